@@ -25,12 +25,15 @@
 // is written as U+FFFD); dictionaries in insertion order. `pretty` indents by two spaces.
 //
 // A type takes part by a specialisation of LJsonTraits<T> (see below); bool, integers, float,
-// double, std::string, listed enums and records, std::optional, std::shared_ptr, std::vector and
-// tsl::ordered_map (keys: texts, integers as decimal text, listed enums by name) come with it.
+// double, std::string, fixfloat and fixangle (as their raw integers), listed enums and records,
+// std::optional, std::shared_ptr, std::vector and tsl::ordered_map (keys: texts, integers as
+// decimal text, listed enums by name) come with it.
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LFixAngle.h"
+#include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LReflect.h"
 
 #include <boost/json/value.hpp>
@@ -418,6 +421,29 @@ template <class T, class A> struct LJsonTraits<std::vector<T, A>>
             items.push_back(std::move(item));
         }
         out = std::move(items);
+    }
+};
+
+// Fixed-point values travel as their raw integers, so they read back to the bit.
+template <> struct LJsonTraits<fixfloat>
+{
+    static bool IsDefault(fixfloat v) { return v.RawValue() == 0; }
+    static void Write(LJsonWriter& w, fixfloat v) { w.Int(v.RawValue()); }
+    static void Read(const boost::json::value& v, fixfloat& out, LJsonReader& r)
+    {
+        out = fixfloat::FromValue(static_cast<int32_t>(
+            r.Signed(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    }
+};
+
+template <> struct LJsonTraits<fixangle>
+{
+    static bool IsDefault(fixangle v) { return v.RawValue() == 0; }
+    static void Write(LJsonWriter& w, fixangle v) { w.Int(v.RawValue()); }
+    static void Read(const boost::json::value& v, fixangle& out, LJsonReader& r)
+    {
+        out = fixangle::FromValue(static_cast<int32_t>(
+            r.Signed(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max())));
     }
 };
 

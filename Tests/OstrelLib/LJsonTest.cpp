@@ -72,6 +72,13 @@ struct Hero : Part
     OSTREL_RECORD_DERIVED(Hero, Part, (active))
 };
 
+struct Moving
+{
+    OstrelLib::fixfloat speed;
+    OstrelLib::fixangle dir;
+    OSTREL_RECORD(Moving, (speed)(dir))
+};
+
 // Installs a symbol map for one test and removes it afterwards.
 class SymbolMapScope
 {
@@ -261,6 +268,18 @@ TEST(LJson, DerivedRecordsWriteTheBaseMembersFirst)
     h.name = "n";
     EXPECT_EQ(LJson::ToJson(h), R"({"name":"n","active":true})");
     EXPECT_EQ(LJson::FromJson<Hero>(R"({"level":2,"active":true})").level, 2);
+}
+
+TEST(LJson, FixedPointTravelsAsItsRawValue)
+{
+    Moving m;
+    EXPECT_EQ(LJson::ToJson(m), "{}");
+    m.speed = OstrelLib::fixfloat::FromValue(6553);
+    m.dir = OstrelLib::fixangle::FromValue(-32768);
+    EXPECT_EQ(LJson::ToJson(m), R"({"speed":6553,"dir":-32768})");
+    EXPECT_EQ(LJson::DeepCopy(m).speed.RawValue(), 6553);
+    EXPECT_EQ(LJson::DeepCopy(m).dir.RawValue(), -32768);
+    EXPECT_THROW(LJson::FromJson<Moving>(R"({"dir":40000})"), OstrelLib::FormatError);
 }
 
 TEST(LJson, PrettyIndentsByTwoSpaces)
