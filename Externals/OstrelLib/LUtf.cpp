@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <cstdint>
 #include <iterator>
 
 namespace OstrelLib::LUtf {
@@ -14,7 +15,7 @@ void AppendPoint(std::string& out, char32_t cp)
 {
     if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
         cp = kReplacement;
-    utf8::append(static_cast<utf8::utfchar32_t>(cp), std::back_inserter(out));
+    utf8::append(static_cast<uint32_t>(cp), std::back_inserter(out));
 }
 
 }  // namespace
