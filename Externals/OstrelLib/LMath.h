@@ -31,6 +31,10 @@ public:
     static int32_t ToInt32Saturate(double x);
     static uint32_t ToUInt32Saturate(double x);
 
+    // The IEEE quotient a / b; a zero divisor gives the signed infinity (NaN for 0 / 0 or a NaN)
+    // without dividing.
+    static float Div(float a, float b);
+
     // x when x >= 0, else -x (float: -0 stays -0, as the test is x >= 0). Integers wrap: the most
     // negative value stays itself.
     static float Abs(float x) { return x >= 0 ? x : -x; }
