@@ -18,7 +18,7 @@ public:
     LMath() = delete;
 
     static constexpr float EPSILON = 1e-5f;
-    // One unit in the last place below the float nearest to pi, as the system has it.
+    // One unit in the last place below the float nearest to pi; every client uses exactly this value.
     static constexpr float PI = std::bit_cast<float>(0x40490FDAu);          // 3.1415925
     static constexpr float PI_2 = std::bit_cast<float>(0x3FC90FDAu);        // 1.5707963
     static constexpr float FULL_TURN = std::bit_cast<float>(0x40C90FDAu);   // 6.283185, twice PI
