@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LExtensionSearch.h"
 
@@ -25,7 +26,7 @@ template <class TKey, class TValue> class LSortedList
 {
 public:
     using Pair = std::pair<TKey, TValue>;
-    using Comparison = std::function<int32_t(const TKey&, const TKey&)>;
+    using Comparison = LComparison<TKey>;
 
     class EqualRangeEnumerator;
     class GroupSequence;
@@ -302,7 +303,7 @@ public:
     typename Enumerator::sentinel end() const { return {}; }
 
     // The maximal runs of equal keys, each as (key, values); values sorted by `sortGroup` when given.
-    GroupSequence GroupByKey(std::function<int32_t(const TValue&, const TValue&)> sortGroup = nullptr) const
+    GroupSequence GroupByKey(LComparison<TValue> sortGroup = nullptr) const
     {
         return GroupSequence(*this, std::move(sortGroup));
     }
@@ -404,8 +405,7 @@ public:
     public:
         using Group = std::pair<TKey, std::vector<TValue>>;
 
-        GroupSequence(const LSortedList& owner,
-                      std::function<int32_t(const TValue&, const TValue&)> sortGroup)
+        GroupSequence(const LSortedList& owner, LComparison<TValue> sortGroup)
             : mOwner(&owner), mSortGroup(std::move(sortGroup))
         {
         }
@@ -516,7 +516,7 @@ public:
 
     private:
         const LSortedList* mOwner;
-        std::function<int32_t(const TValue&, const TValue&)> mSortGroup;
+        LComparison<TValue> mSortGroup;
     };
 
 private:
@@ -541,7 +541,7 @@ private:
     // The stored key compared with the searched key; the natural order when no comparison was given.
     int32_t CompareKey(const Pair& pair, const TKey& key) const
     {
-        return mComparison ? mComparison(pair.first, key) : LDefaultOrder{}(pair.first, key);
+        return mComparison ? mComparison(pair.first, key) : LCompare::CompareTo(pair.first, key);
     }
     auto CompareKeyFn() const
     {
