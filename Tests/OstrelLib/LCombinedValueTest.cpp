@@ -8,12 +8,12 @@ namespace {
 
 using OstrelLib::LCombinedValue;
 
-struct CombinedValue : ::testing::Test
+struct LCombinedValueOwners : ::testing::Test
 {
     int a = 0, b = 0, c = 0;
 };
 
-TEST_F(CombinedValue, IntAddSumsEachOwnersLatestValue)
+TEST_F(LCombinedValueOwners, IntAddSumsEachOwnersLatestValue)
 {
     LCombinedValue::IntAdd sum;
     EXPECT_EQ(sum.Value(), 0);
@@ -29,7 +29,7 @@ TEST_F(CombinedValue, IntAddSumsEachOwnersLatestValue)
     EXPECT_EQ(sum.Value(), 3);
 }
 
-TEST_F(CombinedValue, IntAddWraps)
+TEST_F(LCombinedValueOwners, IntAddWraps)
 {
     LCombinedValue::IntAdd sum;
     sum.Add(&a, INT_MAX);
@@ -41,7 +41,7 @@ TEST_F(CombinedValue, IntAddWraps)
     EXPECT_EQ(sum.Value(), INT_MIN);
 }
 
-TEST_F(CombinedValue, BoolHoldsWhileAnyOwnerAsks)
+TEST_F(LCombinedValueOwners, BoolHoldsWhileAnyOwnerAsks)
 {
     LCombinedValue::Bool flag;
     EXPECT_FALSE(flag.Value());
@@ -56,7 +56,7 @@ TEST_F(CombinedValue, BoolHoldsWhileAnyOwnerAsks)
     EXPECT_FALSE(flag.Value());
 }
 
-TEST_F(CombinedValue, FloatMulMultipliesFactors)
+TEST_F(LCombinedValueOwners, FloatMulMultipliesFactors)
 {
     LCombinedValue::FloatMul product;
     EXPECT_EQ(product.Value(), 1.0f);

@@ -81,7 +81,7 @@ struct Player
 };
 using PlayerPtr = std::shared_ptr<Player>;
 
-struct RankSet2 : ::testing::Test
+struct LRankSet2Players : ::testing::Test
 {
     PlayerPtr p10 = std::make_shared<Player>(Player{10});
     PlayerPtr p30 = std::make_shared<Player>(Player{30});
@@ -101,7 +101,7 @@ struct RankSet2 : ::testing::Test
     }
 };
 
-TEST_F(RankSet2, HighestScoreFirst)
+TEST_F(LRankSet2Players, HighestScoreFirst)
 {
     EXPECT_EQ(set.DataAt(0), p30);
     EXPECT_EQ(set.ScoreAt(2), 10);
@@ -115,7 +115,7 @@ TEST_F(RankSet2, HighestScoreFirst)
     EXPECT_EQ(set.GetData("none"), nullptr);
 }
 
-TEST_F(RankSet2, UpdateRescores)
+TEST_F(LRankSet2Players, UpdateRescores)
 {
     p10->score = 50;
     EXPECT_EQ(set.GetScore("p10", -1), 10);  // no re-scoring without Update
@@ -136,7 +136,7 @@ TEST_F(RankSet2, UpdateRescores)
     EXPECT_EQ(set.DataAt(1), twin);
 }
 
-TEST_F(RankSet2, AbsentDuplicateAndRanges)
+TEST_F(LRankSet2Players, AbsentDuplicateAndRanges)
 {
     int index = 7, rank = 7;
     PlayerPtr data = p10;
