@@ -611,7 +611,7 @@ template <std::ranges::viewable_range R> auto Partition(R&& list, int32_t size)
 
 // ---- Strings -----------------------------------------------------------------------------------
 //
-// Texts are UTF-8; positions and lengths count UTF-16 code units, as the system's strings do.
+// Texts are UTF-8; positions and lengths count UTF-16 code units, as the game's strings do everywhere.
 // White space is the Unicode set of LUtil::IsWhiteSpace. Operations that take a std::string_view
 // need a present string; the TextArg ones also take an absent (null) one.
 
