@@ -301,6 +301,11 @@ struct DVector4
     constexpr DVector4(fixfloat x, fixfloat y, fixfloat z, fixfloat w) noexcept : X(x), Y(y), Z(z), W(w) {}
     explicit constexpr DVector4(fixfloat f) noexcept : X(f), Y(f), Z(f), W(f) {}
     constexpr DVector4(DVector2 xy, DVector2 zw) noexcept : X(xy.X), Y(xy.Y), Z(zw.X), W(zw.Y) {}
+    // x, y and z truncated from float with saturation (fixfloat::FromFloat).
+    explicit DVector4(const LVector3& xyz, fixfloat w) noexcept
+        : X(fixfloat::FromFloat(xyz.X)), Y(fixfloat::FromFloat(xyz.Y)), Z(fixfloat::FromFloat(xyz.Z)), W(w)
+    {
+    }
 
     // 0 X, 1 Y, 2 Z, 3 W; another index raises OutOfRangeError.
     fixfloat& operator[](int32_t i);

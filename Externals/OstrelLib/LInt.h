@@ -13,6 +13,7 @@
 namespace OstrelLib {
 
 struct LVector2;
+struct LVector4;
 
 namespace LIntDetail {
 constexpr int32_t Add(int32_t a, int32_t b) noexcept
@@ -214,6 +215,11 @@ struct LInt4
         return {LIntDetail::Mul(a.X, b.X), LIntDetail::Mul(a.Y, b.Y), LIntDetail::Mul(a.Z, b.Z),
                 LIntDetail::Mul(a.W, b.W)};
     }
+    // (X x m, Y x m, Z x m, W x m) in float, each integer converted to float first.
+    friend LVector4 operator*(LInt4 v, float m) noexcept;
+    friend LVector4 operator*(float m, LInt4 v) noexcept;
+    // r = 1 / d in float, then r x each component.
+    friend LVector4 operator/(LInt4 v, float d) noexcept;
     friend constexpr bool operator==(LInt4 a, LInt4 b) noexcept = default;
 
     // Over four components, wrapping.
@@ -227,6 +233,10 @@ struct LInt4
     constexpr int32_t LengthSq() const noexcept { return Dot(*this); }
     // LMath::Sqrt of LengthSq converted to float.
     float Length() const noexcept;
+    // this / Length() by the float division above.
+    LVector4 Normal() const noexcept;
+    // defaultValue when Length() < 0.00001, else Normal().
+    LVector4 SafeNormal(const LVector4& defaultValue) const noexcept;
 
     // In place, per component.
     constexpr void TakeMin(LInt4 m) noexcept
@@ -251,6 +261,11 @@ struct LInt4
         m = Z > m ? Z : m;
         return W > m ? W : m;
     }
+
+    // a converted to float plus (b - a, wrapping, converted to float) x x, per component.
+    static LVector4 Lerp(LInt4 a, LInt4 b, float x) noexcept;
+    // Each integer to float.
+    explicit operator LVector4() const noexcept;
 
     constexpr bool Equals(LInt4 other) const noexcept { return *this == other; }
     constexpr int32_t GetHashCode() const noexcept { return X ^ Y ^ Z ^ W; }

@@ -124,6 +124,8 @@ TEST(DVector, TextAndFloatVectors)
     EXPECT_EQ(f.X, 1.5f);
     EXPECT_EQ(f.Y, static_cast<float>(6553.0 / 65536.0));
     EXPECT_EQ(DVector2(LVector2(0.1f, -2.75f)), Raw2(6553, -180224));
+    EXPECT_EQ(DVector4(OstrelLib::LVector3(0.1f, 1.0f, -0.5f), 2),
+              DVector4(Raw(6553), 1, fixfloat(-1) / 2, 2));
 }
 
 TEST(DVector, Parse)

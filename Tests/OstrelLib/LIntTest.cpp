@@ -9,6 +9,7 @@ namespace {
 using OstrelLib::LInt2;
 using OstrelLib::LInt4;
 using OstrelLib::LVector2;
+using OstrelLib::LVector4;
 using OstrelLib::OutOfRangeError;
 
 TEST(LInt, ArithmeticWraps)
@@ -48,6 +49,13 @@ TEST(LInt, FloatFactors)
     EXPECT_EQ(mid.X, 1.0f);
     EXPECT_EQ(mid.Y, 12.5f);
     EXPECT_EQ(static_cast<LVector2>(LInt2(-3, 5)).X, -3.0f);
+
+    EXPECT_EQ(LInt4(1, 2, 3, 4) / 2.0f, LVector4(0.5f, 1.0f, 1.5f, 2.0f));
+    EXPECT_EQ(0.5f * LInt4(1, 2, 3, 4), LVector4(0.5f, 1.0f, 1.5f, 2.0f));
+    EXPECT_EQ(LInt4::Lerp(LInt4(0), LInt4(4), 0.25f), LVector4(1.0f));
+    EXPECT_EQ(LInt4(0).SafeNormal(LVector4(9.0f)), LVector4(9.0f));
+    EXPECT_EQ(LInt4(0, 0, 0, 2).Normal(), LVector4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(static_cast<LVector4>(LInt4(1, -2, 3, -4)), LVector4(1.0f, -2.0f, 3.0f, -4.0f));
 }
 
 TEST(LInt, ComponentsAndText)
