@@ -127,6 +127,7 @@ TEST(LRandom, DrawCounts)
         {"Dice(0)", [](Inst& r) { r.Dice(0.0f); }, 0},
         {"Dice(0.5)", [](Inst& r) { r.Dice(0.5f); }, 1},
         {"FixDice(Zero)", [](Inst& r) { LFixRandom::FixDice(r, fixfloat::Zero); }, 0},
+        {"FixDice(One)", [](Inst& r) { EXPECT_TRUE(LFixRandom::FixDice(r, fixfloat::One)); }, 1},
         {"SelectAny(empty)", [&](Inst& r) { EXPECT_EQ(r.SelectAny(empty), 0); }, 0},
         {"SelectAny(five)", [&](Inst& r) { r.SelectAny(five); }, 1},
         {"SelectAny(\"\")", [](Inst& r) { EXPECT_EQ(r.SelectAny(""), u'\0'); }, 0},
