@@ -7,6 +7,7 @@
 #include <utf8.h>
 
 #include "Externals/OstrelLib/LFixMath.h"
+#include "Externals/OstrelLib/LMath.h"
 
 namespace OstrelLib {
 
@@ -78,6 +79,68 @@ LRandom::Inst::Inst()
     const int32_t a =
         static_cast<int32_t>(static_cast<uint32_t>(TickCount()) * static_cast<uint32_t>(ThreadNumber()));
     Seed(static_cast<uint64_t>(int64_t{a}), static_cast<uint64_t>(LocalDateTimeTicks()));
+}
+
+LVector2 LRandom::Inst::RandVector2() noexcept
+{
+    const float x = RandFloat();
+    const float y = RandFloat();
+    return LVector2((x + x) - 1.0f, (y + y) - 1.0f);
+}
+
+LVector3 LRandom::Inst::RandVector3() noexcept
+{
+    const float x = RandFloat();
+    const float y = RandFloat();
+    const float z = RandFloat();
+    return LVector3((x + x) - 1.0f, (y + y) - 1.0f, (z + z) - 1.0f);
+}
+
+LVector4 LRandom::Inst::RandVector4() noexcept
+{
+    const float x = RandFloat();
+    const float y = RandFloat();
+    const float z = RandFloat();
+    const float w = RandFloat();
+    return LVector4((x + x) - 1.0f, (y + y) - 1.0f, (z + z) - 1.0f, (w + w) - 1.0f);
+}
+
+LVector3 LRandom::Inst::RandDirection() noexcept
+{
+    const float r1 = RandFloat();
+    const float z = (r1 + r1) - 1.0f;
+    const float s = LMath::Sqrt(1.0f - z * z);
+    const float a = RandFloat() * LMath::FULL_TURN - LMath::PI;
+    return LVector3(s * LMath::Cos(a), s * LMath::Sin(a), z);
+}
+
+LVector3 LRandom::Inst::RandDirection(const LVector3& unitNormal, float radianAngle) noexcept
+{
+    const LVector3 v = RandVector3();
+    const LVector3 w = unitNormal.Cross(v).Normal();
+    const float a = RandFloat() * radianAngle + 0.0f;
+    return unitNormal * LMath::Cos(a) + w * LMath::Sin(a);
+}
+
+LVector2 LRandom::Inst::RandDirection2D() noexcept
+{
+    const float a = RandFloat() * LMath::FULL_TURN - LMath::PI;
+    return LVector2(LMath::Cos(a), LMath::Sin(a));
+}
+
+LVector2 LRandom::Inst::RandDirection2D(const LVector2& unitNormal, float radianAngle) noexcept
+{
+    const float a = (radianAngle + radianAngle) * RandFloat() - radianAngle;
+    const float c = LMath::Cos(a);
+    const float s = LMath::Sin(a);
+    return LVector2(unitNormal.X * c + unitNormal.Y * s, unitNormal.Y * c - unitNormal.X * s);
+}
+
+LVector2 LRandom::Inst::RandSpread(float innerRadius, float outerRadius) noexcept
+{
+    const float a = RandFloat() * LMath::FULL_TURN - LMath::PI;
+    const float radius = (outerRadius - innerRadius) * RandFloat() + innerRadius;
+    return LVector2(LMath::Cos(a) * radius, LMath::Sin(a) * radius);
 }
 
 char16_t LRandom::Inst::SelectAny(std::string_view str)

@@ -20,6 +20,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LFixFloat.h"
+#include "Externals/OstrelLib/LVector.h"
 
 namespace OstrelLib {
 
@@ -117,6 +118,25 @@ public:
         bool Dice(float probability) noexcept { return probability != 0.0f && RandFloat() <= probability; }
         // -1 or +1 by bit 1 of hi.
         constexpr int32_t RandSign() noexcept { return static_cast<int32_t>(RandUInt() & 2u) - 1; }
+
+        // Components (r + r) - 1 of successive draws, in the order X, Y, Z, W: 2, 3 and 4 draws.
+        LVector2 RandVector2() noexcept;
+        LVector3 RandVector3() noexcept;
+        LVector4 RandVector4() noexcept;
+        // A unit direction in 3-D: z = (r1 + r1) - 1, s = Sqrt(1 - z x z), a = r2 x 6.283185 - 3.1415925;
+        // (s x Cos(a), s x Sin(a), z). Two draws.
+        LVector3 RandDirection() noexcept;
+        // Within the cone around unitNormal: v = RandVector3(), w = Normal of unitNormal x v,
+        // a = r4 x radianAngle + 0; unitNormal x Cos(a) + w x Sin(a). Four draws.
+        LVector3 RandDirection(const LVector3& unitNormal, float radianAngle) noexcept;
+        // (Cos(a), Sin(a)) with a = r x 6.283185 - 3.1415925. One draw.
+        LVector2 RandDirection2D() noexcept;
+        // unitNormal turned by a = (radianAngle + radianAngle) x r - radianAngle:
+        // (n.X x Cos(a) + n.Y x Sin(a), n.Y x Cos(a) - n.X x Sin(a)). One draw.
+        LVector2 RandDirection2D(const LVector2& unitNormal, float radianAngle) noexcept;
+        // A point of the ring: a = r1 x 6.283185 - 3.1415925, radius = (outer - inner) x r2 + inner;
+        // (Cos(a) x radius, Sin(a) x radius). Two draws.
+        LVector2 RandSpread(float innerRadius, float outerRadius) noexcept;
 
         // A declared value of E: the values in ascending order of their unsigned underlying value,
         // indexed by RandIndex(number of values). One draw.
@@ -317,6 +337,19 @@ public:
     static float RandFloat(float min, float max) { return GetInst().RandFloat(min, max); }
     static bool Dice(float probability) { return GetInst().Dice(probability); }
     static int32_t RandSign() { return GetInst().RandSign(); }
+    static LVector2 RandVector2() { return GetInst().RandVector2(); }
+    static LVector3 RandVector3() { return GetInst().RandVector3(); }
+    static LVector4 RandVector4() { return GetInst().RandVector4(); }
+    static LVector3 RandDirection() { return GetInst().RandDirection(); }
+    static LVector3 RandDirection(const LVector3& unitNormal, float radianAngle)
+    {
+        return GetInst().RandDirection(unitNormal, radianAngle);
+    }
+    static LVector2 RandDirection2D() { return GetInst().RandDirection2D(); }
+    static LVector2 RandDirection2D(const LVector2& unitNormal, float radianAngle)
+    {
+        return GetInst().RandDirection2D(unitNormal, radianAngle);
+    }
     template <ListedEnum E> static E RandEnum() { return GetInst().RandEnum<E>(); }
     template <class... Args>
     static auto SelectOnWeight(const Args&... args) -> decltype(std::declval<Inst&>().SelectOnWeight(args...))

@@ -413,17 +413,17 @@ public:
         class Walk
         {
         public:
-            explicit Walk(const GroupSequence& seq) : mSeq(&seq) {}
+            explicit Walk(const GroupSequence& seq) : mOwner(seq.mOwner), mSortGroup(seq.mSortGroup) {}
             bool MoveNext()
             {
                 switch (mState) {
                 case State::NotStarted:
-                    mCount = mSeq->mOwner->Count();
+                    mCount = mOwner->Count();
                     if (mCount == 0) {
                         mState = State::Finished;
                         return false;
                     }
-                    StartGroup(mSeq->mOwner->GetAt(0));
+                    StartGroup(mOwner->GetAt(0));
                     mPos = 1;
                     return Collect();
                 case State::BetweenGroups:
@@ -457,7 +457,7 @@ public:
             }
             bool Collect()
             {
-                const LSortedList& list = *mSeq->mOwner;
+                const LSortedList& list = *mOwner;
                 while (mPos < mCount) {
                     const Pair& pair = list.GetAt(mPos);
                     if (list.CompareKey(pair, mKey) != 0) {
@@ -475,13 +475,14 @@ public:
             }
             void CloseGroup()
             {
-                if (mSeq->mSortGroup)
-                    LExtenstion::InsertionSort(mValues, 0, static_cast<int>(mValues.size()),
-                                               mSeq->mSortGroup);
+                if (mSortGroup)
+                    LExtenstion::InsertionSort(mValues, 0, static_cast<int>(mValues.size()), mSortGroup);
                 mCurrent = Group(mKey, std::vector<TValue>(mValues.begin(), mValues.end()));
             }
 
-            const GroupSequence* mSeq;
+            // A walk outlives the sequence object that made it; it reads only the list.
+            const LSortedList* mOwner;
+            LComparison<TValue> mSortGroup;
             State mState = State::NotStarted;
             int mCount = 0;
             int mPos = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <thread>
@@ -126,6 +127,7 @@ TEST(LRandom, DrawCounts)
         {"Dice(0)", [](Inst& r) { r.Dice(0.0f); }, 0},
         {"Dice(0.5)", [](Inst& r) { r.Dice(0.5f); }, 1},
         {"FixDice(Zero)", [](Inst& r) { LFixRandom::FixDice(r, fixfloat::Zero); }, 0},
+        {"FixDice(One)", [](Inst& r) { EXPECT_TRUE(LFixRandom::FixDice(r, fixfloat::One)); }, 1},
         {"SelectAny(empty)", [&](Inst& r) { EXPECT_EQ(r.SelectAny(empty), 0); }, 0},
         {"SelectAny(five)", [&](Inst& r) { r.SelectAny(five); }, 1},
         {"SelectAny(\"\")", [](Inst& r) { EXPECT_EQ(r.SelectAny(""), u'\0'); }, 0},
@@ -141,6 +143,14 @@ TEST(LRandom, DrawCounts)
         {"RandString(4, empty)", [](Inst& r) { EXPECT_EQ(r.RandString(4, ""), std::string(4, '\0')); }, 0},
         {"RandNumberString(3)", [](Inst& r) { r.RandNumberString(3); }, 3},
         {"NoiseInt", [](Inst& r) { r.NoiseInt(5); }, 0},
+        {"RandVector2", [](Inst& r) { r.RandVector2(); }, 2},
+        {"RandVector3", [](Inst& r) { r.RandVector3(); }, 3},
+        {"RandVector4", [](Inst& r) { r.RandVector4(); }, 4},
+        {"RandDirection", [](Inst& r) { r.RandDirection(); }, 2},
+        {"RandDirection(cone)", [](Inst& r) { r.RandDirection(OstrelLib::LVector3(0, 0, 1), 0.5f); }, 4},
+        {"RandDirection2D", [](Inst& r) { r.RandDirection2D(); }, 1},
+        {"RandDirection2D(cone)", [](Inst& r) { r.RandDirection2D(OstrelLib::LVector2(0, 1), 0.5f); }, 1},
+        {"RandSpread", [](Inst& r) { r.RandSpread(1.0f, 2.0f); }, 2},
     };
     for (const Row& row : rows) {
         Inst rnd(11, 12);
@@ -234,6 +244,24 @@ TEST(LRandom, TextsAndNoise)
     EXPECT_EQ(Inst::NoiseInt(0), 1376312589);
     EXPECT_FLOAT_EQ(Inst::NoiseFloat(0), static_cast<float>(1376312589 & 0x3FFFFF) / 4194303.0f);
     EXPECT_EQ(LRandom::NoiseInt(1), 1396363385);
+}
+
+TEST(LRandom, FloatVectorDraws)
+{
+    const OstrelLib::LVector2 low = WithFirstOutput(0).RandVector2();
+    EXPECT_EQ(low.X, -1.0f);  // r = 0
+    Inst rnd(21, 22);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(rnd.RandDirection().Length(), 1.0f, 1e-5f);
+        EXPECT_NEAR(rnd.RandDirection2D().Length(), 1.0f, 1e-5f);
+        EXPECT_NEAR(rnd.RandSpread(2.0f, 2.0f).Length(), 2.0f, 1e-5f);
+        const OstrelLib::LVector3 cone = rnd.RandDirection(OstrelLib::LVector3(0, 0, 1), 0.1f);
+        EXPECT_GE(cone.Z, std::cos(0.1f) - 1e-5f);
+    }
+    // A cone of angle 0 keeps the direction exactly.
+    const OstrelLib::LVector2 same = rnd.RandDirection2D(OstrelLib::LVector2(0.6f, 0.8f), 0.0f);
+    EXPECT_EQ(same.X, 0.6f);
+    EXPECT_EQ(same.Y, 0.8f);
 }
 
 #define SAMPLE_ENTRANCE_LIST(X) X(left, 2) X(minus, -1) X(middle, 0)
