@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "Externals/OstrelLib/LMath.h"
+
 namespace OstrelLib {
 
 namespace {
@@ -28,8 +30,7 @@ TypeTable& Types()
 // Rounds up to a multiple of ChunkSize.
 int32_t AlignToChunk(int32_t value)
 {
-    constexpr int32_t chunk = LComponentContainer::ComponentMap::ChunkSize;
-    return (value + chunk - 1) & -chunk;
+    return LMath::Align(value, LComponentContainer::ComponentMap::ChunkSize);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // OutOfRangeError, and elements moved before that stay moved.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -18,39 +18,20 @@
 #include <type_traits>
 #include <utility>
 
+#include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LRandom.h"
 
 namespace OstrelLib {
 
-// The natural three-way order of a type (its default comparer): numeric order for numbers and for
-// enumerations by their underlying value; floating-point NaN orders below every number and equal
-// to NaN, and -0 equals +0. Other types order by their operator<.
-struct LDefaultOrder
-{
-    template <class T> int32_t operator()(const T& x, const T& y) const
-    {
-        if constexpr (std::is_floating_point_v<T>) {
-            if (x < y)
-                return -1;
-            if (x > y)
-                return 1;
-            if (x == y)
-                return 0;
-            const bool xNan = std::isnan(x);
-            const bool yNan = std::isnan(y);
-            return xNan == yNan ? 0 : (xNan ? -1 : 1);
-        } else {
-            if (x < y)
-                return -1;
-            if (y < x)
-                return 1;
-            return 0;
-        }
-    }
-};
-
 namespace LExtenstion {
 namespace SearchDetail {
+
+// The natural order of the item type (LCompare::CompareTo) as a stateless callable.
+struct Natural
+{
+    template <class T> int32_t operator()(const T& x, const T& y) const { return LCompare::CompareTo(x, y); }
+};
 
 template <class List> int Count(const List& list)
 {
@@ -106,12 +87,12 @@ int LowerBound(const List& list, const Key& key, Compare&& compare)
 template <class List>
 int LowerBound(const List& list, const SearchDetail::Element<const List>& key, int first, int count)
 {
-    return LowerBound(list, key, first, count, LDefaultOrder{});
+    return LowerBound(list, key, first, count, SearchDetail::Natural{});
 }
 
 template <class List> int LowerBound(const List& list, const SearchDetail::Element<const List>& key)
 {
-    return LowerBound(list, key, 0, SearchDetail::Count(list), LDefaultOrder{});
+    return LowerBound(list, key, 0, SearchDetail::Count(list), SearchDetail::Natural{});
 }
 
 // The first index in [first, first + count) whose element orders after key; first + count when
@@ -141,12 +122,12 @@ int UpperBound(const List& list, const Key& key, Compare&& compare)
 template <class List>
 int UpperBound(const List& list, const SearchDetail::Element<const List>& key, int first, int count)
 {
-    return UpperBound(list, key, first, count, LDefaultOrder{});
+    return UpperBound(list, key, first, count, SearchDetail::Natural{});
 }
 
 template <class List> int UpperBound(const List& list, const SearchDetail::Element<const List>& key)
 {
-    return UpperBound(list, key, 0, SearchDetail::Count(list), LDefaultOrder{});
+    return UpperBound(list, key, 0, SearchDetail::Count(list), SearchDetail::Natural{});
 }
 
 // True when an element equal to key exists in [first, first + count). lowerBound and upperBound
@@ -186,14 +167,15 @@ template <class List>
 bool EqualRange(const List& list, const SearchDetail::Element<const List>& key, int first, int count,
                 int& lowerBound, int& upperBound)
 {
-    return EqualRange(list, key, first, count, LDefaultOrder{}, lowerBound, upperBound);
+    return EqualRange(list, key, first, count, SearchDetail::Natural{}, lowerBound, upperBound);
 }
 
 template <class List>
 bool EqualRange(const List& list, const SearchDetail::Element<const List>& key, int& lowerBound,
                 int& upperBound)
 {
-    return EqualRange(list, key, 0, SearchDetail::Count(list), LDefaultOrder{}, lowerBound, upperBound);
+    return EqualRange(list, key, 0, SearchDetail::Count(list), SearchDetail::Natural{}, lowerBound,
+                      upperBound);
 }
 
 // Sorts [start, start + count) ascending by comparer (an object with Compare(a, b), or a three-way
@@ -221,7 +203,7 @@ void InsertionSort(List& list, int start, int count, Comparer&& comparer)
 
 template <class List> void InsertionSort(List& list, int start, int count)
 {
-    InsertionSort(list, start, count, LDefaultOrder{});
+    InsertionSort(list, start, count, SearchDetail::Natural{});
 }
 
 // Sorts the whole list ascending by selector(element) under the key's natural order; stable. Keys
@@ -232,7 +214,7 @@ requires std::invocable < Selector&, const SearchDetail::Element<List>
 {
     const int count = SearchDetail::Count(list);
     InsertionSort(list, 0, count, [&selector](const auto& a, const auto& b) {
-        return LDefaultOrder{}(selector(a), selector(b));
+        return SearchDetail::Natural{}(selector(a), selector(b));
     });
 }
 
@@ -249,7 +231,7 @@ template <class List, class Selector> int FindMinIndex(const List& array, Select
     int result = 0;
     for (int i = 1; i < count; ++i) {
         auto k = selector(SearchDetail::At(array, i));
-        if (LDefaultOrder{}(k, best) < 0) {
+        if (SearchDetail::Natural{}(k, best) < 0) {
             best = std::move(k);
             result = i;
         }
@@ -269,7 +251,7 @@ template <class List, class Selector> int FindMaxIndex(const List& array, Select
     int result = 0;
     for (int i = 1; i < count; ++i) {
         auto k = selector(SearchDetail::At(array, i));
-        if (LDefaultOrder{}(k, best) > 0) {
+        if (SearchDetail::Natural{}(k, best) > 0) {
             best = std::move(k);
             result = i;
         }
@@ -291,6 +273,83 @@ SearchDetail::Element<const List> FindMax(const List& array, Selector&& selector
 {
     const int index = FindMaxIndex(array, std::forward<Selector>(selector));
     return index < 0 ? SearchDetail::Element<const List>{} : SearchDetail::At(array, index);
+}
+
+namespace SearchDetail {
+
+// Partition of the inclusive range [startIndex, endIndex] around the element at pivotIndex: afterwards
+// the elements before the returned index compare <= the pivot and those after it > the pivot.
+template <class List, class Compare>
+int QuickSelectPartition(List& array, int startIndex, int endIndex, int pivotIndex, Compare& compare)
+{
+    using std::swap;
+    const auto pivot = At(array, pivotIndex);
+    swap(At(array, pivotIndex), At(array, endIndex));
+    int store = startIndex;
+    for (int i = startIndex; i <= endIndex - 1; ++i) {
+        if (compare(At(array, i), pivot) <= 0) {
+            if (i != store)
+                swap(At(array, i), At(array, store));
+            ++store;
+        }
+    }
+    swap(At(array, endIndex), At(array, store));
+    return store;
+}
+
+// Reorders the list so that the element at n stands where it would in ascending order, with the
+// elements before it <= it and those after it >= it. Every partition after the first draws its pivot
+// from the calling thread's shared generator, never from a battle's.
+template <class List, class Compare> void QuickSelectSmallest(List& input, int n, Compare& compare)
+{
+    int left = 0;
+    int right = Count(input) - 1;
+    int pivotIndex = n;
+    while (true) {
+        const int p = QuickSelectPartition(input, left, right, pivotIndex, compare);
+        if (p == n)
+            return;
+        if (p > n)
+            right = p - 1;
+        else
+            left = p + 1;
+        if (left >= right)
+            return;
+        pivotIndex = LRandom::RandInt(left, right - 1);
+    }
+}
+
+}  // namespace SearchDetail
+
+// The element that would stand at index n (clamped to the last index) in ascending order; the default
+// value for an empty list. The list is left reordered. A negative n raises OutOfRangeError.
+template <class List, class Compare>
+SearchDetail::Element<List> NthSmallest(List& array, int n, Compare&& compare)
+{
+    const int count = SearchDetail::Count(array);
+    if (count == 0)
+        return SearchDetail::Element<List>{};
+    if (count == 1)
+        return SearchDetail::At(array, 0);
+    n = std::min(n, count - 1);
+    SearchDetail::QuickSelectSmallest(array, n, compare);
+    return SearchDetail::At(array, n);
+}
+
+// The n smallest elements, in no particular order, as a view of the list's first n positions (the
+// list is reordered). n = 0 or an empty list gives an empty view; n >= count the whole list untouched.
+template <class List, class Compare>
+requires std::ranges::contiguous_range<List> std::span<std::ranges::range_value_t<List>>
+TakeSmallest(List& array, int n, Compare&& compare)
+{
+    const int count = SearchDetail::Count(array);
+    std::span<std::ranges::range_value_t<List>> all(std::ranges::data(array), std::size(array));
+    if (n == 0 || count == 0)
+        return all.first(0);
+    if (n >= count)
+        return all;
+    SearchDetail::QuickSelectSmallest(array, n, compare);
+    return all.first(static_cast<std::size_t>(n));
 }
 
 }  // namespace LExtenstion

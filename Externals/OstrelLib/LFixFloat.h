@@ -303,24 +303,24 @@ template <> struct std::hash<OstrelLib::fixfloat>
 // with the current culture.
 template <> struct fmt::formatter<OstrelLib::fixfloat>
 {
-    char spec[16] = {};
+    char formatText[16] = {};
     std::size_t length = 0;
 
     constexpr auto parse(fmt::format_parse_context& ctx)
     {
         auto it = ctx.begin();
         while (it != ctx.end() && *it != '}') {
-            if (length == sizeof(spec)) {
+            if (length == sizeof(formatText)) {
                 ctx.on_error("fixfloat format too long");
             }
-            spec[length++] = *it++;
+            formatText[length++] = *it++;
         }
         return it;
     }
 
     template <typename FormatContext> auto format(OstrelLib::fixfloat f, FormatContext& ctx) const
     {
-        const std::string text = f.ToString(std::string_view(spec, length));
+        const std::string text = f.ToString(std::string_view(formatText, length));
         return std::copy(text.begin(), text.end(), ctx.out());
     }
 };

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LExtensionSearch.h"
 
@@ -25,7 +26,7 @@ template <class TKey, class TValue> class LSortedList
 {
 public:
     using Pair = std::pair<TKey, TValue>;
-    using Comparison = std::function<int32_t(const TKey&, const TKey&)>;
+    using Comparison = LComparison<TKey>;
 
     class EqualRangeEnumerator;
     class GroupSequence;
@@ -302,7 +303,7 @@ public:
     typename Enumerator::sentinel end() const { return {}; }
 
     // The maximal runs of equal keys, each as (key, values); values sorted by `sortGroup` when given.
-    GroupSequence GroupByKey(std::function<int32_t(const TValue&, const TValue&)> sortGroup = nullptr) const
+    GroupSequence GroupByKey(LComparison<TValue> sortGroup = nullptr) const
     {
         return GroupSequence(*this, std::move(sortGroup));
     }
@@ -404,8 +405,7 @@ public:
     public:
         using Group = std::pair<TKey, std::vector<TValue>>;
 
-        GroupSequence(const LSortedList& owner,
-                      std::function<int32_t(const TValue&, const TValue&)> sortGroup)
+        GroupSequence(const LSortedList& owner, LComparison<TValue> sortGroup)
             : mOwner(&owner), mSortGroup(std::move(sortGroup))
         {
         }
@@ -413,17 +413,17 @@ public:
         class Walk
         {
         public:
-            explicit Walk(const GroupSequence& seq) : mSeq(&seq) {}
+            explicit Walk(const GroupSequence& seq) : mOwner(seq.mOwner), mSortGroup(seq.mSortGroup) {}
             bool MoveNext()
             {
                 switch (mState) {
                 case State::NotStarted:
-                    mCount = mSeq->mOwner->Count();
+                    mCount = mOwner->Count();
                     if (mCount == 0) {
                         mState = State::Finished;
                         return false;
                     }
-                    StartGroup(mSeq->mOwner->GetAt(0));
+                    StartGroup(mOwner->GetAt(0));
                     mPos = 1;
                     return Collect();
                 case State::BetweenGroups:
@@ -457,7 +457,7 @@ public:
             }
             bool Collect()
             {
-                const LSortedList& list = *mSeq->mOwner;
+                const LSortedList& list = *mOwner;
                 while (mPos < mCount) {
                     const Pair& pair = list.GetAt(mPos);
                     if (list.CompareKey(pair, mKey) != 0) {
@@ -475,13 +475,14 @@ public:
             }
             void CloseGroup()
             {
-                if (mSeq->mSortGroup)
-                    LExtenstion::InsertionSort(mValues, 0, static_cast<int>(mValues.size()),
-                                               mSeq->mSortGroup);
+                if (mSortGroup)
+                    LExtenstion::InsertionSort(mValues, 0, static_cast<int>(mValues.size()), mSortGroup);
                 mCurrent = Group(mKey, std::vector<TValue>(mValues.begin(), mValues.end()));
             }
 
-            const GroupSequence* mSeq;
+            // A walk outlives the sequence object that made it; it reads only the list.
+            const LSortedList* mOwner;
+            LComparison<TValue> mSortGroup;
             State mState = State::NotStarted;
             int mCount = 0;
             int mPos = 0;
@@ -516,7 +517,7 @@ public:
 
     private:
         const LSortedList* mOwner;
-        std::function<int32_t(const TValue&, const TValue&)> mSortGroup;
+        LComparison<TValue> mSortGroup;
     };
 
 private:
@@ -541,7 +542,7 @@ private:
     // The stored key compared with the searched key; the natural order when no comparison was given.
     int32_t CompareKey(const Pair& pair, const TKey& key) const
     {
-        return mComparison ? mComparison(pair.first, key) : LDefaultOrder{}(pair.first, key);
+        return mComparison ? mComparison(pair.first, key) : LCompare::CompareTo(pair.first, key);
     }
     auto CompareKeyFn() const
     {

@@ -162,7 +162,60 @@ TEST(LExtensionSearch, FloatKeysOrderNanFirst)
 {
     const std::vector<double> keys{1.0, std::nan(""), -2.0};
     EXPECT_EQ(LX::FindMinIndex(keys, [](double v) { return v; }), 1);
-    EXPECT_EQ(OstrelLib::LDefaultOrder{}(-0.0, 0.0), 0);
+}
+
+auto Ascending = [](const int& a, const int& b) { return a < b ? -1 : (a > b ? 1 : 0); };
+
+TEST(LExtensionSearch, NthSmallest)
+{
+    OstrelLib::LRandom::Seed(4, 4);
+    for (int n = 0; n < 7; ++n) {
+        std::vector<int> list{5, 3, 9, 1, 3, 7, 0};
+        const int nth = LX::NthSmallest(list, n, Ascending);
+        std::vector<int> sorted{0, 1, 3, 3, 5, 7, 9};
+        EXPECT_EQ(nth, sorted[static_cast<std::size_t>(n)]) << n;
+        EXPECT_EQ(list[static_cast<std::size_t>(n)], nth);
+        for (int i = 0; i < n; ++i)
+            EXPECT_LE(list[static_cast<std::size_t>(i)], nth);
+        for (int i = n + 1; i < 7; ++i)
+            EXPECT_GE(list[static_cast<std::size_t>(i)], nth);
+    }
+    std::vector<int> five{4, 8, 1, 6, 2};
+    EXPECT_EQ(LX::NthSmallest(five, 10, Ascending), 8);
+    std::vector<int> empty;
+    EXPECT_EQ(LX::NthSmallest(empty, 0, Ascending), 0);
+    std::vector<std::shared_ptr<int>> none;
+    EXPECT_EQ(LX::NthSmallest(none, 0, [](const auto&, const auto&) { return 0; }), nullptr);
+    EXPECT_THROW(LX::NthSmallest(five, -1, Ascending), OutOfRangeError);
+}
+
+TEST(LExtensionSearch, TakeSmallest)
+{
+    OstrelLib::LRandom::Seed(4, 4);
+    std::vector<int> list{5, 3, 9, 1, 7};
+    EXPECT_TRUE(LX::TakeSmallest(list, 0, Ascending).empty());
+    EXPECT_EQ(list, (std::vector<int>{5, 3, 9, 1, 7}));
+    auto all = LX::TakeSmallest(list, 5, Ascending);
+    EXPECT_EQ(all.data(), list.data());
+    EXPECT_EQ(std::vector<int>(all.begin(), all.end()), (std::vector<int>{5, 3, 9, 1, 7}));
+    auto two = LX::TakeSmallest(list, 2, Ascending);
+    std::vector<int> taken(two.begin(), two.end());
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<int>{1, 3}));
+}
+
+TEST(LExtensionSearch, QuickSelectDrawsOnlyFromTheSharedGenerator)
+{
+    // The first partition uses n itself as pivot: a list whose element at n is already in place
+    // needs no draw.
+    OstrelLib::LRandom::Seed(2, 2);
+    const uint64_t before = OstrelLib::LRandom::GetInst().State().s0;
+    std::vector<int> list{1, 2, 3, 4, 5};
+    EXPECT_EQ(LX::NthSmallest(list, 2, Ascending), 3);
+    EXPECT_EQ(OstrelLib::LRandom::GetInst().State().s0, before);
+    std::vector<int> reversed{5, 4, 3, 2, 1};
+    EXPECT_EQ(LX::NthSmallest(reversed, 0, Ascending), 1);
+    EXPECT_NE(OstrelLib::LRandom::GetInst().State().s0, before);
 }
 
 }  // namespace

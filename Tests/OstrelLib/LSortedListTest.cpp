@@ -205,7 +205,9 @@ TEST(SortedList, GroupByKey)
         groups.push_back(g);
     EXPECT_EQ(groups[0].second, (std::vector<std::string>{"b", "a"}));
 
-    auto walk = seq.GetEnumerator();
+    auto walk = list.GroupByKey().GetEnumerator();  // the walk outlives its sequence object
+    ASSERT_TRUE(walk.MoveNext());
+    EXPECT_EQ(walk.Current().first, 1);
     EXPECT_THROW(walk.Reset(), NotSupportedError);
 
     List empty;

@@ -1,0 +1,154 @@
+#include "Externals/OstrelLib/LRandom.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+
+#include <utf8.h>
+
+#include "Externals/OstrelLib/LFixMath.h"
+
+namespace OstrelLib {
+
+namespace {
+
+// Milliseconds since an unspecified start, as a 32-bit count that wraps (the process tick count).
+int32_t TickCount()
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));
+}
+
+// A small number per thread, handed out 1, 2, 3 ... in the order threads first ask.
+int32_t ThreadNumber()
+{
+    static std::atomic<int32_t> next{0};
+    thread_local const int32_t number = next.fetch_add(1) + 1;
+    return number;
+}
+
+// The local date-time in 100-nanosecond ticks since 0001-01-01.
+int64_t LocalDateTimeTicks()
+{
+    constexpr int64_t unixEpochTicks = 621355968000000000;
+    const auto now = std::chrono::system_clock::now();
+    const int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
+                              now.time_since_epoch())
+                              .count();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return unixEpochTicks + ticks + static_cast<int64_t>(local.tm_gmtoff) * 10000000;
+}
+
+// The 16-bit code units of a UTF-8 text; malformed sequences decode to U+FFFD.
+std::u16string ToUtf16(std::string_view text)
+{
+    std::string valid;
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+    std::u16string units;
+    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
+    return units;
+}
+
+// Code units back to UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string ToUtf8(const std::u16string& units)
+{
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        utf8::append(cp, std::back_inserter(out));
+    }
+    return out;
+}
+
+}  // namespace
+
+LRandom::Inst::Inst()
+{
+    const int32_t a =
+        static_cast<int32_t>(static_cast<uint32_t>(TickCount()) * static_cast<uint32_t>(ThreadNumber()));
+    Seed(static_cast<uint64_t>(int64_t{a}), static_cast<uint64_t>(LocalDateTimeTicks()));
+}
+
+char16_t LRandom::Inst::SelectAny(std::string_view str)
+{
+    if (str.empty())
+        return u'\0';
+    const std::u16string units = ToUtf16(str);
+    return LRandomDetail::At(units, RandIndex(static_cast<int32_t>(units.size())));
+}
+
+std::vector<int32_t> LRandom::Inst::ShuffleIndices(int32_t count)
+{
+    if (count < 0)
+        throw OverflowError("ShuffleIndices: negative count " + std::to_string(count));
+    std::vector<int32_t> indices(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        indices[static_cast<std::size_t>(i)] = i;
+    Shuffle(indices);
+    return indices;
+}
+
+std::vector<int32_t> LRandom::Inst::SnakeIndices(int32_t start, int32_t count)
+{
+    if (count < 0)
+        throw OutOfRangeError("SnakeIndices: negative count " + std::to_string(count));
+    std::vector<int32_t> indices;
+    indices.reserve(static_cast<std::size_t>(count));
+    const uint32_t base = static_cast<uint32_t>(
+        static_cast<int32_t>(static_cast<uint32_t>(count) + 2u * static_cast<uint32_t>(start)) / 2);
+    for (int32_t k = 0; k < count; ++k) {
+        const uint32_t step = static_cast<uint32_t>((k + 1) / 2);
+        indices.push_back(static_cast<int32_t>(k % 2 == 0 ? base + step : base - step));
+    }
+    return indices;
+}
+
+std::string LRandom::Inst::RandString(int32_t length, std::string_view charSet)
+{
+    if (length <= 0)
+        return {};
+    if (charSet.empty())
+        return std::string(static_cast<std::size_t>(length), '\0');
+    const std::u16string units = ToUtf16(charSet);
+    std::u16string result;
+    result.reserve(static_cast<std::size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+        result.push_back(LRandomDetail::At(units, RandIndex(static_cast<int32_t>(units.size()))));
+    return ToUtf8(result);
+}
+
+std::string LRandom::Inst::RandNumberString(int32_t length)
+{
+    if (length <= 0)
+        return {};
+    std::string digits;
+    digits.reserve(static_cast<std::size_t>(length));
+    digits.push_back(static_cast<char>('1' + RandUInt() % 9u));
+    for (int32_t i = 1; i < length; ++i)
+        digits.push_back(static_cast<char>('0' + RandUInt() % 10u));
+    return digits;
+}
+
+LRandom::Inst& LRandom::GetInst()
+{
+    thread_local Inst inst;
+    return inst;
+}
+
+fixfloat LFixRandom::RandFixFloat(LRandom::Inst& rnd, fixfloat min, fixfloat max) noexcept
+{
+    return LFixMath::Lerp(min, max, RandFixFloat(rnd));
+}
+
+}  // namespace OstrelLib
