@@ -19,7 +19,9 @@
 //
 // Members left out of the listing take no part in JSON (the record's read-only or derived state).
 // The macros add only friend functions and one member alias (put them where access is public), so a
-// listed record stays an aggregate. A sequence may hold up to 256 members (BOOST_PP_SEQ_FOR_EACH).
+// listed record stays an aggregate. Records are declared at namespace scope or inside a class (C++
+// allows no friend definitions in a function-local class). A sequence may hold up to 256 members
+// (BOOST_PP_SEQ_FOR_EACH).
 #pragma once
 
 #include <boost/preprocessor/seq/for_each.hpp>
