@@ -13,7 +13,8 @@ OSTREL_ENUM_DEFAULT(SampleSigned, int32_t, SAMPLE_SIGNED_LIST, SampleSigned::thr
 #define SAMPLE_NEGATIVE_LIST(X) X(a, -1) X(b, 0) X(c, 3)
 OSTREL_ENUM(SampleNegative, int32_t, SAMPLE_NEGATIVE_LIST)
 
-struct Holder {
+struct Holder
+{
 #define HOLDER_KIND_LIST(X) X(first, 0) X(second, 1)
     OSTREL_ENUM_IN_CLASS(Kind, int16_t, HOLDER_KIND_LIST)
 };
@@ -37,13 +38,22 @@ TEST(LEnum, DefaultIsDeclaredElseSmallestUnsignedPattern)
 
 TEST(LEnum, TryParseFollowsTheRuntimeParse)
 {
-    struct Row {
+    struct Row
+    {
         const char* text;
         std::optional<int> expected;
     };
     const Row rows[] = {
-        {"green", 2}, {"red, blue", 5}, {" blue ", 4}, {"7", 7}, {"-3", -3}, {"+2", 2},
-        {"Green", std::nullopt}, {"", std::nullopt}, {"red,", std::nullopt}, {"2.5", std::nullopt},
+        {"green", 2},
+        {"red, blue", 5},
+        {" blue ", 4},
+        {"7", 7},
+        {"-3", -3},
+        {"+2", 2},
+        {"Green", std::nullopt},
+        {"", std::nullopt},
+        {"red,", std::nullopt},
+        {"2.5", std::nullopt},
         {"purple", std::nullopt},
     };
     for (const auto& row : rows) {
