@@ -11,6 +11,11 @@ int32_t SecondToTick(fixfloat seconds)
     return (seconds * 10).Floor();
 }
 
+OstrelLib::fixangle GetTeamDir(BattleTeam team)
+{
+    return team == BattleTeam::blue ? OstrelLib::fixangle::D0 : OstrelLib::fixangle::D180;
+}
+
 namespace {
 
 std::string_view Trim(std::string_view s)

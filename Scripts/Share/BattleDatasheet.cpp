@@ -1,5 +1,7 @@
 #include "Scripts/Share/BattleDatasheet.h"
 
+#include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
 
@@ -192,6 +194,15 @@ void ProcessPlayStyle(BattlePlayStyle& style)
 }
 
 }  // namespace BattleDataProcess
+
+std::shared_ptr<BattleDatasheet> BattleDatasheet::Load(std::string_view json)
+{
+    auto sheet = OstrelLib::LJson::FromJson<std::shared_ptr<BattleDatasheet>>(json);
+    if (!sheet)
+        throw OstrelLib::FormatError("battle datasheet: the JSON text is null");
+    sheet->ProcessDerivedFields();
+    return sheet;
+}
 
 void BattleDatasheet::ProcessDerivedFields()
 {

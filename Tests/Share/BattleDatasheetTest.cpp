@@ -163,3 +163,34 @@ TEST(BattleDataProcess, PlayStyleMappingsAndUnitGroups)
 
 }  // namespace
 }  // namespace Torka
+
+namespace Torka {
+namespace {
+
+TEST(BattleDatasheetLoad, ReadsTablesByNameAndFillsDerivedFields)
+{
+    const auto sheet = BattleDatasheet::Load(R"({
+        "UnitData": {"US_Rifle": {"id": "US_Rifle", "type": 0, "hp": [100, 110], "moveWidth": 1.0,
+                                  "moveHeight": 3.0, "deployArea": "normal"}},
+        "WeaponData": {"W": {"id": "W", "infantry": [10], "heavy": [5], "ignore": "heavy"}},
+        "CardData": {"C": {"id": "C", "unit": "US_Rifle*3", "cardType2": 0, "mpCost": 3}},
+        "BattlePlayStyle": {"normal": {"type": "normal", "playTime": 180, "effectMapping": "a->b"}},
+        "MapDesignData": [{"type": 1, "x": 0.0, "y": -20.0}],
+        "Hash": 1234567890123
+    })");
+    ASSERT_TRUE(sheet);
+    const UnitData& unit = *sheet->UnitData.at("US_Rifle");
+    EXPECT_EQ(unit.hp, (std::vector<int32_t>{100, 110}));
+    EXPECT_EQ(unit.deployArea, DeployArea::normal);
+    EXPECT_EQ(unit.hitRadius, 0.5f);
+    EXPECT_EQ(static_cast<int32_t>(sheet->WeaponData.at("W")->targetTypes), 1);
+    const CardData& card = *sheet->CardData.at("C");
+    EXPECT_EQ(card.unitData, sheet->UnitData.at("US_Rifle"));
+    EXPECT_EQ(sheet->BattlePlayStyle.at("normal")->effectMappingDic->at("a"), "b");
+    ASSERT_EQ(sheet->MapDesignData.size(), 1u);
+    EXPECT_EQ(sheet->MapDesignData[0]->type, MapItemType::base);
+    EXPECT_EQ(sheet->Hash, 1234567890123);
+}
+
+}  // namespace
+}  // namespace Torka
