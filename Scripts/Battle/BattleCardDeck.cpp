@@ -21,8 +21,8 @@ void BattleCardDeck::Init()
     if (deck) {
         for (std::size_t i = 0; i < deck->Cards.size(); ++i) {
             if (!deck->Cards[i])
-                throw OstrelLib::NullReferenceError("deck of " + mPlayer->UserName() + " has no card at index " +
-                                                    std::to_string(i));
+                throw OstrelLib::NullReferenceError("deck of " + mPlayer->UserName() +
+                                                    " has no card at index " + std::to_string(i));
             const int32_t level = i < deck->CardLevels.size() ? deck->CardLevels[i] : 0;
             mCardDeckInsts.push_back(CardDeckInst::Create(this, deck->Cards[i], level));
         }
@@ -46,7 +46,8 @@ CardDeckInst* BattleCardDeck::GetCard(int32_t position) const
 {
     if (position < 0 || position >= static_cast<int32_t>(mDeckIndices.size()))
         return nullptr;
-    return mCardDeckInsts.at(static_cast<std::size_t>(mDeckIndices[static_cast<std::size_t>(position)])).get();
+    return mCardDeckInsts.at(static_cast<std::size_t>(mDeckIndices[static_cast<std::size_t>(position)]))
+        .get();
 }
 
 bool BattleCardDeck::UseCard(int32_t position, const OstrelLib::DVector2& targetPos, OstrelLib::fixangle dir,

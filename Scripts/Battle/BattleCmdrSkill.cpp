@@ -35,8 +35,9 @@ CmdrSkillInst* BattleCmdrSkill::GetDozadiRidSkill(int32_t slot) const
     return SkillAt(mDozadiRidSkills, slot);
 }
 
-bool BattleCmdrSkill::UseSkill(int32_t /*slot*/, const OstrelLib::DVector2& /*pos*/, OstrelLib::fixangle /*dir*/,
-                               ActorComp* /*markActor*/, MapEntrance* /*entrance*/)
+bool BattleCmdrSkill::UseSkill(int32_t /*slot*/, const OstrelLib::DVector2& /*pos*/,
+                               OstrelLib::fixangle /*dir*/, ActorComp* /*markActor*/,
+                               MapEntrance* /*entrance*/)
 {
     return false;  // the skill kinds, their costs and cool-downs come with the commander-skill code
 }

@@ -14,7 +14,8 @@ std::string& BattleDebug::Buffer(Type type)
 {
     const auto index = static_cast<uint32_t>(type);
     if (index >= mLogMsg.size())
-        throw OstrelLib::OutOfRangeError("BattleDebug: no log of type " + OstrelLib::LEnum<Type>::ToString(type));
+        throw OstrelLib::OutOfRangeError("BattleDebug: no log of type " +
+                                         OstrelLib::LEnum<Type>::ToString(type));
     return mLogMsg[index];
 }
 

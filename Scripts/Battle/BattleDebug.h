@@ -31,8 +31,9 @@ public:
         int32_t QueryActors = 0;
         int32_t QueryActorsGrid = 0;
 
-        OSTREL_RECORD(StatT,
-                      (ExecutedCommands)(SpawnedActors)(MaxActiveActors)(ActorGroups)(QueryActors)(QueryActorsGrid))
+        OSTREL_RECORD(
+            StatT,
+            (ExecutedCommands)(SpawnedActors)(MaxActiveActors)(ActorGroups)(QueryActors)(QueryActorsGrid))
     };
 
     BattleDebug();
@@ -47,7 +48,10 @@ public:
         log += "\r\n";
     }
 
-    const std::string& GetMsg(Type type) const { return const_cast<BattleDebug*>(this)->Buffer(type); }
+    const std::string& GetMsg(Type type) const
+    {
+        return const_cast<BattleDebug*>(this)->Buffer(type);
+    }
 
     // Both logs under their headers, then the counters as indented JSON.
     std::string GetAllMsg() const;

@@ -54,12 +54,14 @@ void BattleMapDesign::UpdateEntranceOwnership()
             continue;
         const BattleTeam t = entrance->LinkBuilding->mTeam;
         entrance->LinkBuilding = nullptr;
-        entrance->Team = t == BattleTeam::blue ? BattleTeam::red : t == BattleTeam::red ? BattleTeam::blue : BattleTeam::none;
+        entrance->Team = t == BattleTeam::blue  ? BattleTeam::red
+                         : t == BattleTeam::red ? BattleTeam::blue
+                                                : BattleTeam::none;
         entrance->Unblock();
         entrance->ClearEffect();
         const fixfloat half = fixfloat::Half;
         entrance->RoadAdjustPos.Y = entrance->Team == BattleTeam::blue ? -entrance->RoadAdjustPos.Y + half
-                                                                      : -entrance->RoadAdjustPos.Y - half;
+                                                                       : -entrance->RoadAdjustPos.Y - half;
         mBM->Renderer()->OnMapEntranceOwnerChanged(entrance.get());
     }
 }
@@ -85,7 +87,8 @@ MapEntrance* BattleMapDesign::GetEntrance(int32_t index) const
     return mEntrances[static_cast<std::size_t>(index)].get();
 }
 
-std::vector<MapEntrance*> BattleMapDesign::GetEntrance(BattleTeam team, const std::vector<MapItemType>& types) const
+std::vector<MapEntrance*> BattleMapDesign::GetEntrance(BattleTeam team,
+                                                       const std::vector<MapItemType>& types) const
 {
     std::vector<MapEntrance*> result;
     for (const auto& entrance : mEntrances) {
@@ -101,18 +104,27 @@ MapEntrance* BattleMapDesign::GetSequenceEntrance(int32_t teamIndex, SequenceEnt
 {
     const int32_t t = teamIndex;
     switch (type) {
-    case SequenceEntranceType::left_back: return GetEntrance(t + 8);
-    case SequenceEntranceType::right_back: return GetEntrance(t + 10);
-    case SequenceEntranceType::left_side: return GetEntrance(t);
-    case SequenceEntranceType::right_side: return GetEntrance(t + 2);
-    case SequenceEntranceType::center_front: return GetEntrance(t + 6);
-    case SequenceEntranceType::left_front: return GetEntrance(3 - t);
-    case SequenceEntranceType::right_front: return GetEntrance(1 - t);
-    default: return nullptr;
+    case SequenceEntranceType::left_back:
+        return GetEntrance(t + 8);
+    case SequenceEntranceType::right_back:
+        return GetEntrance(t + 10);
+    case SequenceEntranceType::left_side:
+        return GetEntrance(t);
+    case SequenceEntranceType::right_side:
+        return GetEntrance(t + 2);
+    case SequenceEntranceType::center_front:
+        return GetEntrance(t + 6);
+    case SequenceEntranceType::left_front:
+        return GetEntrance(3 - t);
+    case SequenceEntranceType::right_front:
+        return GetEntrance(1 - t);
+    default:
+        return nullptr;
     }
 }
 
-MapEntrance* BattleMapDesign::GetNearestEntrance(const std::vector<MapEntrance*>& entrances, const DVector2& pos)
+MapEntrance* BattleMapDesign::GetNearestEntrance(const std::vector<MapEntrance*>& entrances,
+                                                 const DVector2& pos)
 {
     if (entrances.empty())
         return nullptr;

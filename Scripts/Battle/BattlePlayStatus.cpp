@@ -29,7 +29,8 @@ int32_t AddWrap(int32_t a, int32_t b)
 std::size_t TeamSlot(BattleTeam team)
 {
     if (team != BattleTeam::blue && team != BattleTeam::red)
-        throw OstrelLib::OutOfRangeError("play status: no score for team " + OstrelLib::LEnum<BattleTeam>::ToString(team));
+        throw OstrelLib::OutOfRangeError("play status: no score for team " +
+                                         OstrelLib::LEnum<BattleTeam>::ToString(team));
     return static_cast<std::size_t>(team) - 1;
 }
 }  // namespace

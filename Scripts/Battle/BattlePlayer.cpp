@@ -13,12 +13,12 @@
 
 namespace Torka {
 
-BattlePlayer::BattlePlayer(BattleMachine* machine, const MatchInfoData::Player& playerInfo, BattlePlayTeam* playTeam,
-                           int32_t index)
+BattlePlayer::BattlePlayer(BattleMachine* machine, const MatchInfoData::Player& playerInfo,
+                           BattlePlayTeam* playTeam, int32_t index)
     : mBM(machine), mPlayTeam(playTeam), mIndex(index), mUserName(playerInfo.UserName),
-      mCorpsName(playerInfo.CorpsName), mFactionLevel(playerInfo.FactionLevel), mSkillScore(playerInfo.SkillScore),
-      mCorpsBadge(playerInfo.CorpsBadge), mHaveTorkaPass(playerInfo.HaveTorkaPass), mSkinList(playerInfo.SkinList),
-      mDeckData(playerInfo.DeckData)
+      mCorpsName(playerInfo.CorpsName), mFactionLevel(playerInfo.FactionLevel),
+      mSkillScore(playerInfo.SkillScore), mCorpsBadge(playerInfo.CorpsBadge),
+      mHaveTorkaPass(playerInfo.HaveTorkaPass), mSkinList(playerInfo.SkinList), mDeckData(playerInfo.DeckData)
 {
     if (mDeckData && mDeckData->CmdrData) {
         mFaction = mDeckData->CmdrData->faction;
@@ -62,7 +62,8 @@ void BattlePlayTeam::Associate(BattlePlayTeam* opponent)
 void BattlePlayTeam::SetupBase()
 {
     if (mMembers.empty())
-        throw OstrelLib::InvalidOperationError("SetupBase: team " + OstrelLib::LEnum<BattleTeam>::ToString(mTeam) +
+        throw OstrelLib::InvalidOperationError("SetupBase: team " +
+                                               OstrelLib::LEnum<BattleTeam>::ToString(mTeam) +
                                                " has no member, so its bases cannot be built");
     BattlePlayer* primary = mMembers.front();
     int64_t levelSum = 0;
@@ -89,8 +90,8 @@ namespace {
 const ActorComp& RequireBase(const ActorComp* base, BattleTeam team, const char* what)
 {
     if (!base)
-        throw OstrelLib::NullReferenceError("team " + OstrelLib::LEnum<BattleTeam>::ToString(team) + " has no " +
-                                            what);
+        throw OstrelLib::NullReferenceError("team " + OstrelLib::LEnum<BattleTeam>::ToString(team) +
+                                            " has no " + what);
     return *base;
 }
 }  // namespace

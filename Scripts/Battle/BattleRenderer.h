@@ -44,14 +44,16 @@ public:
     using DVector2 = OstrelLib::DVector2;
 
     // Notices addressed to one player.
-#define TORKA_BATTLE_RENDERER_NOTIFY_LIST(X)                                                              \
-    X(None, 0) X(NotEnoughMP, 1) X(NotEnoughCP, 2) X(AlreadyOccupied, 3) X(SkillBlocked, 4)               \
-    X(SkillCooltime, 5) X(NoCopySkill, 6) X(NoCopyCard, 7) X(NoDeployableUnit, 8) X(NetworkProblem, 9)    \
+    // clang-format off
+#define TORKA_BATTLE_RENDERER_NOTIFY_LIST(X)                                                           \
+    X(None, 0) X(NotEnoughMP, 1) X(NotEnoughCP, 2) X(AlreadyOccupied, 3) X(SkillBlocked, 4)            \
+    X(SkillCooltime, 5) X(NoCopySkill, 6) X(NoCopyCard, 7) X(NoDeployableUnit, 8) X(NetworkProblem, 9) \
     X(OneShotSkill, 10) X(NoDisableRoad, 11) X(RoundReady, 12) X(GameOver, 13) X(SpawnLimit, 14)
     OSTREL_ENUM_IN_CLASS(Notify, int32_t, TORKA_BATTLE_RENDERER_NOTIFY_LIST)
 
 #define TORKA_BATTLE_RENDERER_RENDER_EVENT_LIST(X) X(None, 0) X(CustomMapIndex, 1)
     OSTREL_ENUM_IN_CLASS(RenderEvent, int32_t, TORKA_BATTLE_RENDERER_RENDER_EVENT_LIST)
+    // clang-format on
 
     BattleRenderer() = default;
     BattleRenderer(const BattleRenderer&) = delete;
@@ -84,8 +86,8 @@ public:
     virtual void OnActorMovingChanged(ActorComp* /*actor*/, bool /*moving*/) {}
     virtual void OnActorRotatingChanged(ActorComp* /*actor*/, bool /*rotating*/, bool /*moving*/) {}
     virtual void OnShowGauge(ActorComp* /*mainBaseCamp*/) {}
-    virtual void OnActorHpChanged(ActorComp* /*actor*/, int32_t /*fromHp*/, int32_t /*toHp*/, ActorComp* /*attacker*/,
-                                  WeaponInst* /*weapon*/, bool /*isPlayHitEffect*/)
+    virtual void OnActorHpChanged(ActorComp* /*actor*/, int32_t /*fromHp*/, int32_t /*toHp*/,
+                                  ActorComp* /*attacker*/, WeaponInst* /*weapon*/, bool /*isPlayHitEffect*/)
     {
     }
     virtual void DozadiRidHpChanged(ActorComp* /*actor*/, int32_t /*fromHp*/, int32_t /*toHp*/,
@@ -93,7 +95,8 @@ public:
     {
     }
     virtual void OnActorShieldChanged(ActorComp* /*actor*/, int32_t /*fromHp*/, int32_t /*toHp*/,
-                                      ActorComp* /*attacker*/, WeaponInst* /*weapon*/, bool /*isPlayHitEffect*/)
+                                      ActorComp* /*attacker*/, WeaponInst* /*weapon*/,
+                                      bool /*isPlayHitEffect*/)
     {
     }
     virtual void OnActorComaState(ActorComp* /*actor*/, EffectInst* /*effect*/) {}
@@ -104,15 +107,22 @@ public:
     virtual void OnActorProduceStart(ActorComp* /*actor*/, fixfloat /*deployTime*/) {}
     virtual void OnActorProduceCancelled(ActorComp* /*actor*/) {}
     virtual void OnActorProduceFinish(ActorComp* /*actor*/) {}
-    virtual void OnActorAppearStart(ActorComp* /*actor*/, fixfloat /*appearTime*/, AppearMode /*appearMode*/) {}
+    virtual void OnActorAppearStart(ActorComp* /*actor*/, fixfloat /*appearTime*/, AppearMode /*appearMode*/)
+    {
+    }
     virtual void OnActorAppearFinish(ActorComp* /*actor*/) {}
     virtual void OnActorSpawnUnit(ActorComp* /*actor*/, fixfloat /*duration*/) {}
     virtual void OnActorSpawnUnitCancel(ActorComp* /*actor*/) {}
     virtual void OnActorEngageSpawnFinish(ActorComp* /*actor*/) {}
     virtual void OnProduceProgress(ActorParty* /*squad*/, float /*elapsed*/, float /*total*/) {}
-    virtual void OnHeatGaugeProgress(ActorParty* /*squad*/, float /*elapsed*/, float /*total*/, bool /*isHeat*/) {}
+    virtual void OnHeatGaugeProgress(ActorParty* /*squad*/, float /*elapsed*/, float /*total*/,
+                                     bool /*isHeat*/)
+    {
+    }
     virtual void OnEffectTime(ActorComp* /*actor*/, EffectInst* /*effect*/, Cooltime* /*timer*/) {}
-    virtual void OnSupplyingSquadMember(ActorComp* /*supplier*/, ActorParty* /*squad*/, fixfloat /*duration*/) {}
+    virtual void OnSupplyingSquadMember(ActorComp* /*supplier*/, ActorParty* /*squad*/, fixfloat /*duration*/)
+    {
+    }
     virtual void OnShowDestroyStack(ActorComp* /*actor*/, int32_t /*stacked*/, int32_t /*requiredStack*/) {}
     virtual void OnDestroyStack(ActorParty* /*squad*/, int32_t /*stacked*/, int32_t /*requiredStack*/) {}
     virtual void OnPartyCaptureWeapon(ActorParty* /*squad*/, WeaponKind /*kind*/) {}
@@ -124,18 +134,24 @@ public:
     }
 
     // Attacks and projectiles.
-    virtual void OnActorExecuteAttack(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/) {}
-    virtual void OnActorCancelPreparedAttack(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/)
+    virtual void OnActorExecuteAttack(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/)
     {
     }
-    virtual void OnActorPrepareWeapon(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/) {}
+    virtual void OnActorCancelPreparedAttack(ActorComp* /*attacker*/, ActorComp* /*target*/,
+                                             WeaponInst* /*weapon*/)
+    {
+    }
+    virtual void OnActorPrepareWeapon(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/)
+    {
+    }
     virtual void OnActorFireWeapon(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/) {}
-    virtual void OnActorStartProjectile(ActorComp* /*attacker*/, const DVector2& /*destPos*/, WeaponInst* /*weapon*/)
+    virtual void OnActorStartProjectile(ActorComp* /*attacker*/, const DVector2& /*destPos*/,
+                                        WeaponInst* /*weapon*/)
     {
     }
     virtual void OnActorFireProjectile(ActorComp* /*attacker*/, const DVector2& /*destPos*/,
-                                       fixfloat /*flyingDuration*/, fixangle /*flyingDir*/, WeaponInst* /*weapon*/,
-                                       ProjectileStartLocation /*startLocation*/)
+                                       fixfloat /*flyingDuration*/, fixangle /*flyingDir*/,
+                                       WeaponInst* /*weapon*/, ProjectileStartLocation /*startLocation*/)
     {
     }
     virtual void OnActorFireDirectProjectile(ActorComp* /*attacker*/, const DVector2& /*destPos*/,
@@ -144,9 +160,10 @@ public:
     {
     }
     virtual void OnActorAttackUnit(ActorComp* /*attacker*/, ActorComp* /*target*/, WeaponInst* /*weapon*/) {}
-    virtual void OnActorAttackSplash(ActorComp* /*attacker*/, const DVector2& /*targetPos*/, WeaponInst* /*weapon*/,
-                                     fixangle /*atkAngle*/, const DVector2& /*splashCenter*/,
-                                     fixangle /*angleCenter*/, fixangle /*angleLimit*/)
+    virtual void OnActorAttackSplash(ActorComp* /*attacker*/, const DVector2& /*targetPos*/,
+                                     WeaponInst* /*weapon*/, fixangle /*atkAngle*/,
+                                     const DVector2& /*splashCenter*/, fixangle /*angleCenter*/,
+                                     fixangle /*angleLimit*/)
     {
     }
     virtual void OnActorBounceAttack(ActorComp* /*actor*/, ActorComp* /*attacker*/, WeaponInst* /*weapon*/) {}
@@ -157,8 +174,8 @@ public:
     virtual void OnActorCriticalAttack(ActorComp* /*actor*/) {}
     virtual void OnActorCloakChanged(ActorComp* /*actor*/, bool /*cloaked*/) {}
     virtual void OnActorTurretRotate(ActorComp* /*actor*/, fixangle /*localDir*/, Turret* /*turret*/) {}
-    virtual void ShowSplashAlram(ActorComp* /*attacker*/, const WeaponData* /*weapon*/, const DVector2& /*destPos*/,
-                                 float /*totalDuration*/)
+    virtual void ShowSplashAlram(ActorComp* /*attacker*/, const WeaponData* /*weapon*/,
+                                 const DVector2& /*destPos*/, float /*totalDuration*/)
     {
     }
     virtual void ShowDamageText(ActorComp* /*actor*/, int32_t /*damage*/) {}

@@ -4,8 +4,8 @@
 
 namespace Torka {
 
-std::unique_ptr<CardDeckInst> CardDeckInst::Create(Torka::BattleCardDeck* deck, std::shared_ptr<const CardData> cardData,
-                                                   int32_t level)
+std::unique_ptr<CardDeckInst> CardDeckInst::Create(Torka::BattleCardDeck* deck,
+                                                   std::shared_ptr<const CardData> cardData, int32_t level)
 {
     if (!OstrelLib::LEnum<CardType2>::IsDefined(cardData->cardType2))
         throw OstrelLib::ArgumentError("card " + cardData->id + " has no behaviour for cardType2 " +

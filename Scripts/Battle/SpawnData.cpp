@@ -29,8 +29,8 @@ std::shared_ptr<SpawnData> SpawnData::BaseBuilding(BattlePlayer* player, int32_t
     BattleMachine& bm = player->BM();
     const std::string unitId = std::string(OstrelLib::LEnum<Faction>::ToString(player->Faction())) + suffix;
     const auto unit = bm.Datasheet().UnitData.find(unitId);
-    auto spawn = std::make_shared<SpawnData>(player, unit == bm.Datasheet().UnitData.end() ? nullptr : unit->second.get(),
-                                             level, 1);
+    auto spawn = std::make_shared<SpawnData>(
+        player, unit == bm.Datasheet().UnitData.end() ? nullptr : unit->second.get(), level, 1);
     DVector2 pos = bm.MapDesign().GetMapDesignItemVector(item, player->Team());
     if (side != 0)
         pos.X = side < 0 ? -pos.X.Abs() : pos.X.Abs();

@@ -15,17 +15,19 @@
 
 namespace Torka {
 
+// clang-format off
+
 class ActorComp;
 class ActorParty;
 class BattlePlayer;
 class MapEntrance;
 
-#define TORKA_UNIT_FLAG_LIST(X)                                                                              \
-    X(none, 0)                                                                                               \
-    X(baseBuilding, 1) X(mainBuilding, 2) X(healer, 4) X(_NOT_USED_cloakDetector, 8)                         \
-        X(rotatableBuilding, 16) X(producing, 32) X(appearing, 64) X(invincible, 128) X(suppliedMember, 256) \
-            X(supplier, 512)
+#define TORKA_UNIT_FLAG_LIST(X)                                                                          \
+    X(none, 0) X(baseBuilding, 1) X(mainBuilding, 2) X(healer, 4) X(_NOT_USED_cloakDetector, 8)          \
+    X(rotatableBuilding, 16) X(producing, 32) X(appearing, 64) X(invincible, 128) X(suppliedMember, 256) \
+    X(supplier, 512)
 OSTREL_ENUM(UnitFlag, int32_t, TORKA_UNIT_FLAG_LIST)
+// clang-format on
 
 constexpr UnitFlag operator|(UnitFlag a, UnitFlag b)
 {

@@ -14,11 +14,13 @@
 
 namespace Torka {
 
-#define TORKA_LEAGUE_LEVEL_LIST(X)                                                                           \
-    X(none, 0)                                                                                               \
-    X(officer01, 1) X(officer02, 2) X(officer03, 3) X(general01, 4) X(general02, 5) X(general03, 6)          \
-        X(marshal01, 7) X(marshal02, 8) X(marshal03, 9)
+// clang-format off
+
+#define TORKA_LEAGUE_LEVEL_LIST(X)                                                             \
+    X(none, 0) X(officer01, 1) X(officer02, 2) X(officer03, 3) X(general01, 4) X(general02, 5) \
+    X(general03, 6) X(marshal01, 7) X(marshal02, 8) X(marshal03, 9)
 OSTREL_ENUM(LeagueLevel, int32_t, TORKA_LEAGUE_LEVEL_LIST)
+// clang-format on
 
 // One arena: the play style of its battles, rank points and rewards.
 struct ArenaData

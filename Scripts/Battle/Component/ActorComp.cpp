@@ -53,7 +53,8 @@ void ActorComp::Init()
 
     const auto level = static_cast<std::size_t>(std::max(0, mLevel - 1));
     if (level >= mUnitData->hp.size())
-        throw OstrelLib::OutOfRangeError(fmt::format("unit {} has no hit points for level {}", mUnitData->id, mLevel));
+        throw OstrelLib::OutOfRangeError(
+            fmt::format("unit {} has no hit points for level {}", mUnitData->id, mLevel));
     const int32_t baseHP = mUnitData->hp[level];
     const int32_t hp = spawn->OverrideHP > 0 ? spawn->OverrideHP : baseHP;
     mHP = mPreHP = mMaxHP = hp;

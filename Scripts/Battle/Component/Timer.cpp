@@ -16,7 +16,8 @@ void Timer::Add(int32_t ticks, Action action, int32_t tag)
         action();
         return;
     }
-    const auto due = static_cast<int32_t>(static_cast<uint32_t>(mBM->CurrentTick()) + static_cast<uint32_t>(ticks));
+    const auto due =
+        static_cast<int32_t>(static_cast<uint32_t>(mBM->CurrentTick()) + static_cast<uint32_t>(ticks));
     mQueue.Add(due, OstrelLib::LTuple<int32_t, Action>(tag, std::move(action)));
 }
 
