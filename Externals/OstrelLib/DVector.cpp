@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LUtil.h"
+
 namespace OstrelLib {
 
 namespace {
@@ -11,7 +14,31 @@ namespace {
     throw OutOfRangeError(fmt::format("{} index {} is outside 0..{}", type, i, last));
 }
 
+fixfloat ReadComponent(std::string_view part)
+{
+    return fixfloat::FromFloat(LUtil::ParseFloat(part, 0.0f));
+}
+
 }  // namespace
+
+DVector2 DVector2::Parse(std::string_view str)
+{
+    if (str.empty())
+        return Zero;
+    std::string first;
+    std::string second;
+    LExtenstion::SplitWord(str, ',', first, second, true);
+    return {ReadComponent(first), ReadComponent(second)};
+}
+
+DVector3 DVector3::Parse(std::string_view str)
+{
+    const std::vector<std::string> parts = LExtenstion::ParseCSV(str, false);
+    DVector3 result;
+    for (std::size_t i = 0; i < parts.size() && i < 3; ++i)
+        result[static_cast<int32_t>(i)] = ReadComponent(parts[i]);
+    return result;
+}
 
 fixfloat& DVector2::operator[](int32_t i)
 {

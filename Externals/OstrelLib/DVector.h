@@ -149,6 +149,10 @@ struct DVector2
         return *this;
     }
 
+    // Empty text gives Zero; otherwise the text is cut at its first comma (both parts trimmed) and each
+    // part read with LUtil::ParseFloat (default 0), then truncated to fixfloat.
+    static DVector2 Parse(std::string_view str);
+
     constexpr bool Equals(DVector2 other) const noexcept { return *this == other; }
     // X raw ^ Y raw.
     constexpr int32_t GetHashCode() const noexcept { return X.RawValue() ^ Y.RawValue(); }
@@ -271,6 +275,10 @@ struct DVector3
         (void)digits;
         return *this;
     }
+
+    // Split at every comma (parts trimmed, empty parts kept); the first three parts read with
+    // LUtil::ParseFloat (default 0) and truncated to fixfloat; missing parts give 0.
+    static DVector3 Parse(std::string_view str);
 
     constexpr bool Equals(DVector3 other) const noexcept { return *this == other; }
     constexpr int32_t GetHashCode() const noexcept { return X.RawValue() ^ Y.RawValue() ^ Z.RawValue(); }

@@ -41,7 +41,7 @@ struct LEnumListing {
     enum class Name : Underlying { LIST(OSTREL_ENUM_MEMBER_) };                                        \
     spec auto OstrelEnumListing(Name*)                                                                 \
     {                                                                                                  \
-        using EnumT_ = Name;                                                                           \
+        using EnumT_ [[maybe_unused]] = Name;                                                          \
         return ::OstrelLib::LEnumListing<Name, std::size_t(0 LIST(OSTREL_ENUM_COUNT_))>{               \
             {{LIST(OSTREL_ENUM_ENTRY_)}}, HasDefault, DefaultExpr};                                    \
     }

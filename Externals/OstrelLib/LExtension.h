@@ -9,16 +9,23 @@
 // new array OverflowError.
 #pragma once
 
+#include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LTuple.h"
+
+#include <tsl/ordered_set.h>
 
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -100,6 +107,14 @@ concept Indexable = requires(C& c, std::size_t i)
 {
     std::size(c);
     c[i];
+};
+
+template <class C, class V>
+concept ElementComparable = requires(const C& c, const V& v)
+{
+    {
+        c[0] == v
+        } -> std::convertible_to<bool>;
 };
 
 template <class C>
@@ -274,7 +289,8 @@ template <Detail::Indexable C> decltype(auto) Last(C& array)
 }
 
 // The lowest index whose element equals item, -1 when none.
-template <Detail::Indexable C, class V> int32_t IndexOf(const C& list, const V& item)
+template <Detail::Indexable C, class V>
+requires Detail::ElementComparable<C, V> int32_t IndexOf(const C& list, const V& item)
 {
     for (int32_t i = 0; i < Detail::Count(list); ++i)
         if (list[static_cast<std::size_t>(i)] == item)
@@ -283,7 +299,8 @@ template <Detail::Indexable C, class V> int32_t IndexOf(const C& list, const V& 
 }
 
 // The highest index whose element equals item, -1 when none.
-template <Detail::Indexable C, class V> int32_t LastIndexOf(const C& list, const V& item)
+template <Detail::Indexable C, class V>
+requires Detail::ElementComparable<C, V> int32_t LastIndexOf(const C& list, const V& item)
 {
     for (int32_t i = Detail::Count(list) - 1; i >= 0; --i)
         if (list[static_cast<std::size_t>(i)] == item)
@@ -306,7 +323,8 @@ bool Contains(C& array, Pred pred)
 
 // True when some element equals value.
 template <Detail::Indexable C, class V>
-requires(!std::predicate<V&, decltype(std::declval<const C&>()[0])>) bool Contains(const C& array,
+requires(Detail::ElementComparable<C, V> &&
+         !std::predicate<V&, decltype(std::declval<const C&>()[0])>) bool Contains(const C& array,
                                                                                    const V& value)
 {
     return IndexOf(array, value) >= 0;
@@ -590,5 +608,139 @@ template <std::ranges::viewable_range R> auto Partition(R&& list, int32_t size)
 {
     return LPartition<std::views::all_t<R>>(std::views::all(std::forward<R>(list)), size);
 }
+
+// ---- Strings -----------------------------------------------------------------------------------
+//
+// Texts are UTF-8; positions and lengths count UTF-16 code units, as the game's strings do everywhere.
+// White space is the Unicode set of LUtil::IsWhiteSpace. Operations that take a std::string_view
+// need a present string; the TextArg ones also take an absent (null) one.
+
+// A text that may be absent: from a string, a view, a C string (nullptr is absent) or an optional.
+struct TextArg
+{
+    std::string_view text;
+    bool isNull = false;
+
+    TextArg(std::nullptr_t) : isNull(true) {}
+    TextArg(const char* s) : text(s ? std::string_view(s) : std::string_view()), isNull(s == nullptr) {}
+    TextArg(std::string_view s) : text(s) {}
+    TextArg(const std::string& s) : text(s) {}
+    TextArg(const std::optional<std::string>& s)
+        : text(s ? std::string_view(*s) : std::string_view()), isNull(!s)
+    {
+    }
+};
+
+// Neither null nor empty.
+bool IsValid(TextArg s);
+// Null or empty.
+bool IsEmpty(TextArg s);
+// At least one character, all of them white space.
+bool IsWhitespace(TextArg s);
+// s, or newStr when s is null or empty (a null newStr gives "").
+std::string OnEmpty(TextArg s, TextArg newStr);
+// s, or "" when s is null.
+std::string ToStringSafe(TextArg s);
+
+// The part of s inside [startIndex, startIndex + length), clipped to the string; s itself when
+// startIndex is 0 and length reaches its end. A cut through a surrogate pair gives U+FFFD.
+std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length);
+// The first character upper-cased, the rest unchanged.
+std::string FirstCharToUpper(std::string_view s);
+// value occurs in s, compared ordinally; with ignoreCase both are compared upper-cased.
+bool Contains(std::string_view s, std::string_view value, bool ignoreCase);
+
+// The slash operations read the first or last character: an empty s is an OutOfRangeError.
+std::string EnsureStartSlash(std::string_view s, char slash = '/');
+std::string EnsureEndSlash(std::string_view s, char slash = '/');
+// At most one character is removed.
+std::string TrimStartSlash(std::string_view s, char slash = '/');
+std::string TrimEndSlash(std::string_view s, char slash = '/');
+
+// (before, after) the first (fromLast: the last) delim; without one (s, "") and false. With trim
+// both parts (or the whole of s) are trimmed.
+bool SplitWord(std::string_view s, char delim, std::string& first, std::string& second, bool trim = true,
+               bool fromLast = false);
+LTuple<std::string, std::string> SplitWord(std::string_view s, char delim, bool trim = true,
+                                           bool fromLast = false);
+// Splits at the first 2, 3, 4 delims in turn; missing parts are "", the last part keeps any
+// further delims. Not trimmed unless asked.
+LTuple<std::string, std::string, std::string> SplitWord3(std::string_view s, char delim, bool trim = false);
+LTuple<std::string, std::string, std::string, std::string> SplitWord4(std::string_view s, char delim,
+                                                                      bool trim = false);
+LTuple<std::string, std::string, std::string, std::string, std::string>
+SplitWord5(std::string_view s, char delim, bool trim = false);
+// (head, inner) around the first (fromLast: the last) openParen and the next closeParen after it;
+// anything after closeParen is dropped. Without both: (s, "").
+LTuple<std::string, std::string> SplitParen(std::string_view s, char openParen = '(', char closeParen = ')',
+                                            bool trim = true, bool fromLast = false);
+// s split at every delim (no quoting), every part trimmed; with removeEmpty empty parts dropped.
+std::vector<std::string> ParseCSV(std::string_view s, bool removeEmpty = true, char delim = ',');
+tsl::ordered_set<std::string> ParseCSVToHashSet(std::string_view s, bool removeEmpty = true,
+                                                char delim = ',');
+
+// An integer of the width: white space (tab to carriage return, space) around, an optional sign,
+// ASCII digits. Empty, malformed or out-of-range text gives defaultValue.
+int32_t ToIntSafe(std::string_view s, int32_t defaultValue = 0);
+int64_t ToInt64Safe(std::string_view s, int64_t defaultValue = 0);
+// LUtil::ParseFloat(s, defaultValue).
+float ToFloatSafe(std::string_view s, float defaultValue = 0);
+
+// The member named exactly s (case-sensitive), else defaultValue; numbers and padded names too.
+template <ListedEnum E> E ToEnumOrDefault(std::string_view s, E defaultValue = E{})
+{
+    if (const auto value = LEnum<E>::FromName(s))
+        return *value;
+    return defaultValue;
+}
+
+// Digits grouped by three with ',' and a leading '-' ("N0" of the invariant culture).
+std::string ToCommaString(int32_t value);
+// "+5", "-5", "0".
+std::string ToSignString(int32_t value);
+
+// Everything from the stream's position to its end. A stream in a failed state after reading
+// raises std::ios_base::failure.
+std::vector<uint8_t> ReadAll(std::istream& stream);
+
+// ---- Numbers -----------------------------------------------------------------------------------
+
+// min when value < min, else max when value > max, else value (min wins when min > max).
+inline int32_t Clamp(int32_t value, int32_t min, int32_t max)
+{
+    return value < min ? min : (value > max ? max : value);
+}
+inline int32_t Min(int32_t value, int32_t arg)
+{
+    return arg < value ? arg : value;
+}
+inline int32_t Max(int32_t value, int32_t arg)
+{
+    return value < arg ? arg : value;
+}
+inline int32_t ClampZero(int32_t value)
+{
+    return value < 0 ? 0 : value;
+}
+inline float Clamp(float value, float min, float max)
+{
+    return value < min ? min : (value > max ? max : value);
+}
+inline float Saturate(float value)
+{
+    return Clamp(value, 0.0f, 1.0f);
+}
+inline float Min(float value, float arg)
+{
+    return value > arg ? arg : value;
+}
+inline float Max(float value, float arg)
+{
+    return value < arg ? arg : value;
+}
+// LMath::Floor: saturating.
+int32_t Floor(float value);
+// LMath::Round: halves to the even neighbour, saturating.
+int32_t Round(float value);
 
 }  // namespace OstrelLib::LExtenstion

@@ -70,6 +70,17 @@ uint32_t LMath::ToUInt32Saturate(double x)
     return static_cast<uint32_t>(x);
 }
 
+float LMath::Div(float a, float b)
+{
+    if (b == 0) {
+        if (a == 0 || std::isnan(a))
+            return std::numeric_limits<float>::quiet_NaN();
+        return std::signbit(a) != std::signbit(b) ? -std::numeric_limits<float>::infinity()
+                                                  : std::numeric_limits<float>::infinity();
+    }
+    return a / b;
+}
+
 int32_t LMath::Wrap(int32_t x, int32_t min, int32_t max)
 {
     if (max < min)
@@ -95,7 +106,7 @@ float LMath::MoveTowards(float curr, float dest, float remainTime, float deltaTi
 {
     if (remainTime < deltaTime)
         return dest;
-    return ((dest - curr) / remainTime) * deltaTime + curr;
+    return Div(dest - curr, remainTime) * deltaTime + curr;
 }
 
 float LMath::MoveTowardsSpeed(float curr, float dest, float speed, float deltaTime)
@@ -149,6 +160,8 @@ float LMath::Atan_Approx(float z)
 
 float LMath::Atan2_Approx(float y, float x)
 {
+    if (std::isnan(x) || std::isnan(y))
+        return std::numeric_limits<float>::quiet_NaN();
     if (x >= 0) {
         if (y >= 0) {
             if (x > y)

@@ -18,7 +18,7 @@ public:
     LMath() = delete;
 
     static constexpr float EPSILON = 1e-5f;
-    // One unit in the last place below the float nearest to pi, as the system has it.
+    // One unit in the last place below the float nearest to pi; every client uses exactly this value.
     static constexpr float PI = std::bit_cast<float>(0x40490FDAu);          // 3.1415925
     static constexpr float PI_2 = std::bit_cast<float>(0x3FC90FDAu);        // 1.5707963
     static constexpr float FULL_TURN = std::bit_cast<float>(0x40C90FDAu);   // 6.283185, twice PI
@@ -30,6 +30,10 @@ public:
     // 0, values beyond the range give the nearest end (as an ARM device converts).
     static int32_t ToInt32Saturate(double x);
     static uint32_t ToUInt32Saturate(double x);
+
+    // The IEEE quotient a / b; a zero divisor gives the signed infinity (NaN for 0 / 0 or a NaN)
+    // without dividing.
+    static float Div(float a, float b);
 
     // x when x >= 0, else -x (float: -0 stays -0, as the test is x >= 0). Integers wrap: the most
     // negative value stays itself.

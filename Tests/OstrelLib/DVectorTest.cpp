@@ -126,4 +126,20 @@ TEST(DVector, TextAndFloatVectors)
     EXPECT_EQ(DVector2(LVector2(0.1f, -2.75f)), Raw2(6553, -180224));
 }
 
+TEST(DVector, Parse)
+{
+    struct Row
+    {
+        const char* text;
+        DVector2 expected;
+    };
+    for (const Row& r :
+         {Row{"1.5, 2", DVector2(fixfloat::FromFloat(1.5f), 2)}, Row{"3", DVector2(3, 0)},
+          Row{"", DVector2::Zero}, Row{"0.1,x", Raw2(6553, 0)}, Row{" -2 ,1,9", DVector2(-2, 0)}})
+        EXPECT_EQ(DVector2::Parse(r.text), r.expected) << r.text;
+    EXPECT_EQ(DVector3::Parse("1,2"), DVector3(1, 2, 0));
+    EXPECT_EQ(DVector3::Parse("1, ,3,4"), DVector3(1, 0, 3));
+    EXPECT_EQ(DVector3::Parse(""), DVector3::Zero);
+}
+
 }  // namespace

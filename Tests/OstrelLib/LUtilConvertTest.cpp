@@ -23,7 +23,7 @@ uint32_t Bits(float f)
     return std::bit_cast<uint32_t>(f);
 }
 
-TEST(LUtilParseFloat, ReadsTheSystemsFormBitForBit)
+TEST(LUtilParseFloat, ReadsTheDataSheetFormBitForBit)
 {
     constexpr float kDefault = 42.0f;
     struct Row
@@ -55,7 +55,7 @@ TEST(LUtilParseFloat, ReadsTheSystemsFormBitForBit)
         {"0x10", kDefault},
         {"1,5", kDefault},
         {"\xEF\xBC\x91", kDefault},  // a full-width digit is not an ASCII digit
-        // Ten digits overflow the 32-bit accumulator, as the system's reader does.
+        // Ten digits overflow the 32-bit accumulator; the wrapped value is what every client reads.
         {"4294967297", 1.0f},
         {"0.1234567890", static_cast<float>(1234567890.0 / 1410065408.0)},
     };
