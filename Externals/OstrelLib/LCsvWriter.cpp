@@ -1,5 +1,7 @@
 #include "Externals/OstrelLib/LCsvWriter.h"
 
+#include "Externals/OstrelLib/LUtil.h"
+
 #include <utf8.h>
 
 namespace OstrelLib {

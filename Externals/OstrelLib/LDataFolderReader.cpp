@@ -1,13 +1,11 @@
 #include "Externals/OstrelLib/LDataFolderReader.h"
 
 #include "Externals/OstrelLib/LErrors.h"
-
-#include <utf8.h>
+#include "Externals/OstrelLib/LUtil.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -39,47 +37,6 @@ bool MatchesPattern(std::string_view name, std::string_view pattern)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
-}
-
-// UTF-16 of either byte order to UTF-8; unpaired surrogates and an odd last byte become U+FFFD.
-std::string Utf16ToUtf8(const std::vector<uint8_t>& bytes, std::size_t offset, bool bigEndian)
-{
-    std::string out;
-    const auto unitAt = [&](std::size_t i) {
-        return bigEndian ? static_cast<uint32_t>(bytes[i] << 8 | bytes[i + 1])
-                         : static_cast<uint32_t>(bytes[i + 1] << 8 | bytes[i]);
-    };
-    std::size_t i = offset;
-    for (; i + 1 < bytes.size(); i += 2) {
-        uint32_t cp = unitAt(i);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
-            const uint32_t low = unitAt(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            cp = 0xFFFD;
-        utf8::append(cp, std::back_inserter(out));
-    }
-    if (i < bytes.size())
-        utf8::append(uint32_t{0xFFFD}, std::back_inserter(out));
-    return out;
-}
-
-// Stand-in for LUtil::DecodeBytesToString: UTF-16 LE, UTF-16 BE or UTF-8 by the byte-order mark,
-// else UTF-8; malformed sequences become U+FFFD.
-std::string DecodeBytes(const std::vector<uint8_t>& bytes)
-{
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-        return Utf16ToUtf8(bytes, 2, false);
-    if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-        return Utf16ToUtf8(bytes, 2, true);
-    const std::size_t offset =
-        bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    return utf8::replace_invalid(
-        std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end()));
 }
 
 }  // namespace
@@ -127,7 +84,7 @@ std::string LDataFolderReader::ReadText(std::string_view name)
     const auto bytes = ReadBytes(name);
     if (!bytes)
         throw NullReferenceError("LDataFolderReader: there is no data file " + FullPath(name));
-    return DecodeBytes(*bytes);
+    return LUtil::DecodeBytesToString(*bytes);
 }
 
 std::vector<std::string> LDataFolderReader::ReadLines(std::string_view name)
