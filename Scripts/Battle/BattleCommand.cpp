@@ -1,7 +1,6 @@
 #include "Scripts/Battle/BattleCommand.h"
 
 #include "Externals/OstrelLib/LErrors.h"
-#include "Externals/OstrelLib/LUtil.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleField.h"
@@ -225,22 +224,6 @@ int32_t BattleCommand::SequenceLevel(const BattleSequence& seq) const
 }
 
 namespace {
-// A step's position text "x, y": cut at the first comma, each part trimmed and read as a float (0 when
-// empty or malformed), then truncated to fixed point.
-DVector2 ParseSequencePosition(std::string_view text)
-{
-    const auto comma = text.find(',');
-    const auto x = text.substr(0, comma);
-    const auto y = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    const auto trim = [](std::string_view s) {
-        const auto first = s.find_first_not_of(" \t\r\n");
-        return first == std::string_view::npos ? std::string_view()
-                                               : s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-    };
-    return DVector2(fixfloat::FromFloat(OstrelLib::LUtil::ParseFloat(trim(x), 0)),
-                    fixfloat::FromFloat(OstrelLib::LUtil::ParseFloat(trim(y), 0)));
-}
-
 BattlePlayer& SequencePlayer(BattleMachine& bm, const BattleSequence& seq)
 {
     BattlePlayer* player = bm.GetPlayer(seq.playerIndex);
@@ -260,7 +243,7 @@ void BattleCommand::ExecuteSequenceCard(const BattleSequence& seq)
     BattlePlayer& player = SequencePlayer(*mBM, seq);
     const auto behaviour = CardDeckInst::Create(&player.CardDeck(), found->second, level);
     MapEntrance* entrance = mBM->MapDesign().GetSequenceEntrance(seq.playerIndex, seq.entrance);
-    const DVector2 position = ParseSequencePosition(seq.position);
+    const DVector2 position = DVector2::Parse(seq.position);
     behaviour->Do(position, fixangle(), nullptr, entrance, 0);
 }
 
@@ -274,7 +257,7 @@ void BattleCommand::ExecuteSequenceSkill(const BattleSequence& seq)
     if (!skill)
         return;
     MapEntrance* entrance = mBM->MapDesign().GetSequenceEntrance(seq.playerIndex, seq.entrance);
-    const DVector2 position = ParseSequencePosition(seq.position);
+    const DVector2 position = DVector2::Parse(seq.position);
     skill->mLevel = SequenceLevel(seq);
     skill->Do(position, fixangle(), nullptr, entrance);
 }
