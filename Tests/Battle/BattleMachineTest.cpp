@@ -343,6 +343,28 @@ TEST_F(BattleMachineTest, TickAfterFinishChangesNothing)
     EXPECT_EQ(bm.CurrentTick(), 3);
     EXPECT_EQ(bm.StateHash().Item1, hash.Item1);
     EXPECT_EQ(bm.StateHash().Item2, hash.Item2);
+
+    bm.Clear();
+    EXPECT_EQ(renderer.events, (std::vector<std::string>{"BattleClear"}));
+}
+
+TEST_F(BattleMachineTest, TheRendererDoesNotChangeTheStateHashes)
+{
+    BattleMachine silent(sheet);  // keeps the null renderer
+    silent.SetMatchInfo(MakeMatch(*sheet));
+    silent.SetTutorialMode(true);
+    silent.StartBattle();
+    Start();
+    for (int32_t t = 1; t <= 40; ++t) {
+        if (t == 20) {
+            Team(BattleTeam::blue).RightBunker()->mHP = 0;
+            silent.GetPlayTeam(BattleTeam::blue)->RightBunker()->mHP = 0;
+        }
+        bm.Tick(t, {});
+        silent.Tick(t, {});
+        EXPECT_EQ(bm.StateHash().Item2, silent.StateHash().Item2) << "tick " << t;
+    }
+    EXPECT_EQ(silent.StateHash().Item2, 1);  // red scored one bunker
 }
 
 TEST_F(BattleMachineTest, DoubleMPAndTheThirtySecondNotice)
