@@ -1,0 +1,50 @@
+// A player's commander skills and commander points in battle.
+#pragma once
+
+#include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LFixAngle.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Torka {
+
+class ActorComp;
+class BattlePlayer;
+class CmdrSkillInst;
+class MapEntrance;
+struct CmdrSkillData;
+struct UnitData;
+
+class BattleCmdrSkill
+{
+public:
+    explicit BattleCmdrSkill(BattlePlayer* player);
+    ~BattleCmdrSkill();
+
+    void Init();
+    void Tick();
+
+    // The skill of a slot, or none for an invalid slot.
+    CmdrSkillInst* GetActiveSkill(int32_t slot) const;
+    CmdrSkillInst* GetDozadiRidSkill(int32_t slot) const;
+    // Uses the skill of a slot; false when there is none or it cannot be used now.
+    bool UseSkill(int32_t slot, const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, ActorComp* markActor,
+                  MapEntrance* entrance);
+
+    void OnActorSpawn(ActorComp* /*actor*/) {}
+    void OnActorDeath(ActorComp* actor);
+
+    BattlePlayer& Player() const { return *mPlayer; }
+
+    int32_t mLastSkillUseTick = -1;
+    const CmdrSkillData* mLastUsedSkill = nullptr;
+
+private:
+    BattlePlayer* mPlayer;
+    std::vector<std::unique_ptr<CmdrSkillInst>> mActiveSkills;  // by slot
+    std::vector<std::unique_ptr<CmdrSkillInst>> mDozadiRidSkills;
+};
+
+}  // namespace Torka

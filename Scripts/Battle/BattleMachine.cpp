@@ -1,0 +1,249 @@
+#include "Scripts/Battle/BattleMachine.h"
+
+#include "Externals/OstrelLib/LErrors.h"
+#include "Scripts/Battle/AIPathFinder.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
+#include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMapDesign.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/TileGrid.h"
+#include "Scripts/Share/TorkaGameData.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <typeinfo>
+
+namespace Torka {
+
+namespace {
+
+// The battle component classes get their type ids before any machine exists.
+void TouchComponentsOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Const::TouchComponents(); });
+}
+
+// The readable name of an exception's dynamic type, which stands for its stack trace in the log.
+std::string ExceptionTypeName(const std::exception& e)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(e).name();
+    std::free(demangled);
+    return name;
+}
+
+}  // namespace
+
+BattleMachine::BattleMachine(std::shared_ptr<const BattleDatasheet> datasheet)
+    : mDatasheet(std::move(datasheet)), mActorListPool(
+                                            BattlePool::DefaultPoolCount,
+                                            [] {
+                                                ActorList list;
+                                                list.reserve(BattlePool::DefaultActorListCapacity);
+                                                return list;
+                                            },
+                                            nullptr, [](ActorList& list) { list.clear(); })
+{
+    TouchComponentsOnce();
+    if (!mDatasheet)
+        throw OstrelLib::ArgumentError("BattleMachine: no datasheet");
+    // Creation order: players, command executor, generator, field, blue then red team, play status,
+    // scratch lists, log, map design, tile grid, path finder (the generator, lists and log are members).
+    mCommand = std::make_unique<BattleCommand>(this);
+    mBattleField = std::make_unique<BattleField>(this);
+    mPlayTeams[0] = std::make_unique<BattlePlayTeam>(this, BattleTeam::blue);
+    mPlayTeams[1] = std::make_unique<BattlePlayTeam>(this, BattleTeam::red);
+    mPlayTeams[0]->Associate(mPlayTeams[1].get());
+    mPlayStatus = std::make_unique<BattlePlayStatus>(this);
+    mMapDesign = std::make_unique<BattleMapDesign>(this);
+    mTileGrid = std::make_unique<Torka::TileGrid>(this);
+    mPathFinder = std::make_unique<AIPathFinder>(this);
+    mRenderer = BattleRenderer::NullRenderer();
+    LogNormal("BattleMachine Created.");
+}
+
+BattleMachine::~BattleMachine() = default;
+
+void BattleMachine::SetMatchInfo(const MatchInfoData& mid)
+{
+    SetRandSeed(mid.RandSeed);
+    mArena = mid.ArenaNum;
+    std::string styleName = "normal";
+    if (const auto& gameData = GetGameData()) {
+        const auto arena = gameData->ArenaData.find(mArena);
+        if (arena != gameData->ArenaData.end() && arena->second)
+            styleName = arena->second->battlePlayType;
+    }
+    SetPlayStyle(styleName);
+    const auto count = mid.Players.size();
+    for (std::size_t i = 0; i < count; ++i)
+        AddPlayer(mid.Players[i], i < count / 2 ? BattleTeam::blue : BattleTeam::red);
+}
+
+void BattleMachine::SetRandSeed(int32_t seed)
+{
+    mRandSeed = seed;
+    // The seed widens with its sign, as the runtime's conversion of a negative integer does.
+    const auto wide = static_cast<uint64_t>(static_cast<int64_t>(seed));
+    mRandom.Seed(wide, wide);
+    LogNormal("Random Seed : {0}", seed);
+}
+
+void BattleMachine::SetPlayStyle(const std::string& name)
+{
+    if (name.empty())
+        return;
+    const auto style = mDatasheet->BattlePlayStyle.find(name);
+    mStyleData = style == mDatasheet->BattlePlayStyle.end() ? nullptr : style->second;
+    mEnableDuplicateCardMode = name.find("TotalWar") != std::string::npos;
+}
+
+BattlePlayer* BattleMachine::AddPlayer(const MatchInfoData::Player& playerInfo, BattleTeam team)
+{
+    BattlePlayTeam* playTeam = GetPlayTeam(team);
+    const auto index = static_cast<int32_t>(mPlayers.size());
+    mPlayers.push_back(std::make_unique<BattlePlayer>(this, playerInfo, playTeam, index));
+    BattlePlayer* player = mPlayers.back().get();
+    playTeam->AddPlayer(player);
+    LogNormal("AddPlayer: {0} (team:{1})", playerInfo.UserName, OstrelLib::LEnum<BattleTeam>::ToString(team));
+    return player;
+}
+
+void BattleMachine::SetRenderer(BattleRenderer* renderer)
+{
+    mRenderer = renderer ? renderer : BattleRenderer::NullRenderer();
+}
+
+void BattleMachine::SetDozadiRidMode(std::shared_ptr<const ArcadePlayerData> playerData)
+{
+    mPlayerData = std::move(playerData);
+    mDozadiRidMode = true;
+}
+
+void BattleMachine::StartBattle()
+{
+    // Checked before anything changes: the clock needs a play style, and every team needs a member to
+    // build its bases.
+    if (!mStyleData)
+        throw OstrelLib::InvalidOperationError("StartBattle: no play style is set (an unknown style name?)");
+    for (const auto& team : mPlayTeams)
+        if (team->Members().empty())
+            throw OstrelLib::InvalidOperationError("StartBattle: team " +
+                                                   OstrelLib::LEnum<BattleTeam>::ToString(team->Team()) +
+                                                   " has no member");
+    mRenderer->OnBattleStart();
+    mPlayStatus->Init();
+    for (const auto& player : mPlayers)
+        player->Init();
+    mPlayTeams[0]->SetupBase();
+    mPlayTeams[1]->SetupBase();
+    mMapDesign->Init();
+    mTileGrid->Init();
+    mRenderer->OnPlayerInitialized();
+}
+
+void BattleMachine::Tick(int32_t tick, const std::vector<CmdData>& commands)
+{
+    if (mFinished)
+        return;
+    mTick = tick;
+    try {
+        mRenderer->OnBeforeTick(this, tick);
+        mCommand->Execute(commands);
+        for (const auto& player : mPlayers)
+            player->Tick();
+        mMapDesign->Tick();
+        mBattleField->Tick();
+        mCommand->ExecuteQueuedSpawn();
+        mPlayStatus->Tick();
+        mRenderer->OnAfterTick(this, tick);
+    } catch (const std::exception& e) {
+        LogNormal("BM Exception : {0} / {1}", e.what(), ExceptionTypeName(e));
+    }
+}
+
+void BattleMachine::FinishBattle()
+{
+    mFinished = true;
+    mRenderer->OnBattleFinish();
+    LogNormal("Game Finished. Blue:{0} vs Red:{1}", mPlayStatus->GetScore(BattleTeam::blue),
+              mPlayStatus->GetScore(BattleTeam::red));
+    mDebug.OnFinish();
+}
+
+void BattleMachine::Clear()
+{
+    mTileGrid->Clear();
+    mRenderer->OnBattleClear();
+}
+
+BattlePlayTeam* BattleMachine::GetPlayTeam(BattleTeam team) const
+{
+    const auto slot = static_cast<uint32_t>(team) - 1u;
+    if (slot >= mPlayTeams.size())
+        throw OstrelLib::OutOfRangeError("GetPlayTeam: no play team for " +
+                                         OstrelLib::LEnum<BattleTeam>::ToString(team));
+    return mPlayTeams[slot].get();
+}
+
+BattlePlayer* BattleMachine::GetPlayer(int32_t index) const
+{
+    if (index < 0 || index >= static_cast<int32_t>(mPlayers.size()))
+        return nullptr;
+    return mPlayers[static_cast<std::size_t>(index)].get();
+}
+
+BattlePlayer* BattleMachine::GetPrimaryPlayer(BattleTeam team) const
+{
+    return GetPlayTeam(team)->PrimaryPlayer();
+}
+
+BattleMachine::ActorList BattleMachine::AcquireActorList()
+{
+    return mActorListPool.Acquire();
+}
+
+void BattleMachine::ReleaseActorList(ActorList list)
+{
+    mActorListPool.Release(std::move(list));
+}
+
+void BattleMachine::OnActorSpawn(ActorComp* actor)
+{
+    const SpawnData& spawn = *actor->mParty->mSpawnData;
+    LogNormal("Spawn : {0}, {1}, {2}", actor->mPlayer->UserName(), actor->mUnitData->id,
+              spawn.SpawnPos.ToString());
+    ++mDebug.mStat.SpawnedActors;
+    if (actor->UnitType() == UnitType::building)
+        mTileGrid->AddActor(actor, true);
+    actor->mPlayer->Skill().OnActorSpawn(actor);
+}
+
+void BattleMachine::OnActorDeath(ActorComp* actor)
+{
+    actor->mPlayer->Skill().OnActorDeath(actor);
+    if (actor->IsBaseBuilding())
+        mMapDesign->UpdateEntranceOwnership();
+    if (actor->UnitType() == UnitType::building)
+        mTileGrid->RemoveActor(actor, true);
+    if (actor->mEffectComp && actor->mEffectComp->GetEffectInst(EffectType::occupyTile))
+        mTileGrid->RemoveActor(actor, false);
+}
+
+OstrelLib::LTuple<int32_t, int32_t> BattleMachine::StateHash() const
+{
+    return OstrelLib::LTuple<int32_t, int32_t>(mTick, mPlayStatus->StateHashValue());
+}
+
+}  // namespace Torka

@@ -1,0 +1,79 @@
+// The request for one squad of units: who, what, how many, at what level, where it starts and where it
+// goes. Cards, skills, actors and the bases make them; the spawn queue of BattleCommand executes them.
+#pragma once
+
+#include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LFixAngle.h"
+#include "Externals/OstrelLib/LFixFloat.h"
+#include "Scripts/Battle/BattleEnums.h"
+#include "Scripts/Share/BattleDatasheet.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Torka {
+
+// clang-format off
+
+class ActorComp;
+class ActorParty;
+class BattlePlayer;
+class MapEntrance;
+
+#define TORKA_UNIT_FLAG_LIST(X)                                                                          \
+    X(none, 0) X(baseBuilding, 1) X(mainBuilding, 2) X(healer, 4) X(_NOT_USED_cloakDetector, 8)          \
+    X(rotatableBuilding, 16) X(producing, 32) X(appearing, 64) X(invincible, 128) X(suppliedMember, 256) \
+    X(supplier, 512)
+OSTREL_ENUM(UnitFlag, int32_t, TORKA_UNIT_FLAG_LIST)
+// clang-format on
+
+constexpr UnitFlag operator|(UnitFlag a, UnitFlag b)
+{
+    return static_cast<UnitFlag>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+
+class SpawnData
+{
+public:
+    SpawnData(BattlePlayer* player, const Torka::UnitData* unitData, int32_t level, int32_t count);
+
+    // The main base of the player's team: the unit "{faction}_Base" at the map's base item of the team,
+    // moved along y by the style's base offset of the team.
+    static std::shared_ptr<SpawnData> MainBase(BattlePlayer* player, int32_t level);
+    // A bunker: "{faction}_Side" at the map's side item of the team, on the left (x = -|x|) or right.
+    static std::shared_ptr<SpawnData> Bunker(BattlePlayer* player, int32_t level, bool left);
+
+    // Starts at `pos` facing the team's direction, without moving behind it and without an appear mode.
+    void SetSpawnPos(const OstrelLib::DVector2& pos);
+
+    BattlePlayer* Player = nullptr;
+    const Torka::UnitData* UnitData = nullptr;  // none: the request spawns nothing
+    int32_t UnitLevel = 0;
+    int32_t UnitCount = 0;
+    OstrelLib::DVector2 SpawnPos;
+    OstrelLib::fixangle SpawnDir;
+    Torka::AppearMode AppearMode = Torka::AppearMode::None;
+    OstrelLib::DVector2 EntrancePos;
+    Torka::UnitFlag UnitFlag = Torka::UnitFlag::none;
+    std::string SpawnEffectId;
+    ActorComp* Producer = nullptr;
+    bool HideActivateTimer = false;
+    OstrelLib::fixfloat OverrideDeployTime;
+    ActorComp* Supplier = nullptr;
+    std::string EntranceEffect;
+    MapEntrance* Entrance = nullptr;
+    std::shared_ptr<SpawnData> PrimarySpawn;
+    ActorParty* SpawnedParty = nullptr;  // set: the request re-supplies this squad
+    int32_t SpawnIndex = 0;
+    int32_t OverrideHP = 0;
+    std::vector<int32_t> OverrideAtk;
+    bool ByRespawn = false;
+
+private:
+    static std::shared_ptr<SpawnData> BaseBuilding(BattlePlayer* player, int32_t level, const char* suffix,
+                                                   MapItemType item, int32_t side);
+};
+
+}  // namespace Torka

@@ -1,0 +1,65 @@
+#include "Scripts/Battle/UnitSpawnParam.h"
+
+#include <charconv>
+
+namespace Torka {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+// A count text as a 32-bit integer; 1 when it is empty or not an integer.
+int32_t ParseCount(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+        return 1;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char delimiter)
+{
+    std::vector<std::string_view> parts;
+    while (true) {
+        const auto pos = s.find(delimiter);
+        parts.push_back(s.substr(0, pos));
+        if (pos == std::string_view::npos)
+            return parts;
+        s.remove_prefix(pos + 1);
+    }
+}
+
+}  // namespace
+
+UnitSpawnParam::UnitSpawnParam(std::string_view spawnExpr)
+{
+    for (const auto group : Split(spawnExpr, '+')) {
+        const auto alternatives = Split(group, '|');
+        for (const auto alternative : alternatives) {
+            const auto star = alternative.find('*');
+            const auto left = Trim(alternative.substr(0, star));
+            const int32_t count =
+                star == std::string_view::npos ? 1 : ParseCount(Trim(alternative.substr(star + 1)));
+            const auto id = Trim(left.substr(0, left.find('(')));
+            mUnitSpawnInfos.push_back({std::string(id), count, static_cast<int32_t>(alternatives.size())});
+        }
+    }
+}
+
+UnitSpawnParam::UnitSpawnInfo UnitSpawnParam::GetFirstUnit() const
+{
+    return mUnitSpawnInfos.front();  // parsing always yields at least one item
+}
+
+}  // namespace Torka

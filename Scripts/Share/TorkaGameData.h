@@ -1,0 +1,53 @@
+// The process-wide game data: the loaded data-sheet tables. This holds the tables the battle core reads
+// so far; the other tables join it with the game-model code.
+#pragma once
+
+#include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/BattleDatasheet.h"
+
+#include <tsl/ordered_map.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Torka {
+
+// clang-format off
+
+#define TORKA_LEAGUE_LEVEL_LIST(X)                                                             \
+    X(none, 0) X(officer01, 1) X(officer02, 2) X(officer03, 3) X(general01, 4) X(general02, 5) \
+    X(general03, 6) X(marshal01, 7) X(marshal02, 8) X(marshal03, 9)
+OSTREL_ENUM(LeagueLevel, int32_t, TORKA_LEAGUE_LEVEL_LIST)
+// clang-format on
+
+// One arena: the play style of its battles, rank points and rewards.
+struct ArenaData
+{
+    ArenaType arena = ArenaType::arena_0;
+    std::string battlePlayType;  // the style name of the arena's battles
+    int32_t needPoint = 0;
+    int32_t demotionMargin = 0;
+    int32_t winGold = 0;
+    int32_t limitCount = 0;
+    Torka::LeagueLevel leagueLevel = Torka::LeagueLevel::none;
+    int32_t leagueBasePoint = 0;
+    std::string leagueRewardId;
+
+    OSTREL_RECORD(
+        ArenaData,
+        (arena)(battlePlayType)(needPoint)(demotionMargin)(winGold)(limitCount)(leagueLevel)(leagueBasePoint)(leagueRewardId))
+};
+
+struct TorkaGameData
+{
+    std::shared_ptr<Torka::BattleDatasheet> BattleDatasheet;
+    tsl::ordered_map<ArenaType, std::shared_ptr<Torka::ArenaData>> ArenaData;  // by arena
+};
+
+// The game data of the process (the service locator's slot): none until the data sheets are applied.
+const std::shared_ptr<TorkaGameData>& GetGameData();
+void SetGameData(std::shared_ptr<TorkaGameData> gameData);
+
+}  // namespace Torka
