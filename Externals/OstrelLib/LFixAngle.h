@@ -12,6 +12,8 @@
 
 namespace OstrelLib {
 
+struct DVector2;
+
 class fixangle
 {
 public:
@@ -138,6 +140,13 @@ public:
     constexpr fixangle Right() const noexcept { return FromValue(v + 0x4000); }
     // The exact opposite direction: v - 0x8000 (0x8000 from 0, not D180).
     constexpr fixangle Back() const noexcept { return FromValue(v - 0x8000); }
+
+    // The unit direction (Sin(this), Cos(this)). Defined in DVector.h, which callers include.
+    constexpr DVector2 Vector() const noexcept;
+    // Vector() of v + 0x4000.
+    constexpr DVector2 RightVector() const noexcept;
+    // The direction of a vector: LFixMath::Atan2(vec.X, vec.Y).
+    static constexpr fixangle FromVector(const DVector2& vec) noexcept;
 
     // One step of at most `move` toward `to`. d = (to - this) narrowed: the shorter way, and a target
     // exactly half a turn away (d = -0x8000) is approached by decreasing the angle.

@@ -60,6 +60,14 @@ TEST(DVector, AnglesAndTurns)
     EXPECT_EQ(DVector2(1, 0).RotateByAngle(fixangle(0x4000)), Raw2(0, -65535));
 }
 
+TEST(DVector, AngleVectorsAndDirections)
+{
+    EXPECT_EQ(fixangle(0).Vector(), DVector2::AngleVector(fixangle(0)));
+    EXPECT_EQ(fixangle(0).RightVector(), DVector2::AngleVector(fixangle(0x4000)));
+    EXPECT_EQ(fixangle::FromVector(DVector2(-1, 0)), fixangle(-0x4000));
+    EXPECT_EQ(fixangle::FromVector(DVector2(1, 1)), fixangle(8193));
+}
+
 TEST(DVector, IntegerResults)
 {
     EXPECT_EQ(Raw2(196543, -33).Floor(), LInt2(3, 0));
