@@ -2,9 +2,9 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LGuid.h"
+#include "Externals/OstrelLib/LUtf.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 
-#include <utf8.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -264,9 +264,7 @@ std::string LCipher::SimpleDecryptString(std::string_view s, std::string_view ke
     std::vector<uint8_t> bytes = LUtil::FromBase64(s);
     const std::span<const uint8_t> keyBytes(reinterpret_cast<const uint8_t*>(key.data()), key.size());
     Shuffle(Decrypt(bytes, keyBytes));
-    std::string text;
-    utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(text));
-    return text;
+    return LUtf::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace OstrelLib

@@ -1,6 +1,6 @@
 #include "Externals/OstrelLib/LComparison.h"
 
-#include <utf8.h>
+#include "Externals/OstrelLib/LUtf.h"
 
 namespace OstrelLib {
 
@@ -98,20 +98,6 @@ char32_t ToUpper(char32_t c)
 
 namespace {
 
-std::u32string Decode(std::string_view s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    if (utf8::is_valid(s.begin(), s.end())) {
-        utf8::utf8to32(s.begin(), s.end(), std::back_inserter(out));
-    } else {
-        std::string fixed;
-        utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(fixed), 0xFFFD);
-        utf8::utf8to32(fixed.begin(), fixed.end(), std::back_inserter(out));
-    }
-    return out;
-}
-
 int32_t Sign(int64_t d)
 {
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
@@ -134,8 +120,8 @@ int32_t ComparePrimary(const std::u32string& a, const std::u32string& b)
 
 int32_t LCompare::StringCompare(std::string_view a, std::string_view b)
 {
-    const std::u32string ua = Decode(a);
-    const std::u32string ub = Decode(b);
+    const std::u32string ua = LUtf::ToUtf32(a);
+    const std::u32string ub = LUtf::ToUtf32(b);
     if (const int32_t primary = ComparePrimary(ua, ub); primary != 0)
         return primary;
     // Same letters up to case (and the same length): the first case difference decides, the
@@ -163,7 +149,7 @@ int32_t LCompare::StringCompare(const std::string* a, const std::string* b)
 
 int32_t LCompare::StringCompareIgnoreCase(std::string_view a, std::string_view b)
 {
-    return ComparePrimary(Decode(a), Decode(b));
+    return ComparePrimary(LUtf::ToUtf32(a), LUtf::ToUtf32(b));
 }
 
 int32_t LCompare::StringCompareIgnoreCase(const std::string* a, const std::string* b)

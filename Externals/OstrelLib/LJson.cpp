@@ -1,7 +1,8 @@
 #include "Externals/OstrelLib/LJson.h"
 
+#include "Externals/OstrelLib/LUtf.h"
+
 #include <boost/json/parser.hpp>
-#include <utf8.h>
 
 #include <cfloat>
 #include <cmath>
@@ -86,11 +87,8 @@ void LJson::SetSymbolMap(std::optional<LJsonSymbolMap> map)
 
 boost::json::value LJson::Parse(std::string_view json)
 {
-    std::string repaired;
-    if (!utf8::is_valid(json.begin(), json.end())) {
-        utf8::replace_invalid(json.begin(), json.end(), std::back_inserter(repaired));
-        json = repaired;
-    }
+    const std::string valid = LUtf::SanitizeUtf8(json);
+    json = valid;
     boost::json::parse_options options;
     options.max_depth = 64;
     boost::json::parser parser({}, options);
@@ -179,11 +177,8 @@ void LJsonWriter::String(std::string_view text)
 
 void LJsonWriter::Quote(std::string_view text)
 {
-    std::string repaired;
-    if (!utf8::is_valid(text.begin(), text.end())) {
-        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
-        text = repaired;
-    }
+    const std::string valid = LUtf::SanitizeUtf8(text);
+    text = valid;
     static constexpr char kHex[] = "0123456789abcdef";
     mOut.push_back('"');
     for (const char c : text) {
