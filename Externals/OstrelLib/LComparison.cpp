@@ -2,6 +2,10 @@
 
 #include "Externals/OstrelLib/LUtf.h"
 
+#include <locale.h>
+
+#include <cwctype>
+
 namespace OstrelLib {
 
 namespace LCharCase {
@@ -36,9 +40,16 @@ bool IsUpperInBlock(const PairBlock& block, char32_t c)
     return ((c % 2) == 0) == block.upperEven;
 }
 
-}  // namespace
+// The simple Unicode case mapping of the C.UTF-8 locale; null when the host lacks that locale.
+locale_t Utf8Locale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
 
-char32_t ToLower(char32_t c)
+// Fallback mapping of the Latin, Greek and Cyrillic letters, for a host without C.UTF-8. Where it
+// maps a letter it agrees with the locale.
+char32_t TableToLower(char32_t c)
 {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
@@ -64,7 +75,7 @@ char32_t ToLower(char32_t c)
     return c;
 }
 
-char32_t ToUpper(char32_t c)
+char32_t TableToUpper(char32_t c)
 {
     if (c < 0x80)
         return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
@@ -92,6 +103,26 @@ char32_t ToUpper(char32_t c)
     if (const PairBlock* block = FindPairBlock(c))
         return IsUpperInBlock(*block, c) ? c : c - 1;
     return c;
+}
+
+}  // namespace
+
+char32_t ToLower(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+    if (const locale_t locale = Utf8Locale())
+        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
+    return TableToLower(c);
+}
+
+char32_t ToUpper(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+    if (const locale_t locale = Utf8Locale())
+        return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), locale));
+    return TableToUpper(c);
 }
 
 }  // namespace LCharCase

@@ -1,17 +1,15 @@
 #include "Externals/OstrelLib/LStringFormatter.h"
 
+#include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <fmt/format.h>
-#include <utf8.h>
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cwctype>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 namespace OstrelLib {
@@ -137,29 +135,12 @@ std::optional<int32_t> RoundToInt32(double value)
     return static_cast<int32_t>(rounded);
 }
 
-// Simple Unicode case mapping of the C.UTF-8 locale; plain ASCII mapping where that is missing.
-locale_t Utf8Locale()
-{
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 std::string MapCase(std::string_view text, bool upper)
 {
-    std::string valid = utf8::replace_invalid(std::string(text));
-    std::u32string points = utf8::utf8to32(valid);
-    const locale_t locale = Utf8Locale();
-    for (auto& cp : points) {
-        if (locale) {
-            cp = static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(cp), locale)
-                                             : towlower_l(static_cast<wint_t>(cp), locale));
-        } else if (upper && cp >= U'a' && cp <= U'z') {
-            cp -= 32;
-        } else if (!upper && cp >= U'A' && cp <= U'Z') {
-            cp += 32;
-        }
-    }
-    return utf8::utf32to8(points);
+    std::u32string points = LUtf::ToUtf32(text);
+    for (auto& cp : points)
+        cp = upper ? LCharCase::ToUpper(cp) : LCharCase::ToLower(cp);
+    return LUtf::FromUtf32(points);
 }
 
 std::string AsciiUpper(std::string_view text)
