@@ -30,6 +30,30 @@ void CheckKey(std::span<const uint8_t> bytes, std::span<const uint8_t> key)
                               " bytes");
 }
 
+// The walk of Encrypt and Decrypt, with key bytes taken in turn: each whole group of three bytes is
+// rotated one place (to the right enciphering: x0 x1 x2 -> x2 x0 x1; to the left deciphering) and
+// XORed with one key byte; the one or two bytes after the last group are each XORed with their own.
+void XorRotateTriples(std::span<uint8_t> bytes, std::span<const uint8_t> key, bool right)
+{
+    const std::size_t n = bytes.size();
+    std::size_t k = 0;
+    std::size_t o = 0;
+    for (; o + 3 <= n; o += 3) {
+        const uint8_t c = key[k];
+        const uint8_t x0 = bytes[o], x1 = bytes[o + 1], x2 = bytes[o + 2];
+        bytes[o] = (right ? x2 : x1) ^ c;
+        bytes[o + 1] = (right ? x0 : x2) ^ c;
+        bytes[o + 2] = (right ? x1 : x0) ^ c;
+        if (++k == key.size())
+            k = 0;
+    }
+    for (; o < n; ++o) {
+        bytes[o] ^= key[k];
+        if (++k == key.size())
+            k = 0;
+    }
+}
+
 // Inflates a zlib stream into at most `limit` bytes; the error text says why when it returns false.
 bool InflateStream(std::span<const uint8_t> stream, std::size_t limit, std::vector<uint8_t>& out,
                    std::string& error)
@@ -164,46 +188,14 @@ std::optional<std::vector<uint8_t>> lzip::decompressBuffer(std::span<const uint8
 std::span<uint8_t> LCipher::Encrypt(std::span<uint8_t> bytes, std::span<const uint8_t> key)
 {
     CheckKey(bytes, key);
-    const std::size_t n = bytes.size();
-    std::size_t k = 0;
-    std::size_t o = 0;
-    for (; o + 3 <= n; o += 3) {
-        const uint8_t c = key[k];
-        const uint8_t x0 = bytes[o], x1 = bytes[o + 1], x2 = bytes[o + 2];
-        bytes[o] = x2 ^ c;
-        bytes[o + 1] = x0 ^ c;
-        bytes[o + 2] = x1 ^ c;
-        if (++k == key.size())
-            k = 0;
-    }
-    for (; o < n; ++o) {
-        bytes[o] ^= key[k];
-        if (++k == key.size())
-            k = 0;
-    }
+    XorRotateTriples(bytes, key, true);
     return bytes;
 }
 
 std::span<uint8_t> LCipher::Decrypt(std::span<uint8_t> bytes, std::span<const uint8_t> key)
 {
     CheckKey(bytes, key);
-    const std::size_t n = bytes.size();
-    std::size_t k = 0;
-    std::size_t o = 0;
-    for (; o + 3 <= n; o += 3) {
-        const uint8_t c = key[k];
-        const uint8_t y0 = bytes[o], y1 = bytes[o + 1], y2 = bytes[o + 2];
-        bytes[o] = y1 ^ c;
-        bytes[o + 1] = y2 ^ c;
-        bytes[o + 2] = y0 ^ c;
-        if (++k == key.size())
-            k = 0;
-    }
-    for (; o < n; ++o) {
-        bytes[o] ^= key[k];
-        if (++k == key.size())
-            k = 0;
-    }
+    XorRotateTriples(bytes, key, false);
     return bytes;
 }
 

@@ -59,6 +59,17 @@ template <class F> void AppendNumber(std::string& out, F value)
         out += ".0";
 }
 
+// The name a member goes by: its entry in the symbol map when there is one, else itself.
+std::string_view MapMemberName(const LJsonSymbolMap* symbols, std::string_view member)
+{
+    if (symbols) {
+        const auto found = symbols->find(member);
+        if (found != symbols->end())
+            return found->second;
+    }
+    return member;
+}
+
 // Nearest float to a double as IEEE conversion gives it, without the undefined out-of-range cast.
 float NarrowToFloat(double d)
 {
@@ -103,12 +114,7 @@ boost::json::value LJson::Parse(std::string_view json)
 
 std::string_view LJsonWriter::MemberName(std::string_view member) const
 {
-    if (mSymbols) {
-        const auto found = mSymbols->find(member);
-        if (found != mSymbols->end())
-            return found->second;
-    }
-    return member;
+    return MapMemberName(mSymbols, member);
 }
 
 void LJsonWriter::Indent(std::size_t depth)
@@ -266,12 +272,7 @@ void LJsonWriter::EndArray()
 
 std::string_view LJsonReader::MemberName(std::string_view member) const
 {
-    if (mSymbols) {
-        const auto found = mSymbols->find(member);
-        if (found != mSymbols->end())
-            return found->second;
-    }
-    return member;
+    return MapMemberName(mSymbols, member);
 }
 
 void LJsonReader::Fail(std::string_view what) const
