@@ -1,6 +1,7 @@
 #include "Externals/OstrelLib/LBufferStream.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <utf8.h>
 
@@ -299,10 +300,7 @@ std::string LBufferStream::ReadString()
     if (count == 0)
         return {};
     const auto* p = reinterpret_cast<const char*>(Take(count));
-    std::string text;
-    text.reserve(static_cast<std::size_t>(count));
-    utf8::replace_invalid(p, p + count, std::back_inserter(text));
-    return text;
+    return LUtf::SanitizeUtf8(std::string_view(p, static_cast<std::size_t>(count)));
 }
 
 void LBufferStream::WriteString(std::string_view text)
@@ -311,13 +309,9 @@ void LBufferStream::WriteString(std::string_view text)
         WriteVarUInt(0);
         return;
     }
-    std::string repaired;
-    if (!utf8::is_valid(text.begin(), text.end())) {
-        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
-        text = repaired;
-    }
-    WriteVarUInt(text.size());
-    WriteRawBytes(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    const std::string valid = LUtf::SanitizeUtf8(text);
+    WriteVarUInt(valid.size());
+    WriteRawBytes(std::span(reinterpret_cast<const uint8_t*>(valid.data()), valid.size()));
 }
 
 std::vector<uint8_t> LBufferStream::ReadByteArray()
@@ -381,13 +375,7 @@ std::string LBufferStream::ReadAsciiString(int32_t count)
 
 void LBufferStream::WriteAsciiString(std::string_view text)
 {
-    std::string repaired;
-    if (!utf8::is_valid(text.begin(), text.end())) {
-        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
-        text = repaired;
-    }
-    std::u16string units;
-    utf8::utf8to16(text.begin(), text.end(), std::back_inserter(units));
+    const std::u16string units = LUtf::ToUtf16(text);
     uint8_t* p = Take(static_cast<int64_t>(units.size()));
     for (std::size_t i = 0; i < units.size(); ++i)
         p[i] = static_cast<uint8_t>(units[i]);

@@ -2,9 +2,9 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LGuid.h"
+#include "Externals/OstrelLib/LUtf.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 
-#include <utf8.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -28,6 +28,30 @@ void CheckKey(std::span<const uint8_t> bytes, std::span<const uint8_t> key)
     if (key.empty() && !bytes.empty())
         throw OutOfRangeError("LCipher: an empty key cannot encipher " + std::to_string(bytes.size()) +
                               " bytes");
+}
+
+// The walk of Encrypt and Decrypt, with key bytes taken in turn: each whole group of three bytes is
+// rotated one place (to the right enciphering: x0 x1 x2 -> x2 x0 x1; to the left deciphering) and
+// XORed with one key byte; the one or two bytes after the last group are each XORed with their own.
+void XorRotateTriples(std::span<uint8_t> bytes, std::span<const uint8_t> key, bool right)
+{
+    const std::size_t n = bytes.size();
+    std::size_t k = 0;
+    std::size_t o = 0;
+    for (; o + 3 <= n; o += 3) {
+        const uint8_t c = key[k];
+        const uint8_t x0 = bytes[o], x1 = bytes[o + 1], x2 = bytes[o + 2];
+        bytes[o] = (right ? x2 : x1) ^ c;
+        bytes[o + 1] = (right ? x0 : x2) ^ c;
+        bytes[o + 2] = (right ? x1 : x0) ^ c;
+        if (++k == key.size())
+            k = 0;
+    }
+    for (; o < n; ++o) {
+        bytes[o] ^= key[k];
+        if (++k == key.size())
+            k = 0;
+    }
 }
 
 // Inflates a zlib stream into at most `limit` bytes; the error text says why when it returns false.
@@ -164,46 +188,14 @@ std::optional<std::vector<uint8_t>> lzip::decompressBuffer(std::span<const uint8
 std::span<uint8_t> LCipher::Encrypt(std::span<uint8_t> bytes, std::span<const uint8_t> key)
 {
     CheckKey(bytes, key);
-    const std::size_t n = bytes.size();
-    std::size_t k = 0;
-    std::size_t o = 0;
-    for (; o + 3 <= n; o += 3) {
-        const uint8_t c = key[k];
-        const uint8_t x0 = bytes[o], x1 = bytes[o + 1], x2 = bytes[o + 2];
-        bytes[o] = x2 ^ c;
-        bytes[o + 1] = x0 ^ c;
-        bytes[o + 2] = x1 ^ c;
-        if (++k == key.size())
-            k = 0;
-    }
-    for (; o < n; ++o) {
-        bytes[o] ^= key[k];
-        if (++k == key.size())
-            k = 0;
-    }
+    XorRotateTriples(bytes, key, true);
     return bytes;
 }
 
 std::span<uint8_t> LCipher::Decrypt(std::span<uint8_t> bytes, std::span<const uint8_t> key)
 {
     CheckKey(bytes, key);
-    const std::size_t n = bytes.size();
-    std::size_t k = 0;
-    std::size_t o = 0;
-    for (; o + 3 <= n; o += 3) {
-        const uint8_t c = key[k];
-        const uint8_t y0 = bytes[o], y1 = bytes[o + 1], y2 = bytes[o + 2];
-        bytes[o] = y1 ^ c;
-        bytes[o + 1] = y2 ^ c;
-        bytes[o + 2] = y0 ^ c;
-        if (++k == key.size())
-            k = 0;
-    }
-    for (; o < n; ++o) {
-        bytes[o] ^= key[k];
-        if (++k == key.size())
-            k = 0;
-    }
+    XorRotateTriples(bytes, key, false);
     return bytes;
 }
 
@@ -264,9 +256,7 @@ std::string LCipher::SimpleDecryptString(std::string_view s, std::string_view ke
     std::vector<uint8_t> bytes = LUtil::FromBase64(s);
     const std::span<const uint8_t> keyBytes(reinterpret_cast<const uint8_t*>(key.data()), key.size());
     Shuffle(Decrypt(bytes, keyBytes));
-    std::string text;
-    utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(text));
-    return text;
+    return LUtf::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace OstrelLib

@@ -1,6 +1,10 @@
 #include "Externals/OstrelLib/LComparison.h"
 
-#include <utf8.h>
+#include "Externals/OstrelLib/LUtf.h"
+
+#include <locale.h>
+
+#include <cwctype>
 
 namespace OstrelLib {
 
@@ -36,9 +40,16 @@ bool IsUpperInBlock(const PairBlock& block, char32_t c)
     return ((c % 2) == 0) == block.upperEven;
 }
 
-}  // namespace
+// The simple Unicode case mapping of the C.UTF-8 locale; null when the host lacks that locale.
+locale_t Utf8Locale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
 
-char32_t ToLower(char32_t c)
+// Fallback mapping of the Latin, Greek and Cyrillic letters, for a host without C.UTF-8. Where it
+// maps a letter it agrees with the locale.
+char32_t TableToLower(char32_t c)
 {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
@@ -64,7 +75,7 @@ char32_t ToLower(char32_t c)
     return c;
 }
 
-char32_t ToUpper(char32_t c)
+char32_t TableToUpper(char32_t c)
 {
     if (c < 0x80)
         return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
@@ -94,23 +105,29 @@ char32_t ToUpper(char32_t c)
     return c;
 }
 
+}  // namespace
+
+char32_t ToLower(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+    if (const locale_t locale = Utf8Locale())
+        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
+    return TableToLower(c);
+}
+
+char32_t ToUpper(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+    if (const locale_t locale = Utf8Locale())
+        return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), locale));
+    return TableToUpper(c);
+}
+
 }  // namespace LCharCase
 
 namespace {
-
-std::u32string Decode(std::string_view s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    if (utf8::is_valid(s.begin(), s.end())) {
-        utf8::utf8to32(s.begin(), s.end(), std::back_inserter(out));
-    } else {
-        std::string fixed;
-        utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(fixed), 0xFFFD);
-        utf8::utf8to32(fixed.begin(), fixed.end(), std::back_inserter(out));
-    }
-    return out;
-}
 
 int32_t Sign(int64_t d)
 {
@@ -134,8 +151,8 @@ int32_t ComparePrimary(const std::u32string& a, const std::u32string& b)
 
 int32_t LCompare::StringCompare(std::string_view a, std::string_view b)
 {
-    const std::u32string ua = Decode(a);
-    const std::u32string ub = Decode(b);
+    const std::u32string ua = LUtf::ToUtf32(a);
+    const std::u32string ub = LUtf::ToUtf32(b);
     if (const int32_t primary = ComparePrimary(ua, ub); primary != 0)
         return primary;
     // Same letters up to case (and the same length): the first case difference decides, the
@@ -163,7 +180,7 @@ int32_t LCompare::StringCompare(const std::string* a, const std::string* b)
 
 int32_t LCompare::StringCompareIgnoreCase(std::string_view a, std::string_view b)
 {
-    return ComparePrimary(Decode(a), Decode(b));
+    return ComparePrimary(LUtf::ToUtf32(a), LUtf::ToUtf32(b));
 }
 
 int32_t LCompare::StringCompareIgnoreCase(const std::string* a, const std::string* b)

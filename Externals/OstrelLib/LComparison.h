@@ -226,8 +226,9 @@ public:
     }
 };
 
-// Simple (one-to-one) Unicode case mapping of the Latin, Greek and Cyrillic letters, used by the
-// culture-aware text comparisons and the text helpers.
+// Simple (one-to-one) Unicode case mapping, used by the culture-aware text comparisons, the text
+// helpers and the case formats. It is the C.UTF-8 locale's; a host without that locale maps only the
+// Latin, Greek and Cyrillic letters.
 namespace LCharCase {
 char32_t ToLower(char32_t c);
 char32_t ToUpper(char32_t c);

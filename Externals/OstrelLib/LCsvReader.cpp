@@ -1,6 +1,6 @@
 #include "Externals/OstrelLib/LCsvReader.h"
 
-#include <utf8.h>
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -40,7 +40,7 @@ LCsvReader LCsvReader::Load(const std::string& filePath)
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);
-    return LCsvReader(utf8::replace_invalid(text));
+    return LCsvReader(LUtf::SanitizeUtf8(text));
 }
 
 LCsvReader LCsvReader::Parse(std::string text)

@@ -1,9 +1,9 @@
 #include "Externals/OstrelLib/LDateTime.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <fmt/format.h>
-#include <utf8.h>
 
 #include <chrono>
 #include <ctime>
@@ -65,7 +65,7 @@ DateTime LastSecondOfMonth(int32_t year, int32_t month)
 
 const std::u32string& KoreanDays()
 {
-    static const std::u32string days = utf8::utf8to32(LDateTime::KoreanDayOfWeek);
+    static const std::u32string days = LUtf::ToUtf32(LDateTime::KoreanDayOfWeek);
     return days;
 }
 
@@ -401,7 +401,7 @@ std::string LDateTime::GetKoreanDayOfWeek(int32_t day)
 {
     if (day < 0 || day > 6)
         throw OutOfRangeError("GetKoreanDayOfWeek: day " + std::to_string(day) + " is outside 0 to 6");
-    return utf8::utf32to8(KoreanDays().substr(static_cast<std::size_t>(day), 1));
+    return LUtf::FromUtf32(KoreanDays().substr(static_cast<std::size_t>(day), 1));
 }
 
 }  // namespace OstrelLib

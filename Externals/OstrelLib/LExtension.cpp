@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LUtf.h"
 #include "Externals/OstrelLib/LUtil.h"
 
 #include <utf8.h>
@@ -108,24 +109,6 @@ std::u16string ToUtf16(std::string_view s)
             out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         } else {
             out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-std::string FromUtf16(std::u16string_view s)
-{
-    std::string out;
-    auto append = [&](char32_t cp) { utf8::append(cp, std::back_inserter(out)); };
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            append(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            append(0xFFFD);
-        } else {
-            append(u);
         }
     }
     return out;
@@ -240,7 +223,7 @@ std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length
     const int64_t to = std::clamp<int64_t>(int64_t(startIndex) + length, 0, len);
     if (to <= from)
         return std::string();
-    return FromUtf16(std::u16string_view(units).substr(std::size_t(from), std::size_t(to - from)));
+    return LUtf::FromUtf16(std::u16string_view(units).substr(std::size_t(from), std::size_t(to - from)));
 }
 
 std::string FirstCharToUpper(std::string_view s)

@@ -1,7 +1,8 @@
 #include "Externals/OstrelLib/LJson.h"
 
+#include "Externals/OstrelLib/LUtf.h"
+
 #include <boost/json/parser.hpp>
-#include <utf8.h>
 
 #include <cfloat>
 #include <cmath>
@@ -58,6 +59,17 @@ template <class F> void AppendNumber(std::string& out, F value)
         out += ".0";
 }
 
+// The name a member goes by: its entry in the symbol map when there is one, else itself.
+std::string_view MapMemberName(const LJsonSymbolMap* symbols, std::string_view member)
+{
+    if (symbols) {
+        const auto found = symbols->find(member);
+        if (found != symbols->end())
+            return found->second;
+    }
+    return member;
+}
+
 // Nearest float to a double as IEEE conversion gives it, without the undefined out-of-range cast.
 float NarrowToFloat(double d)
 {
@@ -86,11 +98,8 @@ void LJson::SetSymbolMap(std::optional<LJsonSymbolMap> map)
 
 boost::json::value LJson::Parse(std::string_view json)
 {
-    std::string repaired;
-    if (!utf8::is_valid(json.begin(), json.end())) {
-        utf8::replace_invalid(json.begin(), json.end(), std::back_inserter(repaired));
-        json = repaired;
-    }
+    const std::string valid = LUtf::SanitizeUtf8(json);
+    json = valid;
     boost::json::parse_options options;
     options.max_depth = 64;
     boost::json::parser parser({}, options);
@@ -105,12 +114,7 @@ boost::json::value LJson::Parse(std::string_view json)
 
 std::string_view LJsonWriter::MemberName(std::string_view member) const
 {
-    if (mSymbols) {
-        const auto found = mSymbols->find(member);
-        if (found != mSymbols->end())
-            return found->second;
-    }
-    return member;
+    return MapMemberName(mSymbols, member);
 }
 
 void LJsonWriter::Indent(std::size_t depth)
@@ -179,11 +183,8 @@ void LJsonWriter::String(std::string_view text)
 
 void LJsonWriter::Quote(std::string_view text)
 {
-    std::string repaired;
-    if (!utf8::is_valid(text.begin(), text.end())) {
-        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
-        text = repaired;
-    }
+    const std::string valid = LUtf::SanitizeUtf8(text);
+    text = valid;
     static constexpr char kHex[] = "0123456789abcdef";
     mOut.push_back('"');
     for (const char c : text) {
@@ -271,12 +272,7 @@ void LJsonWriter::EndArray()
 
 std::string_view LJsonReader::MemberName(std::string_view member) const
 {
-    if (mSymbols) {
-        const auto found = mSymbols->find(member);
-        if (found != mSymbols->end())
-            return found->second;
-    }
-    return member;
+    return MapMemberName(mSymbols, member);
 }
 
 void LJsonReader::Fail(std::string_view what) const

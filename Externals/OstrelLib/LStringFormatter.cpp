@@ -1,16 +1,15 @@
 #include "Externals/OstrelLib/LStringFormatter.h"
 
+#include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <fmt/format.h>
-#include <utf8.h>
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cwctype>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 namespace OstrelLib {
@@ -118,21 +117,6 @@ std::optional<float> ParseCultureFloat(std::string_view text, const LCulture& cu
     return value;
 }
 
-// Blanks around, an optional sign and decimal digits; none when it does not fit int32.
-std::optional<int32_t> ParseWholeNumber(std::string_view text)
-{
-    text = TrimNumberBlanks(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 // The float nearest to a double; beyond the float range it is an infinity (the plain conversion
 // would be undefined there).
 float DoubleToFloat(double value)
@@ -151,42 +135,12 @@ std::optional<int32_t> RoundToInt32(double value)
     return static_cast<int32_t>(rounded);
 }
 
-// Digits grouped by three with ',' and a leading '-' (the invariant "N0").
-std::string CommaGrouped(int32_t value)
-{
-    const std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
-    std::string out = value < 0 ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-// Simple Unicode case mapping of the C.UTF-8 locale; plain ASCII mapping where that is missing.
-locale_t Utf8Locale()
-{
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 std::string MapCase(std::string_view text, bool upper)
 {
-    std::string valid = utf8::replace_invalid(std::string(text));
-    std::u32string points = utf8::utf8to32(valid);
-    const locale_t locale = Utf8Locale();
-    for (auto& cp : points) {
-        if (locale) {
-            cp = static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(cp), locale)
-                                             : towlower_l(static_cast<wint_t>(cp), locale));
-        } else if (upper && cp >= U'a' && cp <= U'z') {
-            cp -= 32;
-        } else if (!upper && cp >= U'A' && cp <= U'Z') {
-            cp += 32;
-        }
-    }
-    return utf8::utf32to8(points);
+    std::u32string points = LUtf::ToUtf32(text);
+    for (auto& cp : points)
+        cp = upper ? LCharCase::ToUpper(cp) : LCharCase::ToLower(cp);
+    return LUtf::FromUtf32(points);
 }
 
 std::string AsciiUpper(std::string_view text)
@@ -325,7 +279,7 @@ std::string LStringFormatter::F(const LStringValue& value, int32_t precision)
 
 std::string LStringFormatter::N(const LStringValue& value, int32_t)
 {
-    return CommaGrouped(SafeToInt(value));
+    return LExtenstion::ToCommaString(SafeToInt(value));
 }
 
 std::string LStringFormatter::Abs(const LStringValue& value, int32_t)
@@ -399,7 +353,7 @@ int32_t LStringFormatter::SafeToInt(const LStringValue& value)
             } else if constexpr (std::is_same_v<T, bool>) {
                 return v ? 1 : 0;
             } else if constexpr (std::is_same_v<T, std::string>) {
-                return ParseWholeNumber(v).value_or(0);
+                return LExtenstion::ToIntSafe(v, 0);
             } else if constexpr (std::is_same_v<T, int64_t>) {
                 return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
             } else if constexpr (std::is_same_v<T, uint64_t>) {

@@ -1,8 +1,7 @@
 #include "Externals/OstrelLib/LStringValidator.h"
 
 #include "Externals/OstrelLib/LErrors.h"
-
-#include <utf8.h>
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <string>
 
@@ -48,12 +47,6 @@ bool IsLineControl(char16_t c)
     return c == u'\t' || c == u'\b' || c == u'\r' || c == u'\n';
 }
 
-std::u16string ToUtf16(std::string_view str)
-{
-    const std::string valid = utf8::replace_invalid(std::string(str));
-    return utf8::utf8to16(valid);
-}
-
 std::string Clean(std::string_view str, int32_t maxLength, bool name)
 {
     if (maxLength < 0)
@@ -61,7 +54,7 @@ std::string Clean(std::string_view str, int32_t maxLength, bool name)
     if (str.empty())
         return {};
     std::u16string kept;
-    for (char16_t c : ToUtf16(str)) {
+    for (char16_t c : LUtf::ToUtf16(str)) {
         if (IsSymbolOrControl(c) || IsLineControl(c))
             continue;
         if (name && (IsNamePunctuation(c) || IsWideSpace(c)))
@@ -73,7 +66,7 @@ std::string Clean(std::string_view str, int32_t maxLength, bool name)
     if (kept.size() > static_cast<std::size_t>(maxLength))
         kept.resize(static_cast<std::size_t>(maxLength));
     // Every surrogate is gone, so the text converts back whole.
-    return utf8::utf16to8(kept);
+    return LUtf::FromUtf16(kept);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "Externals/OstrelLib/LCulture.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <fmt/format.h>
-#include <utf8.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,65 +16,23 @@ namespace OstrelLib::LUtil {
 
 namespace {
 
-std::u32string DecodeUtf8(std::string_view s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    if (utf8::is_valid(s.begin(), s.end())) {
-        utf8::utf8to32(s.begin(), s.end(), std::back_inserter(out));
-    } else {
-        std::string fixed;
-        utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(fixed), 0xFFFD);
-        utf8::utf8to32(fixed.begin(), fixed.end(), std::back_inserter(out));
-    }
-    return out;
-}
-
-std::string ValidUtf8(std::string_view s)
-{
-    if (utf8::is_valid(s.begin(), s.end()))
-        return std::string(s);
-    std::string fixed;
-    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(fixed), 0xFFFD);
-    return fixed;
-}
-
 // UTF-16 code units to UTF-8; a lone surrogate or an odd trailing byte becomes U+FFFD.
 std::string DecodeUtf16(std::span<const uint8_t> bytes, bool bigEndian)
 {
-    std::string out;
-    auto unit = [&](std::size_t i) -> char32_t {
-        return bigEndian ? char32_t(bytes[i] << 8 | bytes[i + 1]) : char32_t(bytes[i + 1] << 8 | bytes[i]);
-    };
-    auto append = [&](char32_t cp) { utf8::append(cp, std::back_inserter(out)); };
-    std::size_t i = 0;
-    while (i + 1 < bytes.size()) {
-        const char32_t u = unit(i);
-        i += 2;
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 < bytes.size()) {
-                const char32_t low = unit(i);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    i += 2;
-                    append(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                    continue;
-                }
-            }
-            append(0xFFFD);
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            append(0xFFFD);
-        } else {
-            append(u);
-        }
-    }
-    if (i < bytes.size())
-        append(0xFFFD);
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(bigEndian ? (bytes[i] << 8 | bytes[i + 1])
+                                                        : (bytes[i + 1] << 8 | bytes[i])));
+    std::string out = LUtf::FromUtf16(units);
+    if (bytes.size() % 2 != 0)
+        out += "\xEF\xBF\xBD";  // U+FFFD
     return out;
 }
 
 std::optional<char32_t> CultureDecimalSeparator()
 {
-    const std::u32string sep = DecodeUtf8(LCulture::Current().decimalSeparator);
+    const std::u32string sep = LUtf::ToUtf32(LCulture::Current().decimalSeparator);
     if (sep.empty())
         return std::nullopt;
     return sep.front();
@@ -108,7 +66,7 @@ float ParseFloat(std::string_view s, float defaultValue)
 {
     if (s.empty())
         return defaultValue;
-    const std::u32string text = DecodeUtf8(s);
+    const std::u32string text = LUtf::ToUtf32(s);
     const std::optional<char32_t> sep =
         text.find(U'.') != std::u32string::npos ? std::optional<char32_t>(U'.') : CultureDecimalSeparator();
 
@@ -162,7 +120,7 @@ std::string DecodeBytesToString(std::span<const uint8_t> bytes)
         return DecodeUtf16(bytes.subspan(2), true);
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         bytes = bytes.subspan(3);
-    return ValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return LUtf::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string SerializeNameValueDic(const NameValueDic& dic)

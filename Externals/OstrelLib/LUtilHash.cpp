@@ -2,9 +2,9 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LGuid.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 #include <openssl/evp.h>
-#include <utf8.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,15 +14,6 @@
 namespace OstrelLib::LUtil {
 
 namespace {
-
-// Texts are UTF-8; a malformed sequence counts as U+FFFD, as the text it stands for would encode.
-std::string_view ValidUtf8(std::string_view text, std::string& repaired)
-{
-    if (utf8::is_valid(text.begin(), text.end()))
-        return text;
-    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
-    return repaired;
-}
 
 std::span<const uint8_t> BytesOf(std::string_view text)
 {
@@ -51,18 +42,15 @@ int32_t Hash(std::string_view str)
 {
     if (str.empty())
         return 0;
-    std::string repaired;
-    return Hash(BytesOf(ValidUtf8(str, repaired)));
+    // A malformed sequence counts as U+FFFD, as the text it stands for would encode.
+    return Hash(BytesOf(LUtf::SanitizeUtf8(str)));
 }
 
 int32_t Hash2(std::string_view str)
 {
     if (str.empty())
         return 0;
-    std::string repaired;
-    const std::string_view text = ValidUtf8(str, repaired);
-    std::u16string units;
-    utf8::utf8to16(text.begin(), text.end(), std::back_inserter(units));
+    const std::u16string units = LUtf::ToUtf16(str);
     return HashUnits(units.data(), units.size(), 0x76543210u);
 }
 
@@ -98,8 +86,7 @@ void MD5Hasher::Feed(std::span<const uint8_t> buffer)
 
 void MD5Hasher::Feed(std::string_view str)
 {
-    std::string repaired;
-    Feed(BytesOf(ValidUtf8(str, repaired)));
+    Feed(BytesOf(LUtf::SanitizeUtf8(str)));
 }
 
 MD5Digest MD5Hasher::Finalize()

@@ -75,6 +75,20 @@ namespace {
 
 constexpr float kSafeLength = 1e-5f;
 
+// The component of TakeMin and TakeMax: dst takes src when src is lower (higher); a NaN on either
+// side leaves dst as it is.
+void KeepLower(float& dst, float src)
+{
+    if (src < dst)
+        dst = src;
+}
+
+void KeepHigher(float& dst, float src)
+{
+    if (src > dst)
+        dst = src;
+}
+
 // Two decimals with the current culture's separator.
 std::string F2(float v)
 {
@@ -136,18 +150,14 @@ LVector2 LVector2::SafeNormal(LVector2 defaultValue) const
 
 void LVector2::TakeMin(LVector2 m)
 {
-    if (m.X < X)
-        X = m.X;
-    if (m.Y < Y)
-        Y = m.Y;
+    KeepLower(X, m.X);
+    KeepLower(Y, m.Y);
 }
 
 void LVector2::TakeMax(LVector2 m)
 {
-    if (m.X > X)
-        X = m.X;
-    if (m.Y > Y)
-        Y = m.Y;
+    KeepHigher(X, m.X);
+    KeepHigher(Y, m.Y);
 }
 
 LVector2 LVector2::Project(LVector2 onto) const
@@ -231,22 +241,16 @@ LVector3 LVector3::SafeNormal() const
 
 void LVector3::TakeMin(LVector3 m)
 {
-    if (m.X < X)
-        X = m.X;
-    if (m.Y < Y)
-        Y = m.Y;
-    if (m.Z < Z)
-        Z = m.Z;
+    KeepLower(X, m.X);
+    KeepLower(Y, m.Y);
+    KeepLower(Z, m.Z);
 }
 
 void LVector3::TakeMax(LVector3 m)
 {
-    if (m.X > X)
-        X = m.X;
-    if (m.Y > Y)
-        Y = m.Y;
-    if (m.Z > Z)
-        Z = m.Z;
+    KeepHigher(X, m.X);
+    KeepHigher(Y, m.Y);
+    KeepHigher(Z, m.Z);
 }
 
 LVector3 LVector3::Project(LVector3 onto) const
@@ -318,26 +322,18 @@ LVector4 LVector4::SafeNormal(LVector4 defaultValue) const
 
 void LVector4::TakeMin(LVector4 m)
 {
-    if (m.X < X)
-        X = m.X;
-    if (m.Y < Y)
-        Y = m.Y;
-    if (m.Z < Z)
-        Z = m.Z;
-    if (m.W < W)
-        W = m.W;
+    KeepLower(X, m.X);
+    KeepLower(Y, m.Y);
+    KeepLower(Z, m.Z);
+    KeepLower(W, m.W);
 }
 
 void LVector4::TakeMax(LVector4 m)
 {
-    if (m.X > X)
-        X = m.X;
-    if (m.Y > Y)
-        Y = m.Y;
-    if (m.Z > Z)
-        Z = m.Z;
-    if (m.W > W)
-        W = m.W;
+    KeepHigher(X, m.X);
+    KeepHigher(Y, m.Y);
+    KeepHigher(Z, m.Z);
+    KeepHigher(W, m.W);
 }
 
 LVector4 LVector4::DivideByW() const

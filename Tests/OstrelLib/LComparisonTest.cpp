@@ -89,6 +89,30 @@ TEST(LCompare, StringCompareIsCaseAwareAndHandlesNull)
     EXPECT_THROW(LCompare::StringCompare(nullptr, &a), OstrelLib::NullReferenceError);
 }
 
+// One simple case mapping serves the comparisons and the text helpers: every cased script, with
+// the one-to-one exceptions (dotted and dotless i, final sigma) kept.
+TEST(LCharCase, SimpleMappingOfEveryCasedScript)
+{
+    struct Row
+    {
+        char32_t upper;
+        char32_t lower;
+    };
+    const Row rows[] = {
+        {U'A', U'a'},     {0xC4, 0xE4},   {0x3A9, 0x3C9},   {0x416, 0x436},     {0x531, 0x561},
+        {0xFF21, 0xFF41}, {0x243, 0x180}, {0x1F08, 0x1F00}, {0x10400, 0x10428},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(OstrelLib::LCharCase::ToLower(row.upper), row.lower) << std::hex << uint32_t(row.upper);
+        EXPECT_EQ(OstrelLib::LCharCase::ToUpper(row.lower), row.upper) << std::hex << uint32_t(row.lower);
+    }
+    EXPECT_EQ(OstrelLib::LCharCase::ToLower(0x130), U'i');
+    EXPECT_EQ(OstrelLib::LCharCase::ToUpper(0x131), U'I');
+    EXPECT_EQ(OstrelLib::LCharCase::ToUpper(0x3C2), char32_t(0x3A3));
+    EXPECT_EQ(OstrelLib::LCharCase::ToUpper(0xAC00), char32_t(0xAC00));  // Hangul has no case
+    EXPECT_EQ(LCompare::StringCompareIgnoreCase("\xEF\xBC\xA1\xD4\xB1", "\xEF\xBD\x81\xD5\xA1"), 0);
+}
+
 struct SetCompareRecorder
 {
     std::vector<std::string> calls;
