@@ -4,10 +4,10 @@
 #include <chrono>
 #include <ctime>
 
-#include <utf8.h>
 
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LUtf.h"
 
 namespace OstrelLib {
 
@@ -42,34 +42,6 @@ int64_t LocalDateTimeTicks()
     std::tm local{};
     localtime_r(&t, &local);
     return unixEpochTicks + ticks + static_cast<int64_t>(local.tm_gmtoff) * 10000000;
-}
-
-// The 16-bit code units of a UTF-8 text; malformed sequences decode to U+FFFD.
-std::u16string ToUtf16(std::string_view text)
-{
-    std::string valid;
-    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
-    std::u16string units;
-    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
-    return units;
-}
-
-// Code units back to UTF-8; a surrogate without its partner becomes U+FFFD.
-std::string ToUtf8(const std::u16string& units)
-{
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        utf8::append(cp, std::back_inserter(out));
-    }
-    return out;
 }
 
 }  // namespace
@@ -147,7 +119,7 @@ char16_t LRandom::Inst::SelectAny(std::string_view str)
 {
     if (str.empty())
         return u'\0';
-    const std::u16string units = ToUtf16(str);
+    const std::u16string units = LUtf::ToUtf16(str);
     return LRandomDetail::At(units, RandIndex(static_cast<int32_t>(units.size())));
 }
 
@@ -183,12 +155,12 @@ std::string LRandom::Inst::RandString(int32_t length, std::string_view charSet)
         return {};
     if (charSet.empty())
         return std::string(static_cast<std::size_t>(length), '\0');
-    const std::u16string units = ToUtf16(charSet);
+    const std::u16string units = LUtf::ToUtf16(charSet);
     std::u16string result;
     result.reserve(static_cast<std::size_t>(length));
     for (int32_t i = 0; i < length; ++i)
         result.push_back(LRandomDetail::At(units, RandIndex(static_cast<int32_t>(units.size()))));
-    return ToUtf8(result);
+    return LUtf::FromUtf16(result);
 }
 
 std::string LRandom::Inst::RandNumberString(int32_t length)
