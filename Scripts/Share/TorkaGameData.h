@@ -5,12 +5,14 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataTables.h"
 
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Torka {
 
@@ -43,7 +45,17 @@ struct ArenaData
 struct TorkaGameData
 {
     std::shared_ptr<Torka::BattleDatasheet> BattleDatasheet;
+    // Card levels by the rarity name and the level joined by '_'; CmdrOpenData by its condition key,
+    // ContentsOpenData by ContentsOpenData::Key; the others by the enum value of the row.
+    DataTable<Torka::CardLevelData> CardLevelData;
+    tsl::ordered_map<Faction, std::shared_ptr<Torka::DefaultCardSetData>> DefaultCardSetData;
+    tsl::ordered_map<CardRarity, std::shared_ptr<Torka::CardMaxLevelData>> CardMaxLevelData;
+    DataTable<Torka::CmdrOpenData> CmdrOpenData;
+    DataTable<Torka::ContentsOpenData> ContentsOpenData;
+    tsl::ordered_map<Faction, std::shared_ptr<Torka::SharedUnitFactionData>> SharedUnitFactionData;
     tsl::ordered_map<ArenaType, std::shared_ptr<Torka::ArenaData>> ArenaData;  // by arena
+    std::vector<std::shared_ptr<AIDeckData>> AIPredefinedDeckList;             // in sheet order
+    DataTable<Torka::EventData> EventData;                                     // by id, in sheet order
 };
 
 // The game data of the process (the service locator's slot): none until the data sheets are applied.
