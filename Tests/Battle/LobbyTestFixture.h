@@ -67,6 +67,63 @@ protected:
         return row;
     }
 
+    std::shared_ptr<CmdrCategoryData> AddCategory(const std::string& category, Faction faction, int32_t index)
+    {
+        auto row = std::make_shared<CmdrCategoryData>();
+        row->category = category;
+        row->faction = faction;
+        row->_index = index;
+        Sheet().CmdrCategoryData[category] = row;
+        return row;
+    }
+
+    std::shared_ptr<CmdrSkillData> AddSkill(const std::string& id, const std::string& category,
+                                            CmdrSkillKind kind, int32_t line, int32_t depth)
+    {
+        auto row = std::make_shared<CmdrSkillData>();
+        row->id = id;
+        row->category = category;
+        row->kind = kind;
+        row->line = line;
+        row->depth = depth;
+        Sheet().CmdrSkillData[id] = row;
+        return row;
+    }
+
+    std::shared_ptr<CardData> AddCard(const std::string& id, CardRarity rarity,
+                                      ArenaType arena = ArenaType::arena_0, bool showInDeck = true)
+    {
+        auto row = std::make_shared<CardData>();
+        row->_index = static_cast<int32_t>(Sheet().CardData.size());
+        row->id = id;
+        row->rarity = rarity;
+        row->arena = arena;
+        row->showInDeck = showInDeck;
+        Sheet().CardData[id] = row;
+        return row;
+    }
+
+    void AddCardLevel(CardRarity rarity, int32_t level, int32_t needCard)
+    {
+        auto row = std::make_shared<CardLevelData>();
+        row->rarityLevel =
+            std::string(*OstrelLib::LEnum<CardRarity>::NameOf(rarity)) + "_" + std::to_string(level);
+        row->needCard = needCard;
+        gameData->CardLevelData[row->rarityLevel] = row;
+    }
+
+    std::shared_ptr<AIDeckData> AddAIDeck(const std::string& name, const std::string& category,
+                                          int32_t factionLevel, int32_t minPoint, int32_t maxPoint)
+    {
+        auto row = std::make_shared<AIDeckData>();
+        row->name = name;
+        row->category = category;
+        row->factionLevel = factionLevel;
+        row->matchRankPointRange = {minPoint, maxPoint};
+        gameData->AIPredefinedDeckList.push_back(row);
+        return row;
+    }
+
     std::shared_ptr<TorkaGameData> gameData;
 };
 
