@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleUtilContents.h"
+#include "Scripts/Share/DatasheetIndices.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <fmt/format.h>
@@ -40,6 +41,22 @@ template <class Keep> std::vector<std::shared_ptr<AIDeckData>> SelectAIDecks(Fac
 }
 
 }  // namespace
+
+const std::vector<std::shared_ptr<CmdrCategoryData>>* GetFactionCategories(Faction faction)
+{
+    const BattleDatasheet* sheet = LoadedDatasheet();
+    if (sheet == nullptr || sheet->Indices == nullptr)
+        return nullptr;
+    return sheet->Indices->GetFactionCmdrs(faction);
+}
+
+std::shared_ptr<CmdrCategoryData> FirstCategory(Faction faction)
+{
+    const auto* categories = GetFactionCategories(faction);
+    if (categories == nullptr || categories->empty())
+        return nullptr;
+    return categories->front();
+}
 
 Faction GetCmdrFaction(std::string_view category)
 {

@@ -19,6 +19,11 @@ namespace Torka::BattleUtil {
 
 // Commanders.
 
+// The faction's commander categories in category-table order, from the loaded datasheet's indices;
+// none without a loaded datasheet with indices, or for a faction without an entry.
+const std::vector<std::shared_ptr<CmdrCategoryData>>* GetFactionCategories(Faction faction);
+// The first of them; none when there is none.
+std::shared_ptr<CmdrCategoryData> FirstCategory(Faction faction);
 // The faction of the category; none without a loaded battle datasheet, for an empty or unknown id.
 Faction GetCmdrFaction(std::string_view category);
 // Walking the category table in order, the number of categories of the same faction before this one

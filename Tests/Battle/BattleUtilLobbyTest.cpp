@@ -21,7 +21,7 @@ protected:
         LobbyTest::SetUp();
         AddCategory("A", Faction::US, 5);
         AddCategory("B", Faction::GE, 3);
-        AddCategory("C", Faction::US, 9);
+        AddCategory("C", Faction::US, 1);
     }
 };
 
@@ -40,6 +40,21 @@ TEST_F(BattleUtilLobbyTest, CommanderOrderWithinTheFaction)
     gameData->BattleDatasheet = nullptr;
     EXPECT_EQ(BattleUtil::GetCmdrFaction("A"), Faction::none);
     EXPECT_EQ(BattleUtil::GetCmdrOrder("A"), -1);
+}
+
+TEST_F(BattleUtilLobbyTest, FactionCategoriesFromTheIndices)
+{
+    EXPECT_EQ(BattleUtil::GetFactionCategories(Faction::US), nullptr);  // no indices built yet
+    EXPECT_EQ(BattleUtil::FirstCategory(Faction::US), nullptr);
+    Sheet().BuildIndices();
+    const auto* us = BattleUtil::GetFactionCategories(Faction::US);
+    ASSERT_NE(us, nullptr);
+    ASSERT_EQ(us->size(), 2u);  // table order, not index order
+    EXPECT_EQ(us->at(0)->category, "A");
+    EXPECT_EQ(us->at(1)->category, "C");
+    EXPECT_EQ(BattleUtil::FirstCategory(Faction::GE)->category, "B");
+    EXPECT_EQ(BattleUtil::FirstCategory(Faction::SU), nullptr);  // an entry without categories
+    EXPECT_EQ(BattleUtil::GetFactionCategories(Faction::none), nullptr);
 }
 
 TEST_F(BattleUtilLobbyTest, SkillsInTableOrder)
