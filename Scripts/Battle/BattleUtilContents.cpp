@@ -1,9 +1,8 @@
 #include "Scripts/Battle/BattleUtilContents.h"
 
+#include "Scripts/Battle/BattleUtilKey.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/TorkaGameData.h"
-
-#include <fmt/format.h>
 
 #include <charconv>
 #include <system_error>
@@ -76,7 +75,7 @@ std::shared_ptr<CmdrOpenData> GetCmdrOpenData(std::string_view prefix, int32_t n
     const auto& gameData = GetGameData();
     if (gameData == nullptr)
         return nullptr;
-    return FindRow(gameData->CmdrOpenData, fmt::format("{}_{}", prefix, number));
+    return FindRow(gameData->CmdrOpenData, ConcatIdLv(prefix, number));
 }
 
 bool CheckContentsOpen(const AccountFaction* faction, const ContentsOpenData* row, ArenaType checkArena)

@@ -3,12 +3,16 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LRandom.h"
+#include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleUtilContents.h"
+#include "Scripts/Battle/BattleUtilFaction.h"
+#include "Scripts/Battle/BattleUtilKey.h"
 #include "Scripts/Share/DatasheetIndices.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace Torka::BattleUtil {
@@ -144,6 +148,51 @@ std::shared_ptr<CmdrData> CreateDefaultCmdrData(Faction faction, std::string_vie
     return std::make_shared<CmdrData>(std::move(deck));
 }
 
+namespace {
+template <class Keep> std::vector<std::shared_ptr<CardData>> SelectFactionCards(Faction faction, Keep keep)
+{
+    std::vector<std::shared_ptr<CardData>> cards;
+    const BattleDatasheet* sheet = LoadedDatasheet();
+    if (sheet == nullptr)
+        return cards;
+    const auto unitFactions = GetUnitFactionsForFaction(faction);
+    for (const auto& [id, card] : sheet->CardData) {
+        if (card == nullptr || !card->showInDeck || !keep(*card))
+            continue;
+        if (std::find(unitFactions.begin(), unitFactions.end(), GetUnitFactionPrefix(card->id)) !=
+            unitFactions.end())
+            cards.push_back(card);
+    }
+    return cards;
+}
+
+bool WithinArena(const CardData& card, ArenaType maxArena)
+{
+    return static_cast<int32_t>(card.arena) <= static_cast<int32_t>(maxArena);
+}
+}  // namespace
+
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction)
+{
+    return SelectFactionCards(faction, [](const CardData&) { return true; });
+}
+
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction, ArenaType maxArena)
+{
+    return SelectFactionCards(faction, [&](const CardData& card) { return WithinArena(card, maxArena); });
+}
+
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction, CardRarity rarity)
+{
+    return SelectFactionCards(faction, [&](const CardData& card) { return card.rarity == rarity; });
+}
+
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction, ArenaType maxArena, CardRarity rarity)
+{
+    return SelectFactionCards(
+        faction, [&](const CardData& card) { return WithinArena(card, maxArena) && card.rarity == rarity; });
+}
+
 bool IsValidLendLeaseCard(const Account& account, Faction faction, const CardData* card)
 {
     if (card == nullptr)
@@ -156,13 +205,34 @@ bool IsValidLendLeaseCard(const Account& account, Faction faction, const CardDat
     return !(lent && card->rarity > CardRarity::elite);
 }
 
+bool IsValidDeck(const Account& account, Faction faction, const DeckData& deck)
+{
+    const auto cards = BattleExtension::GetCardData(deck);
+    const auto shared = GetFriendlySharedUnitFactions(faction);
+    const Faction ally = GetAllyFaction(faction);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const CardData& card = *cards[i];
+        const UnitFaction prefix = GetUnitFactionPrefix(card.id);
+        if (static_cast<int32_t>(prefix) == static_cast<int32_t>(faction))
+            continue;
+        if (std::find(shared.begin(), shared.end(), prefix) != shared.end())
+            continue;
+        // The lend-lease card: last, allowed to lend, of the ally faction.
+        if (i + 1 == cards.size() && IsValidLendLeaseCard(account, faction, &card) &&
+            GetFactionPrefix(card.id) == ally)
+            continue;
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<CardLevelData> GetCardLevelData(CardRarity rarity, int32_t level)
 {
     const auto& gameData = GetGameData();
     if (gameData == nullptr)
         return nullptr;
-    const auto it = gameData->CardLevelData.find(
-        fmt::format("{}_{}", OstrelLib::LEnum<CardRarity>::ToString(rarity), level));
+    const auto it =
+        gameData->CardLevelData.find(ConcatIdLv(OstrelLib::LEnum<CardRarity>::ToString(rarity), level));
     return it == gameData->CardLevelData.end() ? nullptr : it->second;
 }
 

@@ -48,10 +48,24 @@ std::shared_ptr<CmdrData> CreateDefaultCmdrData(Faction faction, std::string_vie
 
 // Cards and decks.
 
+// The datasheet's cards, in card-table order, shown in decks and whose id prefix is one of the
+// faction's unit factions (GetUnitFactionsForFaction); optionally only those of an arena up to maxArena
+// and of exactly one rarity. A new list each call; empty without a loaded battle datasheet.
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction);
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction, ArenaType maxArena);
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction, CardRarity rarity);
+std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction, ArenaType maxArena,
+                                                       CardRarity rarity);
+
 // Whether a card may be the lent card of the faction's deck: false without a card; true while a
 // lendLeaseEpic event runs for the account's zone; otherwise false exactly when the card is lent to
 // the faction and its rarity is above elite; true in every other case.
 bool IsValidLendLeaseCard(const Account& account, Faction faction, const CardData* card);
+// Whether every known card of the deck (unknown ids skipped) is the faction's own or of one of its
+// friendly shared unit factions; only the last card may instead be the ally faction's, and then only
+// when IsValidLendLeaseCard holds for it. A deck without cards is valid. NullReferenceError without a
+// loaded battle datasheet.
+bool IsValidDeck(const Account& account, Faction faction, const DeckData& deck);
 // The row keyed by the rarity's name and the level joined by '_' (epic_5), or none.
 std::shared_ptr<CardLevelData> GetCardLevelData(CardRarity rarity, int32_t level);
 // The copies still needed to reach the maximum level and fill the limit: getLimit plus needCard of every

@@ -124,6 +124,108 @@ TEST_F(BattleUtilLobbyTest, LendLeaseCardRefusesOnlyALentEpic)
     EXPECT_FALSE(BattleUtil::IsValidLendLeaseCard(account, Faction::US, nullptr));
 }
 
+class BattleUtilDeckTest : public BattleUtilLobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        BattleUtilLobbyTest::SetUp();
+        AddShared(Faction::US, "UK");
+        AddShared(Faction::GE, " JP, IT,, GD ");
+        AddCard("US_inf", CardRarity::common, ArenaType::arena_0);
+        AddCard("UK_tank", CardRarity::rare, ArenaType::arena_3);
+        AddCard("JP_inf", CardRarity::common);
+        AddCard("SU_elite", CardRarity::elite, ArenaType::arena_1);
+        AddCard("SU_epic", CardRarity::epic);
+        AddCard("US_hidden", CardRarity::common, ArenaType::arena_0, false);
+        AddCard("uk_gun", CardRarity::elite, ArenaType::arena_7);
+        AddCard("US_epic", CardRarity::epic, ArenaType::arena_9);
+        AddCard("GE_inf", CardRarity::common);
+        for (int i = 0; i < 6; ++i)
+            AddCard("US_c" + std::to_string(i), CardRarity::common);
+
+        us = std::make_shared<AccountFaction>(MakeFaction(Faction::US, ArenaType::arena_5, 5));
+        account.Factions[Faction::US] = us;
+    }
+
+    void AddShared(Faction faction, const std::string& names)
+    {
+        auto row = std::make_shared<SharedUnitFactionData>();
+        row->faction = faction;
+        row->sharedFactions = names;
+        gameData->SharedUnitFactionData[faction] = row;
+    }
+
+    // Six US cards and a UK card, then `last`.
+    static DeckData Deck(const std::string& last)
+    {
+        DeckData deck;
+        deck.Category = "A";
+        deck.Cards =
+            std::vector<std::string>{"US_c0", "US_c1", "US_c2", "US_c3", "US_c4", "US_c5", "UK_tank", last};
+        return deck;
+    }
+
+    static std::vector<std::string> Ids(const std::vector<std::shared_ptr<CardData>>& cards)
+    {
+        std::vector<std::string> ids;
+        for (const auto& card : cards)
+            if (card->id.rfind("US_c", 0) != 0)  // leave out the filler cards
+                ids.push_back(card->id);
+        return ids;
+    }
+
+    Account account;
+    std::shared_ptr<AccountFaction> us;
+};
+
+TEST_F(BattleUtilDeckTest, FactionCardsByPrefixArenaAndRarity)
+{
+    using Ids_ = std::vector<std::string>;
+    EXPECT_EQ(Ids(BattleUtil::GetFactionCards(Faction::US)),
+              (Ids_{"US_inf", "UK_tank", "uk_gun", "US_epic"}));
+    EXPECT_EQ(Ids(BattleUtil::GetFactionCards(Faction::US, ArenaType::arena_3)), (Ids_{"US_inf", "UK_tank"}));
+    EXPECT_EQ(Ids(BattleUtil::GetFactionCards(Faction::US, CardRarity::elite)), (Ids_{"uk_gun"}));
+    EXPECT_EQ(Ids(BattleUtil::GetFactionCards(Faction::US, ArenaType::arena_8, CardRarity::epic)), Ids_{});
+    EXPECT_EQ(Ids(BattleUtil::GetFactionCards(Faction::GE)), (Ids_{"JP_inf", "GE_inf"}));
+    EXPECT_EQ(Ids(BattleUtil::GetFactionCards(Faction::SU)), (Ids_{"SU_elite", "SU_epic"}));  // no SU row
+    EXPECT_TRUE(BattleUtil::GetFactionCards(Faction::none).empty());
+}
+
+TEST_F(BattleUtilDeckTest, OnlyTheLastCardMayBeTheAllyFactions)
+{
+    EXPECT_TRUE(BattleUtil::IsValidDeck(account, Faction::US, Deck("US_inf")));
+    EXPECT_TRUE(BattleUtil::IsValidDeck(account, Faction::US, Deck("SU_elite")));
+    DeckData first = Deck("US_inf");
+    first.Cards->front() = "SU_elite";
+    EXPECT_FALSE(BattleUtil::IsValidDeck(account, Faction::US, first));
+    EXPECT_FALSE(BattleUtil::IsValidDeck(account, Faction::US, Deck("JP_inf")));  // not shared with US
+    EXPECT_FALSE(BattleUtil::IsValidDeck(account, Faction::US, Deck("GE_inf")));  // not the ally
+    // The last known card counts as last: unknown ids are skipped.
+    DeckData trailing = Deck("SU_elite");
+    trailing.Cards->push_back("nothing");
+    EXPECT_TRUE(BattleUtil::IsValidDeck(account, Faction::US, trailing));
+    EXPECT_TRUE(BattleUtil::IsValidDeck(account, Faction::US, DeckData{}));  // no card list
+}
+
+TEST_F(BattleUtilDeckTest, LentEpicAllyCardNeedsTheEpicEvent)
+{
+    // An epic ally card that is not lent passes; once it is lent to the faction it is refused.
+    EXPECT_TRUE(BattleUtil::IsValidDeck(account, Faction::US, Deck("SU_epic")));
+    us->LendLeaseInfo.LeasedCards["A_0"] = {"SU_epic", 8};
+    EXPECT_FALSE(BattleUtil::IsValidDeck(account, Faction::US, Deck("SU_epic")));
+    AddEvent("epicWeek", EventModeType::lendLeaseEpic, "20240110_00:00", 24);
+    EXPECT_TRUE(BattleUtil::IsValidDeck(account, Faction::US, Deck("SU_epic")));
+}
+
+TEST_F(BattleUtilDeckTest, DeckNeedsALoadedDatasheet)
+{
+    gameData->BattleDatasheet = nullptr;
+    EXPECT_THROW(BattleUtil::IsValidDeck(account, Faction::US, Deck("US_inf")),
+                 OstrelLib::NullReferenceError);
+    EXPECT_TRUE(BattleUtil::GetFactionCards(Faction::US).empty());
+}
+
 TEST_F(BattleUtilLobbyTest, CardsToMaximumLevel)
 {
     for (int32_t level = 1; level <= 15; ++level)
