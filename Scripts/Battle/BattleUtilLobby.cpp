@@ -44,6 +44,27 @@ template <class Keep> std::vector<std::shared_ptr<AIDeckData>> SelectAIDecks(Fac
     return decks;
 }
 
+template <class Keep> std::vector<std::shared_ptr<CardData>> SelectFactionCards(Faction faction, Keep keep)
+{
+    std::vector<std::shared_ptr<CardData>> cards;
+    const BattleDatasheet* sheet = LoadedDatasheet();
+    if (sheet == nullptr)
+        return cards;
+    const auto unitFactions = GetUnitFactionsForFaction(faction);
+    for (const auto& [id, card] : sheet->CardData) {
+        if (card == nullptr || !card->showInDeck || !keep(*card))
+            continue;
+        if (std::find(unitFactions.begin(), unitFactions.end(), GetUnitFactionPrefix(card->id)) !=
+            unitFactions.end())
+            cards.push_back(card);
+    }
+    return cards;
+}
+
+bool WithinArena(const CardData& card, ArenaType maxArena)
+{
+    return static_cast<int32_t>(card.arena) <= static_cast<int32_t>(maxArena);
+}
 }  // namespace
 
 const std::vector<std::shared_ptr<CmdrCategoryData>>* GetFactionCategories(Faction faction)
@@ -147,30 +168,6 @@ std::shared_ptr<CmdrData> CreateDefaultCmdrData(Faction faction, std::string_vie
     deck->Skills = GetDefaultSkillSet(category, order);
     return std::make_shared<CmdrData>(std::move(deck));
 }
-
-namespace {
-template <class Keep> std::vector<std::shared_ptr<CardData>> SelectFactionCards(Faction faction, Keep keep)
-{
-    std::vector<std::shared_ptr<CardData>> cards;
-    const BattleDatasheet* sheet = LoadedDatasheet();
-    if (sheet == nullptr)
-        return cards;
-    const auto unitFactions = GetUnitFactionsForFaction(faction);
-    for (const auto& [id, card] : sheet->CardData) {
-        if (card == nullptr || !card->showInDeck || !keep(*card))
-            continue;
-        if (std::find(unitFactions.begin(), unitFactions.end(), GetUnitFactionPrefix(card->id)) !=
-            unitFactions.end())
-            cards.push_back(card);
-    }
-    return cards;
-}
-
-bool WithinArena(const CardData& card, ArenaType maxArena)
-{
-    return static_cast<int32_t>(card.arena) <= static_cast<int32_t>(maxArena);
-}
-}  // namespace
 
 std::vector<std::shared_ptr<CardData>> GetFactionCards(Faction faction)
 {
