@@ -1,0 +1,62 @@
+// Small rules about sides, unit types, weapons, commander skills and decks that the battle and the
+// lobby share. Pure functions of their arguments and of the loaded data.
+#pragma once
+
+#include "Externals/OstrelLib/LFixFloat.h"
+#include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Share/BattleDatasheet.h"
+
+#include <memory>
+#include <vector>
+
+namespace Torka {
+struct DeckData;
+}
+
+namespace Torka::BattleExtension {
+
+// Teams.
+// blue <-> red; any other team -> none.
+BattleTeam Opponent(BattleTeam team);
+
+// Factions and alliances.
+// US, SU -> AN; GE, GO -> AP; other -> none.
+Torka::Alliance Alliance(Faction faction);
+// AN <-> AP; other -> none.
+Torka::Alliance Opponent(Torka::Alliance alliance);
+// US <-> GE, SU <-> GO; other -> none.
+Faction OpponentFaction(Faction faction);
+// BattleUtil::GetOpponentFactions.
+std::vector<Faction> Opponents(Faction faction);
+// One of the opponent or friendly factions, drawn with the shared per-thread generator (never a
+// battle's); none without a candidate (and then no draw).
+Faction RandomOpponent(Faction faction);
+Faction RandomFriendly(Faction faction);
+
+// Unit types.
+// Bit `type` (modulo 32) of bits is set.
+bool Contains(UnitTypeBits bits, UnitType type);
+// 1 << type (modulo 32).
+UnitTypeBits ToBits(UnitType type);
+
+// Weapons and skills.
+// The level-1 attack against infantry, light, heavy or building is negative (objects are not looked at).
+bool IsHealerWeapon(const WeaponData& weapon);
+// The weapon has a set of supply squad ids.
+bool IsSupplyWeapon(const WeaponData& weapon);
+// The outermost splash ring, truncated to fixed point. OutOfRangeError for a weapon without splash.
+OstrelLib::fixfloat GetWeaponRange(const WeaponData& weapon);
+// The action type is button or toggle.
+bool IsButtonType(const CmdrSkillData& skill);
+// multiRoad or multiNormal.
+bool IsMultiDeploy(DeployArea area);
+
+// Decks.
+// The cards of the deck's ids in deck order, looked up in the loaded game data's battle datasheet; empty
+// and unknown ids are skipped, a deck without a card list gives an empty list. NullReferenceError when no
+// battle datasheet is loaded.
+std::vector<std::shared_ptr<CardData>> GetCardData(const DeckData& deck);
+// The same for the deck's skill ids.
+std::vector<std::shared_ptr<CmdrSkillData>> GetSkillData(const DeckData& deck);
+
+}  // namespace Torka::BattleExtension

@@ -1,0 +1,22 @@
+// Small shared values of the data sheets: the inclusive integer range.
+#pragma once
+
+#include "Externals/OstrelLib/LReflect.h"
+
+#include <cstdint>
+
+namespace Torka {
+
+// An integer range of the data sheets, both ends included; on the wire as its two fields.
+struct MinMaxRange
+{
+    int32_t min = 0;
+    int32_t max = 0;
+
+    // min <= n <= max.
+    constexpr bool IsInRange(int32_t n) const { return min <= n && n <= max; }
+
+    OSTREL_RECORD(MinMaxRange, (min)(max))
+};
+
+}  // namespace Torka
