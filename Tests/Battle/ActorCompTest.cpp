@@ -260,6 +260,16 @@ TEST_F(ActorTest, FieldKeyNamesTheActor)
     EXPECT_EQ(tank->DebugName, "blue_US_Tank_7");
 }
 
+TEST_F(ActorTest, OverriddenEffectsComeFromAnotherActor)
+{
+    ActorComp* tank = Spawn("US_Tank");
+    EffectComp* base = bm->GetPlayTeam(BattleTeam::blue)->MainBase()->EffectComp();
+    tank->OverrideEffectComp(base);
+    EXPECT_EQ(tank->EffectComp(), base);
+    EXPECT_EQ(tank->Container()->Get<EffectComp>(), nullptr);
+    EXPECT_EQ(tank->Container()->Components().size(), 2u);  // actor and movement
+}
+
 TEST_F(ActorTest, NotTargetableCountsPairedCalls)
 {
     ActorComp* squad = Spawn("US_Squad");
