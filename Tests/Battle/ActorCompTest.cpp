@@ -1,5 +1,6 @@
 #include "ActorTestFixture.h"
 
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/AttackOnDeathComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
@@ -34,17 +35,20 @@ std::vector<std::string> WithoutAfterTick(const std::vector<std::string>& events
 
 TEST_F(ActorTest, FiveManSquadIsCreatedThenProducedMemberByMember)
 {
-    // Deploy 0.5 s plus 0.2 s per member (each product truncated on its own), so the members appear
-    // 5, 6, 8, 10 and 12 ticks after the spawn step.
+    bm->Tick(1, {});  // the bases finish appearing
+    // Deploy 0.5 s plus 0.2 s per member (each product truncated on its own), so the members enter the
+    // field 5, 6, 8, 10 and 12 ticks after the spawn step, and their 0.3 s appear step takes 4 ticks.
     auto request = Request("US_Squad", 5);
     request->SetSpawnPos(DVector2(fixfloat(1), fixfloat(-10)), fixangle::D0, fixfloat::Zero,
                          AppearMode::MoveForward);
     bm->Command().EnqueueSpawn(request);
+    renderer.events.clear();
     renderer.recordActorLife = true;
-    for (int32_t t = 1; t <= 13; ++t)
+    for (int32_t t = 2; t <= 17; ++t)
         bm->Tick(t, {});
+    const std::string appearStart = "AppearStart US_Squad 19660 MoveForward";
     const std::vector<std::string> expected = {
-        "BeforeTick 1",
+        "BeforeTick 2",
         "ActorCreated US_Squad",
         "ActorCreated US_Squad",
         "ActorCreated US_Squad",
@@ -56,33 +60,45 @@ TEST_F(ActorTest, FiveManSquadIsCreatedThenProducedMemberByMember)
         "ProduceStart US_Squad 58982",
         "ProduceStart US_Squad 72089",
         "ProduceStart US_Squad 85196",
-        "BeforeTick 2",
         "BeforeTick 3",
         "BeforeTick 4",
         "BeforeTick 5",
         "BeforeTick 6",
-        "ProduceFinish US_Squad",
-        "AppearStart US_Squad 19660 MoveForward",
         "BeforeTick 7",
         "ProduceFinish US_Squad",
-        "AppearStart US_Squad 19660 MoveForward",
+        appearStart,
         "BeforeTick 8",
+        "ProduceFinish US_Squad",
+        appearStart,
         "BeforeTick 9",
-        "ProduceFinish US_Squad",
-        "AppearStart US_Squad 19660 MoveForward",
         "BeforeTick 10",
+        "ProduceFinish US_Squad",
+        appearStart,
+        "AppearFinish US_Squad",
         "BeforeTick 11",
-        "ProduceFinish US_Squad",
-        "AppearStart US_Squad 19660 MoveForward",
+        "AppearFinish US_Squad",
         "BeforeTick 12",
-        "BeforeTick 13",
         "ProduceFinish US_Squad",
-        "AppearStart US_Squad 19660 MoveForward",
+        appearStart,
+        "BeforeTick 13",
+        "AppearFinish US_Squad",
+        "BeforeTick 14",
+        "ProduceFinish US_Squad",
+        appearStart,
+        "BeforeTick 15",
+        "AppearFinish US_Squad",
+        "BeforeTick 16",
+        "BeforeTick 17",
+        "AppearFinish US_Squad",
     };
     EXPECT_EQ(WithoutAfterTick(renderer.events), expected);
+    for (const ActorComp* member : request->SpawnedParty->Members()) {
+        EXPECT_FALSE(member->IsDeploying());
+        EXPECT_EQ(bm->Field().FindFromFieldKey(member->FieldKey), member);
+    }
 
     const std::string log = bm->Debug().GetMsg(BattleDebug::Type::Normal);
-    const std::string line = "   1:Spawn : Alice, US_Squad, (1.00, -10.00)\r\n";
+    const std::string line = "   2:Spawn : Alice, US_Squad, (1.00, -10.00)\r\n";
     int32_t lines = 0;
     for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
         ++lines;
