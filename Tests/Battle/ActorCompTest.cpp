@@ -1,6 +1,7 @@
 #include "ActorTestFixture.h"
 
 #include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/AttackOnDeathComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
@@ -10,6 +11,7 @@
 #include "Scripts/Battle/Component/SecondAttackComp.h"
 #include "Scripts/Battle/Component/SpawnOnDeathComp.h"
 #include "Scripts/Battle/Component/TimeAction.h"
+#include "Scripts/Battle/Component/Timer.h"
 #include "Scripts/Battle/Component/TrainingCampComp.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,39 @@ TEST_F(ActorTest, DeployIntervalsAreTruncatedApartSoMemberTwoTakes30Ticks)
             appearedAt = t;
     }
     EXPECT_EQ(appearedAt, 30);  // 2.5 s + raw 39321 = raw 203161, floor(x 10) = 30
+}
+
+TEST_F(ActorTest, ManagedEntranceDeploysAndARestartMovesTheUnit)
+{
+    MapEntrance gate(bm.get(), DVector2(fixfloat(-4), fixfloat(-18)), MapItemType::back, BattleTeam::blue,
+                     true);
+    MapEntrance other(bm.get(), DVector2(fixfloat(4), fixfloat(-18)), MapItemType::back, BattleTeam::blue,
+                      true);
+    auto request = Request("US_Squad", 2);
+    request->SetSpawnPos(&gate);
+    ActorComp* leader = bm->Command().SpawnActor(request);
+    ActorComp* second = leader->mParty->Members()[1];
+    EXPECT_EQ(gate.DeployingUnits(), (std::vector<ActorComp*>{leader, second}));
+    EXPECT_EQ(Alice().Timer().Count(), 0);  // the entrance keeps the deploy times, not the player
+
+    // The second is re-routed before its 0.5 s + 0.2 s are up: it restarts with the deploy time alone.
+    renderer.events.clear();
+    renderer.recordActorLife = true;
+    second->RestartDeploy(&other);
+    EXPECT_EQ(second->mPos, other.Pos + second->mSquadOffset);
+    EXPECT_EQ(request->Entrance, &other);
+    EXPECT_EQ(other.DeployingUnits(), std::vector<ActorComp*>{second});
+    EXPECT_EQ(renderer.events, std::vector<std::string>{"ProduceStart US_Squad 32768"});
+
+    // (A block empties the old queue before it re-routes; here only the new entrance is ticked.)
+    for (int32_t t = 1; t <= 5; ++t) {
+        bm->SetTick(t);
+        other.Tick();
+        EXPECT_EQ(second->HasFlag(UnitFlag::producing), t < 5) << t;
+    }
+    EXPECT_TRUE(other.DeployingUnits().empty());
+    EXPECT_TRUE(leader->HasFlag(UnitFlag::producing));
+    EXPECT_EQ(renderer.events.back(), "AppearStart US_Squad 19660 MoveForward");
 }
 
 TEST_F(ActorTest, AppearStepOfOneSecondTakesElevenTicks)

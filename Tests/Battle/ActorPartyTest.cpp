@@ -1,5 +1,6 @@
 #include "ActorTestFixture.h"
 
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
@@ -201,7 +202,8 @@ TEST_F(ActorTest, TwoSuppliesForOneFreeSlotCreateOneMember)
     ASSERT_EQ(squad.MemberCount(), 3);
     ActorComp* supplied = squad.Members()[2];
     EXPECT_TRUE(supplied->IsSuppliedMember());
-    EXPECT_EQ(supplied->mSquadOffset, squad.OffsetList()[2]);  // the slot at the member count
+    EXPECT_EQ(bm->Field().FindFromFieldKey(supplied->FieldKey), supplied);  // on the field at once
+    EXPECT_EQ(supplied->mSquadOffset, squad.OffsetList()[2]);               // the slot at the member count
     const DVector2 behind = truck->mPos - DVector2::AngleVector(fixangle::D0);  // y: 2 - raw 65535
     EXPECT_EQ(supplied->mPos, behind + squad.OffsetList()[2]);
     EXPECT_EQ(supplied->mDir, fixangle::D0);
