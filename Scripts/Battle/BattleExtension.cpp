@@ -70,22 +70,7 @@ Faction RandomFriendly(Faction faction)
     return OstrelLib::LRandom::SelectAny(BattleUtil::GetFriendlyFactions(faction));
 }
 
-bool Contains(UnitTypeBits bits, UnitType type)
-{
-    return (static_cast<uint32_t>(bits) & static_cast<uint32_t>(ToBits(type))) != 0;
-}
-
-UnitTypeBits ToBits(UnitType type)
-{
-    return static_cast<UnitTypeBits>(1u << (static_cast<uint32_t>(type) & 31u));
-}
-
 namespace {
-bool HealsAtLevel1(const std::vector<int32_t>& attack)
-{
-    return !attack.empty() && attack.front() < 0;
-}
-
 const BattleDatasheet& LoadedDatasheet()
 {
     const auto& gameData = GetGameData();
@@ -111,17 +96,6 @@ std::vector<std::shared_ptr<Row>> LookUp(const std::optional<std::vector<std::st
     return rows;
 }
 }  // namespace
-
-bool IsHealerWeapon(const WeaponData& weapon)
-{
-    return HealsAtLevel1(weapon.infantry) || HealsAtLevel1(weapon.light) || HealsAtLevel1(weapon.heavy) ||
-           HealsAtLevel1(weapon.building);
-}
-
-bool IsSupplyWeapon(const WeaponData& weapon)
-{
-    return weapon.supplySquadIds.has_value();
-}
 
 fixfloat GetWeaponRange(const WeaponData& weapon)
 {
