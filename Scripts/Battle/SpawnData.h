@@ -47,6 +47,10 @@ public:
 
     // Starts at `pos` facing the team's direction, without moving behind it and without an appear mode.
     void SetSpawnPos(const OstrelLib::DVector2& pos);
+    // Starts at the entrance's point for the unit's type, facing the entrance's direction, moved back by
+    // the unit's appearBehind and driving forward; takes the entrance's effect for that type and the
+    // entrance. Nothing for none.
+    void SetSpawnPos(MapEntrance* entrance);
 
     BattlePlayer* Player = nullptr;
     const Torka::UnitData* UnitData = nullptr;  // none: the request spawns nothing

@@ -7,9 +7,11 @@
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Torka {
@@ -18,7 +20,9 @@ class ActorParty;
 class BattleMachine;
 class BattlePlayer;
 class EffectComp;
+class MapEntrance;
 class MoveComp;
+class MoveSteer;
 
 class ActorComp : public BattleComponent
 {
@@ -33,6 +37,14 @@ public:
     // Stores the field key and names the actor "{team}_{unit id}_{spawn index}".
     void SetFieldKey(int32_t fieldKey, int32_t spawnIndex);
 
+    // Ends production: the actor enters the battle field.
+    void StartAppear();
+    // Moves a unit still deploying to another entrance and queues it there with its deploy time.
+    void RestartDeploy(MapEntrance* entrance);
+    // Called once by the battle field when it removes the dead actor: the squad, the machine and the
+    // renderer learn of the death.
+    void OnDeath();
+
     bool HasFlag(Torka::UnitFlag flag) const
     {
         return (static_cast<int32_t>(mUnitFlag) & static_cast<int32_t>(flag)) != 0;
@@ -45,6 +57,12 @@ public:
     bool IsBuilding() const { return UnitType() == Torka::UnitType::building; }
     bool NotTargetable() const { return mNotTargetable > 0; }
     Torka::UnitType UnitType() const;
+    // The unit data's hitRadius truncated to fixfloat; 0 without unit data.
+    OstrelLib::fixfloat HitRadius() const;
+    // The steering's current weight; none without steering.
+    Torka::SteerWeight Weight() const;
+    // The cloak-detect bits that the actor's effects give contain the target's unit type.
+    bool CanDetectCloak(const ActorComp* target) const;
     // HP / maximum HP: raw HP x 65536 / maximum, truncated; a zero maximum gives 0.
     OstrelLib::fixfloat HPRatio() const;
     BattleMachine& BM() const;
@@ -64,6 +82,8 @@ public:
     BattlePlayer* mPlayer = nullptr;
     Torka::EffectComp* mEffectComp = nullptr;
     Torka::MoveComp* mMoveComp = nullptr;
+    Torka::MoveSteer* mMoveSteer = nullptr;  // the movement component's steering; none without one
+    std::unique_ptr<UnitBounds> mBounds;
     int32_t mNotTargetable = 0;
     int32_t FieldKey = 0;
 };

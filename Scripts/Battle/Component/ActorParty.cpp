@@ -6,6 +6,8 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/SpawnData.h"
 
+#include <algorithm>
+
 namespace Torka {
 
 ActorParty::ActorParty(std::shared_ptr<SpawnData> spawnData)
@@ -57,6 +59,27 @@ ActorComp* ActorParty::ExecuteSupply(const std::shared_ptr<SpawnData>& /*spawnDa
     if (!hadMember)
         ElectLeader();
     return actor;
+}
+
+void ActorParty::OnActorDeath(ActorComp* member)
+{
+    const auto it = std::find(mMembers.begin(), mMembers.end(), member);
+    if (it != mMembers.end()) {
+        std::move(it + 1, mMembers.end(), it);
+        mMembers.back() = nullptr;
+        --mMemberCount;
+    }
+    if (mMemberCount == 0) {
+        mSpawnData->Player->BM().Renderer()->OnPartyDestroyed(this);
+        mLeader = nullptr;
+    } else if (member == mLeader) {
+        ElectLeader();
+    }
+}
+
+bool ActorParty::IsFullSquad() const
+{
+    return mIsSquad && mMemberCount + mQueuedSupply >= mSpawnData->UnitCount;
 }
 
 void ActorParty::ElectLeader()

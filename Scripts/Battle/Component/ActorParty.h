@@ -30,7 +30,13 @@ public:
     // Re-supplies the squad from a queued supply: none when no supply is queued or no slot is free.
     ActorComp* ExecuteSupply(const std::shared_ptr<SpawnData>& spawnData);
 
+    // A member leaves the squad: the first entry equal to it is taken out and the later ones move up; with
+    // no member left the squad is reported destroyed, else a new leader is elected when it led.
+    void OnActorDeath(ActorComp* member);
+
     bool IsAllDead() const { return mMemberCount == 0; }
+    // A squad whose live members plus queued supplies reach the request's unit count.
+    bool IsFullSquad() const;
     ActorComp* Leader() const { return mLeader; }
     const std::vector<ActorComp*>& Members() const { return mMembers; }
 

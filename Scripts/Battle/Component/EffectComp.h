@@ -16,6 +16,12 @@ public:
     // The first attached effect of that kind, or none.
     EffectInst* GetEffectInst(EffectType type) const { return mEffects.Get(type); }
 
+    // No effect kind gathers yet, so these answer as for an actor without effects.
+    // The actor carries an immuneTarget effect with the no-heal option.
+    bool ImmuneHeal() const { return false; }
+    // The unit types whose cloak the actor's effects let it see (a bit per UnitType).
+    UnitTypeBits GetCloakDetect() const { return UnitTypeBits::none; }
+
 private:
     OstrelLib::LSortedList<EffectType, EffectInst*> mEffects;
 };
