@@ -22,6 +22,39 @@ BattleTeam Opponent(BattleTeam team)
     }
 }
 
+TargetFilter Target(BattleTeam team, TargetTeam target)
+{
+    switch (target) {
+    case TargetTeam::enemy:
+        return static_cast<TargetFilter>(Opponent(team));
+    case TargetTeam::ally:
+        return static_cast<TargetFilter>(team);
+    case TargetTeam::both:
+        return TargetFilter::all;
+    default:
+        return TargetFilter::none;
+    }
+}
+
+bool CanTarget(BattleTeam me, TargetTeam weaponTarget, BattleTeam target)
+{
+    switch (weaponTarget) {
+    case TargetTeam::enemy:
+        return target == Opponent(me);
+    case TargetTeam::ally:
+        return target == me;
+    case TargetTeam::both:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Contains(QueryCondition cond, QueryCondition mask)
+{
+    return (static_cast<uint32_t>(cond) & static_cast<uint32_t>(mask)) != 0;
+}
+
 Torka::Alliance Alliance(Faction faction)
 {
     return BattleUtil::GetAlliance(faction);

@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/BattleExtensionUnit.h"
 #include "Scripts/Battle/BattleExtensionWeapon.h"
+#include "Scripts/Battle/QueryActorParam.h"
 #include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
@@ -20,6 +21,15 @@ namespace Torka::BattleExtension {
 // Teams.
 // blue <-> red; any other team -> none.
 BattleTeam Opponent(BattleTeam team);
+
+// The query filter of a weapon's target side: enemy -> the opposing team (none for a team that is
+// neither blue nor red), ally -> the same team, both -> all; none and allyAndMiddle -> none.
+TargetFilter Target(BattleTeam team, TargetTeam target);
+// enemy: target is the opposing team of me; ally: target is me; both: always; none and
+// allyAndMiddle: never.
+bool CanTarget(BattleTeam me, TargetTeam weaponTarget, BattleTeam target);
+// cond AND mask is not 0.
+bool Contains(QueryCondition cond, QueryCondition mask);
 
 // Factions and alliances.
 // US, SU -> AN; GE, GO -> AP; other -> none.
