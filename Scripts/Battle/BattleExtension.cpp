@@ -22,6 +22,39 @@ BattleTeam Opponent(BattleTeam team)
     }
 }
 
+TargetFilter Target(BattleTeam team, TargetTeam target)
+{
+    switch (target) {
+    case TargetTeam::enemy:
+        return static_cast<TargetFilter>(Opponent(team));
+    case TargetTeam::ally:
+        return static_cast<TargetFilter>(team);
+    case TargetTeam::both:
+        return TargetFilter::all;
+    default:
+        return TargetFilter::none;
+    }
+}
+
+bool CanTarget(BattleTeam me, TargetTeam weaponTarget, BattleTeam target)
+{
+    switch (weaponTarget) {
+    case TargetTeam::enemy:
+        return target == Opponent(me);
+    case TargetTeam::ally:
+        return target == me;
+    case TargetTeam::both:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Contains(QueryCondition cond, QueryCondition mask)
+{
+    return (static_cast<uint32_t>(cond) & static_cast<uint32_t>(mask)) != 0;
+}
+
 Torka::Alliance Alliance(Faction faction)
 {
     return BattleUtil::GetAlliance(faction);
@@ -70,22 +103,7 @@ Faction RandomFriendly(Faction faction)
     return OstrelLib::LRandom::SelectAny(BattleUtil::GetFriendlyFactions(faction));
 }
 
-bool Contains(UnitTypeBits bits, UnitType type)
-{
-    return (static_cast<uint32_t>(bits) & static_cast<uint32_t>(ToBits(type))) != 0;
-}
-
-UnitTypeBits ToBits(UnitType type)
-{
-    return static_cast<UnitTypeBits>(1u << (static_cast<uint32_t>(type) & 31u));
-}
-
 namespace {
-bool HealsAtLevel1(const std::vector<int32_t>& attack)
-{
-    return !attack.empty() && attack.front() < 0;
-}
-
 const BattleDatasheet& LoadedDatasheet()
 {
     const auto& gameData = GetGameData();
@@ -111,17 +129,6 @@ std::vector<std::shared_ptr<Row>> LookUp(const std::optional<std::vector<std::st
     return rows;
 }
 }  // namespace
-
-bool IsHealerWeapon(const WeaponData& weapon)
-{
-    return HealsAtLevel1(weapon.infantry) || HealsAtLevel1(weapon.light) || HealsAtLevel1(weapon.heavy) ||
-           HealsAtLevel1(weapon.building);
-}
-
-bool IsSupplyWeapon(const WeaponData& weapon)
-{
-    return weapon.supplySquadIds.has_value();
-}
 
 fixfloat GetWeaponRange(const WeaponData& weapon)
 {

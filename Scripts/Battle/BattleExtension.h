@@ -3,6 +3,9 @@
 #pragma once
 
 #include "Externals/OstrelLib/LFixFloat.h"
+#include "Scripts/Battle/BattleExtensionUnit.h"
+#include "Scripts/Battle/BattleExtensionWeapon.h"
+#include "Scripts/Battle/QueryActorParam.h"
 #include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
@@ -19,6 +22,15 @@ namespace Torka::BattleExtension {
 // blue <-> red; any other team -> none.
 BattleTeam Opponent(BattleTeam team);
 
+// The query filter of a weapon's target side: enemy -> the opposing team (none for a team that is
+// neither blue nor red), ally -> the same team, both -> all; none and allyAndMiddle -> none.
+TargetFilter Target(BattleTeam team, TargetTeam target);
+// enemy: target is the opposing team of me; ally: target is me; both: always; none and
+// allyAndMiddle: never.
+bool CanTarget(BattleTeam me, TargetTeam weaponTarget, BattleTeam target);
+// cond AND mask is not 0.
+bool Contains(QueryCondition cond, QueryCondition mask);
+
 // Factions and alliances.
 // US, SU -> AN; GE, GO -> AP; other -> none.
 Torka::Alliance Alliance(Faction faction);
@@ -33,17 +45,10 @@ std::vector<Faction> Opponents(Faction faction);
 Faction RandomOpponent(Faction faction);
 Faction RandomFriendly(Faction faction);
 
-// Unit types.
-// Bit `type` (modulo 32) of bits is set.
-bool Contains(UnitTypeBits bits, UnitType type);
-// 1 << type (modulo 32).
-UnitTypeBits ToBits(UnitType type);
+// Unit types (Contains, ToBits) and weapon tests (IsHealerWeapon, IsSupplyWeapon) are in
+// BattleExtensionUnit.h and BattleExtensionWeapon.h.
 
 // Weapons and skills.
-// The level-1 attack against infantry, light, heavy or building is negative (objects are not looked at).
-bool IsHealerWeapon(const WeaponData& weapon);
-// The weapon has a set of supply squad ids.
-bool IsSupplyWeapon(const WeaponData& weapon);
 // The outermost splash ring, truncated to fixed point. OutOfRangeError for a weapon without splash.
 OstrelLib::fixfloat GetWeaponRange(const WeaponData& weapon);
 // The action type is button or toggle.

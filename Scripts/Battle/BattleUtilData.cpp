@@ -1,73 +1,30 @@
 #include "Scripts/Battle/BattleUtilData.h"
 
-#include "Externals/OstrelLib/LErrors.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
 
-#include <vector>
+#include <string>
 
 namespace Torka::BattleUtil {
 
-namespace {
-const BattleDatasheet& LoadedDatasheet(const char* what)
+const WeaponData* GetWeaponData(std::string_view id)
 {
+    if (id.empty())
+        return nullptr;
     const auto& gameData = GetGameData();
     if (!gameData || !gameData->BattleDatasheet)
-        throw OstrelLib::NullReferenceError(std::string(what) + ": no battle datasheet is loaded");
-    return *gameData->BattleDatasheet;
-}
-}  // namespace
-
-std::shared_ptr<WeaponData> GetWeaponData(std::string_view weaponId)
-{
-    if (weaponId.empty())
         return nullptr;
-    const auto& weapons = LoadedDatasheet("GetWeaponData").WeaponData;
-    const auto it = weapons.find(std::string(weaponId));
-    return it == weapons.end() ? nullptr : it->second;
+    const auto& weapons = gameData->BattleDatasheet->WeaponData;
+    const auto found = weapons.find(std::string(id));
+    return found == weapons.end() ? nullptr : found->second.get();
 }
 
-std::shared_ptr<WeaponInst> GetWeaponInst(std::string_view weaponId, int32_t level, WeaponType type)
+std::unique_ptr<WeaponInst> GetWeaponInst(std::string_view id, int32_t level, WeaponType type)
 {
-    auto data = GetWeaponData(weaponId);
+    const WeaponData* data = GetWeaponData(id);
     if (!data)
         return nullptr;
-    return std::make_shared<WeaponInst>(type, std::move(data), level);
-}
-
-int32_t GetArenaMapIndex(ArenaType arena)
-{
-    const auto& gameData = GetGameData();
-    if (!gameData)
-        return 1;
-    const auto it = gameData->ArenaMapData.find(arena);
-    return it == gameData->ArenaMapData.end() || !it->second ? 1 : it->second->mapIndex;
-}
-
-std::string GetUnitAsset(int32_t skinId, const std::string& defaultAsset)
-{
-    const auto& gameData = GetGameData();
-    if (skinId == 0 || !gameData)
-        return defaultAsset;
-    const auto it = gameData->SkinData.find(skinId);
-    return it == gameData->SkinData.end() || !it->second ? defaultAsset : it->second->asset;
-}
-
-void ExpandGroupIds(IdSet& unitIds, const DataTable<UnitGroupData>* groups)
-{
-    if (!groups)
-        groups = &LoadedDatasheet("ExpandGroupIds").UnitGroupData;
-    std::vector<std::shared_ptr<UnitGroupData>> found;
-    for (const std::string& id : unitIds) {
-        const auto it = groups->find(id);
-        if (it != groups->end() && it->second)
-            found.push_back(it->second);
-    }
-    for (const auto& group : found) {
-        unitIds.erase(group->id);
-        if (group->unitIdSet)
-            for (const std::string& unitId : *group->unitIdSet)
-                unitIds.insert(unitId);
-    }
+    return std::make_unique<WeaponInst>(type, data, level);
 }
 
 }  // namespace Torka::BattleUtil

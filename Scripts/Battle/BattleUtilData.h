@@ -1,30 +1,23 @@
-// The data lookups of BattleUtil: weapons, arena maps, unit skins and unit groups, read from the loaded
-// game data (not from a battle's own datasheet).
+// BattleUtil: look-ups in the loaded battle datasheet (the process-wide game data).
 #pragma once
 
 #include "Scripts/Battle/WeaponInst.h"
-#include "Scripts/Share/BattleDatasheet.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
+
+namespace Torka {
+struct WeaponData;
+}
 
 namespace Torka::BattleUtil {
 
-// The weapon of the loaded battle datasheet; none for an empty or unknown id. NullReferenceError when no
-// battle datasheet is loaded (also for an empty id, which needs no lookup: none).
-std::shared_ptr<WeaponData> GetWeaponData(std::string_view weaponId);
-// A new weapon instance of a known weapon, none otherwise.
-std::shared_ptr<WeaponInst> GetWeaponInst(std::string_view weaponId, int32_t level, WeaponType type);
-// The arena's map index; 1 when the arena has no ArenaMapData row or no game data is loaded.
-int32_t GetArenaMapIndex(ArenaType arena);
-// The skin's asset when the skin id is not 0 and has a SkinData row; otherwise the default.
-std::string GetUnitAsset(int32_t skinId, const std::string& defaultAsset);
-// Replaces the ids of unit groups in the set by the groups' unit ids: the groups named by the set are
-// collected first, then each in turn has its own id removed and its units added (a group inside another
-// group is not expanded again). Without a table, the loaded battle datasheet's groups (NullReferenceError
-// when none is loaded).
-void ExpandGroupIds(IdSet& unitIds, const DataTable<UnitGroupData>* groups = nullptr);
+// The weapon row; none for an empty id, an id the datasheet lacks, or while no game data is loaded.
+const WeaponData* GetWeaponData(std::string_view id);
+
+// A new weapon instance of the row at the level; none where GetWeaponData gives none. OutOfRangeError
+// when the row has no attack values for the level.
+std::unique_ptr<WeaponInst> GetWeaponInst(std::string_view id, int32_t level, WeaponType type);
 
 }  // namespace Torka::BattleUtil

@@ -1,6 +1,7 @@
 #include "Scripts/Battle/UnitBounds.h"
 
 #include "Externals/OstrelLib/LFixMath.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 
 namespace Torka {
 
@@ -13,6 +14,13 @@ using OstrelLib::LFixMath;
 UnitBounds::UnitBounds(fixfloat width, fixfloat height, int32_t identity) : mIdentity(identity)
 {
     SetUnitBound(width, height);
+}
+
+UnitBounds::UnitBounds(ActorComp* actor, int32_t identity) : mOwner(actor), mIdentity(identity)
+{
+    const Torka::UnitData* unit = actor ? actor->mUnitData : nullptr;
+    SetUnitBound(fixfloat::FromFloat(unit ? unit->moveWidth : 0.0f),
+                 fixfloat::FromFloat(unit ? unit->moveHeight : 0.0f));
 }
 
 void UnitBounds::SetUnitBound(fixfloat width, fixfloat height)

@@ -22,6 +22,8 @@ class UnitBounds
 public:
     // An ownerless box with the given identity (a non-zero serial of the battle machine).
     UnitBounds(OstrelLib::fixfloat width, OstrelLib::fixfloat height, int32_t identity);
+    // The box of an actor: its unit's moveWidth and moveHeight, truncated to fixed point.
+    UnitBounds(ActorComp* actor, int32_t identity);
     // A box is referred to by address and known by its identity: it is never copied.
     UnitBounds(const UnitBounds&) = delete;
     UnitBounds& operator=(const UnitBounds&) = delete;

@@ -33,6 +33,41 @@ TEST(BattleExtensionTeams, OpponentOfEachTeam)
     EXPECT_EQ(BattleExtension::Opponent(BattleTeam::none), BattleTeam::none);
 }
 
+TEST(BattleExtensionTeams, TargetFiltersAndTargeting)
+{
+    using TT = TargetTeam;
+    const struct
+    {
+        BattleTeam team;
+        TargetTeam target;
+        TargetFilter filter;
+    } filters[] = {
+        {BattleTeam::blue, TT::enemy, TargetFilter::red},
+        {BattleTeam::red, TT::enemy, TargetFilter::blue},
+        {BattleTeam::both, TT::enemy, TargetFilter::none},
+        {BattleTeam::blue, TT::ally, TargetFilter::blue},
+        {BattleTeam::red, TT::both, TargetFilter::all},
+        {BattleTeam::blue, TT::allyAndMiddle, TargetFilter::none},
+        {BattleTeam::blue, TT::none, TargetFilter::none},
+    };
+    for (const auto& c : filters)
+        EXPECT_EQ(BattleExtension::Target(c.team, c.target), c.filter)
+            << OstrelLib::LEnum<BattleTeam>::ToString(c.team) << " "
+            << OstrelLib::LEnum<TargetTeam>::ToString(c.target);
+
+    EXPECT_TRUE(BattleExtension::CanTarget(BattleTeam::blue, TT::enemy, BattleTeam::red));
+    EXPECT_FALSE(BattleExtension::CanTarget(BattleTeam::blue, TT::enemy, BattleTeam::blue));
+    EXPECT_TRUE(BattleExtension::CanTarget(BattleTeam::red, TT::ally, BattleTeam::red));
+    EXPECT_TRUE(BattleExtension::CanTarget(BattleTeam::red, TT::both, BattleTeam::none));
+    for (const BattleTeam target : {BattleTeam::blue, BattleTeam::red, BattleTeam::both}) {
+        EXPECT_FALSE(BattleExtension::CanTarget(BattleTeam::blue, TT::allyAndMiddle, target));
+        EXPECT_FALSE(BattleExtension::CanTarget(BattleTeam::blue, TT::none, target));
+    }
+    EXPECT_TRUE(BattleExtension::Contains(QueryCondition::ExcludeBase | QueryCondition::LineOfSight,
+                                          QueryCondition::LineOfSight | QueryCondition::CloakDetector));
+    EXPECT_FALSE(BattleExtension::Contains(QueryCondition::ExcludeBase, QueryCondition::LineOfSight));
+}
+
 TEST(BattleExtensionFactions, AlliancesOpponentsAndAllies)
 {
     const struct

@@ -220,11 +220,10 @@ TEST_F(FieldTest, SquadEntersLastDeadSquadOnlyWithItsLastMember)
     ActorParty solo(single);
     solo.CreatePartyMembers();
     ASSERT_TRUE(squad.mIsSquad);
-    for (ActorComp* member : squad.Members())
-        Field().AddActor(member);
-    Field().AddActor(solo.Leader());
+    // Without deploy time the members are produced and enter the field inside CreatePartyMembers.
+    ASSERT_EQ(Field().LastSpawnedActors().size(), 4u);
 
-    std::vector<ActorComp*> members = squad.Members();
+    std::vector<ActorComp*> members(squad.Members().begin(), squad.Members().end());
     members[0]->mHP = 0;
     solo.Leader()->mHP = 0;
     Field().Tick();

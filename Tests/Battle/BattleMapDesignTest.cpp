@@ -249,17 +249,15 @@ TEST_F(MapDesignTest, BlockingRestartsQueuedUnitsAtTheirBackEntrance)
     auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), Unit("US_Rifle"), 1, 2);
     spawn->SetSpawnPos(&E(0));
     ActorParty squad(spawn);
-    squad.CreatePartyMembers();
+    squad.CreatePartyMembers();  // production queues both members at E(0), due at tick 20
     bm.SetTick(5);
-    bool firstDeployRan = false;
-    for (ActorComp* member : squad.Members())
-        E(0).StartDeploy(member, F(1), [&] { firstDeployRan = true; });
     ASSERT_EQ(E(0).DeployingUnits().size(), 2u);
     renderer.events.clear();
 
     E(0).Block(F(30));
     EXPECT_TRUE(E(0).DeployingUnits().empty());
-    EXPECT_EQ(E(8).DeployingUnits(), squad.Members());
+    const std::vector<ActorComp*> members(squad.Members().begin(), squad.Members().end());
+    EXPECT_EQ(E(8).DeployingUnits(), members);
     EXPECT_EQ(Events("Cancelled").size(), 2u);
     EXPECT_EQ(spawn->Entrance, &E(8));
     EXPECT_EQ(squad.Members()[0]->mPos, E(8).Pos);
@@ -270,9 +268,11 @@ TEST_F(MapDesignTest, BlockingRestartsQueuedUnitsAtTheirBackEntrance)
     EXPECT_EQ(E(8).DeployingUnits().size(), 2u);
     bm.SetTick(25);
     Map().Tick();
-    EXPECT_FALSE(firstDeployRan);
     EXPECT_TRUE(E(8).DeployingUnits().empty());
-    EXPECT_EQ(Field().LastSpawnedActors(), squad.Members());
+    // The bases, made at the start, entered the field before them.
+    const auto& spawned = Field().LastSpawnedActors();
+    ASSERT_GE(spawned.size(), 2u);
+    EXPECT_EQ(std::vector<ActorComp*>(spawned.end() - 2, spawned.end()), members);
 }
 
 TEST_F(MapDesignTest, FreeStandingEntrancesKeepNoQueue)

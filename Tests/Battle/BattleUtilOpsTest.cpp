@@ -8,6 +8,8 @@
 #include "Scripts/Battle/BattleUtilData.h"
 #include "Scripts/Battle/BattleUtilKey.h"
 #include "Scripts/Battle/BattleUtilRandom.h"
+#include "Scripts/Battle/BattleUtilTables.h"
+#include "Scripts/Battle/UnitSpawnParam.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +73,7 @@ TEST_F(BattleUtilDataTest, WeaponLookupsAndInstances)
     weapon->spawnUnit = "A|B";
     gameData->BattleDatasheet->WeaponData["W"] = weapon;
 
-    EXPECT_EQ(BattleUtil::GetWeaponData("W"), weapon);
+    EXPECT_EQ(BattleUtil::GetWeaponData("W"), weapon.get());
     EXPECT_EQ(BattleUtil::GetWeaponData("X"), nullptr);
     EXPECT_EQ(BattleUtil::GetWeaponData(""), nullptr);
     EXPECT_EQ(BattleUtil::GetWeaponInst("X", 1, WeaponType::main), nullptr);

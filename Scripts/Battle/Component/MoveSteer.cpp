@@ -4,10 +4,14 @@
 
 namespace Torka {
 
+using OstrelLib::fixfloat;
+
 MoveSteer::MoveSteer(ActorComp* actor) : mActor(actor)
 {
+    mPos = actor->mPos;
+    mDir = actor->mDir;
     mSteerWeight = actor->mUnitData ? actor->mUnitData->steerWeight2 : SteerWeight::none;
-    mSteerType = GetSteerType(mSteerWeight, actor->HasFlag(UnitFlag::rotatableBuilding));
+    mSteerType = GetSteerType(mSteerWeight, actor->IsRotatableBuilding());
 }
 
 SteerType2 MoveSteer::GetSteerType(Torka::SteerWeight steerWeight, bool rotatableBuilding)
@@ -24,6 +28,29 @@ SteerType2 MoveSteer::GetSteerType(Torka::SteerWeight steerWeight, bool rotatabl
     default:
         return SteerType2::none;
     }
+}
+
+void MoveSteer::ChangeWeight(Torka::SteerWeight weight)
+{
+    if (weight != SteerWeight::none)
+        mSteerWeight = weight;
+    else
+        mSteerWeight = mActor && mActor->mUnitData ? mActor->mUnitData->steerWeight2 : SteerWeight::none;
+}
+
+void MoveSteer::ChangeSteerType(SteerType2 type)
+{
+    if (type != SteerType2::none)
+        mSteerType = type;
+    else
+        mSteerType = GetSteerType(mSteerWeight, mActor && mActor->IsRotatableBuilding());
+}
+
+void MoveSteer::SetStraightMode(bool straight)
+{
+    mStraightMove = straight;
+    if (straight && mActor && mActor->mUnitData)
+        mCurrSpeed = fixfloat::FromFloat(mActor->mUnitData->moveSpeed);
 }
 
 }  // namespace Torka
