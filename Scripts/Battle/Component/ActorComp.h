@@ -53,8 +53,8 @@ public:
     void Init() override;
     // Set-up of an actor that never enters the field (a bare actor's): a party of its own from the spawn
     // request when one is given, level, unit, player and team, schedulers, flags, spawn effects and HP.
-    void BareboneInit(BattlePlayer* player, std::shared_ptr<SpawnData> spawnData, const Torka::UnitData* unitData,
-                      int32_t level);
+    void BareboneInit(BattlePlayer* player, std::shared_ptr<SpawnData> spawnData,
+                      const Torka::UnitData* unitData, int32_t level);
     // Raises SpawnEvent once (then drops its subscribers) and takes the steering from the movement.
     void PostInit();
     // Starts the deploy time of squad member `deployIndex`: the deploy time (effects applied; the
