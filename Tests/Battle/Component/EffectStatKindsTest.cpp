@@ -182,8 +182,9 @@ TEST_F(EffectKindTest, BerserkAttackSpeedGrowsByStepsOfLostHP)
 
 TEST_F(EffectKindTest, AttackSpeedSkipsHealersAndFiltersWeapons)
 {
-    const WeaponInst main(WeaponType::main, Weapon("W_Gun", 10), 1);
-    const WeaponInst sub(WeaponType::sub, Weapon("W_Gun", 10), 1);
+    const WeaponData* gun = Weapon("W_Gun", 10);
+    const WeaponInst main(WeaponType::main, gun, 1);
+    const WeaponInst sub(WeaponType::sub, gun, 1);
     const WeaponInst heal(WeaponType::main, Weapon("W_Medic", -10), 1);
     Row({.id = "Fast", .type = EffectType::atkSpeed, .value = {-1}, .value2 = {"secondWeapon"}});
     Add("Fast");
