@@ -330,6 +330,13 @@ void ActorComp::OnEffectDetach(const std::string& effectId)
         mMoveSteer->ChangeWeight(SteerWeight::none);
 }
 
+void ActorComp::OverrideEffectComp(Torka::EffectComp* effect)
+{
+    if (effect != Get<Torka::EffectComp>())
+        Detach<Torka::EffectComp>();
+    mEffectComp = effect;
+}
+
 void ActorComp::InvokeCompleteSpawnOnEngageEvent()
 {
     Raise(CompleteSpawnOnEngageEvent);

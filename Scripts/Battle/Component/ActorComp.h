@@ -122,6 +122,8 @@ public:
     void OnEffectAttach(const std::string& effectId);
     void OnEffectDetach(const std::string& effectId);
 
+    // Drops the actor's own effect component (its Close runs) and uses `effect` from now on.
+    void OverrideEffectComp(Torka::EffectComp* effect);
     void Break() {}
     void SetIsDozadiRid(bool flag) { mIsDozadiRid = flag; }
     void InvokeCompleteSpawnOnEngageEvent();
