@@ -401,6 +401,26 @@ TEST_F(EffectTest, SpawnEffectsComeInOrderAndOnce)
     EXPECT_EQ(ids, (std::vector<std::string>{"U1", "U2", "S1", "T1", "E1"}));
 }
 
+TEST_F(EffectTest, SpawnedActorsCarryTheirUnitEffectsFromCreation)
+{
+    Row({.id = "Tough", .type = EffectType::maxHp, .value = {10}});
+    Row({.id = "Brief", .duration = 0.2f});
+    sheet->UnitData.at("US_Scout")->effectIds = "Tough,Brief";
+    bm.SetPlayStyle("normal");
+    bm.SetTutorialMode(true);
+    bm.StartBattle();
+    ActorComp* scout = nullptr;
+    renderer.onActorCreated = [&](ActorComp* actor) { scout = actor; };
+    auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), sheet->UnitData.at("US_Scout").get(), 1, 1);
+    spawn->SetSpawnPos(OstrelLib::DVector2(fixfloat(1), fixfloat(-10)));
+    bm.Command().EnqueueSpawn(spawn);
+    bm.Tick(1, {});
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(scout->mMaxHP, 51 + 10);
+    EXPECT_EQ(scout->mHP, 51 + 10);
+    EXPECT_TRUE(scout->mEffectComp->HaveEffect("Brief"));
+}
+
 TEST_F(EffectTest, AnEffectRowWithoutKindEndsTheTickInTheGuard)
 {
     Row({.id = "E_None", .type = EffectType::none});
