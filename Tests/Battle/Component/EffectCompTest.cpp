@@ -4,6 +4,7 @@
 #include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleDebug.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 #include "Scripts/Battle/SpawnData.h"
 
@@ -93,6 +94,17 @@ TEST(EffectInstFactory, TypeWithoutKindFailsWithItsName)
     EXPECT_EQ(message(EffectType::none), "invalid effect type : none");
     EXPECT_EQ(message(static_cast<EffectType>(200)), "invalid effect type : 200");
     EXPECT_NE(EffectInst::Create(EffectType::atkSpeedBsk), nullptr);
+}
+
+TEST(EffectConditionFactory, NoneHasNoConditionAndKindsWithoutClassFail)
+{
+    EXPECT_EQ(EffectCondition::Create(EffectConditionType::none), nullptr);
+    try {
+        EffectCondition::Create(static_cast<EffectConditionType>(99));
+        ADD_FAILURE() << "no error";
+    } catch (const OstrelLib::ArgumentError& e) {
+        EXPECT_STREQ(e.what(), "Invalid effect condition type 99");
+    }
 }
 
 // ---- Attaching and removing --------------------------------------------------------------------------
