@@ -89,14 +89,13 @@ void EffectComp::RemoveEffect(const std::string& id, bool addChainEffects)
     const BattleDatasheet& sheet = Machine().Datasheet();
     tsl::ordered_set<std::string> chainIds;
     std::string current = id;
-    while (const EffectData* data = FindEffectData(sheet, current)) {
+    while (FindEffectData(sheet, current)) {
         const auto attached = mEffectDic.find(current);
         if (attached != mEffectDic.end()) {
             EffectInst* inst = attached->second.get();
             if (CloseAndDetach(inst) && addChainEffects && !inst->Data().chainEffect.empty())
                 chainIds.insert(inst->Data().chainEffect);
         }
-        (void)data;
         current += '#';
     }
     AddChainEffects(chainIds);
