@@ -42,6 +42,11 @@ bool BattleCmdrSkill::UseSkill(int32_t /*slot*/, const OstrelLib::DVector2& /*po
     return false;  // the skill kinds, their costs and cool-downs come with the commander-skill code
 }
 
+void BattleCmdrSkill::GetSpawnEffectIds(ActorComp* /*actor*/, tsl::ordered_set<std::string>& /*result*/) const
+{
+    // The spawn-effect skill kinds come with the commander-skill code; until then no skill adds one.
+}
+
 void BattleCmdrSkill::OnActorDeath(ActorComp* /*actor*/) {}
 
 }  // namespace Torka

@@ -4,8 +4,11 @@
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 
+#include <tsl/ordered_set.h>
+
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Torka {
@@ -32,6 +35,9 @@ public:
     // Uses the skill of a slot; false when there is none or it cannot be used now.
     bool UseSkill(int32_t slot, const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, ActorComp* markActor,
                   MapEntrance* entrance);
+
+    // Adds the effect ids that the commander skills put on a newly created actor of this player.
+    void GetSpawnEffectIds(ActorComp* actor, tsl::ordered_set<std::string>& result) const;
 
     void OnActorSpawn(ActorComp* /*actor*/) {}
     void OnActorDeath(ActorComp* actor);

@@ -53,6 +53,10 @@ public:
     // spawn effects; HP and shield; position at the spawn point plus the squad offset. OutOfRangeError
     // when the unit data has no hit points for the level. An actor without a squad keeps its defaults.
     void Init() override;
+    // Set-up of an actor that never enters the field (a bare actor's): a party of its own from the spawn
+    // request when one is given, level, unit, player and team, schedulers, flags, spawn effects and HP.
+    void BareboneInit(BattlePlayer* player, std::shared_ptr<SpawnData> spawnData,
+                      const Torka::UnitData* unitData, int32_t level);
     // Raises SpawnEvent once (then drops its subscribers) and takes the steering from the movement.
     void PostInit();
     // Starts the deploy time of squad member `deployIndex`: the deploy time (effects applied; the
@@ -214,6 +218,7 @@ public:
     int32_t mNotTargetable = 0;
     bool mIsDozadiRid = false;
     int32_t FieldKey = 0;
+    std::unique_ptr<ActorParty> mOwnParty;  // the party of a bare actor, which no squad owns
 
     // Multicast events: subscribers run in the order they were added.
     Event SpawnEvent;  // raised once after initialisation, then cleared
