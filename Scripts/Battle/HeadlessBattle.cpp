@@ -1,0 +1,246 @@
+#include "Scripts/Battle/HeadlessBattle.h"
+
+#include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/Const.h"
+#include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/CmdDataWriter.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Torka {
+
+using OstrelLib::DVector2;
+using OstrelLib::fixfloat;
+
+// ---- HeadlessMatch ----
+
+HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDatasheet& sheet,
+                                      const std::filesystem::path& source)
+{
+    const auto fail = [&source](const std::string& what) { throw DataFileError(source, what); };
+    HeadlessMatch match;
+    match.Info.RandSeed = data.RandSeed;
+    match.Info.BattlePlayStyle = data.BattlePlayStyle;
+    if (!data.BattlePlayStyle.empty() && !sheet.BattlePlayStyle.contains(data.BattlePlayStyle))
+        fail(fmt::format("play style \"{}\" is not in BattlePlayStyle", data.BattlePlayStyle));
+    if (data.Players.size() < 2 || data.Players.size() % 2 != 0)
+        fail(fmt::format("a match needs two or four players, not {}", data.Players.size()));
+
+    for (std::size_t i = 0; i < data.Players.size(); ++i) {
+        const MatchFilePlayer& p = data.Players[i];
+        const std::string who = fmt::format("player {}", i);
+        if (p.UserName.empty())
+            fail(who + " has no UserName");
+        if (p.FactionLevel < 1 || p.FactionLevel > Const::MaxLevel)
+            fail(fmt::format("{}: FactionLevel {} is outside 1..{}", who, p.FactionLevel, Const::MaxLevel));
+        auto deck = std::make_shared<RunningDeckData>();
+        const auto cmdr = sheet.CmdrCategoryData.find(p.Deck.Commander);
+        if (cmdr == sheet.CmdrCategoryData.end() || !cmdr->second)
+            fail(fmt::format("{}: commander \"{}\" is not in CmdrCategoryData", who, p.Deck.Commander));
+        deck->CmdrData = cmdr->second;
+        if (p.Deck.Cards.empty())
+            fail(who + ": the deck has no card");
+        for (const std::string& id : p.Deck.Cards) {
+            const auto card = sheet.CardData.find(id);
+            if (card == sheet.CardData.end() || !card->second)
+                fail(fmt::format("{}: card \"{}\" is not in CardData", who, id));
+            deck->Cards.push_back(card->second);
+        }
+        if (p.Deck.CardLevels.empty()) {
+            deck->CardLevels.assign(deck->Cards.size(), p.FactionLevel);
+        } else if (p.Deck.CardLevels.size() != deck->Cards.size()) {
+            fail(fmt::format("{}: {} card levels for {} cards", who, p.Deck.CardLevels.size(),
+                             deck->Cards.size()));
+        } else {
+            for (int32_t level : p.Deck.CardLevels)
+                if (level < 1 || level > Const::MaxLevel)
+                    fail(fmt::format("{}: card level {} is outside 1..{}", who, level, Const::MaxLevel));
+            deck->CardLevels = p.Deck.CardLevels;
+        }
+        MatchInfoData::Player player;
+        player.AccountId = fmt::format("local-{}", i);
+        player.UserName = p.UserName;
+        player.FactionLevel = p.FactionLevel;
+        player.DeckData = std::move(deck);
+        match.Info.Players.push_back(std::move(player));
+    }
+
+    const auto playerCount = static_cast<int32_t>(data.Players.size());
+    for (std::size_t i = 0; i < data.Commands.size(); ++i) {
+        const MatchFileCommand& c = data.Commands[i];
+        const std::string which = fmt::format("command {} (tick {})", i, c.Tick);
+        if (c.Tick < 1 || c.Tick > 0xFFFF >> 3)
+            fail(fmt::format("{}: the tick is outside 1..{}", which, 0xFFFF >> 3));
+        if (c.Player < 0 || c.Player >= playerCount)
+            fail(fmt::format("{}: there is no player {}", which, c.Player));
+        if (c.Entrance < 0 || c.Entrance > 15)
+            fail(fmt::format("{}: entrance {} is outside 0..15", which, c.Entrance));
+        if (!std::isfinite(c.X) || !std::isfinite(c.Y) || std::fabs(c.X) > Const::TileX / 2.0f ||
+            std::fabs(c.Y) > Const::TileY / 2.0f)
+            fail(fmt::format("{}: position ({}, {}) is off the field", which, c.X, c.Y));
+        if (c.Card.empty() == !c.Slot.has_value())
+            fail(which + ": give either Card or Slot");
+        if (c.Slot && (*c.Slot < 0 || *c.Slot >= Const::ActiveCards))
+            fail(fmt::format("{}: slot {} is outside 0..{}", which, *c.Slot, Const::ActiveCards - 1));
+        if (!c.Card.empty()) {
+            const auto& cards = data.Players[static_cast<std::size_t>(c.Player)].Deck.Cards;
+            if (std::find(cards.begin(), cards.end(), c.Card) == cards.end())
+                fail(fmt::format("{}: card \"{}\" is not in the deck of player {}", which, c.Card, c.Player));
+        }
+        Command command;
+        command.Tick = c.Tick;
+        command.CardId = c.Card;
+        command.Cmd.PlayerIndex = c.Player;
+        command.Cmd.ItemIndex = c.Slot.value_or(0);
+        command.Cmd.EntranceIndex = c.Entrance;
+        command.Cmd.TargetPos = DVector2(fixfloat::FromFloat(c.X), fixfloat::FromFloat(c.Y));
+        match.Commands.push_back(std::move(command));
+    }
+    std::stable_sort(match.Commands.begin(), match.Commands.end(),
+                     [](const Command& a, const Command& b) { return a.Tick < b.Tick; });
+    return match;
+}
+
+HeadlessMatch HeadlessMatch::Load(const std::filesystem::path& file, const BattleDatasheet& sheet)
+{
+    const std::string text = BattleDataLoader::ReadTextFile(file);
+    BattleDataLoader::CheckJsonSyntax(file, text);
+    MatchFileData data;
+    try {
+        data = OstrelLib::LJson::FromJson<MatchFileData>(text);
+    } catch (const std::exception& e) {
+        throw DataFileError(file, e.what());
+    }
+    return FromData(data, sheet, file);
+}
+
+// ---- HeadlessResult ----
+
+std::string HeadlessResult::ToString() const
+{
+    const char* winner = Winner == BattleTeam::blue ? "blue" : Winner == BattleTeam::red ? "red" : "draw";
+    return fmt::format("result: blue={} red={} winner={} ticks={}", Blue, Red, winner, Ticks);
+}
+
+// ---- HeadlessBattle ----
+
+HeadlessBattle::HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, HeadlessMatch match,
+                               BattleRenderer* renderer)
+    : mSheet(std::move(sheet)), mMatch(std::move(match)), mRenderer(renderer)
+{
+}
+
+HeadlessBattle::~HeadlessBattle() = default;
+
+void HeadlessBattle::SetRandSeed(int32_t seed)
+{
+    if (mStarted)
+        throw OstrelLib::InvalidOperationError("HeadlessBattle: the seed is set before the battle starts");
+    mMatch.Info.RandSeed = seed;
+}
+
+void HeadlessBattle::Start()
+{
+    if (mStarted)
+        throw OstrelLib::InvalidOperationError("HeadlessBattle: already started");
+    mStarted = true;
+    mBM = std::make_unique<BattleMachine>(mSheet);
+    mBM->SetMatchInfo(mMatch.Info);
+    if (!mMatch.Info.BattlePlayStyle.empty())
+        mBM->SetPlayStyle(mMatch.Info.BattlePlayStyle);
+    mBM->SetRenderer(mRenderer);
+    mBM->StartBattle();
+}
+
+void HeadlessBattle::Issue(int32_t tick)
+{
+    while (mNextCommand < mMatch.Commands.size() && mMatch.Commands[mNextCommand].Tick <= tick) {
+        const HeadlessMatch::Command& command = mMatch.Commands[mNextCommand++];
+        CmdData cmd = command.Cmd;
+        if (!command.CardId.empty()) {
+            // The player picks the card from the hand as it is now.
+            const BattlePlayer* player = mBM->GetPlayer(cmd.PlayerIndex);
+            int32_t position = -1;
+            for (int32_t p = 0; player && p < Const::ActiveCards && position < 0; ++p) {
+                const CardDeckInst* card = player->CardDeck().GetCard(p);
+                if (card && card->Id() == command.CardId)
+                    position = p;
+            }
+            if (position < 0) {
+                ++mSkipped;
+                mBM->LogInput("Headless: {0} is not in the hand of player {1}", command.CardId,
+                              cmd.PlayerIndex);
+                continue;
+            }
+            cmd.ItemIndex = position;
+        }
+        // The frame that covers the issue tick carries the command, as the relay would send it.
+        const int32_t issue = CmdDataWriter::IssueNumber(command.Tick, cmd.PlayerIndex);
+        std::vector<uint8_t> record =
+            CmdDataWriter::FrameRecord(command.Tick / Const::TickPerFrame, issue, cmd);
+        OstrelLib::LBufferStream stream(record);
+        BattleCommand::DispatchFrame(
+            stream, mQueue, [](int32_t) { return false; },
+            [this](bool accepted, int32_t, int32_t) { ++(accepted ? mAccepted : mRefused); });
+    }
+}
+
+bool HeadlessBattle::Step()
+{
+    if (!mStarted)
+        Start();
+    if (mBM->Finished() || mTick >= MaxTicks)
+        return false;
+    const int32_t tick = ++mTick;
+    Issue(tick);
+    std::vector<CmdData> commands;
+    while (mQueue.Count() > 0 && mQueue.GetKeyAt(0) <= tick) {
+        commands.push_back(mQueue.GetValueAt(0));
+        mQueue.RemoveAt(0);
+    }
+    mBM->Tick(tick, commands);
+    return true;
+}
+
+HeadlessResult HeadlessBattle::Run(const std::function<void(int32_t, int32_t)>& onTick)
+{
+    while (Step())
+        if (onTick)
+            onTick(mTick, mBM->StateHash().Item2);
+    return Result();
+}
+
+std::string HeadlessBattle::RunToText(bool hashes)
+{
+    std::string out;
+    const HeadlessResult result = Run([&out, hashes](int32_t tick, int32_t hash) {
+        if (hashes && tick % 10 == 0)
+            out += fmt::format("{} {}\n", tick, hash);
+    });
+    out += result.ToString() + "\n";
+    return out;
+}
+
+HeadlessResult HeadlessBattle::Result() const
+{
+    HeadlessResult result;
+    if (!mBM)
+        return result;
+    const BattlePlayStatus& status = mBM->PlayStatus();
+    result.Blue = status.GetScore(BattleTeam::blue);
+    result.Red = status.GetScore(BattleTeam::red);
+    result.Winner = status.GetWinningTeam();
+    result.Ticks = mBM->CurrentTick();
+    return result;
+}
+
+}  // namespace Torka

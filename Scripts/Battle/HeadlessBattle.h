@@ -1,0 +1,154 @@
+// A battle run without a screen or a network: a match description with its commands by tick, and a
+// driver that feeds those commands to a battle machine as frame records, exactly as a network or
+// replay driver would, and ticks it to its end. The torka program, the tests and the benchmarks run
+// battles through it.
+#pragma once
+
+#include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/CmdData.h"
+#include "Scripts/Share/MatchInfoData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Torka {
+
+class BattleMachine;
+class BattleRenderer;
+
+// The match file's form: the players with their decks by id, and the commands by issue tick.
+struct MatchFileDeck
+{
+    std::string Commander;  // a CmdrCategoryData category
+    std::vector<std::string> Cards;
+    std::vector<int32_t> CardLevels;  // one per card; empty: every card at the faction level
+
+    OSTREL_RECORD(MatchFileDeck, (Commander)(Cards)(CardLevels))
+};
+
+struct MatchFilePlayer
+{
+    std::string UserName;
+    int32_t FactionLevel = 1;
+    MatchFileDeck Deck;
+
+    OSTREL_RECORD(MatchFilePlayer, (UserName)(FactionLevel)(Deck))
+};
+
+// One command. The card is given by its id (played from whatever hand position holds it when the
+// command is issued; skipped when it is not in the hand) or by its hand position `Slot`.
+struct MatchFileCommand
+{
+    int32_t Tick = 0;  // the issue tick, 1 to 8191; it runs CommandDelayTick ticks later
+    int32_t Player = 0;
+    std::string Card;
+    std::optional<int32_t> Slot;
+    float X = 0;
+    float Y = 0;
+    int32_t Entrance = 0;
+
+    OSTREL_RECORD(MatchFileCommand, (Tick)(Player)(Card)(Slot)(X)(Y)(Entrance))
+};
+
+struct MatchFileData
+{
+    int32_t RandSeed = 0;
+    std::string BattlePlayStyle;  // empty: the arena's style
+    std::vector<MatchFilePlayer> Players;
+    std::vector<MatchFileCommand> Commands;
+
+    OSTREL_RECORD(MatchFileData, (RandSeed)(BattlePlayStyle)(Players)(Commands))
+};
+
+// A match ready to run: the machine's match description and the commands in issue order.
+struct HeadlessMatch
+{
+    struct Command
+    {
+        int32_t Tick = 0;
+        CmdData Cmd;         // ItemIndex is filled at issue time when CardId is set
+        std::string CardId;  // empty: play Cmd.ItemIndex as it stands
+    };
+
+    MatchInfoData Info;
+    std::vector<Command> Commands;  // by tick, equal ticks in file order
+
+    // Builds the match from its file form against the datasheet. DataFileError naming `source` for
+    // an unknown commander or card, a level list of another length, a player without a name, fewer
+    // than two players, a command of a missing player, a tick outside 1..8191, an entrance outside
+    // 0..15, a slot outside 0..3 or a position off the field.
+    static HeadlessMatch FromData(const MatchFileData& data, const BattleDatasheet& sheet,
+                                  const std::filesystem::path& source);
+    // Reads and builds a match file; DataFileError naming the file for any fault.
+    static HeadlessMatch Load(const std::filesystem::path& file, const BattleDatasheet& sheet);
+};
+
+// How a battle ended.
+struct HeadlessResult
+{
+    int32_t Blue = 0;
+    int32_t Red = 0;
+    BattleTeam Winner = BattleTeam::none;  // none: a draw
+    int32_t Ticks = 0;
+
+    // "result: blue=B red=R winner=blue|red|draw ticks=T"
+    std::string ToString() const;
+};
+
+class HeadlessBattle
+{
+public:
+    // A battle longer than this many ticks (one hour) is stopped where it stands.
+    static constexpr int32_t MaxTicks = 36000;
+
+    // `renderer` (not owned) may be null: the null renderer.
+    HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, HeadlessMatch match,
+                   BattleRenderer* renderer = nullptr);
+    HeadlessBattle(const HeadlessBattle&) = delete;
+    HeadlessBattle& operator=(const HeadlessBattle&) = delete;
+    ~HeadlessBattle();
+
+    // Replaces the match's seed; only before Start.
+    void SetRandSeed(int32_t seed);
+    // Builds, seeds and starts the battle machine.
+    void Start();
+    // Issues the commands of the next tick and runs it; false (and nothing done) once the battle has
+    // finished or reached MaxTicks.
+    bool Step();
+    // Starts when needed and steps to the end; `onTick(tick, state hash)` after every tick.
+    HeadlessResult Run(const std::function<void(int32_t, int32_t)>& onTick = {});
+    // Runs to the end and gives the program's output: with `hashes` a line "TICK HASH" for every 10th
+    // tick, then always the result line.
+    std::string RunToText(bool hashes);
+
+    HeadlessResult Result() const;
+    BattleMachine& Machine() const { return *mBM; }
+    int32_t AcceptedCommands() const { return mAccepted; }
+    int32_t RefusedCommands() const { return mRefused; }
+    // Commands not sent: their card was not in the player's hand, or the player is gone.
+    int32_t SkippedCommands() const { return mSkipped; }
+
+private:
+    void Issue(int32_t tick);
+
+    std::shared_ptr<const BattleDatasheet> mSheet;
+    HeadlessMatch mMatch;
+    BattleRenderer* mRenderer;
+    std::unique_ptr<BattleMachine> mBM;
+    BattleCommand::CommandQueue mQueue;
+    std::size_t mNextCommand = 0;
+    int32_t mTick = 0;
+    bool mStarted = false;
+    int32_t mAccepted = 0;
+    int32_t mRefused = 0;
+    int32_t mSkipped = 0;
+};
+
+}  // namespace Torka
