@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LComponent.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/AttackOnDeathComp.h"
 #include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/DogComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
@@ -29,6 +30,7 @@ void Const::TouchComponents()
     LComponentContainer::GetTypeId<SpawnOnDeathComp>();
     LComponentContainer::GetTypeId<CloakComp>();
     LComponentContainer::GetTypeId<DogComp>();
+    LComponentContainer::GetTypeId<AttackOnDeathComp>();
 }
 
 }  // namespace Torka

@@ -23,6 +23,20 @@ void SpawnData::SetSpawnPos(const DVector2& pos)
     AppearMode = Torka::AppearMode::None;
 }
 
+void SpawnData::SetSpawnPos(const DVector2& pos, OstrelLib::fixangle dir)
+{
+    SetSpawnPos(pos, dir, fixfloat::Zero, Torka::AppearMode::None);
+}
+
+void SpawnData::SetSpawnPos(const DVector2& pos, OstrelLib::fixangle dir, fixfloat adjustBehind,
+                            Torka::AppearMode appearMode)
+{
+    SpawnPos = pos - DVector2::AngleVector(dir) * adjustBehind;
+    EntrancePos = pos;
+    SpawnDir = dir;
+    AppearMode = appearMode;
+}
+
 std::shared_ptr<SpawnData> SpawnData::BaseBuilding(BattlePlayer* player, int32_t level, const char* suffix,
                                                    MapItemType item, int32_t side)
 {

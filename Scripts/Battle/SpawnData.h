@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/BattleEnums.h"
+#include "Scripts/Battle/MovingPos.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
 
     // Starts at `pos` facing the team's direction, without moving behind it and without an appear mode.
     void SetSpawnPos(const OstrelLib::DVector2& pos);
+    // Starts at `pos` facing `dir`, without moving behind it and without an appear mode.
+    void SetSpawnPos(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
+    // Starts `adjustBehind` behind `pos` (against `dir`), facing `dir`; the entrance point stays `pos`.
+    void SetSpawnPos(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, OstrelLib::fixfloat adjustBehind,
+                     Torka::AppearMode appearMode);
 
     BattlePlayer* Player = nullptr;
     const Torka::UnitData* UnitData = nullptr;  // none: the request spawns nothing
@@ -56,6 +62,7 @@ public:
     OstrelLib::fixangle SpawnDir;
     Torka::AppearMode AppearMode = Torka::AppearMode::None;
     OstrelLib::DVector2 EntrancePos;
+    MovingPos DeployMarking;  // where the squad walks after appearing
     Torka::UnitFlag UnitFlag = Torka::UnitFlag::none;
     std::string SpawnEffectId;
     ActorComp* Producer = nullptr;

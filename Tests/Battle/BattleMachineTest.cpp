@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/AttackOnDeathComp.h"
 #include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/DogComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
@@ -75,12 +76,13 @@ TEST(ConstTouchComponents, BattleComponentsGetConsecutiveIdsOnce)
         LComponentContainer::GetTypeId<SpawnOnDeathComp>(),
         LComponentContainer::GetTypeId<CloakComp>(),
         LComponentContainer::GetTypeId<DogComp>(),
+        LComponentContainer::GetTypeId<AttackOnDeathComp>(),
     };
     for (std::size_t i = 1; i < std::size(ids); ++i)
         EXPECT_EQ(ids[i], ids[0] + static_cast<int32_t>(i));
     Const::TouchComponents();
     EXPECT_EQ(LComponentContainer::GetTypeId<ActorComp>(), ids[0]);
-    EXPECT_EQ(LComponentContainer::GetTypeId<DogComp>(), ids[10]);
+    EXPECT_EQ(LComponentContainer::GetTypeId<AttackOnDeathComp>(), ids[11]);
 }
 
 TEST_F(BattleMachineTest, ConstructionLogsAndUsesTheSharedNullRenderer)

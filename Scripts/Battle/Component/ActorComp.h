@@ -1,5 +1,10 @@
 // One unit actor of a battle: the first component of its container. It holds the unit's identity and
-// vital state (squad, position, facing, level, HP, flags, team, player, unit data).
+// vital state (squad, position, facing, level, HP, shield, flags, team, player, unit data), owns the
+// unit's two schedulers, and drives its life from creation through production and appearance to death.
+//
+// Life of an actor: created and initialised by its squad (not yet on the field); producing, while its
+// deploy time runs on the player's timer or an entrance's; appearing, on the field with its appear step
+// queued; active; dead, at HP 0, until the field removes it at the end of its tick.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
@@ -10,46 +15,167 @@
 #include "Scripts/Share/BattleDataEnums.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Torka {
 
 class ActorParty;
-class BattleMachine;
 class BattlePlayer;
+class DeathInfo;
 class EffectComp;
+class MapEntrance;
 class MoveComp;
+class MoveSteer;
+class TimeAction;
+class Timer;
 
 class ActorComp : public BattleComponent
 {
 public:
-    // Stores the squad and the member's offset, then attaches the other components of the unit.
+    using Event = std::vector<std::function<void()>>;
+    using DamageEventT = std::vector<std::function<void(OstrelLib::fixfloat)>>;
+
+    ActorComp();
+    ~ActorComp() override;
+
+    // --- Creation and life cycle ---
+
+    // Stores the squad and the member's offset, then attaches the unit's other components in the fixed
+    // order: effects, movement, main and second attack, life time, spawn on death, attack on death,
+    // training camp (each optional one when the unit data names it).
     void Setup(ActorParty* party, const OstrelLib::DVector2& squadOffset);
-    // Level, unit data, player and team from the squad's spawn request; hit points at the level (the
-    // request's OverrideHP when above 0); position at the spawn point plus the squad offset.
-    // OutOfRangeError when the unit data has no hit points for the level.
+    // Level, unit data, player and team from the squad's spawn request; the schedulers; the flags; the
+    // spawn effects; HP and shield; position at the spawn point plus the squad offset. OutOfRangeError
+    // when the unit data has no hit points for the level. An actor without a squad keeps its defaults.
     void Init() override;
+    // Raises SpawnEvent once (then drops its subscribers) and takes the steering from the movement.
+    void PostInit();
+    // Starts the deploy time of squad member `deployIndex`: the deploy time (effects applied; the
+    // request's OverrideDeployTime when above 0) plus deployInterval x deployIndex seconds (the product
+    // taken in float, then truncated); 0 for a re-supplied member. Appears at once for 0, else when the
+    // time is up on a managed entrance's queue or on the player's timer.
+    void StartProducing(int32_t deployIndex);
+    // Ends production and enters the field: appear mode, renderer notices, untargetable while it
+    // appears when the unit says so, drive-out, and the appear step on the actor's timed actions.
+    void StartAppear();
+    // The actor's timer, its head timed step, then the squad's work when this actor leads it.
+    void Tick(float deltaTime) override;
 
     // Stores the field key and names the actor "{team}_{unit id}_{spawn index}".
     void SetFieldKey(int32_t fieldKey, int32_t spawnIndex);
+    void SetRenderData(void* renderData) { mRenderData = renderData; }
 
+    // --- Death ---
+
+    // Kills a living actor at once, without attacker or weapon. Nothing for a dead one.
+    void MakeDeath(bool selfDestruction);
+    // Called by the field when it removes the dead actor: the movement stops, the squad lets it go
+    // (electing a new leader first), the death listeners run, the machine and the renderer are told.
+    void OnDeath();
+
+    // --- Position and facing ---
+
+    // Stores both and tells the renderer; nothing when both are unchanged.
+    void SetPos(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
+    // Faces the point (the angle of pos - mPos).
+    void LookTo(const OstrelLib::DVector2& pos);
+    // Turns the steering and the actor to `dir`.
+    void LookTo(OstrelLib::fixangle dir);
+
+    // --- Flags and targeting ---
+
+    // True when any of the given bits is set.
     bool HasFlag(Torka::UnitFlag flag) const
     {
         return (static_cast<int32_t>(mUnitFlag) & static_cast<int32_t>(flag)) != 0;
     }
-    bool IsDead() const { return mHP <= 0; }
-    bool IsAlive() const { return mHP > 0; }
-    bool IsFullHP() const { return mHP == mMaxHP; }
-    bool IsBaseBuilding() const { return HasFlag(UnitFlag::baseBuilding); }
-    bool IsHealer() const { return HasFlag(UnitFlag::healer); }
-    bool IsBuilding() const { return UnitType() == Torka::UnitType::building; }
-    bool NotTargetable() const { return mNotTargetable > 0; }
-    Torka::UnitType UnitType() const;
+    void SetFlag(Torka::UnitFlag flag);
+    void SetFlag(Torka::UnitFlag flag, bool set);
+    void ClearFlag(Torka::UnitFlag flag);
+    void SetInvincible(bool invincible) { SetFlag(UnitFlag::invincible, invincible); }
+    // Paired calls: the actor cannot be targeted while more enters than leaves were made.
+    void SetNotTargetable(bool enter) { mNotTargetable += enter ? 1 : -1; }
+    // Its timed-action queue holds a step, or it is producing or appearing.
+    bool IsBusy() const;
+
+    // --- Squad ---
+
+    // Not in a squad, or leading it.
+    bool IsPrimaryMember() const;
+    // In a squad and leading it.
+    bool IsSquadLeader() const;
+    // A new leader stands on the squad's point: its offset becomes zero.
+    void OnBecameLeader() { mSquadOffset = OstrelLib::DVector2(); }
+
+    // --- Effect hooks ---
+
+    // The effect component calls these with the data id of each effect it attaches or detaches. Track
+    // breaks and stops make the unit as heavy as a building for steering; the stop also makes it
+    // rotate-only. Detaching restores the weight but not the steering type.
+    void OnEffectAttach(const std::string& effectId);
+    void OnEffectDetach(const std::string& effectId);
+
+    void Break() {}
+    void SetIsDozadiRid(bool flag) { mIsDozadiRid = flag; }
+    void InvokeCompleteSpawnOnEngageEvent();
+
+    // --- Read-outs ---
+
+    const OstrelLib::DVector2& SquadOffset() const { return mSquadOffset; }
+    const OstrelLib::DVector2& Pos() const { return mPos; }
+    OstrelLib::fixangle Dir() const { return mDir; }
+    int32_t Level() const { return mLevel; }
+    int32_t HP() const { return mHP; }
+    int32_t MaxHP() const { return mMaxHP; }
     // HP / maximum HP: raw HP x 65536 / maximum, truncated; a zero maximum gives 0.
     OstrelLib::fixfloat HPRatio() const;
-    BattleMachine& BM() const;
+    int32_t preHP() const { return mPreHP; }
+    OstrelLib::fixfloat preHPRatio() const;
+    int32_t Shield() const { return mShield; }
+    int32_t MaxShield() const { return mMaxShield; }
+    bool HaveShield() const { return mShield > 0; }
+    bool IsFullHP() const { return mHP == mMaxHP; }
+    bool IsAlive() const { return mHP > 0; }
+    bool IsDead() const { return mHP <= 0; }
+    bool IsDozadiRid() const { return mIsDozadiRid; }
+    Torka::Timer& Timer() const { return *mTimer; }
+    Torka::TimeAction& TimeAction() const { return *mTimeAction; }
+    BattleTeam Team() const { return mTeam; }
+    const Torka::UnitData* UnitData() const { return mUnitData; }
+    Torka::UnitType UnitType() const;
+    BattlePlayer* Player() const { return mPlayer; }
+    Torka::EffectComp* EffectComp() const { return mEffectComp; }
+    Torka::MoveComp* MoveComp() const { return mMoveComp; }
+    Torka::MoveSteer* MoveSteer() const { return mMoveSteer; }
+    ActorParty* Party() const { return mParty; }
+    // The unit's hitRadius, truncated to fixed point.
+    OstrelLib::fixfloat HitRadius() const;
+    // The steering's current weight (none before the steering exists).
+    SteerWeight Weight() const;
+    void* RenderData() const { return mRenderData; }
+    int32_t LastDamageTick() const { return mLastDamageTick; }
+    int32_t LastAttackTick() const { return mLastAttackTick; }
+    const Torka::DeathInfo* DeathInfo() const { return mDeathInfo.get(); }
+    Torka::UnitFlag UnitFlag() const { return mUnitFlag; }
+    bool IsBaseBuilding() const { return HasFlag(UnitFlag::baseBuilding); }
+    bool IsMainBase() const { return HasFlag(UnitFlag::mainBuilding); }
+    bool IsBunker() const;
+    bool IsHealer() const { return HasFlag(UnitFlag::healer); }
+    bool IsDeploying() const { return HasFlag(UnitFlag::producing | UnitFlag::appearing); }
+    bool IsBuilding() const { return UnitType() == Torka::UnitType::building; }
+    bool IsRotatableBuilding() const { return HasFlag(UnitFlag::rotatableBuilding); }
+    bool IsInvincible() const { return HasFlag(UnitFlag::invincible); }
+    bool IsSuppliedMember() const { return HasFlag(UnitFlag::suppliedMember); }
+    bool IsSupplier() const { return HasFlag(UnitFlag::supplier); }
+    bool NotTargetable() const { return mNotTargetable > 0; }
+
+    // --- State (in declaration order) ---
 
     std::string DebugName;
+    bool DebugSelected = false;
     ActorParty* mParty = nullptr;
     OstrelLib::DVector2 mSquadOffset;
     OstrelLib::DVector2 mPos;
@@ -59,13 +185,37 @@ public:
     int32_t mPreHP = 0;
     int32_t mMaxHP = 0;
     Torka::UnitFlag mUnitFlag = Torka::UnitFlag::none;
+    int32_t mShield = 0;
+    int32_t mMaxShield = 0;
+    std::unique_ptr<Torka::Timer> mTimer;
+    std::unique_ptr<Torka::TimeAction> mTimeAction;
     BattleTeam mTeam = BattleTeam::none;
     const Torka::UnitData* mUnitData = nullptr;
     BattlePlayer* mPlayer = nullptr;
     Torka::EffectComp* mEffectComp = nullptr;
     Torka::MoveComp* mMoveComp = nullptr;
+    Torka::MoveSteer* mMoveSteer = nullptr;
+    void* mRenderData = nullptr;  // the presentation's own object; never read here
+    int32_t mLastDamageTick = -10000;
+    int32_t mLastAttackTick = -10000;
+    std::unique_ptr<Torka::DeathInfo> mDeathInfo;
     int32_t mNotTargetable = 0;
+    bool mIsDozadiRid = false;
     int32_t FieldKey = 0;
+
+    // Multicast events: subscribers run in the order they were added.
+    Event SpawnEvent;  // raised once after initialisation, then cleared
+    Event DeathEvent;  // raised when the dead actor is removed
+    DamageEventT DamageEvent;
+    Event ShieldDestroyEvent;
+    Event CompleteSpawnOnEngageEvent;
+
+private:
+    void InitFlags();
+    void InitSpawnPos();
+    // The deploy time with the unit's effects, replaced by the request's override when above 0.
+    OstrelLib::fixfloat DeployTime() const;
+    const SpawnData* Spawn() const;
 };
 
 }  // namespace Torka

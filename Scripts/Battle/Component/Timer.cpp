@@ -23,7 +23,8 @@ void Timer::Add(int32_t ticks, Action action, int32_t tag)
 
 void Timer::Tick()
 {
-    // Each due action leaves the queue before it runs, so an action may add or remove entries safely.
+    // Each due action leaves the queue before it runs, so that an action may add entries (always at a
+    // later tick) or remove entries, its own tag included, without another due entry being lost.
     while (mQueue.Count() > 0 && mQueue.GetKeyAt(0) <= mBM->CurrentTick()) {
         Action action = mQueue.GetValueAt(0).Item2;
         mQueue.RemoveAt(0);
@@ -33,7 +34,9 @@ void Timer::Tick()
 
 void Timer::Remove(int32_t tag)
 {
-    while (mQueue.Remove([tag](const auto& pair) { return pair.second.Item1 == tag; })) {
+    for (int i = mQueue.Count() - 1; i >= 0; --i) {
+        if (mQueue.GetValueAt(i).Item1 == tag)
+            mQueue.RemoveAt(i);
     }
 }
 
