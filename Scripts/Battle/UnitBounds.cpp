@@ -71,6 +71,11 @@ void UnitBounds::ExpandVertices(fixfloat size)
     mLocalVertices[3] = mLocalVertices[3] + DVector2(-size, -size);
 }
 
+int32_t UnitBounds::SteerWeight() const
+{
+    return mOwner == nullptr ? OwnerlessSteerWeight : static_cast<int32_t>(mOwner->Weight());
+}
+
 UnitBounds::Vertices UnitBounds::GetWorldVertices() const
 {
     Vertices vtx;

@@ -70,6 +70,8 @@ public:
     const Vertices& LocalVertices() const { return mLocalVertices; }
     // (SizeX x SizeY) x 4: the product rounded, then multiplied as an integer (wraps).
     OstrelLib::fixfloat Area() const { return (mSizeX * mSizeY) * 4; }
+    // The owner's steering weight; 100 for a box without owner.
+    int32_t SteerWeight() const;
     // The identity of the box for the way-point memory: a serial given in creation order from 1 by the
     // battle machine, fixed for the box's life and the same on every client.
     int32_t GetHashCode() const { return mIdentity; }

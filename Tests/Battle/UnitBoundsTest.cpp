@@ -1,6 +1,10 @@
-#include "Scripts/Battle/UnitBounds.h"
+#include "BattleTestFixture.h"
 
 #include "Externals/OstrelLib/LFixMath.h"
+#include "Scripts/Battle/AIPathFinder.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/UnitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +276,42 @@ TEST(UnitBoundsTest, ExpandedCornersMoveOutward)
     const UnitBounds::Vertices expected{V(-1.5, 1.5), V(1.5, 1.5), V(1.5, -1.5), V(-1.5, -1.5)};
     EXPECT_EQ(box->LocalVertices(), expected);
     EXPECT_EQ(box->SizeX(), fixfloat::One);
+}
+
+TEST(UnitBoundsTest, OwnerlessBoxWeighsOneHundred)
+{
+    EXPECT_EQ(Box(1, 1)->SteerWeight(), 100);
+    EXPECT_EQ(Box(1, 1)->Owner(), nullptr);
+}
+
+TEST(UnitBoundsTest, ActorBoxTakesItsSizeWeightAndSerialFromTheActor)
+{
+    auto sheet = Torka::Test::MakeDatasheet();
+    BattleMachine bm(sheet);
+    bm.SetMatchInfo(Torka::Test::MakeMatch(*sheet));
+    UnitData unit;
+    unit.id = "US_Tank";
+    unit.moveWidth = 1.5f;
+    unit.moveHeight = 3.0f;
+    unit.steerWeight2 = SteerWeight::heavy;
+    OstrelLib::LComponentContainer container(nullptr, true);  // attached, not initialised
+    ActorComp& actor = *container.Attach<ActorComp>();
+    actor.mPlayer = bm.GetPlayer(0);
+    actor.mUnitData = &unit;
+    MoveSteer steer(&actor);
+    actor.mMoveSteer = &steer;
+
+    EXPECT_EQ(bm.PathFinder().NextBoundsSerial(), 1);
+    const UnitBounds box(&actor);
+    EXPECT_EQ(box.GetHashCode(), 2);
+    EXPECT_EQ(box.Owner(), &actor);
+    EXPECT_EQ(box.SizeX(), F(0.75));
+    EXPECT_EQ(box.SizeY(), F(1.5));
+    EXPECT_EQ(box.SteerWeight(), 40);
+
+    actor.mUnitData = nullptr;
+    EXPECT_THROW(UnitBounds{&actor}, OstrelLib::NullReferenceError);
+    EXPECT_THROW(UnitBounds{nullptr}, OstrelLib::NullReferenceError);
 }
 
 }  // namespace
