@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Torka {
@@ -49,6 +50,7 @@ public:
 
     BattleMachine& BM() const { return *mBM; }
     const std::string& UserName() const { return mUserName; }
+    void SetUserName(std::string name) { mUserName = std::move(name); }
     int32_t UserLevel() const { return mFactionLevel; }
     int32_t Index() const { return mIndex; }
     BattlePlayTeam& PlayTeam() const { return *mPlayTeam; }

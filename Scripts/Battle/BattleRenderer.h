@@ -12,6 +12,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace OstrelLib {
@@ -77,7 +78,8 @@ public:
     virtual void Log(const std::string& /*message*/) {}
     virtual void OnBattleSequence(int32_t /*tick*/, const BattleSequence* /*sequence*/) {}
     virtual void OnRenderEvent(RenderEvent /*evt*/, const std::any& /*data*/) {}
-    virtual void SetBattleRoomSetting(const BattleRoomSetting* /*setting*/) {}
+    // The parsed setting of the room; shared, so a presentation may keep it for the whole battle.
+    virtual void SetBattleRoomSetting(std::shared_ptr<const BattleRoomSetting> /*setting*/) {}
 
     // Actors.
     virtual void OnActorCreated(ActorComp* /*actor*/) {}

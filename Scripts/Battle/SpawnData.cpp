@@ -37,6 +37,21 @@ void SpawnData::SetSpawnPos(const DVector2& pos, OstrelLib::fixangle dir, fixflo
     AppearMode = appearMode;
 }
 
+void SpawnData::SetSpawnPos(MapEntrance* entrance)
+{
+    if (!entrance)
+        return;
+    const Torka::UnitType type = UnitData ? UnitData->type : Torka::UnitType::infantry;
+    const DVector2 pos = entrance->QueryPos(type);
+    const fixfloat behind = fixfloat::FromFloat(UnitData ? UnitData->appearBehind : 0.0f);
+    SpawnPos = pos - DVector2::AngleVector(entrance->Dir) * behind;
+    EntrancePos = pos;
+    SpawnDir = entrance->Dir;
+    AppearMode = Torka::AppearMode::MoveForward;
+    EntranceEffect = entrance->QueryEffect(type).value_or(std::string());
+    Entrance = entrance;
+}
+
 std::shared_ptr<SpawnData> SpawnData::BaseBuilding(BattlePlayer* player, int32_t level, const char* suffix,
                                                    MapItemType item, int32_t side)
 {

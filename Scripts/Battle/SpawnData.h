@@ -51,8 +51,12 @@ public:
     // Starts at `pos` facing `dir`, without moving behind it and without an appear mode.
     void SetSpawnPos(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
     // Starts `adjustBehind` behind `pos` (against `dir`), facing `dir`; the entrance point stays `pos`.
-    void SetSpawnPos(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, OstrelLib::fixfloat adjustBehind,
-                     Torka::AppearMode appearMode);
+    void SetSpawnPos(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir,
+                     OstrelLib::fixfloat adjustBehind, Torka::AppearMode appearMode);
+    // Starts at the entrance's point for the unit's type, facing the entrance's direction, moved back by
+    // the unit's appearBehind and driving forward; takes the entrance's effect for that type and the
+    // entrance. Nothing for none.
+    void SetSpawnPos(MapEntrance* entrance);
 
     BattlePlayer* Player = nullptr;
     const Torka::UnitData* UnitData = nullptr;  // none: the request spawns nothing

@@ -2,8 +2,6 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LFixMath.h"
-#include "Scripts/Battle/AIPathFinder.h"
-#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 
 namespace Torka {
@@ -27,10 +25,9 @@ const UnitData& OwnerUnitData(const ActorComp* actor)
 
 }  // namespace
 
-UnitBounds::UnitBounds(ActorComp* actor) : mOwner(actor)
+UnitBounds::UnitBounds(ActorComp* actor, int32_t identity) : mOwner(actor), mIdentity(identity)
 {
     const UnitData& data = OwnerUnitData(actor);
-    mIdentity = actor->BM().PathFinder().NextBoundsSerial();
     SetUnitBound(fixfloat::FromFloat(data.moveWidth), fixfloat::FromFloat(data.moveHeight));
 }
 

@@ -38,9 +38,10 @@ public:
     // The steering weight of a box without owner (the central building).
     static constexpr int32_t OwnerlessSteerWeight = 100;
 
-    // The actor's box: its unit data's moveWidth and moveHeight, truncated to fixfloat. Its identity is the
-    // next serial of the actor's battle machine. NullReferenceError without an actor or unit data.
-    explicit UnitBounds(ActorComp* actor);
+    // The actor's box: its unit data's moveWidth and moveHeight, truncated to fixfloat; its identity is a
+    // serial of the actor's battle machine (AIPathFinder::NextBoundsSerial). NullReferenceError without an
+    // actor or unit data.
+    UnitBounds(ActorComp* actor, int32_t identity);
     // An ownerless box with the given identity (a non-zero serial of the battle machine).
     UnitBounds(OstrelLib::fixfloat width, OstrelLib::fixfloat height, int32_t identity);
     // A box is referred to by address and known by its identity: it is never copied.

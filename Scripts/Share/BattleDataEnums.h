@@ -22,6 +22,13 @@ OSTREL_ENUM(TargetPlayer, int32_t, TORKA_TARGET_PLAYER_LIST)
 #define TORKA_FACTION_LIST(X) X(none, 0) X(US, 1) X(GE, 2) X(SU, 3) X(GO, 4)
 OSTREL_ENUM(Faction, int32_t, TORKA_FACTION_LIST)
 
+// The factions whose units a deck may field; the first four equal the Faction values.
+#define TORKA_UNIT_FACTION_LIST(X) X(none, 0) X(US, 1) X(GE, 2) X(SU, 3) X(GO, 4) X(UK, 5) X(JP, 6) X(IT, 7) X(GD, 8)
+OSTREL_ENUM(UnitFaction, int32_t, TORKA_UNIT_FACTION_LIST)
+
+#define TORKA_ALLIANCE_LIST(X) X(none, 0) X(AN, 1) X(AP, 2)
+OSTREL_ENUM(Alliance, int32_t, TORKA_ALLIANCE_LIST)
+
 #define TORKA_ARENA_TYPE_LIST(X)                                                                      \
     X(arena_0, 0) X(arena_1, 1) X(arena_2, 2) X(arena_3, 3) X(arena_4, 4) X(arena_5, 5) X(arena_6, 6) \
     X(arena_7, 7) X(arena_8, 8) X(arena_9, 9) X(arena_10, 10) X(arena_11, 11) X(arena_12, 12)         \

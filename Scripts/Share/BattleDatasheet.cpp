@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
+#include "Scripts/Share/DatasheetIndices.h"
 
 #include <algorithm>
 #include <charconv>
@@ -201,7 +202,13 @@ std::shared_ptr<BattleDatasheet> BattleDatasheet::Load(std::string_view json)
     if (!sheet)
         throw OstrelLib::FormatError("battle datasheet: the JSON text is null");
     sheet->ProcessDerivedFields();
+    sheet->BuildIndices();
     return sheet;
+}
+
+void BattleDatasheet::BuildIndices()
+{
+    Indices = std::make_shared<DatasheetIndices>(*this);
 }
 
 void BattleDatasheet::ProcessDerivedFields()

@@ -417,8 +417,12 @@ struct BattleDatasheet
         BattleDatasheet,
         (UnitData)(WeaponData)(CardData)(CardSkillData)(CmdrCategoryData)(CmdrSkillData)(EffectData)(BattlePlayStyle)(CostData)(TeamPlayData)(BattleCommonData)(MapDesignData)(UnitGroupData)(Hash))
 
-    // Reads the tables from their JSON form and fills the derived fields.
+    // Reads the tables from their JSON form, fills the derived fields and builds the indices.
     static std::shared_ptr<BattleDatasheet> Load(std::string_view json);
+
+    // Builds `Indices` from the filled tables; a duplicate index fails (DuplicateKeyError) and leaves the
+    // previous indices in place.
+    void BuildIndices();
 
     // Fills the derived fields of every unit group, card, unit, weapon, effect and play style, in that
     // order. Idempotent: running it again after a change of the tables gives the same result.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Torka {
 
@@ -20,6 +21,9 @@ namespace Torka {
     X(none, 0) X(officer01, 1) X(officer02, 2) X(officer03, 3) X(general01, 4) X(general02, 5) \
     X(general03, 6) X(marshal01, 7) X(marshal02, 8) X(marshal03, 9)
 OSTREL_ENUM(LeagueLevel, int32_t, TORKA_LEAGUE_LEVEL_LIST)
+
+#define TORKA_CHALLENGE_MODE_LIST(X) X(none, 0) X(deck, 1) X(defense, 2) X(totalWar, 3) X(dozadiRid, 4)
+OSTREL_ENUM(ChallengeMode, int32_t, TORKA_CHALLENGE_MODE_LIST)
 // clang-format on
 
 // One arena: the play style of its battles, rank points and rewards.
@@ -40,10 +44,84 @@ struct ArenaData
         (arena)(battlePlayType)(needPoint)(demotionMargin)(winGold)(limitCount)(leagueLevel)(leagueBasePoint)(leagueRewardId))
 };
 
+// One challenge: its mode, the sets of steps or sequences it plays, its entry cost and rewards.
+struct ChallengeData
+{
+    std::string id;
+    Torka::ChallengeMode mode = Torka::ChallengeMode::none;
+    std::string setId;
+    std::string viewAdSetId;
+    std::string enterCostChallengeMedal;
+    bool medalReward = false;
+    bool boxReward = false;
+    bool goldReward = false;
+    std::string rewardId;
+    bool enterIsBattle = false;
+
+    OSTREL_RECORD(
+        ChallengeData,
+        (id)(mode)(setId)(viewAdSetId)(enterCostChallengeMedal)(medalReward)(boxReward)(goldReward)(rewardId)(enterIsBattle))
+};
+
+// One step of a total-war challenge set: play style, maps and AI kind per faction.
+struct ChallengeTotalWarModeData
+{
+    std::string setId;
+    int32_t step = 0;
+    std::string playStyle;
+    std::string mapIds;  // comma-separated map indices
+    tsl::ordered_map<Faction, std::string> aiKind;
+
+    OSTREL_RECORD(ChallengeTotalWarModeData, (setId)(step)(playStyle)(mapIds)(aiKind))
+};
+
+// One step of a deck challenge set, keyed "{setId}_{step}": play style, maps, AI and user deck kinds.
+struct ChallengeDeckModeData
+{
+    std::string setId;
+    int32_t step = 0;
+    std::string playStyle;
+    std::string mapIds;
+    tsl::ordered_map<Faction, std::string> aiKind;
+    tsl::ordered_map<Faction, std::string> userKind;
+
+    OSTREL_RECORD(ChallengeDeckModeData, (setId)(step)(playStyle)(mapIds)(aiKind)(userKind))
+};
+
+// One defence challenge set: play style, maps, AI kind per faction, and the hash of its sequence rows.
+struct ChallengeDefenseModeData
+{
+    std::string setId;
+    std::string playStyle;
+    std::string mapIds;
+    tsl::ordered_map<Faction, std::string> aiKind;
+    int32_t sequenceHash = 0;  // derived
+
+    OSTREL_RECORD(ChallengeDefenseModeData, (setId)(playStyle)(mapIds)(aiKind)(sequenceHash))
+};
+
+// One step of a defence challenge sequence.
+struct ChallengeDefenseSequenceData
+{
+    std::string setId;
+    Torka::Faction faction = Torka::Faction::none;
+    int32_t step = 0;
+    std::shared_ptr<BattleSequence> sequence;
+
+    OSTREL_RECORD(ChallengeDefenseSequenceData, (setId)(faction)(step)(sequence))
+};
+
 struct TorkaGameData
 {
     std::shared_ptr<Torka::BattleDatasheet> BattleDatasheet;
-    tsl::ordered_map<ArenaType, std::shared_ptr<Torka::ArenaData>> ArenaData;  // by arena
+    tsl::ordered_map<ArenaType, std::shared_ptr<Torka::ArenaData>> ArenaData;            // by arena
+    tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeData>> ChallengeData;  // by id
+    tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeDeckModeData>> ChallengeDeckModeData;
+    tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeTotalWarModeData>>
+        ChallengeTotalWarModeData;
+    tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeDefenseModeData>> ChallengeDefenseModeData;
+    std::vector<std::shared_ptr<Torka::ChallengeDefenseSequenceData>>
+        ChallengeDefenseSequenceData;  // in order
 };
 
 // The game data of the process (the service locator's slot): none until the data sheets are applied.

@@ -366,7 +366,8 @@ TEST_F(BattleMachineTest, TheRendererDoesNotChangeTheStateHashes)
         silent.Tick(t, {});
         EXPECT_EQ(bm.StateHash().Item2, silent.StateHash().Item2) << "tick " << t;
     }
-    EXPECT_EQ(silent.StateHash().Item2, 1);  // red scored one bunker
+    // The bases stand on the field: HP 2 x (3005 + 2 x 2005), less the fallen bunker; red scored it.
+    EXPECT_EQ(silent.StateHash().Item2, ((14030 - 2005) << 5) | 1);
 }
 
 TEST_F(BattleMachineTest, DoubleMPAndTheThirtySecondNotice)
@@ -405,7 +406,7 @@ TEST_F(BattleMachineTest, TieWithoutOvertimeIsADrawAtTimeUp)
     EXPECT_EQ(bm.PlayStatus().GetWinningTeam(), BattleTeam::none);
     EXPECT_EQ(renderer.events,
               (std::vector<std::string>{"BeforeTick 1801", "BattleFinish", "AfterTick 1801"}));
-    EXPECT_EQ(bm.PlayStatus().StateHashValue(), 16);  // no actor on the field, finished, 0 : 0
+    EXPECT_EQ(bm.PlayStatus().StateHashValue(), (14030 << 5) | 16);  // the six bases' HP, finished, 0 : 0
     EXPECT_EQ(bm.StateHash().Item1, 1801);
     EXPECT_EQ(bm.PlayStatus().RemainTime(), fixfloat::Zero);
     EXPECT_NE(bm.Debug().GetMsg(BattleDebug::Type::Normal).find("1801:Game Finished. Blue:0 vs Red:0\r\n"),
@@ -428,7 +429,7 @@ TEST_F(BattleMachineTest, TieWithOvertimeGoesToSuddenDeathUntilAScoreChanges)
     EXPECT_EQ(bm.PlayStatus().GetWinningTeam(), BattleTeam::blue);
     EXPECT_EQ(renderer.events, (std::vector<std::string>{"BeforeTick 1851", "Score blue 1", "BattleFinish",
                                                          "AfterTick 1851"}));
-    EXPECT_EQ(bm.PlayStatus().StateHashValue(), 16 | (1 << 2));
+    EXPECT_EQ(bm.PlayStatus().StateHashValue(), ((14030 - 2005) << 5) | 16 | (1 << 2));
 }
 
 TEST_F(BattleMachineTest, ScoresFromBunkersAndMainBase)

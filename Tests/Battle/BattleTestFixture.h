@@ -113,6 +113,8 @@ public:
     std::vector<std::string> events;
     std::function<void(int32_t)> onBeforeTick;
     std::function<void(ActorComp*)> onActorCreated;
+    // Also records production, appearance, moves, leader changes and destruction.
+    bool recordActorLife = false;
 
     void OnBeforeTick(BattleMachine*, int32_t tick) override
     {
@@ -151,9 +153,50 @@ public:
         events.push_back(
             fmt::format("PartyCreated {} x{}", squad->mSpawnData->UnitData->id, squad->mMemberCount));
     }
+    void OnActorProduceStart(ActorComp* actor, fixfloat deployTime) override
+    {
+        RecordLife(fmt::format("ProduceStart {} {}", actor->mUnitData->id, deployTime.RawValue()));
+    }
+    void OnActorProduceFinish(ActorComp* actor) override
+    {
+        RecordLife("ProduceFinish " + actor->mUnitData->id);
+    }
+    void OnActorAppearStart(ActorComp* actor, fixfloat appearTime, AppearMode appearMode) override
+    {
+        RecordLife(fmt::format("AppearStart {} {} {}", actor->mUnitData->id, appearTime.RawValue(),
+                               OstrelLib::LEnum<AppearMode>::ToString(appearMode)));
+    }
+    void OnActorAppearFinish(ActorComp* actor) override
+    {
+        RecordLife("AppearFinish " + actor->mUnitData->id);
+    }
+    void OnActorMove(ActorComp* actor, const DVector2& pos, fixangle dir) override
+    {
+        RecordLife(fmt::format("Move {} {} {}", actor->mUnitData->id, pos.ToString(), dir.RawValue()));
+    }
+    void OnPartyLeaderChanged(ActorParty* squad, ActorComp* leader) override
+    {
+        RecordLife(
+            fmt::format("LeaderChanged {} {}", squad->mSpawnData->UnitData->id, leader->mPos.ToString()));
+    }
+    void OnPartyDestroyed(ActorParty* squad) override
+    {
+        RecordLife("PartyDestroyed " + squad->mSpawnData->UnitData->id);
+    }
+    void OnActorDestroyed(ActorComp* actor, const DeathInfo*) override
+    {
+        RecordLife("ActorDestroyed " + actor->mUnitData->id);
+    }
     void OnExecuteCard(BattlePlayer*, int32_t deckIndex, CardDeckInst*, bool succeeded) override
     {
         events.push_back(fmt::format("ExecuteCard {} {}", deckIndex, succeeded));
+    }
+
+private:
+    void RecordLife(std::string event)
+    {
+        if (recordActorLife)
+            events.push_back(std::move(event));
     }
 };
 

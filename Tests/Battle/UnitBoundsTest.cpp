@@ -284,7 +284,7 @@ TEST(UnitBoundsTest, OwnerlessBoxWeighsOneHundred)
     EXPECT_EQ(Box(1, 1)->Owner(), nullptr);
 }
 
-TEST(UnitBoundsTest, ActorBoxTakesItsSizeWeightAndSerialFromTheActor)
+TEST(UnitBoundsTest, ActorBoxTakesItsSizeAndWeightFromTheActor)
 {
     auto sheet = Torka::Test::MakeDatasheet();
     BattleMachine bm(sheet);
@@ -301,17 +301,16 @@ TEST(UnitBoundsTest, ActorBoxTakesItsSizeWeightAndSerialFromTheActor)
     MoveSteer steer(&actor);
     actor.mMoveSteer = &steer;
 
-    EXPECT_EQ(bm.PathFinder().NextBoundsSerial(), 1);
-    const UnitBounds box(&actor);
-    EXPECT_EQ(box.GetHashCode(), 2);
+    const UnitBounds box(&actor, 7);
+    EXPECT_EQ(box.GetHashCode(), 7);
     EXPECT_EQ(box.Owner(), &actor);
     EXPECT_EQ(box.SizeX(), F(0.75));
     EXPECT_EQ(box.SizeY(), F(1.5));
     EXPECT_EQ(box.SteerWeight(), 40);
 
     actor.mUnitData = nullptr;
-    EXPECT_THROW(UnitBounds{&actor}, OstrelLib::NullReferenceError);
-    EXPECT_THROW(UnitBounds{nullptr}, OstrelLib::NullReferenceError);
+    EXPECT_THROW(UnitBounds(&actor, 8), OstrelLib::NullReferenceError);
+    EXPECT_THROW(UnitBounds(nullptr, 9), OstrelLib::NullReferenceError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LExtension.h"
+#include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/BattleExtensionWeapon.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -150,6 +151,8 @@ void ActorComp::InitSpawnPos()
     const SpawnData* spawn = Spawn();
     mPos = spawn->SpawnPos + mSquadOffset;
     mDir = spawn->SpawnDir;
+    mBounds = std::make_unique<UnitBounds>(this, BM().PathFinder().NextBoundsSerial());
+    mBounds->Update(mPos, mDir);
 }
 
 void ActorComp::PostInit()
@@ -186,8 +189,30 @@ void ActorComp::StartProducing(int32_t deployIndex)
         StartAppear();
         return;
     }
+    MapEntrance* entrance = Spawn() ? Spawn()->Entrance : nullptr;
+    if (entrance && entrance->IsManagedEntrance()) {
+        entrance->StartDeploy(this, total, [this] { StartAppear(); });
+        return;
+    }
     mPlayer->Timer().Add(
         total, [this] { StartAppear(); }, 0);
+}
+
+void ActorComp::RestartDeploy(MapEntrance* entrance)
+{
+    if (!mParty || !mParty->mSpawnData)
+        throw OstrelLib::NullReferenceError("RestartDeploy: actor " + DebugName + " has no spawn request");
+    SpawnData& spawn = *mParty->mSpawnData;
+    spawn.SetSpawnPos(entrance);
+    if (!spawn.Entrance)
+        throw OstrelLib::NullReferenceError("RestartDeploy: no entrance for actor " + DebugName);
+    mPos = spawn.SpawnPos + mSquadOffset;
+    mDir = spawn.SpawnDir;
+    if (mBounds)
+        mBounds->Update(mPos, mDir);
+    const fixfloat time = DeployTime();
+    BM().Renderer()->OnActorProduceStart(this, time);
+    spawn.Entrance->StartDeploy(this, time, [this] { StartAppear(); });
 }
 
 void ActorComp::StartAppear()
@@ -198,6 +223,7 @@ void ActorComp::StartAppear()
     BattleMachine& bm = BM();
     ClearFlag(UnitFlag::producing);
     bm.Renderer()->OnActorProduceFinish(this);
+    bm.Field().AddActor(this);
     SetFlag(UnitFlag::appearing);
     const bool noTarget = mUnitData->appearNoTarget;
     if (noTarget)
@@ -267,6 +293,9 @@ void ActorComp::SetPos(const DVector2& pos, fixangle dir)
         return;
     mPos = pos;
     mDir = dir;
+    // A building's box stays where the building was made.
+    if (mBounds && !IsBuilding())
+        mBounds->Update(pos, dir);
     BM().Renderer()->OnActorMove(this, pos, dir);
 }
 
@@ -300,6 +329,15 @@ void ActorComp::ClearFlag(Torka::UnitFlag flag)
     mUnitFlag = static_cast<Torka::UnitFlag>(static_cast<int32_t>(mUnitFlag) & ~static_cast<int32_t>(flag));
 }
 
+bool ActorComp::CanDetectCloak(const ActorComp* target) const
+{
+    if (!mEffectComp || !target)
+        return false;
+    const auto bits = static_cast<uint32_t>(mEffectComp->GetCloakDetect());
+    const auto type = static_cast<uint32_t>(target->UnitType());
+    return type < 32 && (bits >> type & 1u) != 0;
+}
+
 bool ActorComp::IsBusy() const
 {
     return (mTimeAction && mTimeAction->HaveAction()) || IsDeploying();
@@ -328,6 +366,13 @@ void ActorComp::OnEffectDetach(const std::string& effectId)
 {
     if (IsImmobilisingEffect(effectId) && mMoveSteer)
         mMoveSteer->ChangeWeight(SteerWeight::none);
+}
+
+void ActorComp::OverrideEffectComp(Torka::EffectComp* effect)
+{
+    if (effect != Get<Torka::EffectComp>())
+        Detach<Torka::EffectComp>();
+    mEffectComp = effect;
 }
 
 void ActorComp::InvokeCompleteSpawnOnEngageEvent()

@@ -12,6 +12,7 @@
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
 #include <cstdint>
@@ -61,6 +62,9 @@ public:
     // Ends production and enters the field: appear mode, renderer notices, untargetable while it
     // appears when the unit says so, drive-out, and the appear step on the actor's timed actions.
     void StartAppear();
+    // Re-places a unit still deploying through a blocked entrance at the given entrance and queues it
+    // there with its deploy time (no interval term). NullReferenceError without a request or entrance.
+    void RestartDeploy(MapEntrance* entrance);
     // The actor's timer, its head timed step, then the squad's work when this actor leads it.
     void Tick(float deltaTime) override;
 
@@ -96,6 +100,8 @@ public:
     void SetFlag(Torka::UnitFlag flag, bool set);
     void ClearFlag(Torka::UnitFlag flag);
     void SetInvincible(bool invincible) { SetFlag(UnitFlag::invincible, invincible); }
+    // The cloak-detect bits that the actor's effects give contain the target's unit type.
+    bool CanDetectCloak(const ActorComp* target) const;
     // Paired calls: the actor cannot be targeted while more enters than leaves were made.
     void SetNotTargetable(bool enter) { mNotTargetable += enter ? 1 : -1; }
     // Its timed-action queue holds a step, or it is producing or appearing.
@@ -118,6 +124,8 @@ public:
     void OnEffectAttach(const std::string& effectId);
     void OnEffectDetach(const std::string& effectId);
 
+    // Drops the actor's own effect component (its Close runs) and uses `effect` from now on.
+    void OverrideEffectComp(Torka::EffectComp* effect);
     void Break() {}
     void SetIsDozadiRid(bool flag) { mIsDozadiRid = flag; }
     void InvokeCompleteSpawnOnEngageEvent();
@@ -194,8 +202,9 @@ public:
     BattlePlayer* mPlayer = nullptr;
     Torka::EffectComp* mEffectComp = nullptr;
     Torka::MoveComp* mMoveComp = nullptr;
-    Torka::MoveSteer* mMoveSteer = nullptr;
-    void* mRenderData = nullptr;  // the presentation's own object; never read here
+    Torka::MoveSteer* mMoveSteer = nullptr;  // the movement component's steering; none without one
+    std::unique_ptr<UnitBounds> mBounds;     // none until the unit's box is made
+    void* mRenderData = nullptr;             // the presentation's own object; never read here
     int32_t mLastDamageTick = -10000;
     int32_t mLastAttackTick = -10000;
     std::unique_ptr<Torka::DeathInfo> mDeathInfo;

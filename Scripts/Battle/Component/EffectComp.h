@@ -31,6 +31,10 @@ public:
     bool IsComa() const { return false; }
     // The actor may not move away from where it stands (it may still turn).
     bool GetNoBaseMove() const { return false; }
+    // The actor carries an immuneTarget effect with the no-heal option.
+    bool ImmuneHeal() const { return false; }
+    // The unit types whose cloak the actor's effects let it see (a bit per UnitType).
+    UnitTypeBits GetCloakDetect() const { return UnitTypeBits::none; }
 
 private:
     OstrelLib::LSortedList<EffectType, EffectInst*> mEffects;
