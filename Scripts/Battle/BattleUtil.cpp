@@ -1,5 +1,7 @@
 #include "Scripts/Battle/BattleUtil.h"
 
+#include "Scripts/Battle/Const.h"
+
 #include <vector>
 
 namespace Torka::BattleUtil {
@@ -9,6 +11,11 @@ using OstrelLib::fixfloat;
 int32_t SecondToTick(fixfloat seconds)
 {
     return (seconds * 10).Floor();
+}
+
+int32_t GetFrameTime(int32_t frame)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(frame) * static_cast<uint32_t>(Const::TimePerFrame));
 }
 
 OstrelLib::fixangle GetTeamDir(BattleTeam team)

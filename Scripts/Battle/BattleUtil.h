@@ -18,6 +18,9 @@ namespace Torka::BattleUtil {
 // durations below 3276.8 s; wraps beyond). 0.1 s (raw 6553) gives 0 ticks, 2.8 s gives 27, -0.05 s -1.
 int32_t SecondToTick(OstrelLib::fixfloat seconds);
 
+// The start of a frame in milliseconds: frame x 500, wrapping in 32 bits.
+int32_t GetFrameTime(int32_t frame);
+
 // The facing of a team: blue looks along +y (D0), every other team along -y (D180, raw 0x7FFF).
 OstrelLib::fixangle GetTeamDir(BattleTeam team);
 

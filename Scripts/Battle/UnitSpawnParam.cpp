@@ -1,5 +1,7 @@
 #include "Scripts/Battle/UnitSpawnParam.h"
 
+#include "Scripts/Battle/BattleMachine.h"
+
 #include <charconv>
 
 namespace Torka {
@@ -55,6 +57,31 @@ UnitSpawnParam::UnitSpawnParam(std::string_view spawnExpr)
             mUnitSpawnInfos.push_back({std::string(id), count, static_cast<int32_t>(alternatives.size())});
         }
     }
+}
+
+std::vector<UnitSpawnParam::UnitSpawnInfo> UnitSpawnParam::GetUnits(BattleMachine& machine) const
+{
+    std::vector<UnitSpawnInfo> units;
+    std::size_t start = 0;
+    while (start < mUnitSpawnInfos.size()) {
+        const int32_t siblings = mUnitSpawnInfos[start].SiblingCount;
+        const int32_t pick = machine.Random().RandIndex(siblings);
+        units.push_back(mUnitSpawnInfos.at(start + static_cast<std::size_t>(pick)));
+        start += static_cast<std::size_t>(siblings);
+    }
+    return units;
+}
+
+UnitSpawnParam::UnitSpawnInfo UnitSpawnParam::GetOneUnit(BattleMachine& machine) const
+{
+    const auto units = GetUnits(machine);
+    return units.empty() ? UnitSpawnInfo{} : units.front();
+}
+
+void UnitSpawnParam::GetUnitIds(IdSet& set) const
+{
+    for (const auto& item : mUnitSpawnInfos)
+        set.insert(item.Id);
 }
 
 UnitSpawnParam::UnitSpawnInfo UnitSpawnParam::GetFirstUnit() const

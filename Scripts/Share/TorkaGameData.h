@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataTables.h"
 
 #include <tsl/ordered_map.h>
 
@@ -42,6 +43,26 @@ struct ArenaData
     OSTREL_RECORD(
         ArenaData,
         (arena)(battlePlayType)(needPoint)(demotionMargin)(winGold)(limitCount)(leagueLevel)(leagueBasePoint)(leagueRewardId))
+};
+
+// The battle map of one arena.
+struct ArenaMapData
+{
+    ArenaType arena = ArenaType::arena_0;
+    int32_t mapIndex = 0;
+
+    OSTREL_RECORD(ArenaMapData, (arena)(mapIndex))
+};
+
+// One unit skin.
+struct SkinData
+{
+    int32_t id = 0;
+    std::string cardId;
+    std::string asset;
+    int32_t gem = 0;
+
+    OSTREL_RECORD(SkinData, (id)(cardId)(asset)(gem))
 };
 
 // One challenge: its mode, the sets of steps or sequences it plays, its entry cost and rewards.
@@ -114,6 +135,7 @@ struct ChallengeDefenseSequenceData
 struct TorkaGameData
 {
     std::shared_ptr<Torka::BattleDatasheet> BattleDatasheet;
+    tsl::ordered_map<Faction, std::shared_ptr<Torka::SharedUnitFactionData>> SharedUnitFactionData;
     tsl::ordered_map<ArenaType, std::shared_ptr<Torka::ArenaData>> ArenaData;            // by arena
     tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeData>> ChallengeData;  // by id
     tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeDeckModeData>> ChallengeDeckModeData;
@@ -122,6 +144,8 @@ struct TorkaGameData
     tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeDefenseModeData>> ChallengeDefenseModeData;
     std::vector<std::shared_ptr<Torka::ChallengeDefenseSequenceData>>
         ChallengeDefenseSequenceData;  // in order
+    tsl::ordered_map<ArenaType, std::shared_ptr<Torka::ArenaMapData>> ArenaMapData;  // by arena
+    tsl::ordered_map<int32_t, std::shared_ptr<Torka::SkinData>> SkinData;            // by skin id
 };
 
 // The game data of the process (the service locator's slot): none until the data sheets are applied.
