@@ -309,6 +309,7 @@ TEST_F(ActorTest, FieldKeyNamesTheActor)
     tank->SetFieldKey(3 + (1 << 8) + (7 << 16), 7);
     EXPECT_EQ(tank->FieldKey, 0x70103);
     EXPECT_EQ(tank->DebugName, "blue_US_Tank_7");
+    EXPECT_EQ(tank->PlayerFilter(), TargetFilter::player_0);
 }
 
 TEST_F(ActorTest, OverriddenEffectsComeFromAnotherActor)

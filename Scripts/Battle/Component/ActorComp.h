@@ -11,6 +11,7 @@
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
+#include "Scripts/Battle/QueryActorParam.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/Share/BattleDataEnums.h"
@@ -155,6 +156,8 @@ public:
     const Torka::UnitData* UnitData() const { return mUnitData; }
     Torka::UnitType UnitType() const;
     BattlePlayer* Player() const { return mPlayer; }
+    // The player's own target filter: player index + 4. NullReferenceError without a player.
+    TargetFilter PlayerFilter() const;
     Torka::EffectComp* EffectComp() const { return mEffectComp; }
     Torka::MoveComp* MoveComp() const { return mMoveComp; }
     Torka::MoveSteer* MoveSteer() const { return mMoveSteer; }
