@@ -1,0 +1,301 @@
+#include "BattleTestFixture.h"
+#include "OstrelLib/TempFolder.h"
+
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Share/BattleDataLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+// Tests run in the source root, where the project's data lives.
+namespace Torka {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Torka::Test;
+
+const fs::path kDataDir = "Data";
+const fs::path kTrace = "Tests/Data/demo_battle_trace.txt";
+
+std::shared_ptr<BattleDatasheet> ProjectData()
+{
+    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
+    return sheet;
+}
+
+std::string DemoText(BattleRenderer* renderer = nullptr, std::optional<int32_t> seed = {})
+{
+    const auto sheet = ProjectData();
+    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet), renderer);
+    if (seed)
+        battle.SetRandSeed(*seed);
+    return battle.RunToText(true);
+}
+
+void WriteText(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// The message of the DataFileError that `load` throws; empty when it throws none.
+template <class F> std::string LoadError(F&& load)
+{
+    try {
+        load();
+    } catch (const DataFileError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(BattleProjectData, EveryFactionHasBasesACommanderAndAPlayableDeck)
+{
+    const auto sheet = ProjectData();
+    ASSERT_TRUE(sheet->Indices);
+    ASSERT_TRUE(sheet->BattleCommonData);
+    const BattlePlayStyle& normal = *sheet->BattlePlayStyle.at("normal");
+    EXPECT_EQ(normal.playTime, 180);
+    EXPECT_GT(normal.doubleTime, 0);
+    EXPECT_GT(normal.overTime, 0);
+    EXPECT_TRUE(sheet->CostData.contains(normal.costId));
+
+    for (const Faction faction : {Faction::US, Faction::GE, Faction::SU, Faction::GO}) {
+        const std::string f = OstrelLib::LEnum<Faction>::ToString(faction);
+        for (const char* suffix : {"_Base", "_Side"}) {
+            const auto& base = sheet->UnitData.at(f + suffix);
+            EXPECT_EQ(base->type, UnitType::building) << f << suffix;
+            EXPECT_TRUE(sheet->WeaponData.contains(base->weapon)) << f << suffix;
+        }
+        EXPECT_TRUE(std::any_of(sheet->CmdrCategoryData.begin(), sheet->CmdrCategoryData.end(),
+                                [&](const auto& c) { return c.second->faction == faction; }))
+            << f;
+
+        int32_t cards = 0;
+        std::set<UnitType> kinds;
+        bool turretTank = false;
+        bool splashGun = false;
+        for (const auto& [id, card] : sheet->CardData) {
+            if (id.rfind(f + "_", 0) != 0)
+                continue;
+            ++cards;
+            ASSERT_TRUE(card->unitData) << id;
+            const UnitData& unit = *card->unitData;
+            kinds.insert(unit.type);
+            EXPECT_GT(unit.hitRadius, 0.0f) << id;
+            const WeaponData& weapon = *sheet->WeaponData.at(unit.weapon);
+            // Every card can take a bunker.
+            EXPECT_GT(weapon.building.at(0), 0) << id;
+            EXPECT_NE(static_cast<int32_t>(weapon.targetTypes) & static_cast<int32_t>(UnitTypeBits::building),
+                      0)
+                << id;
+            turretTank |= unit.type == UnitType::heavy && weapon.turretPivot != TurretPivot::none;
+            splashGun |= !weapon.splashRange.empty();
+        }
+        EXPECT_GE(cards, 8) << f;
+        EXPECT_TRUE(kinds.contains(UnitType::infantry) && kinds.contains(UnitType::light) &&
+                    kinds.contains(UnitType::heavy))
+            << f;
+        EXPECT_TRUE(turretTank) << f;
+        EXPECT_TRUE(splashGun) << f;
+    }
+    // No weapon fires projectiles: their damage comes with a presentation this program does not have.
+    for (const auto& [id, weapon] : sheet->WeaponData) {
+        EXPECT_EQ(weapon->projectileCount, 0) << id;
+        EXPECT_NE(weapon->atkType, AtkType::projectile_Direct) << id;
+    }
+}
+
+TEST(HeadlessBattle, DemoBattleRunsWithoutTickFailures)
+{
+    const auto sheet = ProjectData();
+    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet));
+    const HeadlessResult result = battle.Run();
+    const std::string& log = battle.Machine().Debug().GetMsg(BattleDebug::Type::Normal);
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_GT(battle.AcceptedCommands(), 0);
+    EXPECT_EQ(battle.RefusedCommands(), 0);
+    EXPECT_TRUE(battle.Machine().Finished());
+    EXPECT_GT(result.Ticks, 0);
+    EXPECT_LE(result.Ticks, (180 + 60) * 10 + 1);
+}
+
+TEST(HeadlessBattle, SameSeedAndCommandsGiveTheSameTrace)
+{
+    const std::string first = DemoText();
+    EXPECT_EQ(DemoText(), first);
+    // The trace has a line for every 10th tick and ends with the result.
+    EXPECT_EQ(first.rfind("10 ", 0), 0u);
+    EXPECT_NE(first.find("\nresult: blue="), std::string::npos);
+}
+
+TEST(HeadlessBattle, TheRendererDoesNotChangeTheBattle)
+{
+    RecordingRenderer renderer;
+    renderer.recordActorLife = true;
+    EXPECT_EQ(DemoText(&renderer), DemoText());
+    EXPECT_FALSE(renderer.events.empty());
+}
+
+TEST(HeadlessBattle, DemoTraceMatchesTheRecordedOne)
+{
+    std::ifstream in(kTrace, std::ios::binary);
+    ASSERT_TRUE(in) << kTrace;
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A change that alters the battle on purpose records the trace again:
+    //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
+    EXPECT_EQ(DemoText(), recorded);
+}
+
+#ifdef TORKA_EXE
+std::string RunProgram(const std::string& args, int& status)
+{
+    const std::string command = std::string("'") + TORKA_EXE + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    status = pclose(pipe);
+    return out;
+}
+
+TEST(HeadlessBattle, TheProgramPrintsTheSameTraceInEveryProcess)
+{
+    int status = -1;
+    const std::string first = RunProgram("battle --hashes --data Data", status);
+    EXPECT_EQ(status, 0) << first;
+    EXPECT_EQ(RunProgram("battle --hashes --data Data", status), first);
+    EXPECT_EQ(first, DemoText());
+    EXPECT_EQ(RunProgram("battle --hashes --data Data --seed 99", status), DemoText(nullptr, 99));
+}
+
+TEST(HeadlessBattle, TheProgramFailsOnABadMatchFile)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path bad = temp.Path() / "bad_match.json";
+    WriteText(bad, "{\"RandSeed\": 1, \"Players\": [}");
+    int status = 0;
+    const std::string out = RunProgram("battle --data Data --match '" + bad.string() + "'", status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("bad_match.json: malformed JSON at line 1"), std::string::npos) << out;
+}
+#endif
+
+// A copy of the project's data folder that a test may spoil.
+struct DataFolderCopy
+{
+    OstrelTest::TempFolder temp;
+
+    DataFolderCopy()
+    {
+        for (const auto& entry : fs::directory_iterator(kDataDir / "Battle"))
+            fs::copy_file(entry.path(), temp.Path() / entry.path().filename());
+    }
+    void Replace(const std::string& table, const std::string& from, const std::string& to)
+    {
+        const fs::path file = temp.Path() / (table + ".json");
+        std::string text = BattleDataLoader::ReadTextFile(file);
+        const auto at = text.find(from);
+        if (at == std::string::npos)
+            throw std::runtime_error("no " + from + " in " + file.string());
+        text.replace(at, from.size(), to);
+        WriteText(file, text);
+    }
+};
+
+TEST(BattleDataLoader, ABadFileIsNamedWithWhatIsWrong)
+{
+    const struct
+    {
+        const char* table;
+        const char* from;
+        const char* to;
+        const char* message;  // expected in the error, after the file name
+    } cases[] = {
+        {"CostData", "\"mpMaxPoint\": 10,", "\"mpMaxPoint\": 10", "CostData.json: malformed JSON at line 6"},
+        {"UnitData", "\"hp\": [160,", "\"hp\": [\"many\",", "UnitData.json: JSON at"},
+        {"UnitData", "\"hp\": [160, 173, 186, 198, 211, 224, 237, 250, 262, 275, 288, 301, 314, 326, 339]",
+         "\"hp\": [160]", "UnitData.json: unit US_Rifleman: hp has 1 entries"},
+        {"UnitData", "\"weapon\": \"US_Rifleman_Gun\"", "\"weapon\": \"US_Nothing\"",
+         "UnitData.json: unit US_Rifleman: weapon \"US_Nothing\" is not in WeaponData"},
+        {"CardData", "\"unit\": \"US_Gunner*2\"", "\"unit\": \"US_Ghost*2\"",
+         "CardData.json: card US_Gunner: unit \"US_Ghost*2\" names no unit"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"free\"",
+         "BattlePlayStyle.json: style normal: costId \"free\" is not in CostData"},
+    };
+    for (const auto& c : cases) {
+        DataFolderCopy fresh;
+        fresh.Replace(c.table, c.from, c.to);
+        const std::string error = LoadError([&] { BattleDataLoader::LoadFolder(fresh.temp.Path()); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.table << " / " << c.to << ": " << error;
+    }
+
+    DataFolderCopy copy;
+    fs::remove(copy.temp.Path() / "MapDesignData.json");
+    EXPECT_NE(LoadError([&] {
+                  BattleDataLoader::LoadFolder(copy.temp.Path());
+              }).find("MapDesignData.json: cannot be opened"),
+              std::string::npos);
+}
+
+TEST(HeadlessMatch, ABadMatchFileIsNamedWithWhatIsWrong)
+{
+    OstrelTest::TempFolder temp;
+    const std::string players =
+        R"("Players": [{"UserName": "A", "Deck": {"Commander": "US_Hartley", "Cards": ["US_Rifleman"]}},
+                       {"UserName": "B", "Deck": {"Commander": "GE_Vossberg", "Cards": ["GE_Grenadier"]}}])";
+    const struct
+    {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"{\"RandSeed\": 1,\n \"Players\": [}", "m.json: malformed JSON at line 2"},
+        {R"({"Players": [{"UserName": "A", "Deck": {"Commander": "US_Hartley", "Cards": ["Nope"]}}, {}]})",
+         "m.json: player 0: card \"Nope\" is not in CardData"},
+        {R"({"Players": [{"UserName": "A", "Deck": {"Commander": "Nobody"}}, {}]})",
+         "m.json: player 0: commander \"Nobody\" is not in CmdrCategoryData"},
+        {"{" + players + R"(, "Commands": [{"Tick": 0, "Player": 0, "Slot": 0}]})",
+         "m.json: command 0 (tick 0): the tick is outside 1..8191"},
+        {"{" + players + R"(, "Commands": [{"Tick": 5, "Player": 2, "Slot": 0}]})",
+         "m.json: command 0 (tick 5): there is no player 2"},
+        {"{" + players + R"(, "Commands": [{"Tick": 5, "Player": 1, "Card": "US_Rifleman"}]})",
+         "card \"US_Rifleman\" is not in the deck of player 1"},
+        {"{" + players + R"(, "Commands": [{"Tick": 5, "Player": 1, "Slot": 1, "Y": 30.0}]})",
+         "is off the field"},
+        {R"({"Players": []})", "a match needs two or four players, not 0"},
+        {R"({"BattlePlayStyle": "chaos", "Players": []})", "play style \"chaos\" is not in BattlePlayStyle"},
+    };
+    const auto sheet = ProjectData();
+    for (const auto& c : cases) {
+        WriteText(temp.Path() / "m.json", c.text);
+        const std::string error = LoadError([&] { HeadlessMatch::Load(temp.Path() / "m.json", *sheet); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+TEST(HeadlessBattle, CommandsRunTenTicksAfterTheirIssueTick)
+{
+    const auto sheet = ProjectData();
+    HeadlessMatch match = HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet);
+    match.Commands.resize(1);
+    const int32_t issue = match.Commands[0].Tick;
+    HeadlessBattle battle(sheet, std::move(match));
+    for (int32_t t = 0; t < issue + 9; ++t)
+        battle.Step();
+    EXPECT_EQ(battle.Machine().Stat().ExecutedCommands, 0);
+    battle.Step();
+    EXPECT_EQ(battle.Machine().Stat().ExecutedCommands, 1);
+    EXPECT_EQ(battle.AcceptedCommands(), 1);
+}
+
+}  // namespace
+}  // namespace Torka
