@@ -36,7 +36,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/torka
+	./$(BUILD)/torka battle
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
