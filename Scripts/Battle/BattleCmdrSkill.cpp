@@ -42,6 +42,17 @@ bool BattleCmdrSkill::UseSkill(int32_t /*slot*/, const OstrelLib::DVector2& /*po
     return false;  // the skill kinds, their costs and cool-downs come with the commander-skill code
 }
 
+void BattleCmdrSkill::AdditionalDeploy(const UnitData* /*unitData*/, const OstrelLib::DVector2& /*pos*/,
+                                       ActorComp* /*markActor*/, MapEntrance* /*entrance*/, bool /*flag*/)
+{
+    // The deploy-add skill kinds come with the commander-skill code.
+}
+
+void BattleCmdrSkill::SpawnOnMp(int32_t /*mp*/)
+{
+    // The deploy-by-MP skill kind comes with the commander-skill code.
+}
+
 void BattleCmdrSkill::OnActorDeath(ActorComp* /*actor*/) {}
 
 }  // namespace Torka

@@ -2,6 +2,7 @@
 // in attach order.
 #pragma once
 
+#include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LSortedList.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
 #include "Scripts/Share/BattleDataEnums.h"
@@ -21,6 +22,15 @@ public:
     bool ImmuneHeal() const { return false; }
     // The unit types whose cloak the actor's effects let it see (a bit per UnitType).
     UnitTypeBits GetCloakDetect() const { return UnitTypeBits::none; }
+    // Seconds per MP point: the pivot clamped to 0.1 (raw 6553) .. 100.
+    OstrelLib::fixfloat GetRecoveryMp(OstrelLib::fixfloat pivot)
+    {
+        return pivot.Clamp(OstrelLib::fixfloat::FromValue(6553), OstrelLib::fixfloat(100));
+    }
+    // The maximum MP: the pivot, at least 1.
+    int32_t GetMaxMp(int32_t pivot) { return pivot < 1 ? 1 : pivot; }
+    // A card's MP cost: the pivot clamped to 1 .. 100.
+    int32_t GetCostMp(int32_t pivot, UnitType /*cardUnitType*/) { return pivot < 1 ? 1 : (pivot > 100 ? 100 : pivot); }
 
 private:
     OstrelLib::LSortedList<EffectType, EffectInst*> mEffects;
