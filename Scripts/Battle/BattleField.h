@@ -55,7 +55,7 @@ public:
         static constexpr OstrelLib::fixfloat ScaleY = OstrelLib::fixfloat(12) / 48;
 
         // The column: trunc(x * ScaleX + 3), toward zero; a column is about 4.33 units wide. Not clamped:
-        // x = -2 gives 2, x = -17 still gives 0, x = 13 gives 6.
+        // x = -2 gives 2, x = -17 still gives 0, x = 13 gives 5 (k is truncated), x = 13.5 gives 6.
         static int32_t GetX(OstrelLib::fixfloat x)
         {
             return static_cast<int32_t>(x * ScaleX + OstrelLib::fixfloat(3));

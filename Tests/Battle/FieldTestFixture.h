@@ -53,13 +53,17 @@ private:
 class FieldTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<BattleDatasheet> sheet = MakeFieldDatasheet();
-    BattleMachine bm{sheet};
+    std::shared_ptr<BattleDatasheet> sheet;
+    BattleMachine bm;
     std::vector<std::unique_ptr<OstrelLib::LComponentContainer>> containers;
     std::vector<std::unique_ptr<MoveSteer>> steers;
     int32_t boundsSerial = 1000;
 
-    FieldTest() { bm.SetMatchInfo(MakeMatch(*sheet)); }
+    explicit FieldTest(std::shared_ptr<BattleDatasheet> datasheet = MakeFieldDatasheet())
+        : sheet(std::move(datasheet)), bm(sheet)
+    {
+        bm.SetMatchInfo(MakeMatch(*sheet));
+    }
 
     static std::shared_ptr<BattleDatasheet> MakeFieldDatasheet()
     {
