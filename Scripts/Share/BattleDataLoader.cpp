@@ -64,7 +64,7 @@ void CheckReferences(const std::filesystem::path& dir, const BattleDatasheet& sh
             {"building", &weapon->building}, {"object", &weapon->object},
         };
         for (const auto& [name, values] : attacks)
-            if (!values->empty() && values->size() < levels)
+            if (values->size() < levels)
                 fail("WeaponData", fmt::format("weapon {}: {} has {} entries, levels 1 to {} need {}", id,
                                                name, values->size(), Const::MaxLevel, levels));
     }

@@ -40,7 +40,8 @@ void CheckJsonSyntax(const std::filesystem::path& file, const std::string& text)
 
 // Loads, processes and checks the tables of `dir`. DataFileError for a missing, unreadable or
 // malformed file, for a cell of the wrong type, and for rows that name missing rows (a card's unit,
-// a unit's weapon, a play style's cost) or lack a level entry up to the highest level.
+// a unit's weapon, a play style's cost) or lack a level entry up to the highest level (hp and all five attack
+// arrays).
 std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir);
 
 }  // namespace BattleDataLoader
