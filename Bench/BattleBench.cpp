@@ -1,6 +1,7 @@
 // Whole battles from start to end through the headless driver: the demo battle, and a stress battle in
 // which both players pour squads onto the field so that it holds at least 100 actors for most of the
-// battle. The "actors" counter is the average number of actors on the field per tick.
+// battle. Counters: "actors" is the average number of actors on the field per tick, "minActors" the
+// fewest on any tick after the first 30 seconds.
 #include <benchmark/benchmark.h>
 
 #include "Externals/OstrelLib/LJson.h"
@@ -79,12 +80,16 @@ void RunBattles(benchmark::State& state, const std::shared_ptr<BattleDatasheet>&
 {
     int64_t ticks = 0;
     int64_t actorTicks = 0;
+    int64_t minActors = -1;
     for (auto _ : state) {
         HeadlessBattle battle(sheet, match);
-        battle.Run([&](int32_t, int32_t) {
+        battle.Run([&](int32_t tick, int32_t) {
             BattleMachine::ActorList actors = battle.Machine().AcquireActorList();
             battle.Machine().Field().QueryAllActors(actors);
-            actorTicks += static_cast<int64_t>(actors.size());
+            const auto count = static_cast<int64_t>(actors.size());
+            actorTicks += count;
+            if (tick > 300 && (minActors < 0 || count < minActors))
+                minActors = count;
             battle.Machine().ReleaseActorList(std::move(actors));
             ++ticks;
         });
@@ -92,6 +97,7 @@ void RunBattles(benchmark::State& state, const std::shared_ptr<BattleDatasheet>&
     }
     state.counters["ticks"] =
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    state.counters["minActors"] = static_cast<double>(minActors);
     state.counters["actors"] = ticks > 0 ? static_cast<double>(actorTicks) / static_cast<double>(ticks) : 0.0;
 }
 
