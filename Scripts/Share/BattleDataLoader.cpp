@@ -1,6 +1,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Battle/Const.h"
 
 #include <boost/json/stream_parser.hpp>
@@ -91,6 +92,17 @@ void CheckReferences(const std::filesystem::path& dir, const BattleDatasheet& sh
 
 }  // namespace
 
+int64_t DataHash(const BattleDatasheet& sheet)
+{
+    BattleDatasheet copy = sheet;
+    copy.Hash = 0;
+    const OstrelLib::LUtil::MD5Digest digest = OstrelLib::LUtil::MD5Hash(OstrelLib::LJson::ToJson(copy));
+    uint64_t hash = 0;
+    for (int i = 7; i >= 0; --i)
+        hash = (hash << 8) | digest[static_cast<std::size_t>(i)];
+    return static_cast<int64_t>(hash);
+}
+
 const std::vector<std::string>& TableNames()
 {
     static const std::vector<std::string> names = {
@@ -153,6 +165,7 @@ std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir)
         throw DataFileError(dir, std::string("the tables do not fit together: ") + e.what());
     }
     CheckReferences(dir, *sheet);
+    sheet->Hash = DataHash(*sheet);
     return sheet;
 }
 

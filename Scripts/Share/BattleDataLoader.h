@@ -38,10 +38,15 @@ std::string ReadTextFile(const std::filesystem::path& file);
 // column of the first fault otherwise.
 void CheckJsonSyntax(const std::filesystem::path& file, const std::string& text);
 
+// The data version: the first eight bytes, little-endian, of the MD5 digest of the datasheet's JSON
+// form written with Hash 0.
+int64_t DataHash(const BattleDatasheet& sheet);
+
 // Loads, processes and checks the tables of `dir`. DataFileError for a missing, unreadable or
 // malformed file, for a cell of the wrong type, and for rows that name missing rows (a card's unit,
 // a unit's weapon, a play style's cost) or lack a level entry up to the highest level (hp and all five attack
 // arrays).
+// Sets Hash to DataHash.
 std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir);
 
 }  // namespace BattleDataLoader

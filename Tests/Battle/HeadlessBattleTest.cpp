@@ -58,6 +58,13 @@ TEST(BattleProjectData, EveryFactionHasBasesACommanderAndAPlayableDeck)
 {
     const auto sheet = ProjectData();
     ASSERT_TRUE(sheet->Indices);
+    EXPECT_NE(sheet->Hash, 0);
+    BattleDatasheet changed = *sheet;
+    changed.Hash = 0;
+    EXPECT_EQ(BattleDataLoader::DataHash(changed), sheet->Hash);  // Hash itself does not count
+    changed.BattleCommonData = std::make_shared<BattleCommonData>(*sheet->BattleCommonData);
+    changed.BattleCommonData->battleWinAdsMedalRatio += 1;
+    EXPECT_NE(BattleDataLoader::DataHash(changed), sheet->Hash);
     ASSERT_TRUE(sheet->BattleCommonData);
     const BattlePlayStyle& normal = *sheet->BattlePlayStyle.at("normal");
     EXPECT_EQ(normal.playTime, 180);
