@@ -171,6 +171,11 @@ void ActorComp::IncreaseMaxHp(int32_t hp)
     BM().Renderer()->DozadiRidHpChanged(this, oldHP, mHP, nullptr, nullptr);
 }
 
+void ActorComp::SetLastAttackTick()
+{
+    mLastAttackTick = BM().CurrentTick();
+}
+
 void ActorComp::RecordDailyQuestProgressOnDeath()
 {
     if (!mDeathInfo || !mDeathInfo->Attacker)
