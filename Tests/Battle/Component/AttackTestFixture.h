@@ -16,12 +16,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Torka::Test {
 
 class CombatRenderer : public RecordingRenderer
 {
 public:
     bool recordCombat = true;
+    std::function<void(ActorComp*)> onDestroyed;
+
+    void OnActorDestroyed(ActorComp* actor, const DeathInfo* deathInfo) override
+    {
+        RecordingRenderer::OnActorDestroyed(actor, deathInfo);
+        if (onDestroyed)
+            onDestroyed(actor);
+    }
 
     void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp*, WeaponInst*,
                           bool) override
