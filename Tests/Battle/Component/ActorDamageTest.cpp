@@ -174,6 +174,23 @@ TEST_F(ActorDamageTest, TheKillerOfAWholeUnitCountsItAndAMakeDeathCountsNothing)
     EXPECT_EQ(second->DeathInfo()->AttackWeapon, nullptr);
 }
 
+TEST_F(ActorDamageTest, AFallenBaseBuildingCountsForEveryHumanOfTheAttackersTeam)
+{
+    ActorComp* bunker = Bob().PlayTeam().LeftBunker();
+    ActorComp* base = Bob().PlayTeam().MainBase();
+    ASSERT_NE(bunker, nullptr);
+    ASSERT_NE(base, nullptr);
+    for (ActorComp* building : {bunker, base}) {
+        building->SetInvincible(false);
+        building->AddDamageDirect(building->HP(), shooter, gun.get(), shooter->Pos(), false, true);
+    }
+    RunTicks(1);
+    const auto& towers = Alice().QuestCounter().TowerDestructionCounts;
+    EXPECT_EQ(towers.at(TowerType::side), 1);
+    EXPECT_EQ(towers.at(TowerType::main), 1);
+    EXPECT_TRUE(Bob().QuestCounter().TowerDestructionCounts.empty());
+}
+
 TEST_F(ActorDamageTest, MaxHpIncreaseAndSimulationFullHp)
 {
     victim->IncreaseMaxHp(20);
