@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/SpawnData.h"
 
 #include <string>
@@ -209,6 +210,14 @@ MovingPos ActorParty::GetPartyLeaderTarget(ActorComp* actor) const
 DVector2 ActorParty::GetPathFindingPivot(ActorComp* actor) const
 {
     return (actor->mPos - mClusterPos).LengthSq() < ClusterRadiusSq ? mClusterPos : actor->mPos;
+}
+
+void ActorParty::CanSeeFarBlockers()
+{
+    for (ActorComp* member : Members()) {
+        if (member && member->MoveSteer())
+            member->MoveSteer()->PathFindContext().CanSeeFarBlockers = true;
+    }
 }
 
 BattleTeam ActorParty::Team() const
