@@ -2,8 +2,10 @@
 
 #include "Scripts/Battle/CollisionHandler.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/SpawnData.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,51 @@ TEST_F(CollisionTest, FixedBuildingTakesNoShareAndHumanIsMovedSidewaysByAVehicle
     EXPECT_EQ(car.Actor()->Pos(), P(10, 0));
     const fixfloat edge = F(0.5f) + guest.Bounds()->BoundingRadius();
     ExpectNear(guest.Actor()->Pos(), static_cast<float>(F(10) + edge), 1.2f, 128);
+}
+
+TEST_F(CollisionTest, RotateOnlyUnitsStayPutByThemselvesButCommitPushes)
+{
+    MoveSteer& a = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& b = Unit("Walker", P(0.6f, 0), SteerWeight::human);
+    a.ChangeSteerType(SteerType2::rotateOnly);
+    b.ChangeSteerType(SteerType2::rotateOnly);
+    b.SetDestination(MoveTo(P(5, 0)), nullptr);  // taken as a turn
+    b.Tick();
+    EXPECT_EQ(b.DestPos().Flag, MovingPos::Flags::RotateOnly);
+    EXPECT_EQ(b.mPos, P(0.6f, 0));
+    Field().Tick();
+    // Both count as fixed for the shares: the later one of the pair takes the whole push.
+    EXPECT_EQ(a.Actor()->Pos(), P(0, 0));
+    ExpectNear(b.Actor()->Pos(), 1.0f, 0, 128);
+}
+
+TEST_F(CollisionTest, BoxPushIsNeverDirectedIntoTheConeAhead)
+{
+    MoveSteer& front = Unit("Car", P(0, 0), SteerWeight::light, F(1), F(2));
+    MoveSteer& rear = Unit("Car", P(0, -1.9f), SteerWeight::light, F(1), F(2));
+    Field().Tick();
+    // The front car would be pushed straight ahead: the push is turned 60 degrees to the right.
+    EXPECT_GT(front.Actor()->Pos().X, fixfloat::Zero);
+    EXPECT_GT(front.Actor()->Pos().Y, fixfloat::Zero);
+    // The rear one is pushed backwards, outside its cone, so unchanged: straight back, then slightly
+    // away from the front car that moved right.
+    EXPECT_LE(rear.Actor()->Pos().X, fixfloat::Zero);
+    EXPECT_GT(rear.Actor()->Pos().X, F(-0.01f));
+    EXPECT_LT(rear.Actor()->Pos().Y, F(-1.9f));
+}
+
+TEST_F(CollisionTest, UnitAndItsProducerIgnoreEachOther)
+{
+    MoveSteer& factory = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& child = Unit("Walker", P(0.3f, 0), SteerWeight::human);
+    auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), sheet->UnitData.at("Walker").get(), 1, 1);
+    spawn->Producer = factory.Actor();
+    ActorParty party(spawn);
+    child.Actor()->mParty = &party;
+    Field().Tick();
+    EXPECT_EQ(factory.Actor()->Pos(), P(0, 0));
+    EXPECT_EQ(child.Actor()->Pos(), P(0.3f, 0));
+    child.Actor()->mParty = nullptr;
 }
 
 TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
