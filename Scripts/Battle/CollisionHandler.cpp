@@ -56,7 +56,7 @@ void CollisionHandler::ResolveCollision()
 bool CollisionHandler::CheckCenterBoundCollision(const DVector2& pos, fixfloat checkRange) const
 {
     if (!mCenterBound || !mCenterBound->Bounds())
-        throw OstrelLib::InvalidOperationError(
+        throw OstrelLib::NullReferenceError(
             "CollisionHandler.CheckCenterBoundCollision: no central building");
     const UnitBounds& center = *mCenterBound->Bounds();
     const fixfloat r = checkRange + center.CollisionRadius() / 2;

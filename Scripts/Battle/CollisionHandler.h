@@ -36,7 +36,7 @@ public:
     void SetCenterBound(UnitBounds* bound);
     // The tick's resolution; the scratch lists are empty again afterwards.
     void ResolveCollision();
-    // |pos - centre|^2 < (checkRange + the central box's collision radius / 2)^2. InvalidOperationError
+    // |pos - centre|^2 < (checkRange + the central box's collision radius / 2)^2. NullReferenceError
     // while no central building is set.
     bool CheckCenterBoundCollision(const OstrelLib::DVector2& pos, OstrelLib::fixfloat checkRange) const;
 

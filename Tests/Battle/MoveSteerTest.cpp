@@ -1,5 +1,7 @@
 #include "FieldTestFixture.h"
 
+#include "Externals/OstrelLib/LErrors.h"
+
 #include "Scripts/Battle/CollisionHandler.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
@@ -321,6 +323,8 @@ TEST_F(CollisionTest, UnitAndItsProducerIgnoreEachOther)
 
 TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
 {
+    EXPECT_THROW(Field().CollisionHandler().CheckCenterBoundCollision(P(0, 0), F(1)),
+                 OstrelLib::NullReferenceError);
     bm.PathFinder().SetCenterBuilding(F(2), F(2));  // collision radius 1
     MoveSteer& walker = Unit("Walker", P(0, 1.2f), SteerWeight::human);
     Field().Tick();
