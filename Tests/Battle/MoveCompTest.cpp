@@ -4,6 +4,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/Component/TimeAction.h"
 #include "Scripts/Battle/SpawnData.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,23 @@ TEST_F(MoveCompTest, PlainMarkingBecomesTheDeployMarkingAndIsReached)
     EXPECT_EQ(arrived, 1);
     EXPECT_TRUE(move.ArriveDeployMarking.empty());             // one-shot
     EXPECT_LT((arrivedAt - Pt(1, -6)).Length(), fixfloat(1));  // within max(hit radius, 1)
+}
+
+TEST_F(MoveCompTest, BusyUnitIsHeldInPlaceUntilItsTimedActionEnds)
+{
+    ActorComp* rifleman = Spawn("US_Squad");
+    TickUntil(30);
+    ASSERT_FALSE(rifleman->IsDeploying());
+    ASSERT_TRUE(rifleman->MoveSteer()->IsMoving());  // on its way to the enemy base
+
+    rifleman->TimeAction().Add(fixfloat(1), {}, {}, 400);  // 11 ticks
+    const DVector2 held = rifleman->Pos();
+    TickUntil(35);
+    EXPECT_EQ(rifleman->Pos(), held);
+    EXPECT_FALSE(rifleman->MoveSteer()->IsMoving());
+    EXPECT_EQ(rifleman->MoveSteer()->Speed(), fixfloat::Zero);
+    TickUntil(45);
+    EXPECT_NE(rifleman->Pos(), held);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "FieldTestFixture.h"
 
 #include "Externals/OstrelLib/LErrors.h"
-
 #include "Scripts/Battle/CollisionHandler.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
