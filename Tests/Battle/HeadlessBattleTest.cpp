@@ -2,6 +2,7 @@
 #include "OstrelLib/TempFolder.h"
 
 #include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
 
@@ -128,8 +129,15 @@ TEST(HeadlessBattle, DemoBattleRunsWithoutTickFailures)
     EXPECT_GT(battle.AcceptedCommands(), 0);
     EXPECT_EQ(battle.RefusedCommands(), 0);
     EXPECT_TRUE(battle.Machine().Finished());
-    EXPECT_GT(result.Ticks, 0);
-    EXPECT_LE(result.Ticks, (180 + 60) * 10 + 1);
+    // The story of the demo: the squads meet, blue takes red's left bunker and then red's main base
+    // before the play time is over.
+    EXPECT_EQ(result.ToString(), "result: blue=3 red=0 winner=blue ticks=1322");
+    const BattlePlayTeam& red = *battle.Machine().GetPlayTeam(BattleTeam::red);
+    EXPECT_FALSE(red.HaveLeftBunker());
+    EXPECT_TRUE(red.HaveRightBunker());
+    ASSERT_NE(red.MainBase(), nullptr);
+    EXPECT_TRUE(red.MainBase()->IsDead());
+    EXPECT_TRUE(battle.Machine().GetPlayTeam(BattleTeam::blue)->HaveLeftBunker());
 }
 
 TEST(HeadlessBattle, SameSeedAndCommandsGiveTheSameTrace)
