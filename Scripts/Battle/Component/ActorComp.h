@@ -33,6 +33,7 @@ class MoveComp;
 class MoveSteer;
 class TimeAction;
 class Timer;
+class WeaponInst;
 
 class ActorComp : public BattleComponent
 {
@@ -79,6 +80,16 @@ public:
 
     // --- Death ---
 
+    // A hit (atk > 0) or heal (atk < 0) from an attack: DamageEvent with the raw value, then whole
+    // points ceil(atk - 0.01) through AddDamageDirect. Ignored by an invincible actor.
+    void AddDamage(OstrelLib::fixfloat atk, ActorComp* attacker, WeaponInst* weapon,
+                   const OstrelLib::DVector2& attackPos, OstrelLib::fixangle firedAngle);
+    // Whole damage points without modifiers: the shield takes the whole hit while it lasts, else HP.
+    // attrition: not a recent hit. Nothing below 1 HP.
+    void AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst* weapon,
+                         const OstrelLib::DVector2& attackPos, bool attrition, bool isPlayHitEffect);
+    // The actor attacked in this tick.
+    void SetLastAttackTick();
     // Kills a living actor at once, without attacker or weapon. Nothing for a dead one.
     void MakeDeath(bool selfDestruction);
     // Called by the field when it removes the dead actor: the movement stops, the squad lets it go

@@ -68,7 +68,8 @@ public:
     static OstrelLib::fixfloat GetAtkValue(ActorComp* attacker, WeaponInst* weapon, UnitType targetType);
     // Whether the attacker shoots on the move with a multiplier for this weapon's type (the unit's
     // movingShot entry, truncated); the multiplier is 1 when no such entry applies.
-    static bool IsMovingShot(ActorComp* attacker, const WeaponInst* weapon, OstrelLib::fixfloat& atkMultiplier);
+    static bool IsMovingShot(ActorComp* attacker, const WeaponInst* weapon,
+                             OstrelLib::fixfloat& atkMultiplier);
     // Damages the target with the attack value (or, for a supply weapon, re-supplies its squad).
     static void AddAttackDamage(ActorComp* attacker, ActorComp* target, WeaponInst* weapon,
                                 OstrelLib::fixangle firedAngle);
@@ -90,7 +91,8 @@ public:
 
     // A burst of projectileCount shots, interval projectileFireRate x attack speed ratio; the first
     // projectileSpreadGuarantee land on the aim point, the others spread (two draws each, at once).
-    static void ShootProjectiles(ActorComp* shooter, WeaponInst* weapon, const OstrelLib::DVector2& targetPos);
+    static void ShootProjectiles(ActorComp* shooter, WeaponInst* weapon,
+                                 const OstrelLib::DVector2& targetPos);
     // One projectile: its splash lands after the flight time on the shooter's player's timer.
     static void AddProjectile(ActorComp* shooter, const OstrelLib::DVector2& destPos, WeaponInst* weapon,
                               OstrelLib::fixangle flyingDir, ProjectileStartLocation projStartType);
@@ -99,7 +101,8 @@ public:
     static void ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon,
                                        const OstrelLib::DVector2& targetPos);
     // One direct-fire shot: a renderer notice only.
-    static void AddDirectProjectiles(ActorComp* shooter, const OstrelLib::DVector2& destPos, WeaponInst* weapon);
+    static void AddDirectProjectiles(ActorComp* shooter, const OstrelLib::DVector2& destPos,
+                                     WeaponInst* weapon);
     // The splash: every candidate of the team filter and damage types that the first overlapping ring
     // reaches (within the cone, when the weapon has one) takes the ring's share of the attack value with
     // the on-hit effects before and after; then the weapon spawn and the renderer notice. Nothing for a
@@ -110,7 +113,8 @@ public:
     // The fired angle of a splash hit: from the centre to the target for a high-angle weapon, else the
     // attacker's facing.
     static OstrelLib::fixangle GetAttackingAngle(ActorComp* attacker, ActorComp* target,
-                                                 const OstrelLib::DVector2& splashCenter, const WeaponInst* weapon);
+                                                 const OstrelLib::DVector2& splashCenter,
+                                                 const WeaponInst* weapon);
     // A line of projectileCount impacts from targetStartPos along targetDir, spaced
     // projectileSpreadRadius / projectileCount, every projectileFireRate seconds. No draws. Only for a
     // weapon with projectiles and splash radii.
