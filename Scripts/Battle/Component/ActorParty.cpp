@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
+#include "Scripts/Battle/Component/SquadWeapon.h"
 #include "Scripts/Battle/SpawnData.h"
 
 #include <string>
@@ -69,6 +70,8 @@ ActorComp* ActorParty::CreatePartyMembers()
     for (int32_t i = 0; i < n; ++i)
         mMembers[static_cast<std::size_t>(i)]->StartProducing(i);
     mSpawnData->SpawnedParty = this;
+    if (OstrelLib::LExtenstion::IsValid(mSpawnData->UnitData->squadWeapon))
+        mSquadWeapon = std::make_unique<Torka::SquadWeapon>(this);
     return mLeader;
 }
 
@@ -92,6 +95,8 @@ void ActorParty::Tick(ActorComp* actor)
     if (!IsLeader(actor))
         return;
     CalcClusterPos();
+    if (mSquadWeapon)
+        mSquadWeapon->Tick();
 }
 
 void ActorParty::CalcClusterPos()
@@ -130,6 +135,8 @@ void ActorParty::OnActorDeath(ActorComp* member)
     const bool wasLeader = IsLeader(member);
     if (OstrelLib::LExtenstion::Remove(mMembers, member))
         --mMemberCount;
+    if (mSquadWeapon)
+        mSquadWeapon->ResetOnDeath(member);
     if (mMemberCount == 0) {
         mSpawnData->Player->BM().Renderer()->OnPartyDestroyed(this);
         mLeader = nullptr;
