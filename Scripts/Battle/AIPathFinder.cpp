@@ -1,19 +1,426 @@
 #include "Scripts/Battle/AIPathFinder.h"
 
+#include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtensionSearch.h"
 #include "Externals/OstrelLib/LFixMath.h"
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Torka {
 
 using OstrelLib::DVector2;
+using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 using OstrelLib::LFixMath;
 
-AIPathFinder::AIPathFinder(BattleMachine* machine) : mBM(machine) {}
+namespace {
+
+const UnitBounds* BoundsOf(const ActorComp* actor)
+{
+    return actor ? actor->mBounds.get() : nullptr;
+}
+
+// The direction from `from` to `to`.
+fixangle AngleTo(const DVector2& from, const DVector2& to)
+{
+    return (to - from).Angle();
+}
+
+// floor(2 x v): the raw value doubled (wrapping) and shifted arithmetically.
+int32_t HalfUnitCell(fixfloat v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(v.RawValue()) * 2u) >> fixfloat::FRACTBITS;
+}
+
+// The signed 16-bit difference a - b.
+int32_t AngleDiff(fixangle a, fixangle b)
+{
+    return (a - b).RawValue();
+}
+
+}  // namespace
+
+// ---- PathFindContext ----
+
+void AIPathFinder::PathFindContext::ResetLastResult()
+{
+    LastBlockersHash = 0;
+    LastWaypoint = MovingPos::Empty;
+    LastCornersVertAxis = false;
+    PenetrateMode = false;
+}
+
+// ---- BoundViewAngle ----
+
+AIPathFinder::BoundViewAngle::Span AIPathFinder::BoundViewAngle::Span::InterSpace(const Span& left,
+                                                                                  const Span& right)
+{
+    return Span{left.Right, right.Left, left.RightVtx, right.LeftVtx};
+}
+
+void AIPathFinder::BoundViewAngle::Prepare(const DVector2& fromPos, fixangle destDir, const DVector2& destPos,
+                                           const UnitBounds* centerBound)
+{
+    mVisibleSpan.clear();
+    mTotalPos = DVector2::Zero;
+    mTotalArea = fixfloat::Zero;
+    mFromPos = fromPos;
+    mDestDir = destDir;
+    mDestPos = destPos;
+    mCenterBound = centerBound;
+    mMinVtx = DVector2::MaxValue;
+    mMaxVtx = DVector2::MinValue;
+    mIncludeCenter = false;
+    mDestOverlapped = false;
+}
+
+void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX,
+                                                fixfloat sizeY)
+{
+    const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, mBoundVtx);
+
+    int32_t minDiff = 32767;
+    int32_t maxDiff = -32768;
+    fixangle minAng;
+    fixangle maxAng;
+    DVector2 minVtx;
+    DVector2 maxVtx;
+    for (const DVector2& v : mBoundVtx) {
+        const DVector2 d = v - mFromPos;
+        if (d.LengthSq() <= NearPointDistSq)
+            continue;
+        const fixangle ang = d.Angle();
+        const int32_t diff = AngleDiff(ang, centreDir);
+        if (diff < minDiff) {
+            minDiff = diff;
+            minAng = ang;
+            minVtx = v;
+        }
+        if (diff > maxDiff) {
+            maxDiff = diff;
+            maxAng = ang;
+            maxVtx = v;
+        }
+        mMinVtx.TakeMin(v);
+        mMaxVtx.TakeMax(v);
+    }
+
+    if (minAng < maxAng) {
+        mVisibleSpan.push_back(Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx});
+    } else {
+        // Through +-180 degrees (or every corner skipped): two spans meeting at the wrap.
+        mVisibleSpan.push_back(Span{minAng.RawValue(), 32767, minVtx, minVtx});
+        mVisibleSpan.push_back(Span{-32768, maxAng.RawValue(), maxVtx, maxVtx});
+    }
+
+    const fixfloat a = sizeX * sizeY;
+    mTotalPos = mTotalPos + bound.Pos() * a;
+    mTotalArea = mTotalArea + a;
+
+    if (&bound == mCenterBound)
+        mIncludeCenter = true;
+    if (bound.Contains(mDestPos, extent))
+        mDestOverlapped = true;
+}
+
+bool AIPathFinder::BoundViewAngle::CheckLane(Lane lane) const
+{
+    const bool pastLeft = mMinVtx.X < -MapBorderX;
+    const bool pastRight = mMaxVtx.X > MapBorderX;
+    if (pastLeft && pastRight)
+        return false;
+    if (lane == Lane::Left && pastLeft && mIncludeCenter)
+        return false;
+    if (lane == Lane::Right && pastRight && mIncludeCenter)
+        return false;
+    return true;
+}
+
+DVector2 AIPathFinder::BoundViewAngle::GetRoundCorner(ActorComp* source, PathFindContext& ctx)
+{
+    MergeSpans();
+    const Span gap = FindLargestOpenSpan();
+    const DVector2 centre = GetAdjustedCenterPos(mDestOverlapped);
+    const DVector2 pivot = GetPivotPos(source);
+
+    const DVector2 edge = (gap.RightVtx - gap.LeftVtx).Normal();
+    const bool vert = edge.X.Abs() < edge.Y.Abs();
+    if (vert != ctx.LastCornersVertAxis)
+        ctx.LastBlockersHash = 0;  // the search stores this way-point instead of the remembered one
+    ctx.LastCornersVertAxis = vert;
+
+    const fixangle a = AngleTo(pivot, centre);
+    return AngleDiff(a, mDestDir) > 0 ? gap.RightVtx : gap.LeftVtx;
+}
+
+void AIPathFinder::BoundViewAngle::MergeSpans()
+{
+    OstrelLib::LExtenstion::InsertionSort(mVisibleSpan, [](const Span& s) { return s.Right; });
+    for (int32_t index = static_cast<int32_t>(mVisibleSpan.size()) - 2; index >= 0; --index) {
+        const auto i = static_cast<std::size_t>(index);
+        const Span next = mVisibleSpan[i + 1];
+        Span& cur = mVisibleSpan[i];
+        if (next.Left > cur.Right)
+            continue;
+        mVisibleSpan.erase(mVisibleSpan.begin() + index + 1);
+        // The smaller left edge (the later span's on a tie) and the later span's right edge.
+        if (cur.Left < next.Left) {
+            cur.Right = next.Right;
+            cur.RightVtx = next.RightVtx;
+        } else {
+            cur = next;
+        }
+    }
+}
+
+AIPathFinder::BoundViewAngle::Span AIPathFinder::BoundViewAngle::FindLargestOpenSpan() const
+{
+    if (mVisibleSpan.empty())
+        throw OstrelLib::InvalidOperationError("BoundViewAngle.FindLargestOpenSpan: no span");
+    const Span& first = mVisibleSpan.front();
+    const Span& last = mVisibleSpan.back();
+    Span best = Span::InterSpace(last, first);
+    int32_t bestSize = first.Left - last.Right + 65535;
+    for (std::size_t i = 1; i < mVisibleSpan.size(); ++i) {
+        const int32_t size = mVisibleSpan[i].Left - mVisibleSpan[i - 1].Right;
+        if (size > bestSize) {
+            bestSize = size;
+            best = Span::InterSpace(mVisibleSpan[i - 1], mVisibleSpan[i]);
+        }
+    }
+    return best;
+}
+
+DVector2 AIPathFinder::BoundViewAngle::GetAdjustedCenterPos(bool ignoreMapEdge) const
+{
+    DVector2 c = mTotalPos / mTotalArea;
+    if (!ignoreMapEdge) {
+        if (mMaxVtx.X > MapBorderX)
+            c.X = c.X + MapEdgeShift;
+        if (mMinVtx.X < -MapBorderX)
+            c.X = c.X - MapEdgeShift;
+    }
+    return c;
+}
+
+DVector2 AIPathFinder::BoundViewAngle::GetPivotPos(ActorComp* source) const
+{
+    const DVector2 right = DVector2::AngleVector(mDestDir + fixangle::D90);
+    DVector2 p = source->Pos();
+    const ActorParty* party = source->Party();
+    if (party != nullptr && party->IsSquad())
+        p = p + (party->GetPathFindingPivot(source) - source->Pos()).Project(right);
+    // The steering's head offset is 0 for every unit, so no head term applies.
+    return p;
+}
+
+// ---- AIPathFinder ----
+
+AIPathFinder::AIPathFinder(BattleMachine* machine) : mBM(machine), mField(&machine->Field())
+{
+    mBounds.reserve(InitialBoundsCapacity);
+}
 
 void AIPathFinder::SetCenterBuilding(fixfloat width, fixfloat height)
 {
     mCenterBound = std::make_unique<UnitBounds>(width, height, NextBoundsSerial());
-    mCenterBound->Update(DVector2::Zero, OstrelLib::fixangle::zero);
+    mCenterBound->Update(DVector2::Zero, fixangle::zero);
+}
+
+void AIPathFinder::PrepareBounds(const DVector2& fromPos, fixfloat radius, int32_t steerWeight)
+{
+    mBounds.clear();
+    mRelevantBounds = 0;
+    if (mCenterBound)
+        mBounds.push_back(mCenterBound.get());
+    mField->GetSteerBounds(steerWeight, fromPos, radius, radius, mBounds);
+}
+
+void AIPathFinder::ExcludeBounds(const ActorComp* actor1, const ActorComp* actor2, const UnitBounds* bound)
+{
+    const UnitBounds* b1 = BoundsOf(actor1);
+    const UnitBounds* b2 = BoundsOf(actor2);
+    std::erase_if(mBounds, [&](const UnitBounds* b) {
+        return (b1 != nullptr && b == b1) || (b2 != nullptr && b == b2) || (bound != nullptr && b == bound);
+    });
+}
+
+int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat maxLength, fixfloat viewRange,
+                                  fixfloat halfWidth) const
+{
+    fixfloat best = maxLength;
+    int32_t found = -1;
+    const auto count = static_cast<int32_t>(mBounds.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const UnitBounds* b = mBounds[static_cast<std::size_t>(i)];
+        const bool considered =
+            b == mCenterBound.get() || viewRange.IsZero() || b->IsOverlapTo(start, viewRange);
+        if (!considered)
+            continue;
+        fixfloat dist;
+        fixangle normal;
+        if (b->RaySweptTest(start, dir, halfWidth, dist, normal) && dist < best) {
+            found = i;
+            best = dist;
+        }
+    }
+    if (found < 0 || maxLength - best < fixfloat::One)
+        return -1;  // nothing, or a blocker within 1 of the destination
+    return found;
+}
+
+AIPathFinder::Lane AIPathFinder::StickToLane(const DVector2& fromPos, const DVector2& destPos)
+{
+    const Lane dest = destPos.X < fixfloat::Zero ? Lane::Left : Lane::Right;
+    if (fromPos.X < -fixfloat::One)
+        return dest == Lane::Left ? Lane::Left : Lane::None;
+    if (fromPos.X > fixfloat::One)
+        return dest == Lane::Right ? Lane::Right : Lane::None;
+    return dest;
+}
+
+int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentDist)
+{
+    const int32_t start = mRelevantBounds;
+    std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
+    int32_t end = start + 1;
+    const auto count = static_cast<int32_t>(mBounds.size());
+    for (int32_t member = start; member < end; ++member) {
+        const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
+        for (int32_t j = end; j < count; ++j) {
+            if (m->IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                ++end;
+            }
+        }
+    }
+    mRelevantBounds = end;
+    return start;
+}
+
+int32_t AIPathFinder::HashRelevantBounds() const
+{
+    int32_t h = 0;
+    for (int32_t i = 0; i < mRelevantBounds; ++i) {
+        const UnitBounds* b = mBounds[static_cast<std::size_t>(i)];
+        h ^= b->GetHashCode() ^ HalfUnitCell(b->Pos().X) ^ HalfUnitCell(b->Pos().Y);
+    }
+    return h;
+}
+
+MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos& dest,
+                                             const UnitBounds* destContainingBounds, fixfloat moveRadius,
+                                             PathFindContext& ctx)
+{
+    const fixfloat adjacentDist = moveRadius * 2;
+    const DVector2 from = source->Pos();
+    const DVector2 destPos = dest.Pos();
+    const fixangle destDir = AngleTo(from, destPos);
+    const Lane lane = StickToLane(from, destPos);
+    const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
+
+    PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
+    ExcludeBounds(source, dest.Actor, destContainingBounds);
+
+    const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
+    if (i < 0)
+        return dest;
+
+    const int32_t start = SortAdjacentBounds(i, adjacentDist);
+    std::optional<DVector2> corner =
+        SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
+    if (!corner)
+        return MovingPos::Empty;
+
+    // The way to the corner once more: a blocker outside the cluster adds its own cluster.
+    const fixangle d2 = AngleTo(from, *corner);
+    const int32_t i2 = VisibleTest(from, d2, (*corner - from).Length(), viewRange, moveRadius);
+    if (i2 >= mRelevantBounds) {
+        const int32_t start2 = SortAdjacentBounds(i2, adjacentDist);
+        const std::optional<DVector2> corner2 =
+            SelectRoundWay(source, start2, from, d2, destPos, moveRadius, Lane::None, ctx);
+        if (corner2)
+            corner = corner2;
+    }
+    return MovingPos::Make(*corner, MovingPos::Flags::Move);
+}
+
+MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
+                                     const UnitBounds* destContainingBounds, fixfloat moveRadius,
+                                     PathFindContext& ctx)
+{
+    if (source == nullptr)
+        throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
+    ctx.PenetrateMode = false;
+    MovingPos pos = FindWaypointInternal(source, dest, destContainingBounds, moveRadius, ctx);
+    if (pos.IsEmpty()) {
+        ctx.PenetrateMode = true;
+        pos = FindWaypointInternal(source, dest, destContainingBounds, PenetrateMoveRadius, ctx);
+    }
+
+    const int32_t h = HashRelevantBounds();
+    if (h != 0) {
+        if (h == ctx.LastBlockersHash && ctx.LastWaypoint.HavePos()) {
+            pos = ctx.LastWaypoint;
+        } else {
+            ctx.LastBlockersHash = h;
+            ctx.LastWaypoint = pos;
+        }
+        const bool centerAlone = mCenterBound && h == mCenterBound->GetHashCode();
+        if (!centerAlone) {
+            ctx.CanSeeFarBlockers = true;
+            if (ActorParty* party = source->Party())
+                party->CanSeeFarBlockers();
+        }
+    } else {
+        ctx.LastBlockersHash = 0;
+        ctx.LastWaypoint = pos;
+    }
+    return pos;
+}
+
+std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t adjacentStart,
+                                                     const DVector2& fromPos, fixangle destDir,
+                                                     const DVector2& destPos, fixfloat cornerMargin,
+                                                     Lane stickLane, PathFindContext& ctx)
+{
+    const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
+    mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
+    const int32_t end = mRelevantBounds;
+    for (int32_t i = adjacentStart; i < end; ++i) {
+        const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
+        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+        mViewAngle.AddBoundView(bound, extent, bound.SizeX(), sizeY);
+    }
+    if (!mViewAngle.CheckLane(stickLane))
+        return std::nullopt;
+    return mViewAngle.GetRoundCorner(source, ctx);
+}
+
+AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,
+                                                             int32_t steerWeight, const ActorComp* exclude)
+{
+    PrepareBounds(pos, range, steerWeight);
+    ExcludeBounds(exclude);
+    fixfloat best = fixfloat::MaxValue;
+    UnitBounds* nearest = nullptr;
+    for (UnitBounds* b : mBounds) {
+        const fixfloat d = b->GetDistanceSqToPoint(pos);
+        if (d < fixfloat::Small)
+            return NearestBounds{b, fixfloat::Zero};
+        if (d < best) {
+            best = d;
+            nearest = b;
+        }
+    }
+    return NearestBounds{nearest, LFixMath::Sqrt(best)};
 }
 
 bool AIPathFinder::CheckLOS(const DVector2& pos1, const DVector2& pos2) const
@@ -32,6 +439,50 @@ fixfloat AIPathFinder::SegmentPointDist(const DVector2& s1, const DVector2& s2, 
         return w.Length();
     const fixfloat t = LFixMath::Saturate(v.Dot(-w) / vv);
     return (w + v * t).Length();
+}
+
+UnitBounds* AIPathFinder::CollisionTest(const DVector2& start, fixangle dir, fixfloat maxLength,
+                                        fixfloat halfWidth, int32_t steerWeight, fixfloat& hitDist,
+                                        fixangle& hitNormal) const
+{
+    hitDist = maxLength;
+    hitNormal = dir;
+    UnitBounds* hit = nullptr;
+    for (UnitBounds* b : mBounds) {
+        if (b->SteerWeight() < steerWeight)
+            continue;
+        fixfloat dist;
+        fixangle normal;
+        if (b->RaySweptTest(start, dir, halfWidth, dist, normal) && dist < hitDist) {
+            hit = b;
+            hitDist = dist;
+            hitNormal = normal;
+        }
+    }
+    return hit;
+}
+
+SteerType AIPathFinder::GetSteerType(const UnitBounds& bound)
+{
+    const ActorComp* owner = bound.Owner();
+    if (owner == nullptr)
+        return SteerType::building;
+    return owner->mUnitData ? owner->mUnitData->steerType : SteerType::none;
+}
+
+fixfloat AIPathFinder::GetBoundSpeed(const UnitBounds& bound)
+{
+    const ActorComp* owner = bound.Owner();
+    if (owner == nullptr || owner->MoveSteer() == nullptr)
+        return fixfloat::Zero;
+    return owner->MoveSteer()->Speed();
+}
+
+bool AIPathFinder::IsMovingVehicle(const UnitBounds& bound)
+{
+    const ActorComp* owner = bound.Owner();
+    const Torka::MoveSteer* steer = owner ? owner->MoveSteer() : nullptr;
+    return steer != nullptr && steer->SteerType() == SteerType2::vehicle && steer->IsMoving();
 }
 
 }  // namespace Torka

@@ -47,6 +47,17 @@ void BattleCmdrSkill::GetSpawnEffectIds(ActorComp* /*actor*/, tsl::ordered_set<s
     // The spawn-effect skill kinds come with the commander-skill code; until then no skill adds one.
 }
 
+void BattleCmdrSkill::AdditionalDeploy(const UnitData* /*unitData*/, const OstrelLib::DVector2& /*pos*/,
+                                       ActorComp* /*markActor*/, MapEntrance* /*entrance*/, bool /*flag*/)
+{
+    // The deploy-add skill kinds come with the commander-skill code.
+}
+
+void BattleCmdrSkill::SpawnOnMp(int32_t /*mp*/)
+{
+    // The deploy-by-MP skill kind comes with the commander-skill code.
+}
+
 void BattleCmdrSkill::OnActorDeath(ActorComp* /*actor*/) {}
 
 }  // namespace Torka

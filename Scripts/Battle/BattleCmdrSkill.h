@@ -3,6 +3,7 @@
 
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LFixAngle.h"
+#include "Scripts/Battle/CmdrCardChange2.h"
 
 #include <tsl/ordered_set.h>
 
@@ -38,6 +39,13 @@ public:
 
     // Adds the effect ids that the commander skills put on a newly created actor of this player.
     void GetSpawnEffectIds(ActorComp* actor, tsl::ordered_set<std::string>& result) const;
+    // Lets the deploy-add skills add units to a card deployment; no skill kind adds any yet.
+    void AdditionalDeploy(const UnitData* unitData, const OstrelLib::DVector2& pos, ActorComp* markActor,
+                          MapEntrance* entrance, bool flag);
+    // Passes the MP just spent to a deploy-by-MP skill; there is none yet.
+    void SpawnOnMp(int32_t mp);
+    // The card substitutions that the commander skills register; the card deck builds its cards through it.
+    CmdrCardChange2& CardChange2() { return mCardChange2; }
 
     void OnActorSpawn(ActorComp* /*actor*/) {}
     void OnActorDeath(ActorComp* actor);
@@ -49,6 +57,7 @@ public:
 
 private:
     BattlePlayer* mPlayer;
+    CmdrCardChange2 mCardChange2;
     std::vector<std::unique_ptr<CmdrSkillInst>> mActiveSkills;  // by slot
     std::vector<std::unique_ptr<CmdrSkillInst>> mDozadiRidSkills;
 };

@@ -125,9 +125,12 @@ MapEntrance* BattleCommand::CheckEntranceOwnership(BattlePlayer* player, MapEntr
         return nullptr;
     bool anyTeam = false;
     if (cardInst) {
-        const UnitData* unit = cardInst->Data().unitData.get();
+        // A mirror card holding a copy deploys the copied card's unit.
+        const auto* mirror = dynamic_cast<const CardDeck_mirror*>(cardInst);
+        const CardDeckInst* source = mirror && mirror->CopiedCard() ? mirror->CopiedCard() : cardInst;
+        const UnitData* unit = source->Data().unitData.get();
         if (!unit)
-            throw OstrelLib::NullReferenceError("card " + cardInst->Id() +
+            throw OstrelLib::NullReferenceError("card " + source->Id() +
                                                 " names no unit, so it has no deploy area");
         anyTeam = entrance->LinkTo == MapItemType::center && unit->deployArea == DeployArea::center;
     } else {

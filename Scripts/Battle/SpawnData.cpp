@@ -4,6 +4,7 @@
 #include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtil.h"
+#include "Scripts/Battle/BattleUtilEntrance.h"
 
 namespace Torka {
 
@@ -12,6 +13,20 @@ using OstrelLib::fixfloat;
 
 SpawnData::SpawnData(BattlePlayer* player, const Torka::UnitData* unitData, int32_t level, int32_t count)
     : Player(player), UnitData(unitData), UnitLevel(level), UnitCount(count)
+{
+}
+
+SpawnData::SpawnData(BattlePlayer* player, const std::string& unitId, int32_t level, int32_t count)
+    : SpawnData(player, nullptr, level, count)
+{
+    const auto& units = player->BM().Datasheet().UnitData;
+    const auto unit = units.find(unitId);
+    if (unit != units.end())
+        UnitData = unit->second.get();
+}
+
+SpawnData::SpawnData(BattlePlayer* player, const UnitSpawnParam::UnitSpawnInfo& spawnItem, int32_t baseLevel)
+    : SpawnData(player, spawnItem.Id, baseLevel, spawnItem.Count)
 {
 }
 
@@ -37,6 +52,11 @@ void SpawnData::SetSpawnPos(const DVector2& pos, OstrelLib::fixangle dir, fixflo
     AppearMode = appearMode;
 }
 
+void SpawnData::SetSpawnPos(const DVector2& pos, fixfloat adjustBehind, Torka::AppearMode appearMode)
+{
+    SetSpawnPos(pos, BattleUtil::GetTeamDir(Player->Team()), adjustBehind, appearMode);
+}
+
 void SpawnData::SetSpawnPos(MapEntrance* entrance)
 {
     if (!entrance)
@@ -50,6 +70,31 @@ void SpawnData::SetSpawnPos(MapEntrance* entrance)
     AppearMode = Torka::AppearMode::MoveForward;
     EntranceEffect = entrance->QueryEffect(type).value_or(std::string());
     Entrance = entrance;
+}
+
+void SpawnData::SetSpawnPosAndMarking(const DVector2& target, ActorComp* markActor, MapEntrance* entrance)
+{
+    SetSpawnPosAndMarking(target, markActor, entrance, UnitData && BattleUtil::IsDeployAnywhere(*UnitData));
+}
+
+void SpawnData::SetSpawnPosAndMarking(const DVector2& target, ActorComp* markActor, MapEntrance* entrance,
+                                      bool deployAnywhere)
+{
+    if (deployAnywhere) {
+        const bool building = UnitData && UnitData->type == Torka::UnitType::building;
+        SetSpawnPos(target, markActor ? fixfloat::One : fixfloat::Zero,
+                    building ? Torka::AppearMode::None : Torka::AppearMode::Parachute);
+        DeployMarking = MovingPos::Make(markActor, MovingPos::Flags::Move);
+        return;
+    }
+    if (!entrance) {
+        BattleMachine& bm = Player->BM();
+        entrance = BattleUtil::GetAlternateBackEntrance(bm, Player->Team(), target);
+        bm.LogInput("SetSpawnPosAndMarking. Entrance was null. {0} / {1}", Player->UserName(),
+                    UnitData ? UnitData->id : std::string());
+    }
+    SetSpawnPos(entrance);
+    DeployMarking = MovingPos::Select(target, markActor, MovingPos::Flags::Move);
 }
 
 std::shared_ptr<SpawnData> SpawnData::BaseBuilding(BattlePlayer* player, int32_t level, const char* suffix,
@@ -86,6 +131,21 @@ std::shared_ptr<SpawnData> SpawnData::Bunker(BattlePlayer* player, int32_t level
     spawn->UnitFlag = UnitFlag::baseBuilding;
     if (const auto* style = player->BM().StyleData())
         spawn->SpawnEffectId = style->bunkerEffect;
+    return spawn;
+}
+
+std::shared_ptr<SpawnData> SpawnData::PanzerMainBase(BattlePlayer* player, int32_t level)
+{
+    auto spawn = MainBase(player, level);
+    const fixfloat back(player->Team() == BattleTeam::blue ? -50 : 50);
+    spawn->SetSpawnPos(spawn->SpawnPos + DVector2(fixfloat::Zero, back));
+    return spawn;
+}
+
+std::shared_ptr<SpawnData> SpawnData::PanzerBunker(BattlePlayer* player, int32_t level, bool left)
+{
+    auto spawn = Bunker(player, level, left);
+    spawn->SetSpawnPos(spawn->SpawnPos + DVector2(fixfloat(left ? -50 : 50), fixfloat::Zero));
     return spawn;
 }
 

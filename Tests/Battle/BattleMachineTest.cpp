@@ -217,6 +217,8 @@ TEST_F(BattleMachineTest, BaseLevelIsTheMembersAverageRoundedUp)
     MatchInfoData mid = MakeMatch(*sheet);
     mid.Players = {MakePlayer(*sheet, "A", "USCmdr", 7), MakePlayer(*sheet, "B", "USCmdr", 8),
                    MakePlayer(*sheet, "C", "GECmdr", 7), MakePlayer(*sheet, "D", "GECmdr", 7)};
+    // A 2-vs-2 base averages its members' stats, which reads the bases' main weapon from the game data.
+    GameDataScope gameData(sheet);
     bm.SetMatchInfo(mid);
     bm.StartBattle();
     EXPECT_EQ(Team(BattleTeam::blue).MainBase()->mLevel, 8);
@@ -230,15 +232,21 @@ TEST_F(BattleMachineTest, TickNotifiesInStepOrder)
     CmdData card;
     card.ItemIndex = 0;
     bm.Tick(1, {card});
+    // The card queues its squad of three behind the request queued before the tick.
     const std::vector<std::string> expected = {
-        "BeforeTick 1",          "ExecuteCard 0 false",      "ActorCreated US_Rifle",
-        "ActorCreated US_Rifle", "PartyCreated US_Rifle x2", "AfterTick 1",
+        "BeforeTick 1",          "ExecuteCard 0 true",       "ActorCreated US_Rifle",
+        "ActorCreated US_Rifle", "PartyCreated US_Rifle x2", "ActorCreated US_Rifle",
+        "ActorCreated US_Rifle", "ActorCreated US_Rifle",    "PartyCreated US_Rifle x3",
+        "AfterTick 1",
     };
     EXPECT_EQ(renderer.events, expected);
     EXPECT_EQ(bm.CurrentTick(), 1);
     EXPECT_EQ(bm.Stat().ExecutedCommands, 1);
     EXPECT_TRUE(bm.Command().SpawnQueue().empty());
-    EXPECT_EQ(bm.Debug().GetMsg(BattleDebug::Type::Input), "   1:ExecuteCard : Alice, C_Rifle, False\r\n");
+    // The test map has no entrances, so the squad falls back to a back entrance, and there is none.
+    EXPECT_EQ(bm.Debug().GetMsg(BattleDebug::Type::Input),
+              "   1:SetSpawnPosAndMarking. Entrance was null. Alice / US_Rifle\r\n"
+              "   1:ExecuteCard : Alice, C_Rifle, True\r\n");
 }
 
 TEST_F(BattleMachineTest, SpawnQueuedDuringTheSpawnStepRunsOnceAfterTheOthers)

@@ -9,6 +9,7 @@
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/TorkaGameData.h"
 
 #include <fmt/format.h>
 
@@ -37,6 +38,7 @@ inline std::shared_ptr<BattlePlayStyle> MakeStyle(const std::string& name, int32
     style->doubleTime = 60;
     style->doubleSpeed = 2.0f;
     style->overTime = overTime;
+    style->costId = "cost";
     return style;
 }
 
@@ -49,6 +51,16 @@ inline std::shared_ptr<BattleDatasheet> MakeDatasheet()
         sheet->UnitData[std::string(faction) + "_Side"] =
             MakeUnit(std::string(faction) + "_Side", UnitType::building, 2000);
     }
+    auto baseWeapon = std::make_shared<WeaponData>();
+    baseWeapon->id = "W_Base";
+    for (int32_t level = 1; level <= 15; ++level)
+        for (auto* atk : {&baseWeapon->infantry, &baseWeapon->light, &baseWeapon->heavy,
+                          &baseWeapon->building, &baseWeapon->object})
+            atk->push_back(10 * level);
+    sheet->WeaponData[baseWeapon->id] = baseWeapon;
+    for (const char* faction : {"US", "GE"})
+        for (const char* building : {"_Base", "_Side"})
+            sheet->UnitData[std::string(faction) + building]->weapon = baseWeapon->id;
     sheet->UnitData["US_Rifle"] = MakeUnit("US_Rifle", UnitType::infantry, 100);
     sheet->UnitData["US_Scout"] = MakeUnit("US_Scout", UnitType::infantry, 50);
 
@@ -75,6 +87,13 @@ inline std::shared_ptr<BattleDatasheet> MakeDatasheet()
     side->x = 8.0f;
     side->y = -15.0f;
     sheet->MapDesignData = {base, side};
+
+    auto cost = std::make_shared<CostData>();
+    cost->id = "cost";
+    cost->mpStartPoint = 5;
+    cost->mpMaxPoint = 10;
+    cost->mpRecoverySpeed = 2.8f;
+    sheet->CostData[cost->id] = cost;
 
     sheet->BattlePlayStyle["normal"] = MakeStyle("normal", 180, 0);
     sheet->BattlePlayStyle["overtime"] = MakeStyle("overtime", 180, 60);
@@ -105,6 +124,20 @@ inline MatchInfoData MakeMatch(const BattleDatasheet& sheet)
     mid.Players = {MakePlayer(sheet, "Alice", "USCmdr", 5), MakePlayer(sheet, "Bob", "GECmdr", 5)};
     return mid;
 }
+
+// Installs a game data holding the sheet for the life of the scope.
+struct GameDataScope
+{
+    explicit GameDataScope(std::shared_ptr<BattleDatasheet> sheet)
+    {
+        auto gameData = std::make_shared<TorkaGameData>();
+        gameData->BattleDatasheet = std::move(sheet);
+        SetGameData(std::move(gameData));
+    }
+    GameDataScope(const GameDataScope&) = delete;
+    GameDataScope& operator=(const GameDataScope&) = delete;
+    ~GameDataScope() { SetGameData(nullptr); }
+};
 
 // Records every notification it receives, in order; hooks let a test act at a given moment.
 class RecordingRenderer : public BattleRenderer

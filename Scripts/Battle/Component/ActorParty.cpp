@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Component/SquadWeapon.h"
 #include "Scripts/Battle/SpawnData.h"
 
@@ -216,6 +217,14 @@ MovingPos ActorParty::GetPartyLeaderTarget(ActorComp* actor) const
 DVector2 ActorParty::GetPathFindingPivot(ActorComp* actor) const
 {
     return (actor->mPos - mClusterPos).LengthSq() < ClusterRadiusSq ? mClusterPos : actor->mPos;
+}
+
+void ActorParty::CanSeeFarBlockers()
+{
+    for (ActorComp* member : Members()) {
+        if (member && member->MoveSteer())
+            member->MoveSteer()->PathFindContext().CanSeeFarBlockers = true;
+    }
 }
 
 BattleTeam ActorParty::Team() const

@@ -87,6 +87,8 @@ public:
     MovingPos GetPartyLeaderTarget(ActorComp* actor) const;
     // The cluster position when the actor stands within ClusterRadius of it, else its own position.
     OstrelLib::DVector2 GetPathFindingPivot(ActorComp* actor) const;
+    // Sets the can-see-far-blockers flag in every live member's path-finding context.
+    void CanSeeFarBlockers();
     bool MembersWithinRange(OstrelLib::fixfloat range) const { return mBoundingRadius < range; }
     void SetRenderData(void* renderData) { mRenderData = renderData; }
 

@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
+#include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/MovingPos.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
@@ -47,6 +48,7 @@ public:
     Torka::SteerType2 SteerType() const { return mSteerType; }
     Torka::SteerWeight SteerWeight() const { return mSteerWeight; }
     bool IsFixed() const { return mSteerType == SteerType2::fixed || mSteerType == SteerType2::rotateOnly; }
+    AIPathFinder::PathFindContext& PathFindContext() { return mPathFindContext; }
 
     ActorComp* mActor;
     OstrelLib::DVector2 mPos;  // working position of the current tick
@@ -57,6 +59,7 @@ public:
     Torka::SteerWeight mSteerWeight = SteerWeight::none;
     bool mIsMoving = false;
     bool mStraightMove = false;
+    AIPathFinder::PathFindContext mPathFindContext;  // the unit's way-point memory
 };
 
 }  // namespace Torka
