@@ -112,7 +112,7 @@ public:
     static void DoSplashAttack(ActorComp* attacker, const OstrelLib::DVector2& targetPos, WeaponInst* weapon,
                                OstrelLib::fixangle atkAngle);
     // The fired angle of a splash hit: from the centre to the target for a high-angle weapon, else the
-    // attacker's facing.
+    // world direction of the attacker's main turret, or without one the attacker's facing.
     static OstrelLib::fixangle GetAttackingAngle(ActorComp* attacker, ActorComp* target,
                                                  const OstrelLib::DVector2& splashCenter,
                                                  const WeaponInst* weapon);

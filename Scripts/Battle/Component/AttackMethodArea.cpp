@@ -12,6 +12,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/Timer.h"
+#include "Scripts/Battle/Component/Turret.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/Battle/WeaponInst.h"
@@ -186,6 +187,9 @@ fixangle AttackMethod::GetAttackingAngle(ActorComp* attacker, ActorComp* target,
 {
     if (weapon->data->atkType == AtkType::highAngle)
         return fixangle::FromVector(target->Pos() - splashCenter);
+    if (AttackComp* main = MainAttackComp(attacker))
+        if (const Turret* turret = main->Turret())
+            return turret->WorldDir();
     return attacker->Dir();
 }
 

@@ -105,7 +105,7 @@ bool SquadWeapon::AttackSquadWeapon()
     if (mFireCount == 1)
         shooter->EffectComp()->ActivateFirstAttack();
     mCooltime.Restart();
-    shooter->SetLastAttackTick();
+    shooter->mLastAttackTick = leader->BM().CurrentTick();
     mFiringActor = shooter;
     shooter->Timer().Add(
         fixfloat::FromFloat(mWeapon->data->prepareSec), [this] { mFiringActor = nullptr; }, 0);
