@@ -48,6 +48,11 @@ protected:
         sheet->WeaponData[drag->id] = drag;
 
         sheet->WeaponData["W_Shot"] = AttackWeapon("W_Shot", 7);
+
+        auto wide = MakeUnit("GE_Wide", UnitType::heavy, 500);
+        wide->moveWidth = 6.0f;
+        wide->moveHeight = 6.0f;
+        sheet->UnitData[wide->id] = wide;
     }
 
     std::vector<int32_t> ShotTicks() const
@@ -97,6 +102,16 @@ TEST_F(AttackMethodTest, SplashHitsEachCandidateOnceWithItsInnermostRing)
     EXPECT_EQ(beyond->HP(), full);
     EXPECT_EQ(ally->HP(), ally->MaxHP());
     EXPECT_EQ(renderer.notices, std::vector<std::string>{"Splash"});
+}
+
+TEST_F(AttackMethodTest, SplashReachesAWideUnitWhoseBoxTouchesTheOuterRing)
+{
+    ActorComp* gunner = Spawn("US_Gunner", 0, At(0, -8));
+    ActorComp* wide = Spawn("GE_Wide", 1, At(5.5f, 0));  // centre beyond the ring, box edge at 2.5
+    RefreshGrid();
+    auto weapon = Weapon("W_Splash");
+    AttackMethod::DoSplashAttack(gunner, At(0, 0), weapon.get());
+    EXPECT_EQ(wide->HP(), wide->MaxHP() - 5);
 }
 
 TEST_F(AttackMethodTest, ConeOfNinetyDegreesHurtsOnlyWithinFortyFiveOfTheAim)
