@@ -38,7 +38,10 @@ MovingPos MovingPos::Make(Flags flag)
 
 MovingPos MovingPos::Select(const DVector2& vector, ActorComp* actor, Flags flag)
 {
-    return actor ? Make(actor, flag) : Make(vector, flag);
+    // Keeps both: the actor is followed while it is there, the point stays as the fallback.
+    MovingPos pos = Make(vector, flag);
+    pos.Actor = actor;
+    return pos;
 }
 
 DVector2 MovingPos::Pos() const

@@ -32,7 +32,7 @@ struct MovingPos
     static MovingPos Make(ActorComp* actor, Flags flag);
     static MovingPos Make(const OstrelLib::DVector2& pos, Flags flag);
     static MovingPos Make(Flags flag);
-    // The actor when given, else the point.
+    // Keeps both the point and the actor; the goal follows the actor when there is one.
     static MovingPos Select(const OstrelLib::DVector2& pos, ActorComp* actor, Flags flag);
 
     // The goal's position: the actor's when there is one, else the vector. NotImplementedError for a

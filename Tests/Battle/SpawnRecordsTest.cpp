@@ -57,6 +57,19 @@ TEST(MovingPos, EqualityByFlag)
     EXPECT_EQ(DeployMarking::None.GetMarkingPos(), DVector2());
 }
 
+TEST(MovingPos, SelectKeepsBothThePointAndTheActor)
+{
+    ActorComp actorComp;
+    const DVector2 p(fixfloat(1), fixfloat(2));
+    const MovingPos selected = MovingPos::Select(p, &actorComp, MovingPos::Flags::Move);
+    EXPECT_EQ(selected.Actor, &actorComp);
+    EXPECT_EQ(selected.Vector, p);
+    EXPECT_EQ(selected.Flag, MovingPos::Flags::Move);
+    const MovingPos pointOnly = MovingPos::Select(p, nullptr, MovingPos::Flags::Move);
+    EXPECT_EQ(pointOnly.Actor, nullptr);
+    EXPECT_EQ(pointOnly.Pos(), p);
+}
+
 class UnitSpawnDrawTest : public ::testing::Test
 {
 protected:
