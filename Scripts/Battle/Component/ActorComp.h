@@ -106,6 +106,8 @@ public:
 
     // --- Death ---
 
+    // The actor attacked in this tick.
+    void SetLastAttackTick();
     // Kills a living actor at once, without attacker or weapon. Nothing for a dead one.
     void MakeDeath(bool selfDestruction);
     // Called by the field when it removes the dead actor: the movement stops, the squad lets it go

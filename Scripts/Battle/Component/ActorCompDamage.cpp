@@ -171,20 +171,26 @@ void ActorComp::IncreaseMaxHp(int32_t hp)
     BM().Renderer()->DozadiRidHpChanged(this, oldHP, mHP, nullptr, nullptr);
 }
 
+void ActorComp::SetLastAttackTick()
+{
+    mLastAttackTick = BM().CurrentTick();
+}
+
 void ActorComp::RecordDailyQuestProgressOnDeath()
 {
     if (!mDeathInfo || !mDeathInfo->Attacker)
         return;
-    ActorComp* attacker = mDeathInfo->Attacker;
-    BattlePlayer* attackerPlayer = attacker->Player();
+    BattlePlayer* attackerPlayer = mDeathInfo->Attacker->Player();
     if (!attackerPlayer)
         return;
-    // Base-building destructions are counted for the attacker's team once the counter keeps them.
-    if (!attackerPlayer->IsAI() && (!mParty || mParty->IsAllDead()) && mUnitData) {
-        auto& kills = attackerPlayer->QuestCounter().UnitKillsCounts;
-        int32_t& count = kills[mUnitData->id];
-        count = static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
+    if (IsBaseBuilding()) {
+        const TowerType tower = IsBunker() ? TowerType::side : TowerType::main;
+        for (BattlePlayer* member : attackerPlayer->PlayTeam().Members())
+            if (!member->IsAI())
+                member->QuestCounter().AddTowerDestructionCount(tower, 1);
     }
+    if (!attackerPlayer->IsAI() && (!mParty || mParty->IsAllDead()) && mUnitData)
+        attackerPlayer->QuestCounter().AddUnitKillsCount(mUnitData->id, 1);
 }
 
 }  // namespace Torka

@@ -491,7 +491,7 @@ void AttackComp::FireWhenReady()
     }
     if (!IsDirAligned(mTarget))
         return;
-    actor->mLastAttackTick = BM().CurrentTick();
+    actor->SetLastAttackTick();
     mAttackCool->Consume(1);
     ++mFireCount;
     WeaponInst* weapon = mWeapon.get();

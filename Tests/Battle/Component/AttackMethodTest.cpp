@@ -1,4 +1,4 @@
-#include "AttackTestFixture.h"
+#include "AttackExecTestFixture.h"
 
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/Component/AttackComp.h"
@@ -11,7 +11,7 @@ using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 
-class AttackMethodTest : public AttackTest
+class AttackMethodTest : public AttackExecTest
 {
 protected:
     void Configure() override

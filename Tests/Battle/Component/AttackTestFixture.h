@@ -1,5 +1,6 @@
-// A started battle for the attack tests: a gunner (a slot-0 weapon that reaches nothing, so the field
-// ticks never fire it), plain infantry targets, and a renderer that records the attack notices.
+// A started battle with armed units for the damage and attack tests: a rifleman (blue or red), a tank
+// with a body turret, a crate (object unit) and a target dummy, and a renderer that also records the
+// combat notices.
 #pragma once
 
 #include "../BattleTestFixture.h"
@@ -8,59 +9,75 @@
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
-#include "Scripts/Battle/Component/AttackMethod.h"
-#include "Scripts/Battle/Component/Timer.h"
+#include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/Turret.h"
+#include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/WeaponInst.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <functional>
 
 namespace Torka::Test {
 
-class AttackRenderer : public RecordingRenderer
+class CombatRenderer : public RecordingRenderer
 {
 public:
-    struct Shot
-    {
-        int32_t tick;
-        OstrelLib::DVector2 dest;
-    };
-    BattleMachine* bm = nullptr;
-    std::vector<Shot> projectiles;
-    std::vector<Shot> directShots;
-    std::vector<std::string> notices;
+    bool recordCombat = true;
+    std::function<void(ActorComp*)> onDestroyed;
 
-    void OnActorFireProjectile(ActorComp*, const DVector2& destPos, fixfloat, fixangle, WeaponInst*,
-                               ProjectileStartLocation) override
+    void OnActorDestroyed(ActorComp* actor, const DeathInfo* deathInfo) override
     {
-        projectiles.push_back({bm->CurrentTick(), destPos});
+        RecordingRenderer::OnActorDestroyed(actor, deathInfo);
+        if (onDestroyed)
+            onDestroyed(actor);
     }
-    void OnActorFireDirectProjectile(ActorComp*, const DVector2& destPos, fixfloat, fixangle,
-                                     WeaponInst*) override
+
+    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp*, WeaponInst*,
+                          bool) override
     {
-        directShots.push_back({bm->CurrentTick(), destPos});
+        Combat(fmt::format("Hp {} {}>{}", actor->DebugName, fromHp, toHp));
     }
-    void OnActorPrepareWeapon(ActorComp*, ActorComp*, WeaponInst*) override { notices.push_back("Prepare"); }
-    void OnActorFireWeapon(ActorComp*, ActorComp*, WeaponInst*) override { notices.push_back("Fire"); }
-    void OnActorAttackSplash(ActorComp*, const DVector2&, WeaponInst*, fixangle, const DVector2&, fixangle,
-                             fixangle) override
+    void OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp*, WeaponInst*,
+                              bool) override
     {
-        notices.push_back("Splash");
+        Combat(fmt::format("Shield {} {}>{}", actor->DebugName, fromHp, toHp));
     }
-    void OnShowGauge(ActorComp*) override { notices.push_back("ShowGauge"); }
+    void OnActorBounceAttack(ActorComp* actor, ActorComp*, WeaponInst*) override
+    {
+        Combat("Bounce " + actor->DebugName);
+    }
+    void OnActorTurretRotate(ActorComp*, OstrelLib::fixangle localDir, Turret*) override
+    {
+        Combat(fmt::format("Turret {}", localDir.RawValue()));
+    }
+    void OnActorWeaponMountChanged(ActorComp* actor, WeaponInst*, bool mount, bool immediate) override
+    {
+        Combat(fmt::format("Mount {} {} {}", actor->DebugName, mount, immediate));
+    }
+    void OnActorAttackUnit(ActorComp* attacker, ActorComp* target, WeaponInst*) override
+    {
+        Combat(fmt::format("Attack {} {}", attacker->DebugName, target->DebugName));
+    }
+
+private:
+    void Combat(std::string event)
+    {
+        if (recordCombat)
+            events.push_back(std::move(event));
+    }
 };
 
-inline std::shared_ptr<WeaponData> AttackWeapon(const std::string& id, int32_t atk)
+inline std::shared_ptr<WeaponData> MakeGun(const std::string& id, int32_t atk, float range, float atkSpeed)
 {
     auto weapon = std::make_shared<WeaponData>();
     weapon->id = id;
-    for (auto* values :
-         {&weapon->infantry, &weapon->light, &weapon->heavy, &weapon->building, &weapon->object})
-        values->push_back(atk);
+    weapon->infantry = weapon->light = weapon->heavy = {atk};
+    weapon->building = weapon->object = {0};
+    weapon->atkRangeMax = range;
+    weapon->atkSpeed = atkSpeed;
     weapon->targetTeam = TargetTeam::enemy;
+    weapon->atkType = AtkType::highAngle;  // no line-of-sight test
     return weapon;
 }
 
@@ -69,70 +86,69 @@ class AttackTest : public ::testing::Test
 protected:
     std::shared_ptr<BattleDatasheet> sheet = MakeDatasheet();
     std::unique_ptr<BattleMachine> bm;
-    AttackRenderer renderer;
-    std::unique_ptr<GameDataScope> gameData;  // weapon look-ups by id go through the game data
+    CombatRenderer renderer;
 
-    // Adds units and weapons to the sheet before the battle starts.
-    virtual void Configure() {}
-
-    void SetUp() override
+    AttackTest()
     {
-        auto gunner = MakeUnit("US_Gunner", UnitType::infantry, 100);
-        gunner->weapon = "W_Idle";
-        sheet->UnitData[gunner->id] = gunner;
-        sheet->UnitData["GE_Rifle"] = MakeUnit("GE_Rifle", UnitType::infantry, 100);
-        auto idle = AttackWeapon("W_Idle", 0);
-        idle->targetTeam = TargetTeam::none;
-        idle->atkSpeed = 1.0f;  // attack speed ratio 1
-        sheet->WeaponData[idle->id] = idle;
-        Configure();
+        auto rifleman = MakeUnit("T_Rifleman", UnitType::infantry, 100);
+        rifleman->weapon = "W_Gun";
+        sheet->UnitData[rifleman->id] = rifleman;
+
+        auto tank = MakeUnit("T_Tank", UnitType::heavy, 500);
+        tank->weapon = "W_Cannon";
+        tank->rotateSpeed = 30.0f;
+        sheet->UnitData[tank->id] = tank;
+
+        sheet->UnitData["T_Crate"] = MakeUnit("T_Crate", UnitType::object, 50);
+        sheet->UnitData["T_Dummy"] = MakeUnit("T_Dummy", UnitType::light, 100);
+
+        sheet->WeaponData["W_Gun"] = MakeGun("W_Gun", 30, 8.0f, 1.0f);
+        auto cannon = MakeGun("W_Cannon", 50, 8.0f, 1.0f);
+        cannon->turretPivot = TurretPivot::body;
+        cannon->rotateSpeed = 90.0f;
+        cannon->atkAngle = 45;
+        sheet->WeaponData[cannon->id] = cannon;
+        auto ramp = MakeGun("W_Ramp", 100, 8.0f, 1.0f);
+        ramp->amplifySec = 1.0f;
+        ramp->amplifyRate = 0.1f;
+        ramp->amplifyMax = 0.5f;
+        sheet->WeaponData[ramp->id] = ramp;
         sheet->ProcessDerivedFields();
-        gameData = std::make_unique<GameDataScope>(sheet);
+
         bm = std::make_unique<BattleMachine>(sheet);
         bm->SetMatchInfo(MakeMatch(*sheet));
-        renderer.bm = bm.get();
         bm->SetRenderer(&renderer);
         bm->StartBattle();
         renderer.events.clear();
     }
 
-    BattlePlayer& Player(int32_t index) const { return *bm->GetPlayer(index); }
+    BattlePlayer& Alice() const { return *bm->GetPlayer(0); }
+    BattlePlayer& Bob() const { return *bm->GetPlayer(1); }
 
-    // A unit of player 0 (blue) or 1 (red) placed at pos.
-    ActorComp* Spawn(const char* unitId, int32_t player, OstrelLib::DVector2 pos, int32_t count = 1)
+    ActorComp* Spawn(BattlePlayer& player, const char* unitId, OstrelLib::fixfloat x, OstrelLib::fixfloat y)
     {
-        auto spawn = std::make_shared<SpawnData>(&Player(player), sheet->UnitData.at(unitId).get(), 1, count);
-        spawn->SetSpawnPos(pos);
-        ActorComp* actor = bm->Command().SpawnActor(spawn);
-        actor->SetPos(pos, actor->Dir());
-        return actor;
+        auto spawn = std::make_shared<SpawnData>(&player, sheet->UnitData.at(unitId).get(), 1, 1);
+        spawn->SetSpawnPos(OstrelLib::DVector2(x, y));
+        return bm->Command().SpawnActor(spawn);
     }
-    // A weapon instance of the sheet's row at level 1.
-    std::unique_ptr<WeaponInst> Weapon(const std::string& id, WeaponType type = WeaponType::main) const
+    // A weapon instance of a datasheet row at level 1.
+    std::unique_ptr<WeaponInst> Weapon(const char* id) const
     {
-        return std::make_unique<WeaponInst>(type, sheet->WeaponData.at(id).get(), 1);
+        return std::make_unique<WeaponInst>(WeaponType::main, sheet->WeaponData.at(id).get(), 1);
     }
-    // Rebuilds the field's grid (and ticks the field once) so that area queries see the actors.
-    void RefreshGrid() { bm->Field().Tick(); }
-    // Runs the actor's timer for the ticks from..to of the battle clock.
-    void RunTimer(Timer& timer, int32_t from, int32_t to)
+    // Runs battle ticks 1, 2, ... after the last one run.
+    void RunTicks(int32_t count)
     {
-        for (int32_t t = from; t <= to; ++t) {
-            bm->SetTick(t);
-            timer.Tick();
-        }
+        for (int32_t i = 0; i < count; ++i)
+            bm->Tick(bm->CurrentTick() + 1, {});
     }
-    // The next number the battle's generator gives, without disturbing it.
-    uint32_t PeekRandom()
+    bool OnField(const ActorComp* actor) const
     {
-        OstrelLib::LRandom::Inst copy = bm->Random();
-        return copy.RandUInt();
+        BattleField::ActorList all;
+        bm->Field().QueryAllActors(all);
+        return std::find(all.begin(), all.end(), actor) != all.end();
     }
+    static AttackComp& Attack(ActorComp* actor) { return *actor->Get<AttackComp>(); }
 };
-
-inline OstrelLib::DVector2 At(float x, float y)
-{
-    return OstrelLib::DVector2(OstrelLib::fixfloat::FromFloat(x), OstrelLib::fixfloat::FromFloat(y));
-}
 
 }  // namespace Torka::Test

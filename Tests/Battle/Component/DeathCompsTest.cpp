@@ -1,4 +1,4 @@
-#include "AttackTestFixture.h"
+#include "AttackExecTestFixture.h"
 
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
@@ -14,7 +14,7 @@ namespace Torka::Test {
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 
-class DeathCompsTest : public AttackTest
+class DeathCompsTest : public AttackExecTest
 {
 protected:
     void Configure() override
