@@ -202,3 +202,56 @@ TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFie
 
 }  // namespace
 }  // namespace Torka::Test
+
+namespace Torka::Test {
+namespace {
+
+using OstrelLib::DVector2;
+using OstrelLib::fixangle;
+using OstrelLib::fixfloat;
+
+class SecondSlotTest : public AttackTest
+{
+protected:
+    SecondSlotTest()
+    {
+        // A tank whose machine guns sit on the main turret, 90 degrees off its centre.
+        auto tank = std::make_shared<UnitData>(*sheet->UnitData.at("T_Tank"));
+        tank->id = "T_Twin";
+        tank->secondWeapon = "W_SideGun";
+        auto side = MakeGun("W_SideGun", 5, 6.0f, 0.5f);
+        side->turretPivot = TurretPivot::main;
+        side->atkAngle = 60;
+        side->atkAngleCenter = 90;
+        side->targetTypes = side->damageTypes = static_cast<UnitTypeBits>(7);  // infantry, light, heavy
+        sheet->UnitData[tank->id] = tank;
+        sheet->WeaponData[side->id] = side;
+    }
+};
+
+TEST_F(SecondSlotTest, ASecondWeaponOffCentreGetsAMirroredThirdSlotOnTheMainTurret)
+{
+    ActorComp* twin = Spawn(Alice(), "T_Twin", fixfloat(8), fixfloat(-3));
+    AttackComp* main = twin->Get<AttackComp>();
+    SecondAttackComp* second = twin->Get<SecondAttackComp>();
+    ThirdAttackComp* third = twin->Get<ThirdAttackComp>();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(second->AtkCompIndex(), 1);
+    EXPECT_EQ(third->AtkCompIndex(), 2);
+    EXPECT_EQ(second->Weapon()->type, WeaponType::sub);
+    EXPECT_EQ(third->Weapon()->data->id, "W_SideGun");
+    EXPECT_EQ(second->Turret()->Parent(), main->Turret());
+    EXPECT_EQ(second->Weapon()->turretIndex, 1);
+    EXPECT_EQ(third->Weapon()->turretIndex, 2);
+    EXPECT_EQ(second->Turret()->AngleCenter(), fixangle::degree(90));
+    EXPECT_EQ(third->Turret()->AngleCenter(), fixangle::degree(-90));
+    // A secondary slot keeps to its arc while tracking; the main one searches all around.
+    RunTicks(1);
+    EXPECT_EQ(second->QueryParam().AngleLimit, fixangle::degree(30) + fixangle::FromValue(1000));
+    EXPECT_EQ(main->QueryParam().AngleLimit, fixangle());
+    EXPECT_EQ(second->QueryParam().AngleCenter, main->Turret()->WorldDir() + fixangle::degree(90));
+}
+
+}  // namespace
+}  // namespace Torka::Test
