@@ -157,6 +157,21 @@ TEST_F(AttackCompTest, AWeaponChangeResetsTheSlotAndKeepsTheCooldownUnlessAffect
     EXPECT_EQ(atk.AttackCool()->Point(), 0);  // a new cooldown, not loaded
 }
 
+TEST_F(AttackCompTest, ADisabledSlotNeitherRechargesNorFires)
+{
+    ActorComp* dummy = Spawn(Bob(), "T_Dummy", fixfloat(-8), fixfloat(2));
+    const int32_t hp = dummy->HP();
+    AttackComp& atk = Attack(rifleman);
+    atk.AttackCool()->Consume(1);
+    AddEffect(rifleman, "Jam", EffectType::atkDisable, EffectMethod::add, 1, "weapon");
+    const fixfloat remain = atk.AttackCool()->Remain();
+    RunTicks(20);
+    EXPECT_TRUE(atk.IsDisabled());
+    EXPECT_EQ(atk.AttackCool()->Remain(), remain);
+    EXPECT_EQ(atk.AttackCool()->Point(), 0);
+    EXPECT_EQ(dummy->HP(), hp);
+}
+
 TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFieldTick)
 {
     ActorComp* enemy = Spawn(Bob(), "T_Rifleman", fixfloat(-8), fixfloat(3));
