@@ -172,6 +172,34 @@ TEST_F(AttackCompTest, ADisabledSlotNeitherRechargesNorFires)
     EXPECT_EQ(dummy->HP(), hp);
 }
 
+TEST_F(AttackCompTest, AMountTimeKeepsTheActorBusyAndTheWeaponUnmountsAfterItsKeepTime)
+{
+    auto mortar = MakeGun("W_Mortar", 10, 8.0f, 5.0f);
+    mortar->mountSec = 0.5f;
+    mortar->keepAtkSec = 0.3f;
+    mortar->targetTypes = mortar->damageTypes = static_cast<UnitTypeBits>(7);  // infantry, light, heavy
+    sheet->WeaponData[mortar->id] = mortar;
+    AttackComp& atk = Attack(rifleman);
+    atk.ChangeWeapon("W_Mortar", true, true, true, false);
+    ActorComp* dummy = Spawn(Bob(), "T_Dummy", fixfloat(-8), fixfloat(2));
+    std::string statuses;
+    std::string busy;
+    for (int32_t i = 0; i < 16; ++i) {
+        if (i == 8)
+            dummy->MakeDeath(false);
+        RunTicks(1);
+        statuses += std::to_string(static_cast<int32_t>(atk.CurrentStatus()));
+        busy += rifleman->IsBusy() ? 'b' : '-';
+    }
+    // Mounting from tick 1 takes 0.5 s: the timed step ends on its 6th tick (tick 7), when the weapon
+    // mounts and fires. The target is killed before tick 9, whose query still finds it on the field (it
+    // leaves at the end of that tick); the query of tick 12 finds none, and after keepAtkSec 0.3 s (three
+    // more steps of raw 6553) the weapon unmounts at tick 15 through another 0.5 s step.
+    EXPECT_EQ(statuses, "1111112222222233");
+    EXPECT_EQ(busy, "bbbbbb--------bb");
+    EXPECT_EQ(atk.FireCount(), 1);
+}
+
 TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFieldTick)
 {
     ActorComp* enemy = Spawn(Bob(), "T_Rifleman", fixfloat(-8), fixfloat(3));
