@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/CollisionHandler.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
@@ -232,6 +233,7 @@ void AIPathFinder::SetCenterBuilding(fixfloat width, fixfloat height)
 {
     mCenterBound = std::make_unique<UnitBounds>(width, height, NextBoundsSerial());
     mCenterBound->Update(DVector2::Zero, fixangle::zero);
+    mField->CollisionHandler().SetCenterBound(mCenterBound.get());
 }
 
 void AIPathFinder::PrepareBounds(const DVector2& fromPos, fixfloat radius, int32_t steerWeight)

@@ -52,6 +52,8 @@ TEST_F(PathFinderFieldTest, ClusterOfHeavierUnitsIsPassedAtItsCornerAndOpensTheF
     ActorComp* left = Obstacle(P(-1, 0), 2);
     ActorComp* right = Obstacle(P(1, 0), 2);
     Obstacle(P(3.5f, 0), 2, SteerWeight::light);  // as heavy as the jeep: pushed aside, not avoided
+    // The touching pair stands fixed, so that the field's collision pass does not push it apart.
+    left->mMoveSteer->mSteerType = right->mMoveSteer->mSteerType = SteerType2::fixed;
     Field().Tick();
 
     AIPathFinder::PathFindContext ctx;

@@ -27,11 +27,13 @@ using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 using namespace Torka::Test;
 
+// The life-cycle events only: the tick ends and the moves of units that already walk are left out.
 std::vector<std::string> WithoutAfterTick(const std::vector<std::string>& events)
 {
     std::vector<std::string> kept;
-    std::copy_if(events.begin(), events.end(), std::back_inserter(kept),
-                 [](const std::string& e) { return e.rfind("AfterTick", 0) != 0; });
+    std::copy_if(events.begin(), events.end(), std::back_inserter(kept), [](const std::string& e) {
+        return e.rfind("AfterTick", 0) != 0 && e.rfind("Move ", 0) != 0;
+    });
     return kept;
 }
 

@@ -1,0 +1,337 @@
+#include "FieldTestFixture.h"
+
+#include "Externals/OstrelLib/LErrors.h"
+#include "Scripts/Battle/CollisionHandler.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/SpawnData.h"
+
+#include <gtest/gtest.h>
+
+namespace Torka {
+namespace {
+
+using OstrelLib::DVector2;
+using OstrelLib::fixangle;
+using OstrelLib::fixfloat;
+using Test::F;
+using Test::P;
+
+void ExpectNear(const DVector2& actual, float x, float y, int32_t rawTolerance = 64)
+{
+    EXPECT_NEAR(actual.X.RawValue(), x * 65536.0, rawTolerance) << actual.ToString();
+    EXPECT_NEAR(actual.Y.RawValue(), y * 65536.0, rawTolerance) << actual.ToString();
+}
+
+MovingPos MoveTo(DVector2 pos)
+{
+    return MovingPos::Make(pos, MovingPos::Flags::Move);
+}
+
+// Hand-made units on an empty field: a walker (human, 2 per second, 90 degrees per second), a car with
+// instant acceleration, a slow-starting car (2 s to full speed) and a crawler (0.01 per second).
+class MoveSteerTest : public Torka::Test::FieldTest
+{
+protected:
+    MoveSteerTest() : FieldTest(MakeSheet()) {}
+
+    static std::shared_ptr<BattleDatasheet> MakeSheet()
+    {
+        auto s = MakeFieldDatasheet();
+        auto add = [&](const char* id, UnitType type, float speed, float slowStart) {
+            auto unit = Torka::Test::MakeUnit(id, type, 100);
+            unit->moveSpeed = speed;
+            unit->rotateSpeed = 90;
+            unit->slowStart = slowStart;
+            s->UnitData[id] = unit;
+        };
+        add("Walker", UnitType::infantry, 2, 0);
+        add("Car", UnitType::light, 4, 0);
+        add("SlowCar", UnitType::light, 4, 2);
+        add("Crawler", UnitType::infantry, 0.01f, 0);
+        return s;
+    }
+
+    MoveSteer& Unit(const char* id, DVector2 pos, SteerWeight weight, fixfloat w = F(1), fixfloat h = F(1))
+    {
+        ActorComp* actor = Make(id, 0, pos);
+        Steer(actor, w, h, weight);  // before joining the field, which lists only steering actors
+        Field().AddActor(actor);
+        return *actor->mMoveSteer;
+    }
+    // One steering tick and its commit, as the field's collision pass makes it.
+    static void Step(MoveSteer& s)
+    {
+        s.Tick();
+        s.ApplyRepulse(true);
+    }
+};
+
+TEST_F(MoveSteerTest, EmptyDestinationKeepsThePreviousOneAndAChangeSearchesAtOnce)
+{
+    MoveSteer& s = Unit("Walker", P(0, 0), SteerWeight::human);
+    s.SetDestination(MoveTo(P(0, 5)), nullptr);
+    Step(s);
+    s.SetDestination(MovingPos::Empty, nullptr);
+    EXPECT_TRUE(s.DestPos().Equals(MoveTo(P(0, 5))));
+    Step(s);
+    EXPECT_TRUE(s.WaypointPos().Equals(MoveTo(P(0, 5))));
+
+    s.SetDestination(MoveTo(P(3, 0)), nullptr);  // the way-point cool-down has not run out yet
+    Step(s);
+    EXPECT_TRUE(s.WaypointPos().Equals(MoveTo(P(3, 0))));
+}
+
+TEST_F(MoveSteerTest, HumanFacesAMoveWayPointAtOnceButTurnsOnTheSpotAtItsRotateSpeed)
+{
+    MoveSteer& walker = Unit("Walker", P(0, 0), SteerWeight::human);
+    walker.SetDestination(MoveTo(P(5, 0)), nullptr);
+    Step(walker);
+    EXPECT_EQ(walker.Actor()->Dir(), fixangle::D90);
+    ExpectNear(walker.Actor()->Pos(), 0.2f, 0);  // full speed at once: 2 x 0.1
+
+    MoveSteer& turner = Unit("Walker", P(0, 4), SteerWeight::human);
+    turner.SetDestination(MovingPos::Make(P(5, 4), MovingPos::Flags::RotateOnly), nullptr);
+    Step(turner);
+    const fixangle step = fixangle::degree(F(90) * Const::TickDeltaTime);  // about 9 degrees
+    EXPECT_EQ(turner.Actor()->Dir(), step);
+    EXPECT_EQ(turner.Actor()->Pos(), P(0, 4));
+    EXPECT_TRUE(turner.IsRotating());
+    EXPECT_FALSE(turner.IsMoving());
+}
+
+TEST_F(MoveSteerTest, SlowStartZeroReachesFullSpeedInOneTick)
+{
+    MoveSteer& car = Unit("Car", P(0, 0), SteerWeight::light, F(1), F(2));
+    car.SetDestination(MoveTo(P(0, 10)), nullptr);
+    Step(car);
+    EXPECT_EQ(car.Speed(), F(4));
+
+    MoveSteer& slow = Unit("SlowCar", P(4, 0), SteerWeight::light, F(1), F(2));
+    slow.SetDestination(MoveTo(P(4, 10)), nullptr);
+    Step(slow);
+    EXPECT_EQ(slow.Speed(), (F(4) / F(2)) * Const::TickDeltaTime);
+}
+
+TEST_F(MoveSteerTest, UnalignedVehicleBrakesTwiceTheAccelerationOnlyWhenItCannotFollowTheTurn)
+{
+    const fixfloat accel = (F(4) / F(2)) * Const::TickDeltaTime;
+    struct Case
+    {
+        DVector2 dest;
+        fixfloat expected;
+    };
+    // Heading +Y, the way-point to the right: near it the turn radius is tiny, far away it is wide.
+    for (const Case& c : {Case{P(0.5f, 0), F(3) - accel * 2}, Case{P(10, 0), F(3)}}) {
+        MoveSteer& car = Unit("SlowCar", P(0, 0), SteerWeight::light, F(1), F(2));
+        car.SetDestination(MoveTo(c.dest), nullptr);
+        car.mCurrSpeed = F(3);
+        car.Tick();
+        EXPECT_EQ(car.Speed(), c.expected) << c.dest.ToString();
+    }
+}
+
+TEST_F(MoveSteerTest, CrawlerDoesNotMoveAndKeepsItsLastMoveDistance)
+{
+    MoveSteer& s = Unit("Crawler", P(0, 0), SteerWeight::human);
+    s.SetDestination(MoveTo(P(0, 5)), nullptr);
+    s.mMoveDist = F(7);
+    Step(s);
+    EXPECT_EQ(s.Speed(), fixfloat::FromValue(655));  // 0.01 truncated: exactly the limit
+    EXPECT_EQ(s.Actor()->Pos(), P(0, 0));
+    EXPECT_EQ(s.MoveDist(), F(7));
+}
+
+TEST_F(MoveSteerTest, IntermediateWayPointIsReplacedWithinHalfAUnit)
+{
+    for (const auto& [ahead, replaced] : {std::pair{0.4f, true}, std::pair{0.6f, false}}) {
+        MoveSteer& s = Unit("Walker", P(0, 0), SteerWeight::human);
+        s.SetDestination(MoveTo(P(0, 10)), nullptr);
+        s.mWaypointCool.Restart();  // no search in this tick
+        s.mWaypointPos = MoveTo(P(0, ahead));
+        Step(s);
+        EXPECT_EQ(s.mWaypointCool.Remain() == 0, replaced) << ahead;
+        EXPECT_TRUE(s.WaypointPos().Equals(MoveTo(P(0, ahead))));  // still followed in this tick
+        ExpectNear(s.Actor()->Pos(), 0, 0.2f);
+    }
+}
+
+TEST_F(MoveSteerTest, FinalWayPointBecomesStopWithinATenth)
+{
+    MoveSteer& s = Unit("Walker", P(0, 0), SteerWeight::human);
+    s.SetDestination(MoveTo(P(0, 0.15f)), nullptr);
+    Step(s);
+    EXPECT_TRUE(s.WaypointPos().IsMove());  // 0.15 away when checked, then walked onto
+    ExpectNear(s.Actor()->Pos(), 0, 0.15f);
+    Step(s);
+    EXPECT_TRUE(s.WaypointPos().IsStop());
+    EXPECT_FALSE(s.IsMoving());
+    EXPECT_EQ(s.Speed(), fixfloat::Zero);
+}
+
+TEST(MoveSteerClampTest, PushIsKeptOutOfTheConeAhead)
+{
+    // v = (0, 1) has angle 0; the heading is chosen so that angle(v) - heading = r.
+    constexpr int32_t Unchanged = 1 << 20;
+    struct Case
+    {
+        int32_t r;
+        int32_t expected;  // the angle of the result
+    };
+    const Case cases[] = {
+        {-1, 1 + 10922},          // just left of the heading: to the right edge
+        {0, 10922},               //
+        {10921, -10921 + 10922},  // the last angle inside on the right
+        {10922, Unchanged},       // on the right edge
+        {-2, 2 - 10924},          // to the left edge, two units beyond the clamp angle
+        {-10923, 10923 - 10924},  // the last angle inside on the left
+        {-10924, Unchanged},      //
+    };
+    const DVector2 v(fixfloat::Zero, fixfloat::One);
+    for (const Case& c : cases) {
+        const fixangle heading = fixangle::FromValue(-c.r);
+        const DVector2 out = MoveSteer::ClampRepulseDir(v, heading, fixangle::D60);
+        const DVector2 expected =
+            c.expected == Unchanged ? v : DVector2::AngleVector(fixangle::FromValue(c.expected));
+        EXPECT_EQ(out, expected) << c.r;
+    }
+    EXPECT_EQ(MoveSteer::ClampRepulseDir(DVector2::Zero, fixangle::zero, fixangle::D60), DVector2::Zero);
+}
+
+// --- Collision resolution through the field's tick ---
+
+using CollisionTest = MoveSteerTest;
+
+TEST_F(CollisionTest, CirclesShareThePushByWeightAndArea)
+{
+    MoveSteer& a = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& b = Unit("Walker", P(0.6f, 0), SteerWeight::human);
+    b.mSteerWeight = SteerWeight::middle;  // still a circle, three times as heavy
+    Field().Tick();
+    // Radii 0.5 each: the pair must move 0.4 apart; weights 10 + 1 and 30 + 1.
+    ExpectNear(a.Actor()->Pos(), -0.4f * 31 / 42, 0, 128);
+    ExpectNear(b.Actor()->Pos(), 0.6f + 0.4f * 11 / 42, 0, 128);
+    EXPECT_EQ(a.PosDelta(), a.Actor()->Pos() - P(0, 0));
+}
+
+TEST_F(CollisionTest, SecondIterationResolvesWhatTheFirstLeftOverlapping)
+{
+    MoveSteer& left = Unit("Walker", P(-0.8f, 0), SteerWeight::human);
+    MoveSteer& mid = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& right = Unit("Walker", P(0.8f, 0), SteerWeight::human);
+    Field().Tick();
+    // Each side pushes 0.1 in the first iteration (the middle one's sum is zero) and half of the
+    // remaining 0.1 overlap in the second.
+    ExpectNear(left.Actor()->Pos(), -0.95f, 0, 128);
+    ExpectNear(mid.Actor()->Pos(), 0, 0, 128);
+    ExpectNear(right.Actor()->Pos(), 0.95f, 0, 128);
+}
+
+TEST_F(CollisionTest, BoxesCollideWithinTheMarginOfATenth)
+{
+    for (const auto& [gap, pushed] : {std::pair{0.05f, true}, std::pair{0.15f, false}}) {
+        MoveSteer& a = Unit("Car", P(0, 100 * gap), SteerWeight::light, F(1), F(2));
+        MoveSteer& b = Unit("Car", P(1 + gap, 100 * gap), SteerWeight::heavy, F(1), F(2));
+        const DVector2 startB = b.Actor()->Pos();
+        Field().Tick();
+        EXPECT_EQ(a.Actor()->Pos().X < fixfloat::Zero, pushed) << gap;
+        EXPECT_EQ(b.Actor()->Pos().X > startB.X, pushed) << gap;
+        if (pushed) {
+            // Weights 20 + 2 and 40 + 2: the light car gives way 42 / 22 times as much.
+            const fixfloat moveA = -a.Actor()->Pos().X;
+            const fixfloat moveB = b.Actor()->Pos().X - startB.X;
+            EXPECT_NEAR(static_cast<float>(moveA / moveB), 42.0f / 22.0f, 0.05f);
+        }
+    }
+}
+
+TEST_F(CollisionTest, UnitsAtTheSamePositionAreNeverSeparated)
+{
+    MoveSteer& h1 = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& h2 = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& v1 = Unit("Car", P(5, 5), SteerWeight::light, F(1), F(2));
+    MoveSteer& v2 = Unit("Car", P(5, 5), SteerWeight::light, F(1), F(2));
+    Field().Tick();
+    for (MoveSteer* s : {&h1, &h2})
+        EXPECT_EQ(s->Actor()->Pos(), P(0, 0));
+    for (MoveSteer* s : {&v1, &v2})
+        EXPECT_EQ(s->Actor()->Pos(), P(5, 5));
+}
+
+TEST_F(CollisionTest, FixedBuildingTakesNoShareAndHumanIsMovedSidewaysByAVehicle)
+{
+    MoveSteer& building = Unit("Bunker", P(0, 0), SteerWeight::building);
+    MoveSteer& walker = Unit("Walker", P(0, 0.6f), SteerWeight::human);
+    // In front of the car, right of its centre line: sideways to the right edge of the grown box.
+    MoveSteer& car = Unit("Car", P(10, 0), SteerWeight::light, F(1), F(2));
+    MoveSteer& guest = Unit("Walker", P(10.2f, 1.2f), SteerWeight::human);
+    Field().Tick();
+    EXPECT_EQ(building.Actor()->Pos(), P(0, 0));
+    ExpectNear(walker.Actor()->Pos(), 0, 1.0f, 128);  // radii 0.5 + 0.5, the whole push
+    EXPECT_EQ(car.Actor()->Pos(), P(10, 0));
+    const fixfloat edge = F(0.5f) + guest.Bounds()->BoundingRadius();
+    ExpectNear(guest.Actor()->Pos(), static_cast<float>(F(10) + edge), 1.2f, 128);
+}
+
+TEST_F(CollisionTest, RotateOnlyUnitsStayPutByThemselvesButCommitPushes)
+{
+    MoveSteer& a = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& b = Unit("Walker", P(0.6f, 0), SteerWeight::human);
+    a.ChangeSteerType(SteerType2::rotateOnly);
+    b.ChangeSteerType(SteerType2::rotateOnly);
+    b.SetDestination(MoveTo(P(5, 0)), nullptr);  // taken as a turn
+    b.Tick();
+    EXPECT_EQ(b.DestPos().Flag, MovingPos::Flags::RotateOnly);
+    EXPECT_EQ(b.mPos, P(0.6f, 0));
+    Field().Tick();
+    // Both count as fixed for the shares: the later one of the pair takes the whole push.
+    EXPECT_EQ(a.Actor()->Pos(), P(0, 0));
+    ExpectNear(b.Actor()->Pos(), 1.0f, 0, 128);
+}
+
+TEST_F(CollisionTest, BoxPushIsNeverDirectedIntoTheConeAhead)
+{
+    MoveSteer& front = Unit("Car", P(0, 0), SteerWeight::light, F(1), F(2));
+    MoveSteer& rear = Unit("Car", P(0, -1.9f), SteerWeight::light, F(1), F(2));
+    Field().Tick();
+    // The front car would be pushed straight ahead: the push is turned 60 degrees to the right.
+    EXPECT_GT(front.Actor()->Pos().X, fixfloat::Zero);
+    EXPECT_GT(front.Actor()->Pos().Y, fixfloat::Zero);
+    // The rear one is pushed backwards, outside its cone, so unchanged: straight back, then slightly
+    // away from the front car that moved right.
+    EXPECT_LE(rear.Actor()->Pos().X, fixfloat::Zero);
+    EXPECT_GT(rear.Actor()->Pos().X, F(-0.01f));
+    EXPECT_LT(rear.Actor()->Pos().Y, F(-1.9f));
+}
+
+TEST_F(CollisionTest, UnitAndItsProducerIgnoreEachOther)
+{
+    MoveSteer& factory = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& child = Unit("Walker", P(0.3f, 0), SteerWeight::human);
+    auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), sheet->UnitData.at("Walker").get(), 1, 1);
+    spawn->Producer = factory.Actor();
+    ActorParty party(spawn);
+    child.Actor()->mParty = &party;
+    Field().Tick();
+    EXPECT_EQ(factory.Actor()->Pos(), P(0, 0));
+    EXPECT_EQ(child.Actor()->Pos(), P(0.3f, 0));
+    child.Actor()->mParty = nullptr;
+}
+
+TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
+{
+    EXPECT_THROW(Field().CollisionHandler().CheckCenterBoundCollision(P(0, 0), F(1)),
+                 OstrelLib::NullReferenceError);
+    bm.PathFinder().SetCenterBuilding(F(2), F(2));  // collision radius 1
+    MoveSteer& walker = Unit("Walker", P(0, 1.2f), SteerWeight::human);
+    Field().Tick();
+    ExpectNear(walker.Actor()->Pos(), 0, 1.5f, 128);
+    CollisionHandler& handler = Field().CollisionHandler();
+    EXPECT_TRUE(handler.CheckCenterBoundCollision(P(0, 1.4f), F(1)));  // within 1 + 1 / 2
+    EXPECT_FALSE(handler.CheckCenterBoundCollision(P(0, 1.6f), F(1)));
+}
+
+}  // namespace
+}  // namespace Torka
