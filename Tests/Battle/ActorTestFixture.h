@@ -17,6 +17,9 @@ inline std::shared_ptr<WeaponData> MakeWeapon(const std::string& id, int32_t inf
     weapon->id = id;
     weapon->infantry = {infantryAtk};
     weapon->light = {infantryAtk};
+    weapon->heavy = {infantryAtk};
+    weapon->building = {infantryAtk};
+    weapon->object = {infantryAtk};
     return weapon;
 }
 

@@ -12,6 +12,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/AttackOnDeathComp.h"
+#include "Scripts/Battle/Component/DamageAmplifier.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/LifeDurationComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
@@ -96,6 +97,7 @@ void ActorComp::Init()
 {
     mTimeAction = std::make_unique<Torka::TimeAction>();
     mDeathInfo = std::make_unique<Torka::DeathInfo>();
+    mDamageAmplifier = std::make_unique<Torka::DamageAmplifier>();
     const SpawnData* spawn = Spawn();
     if (!spawn)
         return;
@@ -283,6 +285,7 @@ void ActorComp::OnDeath()
     if (mParty)
         mParty->OnActorDeath(this);
     Raise(DeathEvent);
+    RecordDailyQuestProgressOnDeath();
     bm.OnActorDeath(this);
     bm.Renderer()->OnActorDestroyed(this, mDeathInfo.get());
 }

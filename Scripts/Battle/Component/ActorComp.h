@@ -26,6 +26,7 @@ namespace Torka {
 
 class ActorParty;
 class BattlePlayer;
+class DamageAmplifier;
 class DeathInfo;
 class EffectComp;
 class MapEntrance;
@@ -33,6 +34,7 @@ class MoveComp;
 class MoveSteer;
 class TimeAction;
 class Timer;
+class WeaponInst;
 
 class ActorComp : public BattleComponent
 {
@@ -77,8 +79,35 @@ public:
     void SetFieldKey(int32_t fieldKey, int32_t spawnIndex);
     void SetRenderData(void* renderData) { mRenderData = renderData; }
 
+    // --- Damage, healing and death (ActorCompDamage.cpp) ---
+
+    // A hit (atk > 0) or a heal (atk < 0) from an attack. Ignored entirely by an invincible actor. Raises
+    // DamageEvent with atk; an instant kill of the attacker for the weapon's type kills at once; then the
+    // repeated-hit ramp, damage reduction (with the bounce notices) or heal effects, the conversion
+    // DamageFromAtk, the object-unit rule (only a damage of at least its HP counts) and AddDamageDirect.
+    void AddDamage(OstrelLib::fixfloat atk, ActorComp* attacker, WeaponInst* weapon,
+                   const OstrelLib::DVector2& attackPos, OstrelLib::fixangle firedAngle);
+    // Whole damage points without modifiers (negative: a heal). Nothing at HP < 1. A shield of at least 1
+    // takes the whole hit alone (excess lost, a heal may lift it above its maximum); otherwise HP is
+    // clamped to 0..maximum and passed through the coma check. attrition keeps the last-damage tick.
+    void AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst* weapon,
+                         const OstrelLib::DVector2& attackPos, bool attrition, bool isPlayHitEffect);
+    // Heals (negative: hurts) by delta rounded halves up, without attacker, shield or last-damage tick.
+    // Nothing at HP <= 0 or for a rounded delta of 0.
+    void AddHp(OstrelLib::fixfloat delta);
+    // Simulation mode only: HP and maximum HP = hp.
+    void SetFullHP(int32_t hp);
+    // Maximum HP + hp and HP + hp (no clamp; sums wrap in 32 bits).
+    void IncreaseMaxHp(int32_t hp);
+    // ceil(r - 0.01) in fixed point: (raw - 655 + 65535) >> 16, the sum wrapping in 32 bits.
+    // 10.0 -> 10, 10.01 -> 10, 10.02 -> 11, raw 327 -> 0, -10.0 -> -10.
+    static int32_t DamageFromAtk(OstrelLib::fixfloat r);
+    Torka::DamageAmplifier& DamageAmplifier() const { return *mDamageAmplifier; }
+
     // --- Death ---
 
+    // The actor attacked in this tick.
+    void SetLastAttackTick();
     // Kills a living actor at once, without attacker or weapon. Nothing for a dead one.
     void MakeDeath(bool selfDestruction);
     // Called by the field when it removes the dead actor: the movement stops, the squad lets it go
@@ -219,6 +248,7 @@ public:
     bool mIsDozadiRid = false;
     int32_t FieldKey = 0;
     std::unique_ptr<ActorParty> mOwnParty;  // the party of a bare actor, which no squad owns
+    std::unique_ptr<Torka::DamageAmplifier> mDamageAmplifier;
 
     // Multicast events: subscribers run in the order they were added.
     Event SpawnEvent;  // raised once after initialisation, then cleared
@@ -228,6 +258,15 @@ public:
     Event CompleteSpawnOnEngageEvent;
 
 private:
+    // Presentation notices of a reduced hit: a bounce when damage <= originDamage x 1/2 x 1/2, else the
+    // angled-armour bounce of a "Jagdtiger" whose "P_ArmorUp_Angle" condition last held.
+    void RenderFx(OstrelLib::fixfloat damage, OstrelLib::fixfloat originDamage, ActorComp* attacker,
+                  WeaponInst* weapon);
+    // The tank-ace mode's damage text for hits of non-infantry attackers.
+    void ShowDamageText(int32_t damage, ActorComp* attacker);
+    // Quest statistics of human players for a kill with an attacker: base-building destructions for the
+    // attacker's team, the unit kill when the dead actor's party has no member left.
+    void RecordDailyQuestProgressOnDeath();
     void InitFlags();
     void InitSpawnPos();
     // The deploy time with the unit's effects, replaced by the request's override when above 0.
