@@ -191,6 +191,23 @@ TEST_F(ActorDamageTest, AFallenBaseBuildingCountsForEveryHumanOfTheAttackersTeam
     EXPECT_TRUE(Bob().QuestCounter().TowerDestructionCounts.empty());
 }
 
+TEST_F(ActorDamageTest, AHitReducedToAQuarterBouncesAndAnInstantKillSkipsTheDamage)
+{
+    AddEffect(victim, "Armor", EffectType::reduceDamage, EffectMethod::ratio, -0.75f, std::nullopt, "0~0");
+    renderer.events.clear();
+    Hit(victim, fixfloat(40));  // 10 is at most 40 x 1/2 x 1/2
+    EXPECT_EQ(renderer.events, (std::vector<std::string>{"Bounce " + victim->DebugName,
+                                                         "Hp " + victim->DebugName + " 100>90"}));
+    Hit(victim, fixfloat(40));
+    AddEffect(shooter, "Kill", EffectType::instantDeath, EffectMethod::add, 1,
+              "");  // kills with main weapons
+    renderer.events.clear();
+    Hit(victim, fixfloat(1));
+    EXPECT_TRUE(victim->IsDead());
+    EXPECT_EQ(victim->DeathInfo()->Attacker, nullptr);  // a kill by MakeDeath
+    EXPECT_EQ(renderer.events, std::vector<std::string>{"Hp " + victim->DebugName + " 80>0"});
+}
+
 TEST_F(ActorDamageTest, MaxHpIncreaseAndSimulationFullHp)
 {
     victim->IncreaseMaxHp(20);

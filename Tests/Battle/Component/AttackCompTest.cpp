@@ -157,6 +157,49 @@ TEST_F(AttackCompTest, AWeaponChangeResetsTheSlotAndKeepsTheCooldownUnlessAffect
     EXPECT_EQ(atk.AttackCool()->Point(), 0);  // a new cooldown, not loaded
 }
 
+TEST_F(AttackCompTest, ADisabledSlotNeitherRechargesNorFires)
+{
+    ActorComp* dummy = Spawn(Bob(), "T_Dummy", fixfloat(-8), fixfloat(2));
+    const int32_t hp = dummy->HP();
+    AttackComp& atk = Attack(rifleman);
+    atk.AttackCool()->Consume(1);
+    AddEffect(rifleman, "Jam", EffectType::atkDisable, EffectMethod::add, 1, "weapon");
+    const fixfloat remain = atk.AttackCool()->Remain();
+    RunTicks(20);
+    EXPECT_TRUE(atk.IsDisabled());
+    EXPECT_EQ(atk.AttackCool()->Remain(), remain);
+    EXPECT_EQ(atk.AttackCool()->Point(), 0);
+    EXPECT_EQ(dummy->HP(), hp);
+}
+
+TEST_F(AttackCompTest, AMountTimeKeepsTheActorBusyAndTheWeaponUnmountsAfterItsKeepTime)
+{
+    auto mortar = MakeGun("W_Mortar", 10, 8.0f, 5.0f);
+    mortar->mountSec = 0.5f;
+    mortar->keepAtkSec = 0.3f;
+    mortar->targetTypes = mortar->damageTypes = static_cast<UnitTypeBits>(7);  // infantry, light, heavy
+    sheet->WeaponData[mortar->id] = mortar;
+    AttackComp& atk = Attack(rifleman);
+    atk.ChangeWeapon("W_Mortar", true, true, true, false);
+    ActorComp* dummy = Spawn(Bob(), "T_Dummy", fixfloat(-8), fixfloat(2));
+    std::string statuses;
+    std::string busy;
+    for (int32_t i = 0; i < 16; ++i) {
+        if (i == 8)
+            dummy->MakeDeath(false);
+        RunTicks(1);
+        statuses += std::to_string(static_cast<int32_t>(atk.CurrentStatus()));
+        busy += rifleman->IsBusy() ? 'b' : '-';
+    }
+    // Mounting from tick 1 takes 0.5 s: the timed step ends on its 6th tick (tick 7), when the weapon
+    // mounts and fires. The target is killed before tick 9, whose query still finds it on the field (it
+    // leaves at the end of that tick); the query of tick 12 finds none, and after keepAtkSec 0.3 s (three
+    // more steps of raw 6553) the weapon unmounts at tick 15 through another 0.5 s step.
+    EXPECT_EQ(statuses, "1111112222222233");
+    EXPECT_EQ(busy, "bbbbbb--------bb");
+    EXPECT_EQ(atk.FireCount(), 1);
+}
+
 TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFieldTick)
 {
     ActorComp* enemy = Spawn(Bob(), "T_Rifleman", fixfloat(-8), fixfloat(3));
@@ -198,6 +241,59 @@ TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFie
     EXPECT_EQ(Alice().QuestCounter().UnitKillsCounts.at("T_Rifleman"), 1);
     RunTicks(15);
     EXPECT_EQ(Attack(rifleman).FireCount(), 3);  // nothing left to shoot at
+}
+
+}  // namespace
+}  // namespace Torka::Test
+
+namespace Torka::Test {
+namespace {
+
+using OstrelLib::DVector2;
+using OstrelLib::fixangle;
+using OstrelLib::fixfloat;
+
+class SecondSlotTest : public AttackTest
+{
+protected:
+    SecondSlotTest()
+    {
+        // A tank whose machine guns sit on the main turret, 90 degrees off its centre.
+        auto tank = std::make_shared<UnitData>(*sheet->UnitData.at("T_Tank"));
+        tank->id = "T_Twin";
+        tank->secondWeapon = "W_SideGun";
+        auto side = MakeGun("W_SideGun", 5, 6.0f, 0.5f);
+        side->turretPivot = TurretPivot::main;
+        side->atkAngle = 60;
+        side->atkAngleCenter = 90;
+        side->targetTypes = side->damageTypes = static_cast<UnitTypeBits>(7);  // infantry, light, heavy
+        sheet->UnitData[tank->id] = tank;
+        sheet->WeaponData[side->id] = side;
+    }
+};
+
+TEST_F(SecondSlotTest, ASecondWeaponOffCentreGetsAMirroredThirdSlotOnTheMainTurret)
+{
+    ActorComp* twin = Spawn(Alice(), "T_Twin", fixfloat(8), fixfloat(-3));
+    AttackComp* main = twin->Get<AttackComp>();
+    SecondAttackComp* second = twin->Get<SecondAttackComp>();
+    ThirdAttackComp* third = twin->Get<ThirdAttackComp>();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(second->AtkCompIndex(), 1);
+    EXPECT_EQ(third->AtkCompIndex(), 2);
+    EXPECT_EQ(second->Weapon()->type, WeaponType::sub);
+    EXPECT_EQ(third->Weapon()->data->id, "W_SideGun");
+    EXPECT_EQ(second->Turret()->Parent(), main->Turret());
+    EXPECT_EQ(second->Weapon()->turretIndex, 1);
+    EXPECT_EQ(third->Weapon()->turretIndex, 2);
+    EXPECT_EQ(second->Turret()->AngleCenter(), fixangle::degree(90));
+    EXPECT_EQ(third->Turret()->AngleCenter(), fixangle::degree(-90));
+    // A secondary slot keeps to its arc while tracking; the main one searches all around.
+    RunTicks(1);
+    EXPECT_EQ(second->QueryParam().AngleLimit, fixangle::degree(30) + fixangle::FromValue(1000));
+    EXPECT_EQ(main->QueryParam().AngleLimit, fixangle());
+    EXPECT_EQ(second->QueryParam().AngleCenter, main->Turret()->WorldDir() + fixangle::degree(90));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/Turret.h"
 #include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/WeaponInst.h"
@@ -149,6 +150,20 @@ protected:
         return std::find(all.begin(), all.end(), actor) != all.end();
     }
     static AttackComp& Attack(ActorComp* actor) { return *actor->Get<AttackComp>(); }
+    // Attaches a new effect row of the type to the actor.
+    void AddEffect(ActorComp* actor, const std::string& id, EffectType type, EffectMethod method, float value,
+                   std::optional<std::string> value2 = std::nullopt, std::string value3 = "")
+    {
+        auto data = std::make_shared<EffectData>();
+        data->id = id;
+        data->type = type;
+        data->method = method;
+        data->value = {value};
+        data->value2 = {std::move(value2)};
+        data->value3 = std::move(value3);
+        sheet->EffectData[id] = data;
+        actor->EffectComp()->AddEffect(id, EffectParam());
+    }
 };
 
 }  // namespace Torka::Test
