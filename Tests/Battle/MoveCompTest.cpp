@@ -36,6 +36,8 @@ protected:
         auto rifle = sheet->WeaponData.at("W_Rifle");
         rifle->atkRangeMax = 5;
         rifle->extraAtkRange = 1;
+        rifle->targetTypes = static_cast<UnitTypeBits>(static_cast<int32_t>(UnitTypeBits::infantry) |
+                                                       static_cast<int32_t>(UnitTypeBits::light));
         sheet->WeaponData.at("W_Heal")->targetTeam = TargetTeam::ally;
     }
 

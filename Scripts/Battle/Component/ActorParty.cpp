@@ -12,6 +12,7 @@
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/Component/SquadWeapon.h"
 #include "Scripts/Battle/SpawnData.h"
 
 #include <string>
@@ -70,6 +71,8 @@ ActorComp* ActorParty::CreatePartyMembers()
     for (int32_t i = 0; i < n; ++i)
         mMembers[static_cast<std::size_t>(i)]->StartProducing(i);
     mSpawnData->SpawnedParty = this;
+    if (OstrelLib::LExtenstion::IsValid(mSpawnData->UnitData->squadWeapon))
+        mSquadWeapon = std::make_unique<Torka::SquadWeapon>(this);
     return mLeader;
 }
 
@@ -93,6 +96,8 @@ void ActorParty::Tick(ActorComp* actor)
     if (!IsLeader(actor))
         return;
     CalcClusterPos();
+    if (mSquadWeapon)
+        mSquadWeapon->Tick();
 }
 
 void ActorParty::CalcClusterPos()
@@ -131,6 +136,8 @@ void ActorParty::OnActorDeath(ActorComp* member)
     const bool wasLeader = IsLeader(member);
     if (OstrelLib::LExtenstion::Remove(mMembers, member))
         --mMemberCount;
+    if (mSquadWeapon)
+        mSquadWeapon->ResetOnDeath(member);
     if (mMemberCount == 0) {
         mSpawnData->Player->BM().Renderer()->OnPartyDestroyed(this);
         mLeader = nullptr;

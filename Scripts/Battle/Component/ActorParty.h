@@ -20,6 +20,7 @@ namespace Torka {
 
 class ActorComp;
 class SpawnData;
+class SquadWeapon;
 
 class ActorParty
 {
@@ -116,11 +117,13 @@ public:
     Enumerator GetEnumerator() const { return Enumerator(mMembers.data(), mMemberCount); }
     const std::vector<OstrelLib::DVector2>& OffsetList() const { return mOffsetList; }
     int32_t QueuedSupply() const { return mQueuedSupply; }
+    Torka::SquadWeapon* SquadWeapon() const { return mSquadWeapon.get(); }
 
     std::shared_ptr<SpawnData> mSpawnData;
     bool mIsSquad = false;
     int32_t mMemberCount = 0;
     int32_t mQueuedSupply = 0;
+    std::unique_ptr<Torka::SquadWeapon> mSquadWeapon;  // the squad's shared weapon, or none
 
 private:
     ActorComp* mLeader = nullptr;

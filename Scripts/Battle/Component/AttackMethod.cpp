@@ -34,15 +34,6 @@ using OstrelLib::LFixRandom;
 
 namespace {
 
-using WeaponRef = std::shared_ptr<WeaponInst>;
-
-// The copy of a weapon that actions running in later ticks hold: the slot may replace or drop its own
-// weapon meanwhile. All actions of one attack share one copy.
-WeaponRef Keep(const WeaponInst* weapon)
-{
-    return std::make_shared<WeaponInst>(*weapon);
-}
-
 fixfloat Fix(float value)
 {
     return fixfloat::FromFloat(value);
@@ -94,9 +85,26 @@ void AfterFire(ActorComp* attacker, WeaponInst* weapon)
         attacker->MakeDeath(true);
 }
 
-void FireAtTarget(ActorComp* attacker, ActorComp* target, const DVector2& beforePos, const WeaponRef& weapon);
+void FireAtTarget(ActorComp* attacker, ActorComp* target, const DVector2& beforePos, WeaponInst* weapon);
 
 }  // namespace
+
+WeaponInst* AttackMethod::KeepWeapon(ActorComp* attacker, const WeaponInst* weapon)
+{
+    auto& kept = attacker->mKeptWeapons;
+    for (const auto& copy : kept) {
+        const WeaponInst& k = *copy;
+        if (copy.get() == weapon)
+            return copy.get();
+        if (k.type == weapon->type && k.data == weapon->data && k.level == weapon->level &&
+            k.spawnParam == weapon->spawnParam && k.turretIndex == weapon->turretIndex &&
+            k.atkValues == weapon->atkValues && k.ignoreAtkEffect == weapon->ignoreAtkEffect &&
+            k.forceFireWeaponSound == weapon->forceFireWeaponSound)
+            return copy.get();
+    }
+    kept.push_back(std::make_unique<WeaponInst>(*weapon));
+    return kept.back().get();
+}
 
 AttackComp* AttackMethod::MainAttackComp(const ActorComp* attacker)
 {
@@ -155,7 +163,7 @@ void AttackMethod::ExecuteAttack(ActorComp* attacker, ActorComp* target, WeaponI
             main->SetPrepareState(true);
         attacker->Timer().Add(
             prepare,
-            [attacker, target, beforePos, kept = Keep(weapon)] {
+            [attacker, target, beforePos, kept = KeepWeapon(attacker, weapon)] {
                 if (AttackComp* main = MainAttackComp(attacker))
                     main->SetPrepareState(false);
                 FireAtTarget(attacker, target, beforePos, kept);
@@ -175,8 +183,9 @@ TimeAction::WaitSequence AttackMethod::PreparedAttack(ActorComp* attacker, Actor
         fixfloat prepare;
     };
     auto state = std::make_shared<State>();
-    return [state, attacker, target, beforePos, kept = Keep(weapon)]() -> std::optional<fixfloat> {
-        WeaponInst* w = kept.get();
+    return [state, attacker, target, beforePos,
+            kept = KeepWeapon(attacker, weapon)]() -> std::optional<fixfloat> {
+        WeaponInst* w = kept;
         switch (state->step++) {
         case 0: {
             state->prepare = attacker->EffectComp()->GetPrepareSec(w);
@@ -209,9 +218,9 @@ TimeAction::WaitSequence AttackMethod::PreparedAttack(ActorComp* attacker, Actor
 
 namespace {
 
-void FireAtTarget(ActorComp* attacker, ActorComp* target, const DVector2& beforePos, const WeaponRef& weapon)
+void FireAtTarget(ActorComp* attacker, ActorComp* target, const DVector2& beforePos, WeaponInst* weapon)
 {
-    AttackMethod::FireWeapon(attacker, target, beforePos, weapon.get());
+    AttackMethod::FireWeapon(attacker, target, beforePos, weapon);
 }
 
 }  // namespace

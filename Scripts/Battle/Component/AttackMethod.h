@@ -6,7 +6,8 @@
 // Scheduling: prepared attacks and the later shots of a burst carry tag 400 (PendingAttackTag) and are
 // dropped by CancelPendingAttack; projectile flights run on the shooter's player's timer and drag
 // impacts on the shooter's timer, both with tag 0, and always land. Actions scheduled across ticks hold
-// their own copy of the weapon (a WeaponFlight), so a weapon that its slot replaces meanwhile stays valid.
+// a copy of the weapon kept by the attacker for the battle (KeepWeapon), so a weapon that its slot
+// replaces meanwhile, or a death info that names it, stays valid.
 //
 // Every random number comes from the battle's generator; the order of the draws is part of the lockstep
 // state.
@@ -111,7 +112,7 @@ public:
     static void DoSplashAttack(ActorComp* attacker, const OstrelLib::DVector2& targetPos, WeaponInst* weapon,
                                OstrelLib::fixangle atkAngle);
     // The fired angle of a splash hit: from the centre to the target for a high-angle weapon, else the
-    // attacker's facing.
+    // world direction of the attacker's main turret, or without one the attacker's facing.
     static OstrelLib::fixangle GetAttackingAngle(ActorComp* attacker, ActorComp* target,
                                                  const OstrelLib::DVector2& splashCenter,
                                                  const WeaponInst* weapon);
@@ -126,6 +127,9 @@ public:
     static void DoDragAttackCenterSplash(ActorComp* shooter, const OstrelLib::DVector2& targetStartPos,
                                          OstrelLib::fixangle targetDir, WeaponInst* weapon);
 
+    // The attacker's kept copy of the weapon: an equal copy it already keeps, else a new one (the weapon
+    // itself when it is one of the kept copies). Valid for the battle.
+    static WeaponInst* KeepWeapon(ActorComp* attacker, const WeaponInst* weapon);
     // The attacker's main (slot 0) attack component, or none.
     static AttackComp* MainAttackComp(const ActorComp* attacker);
 };

@@ -12,6 +12,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/Timer.h"
+#include "Scripts/Battle/Component/Turret.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/Battle/WeaponInst.h"
@@ -27,15 +28,6 @@ using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 
 namespace {
-
-using WeaponRef = std::shared_ptr<WeaponInst>;
-
-// The copy of a weapon that actions running in later ticks hold (the slot may replace its own weapon
-// meanwhile); every action of one burst or drag shares one copy.
-WeaponRef Keep(const WeaponInst* weapon)
-{
-    return std::make_shared<WeaponInst>(*weapon);
-}
 
 fixfloat Fix(float value)
 {
@@ -78,7 +70,7 @@ void AttackMethod::ShootProjectiles(ActorComp* shooter, WeaponInst* weapon, cons
         start =
             targetPos.X > fixfloat::Zero ? ProjectileStartLocation::Normal : ProjectileStartLocation::Reverse;
     const fixangle flyingDir = BattleUtil::GetTeamDir(shooter->Team());
-    const WeaponRef kept = Keep(weapon);
+    WeaponInst* const kept = KeepWeapon(shooter, weapon);
     for (int32_t i = 0; i < weapon->data->projectileCount; ++i) {
         DVector2 point = targetPos;
         if (i >= weapon->data->projectileSpreadGuarantee)
@@ -86,7 +78,7 @@ void AttackMethod::ShootProjectiles(ActorComp* shooter, WeaponInst* weapon, cons
         shooter->Timer().Add(
             interval * i,
             [shooter, point, kept, flyingDir, start] {
-                AddProjectile(shooter, point, kept.get(), flyingDir, start);
+                AddProjectile(shooter, point, kept, flyingDir, start);
             },
             PendingAttackTag);
     }
@@ -102,8 +94,8 @@ void AttackMethod::AddProjectile(ActorComp* shooter, const DVector2& destPos, We
     flight += Fix(weapon->data->projectileTime);
     shooter->Player()->Timer().Add(
         flight,
-        [shooter, destPos, kept = Keep(weapon), flyingDir] {
-            DoSplashAttack(shooter, destPos, kept.get(), flyingDir);
+        [shooter, destPos, kept = KeepWeapon(shooter, weapon), flyingDir] {
+            DoSplashAttack(shooter, destPos, kept, flyingDir);
         },
         0);
     Renderer(shooter).OnActorFireProjectile(shooter, destPos, flight, flyingDir, weapon, projStartType);
@@ -112,11 +104,11 @@ void AttackMethod::AddProjectile(ActorComp* shooter, const DVector2& destPos, We
 void AttackMethod::ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon, const DVector2& targetPos)
 {
     const fixfloat interval = BurstInterval(shooter, weapon);
-    const WeaponRef kept = Keep(weapon);
+    WeaponInst* const kept = KeepWeapon(shooter, weapon);
     for (int32_t i = 0; i < weapon->data->projectileCount; ++i) {
         const DVector2 point = targetPos + Spread(shooter, weapon);
         shooter->Timer().Add(
-            interval * i, [shooter, point, kept] { AddDirectProjectiles(shooter, point, kept.get()); },
+            interval * i, [shooter, point, kept] { AddDirectProjectiles(shooter, point, kept); },
             PendingAttackTag);
     }
 }
@@ -195,6 +187,9 @@ fixangle AttackMethod::GetAttackingAngle(ActorComp* attacker, ActorComp* target,
 {
     if (weapon->data->atkType == AtkType::highAngle)
         return fixangle::FromVector(target->Pos() - splashCenter);
+    if (AttackComp* main = MainAttackComp(attacker))
+        if (const Turret* turret = main->Turret())
+            return turret->WorldDir();
     return attacker->Dir();
 }
 
@@ -207,13 +202,13 @@ void AttackMethod::DoDragAttack(ActorComp* shooter, const DVector2& targetStartP
     const fixfloat interval = Fix(weapon->data->projectileFireRate);
     const fixfloat step = Fix(weapon->data->projectileSpreadRadius) / count;
     const DVector2 unit = targetDir.Vector();
-    const WeaponRef kept = Keep(weapon);
+    WeaponInst* const kept = KeepWeapon(shooter, weapon);
     for (int32_t i = 0; i < count; ++i) {
         const DVector2 point = targetStartPos + unit * (step * i);
         shooter->Timer().Add(
             interval * i,
             [shooter, point, kept, targetDir] {
-                AddProjectile(shooter, point, kept.get(), targetDir, ProjectileStartLocation::None);
+                AddProjectile(shooter, point, kept, targetDir, ProjectileStartLocation::None);
             },
             0);
     }
@@ -228,7 +223,7 @@ void AttackMethod::DoDragAttackCenterSplash(ActorComp* shooter, const DVector2& 
     const fixfloat interval = Fix(weapon->data->projectileFireRate);
     const float length = std::min(static_cast<float>(targetDir.RawValue()) / 10.0f, 5.0f);
     const DVector2 step = BattleUtil::GetTeamDir(shooter->Team()).Vector() * Fix(length);
-    const WeaponRef kept = Keep(weapon);
+    WeaponInst* const kept = KeepWeapon(shooter, weapon);
     for (int32_t i = 0; i < count; ++i) {
         int32_t k = (i + 1) / 2;
         if (i % 2 == 1)
@@ -237,7 +232,7 @@ void AttackMethod::DoDragAttackCenterSplash(ActorComp* shooter, const DVector2& 
         shooter->Timer().Add(
             interval * i,
             [shooter, point, kept, targetDir] {
-                AddProjectile(shooter, point, kept.get(), targetDir, ProjectileStartLocation::None);
+                AddProjectile(shooter, point, kept, targetDir, ProjectileStartLocation::None);
             },
             0);
     }

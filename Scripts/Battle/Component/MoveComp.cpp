@@ -15,6 +15,7 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Component/SecondAttackComp.h"
 #include "Scripts/Battle/Component/TimeAction.h"
+#include "Scripts/Battle/Component/Turret.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
@@ -229,6 +230,9 @@ MovingPos MoveComp::GetAttackTargetPos()
     if (target) {
         if (mAttackComp->CanApproachToTarget())
             return MovingPos::Make(target, MovingPos::Flags::Move);
+        const Torka::Turret* turret = mAttackComp->Turret();
+        if (turret && mAttackComp->IsTargetLocked() && turret->CheckAngleLimit(target))
+            return MovingPos::Stop;
         return MovingPos::Make(target, MovingPos::Flags::RotateOnly);
     }
     return mAttackComp->IsTargetLocked() ? MovingPos::Stop : MovingPos::Empty;
@@ -415,12 +419,16 @@ void MoveComp::CheckAssaultPosArrival()
     if (!mAssaultTimeWaiting) {
         bool arrived;
         if (mAssaultPos.HaveActor()) {
-            // The target's distance to the actor, less its hit radius, within the assault range.
             const ActorComp* target = mAssaultPos.Actor;
-            fixfloat range = mAssaultRange;
-            if (mAssaultRangeByEffect && mActor->mEffectComp)
-                range = mActor->mEffectComp->GetAtkRange(range, nullptr);
-            arrived = (target->Pos() - mActor->Pos()).Length() - target->HitRadius() < range;
+            if (mActor->mUnitData && mActor->mUnitData->id == "GE_Goliath") {
+                arrived = mAttackComp->CanAttackNow(target);
+            } else {
+                // The target's distance to the actor, less its hit radius, within the assault range.
+                fixfloat range = mAssaultRange;
+                if (mAssaultRangeByEffect && mActor->mEffectComp)
+                    range = mActor->mEffectComp->GetAtkRange(range, mAttackComp->Weapon());
+                arrived = (target->Pos() - mActor->Pos()).Length() - target->HitRadius() < range;
+            }
         } else if (mAssaultPos.HavePos()) {
             arrived = CheckPointArrival(mAssaultPos.Vector, mAssaultRange);
         } else {
@@ -460,6 +468,8 @@ void MoveComp::CheckAssaultPosArrival()
             mAttackComp->ChangeTarget(target, true);
         if (auto* second = Get<SecondAttackComp>())
             second->ChangeTarget(target, false);
+        if (auto* third = Get<ThirdAttackComp>())
+            third->ChangeTarget(target, false);
     }
     CancelAssault();
 }
