@@ -17,9 +17,11 @@ inline std::shared_ptr<WeaponData> MakeWeapon(const std::string& id, int32_t inf
     weapon->id = id;
     weapon->infantry = {infantryAtk};
     weapon->light = {infantryAtk};
-    weapon->heavy = {infantryAtk};
-    weapon->building = {infantryAtk};
-    weapon->object = {infantryAtk};
+    // Every unit type has a value at level 1, as a weapon instance needs; the weapon hits only infantry
+    // and light units.
+    weapon->heavy = {0};
+    weapon->building = {0};
+    weapon->object = {0};
     return weapon;
 }
 

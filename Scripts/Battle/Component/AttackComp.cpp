@@ -345,6 +345,20 @@ void AttackComp::TickAttackCool()
 void AttackComp::UpdateTarget()
 {
     ActorComp* actor = Actor();
+    if (mMoveComp && mMoveComp->AssaultingPos().HavePos()) {
+        EffectComp* effects = actor->EffectComp();
+        bool blocked = effects && effects->GetMovingShotDisable();
+        const float threshold = BM().Datasheet().BattleCommonData
+                                    ? BM().Datasheet().BattleCommonData->assualtMovingShotThreshold
+                                    : 0.0f;
+        if (mMoveComp->AssaultingPos().HaveActor() && IsMainWeapon() && threshold > 0.0f &&
+            mAttackCool->Duration() > fixfloat::FromFloat(threshold))
+            blocked = true;
+        if (mMoveComp->IsMoving() && (!mMovingShot || blocked)) {
+            mTarget = nullptr;
+            return;
+        }
+    }
     if (mWeaponData->autoAttack) {
         mTarget = actor;
         return;
@@ -394,7 +408,11 @@ void AttackComp::UpdateTarget()
             BM().Renderer()->ShowTargetMark(mTarget);
         return;
     }
+    ActorComp* previous = mTarget;
     mTarget = mField->QueryNearestActor(mQueryParam);
+    // A squad that spawns on engagement stops its assault at its first target and fights.
+    if (!previous && mTarget && mMoveComp && mMoveComp->SpawnOnEngage())
+        mMoveComp->CancelAssault();
 }
 
 void AttackComp::RotateTurret()
@@ -409,7 +427,8 @@ void AttackComp::RotateTurret()
     if (aim) {
         if (mTarget)
             dest = mTarget->Pos();
-        else if (mMoveComp && mMoveComp->Steer() && mMoveComp->TargetPos().HavePos())
+        else if (mMoveComp && mMoveComp->Steer() && mMoveComp->TargetPos().HavePos() &&
+                 !mMoveComp->Steer()->IsBackwardMove())
             dest = mMoveComp->TargetPos().Pos();
     }
     mTurret->RotateToPos(dest);
@@ -477,8 +496,7 @@ void AttackComp::FireWhenReady()
     ActorComp* actor = Actor();
     EffectComp* effects = actor->EffectComp();
     const bool movingShot = mMovingShot && !(effects && effects->GetMovingShotDisable());
-    const bool moving = actor->MoveSteer() && actor->MoveSteer()->IsMoving();
-    if (mMoveComp && moving && !movingShot && !actor->UnitData()->secondWeaponUseAction)
+    if (mMoveComp && mMoveComp->IsMoving() && !movingShot && !actor->UnitData()->secondWeaponUseAction)
         return;
     if (!mWeaponData->autoAttack && !IsValidTarget(mTarget, true))
         return;

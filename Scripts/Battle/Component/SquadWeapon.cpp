@@ -1,5 +1,6 @@
 #include "Scripts/Battle/Component/SquadWeapon.h"
 
+#include "Scripts/Battle/BattleExtensionUnit.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleUtilData.h"
@@ -8,6 +9,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/AttackMethod.h"
 #include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/Timer.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
@@ -16,6 +18,20 @@
 namespace Torka {
 
 using OstrelLib::fixfloat;
+
+namespace {
+
+// The leader's assault target when it is an actor of a unit type the weapon can target, else none.
+ActorComp* AssaultTarget(const ActorComp* leader, const WeaponData& weapon)
+{
+    const MoveComp* move = leader->MoveComp();
+    if (!move)
+        return nullptr;
+    ActorComp* target = move->AssaultingPos().Actor;
+    return target && BattleExtension::Contains(weapon.targetTypes, target->UnitType()) ? target : nullptr;
+}
+
+}  // namespace
 
 SquadWeapon::SquadWeapon(ActorParty* party) : mParty(party)
 {
@@ -27,6 +43,7 @@ SquadWeapon::SquadWeapon(ActorParty* party) : mParty(party)
         return;
     mCooltime = PointCooltime(1, 1, fixfloat::FromFloat(mWeapon->data->atkSpeed));
     mQueryParam = AttackComp::GetAtkQueryParam(leader, *mWeapon->data);
+    mPriorTarget = AssaultTarget(leader, *mWeapon->data);
 }
 
 SquadWeapon::~SquadWeapon() = default;
@@ -144,6 +161,8 @@ void SquadWeapon::ChangeSquadWeapon(const std::string& newWeaponId, bool fillCoo
     if (affectCool)
         mCooltime = PointCooltime(fillCool ? 1 : 0, 1, fixfloat::FromFloat(mWeapon->data->atkSpeed));
     mQueryParam = AttackComp::GetAtkQueryParam(leader, *mWeapon->data);
+    if (ActorComp* target = AssaultTarget(leader, *mWeapon->data))
+        mPriorTarget = target;
 }
 
 }  // namespace Torka

@@ -4,6 +4,7 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/LifeDurationComp.h"
 #include "Scripts/Battle/Component/MainBaseComp.h"
+#include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/SpawnOnDeathComp.h"
 #include "Scripts/Battle/Component/SquadWeapon.h"
 #include "Scripts/Battle/Component/TimeAction.h"
@@ -156,6 +157,29 @@ TEST_F(DeathCompsTest, SquadWeaponFiresFromAFreeMember)
     EXPECT_EQ(weapon->Cooltime().Point(), 0);
     EXPECT_EQ(weapon->LastAttackTarget(), enemy);
     EXPECT_EQ(enemy->HP(), enemy->MaxHP() - 4);
+}
+
+TEST_F(DeathCompsTest, PreferredTargetOutOfReachBlocksTheSquadWeaponUntilItDies)
+{
+    ActorComp* leader = Spawn("US_Team", 0, At(0, 0), 3);
+    ActorComp* nearEnemy = Spawn("GE_Rifle", 1, At(0, 3));
+    ActorComp* farEnemy = Spawn("GE_Rifle", 1, At(0, 15));
+    for (ActorComp* member : leader->Party()->Members())
+        FinishAppearing(member);
+    RefreshGrid();
+    leader->MoveComp()->AssaultTo(MovingPos::Make(farEnemy, MovingPos::Flags::Move), "", false);
+    SquadWeapon* weapon = leader->Party()->SquadWeapon();
+    std::string oldId;
+    weapon->ChangeSquadWeapon("W_Mg", true, true, false, oldId);  // takes the assault target as preferred
+    EXPECT_EQ(oldId, "W_Mg");
+    const int32_t fired = weapon->FireCount();  // the field tick may have fired it already
+    weapon->Tick();
+    EXPECT_EQ(weapon->FireCount(), fired);
+    EXPECT_EQ(weapon->Cooltime().Point(), 1);
+    farEnemy->MakeDeath(false);
+    weapon->Tick();
+    EXPECT_EQ(weapon->FireCount(), fired + 1);
+    EXPECT_EQ(weapon->LastAttackTarget(), nearEnemy);
 }
 
 }  // namespace Torka::Test
