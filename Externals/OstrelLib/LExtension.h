@@ -642,7 +642,7 @@ std::string OnEmpty(TextArg s, TextArg newStr);
 // s, or "" when s is null.
 std::string ToStringSafe(TextArg s);
 
-// The part of s inside [startIndex, startIndex + length), clipped to the string; s itself when
+// The slice of s inside [startIndex, startIndex + length), clipped to the string; s itself when
 // startIndex is 0 and length reaches its end. A cut through a surrogate pair gives U+FFFD.
 std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length);
 // The first character upper-cased, the rest unchanged.

@@ -207,7 +207,7 @@ public:
     // (v + 65470) >> 16, wraps: a fraction of up to 65 raw units above a whole number is ignored.
     constexpr int32_t SafeCeil() const noexcept { return AddWrap(v, FRACTMASK - SMALL) >> FRACTBITS; }
 
-    // Raw v & 0xFFFF: the part above the floor (-0.25 gives 0.75).
+    // Raw v & 0xFFFF: the fraction above the floor (-0.25 gives 0.75).
     constexpr fixfloat Fract() const noexcept { return FromValue(v & FRACTMASK); }
     // this x this, rounded as multiplication; wraps.
     constexpr fixfloat Square() const noexcept { return *this * *this; }

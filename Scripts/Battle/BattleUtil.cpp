@@ -35,7 +35,7 @@ std::string_view Trim(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
-// The parts of `s` between the arrows "->" and "=>", empty parts dropped.
+// The pieces of `s` between the arrows "->" and "=>", empty pieces dropped.
 std::vector<std::string_view> SplitAtArrows(std::string_view s)
 {
     std::vector<std::string_view> parts;

@@ -16,7 +16,7 @@ template <class Id, class Level> std::string ConcatIdLv(const Id& id, const Leve
     return fmt::format("{}_{}", id, level);
 }
 
-// Splits a key at its last '_': the part before is returned and the part after is read as a decimal
+// Splits a key at its last '_': the text before is returned and the text after is read as a decimal
 // integer into `level` (0 when it does not parse). A key without '_' is returned whole with level 0; an
 // empty or missing key gives none and level 0.
 std::optional<std::string> SplitIdLv(const std::optional<std::string>& key, int32_t& level);

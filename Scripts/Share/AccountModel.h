@@ -1,7 +1,7 @@
 // The account model as the game server sends it: the account, one AccountFaction per opened faction,
 // and the small records they are made of (card inventory entries, decks, commanders, faction level,
 // lend-lease cards, ace cards, joined events). Fields travel in the account JSON under their own names,
-// in declaration order; the parts that the client reads are listed here.
+// in declaration order; the members that the client reads are listed here.
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
@@ -186,7 +186,7 @@ struct Account
     int32_t TimeZone = 0;                                                        // hours ahead of UTC
     std::vector<std::string> AccountEvent;  // joined account-wide EventData ids
 
-    // The part of the faction, or none.
+    // The record of the faction, or none.
     AccountFaction* GetFactionData(Torka::Faction faction) const;
 
     OSTREL_RECORD(Account, (Version)(Id)(UserName)(TotalGold)(TotalGem)(Factions)(TimeZone)(AccountEvent))
