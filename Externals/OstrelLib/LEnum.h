@@ -37,9 +37,9 @@ struct LEnumListing {
 #define OSTREL_ENUM_COUNT_(name, value) +1
 #define OSTREL_ENUM_ENTRY_(name, value) ::OstrelLib::LEnumEntry<EnumT_>{EnumT_::name, #name},
 
-#define OSTREL_ENUM_IMPL_(spec, Name, Underlying, LIST, HasDefault, DefaultExpr)                        \
+#define OSTREL_ENUM_IMPL_(specifiers_, Name, Underlying, LIST, HasDefault, DefaultExpr)                        \
     enum class Name : Underlying { LIST(OSTREL_ENUM_MEMBER_) };                                        \
-    spec auto OstrelEnumListing(Name*)                                                                 \
+    specifiers_ auto OstrelEnumListing(Name*)                                                                 \
     {                                                                                                  \
         using EnumT_ [[maybe_unused]] = Name;                                                          \
         return ::OstrelLib::LEnumListing<Name, std::size_t(0 LIST(OSTREL_ENUM_COUNT_))>{               \
