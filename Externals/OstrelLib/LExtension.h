@@ -33,6 +33,17 @@
 
 namespace OstrelLib::LExtenstion {
 
+// `s` without the ASCII blanks (space, \t, \n, \v, \f, \r) at either end, as the runtime's number and
+// key parsers skip them.
+constexpr std::string_view TrimAsciiBlanks(std::string_view s)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
 namespace Detail {
 
 template <class T> struct IsSharedPtr : std::false_type

@@ -44,28 +44,12 @@ std::string NonFinite(double value)
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
-// The white space that number texts may have around them: tab, line feed, vertical tab, form feed,
-// carriage return and space.
-bool IsNumberBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view TrimNumberBlanks(std::string_view s)
-{
-    while (!s.empty() && IsNumberBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsNumberBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // A float written with the culture's separators: blanks around it, a sign, digits with group
 // separators after the first digit, a decimal separator and digits, an exponent. None when the text
 // is no such number or out of float range.
 std::optional<float> ParseCultureFloat(std::string_view text, const LCulture& culture)
 {
-    text = TrimNumberBlanks(text);
+    text = LExtenstion::TrimAsciiBlanks(text);
     std::string clean;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

@@ -2,6 +2,8 @@
 
 #include "Scripts/Battle/Const.h"
 
+#include "Externals/OstrelLib/LExtension.h"
+
 #include <vector>
 
 namespace Torka::BattleUtil {
@@ -24,16 +26,6 @@ OstrelLib::fixangle GetTeamDir(BattleTeam team)
 }
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
 
 // The pieces of `s` between the arrows "->" and "=>", empty pieces dropped.
 std::vector<std::string_view> SplitAtArrows(std::string_view s)
@@ -64,9 +56,9 @@ tsl::ordered_map<std::string, std::string> ParseMappingExpr(std::string_view tex
         const auto item =
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!item.empty()) {
-            const auto parts = SplitAtArrows(Trim(item));
+            const auto parts = SplitAtArrows(OstrelLib::LExtenstion::TrimAsciiBlanks(item));
             if (parts.size() == 2)
-                result[std::string(Trim(parts[0]))] = std::string(Trim(parts[1]));
+                result[std::string(OstrelLib::LExtenstion::TrimAsciiBlanks(parts[0]))] = std::string(OstrelLib::LExtenstion::TrimAsciiBlanks(parts[1]));
         }
         if (end == std::string_view::npos)
             break;

@@ -2,21 +2,13 @@
 
 #include "Scripts/Battle/BattleMachine.h"
 
+#include "Externals/OstrelLib/LExtension.h"
+
 #include <charconv>
 
 namespace Torka {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
 
 // A count text as a 32-bit integer; 1 when it is empty or not an integer.
 int32_t ParseCount(std::string_view text)
@@ -50,10 +42,10 @@ UnitSpawnParam::UnitSpawnParam(std::string_view spawnExpr)
         const auto alternatives = Split(group, '|');
         for (const auto alternative : alternatives) {
             const auto star = alternative.find('*');
-            const auto left = Trim(alternative.substr(0, star));
+            const auto left = OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(0, star));
             const int32_t count =
-                star == std::string_view::npos ? 1 : ParseCount(Trim(alternative.substr(star + 1)));
-            const auto id = Trim(left.substr(0, left.find('(')));
+                star == std::string_view::npos ? 1 : ParseCount(OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(star + 1)));
+            const auto id = OstrelLib::LExtenstion::TrimAsciiBlanks(left.substr(0, left.find('(')));
             mUnitSpawnInfos.push_back({std::string(id), count, static_cast<int32_t>(alternatives.size())});
         }
     }

@@ -6,6 +6,8 @@
 #include "Scripts/Battle/UnitSpawnParam.h"
 #include "Scripts/Share/DatasheetIndices.h"
 
+#include "Externals/OstrelLib/LExtension.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,20 +17,10 @@ namespace Torka {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
 // Blanks around the number and a leading '+' are accepted, as the runtime's number parse does.
 std::string_view NumberText(std::string_view cell)
 {
-    cell = Trim(cell);
+    cell = OstrelLib::LExtenstion::TrimAsciiBlanks(cell);
     if (!cell.empty() && cell.front() == '+')
         cell.remove_prefix(1);
     return cell;
@@ -77,7 +69,7 @@ int32_t AttackAtLevel1(const std::vector<int32_t>& attack)
 
 int32_t WeaponData::Int32Parser::Parse(std::string_view cell)
 {
-    if (Trim(cell).empty())
+    if (OstrelLib::LExtenstion::TrimAsciiBlanks(cell).empty())
         return 0;
     if (const auto n = ParseNumber<int32_t>(cell))
         return *n;

@@ -1,19 +1,12 @@
 #include "Scripts/Share/IntArrayParser.h"
 
+#include "Externals/OstrelLib/LExtension.h"
+
 #include <charconv>
 
 namespace Torka {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
 
 // A whole 32-bit integer with an optional sign, or 0.
 int32_t ReadInt(std::string_view s)
@@ -34,7 +27,7 @@ std::vector<int32_t> IntArrayParser::ParseCSV(std::string_view value)
     while (true) {
         const auto comma = value.find(',', start);
         result.push_back(
-            ParseInt(Trim(value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
+            ParseInt(OstrelLib::LExtenstion::TrimAsciiBlanks(value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
         if (comma == std::string_view::npos)
             return result;
         start = comma + 1;
