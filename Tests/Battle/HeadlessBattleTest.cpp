@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using namespace Torka::Test;
 
 const fs::path kDataDir = "Data";
-const fs::path kTrace = "Tests/Data/demo_battle_trace.txt";
 
 std::shared_ptr<BattleDatasheet> ProjectData()
 {
@@ -29,13 +28,19 @@ std::shared_ptr<BattleDatasheet> ProjectData()
     return sheet;
 }
 
-std::string DemoText(BattleRenderer* renderer = nullptr, std::optional<int32_t> seed = {})
+std::string MatchText(const fs::path& match, BattleRenderer* renderer = nullptr,
+                      std::optional<int32_t> seed = {})
 {
     const auto sheet = ProjectData();
-    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet), renderer);
+    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / match, *sheet), renderer);
     if (seed)
         battle.SetRandSeed(*seed);
     return battle.RunToText(true);
+}
+
+std::string DemoText(BattleRenderer* renderer = nullptr, std::optional<int32_t> seed = {})
+{
+    return MatchText("demo_match.json", renderer, seed);
 }
 
 void WriteText(const fs::path& file, const std::string& text)
@@ -157,14 +162,23 @@ TEST(HeadlessBattle, TheRendererDoesNotChangeTheBattle)
     EXPECT_FALSE(renderer.events.empty());
 }
 
-TEST(HeadlessBattle, DemoTraceMatchesTheRecordedOne)
+// The demo battle, and a crowded one (over 100 actors for most of it) that drives the way-point search,
+// the collision pass and the target queries hard. A change that alters a battle on purpose records its
+// trace again:
+//   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
+//   ./build/torka battle --match Data/stress_match.json --hashes > Tests/Data/stress_battle_trace.txt
+TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
-    std::ifstream in(kTrace, std::ios::binary);
-    ASSERT_TRUE(in) << kTrace;
-    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // A change that alters the battle on purpose records the trace again:
-    //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
-    EXPECT_EQ(DemoText(), recorded);
+    const std::pair<const char*, const char*> cases[] = {
+        {"demo_match.json", "Tests/Data/demo_battle_trace.txt"},
+        {"stress_match.json", "Tests/Data/stress_battle_trace.txt"},
+    };
+    for (const auto& [match, trace] : cases) {
+        std::ifstream in(trace, std::ios::binary);
+        ASSERT_TRUE(in) << trace;
+        const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(MatchText(match), recorded) << match;
+    }
 }
 
 #ifdef TORKA_EXE
