@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -220,6 +221,22 @@ public:
     // root truncated to a raw unit; larger and negative inputs (read as unsigned) give what the steps give,
     // not the true root (Sqrt(30000) = raw 10495584, Sqrt(-1) = raw 11863056).
     constexpr fixfloat Sqrt() const noexcept
+    {
+        // Fast path with the same result: for raw 0 .. 2^30 - 1 the steps give floor(sqrt(v x 2^16)),
+        // which the hardware root of the exact double (below 2^46) gives after a one-unit correction.
+        if (!std::is_constant_evaluated() && v >= 0 && v < (int32_t{1} << 30)) {
+            const uint64_t n = static_cast<uint64_t>(v) << FRACTBITS;
+            auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+            if (r * r > n)
+                --r;
+            else if ((r + 1) * (r + 1) <= n)
+                ++r;
+            return FromValue(static_cast<int32_t>(r));
+        }
+        return SqrtSteps();
+    }
+    // The bitwise square root itself, for every input (the reference of the fast path).
+    constexpr fixfloat SqrtSteps() const noexcept
     {
         uint32_t x = static_cast<uint32_t>(v);
         uint32_t root = 0;

@@ -228,6 +228,27 @@ TEST(fixfloat, SqrtIsTheTruncatedRootBelow16384)
     }
 }
 
+// The hardware-root fast path must give what the bitwise steps give: raw values next to the squares
+// of many roots (where a rounded double root would be one unit off), and both ends of its domain.
+TEST(fixfloat, SqrtFastPathEqualsTheSteps)
+{
+    auto same = [](int64_t raw) {
+        const fixfloat x = Raw(static_cast<int32_t>(raw));
+        return x.Sqrt().RawValue() == x.SqrtSteps().RawValue();
+    };
+    for (int64_t root = 0; root < (int64_t{1} << 23); root += 61) {
+        const int64_t raw = (root * root) >> 16;
+        for (int64_t d = -1; d <= 1; ++d) {
+            if (raw + d >= 0) {
+                ASSERT_TRUE(same(raw + d)) << raw + d;
+            }
+        }
+    }
+    for (const int64_t raw : {int64_t{0}, int64_t{1}, (int64_t{1} << 30) - 1, int64_t{1} << 30,
+                              int64_t{INT32_MAX}, int64_t{-1}, int64_t{INT32_MIN}})
+        EXPECT_TRUE(same(raw)) << raw;
+}
+
 TEST(fixfloat, Members)
 {
     EXPECT_TRUE(Raw(1000).IsSame(Raw(1064)));
