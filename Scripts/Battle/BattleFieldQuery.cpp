@@ -54,6 +54,42 @@ fixfloat QueryReach(const QueryActorParam& param, fixfloat range)
     return reach;
 }
 
+// The largest d² to which both penalties can be added without wrapping.
+constexpr fixfloat MaxUnwrappedDistSq = fixfloat::FromValue(fixfloat::MaxValue.RawValue() - 4000 * 65536);
+
+// The score of a candidate that passed both tests: d², plus 2000 for a full-HP healing target and 2000
+// for a full squad with SupplyMember (wrapping sums).
+fixfloat PassedScore(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
+{
+    fixfloat score = distSq;
+    if (HasCondition(param.Condition, QueryCondition::HealingTarget) && actor->IsFullHP())
+        score += fixfloat(2000);
+    if (HasCondition(param.Condition, QueryCondition::SupplyMember) && IsFullSquad(actor))
+        score += fixfloat(2000);
+    return score;
+}
+
+// Whether a candidate can reach a throw in the tests (no box with ExactBounding, no player for the line
+// of sight): its score is then taken in the plain order, so an error is raised exactly as there.
+bool NeedsPlainOrder(const ActorComp* actor, const QueryActorParam& param)
+{
+    const QueryCondition c = param.Condition;
+    return (HasCondition(c, QueryCondition::ExactBounding) && !actor->mBounds) ||
+           (HasCondition(c, QueryCondition::LineOfSight) && !actor->mPlayer);
+}
+
+// For a candidate without NeedsPlainOrder, with distSq its squared distance to Pos: EvaluateActorScore's
+// value whenever that is 0 or more, otherwise some negative value; for the queries that only ask whether a
+// score is >= 0. Most candidates of the grid rectangle fail the distance, so the cheap distance test runs
+// before the conditions (line of sight, effect look-ups); both only read state.
+fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
+{
+    if (!BattleField::CheckActorDistance(actor, param, distSq) ||
+        !BattleField::CheckActorCondition(actor, param, distSq))
+        return -fixfloat::One;
+    return PassedScore(actor, param, distSq);
+}
+
 }  // namespace
 
 void BattleField::CountQuery(const LInt4& rect)
@@ -198,12 +234,7 @@ fixfloat BattleField::EvaluateActorScore(const ActorComp* actor, const QueryActo
         return fixfloat(-2);
     if (!CheckActorDistance(actor, param, distSq))
         return fixfloat(-1);
-    fixfloat score = distSq;
-    if (HasCondition(param.Condition, QueryCondition::HealingTarget) && actor->IsFullHP())
-        score += fixfloat(2000);
-    if (HasCondition(param.Condition, QueryCondition::SupplyMember) && IsFullSquad(actor))
-        score += fixfloat(2000);
-    return score;
+    return PassedScore(actor, param, distSq);
 }
 
 bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
@@ -270,8 +301,11 @@ bool BattleField::CheckActorDistance(const ActorComp* actor, const QueryActorPar
 
 void BattleField::FilterActors(ActorList& list, const QueryActorParam& param)
 {
-    std::erase_if(list,
-                  [&](const ActorComp* actor) { return EvaluateActorScore(actor, param) < fixfloat::Zero; });
+    std::erase_if(list, [&](const ActorComp* actor) {
+        if (NeedsPlainOrder(actor, param))
+            return EvaluateActorScore(actor, param) < fixfloat::Zero;
+        return SelectionScore(actor, param, (actor->mPos - param.Pos).LengthSq()) < fixfloat::Zero;
+    });
 }
 
 ActorComp* BattleField::FindNearestActor(const ActorList& list, const QueryActorParam& param)
@@ -279,7 +313,17 @@ ActorComp* BattleField::FindNearestActor(const ActorList& list, const QueryActor
     ActorComp* best = nullptr;
     fixfloat bestScore = fixfloat::MaxValue;
     for (ActorComp* actor : list) {
-        const fixfloat score = EvaluateActorScore(actor, param);
+        fixfloat score;
+        if (NeedsPlainOrder(actor, param)) {
+            score = EvaluateActorScore(actor, param);
+        } else {
+            // A score is d² plus at most two penalties of 2000; for d² in 0 .. MaxValue - 4000 no sum
+            // wraps, so the score is at least d², and a d² not below the best cannot be strictly below it.
+            const fixfloat distSq = (actor->mPos - param.Pos).LengthSq();
+            if (distSq >= bestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
+                continue;
+            score = SelectionScore(actor, param, distSq);
+        }
         if (score >= fixfloat::Zero && score < bestScore) {
             bestScore = score;
             best = actor;
