@@ -90,6 +90,50 @@ fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, fi
     return PassedScore(actor, param, distSq);
 }
 
+// The nearest rule over candidates offered in list order: the lowest score >= 0 wins, the first of equal
+// scores stays.
+class NearestSearch
+{
+public:
+    explicit NearestSearch(const QueryActorParam& param) : mParam(param) {}
+
+    void Offer(ActorComp* actor)
+    {
+        fixfloat score;
+        if (NeedsPlainOrder(actor, mParam)) {
+            score = BattleField::EvaluateActorScore(actor, mParam);
+        } else {
+            // A score is d² plus at most two penalties of 2000; for d² in 0 .. MaxValue - 4000 no sum
+            // wraps, so the score is at least d², and a d² not below the best cannot be strictly below it.
+            const fixfloat distSq = (actor->mPos - mParam.Pos).LengthSq();
+            if (distSq >= mBestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
+                return;
+            score = SelectionScore(actor, mParam, distSq);
+        }
+        if (score >= fixfloat::Zero && score < mBestScore) {
+            mBestScore = score;
+            mBest = actor;
+        }
+    }
+    ActorComp* Best() const { return mBest; }
+
+private:
+    const QueryActorParam& mParam;
+    ActorComp* mBest = nullptr;
+    fixfloat mBestScore = fixfloat::MaxValue;
+};
+
+// False for an empty rectangle; OutOfRangeError for a non-empty one reaching outside the grid.
+bool IsUsableRect(const LInt4& rect)
+{
+    if (BattleField::Grid::IsEmpty(rect))
+        return false;
+    if (rect.X < 0 || rect.Y < 0 || rect.Z >= BattleField::Grid::SizeX || rect.W >= BattleField::Grid::SizeY)
+        throw OstrelLib::OutOfRangeError("BattleField.GetActorsOnGrid: cells " + rect.ToString() +
+                                         " reach outside the 6 x 12 grid");
+    return true;
+}
+
 }  // namespace
 
 void BattleField::CountQuery(const LInt4& rect)
@@ -102,11 +146,8 @@ void BattleField::CountQuery(const LInt4& rect)
 void BattleField::GetActorsOnGrid(TargetFilter targetFilter, UnitTypeBits typeBits, const LInt4& rect,
                                   ActorList& list)
 {
-    if (Grid::IsEmpty(rect))
+    if (!IsUsableRect(rect))
         return;
-    if (rect.X < 0 || rect.Y < 0 || rect.Z >= Grid::SizeX || rect.W >= Grid::SizeY)
-        throw OstrelLib::OutOfRangeError("BattleField.GetActorsOnGrid: cells " + rect.ToString() +
-                                         " reach outside the 6 x 12 grid");
     for (const ActorGroup& group : mGroups) {
         const uint64_t m = group.Filter(targetFilter, typeBits);
         if (m != 0)
@@ -193,12 +234,24 @@ ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param)
 
 ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param, fixfloat reachRange)
 {
+    // The candidates GetActorsOnGrid would gather, offered in its order (group, then slot) straight from
+    // the slot masks instead of through a list; the statistics count the same rectangle. Scoring reads no
+    // statistics, so counting first changes nothing.
     const fixfloat reach = QueryReach(param, reachRange);
-    ActorList list = mBM->AcquireActorList();
-    GetActorsOnGrid(param.TargetFilter, param.TypeBits, param.Pos, reach, reach, list);
-    ActorComp* best = FindNearestActor(list, param);
-    mBM->ReleaseActorList(std::move(list));
-    return best;
+    const LInt4 rect = Grid::GetRange(param.Pos, reach, reach);
+    if (!IsUsableRect(rect))
+        return nullptr;
+    CountQuery(rect);
+    NearestSearch search(param);
+    for (const ActorGroup& group : mGroups) {
+        const uint64_t m = group.Filter(param.TargetFilter, param.TypeBits);
+        if (m == 0)
+            continue;
+        for (uint64_t bits = m & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
+             bits = LBitTwiddle::ClearLSB(bits))
+            search.Offer(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)));
+    }
+    return search.Best();
 }
 
 ActorComp* BattleField::QueryNearestActor(TargetFilter targetFilter, UnitTypeBits typeBits,
@@ -310,26 +363,10 @@ void BattleField::FilterActors(ActorList& list, const QueryActorParam& param)
 
 ActorComp* BattleField::FindNearestActor(const ActorList& list, const QueryActorParam& param)
 {
-    ActorComp* best = nullptr;
-    fixfloat bestScore = fixfloat::MaxValue;
-    for (ActorComp* actor : list) {
-        fixfloat score;
-        if (NeedsPlainOrder(actor, param)) {
-            score = EvaluateActorScore(actor, param);
-        } else {
-            // A score is d² plus at most two penalties of 2000; for d² in 0 .. MaxValue - 4000 no sum
-            // wraps, so the score is at least d², and a d² not below the best cannot be strictly below it.
-            const fixfloat distSq = (actor->mPos - param.Pos).LengthSq();
-            if (distSq >= bestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
-                continue;
-            score = SelectionScore(actor, param, distSq);
-        }
-        if (score >= fixfloat::Zero && score < bestScore) {
-            bestScore = score;
-            best = actor;
-        }
-    }
-    return best;
+    NearestSearch search(param);
+    for (ActorComp* actor : list)
+        search.Offer(actor);
+    return search.Best();
 }
 
 ActorComp* BattleField::FindEnemyBase(const ActorComp* actor) const

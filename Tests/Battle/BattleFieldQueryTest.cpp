@@ -287,7 +287,10 @@ TEST_F(FieldQueryTest, NearestAndFilteredQueriesMatchThePlainScores)
         const fixfloat reach = p.RangeMax + p.ExtraRange +
                                (HasCondition(p.Condition, C::IncludeHitRadius) ? Const::UnitMaxRadius : F(0));
         List candidates;
+        const auto stat = bm.Stat();
         Field().GetActorsOnGrid(p.TargetFilter, p.TypeBits, p.Pos, reach, reach, candidates);
+        const int32_t grids = bm.Stat().QueryActorsGrid - stat.QueryActorsGrid;
+        const int32_t queries = bm.Stat().QueryActors - stat.QueryActors;
         ActorComp* best = nullptr;
         fixfloat bestScore = fixfloat::MaxValue;
         List valid;
@@ -303,6 +306,9 @@ TEST_F(FieldQueryTest, NearestAndFilteredQueriesMatchThePlainScores)
         }
         found += best ? 1 : 0;
         ASSERT_EQ(Field().QueryNearestActor(p), best) << i;
+        // The same rectangle is counted in the statistics.
+        ASSERT_EQ(bm.Stat().QueryActors - stat.QueryActors, 2 * queries) << i;
+        ASSERT_EQ(bm.Stat().QueryActorsGrid - stat.QueryActorsGrid, 2 * grids) << i;
         List filtered;
         Field().QueryActors(p, filtered);
         ASSERT_EQ(filtered, valid) << i;

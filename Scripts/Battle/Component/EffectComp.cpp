@@ -404,10 +404,14 @@ fixfloat EffectComp::GetAtkRange(fixfloat pivot, const WeaponInst* weaponInst)
 
 fixfloat EffectComp::GetAtkSpeed(fixfloat pivot, const WeaponInst* weaponInst)
 {
+    // Nothing to gather: CalcValue gives the pivot, clamped below. A pivot the clamp keeps comes back as it
+    // is on either path, so the weapon test is not needed for it.
+    const bool nothing = !MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk);
+    if (nothing && pivot == pivot.Clamp(kTenth, fixfloat(100)))
+        return pivot;
     if (weaponInst && (weaponInst->IsHealerWeapon() || weaponInst->IsSupplyWeapon()))
         return pivot;
-    // Nothing gathered: CalcValue gives the pivot.
-    if (!MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk))
+    if (nothing)
         return pivot.Clamp(kTenth, fixfloat(100));
     EffectGatherContext ctx(weaponInst, {});
     Gather(ctx, EffectType::atkSpeed);
