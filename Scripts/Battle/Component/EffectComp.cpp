@@ -105,6 +105,8 @@ void EffectComp::RemoveEffect(const std::string& id, bool addChainEffects)
 
 void EffectComp::Tick(float deltaTime)
 {
+    if (mEffects.Count() == 0 && mRetired.empty())
+        return;  // nothing to count down, expire or release
     mRetired.clear();
     const fixfloat dt = fixfloat::FromFloat(deltaTime);
     // Made only when an effect expires with a chain effect; most ticks expire none.
@@ -491,6 +493,8 @@ fixfloat EffectComp::GetSyncRotateSpeed(fixfloat pivot, fixfloat syncSpeedRatio)
 
 bool EffectComp::GetAtkDisable(WeaponType weaponType)
 {
+    if (!MayHaveType(EffectType::atkDisable) && !MayHaveType(EffectType::weaponUsageLimit))
+        return false;  // both sets empty: no bit
     const int32_t disabled = GatherInt(EffectType::atkDisable);
     const int32_t limited = GatherInt(EffectType::weaponUsageLimit);
     return Bit(disabled | limited, weaponType);
