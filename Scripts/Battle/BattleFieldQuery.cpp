@@ -54,6 +54,86 @@ fixfloat QueryReach(const QueryActorParam& param, fixfloat range)
     return reach;
 }
 
+// The largest d² to which both penalties can be added without wrapping.
+constexpr fixfloat MaxUnwrappedDistSq = fixfloat::FromValue(fixfloat::MaxValue.RawValue() - 4000 * 65536);
+
+// The score of a candidate that passed both tests: d², plus 2000 for a full-HP healing target and 2000
+// for a full squad with SupplyMember (wrapping sums).
+fixfloat PassedScore(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
+{
+    fixfloat score = distSq;
+    if (HasCondition(param.Condition, QueryCondition::HealingTarget) && actor->IsFullHP())
+        score += fixfloat(2000);
+    if (HasCondition(param.Condition, QueryCondition::SupplyMember) && IsFullSquad(actor))
+        score += fixfloat(2000);
+    return score;
+}
+
+// Whether a candidate can reach a throw in the tests (no box with ExactBounding, no player for the line
+// of sight): its score is then taken in the plain order, so an error is raised exactly as there.
+bool NeedsPlainOrder(const ActorComp* actor, const QueryActorParam& param)
+{
+    const QueryCondition c = param.Condition;
+    return (HasCondition(c, QueryCondition::ExactBounding) && !actor->mBounds) ||
+           (HasCondition(c, QueryCondition::LineOfSight) && !actor->mPlayer);
+}
+
+// For a candidate without NeedsPlainOrder, with distSq its squared distance to Pos: EvaluateActorScore's
+// value whenever that is 0 or more, otherwise some negative value; for the queries that only ask whether a
+// score is >= 0. Most candidates of the grid rectangle fail the distance, so the cheap distance test runs
+// before the conditions (line of sight, effect look-ups); both only read state.
+fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
+{
+    if (!BattleField::CheckActorDistance(actor, param, distSq) ||
+        !BattleField::CheckActorCondition(actor, param, distSq))
+        return -fixfloat::One;
+    return PassedScore(actor, param, distSq);
+}
+
+// The nearest rule over candidates offered in list order: the lowest score >= 0 wins, the first of equal
+// scores stays.
+class NearestSearch
+{
+public:
+    explicit NearestSearch(const QueryActorParam& param) : mParam(param) {}
+
+    void Offer(ActorComp* actor)
+    {
+        fixfloat score;
+        if (NeedsPlainOrder(actor, mParam)) {
+            score = BattleField::EvaluateActorScore(actor, mParam);
+        } else {
+            // A score is d² plus at most two penalties of 2000; for d² in 0 .. MaxValue - 4000 no sum
+            // wraps, so the score is at least d², and a d² not below the best cannot be strictly below it.
+            const fixfloat distSq = (actor->mPos - mParam.Pos).LengthSq();
+            if (distSq >= mBestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
+                return;
+            score = SelectionScore(actor, mParam, distSq);
+        }
+        if (score >= fixfloat::Zero && score < mBestScore) {
+            mBestScore = score;
+            mBest = actor;
+        }
+    }
+    ActorComp* Best() const { return mBest; }
+
+private:
+    const QueryActorParam& mParam;
+    ActorComp* mBest = nullptr;
+    fixfloat mBestScore = fixfloat::MaxValue;
+};
+
+// False for an empty rectangle; OutOfRangeError for a non-empty one reaching outside the grid.
+bool IsUsableRect(const LInt4& rect)
+{
+    if (BattleField::Grid::IsEmpty(rect))
+        return false;
+    if (rect.X < 0 || rect.Y < 0 || rect.Z >= BattleField::Grid::SizeX || rect.W >= BattleField::Grid::SizeY)
+        throw OstrelLib::OutOfRangeError("BattleField.GetActorsOnGrid: cells " + rect.ToString() +
+                                         " reach outside the 6 x 12 grid");
+    return true;
+}
+
 }  // namespace
 
 void BattleField::CountQuery(const LInt4& rect)
@@ -66,11 +146,8 @@ void BattleField::CountQuery(const LInt4& rect)
 void BattleField::GetActorsOnGrid(TargetFilter targetFilter, UnitTypeBits typeBits, const LInt4& rect,
                                   ActorList& list)
 {
-    if (Grid::IsEmpty(rect))
+    if (!IsUsableRect(rect))
         return;
-    if (rect.X < 0 || rect.Y < 0 || rect.Z >= Grid::SizeX || rect.W >= Grid::SizeY)
-        throw OstrelLib::OutOfRangeError("BattleField.GetActorsOnGrid: cells " + rect.ToString() +
-                                         " reach outside the 6 x 12 grid");
     for (const ActorGroup& group : mGroups) {
         const uint64_t m = group.Filter(targetFilter, typeBits);
         if (m != 0)
@@ -157,12 +234,24 @@ ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param)
 
 ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param, fixfloat reachRange)
 {
+    // The candidates GetActorsOnGrid would gather, offered in its order (group, then slot) straight from
+    // the slot masks instead of through a list; the statistics count the same rectangle. Scoring reads no
+    // statistics, so counting first changes nothing.
     const fixfloat reach = QueryReach(param, reachRange);
-    ActorList list = mBM->AcquireActorList();
-    GetActorsOnGrid(param.TargetFilter, param.TypeBits, param.Pos, reach, reach, list);
-    ActorComp* best = FindNearestActor(list, param);
-    mBM->ReleaseActorList(std::move(list));
-    return best;
+    const LInt4 rect = Grid::GetRange(param.Pos, reach, reach);
+    if (!IsUsableRect(rect))
+        return nullptr;
+    CountQuery(rect);
+    NearestSearch search(param);
+    for (const ActorGroup& group : mGroups) {
+        const uint64_t m = group.Filter(param.TargetFilter, param.TypeBits);
+        if (m == 0)
+            continue;
+        for (uint64_t bits = m & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
+             bits = LBitTwiddle::ClearLSB(bits))
+            search.Offer(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)));
+    }
+    return search.Best();
 }
 
 ActorComp* BattleField::QueryNearestActor(TargetFilter targetFilter, UnitTypeBits typeBits,
@@ -198,12 +287,7 @@ fixfloat BattleField::EvaluateActorScore(const ActorComp* actor, const QueryActo
         return fixfloat(-2);
     if (!CheckActorDistance(actor, param, distSq))
         return fixfloat(-1);
-    fixfloat score = distSq;
-    if (HasCondition(param.Condition, QueryCondition::HealingTarget) && actor->IsFullHP())
-        score += fixfloat(2000);
-    if (HasCondition(param.Condition, QueryCondition::SupplyMember) && IsFullSquad(actor))
-        score += fixfloat(2000);
-    return score;
+    return PassedScore(actor, param, distSq);
 }
 
 bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
@@ -270,22 +354,19 @@ bool BattleField::CheckActorDistance(const ActorComp* actor, const QueryActorPar
 
 void BattleField::FilterActors(ActorList& list, const QueryActorParam& param)
 {
-    std::erase_if(list,
-                  [&](const ActorComp* actor) { return EvaluateActorScore(actor, param) < fixfloat::Zero; });
+    std::erase_if(list, [&](const ActorComp* actor) {
+        if (NeedsPlainOrder(actor, param))
+            return EvaluateActorScore(actor, param) < fixfloat::Zero;
+        return SelectionScore(actor, param, (actor->mPos - param.Pos).LengthSq()) < fixfloat::Zero;
+    });
 }
 
 ActorComp* BattleField::FindNearestActor(const ActorList& list, const QueryActorParam& param)
 {
-    ActorComp* best = nullptr;
-    fixfloat bestScore = fixfloat::MaxValue;
-    for (ActorComp* actor : list) {
-        const fixfloat score = EvaluateActorScore(actor, param);
-        if (score >= fixfloat::Zero && score < bestScore) {
-            bestScore = score;
-            best = actor;
-        }
-    }
-    return best;
+    NearestSearch search(param);
+    for (ActorComp* actor : list)
+        search.Offer(actor);
+    return search.Best();
 }
 
 ActorComp* BattleField::FindEnemyBase(const ActorComp* actor) const

@@ -62,7 +62,7 @@ void AttackComp::InitSlot()
     ChangeWeapon(IsMainWeapon() ? unit->weapon : unit->secondWeapon, true, true, true, false);
     mField = &BM().Field();
     mMoveComp = actor->MoveComp();
-    mTargetUpdateCool = std::make_unique<TickCooltime>(UpdateTargetTick, true, false);
+    mTargetUpdateCool = TickCooltime(UpdateTargetTick, true, false);
     mActivated = !actor->IsMainBase();
     mTurret = SetupTurret();
     mShootAnyDirection = unit->rotateSpeed == 0.0f && !mTurret;
@@ -309,7 +309,7 @@ void AttackComp::Tick(float /*deltaTime*/)
     if (actor->IsDeploying() || !mActivated)
         return;
     if (actor->IsBusy() && !mWeaponData->sameTimeAtk) {
-        mTargetUpdateCool->Clear();
+        mTargetUpdateCool.Clear();
         return;
     }
     UpdateTarget();
@@ -368,7 +368,7 @@ void AttackComp::UpdateTarget()
         mSecondRangeAttack = false;
         return;
     }
-    if (!mTargetUpdateCool->Tick())
+    if (!mTargetUpdateCool.Tick())
         return;
 
     EffectComp& effects = *actor->EffectComp();
@@ -475,7 +475,7 @@ void AttackComp::ChangeWeaponMount(bool mount, bool immediate)
 void AttackComp::FinishWeaponMount(bool mount)
 {
     mStatus = mount ? Status::attack : Status::tracking;
-    mTargetUpdateCool->Clear();
+    mTargetUpdateCool.Clear();
     UpdateTarget();
 }
 

@@ -14,6 +14,7 @@
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
+#include "Scripts/Battle/Cooltime.h"
 #include "Scripts/Battle/QueryActorParam.h"
 
 #include <cstdint>
@@ -26,8 +27,6 @@ namespace Torka {
 class BattleField;
 class BattlePlayer;
 class MoveComp;
-class PointCooltime;
-class TickCooltime;
 class Turret;
 class WeaponInst;
 struct WeaponData;
@@ -197,8 +196,8 @@ public:
     const Torka::WeaponData* mWeaponData = nullptr;
     std::unique_ptr<WeaponInst> mWeapon;
     std::unique_ptr<PointCooltime> mAttackCool;
-    std::unique_ptr<TickCooltime> mTargetUpdateCool;
-    ActorComp* mTarget = nullptr;  // not owned
+    TickCooltime mTargetUpdateCool{UpdateTargetTick, true, false};  // held in place: read every tick
+    ActorComp* mTarget = nullptr;                                   // not owned
     BattleField* mField = nullptr;
     OstrelLib::fixfloat mKeepAtkRemainSec;
     Torka::MoveComp* mMoveComp = nullptr;

@@ -14,6 +14,7 @@
 #include "Scripts/Share/BattleDatasheet.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Torka {
 
@@ -73,6 +74,7 @@ void EffectComp::AddEffect(const std::string& id, EffectParam param)
             std::unique_ptr<EffectInst> owned = EffectInst::Create(this, data, param);
             EffectInst* inst = owned.get();
             mEffects.Add(data->type, inst);
+            MarkType(data->type);
             mEffectDic.emplace(data->id, std::move(owned));
             OnEffectAttach(inst);
             if (!inst->Condition())
@@ -103,9 +105,12 @@ void EffectComp::RemoveEffect(const std::string& id, bool addChainEffects)
 
 void EffectComp::Tick(float deltaTime)
 {
+    if (mEffects.Count() == 0 && mRetired.empty())
+        return;  // nothing to count down, expire or release
     mRetired.clear();
     const fixfloat dt = fixfloat::FromFloat(deltaTime);
-    tsl::ordered_set<std::string> chainIds;
+    // Made only when an effect expires with a chain effect; most ticks expire none.
+    std::optional<tsl::ordered_set<std::string>> chainIds;
     // Effects added or removed during the walk shift the others; the walk goes on with the next lower
     // index without correction.
     for (int i = mEffects.Count() - 1; i >= 0; --i) {
@@ -114,10 +119,14 @@ void EffectComp::Tick(float deltaTime)
         EffectInst* inst = mEffects.GetValueAt(i);
         if (!inst->Advance(dt))
             continue;
-        if (CloseAndDetach(inst) && !inst->Data().chainEffect.empty())
-            chainIds.insert(inst->Data().chainEffect);
+        if (CloseAndDetach(inst) && !inst->Data().chainEffect.empty()) {
+            if (!chainIds)
+                chainIds.emplace();
+            chainIds->insert(inst->Data().chainEffect);
+        }
     }
-    AddChainEffects(chainIds);
+    if (chainIds)
+        AddChainEffects(*chainIds);
     mRetired.clear();
 }
 
@@ -160,6 +169,7 @@ bool EffectComp::CloseAndDetach(EffectInst* inst)
         mEffectDic.erase(attached);
     }
     mEffects.Remove(inst->Type(), inst);
+    UnmarkTypeIfGone(inst->Type());
     return true;
 }
 
@@ -256,8 +266,24 @@ bool EffectComp::ImmuneHeal() const
 
 // ---- Gathering ---------------------------------------------------------------------------------------
 
+void EffectComp::MarkType(EffectType type)
+{
+    const auto t = static_cast<uint32_t>(type);
+    if (t < TypeBitCount)
+        mTypeBits[t >> 6] |= uint64_t{1} << (t & 63u);
+}
+
+void EffectComp::UnmarkTypeIfGone(EffectType type)
+{
+    const auto t = static_cast<uint32_t>(type);
+    if (t < TypeBitCount && !mEffects.ContainsKey(type))
+        mTypeBits[t >> 6] &= ~(uint64_t{1} << (t & 63u));
+}
+
 void EffectComp::Gather(EffectGatherContext& ctx, EffectType type)
 {
+    if (!MayHaveType(type))
+        return;  // the type's run below would be empty
     int lower = 0;
     int upper = 0;
     if (!mEffects.EqualRange(type, lower, upper))
@@ -274,6 +300,9 @@ void EffectComp::Gather(EffectGatherContext& ctx, EffectType type)
 
 fixfloat EffectComp::GatherFloat(EffectType type, fixfloat pivot, UserData userData1, UserData userData2)
 {
+    // Nothing gathered: CalcValue gives (pivot + pivot x 0) + 0 = pivot.
+    if (!MayHaveType(type))
+        return pivot;
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.CalcValue(pivot);
@@ -281,6 +310,8 @@ fixfloat EffectComp::GatherFloat(EffectType type, fixfloat pivot, UserData userD
 
 bool EffectComp::GatherBool(EffectType type, UserData userData1, UserData userData2)
 {
+    if (!MayHaveType(type))
+        return false;  // nothing gathered: the flag stays 0
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.IsTrue();
@@ -288,6 +319,8 @@ bool EffectComp::GatherBool(EffectType type, UserData userData1, UserData userDa
 
 int32_t EffectComp::GatherInt(EffectType type, UserData userData1, UserData userData2)
 {
+    if (!MayHaveType(type))
+        return 0;  // nothing gathered: no bits
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.GetIntValue();
@@ -373,8 +406,15 @@ fixfloat EffectComp::GetAtkRange(fixfloat pivot, const WeaponInst* weaponInst)
 
 fixfloat EffectComp::GetAtkSpeed(fixfloat pivot, const WeaponInst* weaponInst)
 {
+    // Nothing to gather: CalcValue gives the pivot, clamped below. A pivot the clamp keeps comes back as it
+    // is on either path, so the weapon test is not needed for it.
+    const bool nothing = !MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk);
+    if (nothing && pivot == pivot.Clamp(kTenth, fixfloat(100)))
+        return pivot;
     if (weaponInst && (weaponInst->IsHealerWeapon() || weaponInst->IsSupplyWeapon()))
         return pivot;
+    if (nothing)
+        return pivot.Clamp(kTenth, fixfloat(100));
     EffectGatherContext ctx(weaponInst, {});
     Gather(ctx, EffectType::atkSpeed);
     Gather(ctx, EffectType::atkSpeedBsk);
@@ -453,6 +493,8 @@ fixfloat EffectComp::GetSyncRotateSpeed(fixfloat pivot, fixfloat syncSpeedRatio)
 
 bool EffectComp::GetAtkDisable(WeaponType weaponType)
 {
+    if (!MayHaveType(EffectType::atkDisable) && !MayHaveType(EffectType::weaponUsageLimit))
+        return false;  // both sets empty: no bit
     const int32_t disabled = GatherInt(EffectType::atkDisable);
     const int32_t limited = GatherInt(EffectType::weaponUsageLimit);
     return Bit(disabled | limited, weaponType);

@@ -18,6 +18,8 @@
 #include <tsl/ordered_map.h>
 #include <tsl/ordered_set.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,7 +84,10 @@ public:
     // Adds the data of every attached effect without condition or whose last check was true.
     void GatherAttachedEffects(tsl::ordered_set<const EffectData*>& result) const;
     // The first (earliest attached) effect of the type, or none.
-    EffectInst* GetEffectInst(EffectType type) const { return mEffects.Get(type); }
+    EffectInst* GetEffectInst(EffectType type) const
+    {
+        return MayHaveType(type) ? mEffects.Get(type) : nullptr;
+    }
     // The same cast to the kind's class; InvalidCastError when it is of another class.
     template <class T> T* GetEffectInst(EffectType type) const
     {
@@ -174,9 +179,20 @@ private:
     // Closes an attached effect and takes it out of both containers; whether it was still attached.
     bool CloseAndDetach(EffectInst* inst);
     void AddChainEffects(const tsl::ordered_set<std::string>& chainIds);
+    // The type bits follow mEffects: set when an effect of the type is added, cleared when its last one
+    // goes. A type outside the bits always may have effects (the list itself answers).
+    static constexpr uint32_t TypeBitCount = 128;
+    bool MayHaveType(EffectType type) const
+    {
+        const auto t = static_cast<uint32_t>(type);
+        return t >= TypeBitCount || (mTypeBits[t >> 6] >> (t & 63u) & 1u) != 0;
+    }
+    void MarkType(EffectType type);
+    void UnmarkTypeIfGone(EffectType type);
 
     EffectMap mEffectDic;                                      // owns the attached effects
     OstrelLib::LSortedList<EffectType, EffectInst*> mEffects;  // by type, attach order within a type
+    std::array<uint64_t, TypeBitCount / 64> mTypeBits{};       // the types mEffects holds
     // Removed effects live until the component's next tick ends, since a caller up the stack may be
     // running one of them (an effect that removes itself or a neighbour).
     std::vector<std::unique_ptr<EffectInst>> mRetired;

@@ -148,33 +148,34 @@ private:
     const WeaponData* MainWeaponData() const;
     bool ArriveStop() const;
 
+    // What every tick's goal choice reads comes first, so that it shares the object's first cache lines.
     BattleField* mField = nullptr;
     Torka::AttackComp* mAttackComp = nullptr;
+    std::unique_ptr<MoveSteer> mSteer;
+    IMoveLogic* mMoveLogic = nullptr;
+    int32_t mLastStoppedTick = 0;
+    TickCooltime mUpdateTargetCool{3, true, false};
+    std::optional<AIPathFinder::NearestBounds> mArriveCheckBounds;
     MovingPos mAssaultPos;
     MovingPos mDeployMarking;
     MovingPos mAppearMove;
     MovingPos mAssemblePos;
     MovingPos mPatrolPos;
-    TickCooltime mUpdateTargetCool{3, true, false};
-    std::optional<QueryActorParam> mQueryParam;
-    std::unique_ptr<MoveSteer> mSteer;
     OstrelLib::fixfloat mAssaultRange;
     OstrelLib::fixfloat mAssaultTime;
-    std::string mAssaultEffectId;
-    std::string mAssaultArriveEffectId;
+    bool mAssaultUseCurve = false;
     bool mAssaultRangeByEffect = false;
     bool mSpawnOnArrive = false;
     bool mSpawnOnEngage = false;
-    std::optional<AIPathFinder::NearestBounds> mArriveCheckBounds;
-    bool mAssaultUseCurve = false;
     bool mStopUntilAssaultTime = false;
     bool mAssaultTimeWaiting = false;
+    bool mShowAimLine = false;
+    float mMoveTime = 0;
+    std::optional<QueryActorParam> mQueryParam;
+    std::string mAssaultEffectId;
+    std::string mAssaultArriveEffectId;
     OstrelLib::DVector2 mAssaultCurvePos;
     std::optional<OstrelLib::DVector2> mAssaultAimLinePos;
-    bool mShowAimLine = false;
-    IMoveLogic* mMoveLogic = nullptr;
-    int32_t mLastStoppedTick = 0;
-    float mMoveTime = 0;
 };
 
 }  // namespace Torka

@@ -232,6 +232,27 @@ TEST_F(EffectTest, GatheringVisitsEffectsOfOneTypeInAttachOrder)
     EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(1)), fixfloat(5));
 }
 
+TEST_F(EffectTest, AGatherSeesATypeUntilItsLastEffectGoes)
+{
+    Row({.id = "One", .value = {1}});
+    Row({.id = "Two", .value = {2}});
+    Row({.id = "Short", .value = {4}, .duration = 0.1f});
+    Add("One");
+    Add("Two");
+    EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(1)), fixfloat(4));
+    Effects().RemoveEffect("One", false);
+    EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(1)), fixfloat(3));
+    EXPECT_NE(Effects().GetEffectInst(EffectType::moveSpeed), nullptr);
+    Effects().RemoveEffect("Two", false);
+    EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(1)), fixfloat(1));
+    EXPECT_EQ(Effects().GetEffectInst(EffectType::moveSpeed), nullptr);
+    Add("Short");  // expiring in the tick takes it out as well
+    EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(1)), fixfloat(5));
+    TickEffects(1);
+    EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(1)), fixfloat(1));
+    EXPECT_EQ(Effects().GetEffectInst(EffectType::moveSpeed), nullptr);
+}
+
 TEST_F(EffectTest, PermanentEffectStaysUntilStopped)
 {
     Row({.id = "P"});
