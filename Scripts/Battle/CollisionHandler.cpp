@@ -30,18 +30,32 @@ void CollisionHandler::ResolveCollision()
     mCollidingActors.clear();
     mCollidingIndices.clear();
     mField->GetColldingActors(mAllActors, mCollidingActors, mCollidingIndices);
+    BuildPairs();
 
+    // Within one iteration every test reads only positions, headings, sizes, types and weights, which no
+    // push changes (pushes are summed in wrapping additions until ApplyRepulse): the central building's
+    // tests and the pairs may run in any order and give the same sums.
+    const UnitBounds* center = mCenterBound ? mCenterBound->Bounds() : nullptr;
     for (int32_t i = 0; i < ResolveIteration; ++i) {
-        std::size_t cursor = 0;
-        for (std::size_t j = 0; j < mAllActors.size(); ++j) {
-            ActorComp* a = mAllActors[j];
-            if (mCenterBound && a->mMoveSteer)
-                ProcessCircleCircle(*a->mMoveSteer, *mCenterBound);
-            const auto end = static_cast<std::size_t>(mCollidingIndices[j]);
-            for (; cursor < end; ++cursor)
-                Resolve(a, mCollidingActors[cursor]);
-            cursor = end;
+        bool fast = UpdatePositions();
+        if (center) {
+            fast = fast && IsInFastRange(center->Pos());
+            const int32_t cx = center->Pos().X.RawValue();
+            const int32_t cy = center->Pos().Y.RawValue();
+            for (std::size_t j = 0; j < mSteers.size(); ++j)
+                if (mSteers[j] &&
+                    (!fast || RawDistanceSq(mPositions[j].X, mPositions[j].Y, cx, cy) < mCenterApartSq[j]))
+                    ProcessCircleCircle(*mSteers[j], *mCenterBound);
         }
+        for (const IndexPair& pair : mPairs) {
+            const RawPos& pa = mPositions[static_cast<std::size_t>(pair.A)];
+            const RawPos& pb = mPositions[static_cast<std::size_t>(pair.B)];
+            if (!fast || RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y) < pair.ApartSq)
+                ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
+                            *mSteers[static_cast<std::size_t>(pair.B)]);
+        }
+        for (const auto& [a, b] : mPlainPairs)
+            Resolve(a, b);
         const bool last = i == ResolveIteration - 1;
         for (ActorComp* a : mAllActors)
             if (a->mMoveSteer)
@@ -51,6 +65,138 @@ void CollisionHandler::ResolveCollision()
     mAllActors.clear();
     mCollidingActors.clear();
     mCollidingIndices.clear();
+    mPairs.clear();
+    mPlainPairs.clear();
+}
+
+namespace {
+
+// The slot table index of a field key (slot + group x 256 + ...), or -1 for a slot outside a group.
+int32_t KeyTableIndex(int32_t key)
+{
+    const int32_t slot = key & 0xFF;
+    const int32_t group = (key >> 8) & 0xFF;
+    return slot < 64 ? group * 64 + slot : -1;
+}
+
+const ActorComp* ProducerOf(const ActorComp* actor)
+{
+    return actor->mParty && actor->mParty->mSpawnData ? actor->mParty->mSpawnData->Producer : nullptr;
+}
+
+}  // namespace
+
+void CollisionHandler::BuildPairs()
+{
+    const std::size_t n = mAllActors.size();
+    mSteers.resize(n);
+    mProducers.resize(n);
+    mPositions.resize(n);
+    mCenterApartSq.resize(n);
+    mPairs.clear();
+    mPlainPairs.clear();
+    for (std::size_t j = 0; j < n; ++j) {
+        ActorComp* a = mAllActors[j];
+        // Resolve does nothing without both steerings, the ProcessXxx tests nothing without both boxes.
+        mSteers[j] = a->mMoveSteer && a->mMoveSteer->Bounds() ? a->mMoveSteer : nullptr;
+        mProducers[j] = ProducerOf(a);
+        if (mSteers[j] && mCenterBound && mCenterBound->Bounds())
+            mCenterApartSq[j] = GetApartDistanceSq(*mSteers[j], *mCenterBound);
+        const int32_t k = KeyTableIndex(a->FieldKey);
+        if (k < 0)
+            continue;
+        if (mKeyIndex.size() <= static_cast<std::size_t>(k))
+            mKeyIndex.resize(static_cast<std::size_t>(k) + 1, -1);
+        mKeyIndex[static_cast<std::size_t>(k)] = static_cast<int32_t>(j);
+    }
+
+    std::size_t cursor = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        ActorComp* a = mAllActors[j];
+        const auto end = static_cast<std::size_t>(mCollidingIndices[j]);
+        for (; cursor < end; ++cursor) {
+            ActorComp* b = mCollidingActors[cursor];
+            // The table keeps entries of earlier ticks: an index counts only where it names b.
+            const int32_t k = KeyTableIndex(b->FieldKey);
+            const int32_t index = k >= 0 && static_cast<std::size_t>(k) < mKeyIndex.size()
+                                      ? mKeyIndex[static_cast<std::size_t>(k)]
+                                      : -1;
+            if (index < 0 || static_cast<std::size_t>(index) >= n ||
+                mAllActors[static_cast<std::size_t>(index)] != b) {
+                mPlainPairs.emplace_back(a, b);
+                continue;
+            }
+            const auto bi = static_cast<std::size_t>(index);
+            // IsProducer either way round, or a missing steering or box: Resolve would do nothing. Both
+            // hold for the whole pass, which runs no other code before its last commit.
+            if (mProducers[j] == b || mProducers[bi] == a || !mSteers[j] || !mSteers[bi])
+                continue;
+            mPairs.push_back({static_cast<int32_t>(j), index, GetApartDistanceSq(*mSteers[j], *mSteers[bi])});
+        }
+        cursor = end;
+    }
+}
+
+bool CollisionHandler::UpdatePositions()
+{
+    bool inRange = true;
+    for (std::size_t j = 0; j < mSteers.size(); ++j) {
+        if (!mSteers[j])
+            continue;
+        const DVector2& pos = mSteers[j]->Bounds()->Pos();
+        inRange = inRange && IsInFastRange(pos);
+        mPositions[j] = {pos.X.RawValue(), pos.Y.RawValue()};
+    }
+    return inRange;
+}
+
+// Why ResolvePair pushes nothing from the apart distance on (d the centre offset, |d| exact, raw units;
+// coordinates differ by less than 96, so no sum of the exact tests wraps):
+// - circle-circle, r = CR a + CR b: each rounded square is at least its exact value - 1/2, so with
+//   |d| >= r + 4096 the test's |d|^2 >= (r + 4096)^2 / 65536 - 1 > r^2 / 65536 + 1/2 >= r x r, and the
+//   test |d|^2 < r x r fails;
+// - box-box: the same against (BR a + BR b)^2, the radius pre-check of the resolving UnitBounds::IsOverlapTo;
+// - box-circle, ex = SizeX + BR(circle), ey = SizeY + BR(circle): inside the grown box the local point has
+//   |p| < sqrt(ex^2 + ey^2); ToLocal rounds each coordinate by less than 1, and |d| = |p exact| / k with
+//   k^2 = (Cos^2 + Sin^2) >= 0.98, so |d|^2 < (ex^2 + ey^2 + 4 (ex + ey) + 4) / 0.98, below the bound
+//   taken with 26 / 25 in place of 1 / 0.98.
+int64_t CollisionHandler::GetApartDistanceSq(const MoveSteer& a, const MoveSteer& b)
+{
+    const UnitBounds* ba = a.Bounds();
+    const UnitBounds* bb = b.Bounds();
+    if (!ba || !bb)
+        return NoApartDistance;
+    constexpr int32_t maxSize = 16 << 16;
+    const auto bounded = [](const UnitBounds& u) {
+        const auto in = [](fixfloat v) { return v.RawValue() >= 0 && v.RawValue() <= maxSize; };
+        return in(u.SizeX()) && in(u.SizeY()) && in(u.BoundingRadius()) && in(u.CollisionRadius());
+    };
+    if (!bounded(*ba) || !bounded(*bb))
+        return NoApartDistance;
+    const SteerType2 ta = a.SteerType();
+    const SteerType2 tb = b.SteerType();
+    if (ta == SteerType2::human && tb == SteerType2::vehicle)
+        return GetBoxCircleApartDistanceSq(*bb, *ba);
+    if (ta == SteerType2::vehicle && tb == SteerType2::human)
+        return GetBoxCircleApartDistanceSq(*ba, *bb);
+    const int64_t r = ta == SteerType2::vehicle && tb == SteerType2::vehicle
+                          ? int64_t{ba->BoundingRadius().RawValue()} + bb->BoundingRadius().RawValue()
+                          : int64_t{ba->CollisionRadius().RawValue()} + bb->CollisionRadius().RawValue();
+    return (r + ApartSlack) * (r + ApartSlack);
+}
+
+int64_t CollisionHandler::GetBoxCircleApartDistanceSq(const UnitBounds& box, const UnitBounds& circle)
+{
+    const int64_t c = box.WorldMatrix().X.RawValue();
+    const int64_t s = box.WorldMatrix().Y.RawValue();
+    constexpr int64_t unitSq = int64_t{1} << 32;
+    constexpr int64_t maxAxis = int64_t{1} << 17;
+    if (c < -maxAxis || c > maxAxis || s < -maxAxis || s > maxAxis || (c * c + s * s) * 100 < unitSq * 98 ||
+        (c * c + s * s) * 100 > unitSq * 102)
+        return NoApartDistance;
+    const int64_t ex = int64_t{box.SizeX().RawValue()} + circle.BoundingRadius().RawValue();
+    const int64_t ey = int64_t{box.SizeY().RawValue()} + circle.BoundingRadius().RawValue();
+    return (ex * ex + ey * ey + 4 * (ex + ey) + 4) * 26 / 25 + 1;
 }
 
 bool CollisionHandler::CheckCenterBoundCollision(const DVector2& pos, fixfloat checkRange) const
@@ -76,16 +222,21 @@ void CollisionHandler::Resolve(ActorComp* a, ActorComp* b)
     MoveSteer* sb = b->mMoveSteer;
     if (!sa || !sb)
         return;
-    const SteerType2 ta = sa->SteerType();
-    const SteerType2 tb = sb->SteerType();
+    ResolvePair(*sa, *sb);
+}
+
+void CollisionHandler::ResolvePair(MoveSteer& a, MoveSteer& b)
+{
+    const SteerType2 ta = a.SteerType();
+    const SteerType2 tb = b.SteerType();
     if (ta == SteerType2::human && tb == SteerType2::vehicle)
-        ProcessBoxCircle(*sb, *sa);
+        ProcessBoxCircle(b, a);
     else if (ta == SteerType2::vehicle && tb == SteerType2::human)
-        ProcessBoxCircle(*sa, *sb);
+        ProcessBoxCircle(a, b);
     else if (ta == SteerType2::vehicle && tb == SteerType2::vehicle)
-        ProcessBoxBox(*sa, *sb);
+        ProcessBoxBox(a, b);
     else
-        ProcessCircleCircle(*sa, *sb);
+        ProcessCircleCircle(a, b);
 }
 
 std::pair<fixfloat, fixfloat> CollisionHandler::GetWeightProportion(const MoveSteer& a, const MoveSteer& b)

@@ -47,8 +47,41 @@ public:
 
     MoveSteer* CenterBound() const { return mCenterBound.get(); }
 
+    // The pair rule without the producer exception, by the two steering types: human with vehicle
+    // ProcessBoxCircle (the vehicle is the box), two vehicles ProcessBoxBox, any other pair
+    // ProcessCircleCircle.
+    static void ResolvePair(MoveSteer& a, MoveSteer& b);
+
+    // Far-pair rejection ahead of the exact tests. It rests on bounded values: box centres strictly inside
+    // +-48 (IsInFastRange), half sizes and both radii in 0..16 and, for the box of a box-circle pair, a
+    // frame rotation with Cos^2 + Sin^2 in 0.98..1.02.
+    static constexpr int64_t NoApartDistance = INT64_MAX;
+    // 1/16 (raw 4096): the margin that covers the rounding of the exact tests' squares.
+    static constexpr int64_t ApartSlack = 4096;
+    // The squared centre distance (raw^2, exact integers) at and beyond which ResolvePair(a, b) surely
+    // pushes nothing, for boxes inside the fast range; NoApartDistance where the size bounds fail.
+    static int64_t GetApartDistanceSq(const MoveSteer& a, const MoveSteer& b);
+    static bool IsInFastRange(const OstrelLib::DVector2& pos)
+    {
+        constexpr int32_t limit = 48 << 16;
+        return -limit < pos.X.RawValue() && pos.X.RawValue() < limit && -limit < pos.Y.RawValue() &&
+               pos.Y.RawValue() < limit;
+    }
+    // |a - b|^2 of raw coordinates in exact integers.
+    static int64_t RawDistanceSq(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+    {
+        const int64_t dx = int64_t{ax} - bx;
+        const int64_t dy = int64_t{ay} - by;
+        return dx * dx + dy * dy;
+    }
+
 private:
     void Resolve(ActorComp* a, ActorComp* b);
+    // The tick's compact pair list, from the field's candidate lists.
+    void BuildPairs();
+    // Copies the box centres of this iteration; false when one lies outside the fast range.
+    bool UpdatePositions();
+    static int64_t GetBoxCircleApartDistanceSq(const UnitBounds& box, const UnitBounds& circle);
     // The producer named in the other actor's spawn data.
     static bool IsProducer(const ActorComp* actor, const ActorComp* producer);
     static void ProcessCircleCircle(MoveSteer& a, MoveSteer& b);
@@ -60,6 +93,29 @@ private:
     std::vector<ActorComp*> mCollidingActors;
     std::vector<int32_t> mCollidingIndices;
     std::unique_ptr<MoveSteer> mCenterBound;
+
+    // Per-tick scratch, indexed like mAllActors: the steering (none when the actor cannot collide, having
+    // no steering or no box), its box centre in this iteration and its apart distance from the central
+    // building. The pairs name actors by index; a candidate that could not be indexed keeps the plain
+    // rule (mPlainPairs).
+    struct IndexPair
+    {
+        int32_t A;
+        int32_t B;
+        int64_t ApartSq;
+    };
+    struct RawPos
+    {
+        int32_t X;
+        int32_t Y;
+    };
+    std::vector<MoveSteer*> mSteers;
+    std::vector<const ActorComp*> mProducers;
+    std::vector<RawPos> mPositions;
+    std::vector<int64_t> mCenterApartSq;
+    std::vector<IndexPair> mPairs;
+    std::vector<std::pair<ActorComp*, ActorComp*>> mPlainPairs;
+    std::vector<int32_t> mKeyIndex;  // group x 64 + slot -> index in mAllActors
 };
 
 }  // namespace Torka
