@@ -9,6 +9,9 @@
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace Torka {
 
 using OstrelLib::DVector2;
@@ -36,21 +39,33 @@ void CollisionHandler::ResolveCollision()
     // push changes (pushes are summed in wrapping additions until ApplyRepulse): the central building's
     // tests and the pairs may run in any order and give the same sums.
     const UnitBounds* center = mCenterBound ? mCenterBound->Bounds() : nullptr;
+    bool listed = false;  // mNext holds every pair the coming iteration can find near
     for (int32_t i = 0; i < ResolveIteration; ++i) {
-        bool fast = UpdatePositions();
+        int64_t maxMove = 0;
+        const bool fast = UpdatePositions(listed, maxMove);
         if (center) {
-            fast = fast && IsInFastRange(center->Pos());
             const int32_t cx = center->Pos().X.RawValue();
             const int32_t cy = center->Pos().Y.RawValue();
-            for (std::size_t j = 0; j < mSteers.size(); ++j)
-                if (mSteers[j] &&
-                    (!fast || RawDistanceSq(mPositions[j].X, mPositions[j].Y, cx, cy) < mCenterApartSq[j]))
+            for (std::size_t j = 0; j < mSteers.size(); ++j) {
+                const int64_t r = mCenterApartRadius[j];
+                if (mSteers[j] && (!fast || RawDistanceSq(mPositions[j].X, mPositions[j].Y, cx, cy) < r * r))
                     ProcessCircleCircle(*mSteers[j], *mCenterBound);
+            }
         }
-        for (const IndexPair& pair : mPairs) {
-            const RawPos& pa = mPositions[static_cast<std::size_t>(pair.A)];
-            const RawPos& pb = mPositions[static_cast<std::size_t>(pair.B)];
-            if (!fast || RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y) < pair.ApartSq)
+        if (fast) {
+            // A pair left out of mNext was at least its radius + NextMargin apart, and each of its boxes
+            // moved by at most NextMargin / 2 since: it is still at least its radius apart.
+            SelectNear(listed && maxMove <= NextMargin / 2 ? &mNext : nullptr, mNextSwap);
+            std::swap(mNext, mNextSwap);
+            listed = true;
+            for (std::size_t k = 0; k < mNear.Count; ++k) {
+                const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear.Items[k])];
+                ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
+                            *mSteers[static_cast<std::size_t>(pair.B)]);
+            }
+        } else {
+            listed = false;
+            for (const IndexPair& pair : mPairs)
                 ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
                             *mSteers[static_cast<std::size_t>(pair.B)]);
         }
@@ -91,17 +106,23 @@ void CollisionHandler::BuildPairs()
     const std::size_t n = mAllActors.size();
     mSteers.resize(n);
     mProducers.resize(n);
+    mShapes.resize(n);
     mPositions.resize(n);
-    mCenterApartSq.resize(n);
+    mCenterApartRadius.resize(n);
     mPairs.clear();
     mPlainPairs.clear();
+    const bool center = mCenterBound && mCenterBound->Bounds();
+    const ApartShape centerShape = center ? GetApartShape(*mCenterBound) : ApartShape{};
     for (std::size_t j = 0; j < n; ++j) {
         ActorComp* a = mAllActors[j];
         // Resolve does nothing without both steerings, the ProcessXxx tests nothing without both boxes.
         mSteers[j] = a->mMoveSteer && a->mMoveSteer->Bounds() ? a->mMoveSteer : nullptr;
         mProducers[j] = ProducerOf(a);
-        if (mSteers[j] && mCenterBound && mCenterBound->Bounds())
-            mCenterApartSq[j] = GetApartDistanceSq(*mSteers[j], *mCenterBound);
+        if (mSteers[j]) {
+            mShapes[j] = GetApartShape(*mSteers[j]);
+            // The central building is always tested circle against circle.
+            mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : NoApartRadius;
+        }
         const int32_t k = KeyTableIndex(a->FieldKey);
         if (k < 0)
             continue;
@@ -131,72 +152,123 @@ void CollisionHandler::BuildPairs()
             // hold for the whole pass, which runs no other code before its last commit.
             if (mProducers[j] == b || mProducers[bi] == a || !mSteers[j] || !mSteers[bi])
                 continue;
-            mPairs.push_back({static_cast<int32_t>(j), index, GetApartDistanceSq(*mSteers[j], *mSteers[bi])});
+            mPairs.push_back({static_cast<int32_t>(j), index, GetApartRadius(mShapes[j], mShapes[bi])});
         }
         cursor = end;
     }
+    for (PairList* list : {&mNear, &mNext, &mNextSwap}) {
+        list->Items.resize(mPairs.size());
+        list->Count = 0;
+    }
 }
 
-bool CollisionHandler::UpdatePositions()
+bool CollisionHandler::UpdatePositions(bool measureMove, int64_t& maxMove)
 {
-    bool inRange = true;
+    const UnitBounds* center = mCenterBound ? mCenterBound->Bounds() : nullptr;
+    bool inRange = !center || IsInFastRange(center->Pos());
+    maxMove = 0;
     for (std::size_t j = 0; j < mSteers.size(); ++j) {
         if (!mSteers[j])
             continue;
         const DVector2& pos = mSteers[j]->Bounds()->Pos();
+        const RawPos p{pos.X.RawValue(), pos.Y.RawValue()};
         inRange = inRange && IsInFastRange(pos);
-        mPositions[j] = {pos.X.RawValue(), pos.Y.RawValue()};
+        if (measureMove) {
+            const int64_t move =
+                std::abs(int64_t{p.X} - mPositions[j].X) + std::abs(int64_t{p.Y} - mPositions[j].Y);
+            maxMove = std::max(maxMove, move);
+        }
+        mPositions[j] = p;
     }
     return inRange;
 }
 
-// Why ResolvePair pushes nothing from the apart distance on (d the centre offset, |d| exact, raw units;
-// coordinates differ by less than 96, so no sum of the exact tests wraps):
+void CollisionHandler::SelectNear(const PairList* list, PairList& next)
+{
+    // Branch-free compaction: every index is written, and kept by advancing the count.
+    std::size_t near = 0;
+    std::size_t kept = 0;
+    const auto test = [&](int32_t k) {
+        const IndexPair& pair = mPairs[static_cast<std::size_t>(k)];
+        const RawPos& pa = mPositions[static_cast<std::size_t>(pair.A)];
+        const RawPos& pb = mPositions[static_cast<std::size_t>(pair.B)];
+        const int64_t d = RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y);
+        const int64_t r = pair.ApartRadius;
+        const int64_t rm = r + NextMargin;
+        mNear.Items[near] = k;
+        near += d < r * r ? 1 : 0;
+        next.Items[kept] = k;
+        kept += d < rm * rm ? 1 : 0;
+    };
+    if (list) {
+        for (std::size_t i = 0; i < list->Count; ++i)
+            test(list->Items[i]);
+    } else {
+        for (std::size_t k = 0; k < mPairs.size(); ++k)
+            test(static_cast<int32_t>(k));
+    }
+    mNear.Count = near;
+    next.Count = kept;
+}
+
+// Why ResolvePair pushes nothing from the apart radius on (d the centre offset, |d| exact, raw units;
+// inside the fast range coordinates differ by less than 96, so no sum of the exact tests wraps):
 // - circle-circle, r = CR a + CR b: each rounded square is at least its exact value - 1/2, so with
 //   |d| >= r + 4096 the test's |d|^2 >= (r + 4096)^2 / 65536 - 1 > r^2 / 65536 + 1/2 >= r x r, and the
 //   test |d|^2 < r x r fails;
 // - box-box: the same against (BR a + BR b)^2, the radius pre-check of the resolving UnitBounds::IsOverlapTo;
-// - box-circle, ex = SizeX + BR(circle), ey = SizeY + BR(circle): inside the grown box the local point has
-//   |p| < sqrt(ex^2 + ey^2); ToLocal rounds each coordinate by less than 1, and |d| = |p exact| / k with
-//   k^2 = (Cos^2 + Sin^2) >= 0.98, so |d|^2 < (ex^2 + ey^2 + 4 (ex + ey) + 4) / 0.98, below the bound
-//   taken with 26 / 25 in place of 1 / 0.98.
-int64_t CollisionHandler::GetApartDistanceSq(const MoveSteer& a, const MoveSteer& b)
+// - box-circle, ex = SizeX + BR(circle), ey = SizeY + BR(circle), hi and lo the larger and the smaller:
+//   inside the grown box the local point has |p| < sqrt(ex^2 + ey^2) <= hi + lo / 2; ToLocal rounds each
+//   coordinate by at most 1, and |d| = |p exact| / k with k^2 = Cos^2 + Sin^2 >= 0.98, so
+//   |d| < (hi + lo / 2 + 2) x 1.0102, below the radius taken with 51 / 50.
+CollisionHandler::ApartShape CollisionHandler::GetApartShape(const MoveSteer& steer)
 {
-    const UnitBounds* ba = a.Bounds();
-    const UnitBounds* bb = b.Bounds();
-    if (!ba || !bb)
-        return NoApartDistance;
-    constexpr int32_t maxSize = 16 << 16;
-    const auto bounded = [](const UnitBounds& u) {
-        const auto in = [](fixfloat v) { return v.RawValue() >= 0 && v.RawValue() <= maxSize; };
-        return in(u.SizeX()) && in(u.SizeY()) && in(u.BoundingRadius()) && in(u.CollisionRadius());
-    };
-    if (!bounded(*ba) || !bounded(*bb))
-        return NoApartDistance;
-    const SteerType2 ta = a.SteerType();
-    const SteerType2 tb = b.SteerType();
-    if (ta == SteerType2::human && tb == SteerType2::vehicle)
-        return GetBoxCircleApartDistanceSq(*bb, *ba);
-    if (ta == SteerType2::vehicle && tb == SteerType2::human)
-        return GetBoxCircleApartDistanceSq(*ba, *bb);
-    const int64_t r = ta == SteerType2::vehicle && tb == SteerType2::vehicle
-                          ? int64_t{ba->BoundingRadius().RawValue()} + bb->BoundingRadius().RawValue()
-                          : int64_t{ba->CollisionRadius().RawValue()} + bb->CollisionRadius().RawValue();
-    return (r + ApartSlack) * (r + ApartSlack);
+    const UnitBounds& u = *steer.Bounds();
+    ApartShape shape;
+    shape.CollisionRadius = u.CollisionRadius().RawValue();
+    shape.BoundingRadius = u.BoundingRadius().RawValue();
+    shape.SizeX = u.SizeX().RawValue();
+    shape.SizeY = u.SizeY().RawValue();
+    shape.Human = steer.SteerType() == SteerType2::human;
+    shape.Vehicle = steer.SteerType() == SteerType2::vehicle;
+    constexpr int64_t maxSize = int64_t{16} << 16;
+    const auto in = [](int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; };
+    shape.Bounded = in(shape.CollisionRadius, 0, maxSize) && in(shape.BoundingRadius, 0, maxSize) &&
+                    in(shape.SizeX, 0, maxSize) && in(shape.SizeY, 0, maxSize);
+    const int64_t c = u.WorldMatrix().X.RawValue();
+    const int64_t s = u.WorldMatrix().Y.RawValue();
+    constexpr int64_t maxAxis = int64_t{1} << 17;
+    constexpr int64_t unitSq = int64_t{1} << 32;
+    shape.FrameBounded = in(c, -maxAxis, maxAxis) && in(s, -maxAxis, maxAxis) &&
+                         in((c * c + s * s) * 100, unitSq * 98, unitSq * 102);
+    return shape;
 }
 
-int64_t CollisionHandler::GetBoxCircleApartDistanceSq(const UnitBounds& box, const UnitBounds& circle)
+int32_t CollisionHandler::GetApartRadius(const ApartShape& a, const ApartShape& b)
 {
-    const int64_t c = box.WorldMatrix().X.RawValue();
-    const int64_t s = box.WorldMatrix().Y.RawValue();
-    constexpr int64_t unitSq = int64_t{1} << 32;
-    constexpr int64_t maxAxis = int64_t{1} << 17;
-    if (c < -maxAxis || c > maxAxis || s < -maxAxis || s > maxAxis || (c * c + s * s) * 100 < unitSq * 98 ||
-        (c * c + s * s) * 100 > unitSq * 102)
-        return NoApartDistance;
-    const int64_t ex = int64_t{box.SizeX().RawValue()} + circle.BoundingRadius().RawValue();
-    const int64_t ey = int64_t{box.SizeY().RawValue()} + circle.BoundingRadius().RawValue();
-    return (ex * ex + ey * ey + 4 * (ex + ey) + 4) * 26 / 25 + 1;
+    if (a.Human && b.Vehicle)
+        return GetBoxCircleApartRadius(b, a);
+    if (a.Vehicle && b.Human)
+        return GetBoxCircleApartRadius(a, b);
+    if (a.Vehicle && b.Vehicle)
+        return a.Bounded && b.Bounded ? a.BoundingRadius + b.BoundingRadius + ApartSlack : NoApartRadius;
+    return GetCircleApartRadius(a, b);
+}
+
+int32_t CollisionHandler::GetCircleApartRadius(const ApartShape& a, const ApartShape& b)
+{
+    return a.Bounded && b.Bounded ? a.CollisionRadius + b.CollisionRadius + ApartSlack : NoApartRadius;
+}
+
+int32_t CollisionHandler::GetBoxCircleApartRadius(const ApartShape& box, const ApartShape& circle)
+{
+    if (!box.Bounded || !circle.Bounded || !box.FrameBounded)
+        return NoApartRadius;
+    const int32_t ex = box.SizeX + circle.BoundingRadius;
+    const int32_t ey = box.SizeY + circle.BoundingRadius;
+    const int64_t hi = std::max(ex, ey);
+    const int64_t lo = std::min(ex, ey);
+    return static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 1);
 }
 
 bool CollisionHandler::CheckCenterBoundCollision(const DVector2& pos, fixfloat checkRange) const

@@ -55,12 +55,28 @@ public:
     // Far-pair rejection ahead of the exact tests. It rests on bounded values: box centres strictly inside
     // +-48 (IsInFastRange), half sizes and both radii in 0..16 and, for the box of a box-circle pair, a
     // frame rotation with Cos^2 + Sin^2 in 0.98..1.02.
-    static constexpr int64_t NoApartDistance = INT64_MAX;
+    //
+    // What the rejection reads of one steering and its box (raw values); fixed for a whole pass.
+    struct ApartShape
+    {
+        int32_t CollisionRadius = 0;
+        int32_t BoundingRadius = 0;
+        int32_t SizeX = 0;
+        int32_t SizeY = 0;
+        bool Human = false;
+        bool Vehicle = false;
+        bool Bounded = false;       // half sizes and radii in 0..16
+        bool FrameBounded = false;  // Cos^2 + Sin^2 of the box frame in 0.98..1.02
+    };
+    // Larger than any centre distance inside the fast range: such a pair is never rejected.
+    static constexpr int32_t NoApartRadius = 1 << 30;
     // 1/16 (raw 4096): the margin that covers the rounding of the exact tests' squares.
-    static constexpr int64_t ApartSlack = 4096;
-    // The squared centre distance (raw^2, exact integers) at and beyond which ResolvePair(a, b) surely
-    // pushes nothing, for boxes inside the fast range; NoApartDistance where the size bounds fail.
-    static int64_t GetApartDistanceSq(const MoveSteer& a, const MoveSteer& b);
+    static constexpr int32_t ApartSlack = 4096;
+    // The steering must have a box.
+    static ApartShape GetApartShape(const MoveSteer& steer);
+    // The centre distance (raw) at and beyond which ResolvePair of the two steerings pushes nothing, for
+    // centres inside the fast range; NoApartRadius where the size or frame bounds fail.
+    static int32_t GetApartRadius(const ApartShape& a, const ApartShape& b);
     static bool IsInFastRange(const OstrelLib::DVector2& pos)
     {
         constexpr int32_t limit = 48 << 16;
@@ -76,12 +92,39 @@ public:
     }
 
 private:
+    // Half a unit: the pairs closer than their apart radius plus this are the only ones the next
+    // iteration tests, as long as no box moved by more than half of it (|dx| + |dy|, raw) in between.
+    static constexpr int32_t NextMargin = 1 << 15;
+
+    struct IndexPair
+    {
+        int32_t A;
+        int32_t B;
+        int32_t ApartRadius;
+    };
+    // Indices into mPairs; the first Count entries of Items count.
+    struct PairList
+    {
+        std::vector<int32_t> Items;
+        std::size_t Count = 0;
+    };
+    struct RawPos
+    {
+        int32_t X;
+        int32_t Y;
+    };
+
     void Resolve(ActorComp* a, ActorComp* b);
-    // The tick's compact pair list, from the field's candidate lists.
+    // The tick's steerings, shapes and index pairs, from the field's candidate lists.
     void BuildPairs();
-    // Copies the box centres of this iteration; false when one lies outside the fast range.
-    bool UpdatePositions();
-    static int64_t GetBoxCircleApartDistanceSq(const UnitBounds& box, const UnitBounds& circle);
+    // Reads this iteration's box centres; false when one (or the central building's) lies outside the
+    // fast range. Also the largest |dx| + |dy| move of a box since the last read (raw, saturated).
+    bool UpdatePositions(bool measureMove, int64_t& maxMove);
+    // Tests the listed pairs (all pairs without a list) at this iteration's positions: the near ones go
+    // to mNear, those within NextMargin of their apart radius to next.
+    void SelectNear(const PairList* list, PairList& next);
+    static int32_t GetCircleApartRadius(const ApartShape& a, const ApartShape& b);
+    static int32_t GetBoxCircleApartRadius(const ApartShape& box, const ApartShape& circle);
     // The producer named in the other actor's spawn data.
     static bool IsProducer(const ActorComp* actor, const ActorComp* producer);
     static void ProcessCircleCircle(MoveSteer& a, MoveSteer& b);
@@ -95,25 +138,18 @@ private:
     std::unique_ptr<MoveSteer> mCenterBound;
 
     // Per-tick scratch, indexed like mAllActors: the steering (none when the actor cannot collide, having
-    // no steering or no box), its box centre in this iteration and its apart distance from the central
-    // building. The pairs name actors by index; a candidate that could not be indexed keeps the plain
-    // rule (mPlainPairs).
-    struct IndexPair
-    {
-        int32_t A;
-        int32_t B;
-        int64_t ApartSq;
-    };
-    struct RawPos
-    {
-        int32_t X;
-        int32_t Y;
-    };
+    // no steering or no box), its shape, its box centre in this iteration and its apart radius from the
+    // central building. The pairs name actors by index; a candidate that could not be indexed keeps the
+    // plain rule (mPlainPairs).
     std::vector<MoveSteer*> mSteers;
     std::vector<const ActorComp*> mProducers;
+    std::vector<ApartShape> mShapes;
     std::vector<RawPos> mPositions;
-    std::vector<int64_t> mCenterApartSq;
+    std::vector<int32_t> mCenterApartRadius;
     std::vector<IndexPair> mPairs;
+    PairList mNear;
+    PairList mNext;
+    PairList mNextSwap;
     std::vector<std::pair<ActorComp*, ActorComp*>> mPlainPairs;
     std::vector<int32_t> mKeyIndex;  // group x 64 + slot -> index in mAllActors
 };
