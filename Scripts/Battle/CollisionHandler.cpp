@@ -39,10 +39,8 @@ void CollisionHandler::ResolveCollision()
     // push changes (pushes are summed in wrapping additions until ApplyRepulse): the central building's
     // tests and the pairs may run in any order and give the same sums.
     const UnitBounds* center = mCenterBound ? mCenterBound->Bounds() : nullptr;
-    bool listed = false;  // mNext holds every pair the coming iteration can find near
     for (int32_t i = 0; i < ResolveIteration; ++i) {
-        int64_t maxMove = 0;
-        const bool fast = UpdatePositions(listed, maxMove);
+        const bool fast = UpdatePositions();
         if (center) {
             const int32_t cx = center->Pos().X.RawValue();
             const int32_t cy = center->Pos().Y.RawValue();
@@ -53,21 +51,18 @@ void CollisionHandler::ResolveCollision()
             }
         }
         if (fast) {
-            // A pair left out of mNext was at least its radius + NextMargin apart, and each of its boxes
-            // moved by at most NextMargin / 2 since: it is still at least its radius apart.
-            SelectNear(listed && maxMove <= NextMargin / 2 ? &mNext : nullptr, mNextSwap);
-            std::swap(mNext, mNextSwap);
-            listed = true;
-            for (std::size_t k = 0; k < mNear.Count; ++k) {
-                const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear.Items[k])];
+            SelectNear();
+            for (std::size_t k = 0; k < mNearCount; ++k) {
+                const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear[k])];
                 ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
                             *mSteers[static_cast<std::size_t>(pair.B)]);
             }
         } else {
-            listed = false;
-            for (const IndexPair& pair : mPairs)
+            for (std::size_t k = 0; k < mPairCount; ++k) {
+                const IndexPair& pair = mPairs[k];
                 ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
                             *mSteers[static_cast<std::size_t>(pair.B)]);
+            }
         }
         for (const auto& [a, b] : mPlainPairs)
             Resolve(a, b);
@@ -80,7 +75,7 @@ void CollisionHandler::ResolveCollision()
     mAllActors.clear();
     mCollidingActors.clear();
     mCollidingIndices.clear();
-    mPairs.clear();
+    mPairCount = 0;
     mPlainPairs.clear();
 }
 
@@ -109,7 +104,7 @@ void CollisionHandler::BuildPairs()
     mShapes.resize(n);
     mPositions.resize(n);
     mCenterApartRadius.resize(n);
-    mPairs.clear();
+    mPairCount = 0;
     mPlainPairs.clear();
     const bool center = mCenterBound && mCenterBound->Bounds();
     const ApartShape centerShape = center ? GetApartShape(*mCenterBound) : ApartShape{};
@@ -121,7 +116,7 @@ void CollisionHandler::BuildPairs()
         if (mSteers[j]) {
             mShapes[j] = GetApartShape(*mSteers[j]);
             // The central building is always tested circle against circle.
-            mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : NoApartRadius;
+            mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : 0;
         }
         const int32_t k = KeyTableIndex(a->FieldKey);
         if (k < 0)
@@ -131,84 +126,79 @@ void CollisionHandler::BuildPairs()
         mKeyIndex[static_cast<std::size_t>(k)] = static_cast<int32_t>(j);
     }
 
+    // The candidates' loop works on plain arrays and writes the pairs into a buffer sized for all of
+    // them, so that nothing in it reloads through the handler.
+    if (mPairs.size() < mCollidingActors.size()) {
+        mPairs.resize(mCollidingActors.size());
+        mNear.resize(mCollidingActors.size());
+    }
+    IndexPair* out = mPairs.data();
+    ActorComp* const* all = mAllActors.data();
+    ActorComp* const* candidates = mCollidingActors.data();
+    const int32_t* keyIndex = mKeyIndex.data();
+    const std::size_t keyCount = mKeyIndex.size();
+    MoveSteer* const* steers = mSteers.data();
+    const ActorComp* const* producers = mProducers.data();
+    const ApartShape* shapes = mShapes.data();
     std::size_t cursor = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        ActorComp* a = mAllActors[j];
+        ActorComp* a = all[j];
         const auto end = static_cast<std::size_t>(mCollidingIndices[j]);
+        if (!steers[j]) {
+            cursor = end;
+            continue;
+        }
         for (; cursor < end; ++cursor) {
-            ActorComp* b = mCollidingActors[cursor];
+            ActorComp* b = candidates[cursor];
             // The table keeps entries of earlier ticks: an index counts only where it names b.
             const int32_t k = KeyTableIndex(b->FieldKey);
-            const int32_t index = k >= 0 && static_cast<std::size_t>(k) < mKeyIndex.size()
-                                      ? mKeyIndex[static_cast<std::size_t>(k)]
-                                      : -1;
-            if (index < 0 || static_cast<std::size_t>(index) >= n ||
-                mAllActors[static_cast<std::size_t>(index)] != b) {
+            const int32_t index = k >= 0 && static_cast<std::size_t>(k) < keyCount ? keyIndex[k] : -1;
+            if (index < 0 || static_cast<std::size_t>(index) >= n || all[index] != b) {
                 mPlainPairs.emplace_back(a, b);
                 continue;
             }
-            const auto bi = static_cast<std::size_t>(index);
             // IsProducer either way round, or a missing steering or box: Resolve would do nothing. Both
             // hold for the whole pass, which runs no other code before its last commit.
-            if (mProducers[j] == b || mProducers[bi] == a || !mSteers[j] || !mSteers[bi])
+            if (producers[j] == b || producers[index] == a || !steers[index])
                 continue;
-            mPairs.push_back({static_cast<int32_t>(j), index, GetApartRadius(mShapes[j], mShapes[bi])});
+            *out++ = {static_cast<int32_t>(j), index, GetApartRadius(shapes[j], shapes[index])};
         }
         cursor = end;
     }
-    for (PairList* list : {&mNear, &mNext, &mNextSwap}) {
-        list->Items.resize(mPairs.size());
-        list->Count = 0;
-    }
+    mPairCount = static_cast<std::size_t>(out - mPairs.data());
+    mNearCount = 0;
 }
 
-bool CollisionHandler::UpdatePositions(bool measureMove, int64_t& maxMove)
+bool CollisionHandler::UpdatePositions()
 {
     const UnitBounds* center = mCenterBound ? mCenterBound->Bounds() : nullptr;
     bool inRange = !center || IsInFastRange(center->Pos());
-    maxMove = 0;
     for (std::size_t j = 0; j < mSteers.size(); ++j) {
         if (!mSteers[j])
             continue;
         const DVector2& pos = mSteers[j]->Bounds()->Pos();
-        const RawPos p{pos.X.RawValue(), pos.Y.RawValue()};
         inRange = inRange && IsInFastRange(pos);
-        if (measureMove) {
-            const int64_t move =
-                std::abs(int64_t{p.X} - mPositions[j].X) + std::abs(int64_t{p.Y} - mPositions[j].Y);
-            maxMove = std::max(maxMove, move);
-        }
-        mPositions[j] = p;
+        mPositions[j] = {pos.X.RawValue(), pos.Y.RawValue()};
     }
     return inRange;
 }
 
-void CollisionHandler::SelectNear(const PairList* list, PairList& next)
+void CollisionHandler::SelectNear()
 {
     // Branch-free compaction: every index is written, and kept by advancing the count.
     std::size_t near = 0;
-    std::size_t kept = 0;
-    const auto test = [&](int32_t k) {
-        const IndexPair& pair = mPairs[static_cast<std::size_t>(k)];
-        const RawPos& pa = mPositions[static_cast<std::size_t>(pair.A)];
-        const RawPos& pb = mPositions[static_cast<std::size_t>(pair.B)];
-        const int64_t d = RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y);
+    const IndexPair* pairs = mPairs.data();
+    const RawPos* positions = mPositions.data();
+    int32_t* nearList = mNear.data();
+    for (std::size_t k = 0; k < mPairCount; ++k) {
+        const IndexPair& pair = pairs[k];
+        const RawPos& pa = positions[pair.A];
+        const RawPos& pb = positions[pair.B];
         const int64_t r = pair.ApartRadius;
-        const int64_t rm = r + NextMargin;
-        mNear.Items[near] = k;
-        near += d < r * r ? 1 : 0;
-        next.Items[kept] = k;
-        kept += d < rm * rm ? 1 : 0;
-    };
-    if (list) {
-        for (std::size_t i = 0; i < list->Count; ++i)
-            test(list->Items[i]);
-    } else {
-        for (std::size_t k = 0; k < mPairs.size(); ++k)
-            test(static_cast<int32_t>(k));
+        nearList[near] = static_cast<int32_t>(k);
+        near += RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y) < r * r ? 1 : 0;
     }
-    mNear.Count = near;
-    next.Count = kept;
+    mNearCount = near;
 }
 
 // Why ResolvePair pushes nothing from the apart radius on (d the centre offset, |d| exact, raw units;
@@ -217,58 +207,61 @@ void CollisionHandler::SelectNear(const PairList* list, PairList& next)
 //   |d| >= r + 4096 the test's |d|^2 >= (r + 4096)^2 / 65536 - 1 > r^2 / 65536 + 1/2 >= r x r, and the
 //   test |d|^2 < r x r fails;
 // - box-box: the same against (BR a + BR b)^2, the radius pre-check of the resolving UnitBounds::IsOverlapTo;
-// - box-circle, ex = SizeX + BR(circle), ey = SizeY + BR(circle), hi and lo the larger and the smaller:
-//   inside the grown box the local point has |p| < sqrt(ex^2 + ey^2) <= hi + lo / 2; ToLocal rounds each
+// - box-circle, ex = SizeX + r, ey = SizeY + r with r = BR(circle): inside the grown box the local point
+//   has |p| < |(ex, ey)| <= |(SizeX, SizeY)| + r sqrt 2 <= hi + lo / 2 + r sqrt 2; ToLocal rounds each
 //   coordinate by at most 1, and |d| = |p exact| / k with k^2 = Cos^2 + Sin^2 >= 0.98, so
-//   |d| < (hi + lo / 2 + 2) x 1.0102, below the radius taken with 51 / 50.
+//   |d| < (hi + lo / 2 + 2) x 1.0102 + r x 1.4287, which the two terms exceed.
 CollisionHandler::ApartShape CollisionHandler::GetApartShape(const MoveSteer& steer)
 {
     const UnitBounds& u = *steer.Bounds();
-    ApartShape shape;
-    shape.CollisionRadius = u.CollisionRadius().RawValue();
-    shape.BoundingRadius = u.BoundingRadius().RawValue();
-    shape.SizeX = u.SizeX().RawValue();
-    shape.SizeY = u.SizeY().RawValue();
-    shape.Human = steer.SteerType() == SteerType2::human;
-    shape.Vehicle = steer.SteerType() == SteerType2::vehicle;
-    constexpr int64_t maxSize = int64_t{16} << 16;
-    const auto in = [](int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; };
-    shape.Bounded = in(shape.CollisionRadius, 0, maxSize) && in(shape.BoundingRadius, 0, maxSize) &&
-                    in(shape.SizeX, 0, maxSize) && in(shape.SizeY, 0, maxSize);
+    const int64_t cr = u.CollisionRadius().RawValue();
+    const int64_t br = u.BoundingRadius().RawValue();
+    const int64_t sx = u.SizeX().RawValue();
+    const int64_t sy = u.SizeY().RawValue();
     const int64_t c = u.WorldMatrix().X.RawValue();
     const int64_t s = u.WorldMatrix().Y.RawValue();
+    constexpr int64_t maxSize = int64_t{16} << 16;
     constexpr int64_t maxAxis = int64_t{1} << 17;
     constexpr int64_t unitSq = int64_t{1} << 32;
-    shape.FrameBounded = in(c, -maxAxis, maxAxis) && in(s, -maxAxis, maxAxis) &&
-                         in((c * c + s * s) * 100, unitSq * 98, unitSq * 102);
+    const auto in = [](int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; };
+    const bool bounded = in(cr, 0, maxSize) && in(br, 0, maxSize) && in(sx, 0, maxSize) && in(sy, 0, maxSize);
+    const bool frameBounded = in(c, -maxAxis, maxAxis) && in(s, -maxAxis, maxAxis) &&
+                              in((c * c + s * s) * 100, unitSq * 98, unitSq * 102);
+
+    ApartShape shape;
+    shape.Type = steer.SteerType() == SteerType2::human     ? ApartShape::Human
+                 : steer.SteerType() == SteerType2::vehicle ? ApartShape::Vehicle
+                                                            : ApartShape::Other;
+    shape.Terms.fill(UnboundedTerm);
+    if (!bounded)
+        return shape;
+    const int64_t hi = std::max(sx, sy);
+    const int64_t lo = std::min(sx, sy);
+    shape.Terms[ApartShape::Circle] = static_cast<int32_t>(cr + ApartSlack / 2);
+    shape.Terms[ApartShape::BoxBox] = static_cast<int32_t>(br + ApartSlack / 2);
+    if (frameBounded)
+        shape.Terms[ApartShape::Box] = static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 2);
+    shape.Terms[ApartShape::BoxCircle] = static_cast<int32_t>(br * 1443 / 1000 + 1);
     return shape;
 }
 
+namespace {
+
+// The term of each side by the pair's kinds (a x 3 + b): human with vehicle tests a circle against a box,
+// two vehicles box against box, every other pair circle against circle.
+using Term = CollisionHandler::ApartShape::Term;
+constexpr std::array<Term, 9> TermOfA{Term::Circle,    Term::Circle, Term::Circle, Term::Circle, Term::Circle,
+                                      Term::BoxCircle, Term::Circle, Term::Box,    Term::BoxBox};
+constexpr std::array<Term, 9> TermOfB{Term::Circle, Term::Circle, Term::Circle,    Term::Circle, Term::Circle,
+                                      Term::Box,    Term::Circle, Term::BoxCircle, Term::BoxBox};
+
+}  // namespace
+
 int32_t CollisionHandler::GetApartRadius(const ApartShape& a, const ApartShape& b)
 {
-    if (a.Human && b.Vehicle)
-        return GetBoxCircleApartRadius(b, a);
-    if (a.Vehicle && b.Human)
-        return GetBoxCircleApartRadius(a, b);
-    if (a.Vehicle && b.Vehicle)
-        return a.Bounded && b.Bounded ? a.BoundingRadius + b.BoundingRadius + ApartSlack : NoApartRadius;
-    return GetCircleApartRadius(a, b);
-}
-
-int32_t CollisionHandler::GetCircleApartRadius(const ApartShape& a, const ApartShape& b)
-{
-    return a.Bounded && b.Bounded ? a.CollisionRadius + b.CollisionRadius + ApartSlack : NoApartRadius;
-}
-
-int32_t CollisionHandler::GetBoxCircleApartRadius(const ApartShape& box, const ApartShape& circle)
-{
-    if (!box.Bounded || !circle.Bounded || !box.FrameBounded)
-        return NoApartRadius;
-    const int32_t ex = box.SizeX + circle.BoundingRadius;
-    const int32_t ey = box.SizeY + circle.BoundingRadius;
-    const int64_t hi = std::max(ex, ey);
-    const int64_t lo = std::min(ex, ey);
-    return static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 1);
+    const auto kind = static_cast<std::size_t>(a.Type * 3 + b.Type);
+    return a.Terms[static_cast<std::size_t>(TermOfA[kind])] +
+           b.Terms[static_cast<std::size_t>(TermOfB[kind])];
 }
 
 bool CollisionHandler::CheckCenterBoundCollision(const DVector2& pos, fixfloat checkRange) const

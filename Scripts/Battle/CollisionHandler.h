@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LTuple.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -56,27 +57,48 @@ public:
     // +-48 (IsInFastRange), half sizes and both radii in 0..16 and, for the box of a box-circle pair, a
     // frame rotation with Cos^2 + Sin^2 in 0.98..1.02.
     //
-    // What the rejection reads of one steering and its box (raw values); fixed for a whole pass.
+    // The apart radius of a pair is the sum of one term of each steering's shape, chosen by the kind of
+    // the pair's test: a circle (circle-circle), a box of box-box, the box or the circle of box-circle.
+    // Terms (raw), fixed for a whole pass:
+    // - circle: CollisionRadius + ApartSlack / 2;
+    // - box-box: BoundingRadius + ApartSlack / 2;
+    // - box of box-circle: (hi + ceil(lo / 2) + 2) x 51 / 50 + 2, hi and lo the larger and smaller half
+    //   size;
+    // - circle of box-circle: BoundingRadius x 1443 / 1000 + 1.
+    // A shape outside the bounds has UnboundedTerm for every term (and for the box term when its frame
+    // is outside them).
     struct ApartShape
     {
-        int32_t CollisionRadius = 0;
-        int32_t BoundingRadius = 0;
-        int32_t SizeX = 0;
-        int32_t SizeY = 0;
-        bool Human = false;
-        bool Vehicle = false;
-        bool Bounded = false;       // half sizes and radii in 0..16
-        bool FrameBounded = false;  // Cos^2 + Sin^2 of the box frame in 0.98..1.02
+        enum Term : int32_t
+        {
+            Circle,
+            BoxBox,
+            Box,
+            BoxCircle
+        };
+        enum Kind : int32_t
+        {
+            Other,
+            Human,
+            Vehicle
+        };
+        std::array<int32_t, 4> Terms{};
+        Kind Type = Other;
     };
-    // Larger than any centre distance inside the fast range: such a pair is never rejected.
-    static constexpr int32_t NoApartRadius = 1 << 30;
+    // Twice it exceeds any centre distance inside the fast range, and sums stay far from wrapping.
+    static constexpr int32_t UnboundedTerm = 1 << 29;
     // 1/16 (raw 4096): the margin that covers the rounding of the exact tests' squares.
     static constexpr int32_t ApartSlack = 4096;
     // The steering must have a box.
     static ApartShape GetApartShape(const MoveSteer& steer);
     // The centre distance (raw) at and beyond which ResolvePair of the two steerings pushes nothing, for
-    // centres inside the fast range; NoApartRadius where the size or frame bounds fail.
+    // centres inside the fast range.
     static int32_t GetApartRadius(const ApartShape& a, const ApartShape& b);
+    // The same for ProcessCircleCircle, whatever the types (the central building's test).
+    static int32_t GetCircleApartRadius(const ApartShape& a, const ApartShape& b)
+    {
+        return a.Terms[ApartShape::Circle] + b.Terms[ApartShape::Circle];
+    }
     static bool IsInFastRange(const OstrelLib::DVector2& pos)
     {
         constexpr int32_t limit = 48 << 16;
@@ -92,21 +114,11 @@ public:
     }
 
 private:
-    // Half a unit: the pairs closer than their apart radius plus this are the only ones the next
-    // iteration tests, as long as no box moved by more than half of it (|dx| + |dy|, raw) in between.
-    static constexpr int32_t NextMargin = 1 << 15;
-
     struct IndexPair
     {
         int32_t A;
         int32_t B;
         int32_t ApartRadius;
-    };
-    // Indices into mPairs; the first Count entries of Items count.
-    struct PairList
-    {
-        std::vector<int32_t> Items;
-        std::size_t Count = 0;
     };
     struct RawPos
     {
@@ -118,13 +130,11 @@ private:
     // The tick's steerings, shapes and index pairs, from the field's candidate lists.
     void BuildPairs();
     // Reads this iteration's box centres; false when one (or the central building's) lies outside the
-    // fast range. Also the largest |dx| + |dy| move of a box since the last read (raw, saturated).
-    bool UpdatePositions(bool measureMove, int64_t& maxMove);
-    // Tests the listed pairs (all pairs without a list) at this iteration's positions: the near ones go
-    // to mNear, those within NextMargin of their apart radius to next.
-    void SelectNear(const PairList* list, PairList& next);
-    static int32_t GetCircleApartRadius(const ApartShape& a, const ApartShape& b);
-    static int32_t GetBoxCircleApartRadius(const ApartShape& box, const ApartShape& circle);
+    // fast range.
+    bool UpdatePositions();
+    // Tests every pair at this iteration's positions: the first mNearCount entries of mNear are the
+    // indices (into mPairs) of those closer than their apart radius.
+    void SelectNear();
     // The producer named in the other actor's spawn data.
     static bool IsProducer(const ActorComp* actor, const ActorComp* producer);
     static void ProcessCircleCircle(MoveSteer& a, MoveSteer& b);
@@ -146,10 +156,10 @@ private:
     std::vector<ApartShape> mShapes;
     std::vector<RawPos> mPositions;
     std::vector<int32_t> mCenterApartRadius;
-    std::vector<IndexPair> mPairs;
-    PairList mNear;
-    PairList mNext;
-    PairList mNextSwap;
+    std::vector<IndexPair> mPairs;  // the first mPairCount entries count
+    std::size_t mPairCount = 0;
+    std::vector<int32_t> mNear;
+    std::size_t mNearCount = 0;
     std::vector<std::pair<ActorComp*, ActorComp*>> mPlainPairs;
     std::vector<int32_t> mKeyIndex;  // group x 64 + slot -> index in mAllActors
 };
