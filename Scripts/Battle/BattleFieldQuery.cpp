@@ -15,7 +15,6 @@
 #include "Scripts/Battle/UnitBounds.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
 namespace Torka {
@@ -309,49 +308,27 @@ ActorComp* BattleField::FindEnemyBase(const ActorComp* actor) const
 void BattleField::GetColldingActors(ActorList& allActors, ActorList& candidates,
                                     std::vector<int32_t>& candIndices) const
 {
-    // Every steering actor is listed first, so that a candidate is read from that list by its group's
-    // offset and its rank among the group's steering slots.
-    const std::size_t start = allActors.size();
-    for (const ActorGroup& group : mGroups)
-        for (uint64_t steer = group.FilterSteer(); steer != 0; steer = LBitTwiddle::ClearLSB(steer))
-            allActors.push_back(group.GetActor(LBitTwiddle::CountTrailingZeroes(steer)));
-
-    // The actors of the set bits, lowest slot first, as ActorGroup::GetActors appends them.
-    const auto append = [&](uint64_t bits, uint64_t steer, std::size_t offset) {
-        for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
-            const uint64_t below = (uint64_t{1} << LBitTwiddle::CountTrailingZeroes(bits)) - 1;
-            candidates.push_back(allActors[offset + static_cast<std::size_t>(std::popcount(steer & below))]);
-        }
-    };
-    std::size_t index = start;
-    std::size_t groupOffset = start;
     for (std::size_t g = 0; g < mGroups.size(); ++g) {
         const ActorGroup& group = mGroups[g];
-        const uint64_t groupSteer = group.FilterSteer();
-        for (uint64_t steer = groupSteer; steer != 0; steer = LBitTwiddle::ClearLSB(steer)) {
+        for (uint64_t steer = group.FilterSteer(); steer != 0; steer = LBitTwiddle::ClearLSB(steer)) {
             const int32_t slot = LBitTwiddle::CountTrailingZeroes(steer);
-            const ActorComp* a = allActors[index++];
-            if (!a->mBounds) {
-                allActors.resize(index);  // the actors listed so far, as a walk one by one leaves them
-                BoundsOf(a);
-            }
-            const fixfloat reach = a->mBounds->BoundingRadius() + Const::UnitMaxRadius;
+            ActorComp* a = group.GetActor(slot);
+            allActors.push_back(a);
+            const fixfloat reach = BoundsOf(a).BoundingRadius() + Const::UnitMaxRadius;
             const LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
             if (!Grid::IsEmpty(rect)) {
                 const uint64_t above = slot == 63 ? 0 : ~uint64_t{0} << static_cast<uint32_t>(slot + 1);
-                append(groupSteer & above & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W), groupSteer,
-                       groupOffset);
-                std::size_t offset = groupOffset + static_cast<std::size_t>(std::popcount(groupSteer));
+                group.GetActors(group.FilterSteer() & above &
+                                    group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W),
+                                candidates);
                 for (std::size_t h = g + 1; h < mGroups.size(); ++h) {
                     const ActorGroup& later = mGroups[h];
-                    const uint64_t laterSteer = later.FilterSteer();
-                    append(laterSteer & later.GatherGrid(rect.X, rect.Y, rect.Z, rect.W), laterSteer, offset);
-                    offset += static_cast<std::size_t>(std::popcount(laterSteer));
+                    later.GetActors(later.FilterSteer() & later.GatherGrid(rect.X, rect.Y, rect.Z, rect.W),
+                                    candidates);
                 }
             }
             candIndices.push_back(static_cast<int32_t>(candidates.size()));
         }
-        groupOffset += static_cast<std::size_t>(std::popcount(groupSteer));
     }
 }
 
