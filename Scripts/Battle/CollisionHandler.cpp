@@ -33,14 +33,18 @@ void CollisionHandler::ResolveCollision()
     mCollidingActors.clear();
     mCollidingIndices.clear();
     mField->GetColldingActors(mAllActors, mCollidingActors, mCollidingIndices);
-    BuildPairs();
+    bool fast = BuildPairs();
 
     // Within one iteration every test reads only positions, headings, sizes, types and weights, which no
     // push changes (pushes are summed in wrapping additions until ApplyRepulse): the central building's
     // tests and the pairs may run in any order and give the same sums.
     const UnitBounds* center = mCenterBound ? mCenterBound->Bounds() : nullptr;
     for (int32_t i = 0; i < ResolveIteration; ++i) {
-        const bool fast = UpdatePositions();
+        if (i > 0) {
+            fast = UpdatePositions();
+            if (fast)
+                SelectNear();
+        }
         if (center) {
             const int32_t cx = center->Pos().X.RawValue();
             const int32_t cy = center->Pos().Y.RawValue();
@@ -51,7 +55,6 @@ void CollisionHandler::ResolveCollision()
             }
         }
         if (fast) {
-            SelectNear();
             for (std::size_t k = 0; k < mNearCount; ++k) {
                 const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear[k])];
                 ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
@@ -96,7 +99,7 @@ const ActorComp* ProducerOf(const ActorComp* actor)
 
 }  // namespace
 
-void CollisionHandler::BuildPairs()
+bool CollisionHandler::BuildPairs()
 {
     const std::size_t n = mAllActors.size();
     mSteers.resize(n);
@@ -108,12 +111,16 @@ void CollisionHandler::BuildPairs()
     mPlainPairs.clear();
     const bool center = mCenterBound && mCenterBound->Bounds();
     const ApartShape centerShape = center ? GetApartShape(*mCenterBound) : ApartShape{};
+    bool inRange = !center || IsInFastRange(mCenterBound->Bounds()->Pos());
     for (std::size_t j = 0; j < n; ++j) {
         ActorComp* a = mAllActors[j];
         // Resolve does nothing without both steerings, the ProcessXxx tests nothing without both boxes.
         mSteers[j] = a->mMoveSteer && a->mMoveSteer->Bounds() ? a->mMoveSteer : nullptr;
         mProducers[j] = ProducerOf(a);
         if (mSteers[j]) {
+            const DVector2& pos = mSteers[j]->Bounds()->Pos();
+            inRange = inRange && IsInFastRange(pos);
+            mPositions[j] = {pos.X.RawValue(), pos.Y.RawValue()};
             mShapes[j] = GetApartShape(*mSteers[j]);
             // The central building is always tested circle against circle.
             mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : 0;
@@ -127,7 +134,8 @@ void CollisionHandler::BuildPairs()
     }
 
     // The candidates' loop works on plain arrays and writes the pairs into a buffer sized for all of
-    // them, so that nothing in it reloads through the handler.
+    // them, so that nothing in it reloads through the handler. It also selects the first iteration's
+    // near pairs, as SelectNear does.
     if (mPairs.size() < mCollidingActors.size()) {
         mPairs.resize(mCollidingActors.size());
         mNear.resize(mCollidingActors.size());
@@ -140,6 +148,9 @@ void CollisionHandler::BuildPairs()
     MoveSteer* const* steers = mSteers.data();
     const ActorComp* const* producers = mProducers.data();
     const ApartShape* shapes = mShapes.data();
+    const RawPos* positions = mPositions.data();
+    int32_t* nearList = mNear.data();
+    std::size_t near = 0;
     std::size_t cursor = 0;
     for (std::size_t j = 0; j < n; ++j) {
         ActorComp* a = all[j];
@@ -161,12 +172,18 @@ void CollisionHandler::BuildPairs()
             // hold for the whole pass, which runs no other code before its last commit.
             if (producers[j] == b || producers[index] == a || !steers[index])
                 continue;
-            *out++ = {static_cast<int32_t>(j), index, GetApartRadius(shapes[j], shapes[index])};
+            const int64_t r = GetApartRadius(shapes[j], shapes[index]);
+            const RawPos& pa = positions[j];
+            const RawPos& pb = positions[index];
+            nearList[near] = static_cast<int32_t>(out - mPairs.data());
+            near += RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y) < r * r ? 1 : 0;
+            *out++ = {static_cast<int32_t>(j), index, static_cast<int32_t>(r)};
         }
         cursor = end;
     }
     mPairCount = static_cast<std::size_t>(out - mPairs.data());
-    mNearCount = 0;
+    mNearCount = near;
+    return inRange;
 }
 
 bool CollisionHandler::UpdatePositions()

@@ -127,8 +127,9 @@ private:
     };
 
     void Resolve(ActorComp* a, ActorComp* b);
-    // The tick's steerings, shapes and index pairs, from the field's candidate lists.
-    void BuildPairs();
+    // The tick's steerings, shapes, box centres and index pairs, from the field's candidate lists, with
+    // the first iteration's SelectNear; false when a centre lies outside the fast range.
+    bool BuildPairs();
     // Reads this iteration's box centres; false when one (or the central building's) lies outside the
     // fast range.
     bool UpdatePositions();
