@@ -84,12 +84,13 @@ void CollisionHandler::ResolveCollision()
 
 namespace {
 
-// The slot table index of a field key (slot + group x 256 + ...), or -1 for a slot outside a group.
-int32_t KeyTableIndex(int32_t key)
+// The table entry of a field key (slot + group x 256 + ...): group x 64 + slot for the 64 slots of a
+// group. Other keys share entries, which the check of the found actor tells apart.
+constexpr std::size_t KeyTableSize = 256 * 64;
+std::size_t KeyTableIndex(int32_t key)
 {
-    const int32_t slot = key & 0xFF;
-    const int32_t group = (key >> 8) & 0xFF;
-    return slot < 64 ? group * 64 + slot : -1;
+    const auto k = static_cast<uint32_t>(key);
+    return ((k >> 2) & 0x3FC0u) | (k & 0x3Fu);
 }
 
 const ActorComp* ProducerOf(const ActorComp* actor)
@@ -107,8 +108,11 @@ bool CollisionHandler::BuildPairs()
     mShapes.resize(n);
     mPositions.resize(n);
     mCenterApartRadius.resize(n);
+    mChecks.resize(n);
     mPairCount = 0;
     mPlainPairs.clear();
+    if (mKeyIndex.size() < KeyTableSize)
+        mKeyIndex.resize(KeyTableSize, -1);
     const bool center = mCenterBound && mCenterBound->Bounds();
     const ApartShape centerShape = center ? GetApartShape(*mCenterBound) : ApartShape{};
     bool inRange = !center || IsInFastRange(mCenterBound->Bounds()->Pos());
@@ -117,6 +121,7 @@ bool CollisionHandler::BuildPairs()
         // Resolve does nothing without both steerings, the ProcessXxx tests nothing without both boxes.
         mSteers[j] = a->mMoveSteer && a->mMoveSteer->Bounds() ? a->mMoveSteer : nullptr;
         mProducers[j] = ProducerOf(a);
+        mChecks[j] = mSteers[j] && !mProducers[j] ? 0 : 1;
         if (mSteers[j]) {
             const DVector2& pos = mSteers[j]->Bounds()->Pos();
             inRange = inRange && IsInFastRange(pos);
@@ -125,64 +130,62 @@ bool CollisionHandler::BuildPairs()
             // The central building is always tested circle against circle.
             mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : 0;
         }
-        const int32_t k = KeyTableIndex(a->FieldKey);
-        if (k < 0)
-            continue;
-        if (mKeyIndex.size() <= static_cast<std::size_t>(k))
-            mKeyIndex.resize(static_cast<std::size_t>(k) + 1, -1);
-        mKeyIndex[static_cast<std::size_t>(k)] = static_cast<int32_t>(j);
+        mKeyIndex[KeyTableIndex(a->FieldKey)] = static_cast<int32_t>(j);
     }
 
-    // The candidates' loop works on plain arrays and writes the pairs into a buffer sized for all of
-    // them, so that nothing in it reloads through the handler. It also selects the first iteration's
-    // near pairs, as SelectNear does.
+    // The candidates' loop works on plain arrays and locals and writes the pairs into a buffer sized for
+    // all of them. It also selects the first iteration's near pairs, as SelectNear does.
     if (mPairs.size() < mCollidingActors.size()) {
         mPairs.resize(mCollidingActors.size());
         mNear.resize(mCollidingActors.size());
     }
-    IndexPair* out = mPairs.data();
-    ActorComp* const* all = mAllActors.data();
-    ActorComp* const* candidates = mCollidingActors.data();
-    const int32_t* keyIndex = mKeyIndex.data();
-    const std::size_t keyCount = mKeyIndex.size();
-    MoveSteer* const* steers = mSteers.data();
-    const ActorComp* const* producers = mProducers.data();
-    const ApartShape* shapes = mShapes.data();
-    const RawPos* positions = mPositions.data();
-    int32_t* nearList = mNear.data();
-    std::size_t near = 0;
+    IndexPair* const pairs = mPairs.data();
+    int32_t* const nearList = mNear.data();
+    ActorComp* const* const all = mAllActors.data();
+    ActorComp* const* const candidates = mCollidingActors.data();
+    const int32_t* const keyIndex = mKeyIndex.data();
+    MoveSteer* const* const steers = mSteers.data();
+    const ActorComp* const* const producers = mProducers.data();
+    const ApartShape* const shapes = mShapes.data();
+    const RawPos* const positions = mPositions.data();
+    const uint8_t* const checks = mChecks.data();
+    std::size_t pairCount = 0;
+    std::size_t nearCount = 0;
     std::size_t cursor = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        ActorComp* a = all[j];
         const auto end = static_cast<std::size_t>(mCollidingIndices[j]);
         if (!steers[j]) {
             cursor = end;
             continue;
         }
+        ActorComp* const a = all[j];
+        const bool checkA = checks[j] != 0;
+        const ApartShape& shapeA = shapes[j];
+        const RawPos pa = positions[j];
         for (; cursor < end; ++cursor) {
-            ActorComp* b = candidates[cursor];
+            ActorComp* const b = candidates[cursor];
             // The table keeps entries of earlier ticks: an index counts only where it names b.
-            const int32_t k = KeyTableIndex(b->FieldKey);
-            const int32_t index = k >= 0 && static_cast<std::size_t>(k) < keyCount ? keyIndex[k] : -1;
-            if (index < 0 || static_cast<std::size_t>(index) >= n || all[index] != b) {
+            const auto index =
+                static_cast<std::size_t>(static_cast<uint32_t>(keyIndex[KeyTableIndex(b->FieldKey)]));
+            if (index >= n || all[index] != b) {
                 mPlainPairs.emplace_back(a, b);
                 continue;
             }
             // IsProducer either way round, or a missing steering or box: Resolve would do nothing. Both
             // hold for the whole pass, which runs no other code before its last commit.
-            if (producers[j] == b || producers[index] == a || !steers[index])
+            if ((checkA || checks[index] != 0) &&
+                (producers[j] == b || producers[index] == a || !steers[index]))
                 continue;
-            const int64_t r = GetApartRadius(shapes[j], shapes[index]);
-            const RawPos& pa = positions[j];
-            const RawPos& pb = positions[index];
-            nearList[near] = static_cast<int32_t>(out - mPairs.data());
-            near += RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y) < r * r ? 1 : 0;
-            *out++ = {static_cast<int32_t>(j), index, static_cast<int32_t>(r)};
+            const int32_t r = GetApartRadius(shapeA, shapes[index]);
+            const RawPos pb = positions[index];
+            nearList[nearCount] = static_cast<int32_t>(pairCount);
+            nearCount += RawDistanceSq(pa.X, pa.Y, pb.X, pb.Y) < int64_t{r} * r ? 1 : 0;
+            pairs[pairCount++] = {static_cast<int32_t>(j), static_cast<int32_t>(index), r};
         }
         cursor = end;
     }
-    mPairCount = static_cast<std::size_t>(out - mPairs.data());
-    mNearCount = near;
+    mPairCount = pairCount;
+    mNearCount = nearCount;
     return inRange;
 }
 

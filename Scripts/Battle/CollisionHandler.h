@@ -154,6 +154,7 @@ private:
     // plain rule (mPlainPairs).
     std::vector<MoveSteer*> mSteers;
     std::vector<const ActorComp*> mProducers;
+    std::vector<uint8_t> mChecks;  // 1 when a pair needs the producer and steering checks
     std::vector<ApartShape> mShapes;
     std::vector<RawPos> mPositions;
     std::vector<int32_t> mCenterApartRadius;
