@@ -10,7 +10,6 @@
 #include "Scripts/Battle/UnitBounds.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Torka {
 
@@ -133,6 +132,10 @@ bool CollisionHandler::BuildPairs()
         mKeyIndex[KeyTableIndex(a->FieldKey)] = static_cast<int32_t>(j);
     }
 
+    // Outside the fast range the near list goes unused: zero centres keep its arithmetic exact.
+    if (!inRange)
+        std::fill(mPositions.begin(), mPositions.end(), RawPos{0, 0});
+
     // The candidates' loop works on plain arrays and locals and writes the pairs into a buffer sized for
     // all of them. It also selects the first iteration's near pairs, as SelectNear does.
     if (mPairs.size() < mCollidingActors.size()) {
@@ -249,31 +252,33 @@ CollisionHandler::ApartShape CollisionHandler::GetApartShape(const MoveSteer& st
                               in((c * c + s * s) * 100, unitSq * 98, unitSq * 102);
 
     ApartShape shape;
-    shape.Type = steer.SteerType() == SteerType2::human     ? ApartShape::Human
-                 : steer.SteerType() == SteerType2::vehicle ? ApartShape::Vehicle
-                                                            : ApartShape::Other;
+    shape.Type = steer.SteerType() == SteerType2::human     ? ApartShape::HumanType
+                 : steer.SteerType() == SteerType2::vehicle ? ApartShape::VehicleType
+                                                            : ApartShape::OtherType;
     shape.Terms.fill(UnboundedTerm);
     if (!bounded)
         return shape;
     const int64_t hi = std::max(sx, sy);
     const int64_t lo = std::min(sx, sy);
-    shape.Terms[ApartShape::Circle] = static_cast<int32_t>(cr + ApartSlack / 2);
-    shape.Terms[ApartShape::BoxBox] = static_cast<int32_t>(br + ApartSlack / 2);
+    shape.Terms[ApartShape::CircleTerm] = static_cast<int32_t>(cr + ApartSlack / 2);
+    shape.Terms[ApartShape::BoxBoxTerm] = static_cast<int32_t>(br + ApartSlack / 2);
     if (frameBounded)
-        shape.Terms[ApartShape::Box] = static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 2);
-    shape.Terms[ApartShape::BoxCircle] = static_cast<int32_t>(br * 1443 / 1000 + 1);
+        shape.Terms[ApartShape::BoxTerm] = static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 2);
+    shape.Terms[ApartShape::BoxCircleTerm] = static_cast<int32_t>(br * 1443 / 1000 + 1);
     return shape;
 }
 
 namespace {
 
-// The term of each side by the pair's kinds (a x 3 + b): human with vehicle tests a circle against a box,
+// The term of each side by the pair's types (a x 3 + b): human with vehicle tests a circle against a box,
 // two vehicles box against box, every other pair circle against circle.
-using Term = CollisionHandler::ApartShape::Term;
-constexpr std::array<Term, 9> TermOfA{Term::Circle,    Term::Circle, Term::Circle, Term::Circle, Term::Circle,
-                                      Term::BoxCircle, Term::Circle, Term::Box,    Term::BoxBox};
-constexpr std::array<Term, 9> TermOfB{Term::Circle, Term::Circle, Term::Circle,    Term::Circle, Term::Circle,
-                                      Term::Box,    Term::Circle, Term::BoxCircle, Term::BoxBox};
+using Shape = CollisionHandler::ApartShape;
+constexpr std::array<std::size_t, 9> TermOfA{Shape::CircleTerm, Shape::CircleTerm, Shape::CircleTerm,
+                                             Shape::CircleTerm, Shape::CircleTerm, Shape::BoxCircleTerm,
+                                             Shape::CircleTerm, Shape::BoxTerm,    Shape::BoxBoxTerm};
+constexpr std::array<std::size_t, 9> TermOfB{Shape::CircleTerm, Shape::CircleTerm,    Shape::CircleTerm,
+                                             Shape::CircleTerm, Shape::CircleTerm,    Shape::BoxTerm,
+                                             Shape::CircleTerm, Shape::BoxCircleTerm, Shape::BoxBoxTerm};
 
 }  // namespace
 

@@ -69,23 +69,20 @@ public:
     // is outside them).
     struct ApartShape
     {
-        enum Term : int32_t
-        {
-            Circle,
-            BoxBox,
-            Box,
-            BoxCircle
-        };
-        enum Kind : int32_t
-        {
-            Other,
-            Human,
-            Vehicle
-        };
+        // Indices of Terms.
+        static constexpr std::size_t CircleTerm = 0;
+        static constexpr std::size_t BoxBoxTerm = 1;
+        static constexpr std::size_t BoxTerm = 2;
+        static constexpr std::size_t BoxCircleTerm = 3;
+        // Values of Type: the steering type as the pair rule sees it.
+        static constexpr int32_t OtherType = 0;
+        static constexpr int32_t HumanType = 1;
+        static constexpr int32_t VehicleType = 2;
+
         std::array<int32_t, 4> Terms{};
-        Kind Type = Other;
+        int32_t Type = OtherType;
     };
-    // Twice it exceeds any centre distance inside the fast range, and sums stay far from wrapping.
+    // Exceeds any centre distance inside the fast range; a sum of two stays far from wrapping.
     static constexpr int32_t UnboundedTerm = 1 << 29;
     // 1/16 (raw 4096): the margin that covers the rounding of the exact tests' squares.
     static constexpr int32_t ApartSlack = 4096;
@@ -97,7 +94,7 @@ public:
     // The same for ProcessCircleCircle, whatever the types (the central building's test).
     static int32_t GetCircleApartRadius(const ApartShape& a, const ApartShape& b)
     {
-        return a.Terms[ApartShape::Circle] + b.Terms[ApartShape::Circle];
+        return a.Terms[ApartShape::CircleTerm] + b.Terms[ApartShape::CircleTerm];
     }
     static bool IsInFastRange(const OstrelLib::DVector2& pos)
     {
@@ -105,7 +102,7 @@ public:
         return -limit < pos.X.RawValue() && pos.X.RawValue() < limit && -limit < pos.Y.RawValue() &&
                pos.Y.RawValue() < limit;
     }
-    // |a - b|^2 of raw coordinates in exact integers.
+    // |a - b|^2 of raw coordinates in exact integers; the coordinates must differ by less than 2^31.
     static int64_t RawDistanceSq(int32_t ax, int32_t ay, int32_t bx, int32_t by)
     {
         const int64_t dx = int64_t{ax} - bx;
