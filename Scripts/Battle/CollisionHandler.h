@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LTuple.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -47,8 +48,91 @@ public:
 
     MoveSteer* CenterBound() const { return mCenterBound.get(); }
 
+    // The pair rule without the producer exception, by the two steering types: human with vehicle
+    // ProcessBoxCircle (the vehicle is the box), two vehicles ProcessBoxBox, any other pair
+    // ProcessCircleCircle.
+    static void ResolvePair(MoveSteer& a, MoveSteer& b);
+
+    // Far-pair rejection ahead of the exact tests. It rests on bounded values: box centres strictly inside
+    // +-48 (IsInFastRange), half sizes and both radii in 0..16 and, for the box of a box-circle pair, a
+    // frame rotation with Cos^2 + Sin^2 in 0.98..1.02.
+    //
+    // The apart radius of a pair is the sum of one term of each steering's shape, chosen by the kind of
+    // the pair's test: a circle (circle-circle), a box of box-box, the box or the circle of box-circle.
+    // Terms (raw), fixed for a whole pass:
+    // - circle: CollisionRadius + ApartSlack / 2;
+    // - box-box: BoundingRadius + ApartSlack / 2;
+    // - box of box-circle: (hi + ceil(lo / 2) + 2) x 51 / 50 + 2, hi and lo the larger and smaller half
+    //   size;
+    // - circle of box-circle: BoundingRadius x 1443 / 1000 + 1.
+    // A shape outside the bounds has UnboundedTerm for every term (and for the box term when its frame
+    // is outside them).
+    struct ApartShape
+    {
+        // Indices of Terms.
+        static constexpr std::size_t CircleTerm = 0;
+        static constexpr std::size_t BoxBoxTerm = 1;
+        static constexpr std::size_t BoxTerm = 2;
+        static constexpr std::size_t BoxCircleTerm = 3;
+        // Values of Type: the steering type as the pair rule sees it.
+        static constexpr int32_t OtherType = 0;
+        static constexpr int32_t HumanType = 1;
+        static constexpr int32_t VehicleType = 2;
+
+        std::array<int32_t, 4> Terms{};
+        int32_t Type = OtherType;
+    };
+    // Exceeds any centre distance inside the fast range; a sum of two stays far from wrapping.
+    static constexpr int32_t UnboundedTerm = 1 << 29;
+    // 1/16 (raw 4096): the margin that covers the rounding of the exact tests' squares.
+    static constexpr int32_t ApartSlack = 4096;
+    // The steering must have a box.
+    static ApartShape GetApartShape(const MoveSteer& steer);
+    // The centre distance (raw) at and beyond which ResolvePair of the two steerings pushes nothing, for
+    // centres inside the fast range.
+    static int32_t GetApartRadius(const ApartShape& a, const ApartShape& b);
+    // The same for ProcessCircleCircle, whatever the types (the central building's test).
+    static int32_t GetCircleApartRadius(const ApartShape& a, const ApartShape& b)
+    {
+        return a.Terms[ApartShape::CircleTerm] + b.Terms[ApartShape::CircleTerm];
+    }
+    static bool IsInFastRange(const OstrelLib::DVector2& pos)
+    {
+        constexpr int32_t limit = 48 << 16;
+        return -limit < pos.X.RawValue() && pos.X.RawValue() < limit && -limit < pos.Y.RawValue() &&
+               pos.Y.RawValue() < limit;
+    }
+    // |a - b|^2 of raw coordinates in exact integers; the coordinates must differ by less than 2^31.
+    static int64_t RawDistanceSq(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+    {
+        const int64_t dx = int64_t{ax} - bx;
+        const int64_t dy = int64_t{ay} - by;
+        return dx * dx + dy * dy;
+    }
+
 private:
+    struct IndexPair
+    {
+        int32_t A;
+        int32_t B;
+        int32_t ApartRadius;
+    };
+    struct RawPos
+    {
+        int32_t X;
+        int32_t Y;
+    };
+
     void Resolve(ActorComp* a, ActorComp* b);
+    // The tick's steerings, shapes, box centres and index pairs, from the field's candidate lists, with
+    // the first iteration's SelectNear; false when a centre lies outside the fast range.
+    bool BuildPairs();
+    // Reads this iteration's box centres; false when one (or the central building's) lies outside the
+    // fast range.
+    bool UpdatePositions();
+    // Tests every pair at this iteration's positions: the first mNearCount entries of mNear are the
+    // indices (into mPairs) of those closer than their apart radius.
+    void SelectNear();
     // The producer named in the other actor's spawn data.
     static bool IsProducer(const ActorComp* actor, const ActorComp* producer);
     static void ProcessCircleCircle(MoveSteer& a, MoveSteer& b);
@@ -60,6 +144,23 @@ private:
     std::vector<ActorComp*> mCollidingActors;
     std::vector<int32_t> mCollidingIndices;
     std::unique_ptr<MoveSteer> mCenterBound;
+
+    // Per-tick scratch, indexed like mAllActors: the steering (none when the actor cannot collide, having
+    // no steering or no box), its shape, its box centre in this iteration and its apart radius from the
+    // central building. The pairs name actors by index; a candidate that could not be indexed keeps the
+    // plain rule (mPlainPairs).
+    std::vector<MoveSteer*> mSteers;
+    std::vector<const ActorComp*> mProducers;
+    std::vector<uint8_t> mChecks;  // 1 when a pair needs the producer and steering checks
+    std::vector<ApartShape> mShapes;
+    std::vector<RawPos> mPositions;
+    std::vector<int32_t> mCenterApartRadius;
+    std::vector<IndexPair> mPairs;  // the first mPairCount entries count
+    std::size_t mPairCount = 0;
+    std::vector<int32_t> mNear;
+    std::size_t mNearCount = 0;
+    std::vector<std::pair<ActorComp*, ActorComp*>> mPlainPairs;
+    std::vector<int32_t> mKeyIndex;  // group x 64 + slot -> index in mAllActors
 };
 
 }  // namespace Torka

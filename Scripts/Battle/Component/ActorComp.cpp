@@ -407,21 +407,11 @@ Torka::UnitType ActorComp::UnitType() const
     return mUnitData ? mUnitData->type : Torka::UnitType::infantry;
 }
 
-fixfloat ActorComp::HitRadius() const
-{
-    return mUnitData ? fixfloat::FromFloat(mUnitData->hitRadius) : fixfloat::Zero;
-}
-
 TargetFilter ActorComp::PlayerFilter() const
 {
     if (!mPlayer)
         throw OstrelLib::NullReferenceError("ActorComp.PlayerFilter: actor " + DebugName + " has no player");
     return Torka::PlayerFilter(mPlayer->Index());
-}
-
-SteerWeight ActorComp::Weight() const
-{
-    return mMoveSteer ? mMoveSteer->SteerWeight() : SteerWeight::none;
 }
 
 bool ActorComp::IsBunker() const

@@ -11,6 +11,7 @@
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/QueryActorParam.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
@@ -196,9 +197,12 @@ public:
     Torka::MoveSteer* MoveSteer() const { return mMoveSteer; }
     ActorParty* Party() const { return mParty; }
     // The unit's hitRadius, truncated to fixed point.
-    OstrelLib::fixfloat HitRadius() const;
+    OstrelLib::fixfloat HitRadius() const
+    {
+        return mUnitData ? OstrelLib::fixfloat::FromFloat(mUnitData->hitRadius) : OstrelLib::fixfloat::Zero;
+    }
     // The steering's current weight (none before the steering exists).
-    SteerWeight Weight() const;
+    SteerWeight Weight() const { return mMoveSteer ? mMoveSteer->SteerWeight() : SteerWeight::none; }
     void* RenderData() const { return mRenderData; }
     int32_t LastDamageTick() const { return mLastDamageTick; }
     int32_t LastAttackTick() const { return mLastAttackTick; }

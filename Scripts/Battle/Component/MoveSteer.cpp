@@ -360,11 +360,6 @@ DVector2 MoveSteer::ClampRepulseDir(const DVector2& v, fixangle centerDir, fixan
     return DVector2::AngleVector(clamped) * v.Length();
 }
 
-void MoveSteer::AddRepulse(const DVector2& dt, bool clampDir)
-{
-    mCollidingRepulse = mCollidingRepulse + (clampDir ? ClampRepulseDir(dt, mDir, RepulseClampAngle) : dt);
-}
-
 void MoveSteer::ApplyRepulse(bool lastIteration)
 {
     if (mSteerType == SteerType2::none || mSteerType == SteerType2::fixed || !mActor)

@@ -85,7 +85,11 @@ public:
 
     // Collision interface. With clampDir the push is first kept out of the 60-degree cone ahead of the
     // working heading; the push is added to this iteration's sum.
-    void AddRepulse(const OstrelLib::DVector2& dt, bool clampDir);
+    void AddRepulse(const OstrelLib::DVector2& dt, bool clampDir)
+    {
+        mCollidingRepulse =
+            mCollidingRepulse + (clampDir ? ClampRepulseDir(dt, mDir, RepulseClampAngle) : dt);
+    }
     // A zero vector unchanged; otherwise a push whose angle lies in the cone (centerDir - clampAngle - 2,
     // centerDir + clampAngle) is turned to the nearer edge, keeping its length.
     static OstrelLib::DVector2 ClampRepulseDir(const OstrelLib::DVector2& v, OstrelLib::fixangle centerDir,
