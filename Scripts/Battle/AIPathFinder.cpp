@@ -84,6 +84,22 @@ void AIPathFinder::BoundViewAngle::Prepare(const DVector2& fromPos, fixangle des
 void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX,
                                                 fixfloat sizeY)
 {
+    AddView(MeasureBound(bound, extent, sizeX, sizeY));
+}
+
+AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBound(const UnitBounds& bound,
+                                                                                   fixfloat extent,
+                                                                                   fixfloat sizeX,
+                                                                                   fixfloat sizeY)
+{
+    BoundView view;
+    view.Bound = &bound;
+    view.FromPos = mFromPos;
+    view.DestPos = mDestPos;
+    view.Extent = extent;
+    view.SizeX = sizeX;
+    view.SizeY = sizeY;
+
     const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
     bound.GetWorldVertices(extent + sizeX, extent + sizeY, mBoundVtx);
 
@@ -93,6 +109,8 @@ void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloa
     fixangle maxAng;
     DVector2 minVtx;
     DVector2 maxVtx;
+    view.MinVtx = DVector2::MaxValue;
+    view.MaxVtx = DVector2::MinValue;
     for (const DVector2& v : mBoundVtx) {
         const DVector2 d = v - mFromPos;
         if (d.LengthSq() <= NearPointDistSq)
@@ -109,25 +127,42 @@ void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloa
             maxAng = ang;
             maxVtx = v;
         }
-        mMinVtx.TakeMin(v);
-        mMaxVtx.TakeMax(v);
+        view.Counted = true;
+        view.MinVtx.TakeMin(v);
+        view.MaxVtx.TakeMax(v);
     }
 
     if (minAng < maxAng) {
-        mVisibleSpan.push_back(Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx});
+        view.First = Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx};
     } else {
         // Through +-180 degrees (or every corner skipped): two spans meeting at the wrap.
-        mVisibleSpan.push_back(Span{minAng.RawValue(), 32767, minVtx, minVtx});
-        mVisibleSpan.push_back(Span{-32768, maxAng.RawValue(), maxVtx, maxVtx});
+        view.First = Span{minAng.RawValue(), 32767, minVtx, minVtx};
+        view.Second = Span{-32768, maxAng.RawValue(), maxVtx, maxVtx};
+        view.Split = true;
     }
 
-    const fixfloat a = sizeX * sizeY;
-    mTotalPos = mTotalPos + bound.Pos() * a;
-    mTotalArea = mTotalArea + a;
+    view.Area = sizeX * sizeY;
+    view.WeightedPos = bound.Pos() * view.Area;
+    view.DestInside = bound.Contains(mDestPos, extent);
+    return view;
+}
 
-    if (&bound == mCenterBound)
+void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
+{
+    mVisibleSpan.push_back(view.First);
+    if (view.Split)
+        mVisibleSpan.push_back(view.Second);
+    if (view.Counted) {
+        // The component-wise extremes of the box's counted corners: the same as taking them corner by corner.
+        mMinVtx.TakeMin(view.MinVtx);
+        mMaxVtx.TakeMax(view.MaxVtx);
+    }
+    mTotalPos = mTotalPos + view.WeightedPos;
+    mTotalArea = mTotalArea + view.Area;
+
+    if (view.Bound == mCenterBound)
         mIncludeCenter = true;
-    if (bound.Contains(mDestPos, extent))
+    if (view.DestInside)
         mDestOverlapped = true;
 }
 
@@ -259,6 +294,7 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
 {
     fixfloat best = maxLength;
     int32_t found = -1;
+    const UnitBounds::RayFrame ray(start, dir);
     const auto count = static_cast<int32_t>(mBounds.size());
     for (int32_t i = 0; i < count; ++i) {
         const UnitBounds* b = mBounds[static_cast<std::size_t>(i)];
@@ -268,7 +304,7 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
             continue;
         fixfloat dist;
         fixangle normal;
-        if (b->RaySweptTest(start, dir, halfWidth, dist, normal) && dist < best) {
+        if (b->RaySweptTest(ray, halfWidth, dist, normal) && dist < best) {
             found = i;
             best = dist;
         }
@@ -292,13 +328,26 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
 {
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
-    int32_t end = start + 1;
     const auto count = static_cast<int32_t>(mBounds.size());
+    // Centres and outer radii of the positions from start on, swapped along with the list.
+    mCircles.resize(mBounds.size());
+    for (int32_t k = start; k < count; ++k) {
+        const UnitBounds& b = *mBounds[static_cast<std::size_t>(k)];
+        mCircles[static_cast<std::size_t>(k)] = BoundsCircle{b.Pos().X, b.Pos().Y, b.BoundingRadius()};
+    }
+    int32_t end = start + 1;
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
+        const BoundsCircle mc = mCircles[static_cast<std::size_t>(member)];
         for (int32_t j = end; j < count; ++j) {
-            if (m->IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+            const BoundsCircle& o = mCircles[static_cast<std::size_t>(j)];
+            // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies, then both halves of
+            // the separating-axis test.
+            if (DVector2(mc.X - o.X, mc.Y - o.Y).LengthSq() > LFixMath::Square(mc.R + o.R + adjacentDist))
+                continue;
+            if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
                 std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                std::swap(mCircles[static_cast<std::size_t>(j)], mCircles[static_cast<std::size_t>(end)]);
                 ++end;
             }
         }
@@ -321,6 +370,12 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
+    return Search(source, dest, destContainingBounds, moveRadius, ctx, false);
+}
+
+MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
+                               fixfloat moveRadius, PathFindContext& ctx, bool retry)
+{
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
     const DVector2 destPos = dest.Pos();
@@ -328,8 +383,16 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
-    ExcludeBounds(source, dest.Actor, destContainingBounds);
+    if (retry) {
+        // The retry follows the first search at once with the same source and destination, and a search
+        // changes nothing on the field: it would gather the same list again.
+        mBounds.assign(mGathered.begin(), mGathered.end());
+        mRelevantBounds = 0;
+    } else {
+        PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
+        ExcludeBounds(source, dest.Actor, destContainingBounds);
+        mGathered.assign(mBounds.begin(), mBounds.end());
+    }
 
     const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
     if (i < 0)
@@ -361,10 +424,24 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    MovingPos pos = FindWaypointInternal(source, dest, destContainingBounds, moveRadius, ctx);
+    // The retry views the boxes with the corner extent max(0.5, 0.1); the first search's views are kept
+    // for it when its own extent is the same.
+    const bool sameExtent = LFixMath::Max(fixfloat::Half, moveRadius) == fixfloat::Half;
+    struct ViewMemoScope  // nothing kept outlives the call, even when a search throws
+    {
+        AIPathFinder& finder;
+        ~ViewMemoScope()
+        {
+            finder.mViewMemo = ViewMemo::Off;
+            finder.ForgetViews();
+        }
+    } scope{*this};
+    mViewMemo = sameExtent ? ViewMemo::Record : ViewMemo::Off;
+    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, false);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        pos = FindWaypointInternal(source, dest, destContainingBounds, PenetrateMoveRadius, ctx);
+        mViewMemo = sameExtent ? ViewMemo::Replay : ViewMemo::Off;
+        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, true);
     }
 
     const int32_t h = HashRelevantBounds();
@@ -399,11 +476,55 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
     for (int32_t i = adjacentStart; i < end; ++i) {
         const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
         const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-        mViewAngle.AddBoundView(bound, extent, bound.SizeX(), sizeY);
+        const BoundViewAngle::BoundView* kept =
+            mViewMemo == ViewMemo::Replay ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
+        if (kept != nullptr) {
+            mViewAngle.AddView(*kept);
+            continue;
+        }
+        const BoundViewAngle::BoundView view = mViewAngle.MeasureBound(bound, extent, bound.SizeX(), sizeY);
+        mViewAngle.AddView(view);
+        if (mViewMemo == ViewMemo::Record)
+            KeepView(view);
     }
     if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);
+}
+
+const AIPathFinder::BoundViewAngle::BoundView* AIPathFinder::FindKeptView(const UnitBounds& bound,
+                                                                         fixfloat extent, fixfloat sizeX,
+                                                                         fixfloat sizeY) const
+{
+    const int32_t id = bound.GetHashCode();
+    if (id <= 0 || static_cast<std::size_t>(id) >= mKeptViewSlot.size())
+        return nullptr;
+    const int32_t slot = mKeptViewSlot[static_cast<std::size_t>(id)];
+    if (slot == 0)
+        return nullptr;
+    const BoundViewAngle::BoundView& view = mKeptViews[static_cast<std::size_t>(slot - 1)];
+    const bool same = view.Bound == &bound && view.Extent == extent && view.SizeX == sizeX &&
+                      view.SizeY == sizeY && view.FromPos == mViewAngle.FromPos() &&
+                      view.DestPos == mViewAngle.DestPos();
+    return same ? &view : nullptr;
+}
+
+void AIPathFinder::KeepView(const BoundViewAngle::BoundView& view)
+{
+    const int32_t id = view.Bound->GetHashCode();
+    if (id <= 0)
+        return;  // identities come from NextBoundsSerial; any other box is measured each time
+    if (static_cast<std::size_t>(id) >= mKeptViewSlot.size())
+        mKeptViewSlot.resize(static_cast<std::size_t>(std::max(id, mBoundsSerial)) + 1, 0);
+    mKeptViews.push_back(view);
+    mKeptViewSlot[static_cast<std::size_t>(id)] = static_cast<int32_t>(mKeptViews.size());
+}
+
+void AIPathFinder::ForgetViews()
+{
+    for (const BoundViewAngle::BoundView& view : mKeptViews)
+        mKeptViewSlot[static_cast<std::size_t>(view.Bound->GetHashCode())] = 0;
+    mKeptViews.clear();
 }
 
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,

@@ -93,12 +93,41 @@ public:
             friend bool operator==(const Span&, const Span&) = default;
         };
 
+        // What AddBoundView adds for one box, as measured from one viewer towards one destination: the
+        // narrow retry of a search adds the same boxes again from the same viewer.
+        struct BoundView
+        {
+            const UnitBounds* Bound = nullptr;
+            OstrelLib::DVector2 FromPos;
+            OstrelLib::DVector2 DestPos;
+            OstrelLib::fixfloat Extent;
+            OstrelLib::fixfloat SizeX;
+            OstrelLib::fixfloat SizeY;
+            Span First;
+            Span Second;           // the part beyond the wrap, when Split
+            bool Split = false;
+            bool Counted = false;  // some corner lay farther than the near distance
+            OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
+            OstrelLib::DVector2 MaxVtx;
+            OstrelLib::DVector2 WeightedPos;  // bound.Pos() x Area
+            OstrelLib::fixfloat Area;         // sizeX x sizeY
+            bool DestInside = false;          // bound.Contains(destPos, extent)
+        };
+
         void Prepare(const OstrelLib::DVector2& fromPos, OstrelLib::fixangle destDir,
                      const OstrelLib::DVector2& destPos, const UnitBounds* centerBound);
         // Adds the span of the box grown to half sizes (extent + sizeX, extent + sizeY); a span through
         // +-180 degrees is added as two spans meeting at 32767 and -32768.
         void AddBoundView(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
                           OstrelLib::fixfloat sizeY);
+        // AddBoundView in two steps: what the box adds, then adding it. The sums, minima and maxima do not
+        // depend on the order of the boxes; the spans are appended in it.
+        BoundView MeasureBound(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
+                               OstrelLib::fixfloat sizeY);
+        void AddView(const BoundView& view);
+        // The viewer and destination of the current collection.
+        const OstrelLib::DVector2& FromPos() const { return mFromPos; }
+        const OstrelLib::DVector2& DestPos() const { return mDestPos; }
         // False when the cluster crosses both side borders, or the border on the unit's lane side while it
         // holds the central building.
         bool CheckLane(Lane lane) const;
@@ -235,6 +264,32 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
+    // The centre and outer radius of a listed box: scratch copies for the radius pre-check of the cluster
+    // growth, kept in the order of mBounds.
+    struct BoundsCircle
+    {
+        OstrelLib::fixfloat X;
+        OstrelLib::fixfloat Y;
+        OstrelLib::fixfloat R;
+    };
+    // Whether SelectRoundWay keeps the views it measures, or reuses those kept: only FindWaypoint turns it
+    // on, for its first search and the narrow retry, which views from the same place.
+    enum class ViewMemo
+    {
+        Off,
+        Record,
+        Replay,
+    };
+
+    // FindWaypointInternal; the narrow retry of FindWaypoint reuses the first search's gathered list.
+    MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
+                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, bool retry);
+    // The view kept for the box in this search with the same viewer, destination and sizes, or none.
+    const BoundViewAngle::BoundView* FindKeptView(const UnitBounds& bound, OstrelLib::fixfloat extent,
+                                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
+    void KeepView(const BoundViewAngle::BoundView& view);
+    void ForgetViews();
+
     BattleMachine* mBM;
     BattleField* mField;
     std::unique_ptr<UnitBounds> mCenterBound;
@@ -242,6 +297,12 @@ private:
     int32_t mRelevantBounds = 0;
     BoundViewAngle mViewAngle;
     int32_t mBoundsSerial = 0;
+
+    std::vector<BoundsCircle> mCircles;
+    std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
+    ViewMemo mViewMemo = ViewMemo::Off;
+    std::vector<BoundViewAngle::BoundView> mKeptViews;
+    std::vector<int32_t> mKeptViewSlot;  // by box identity: index + 1 into mKeptViews, 0 for none
 };
 
 }  // namespace Torka

@@ -25,6 +25,11 @@ const UnitData& OwnerUnitData(const ActorComp* actor)
 
 }  // namespace
 
+UnitBounds::RayFrame::RayFrame(const DVector2& pos, fixangle dir)
+    : Pos(pos), Dir(dir), InvCos(LFixMath::Cos(-dir)), InvSin(LFixMath::Sin(-dir))
+{
+}
+
 UnitBounds::UnitBounds(ActorComp* actor, int32_t identity) : mOwner(actor), mIdentity(identity)
 {
     const UnitData& data = OwnerUnitData(actor);
@@ -51,6 +56,8 @@ void UnitBounds::Update(const DVector2& pos, fixangle dir)
     mPos = pos;
     mDir = dir;
     mWorldMatrix = GetWorldMatrix(pos, dir);
+    mInvCos = mWorldMatrix.X;   // Cos(-dir) = Cos(dir)
+    mInvSin = -mWorldMatrix.Y;  // Sin(-dir) = -Sin(dir)
 }
 
 void UnitBounds::Update(const DVector2& pos)
@@ -141,7 +148,17 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin) const
     const DVector2 d = mPos - other.mPos;
     if (d.LengthSq() > LFixMath::Square(mRadius + other.mRadius + margin))
         return false;
-    return TestSAT(other, margin) && other.TestSAT(*this, margin);
+    return TestSATBoth(other, margin);
+}
+
+bool UnitBounds::TestSATBoth(const UnitBounds& other, fixfloat margin) const
+{
+    // The reverse half turns by -rel, whose table cosine is the same and whose sine is negated.
+    const fixangle rel = other.mDir - mDir;
+    const fixfloat rc = LFixMath::Cos(rel);
+    const fixfloat rs = LFixMath::Sin(rel);
+    return TestSATIn(other, margin, FrameMatrixOf(other, rc, rs)) &&
+           other.TestSATIn(*this, margin, other.FrameMatrixOf(*this, rc, -rs));
 }
 
 bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2& resolveVec) const
@@ -153,11 +170,14 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2&
         return false;
     if (distSq.IsZero())
         return false;
+    const fixangle rel = other.mDir - mDir;
+    const fixfloat rc = LFixMath::Cos(rel);
+    const fixfloat rs = LFixMath::Sin(rel);
     fixfloat a;
-    if (!TestSAT(other, margin, a))
+    if (!TestSATIn(other, margin, FrameMatrixOf(other, rc, rs), a))
         return false;
     fixfloat b;
-    if (!other.TestSAT(*this, margin, b))
+    if (!other.TestSATIn(*this, margin, other.FrameMatrixOf(*this, rc, -rs), b))  // as in TestSATBoth
         return false;
     resolveVec = d * LFixMath::Min(a, b);
     return true;
@@ -165,7 +185,12 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2&
 
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin) const
 {
-    const DVector4 m = GetFrameMatrix(other.mPos, other.mDir, mPos, mDir);
+    const fixangle rel = other.mDir - mDir;
+    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)));
+}
+
+bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m) const
+{
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(other.mDir, mDir))];
     const auto& v = other.mLocalVertices;
     const fixfloat ex = mSizeX + margin;
@@ -183,8 +208,14 @@ bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin) const
 
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin, fixfloat& resolveDist) const
 {
+    const fixangle rel = other.mDir - mDir;
+    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)), resolveDist);
+}
+
+bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m,
+                           fixfloat& resolveDist) const
+{
     resolveDist = fixfloat::Zero;
-    const DVector4 m = GetFrameMatrix(other.mPos, other.mDir, mPos, mDir);
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(other.mDir, mDir))];
     const auto& v = other.mLocalVertices;
     const fixfloat ex = mSizeX + margin;
@@ -249,8 +280,14 @@ bool UnitBounds::RayTest(const DVector2& pos, fixangle dir, fixfloat& dist, fixa
 bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWidth, fixfloat& dist,
                               fixangle& normalDir) const
 {
-    const DVector4 m = GetFrameMatrix(mPos, mDir, pos, dir);
-    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, dir))];
+    return RaySweptTest(RayFrame(pos, dir), halfWidth, dist, normalDir);
+}
+
+bool UnitBounds::RaySweptTest(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist, fixangle& normalDir) const
+{
+    const fixangle rel = mDir - ray.Dir;
+    const DVector4 m = FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
+    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, ray.Dir))];
     dist = fixfloat::MaxValue;
     normalDir = fixangle::zero;
 
@@ -304,13 +341,23 @@ DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
 DVector4 UnitBounds::GetFrameMatrix(const DVector2& fromPos, fixangle fromDir, const DVector2& toPos,
                                     fixangle toDir)
 {
-    const fixfloat c = LFixMath::Cos(-toDir);
-    const fixfloat s = LFixMath::Sin(-toDir);
+    const fixangle rel = fromDir - toDir;
+    return FrameMatrix(fromPos, toPos, LFixMath::Cos(-toDir), LFixMath::Sin(-toDir), LFixMath::Cos(rel),
+                       LFixMath::Sin(rel));
+}
+
+DVector4 UnitBounds::FrameMatrix(const DVector2& fromPos, const DVector2& toPos, fixfloat c, fixfloat s,
+                                 fixfloat rc, fixfloat rs)
+{
     const DVector2 d = fromPos - toPos;
     const fixfloat z = (d.X * c) + (d.Y * s);
     const fixfloat w = (-d.X * s) + (d.Y * c);
-    const fixangle rel = fromDir - toDir;
-    return DVector4(LFixMath::Cos(rel), LFixMath::Sin(rel), z, w);
+    return DVector4(rc, rs, z, w);
+}
+
+DVector4 UnitBounds::FrameMatrixOf(const UnitBounds& other, fixfloat rc, fixfloat rs) const
+{
+    return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
 }
 
 DVector2 UnitBounds::Transform(const DVector4& m, const DVector2& v)

@@ -11,6 +11,7 @@
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
+#include "Externals/OstrelLib/LFixMath.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,18 @@ class UnitBounds
 {
 public:
     using Vertices = std::array<OstrelLib::DVector2, 4>;
+
+    // A ray start and direction with the cosine and sine of -dir, computed once for tests of the same ray
+    // against many boxes.
+    struct RayFrame
+    {
+        OstrelLib::DVector2 Pos;
+        OstrelLib::fixangle Dir;
+        OstrelLib::fixfloat InvCos;  // Cos(-Dir)
+        OstrelLib::fixfloat InvSin;  // Sin(-Dir)
+
+        RayFrame(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
+    };
 
     // Vertex orders of the separating-axis and ray tests, one row per quarter of relative direction
     // (BottomRow): element 0 is the lowest vertex in the other frame, 2 the highest, 1 the leftmost and 3
@@ -104,6 +117,9 @@ public:
     // with identical centres never resolve (there is no direction to push).
     bool IsOverlapTo(const UnitBounds& other, OstrelLib::fixfloat margin,
                      OstrelLib::DVector2& resolveVec) const;
+    // Both halves of the separating-axis test, TestSAT(other, margin) && other.TestSAT(*this, margin): the
+    // oriented overlap without its radius pre-check, for callers that ran that pre-check themselves.
+    bool TestSATBoth(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // One half of the separating-axis test: other's extreme corners against this box grown by the margin.
     bool TestSAT(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // The same; on success also how far along the centre line other must move to clear this box (as a
@@ -117,6 +133,9 @@ public:
     // band already overlaps it); a box wholly behind the start gives false with a negative dist.
     bool RaySweptTest(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, OstrelLib::fixfloat halfWidth,
                       OstrelLib::fixfloat& dist, OstrelLib::fixangle& normalDir) const;
+    // The same for a prepared ray.
+    bool RaySweptTest(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
+                      OstrelLib::fixangle& normalDir) const;
 
     // The BottomIndices row for a box of direction a examined in the frame of direction b:
     // (int16(a - b) >> 14) + 2.
@@ -141,6 +160,20 @@ public:
     static OstrelLib::fixfloat InverseTransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
 
 private:
+    // GetFrameMatrix with its four table values supplied: c = Cos(-toDir), s = Sin(-toDir) and the rotation
+    // (rc, rs) = (Cos, Sin)(fromDir - toDir).
+    static OstrelLib::DVector4 FrameMatrix(const OstrelLib::DVector2& fromPos, const OstrelLib::DVector2& toPos,
+                                           OstrelLib::fixfloat c, OstrelLib::fixfloat s, OstrelLib::fixfloat rc,
+                                           OstrelLib::fixfloat rs);
+    // The matrix carrying other's frame into this one, GetFrameMatrix(other.mPos, other.mDir, mPos, mDir),
+    // given the table cosine and sine of other.mDir - mDir.
+    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc,
+                                      OstrelLib::fixfloat rs) const;
+    // TestSAT once its frame matrix is known.
+    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m) const;
+    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m,
+                   OstrelLib::fixfloat& resolveDist) const;
+
     OstrelLib::fixfloat mSizeX;
     OstrelLib::fixfloat mSizeY;
     OstrelLib::fixfloat mRadius;
@@ -149,6 +182,10 @@ private:
     OstrelLib::fixangle mDir;
     OstrelLib::DVector2 mPos;
     OstrelLib::DVector4 mWorldMatrix;
+    // Cos(-mDir) and Sin(-mDir), the rotation of every frame matrix into this box's frame. Update takes them
+    // from the world matrix: the table cosine is even and the table sine odd (tested for every angle).
+    OstrelLib::fixfloat mInvCos = OstrelLib::LFixMath::Cos(OstrelLib::fixangle::zero);
+    OstrelLib::fixfloat mInvSin = OstrelLib::fixfloat::Zero;
     ActorComp* mOwner = nullptr;  // not owned; none for the central building
     int32_t mIdentity = 0;
 };
