@@ -198,22 +198,36 @@ DVector2 AIPathFinder::BoundViewAngle::GetRoundCorner(ActorComp* source, PathFin
 
 void AIPathFinder::BoundViewAngle::MergeSpans()
 {
-    OstrelLib::LExtenstion::InsertionSort(mVisibleSpan, [](const Span& s) { return s.Right; });
-    for (int32_t index = static_cast<int32_t>(mVisibleSpan.size()) - 2; index >= 0; --index) {
-        const auto i = static_cast<std::size_t>(index);
-        const Span next = mVisibleSpan[i + 1];
-        Span& cur = mVisibleSpan[i];
-        if (next.Left > cur.Right)
+    // Stable insertion sort by the right angle (as LExtenstion::InsertionSort with that key: a stable sort
+    // has one result).
+    const std::size_t count = mVisibleSpan.size();
+    for (std::size_t i = 1; i < count; ++i) {
+        const Span item = mVisibleSpan[i];
+        std::size_t j = i;
+        for (; j > 0 && mVisibleSpan[j - 1].Right > item.Right; --j)
+            mVisibleSpan[j] = mVisibleSpan[j - 1];
+        mVisibleSpan[j] = item;
+    }
+    if (count < 2)
+        return;
+
+    // From the second last span down to the first, each span absorbs the (merged) span after it when they
+    // overlap. The survivors are packed towards the back: slot `kept` holds the span after the current one.
+    std::size_t kept = count - 1;
+    for (std::size_t i = count - 1; i-- > 0;) {
+        const Span cur = mVisibleSpan[i];
+        Span& next = mVisibleSpan[kept];
+        if (next.Left > cur.Right) {
+            mVisibleSpan[--kept] = cur;
             continue;
-        mVisibleSpan.erase(mVisibleSpan.begin() + index + 1);
+        }
         // The smaller left edge (the later span's on a tie) and the later span's right edge.
         if (cur.Left < next.Left) {
-            cur.Right = next.Right;
-            cur.RightVtx = next.RightVtx;
-        } else {
-            cur = next;
+            next.Left = cur.Left;
+            next.LeftVtx = cur.LeftVtx;
         }
     }
+    mVisibleSpan.erase(mVisibleSpan.begin(), mVisibleSpan.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 AIPathFinder::BoundViewAngle::Span AIPathFinder::BoundViewAngle::FindLargestOpenSpan() const
@@ -329,25 +343,50 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
     const auto count = static_cast<int32_t>(mBounds.size());
+
     // Centres and outer radii of the positions from start on, swapped along with the list.
-    mCircles.resize(mBounds.size());
+    mCircleX.resize(mBounds.size());
+    mCircleY.resize(mBounds.size());
+    mCircleR.resize(mBounds.size());
+    mNearPair.resize(mBounds.size());
+    fixfloat* const cx = mCircleX.data();
+    fixfloat* const cy = mCircleY.data();
+    fixfloat* const cr = mCircleR.data();
+    uint8_t* const nearPair = mNearPair.data();
+    bool bounded = InFarPairDomain(fixfloat::Zero, adjacentDist);
+    fixfloat maxRadius = fixfloat::Zero;
     for (int32_t k = start; k < count; ++k) {
         const UnitBounds& b = *mBounds[static_cast<std::size_t>(k)];
-        mCircles[static_cast<std::size_t>(k)] = BoundsCircle{b.Pos().X, b.Pos().Y, b.BoundingRadius()};
+        cx[k] = b.Pos().X;
+        cy[k] = b.Pos().Y;
+        cr[k] = b.BoundingRadius();
+        bounded = bounded && InFarPairDomain(cx[k], cr[k]) && InFarPairDomain(cy[k], fixfloat::Zero);
+        maxRadius = LFixMath::Max(maxRadius, cr[k]);
     }
+
     int32_t end = start + 1;
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
-        const BoundsCircle mc = mCircles[static_cast<std::size_t>(member)];
+        const fixfloat mx = cx[member];
+        const fixfloat my = cy[member];
+        const fixfloat mr = cr[member];
+        // Not below mr + r + adjacentDist for any radius r of the list.
+        const fixfloat reachBound = mr + maxRadius + adjacentDist;
+        for (int32_t j = end; j < count; ++j)
+            nearPair[j] = !bounded || !CentresSurelyApart(mx - cx[j], my - cy[j], reachBound);
         for (int32_t j = end; j < count; ++j) {
-            const BoundsCircle& o = mCircles[static_cast<std::size_t>(j)];
-            // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies, then both halves of
-            // the separating-axis test.
-            if (DVector2(mc.X - o.X, mc.Y - o.Y).LengthSq() > LFixMath::Square(mc.R + o.R + adjacentDist))
+            // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies (a pair the far-pair
+            // rejection left out fails it too), then both halves of the separating-axis test.
+            if (nearPair[j] == 0)
+                continue;
+            if (DVector2(mx - cx[j], my - cy[j]).LengthSq() > LFixMath::Square(mr + cr[j] + adjacentDist))
                 continue;
             if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                // Positions j and end have been tested for this member: the flags after j stay right.
                 std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
-                std::swap(mCircles[static_cast<std::size_t>(j)], mCircles[static_cast<std::size_t>(end)]);
+                std::swap(cx[j], cx[end]);
+                std::swap(cy[j], cy[end]);
+                std::swap(cr[j], cr[end]);
                 ++end;
             }
         }

@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitBounds.h"
 
@@ -101,7 +102,10 @@ void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfl
         uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
         for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
             ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
-            if (static_cast<int32_t>(actor->Weight()) >= steerWeight) {
+            // ActorComp::Weight, read here without the call: the steering's weight, none without steering.
+            const Torka::MoveSteer* steer = actor->MoveSteer();
+            const auto weight = static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none);
+            if (weight >= steerWeight) {
                 BoundsOf(actor);
                 list.push_back(actor->mBounds.get());
             }

@@ -4,6 +4,9 @@
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Torka {
 
 using OstrelLib::DVector2;
@@ -49,6 +52,7 @@ void UnitBounds::SetUnitBound(fixfloat width, fixfloat height)
     mInnerRadius = LFixMath::Min(mSizeX, mSizeY);
     mLocalVertices = {DVector2(-mSizeX, mSizeY), DVector2(mSizeX, mSizeY), DVector2(mSizeX, -mSizeY),
                       DVector2(-mSizeX, -mSizeY)};
+    UpdateCornerReach();
 }
 
 void UnitBounds::Update(const DVector2& pos, fixangle dir)
@@ -73,6 +77,7 @@ void UnitBounds::ExpandVertices(fixfloat size)
     mLocalVertices[1] = mLocalVertices[1] + DVector2(size, size);
     mLocalVertices[2] = mLocalVertices[2] + DVector2(size, -size);
     mLocalVertices[3] = mLocalVertices[3] + DVector2(-size, -size);
+    UpdateCornerReach();
 }
 
 int32_t UnitBounds::SteerWeight() const
@@ -94,16 +99,6 @@ void UnitBounds::GetWorldVertices(fixfloat sizeX, fixfloat sizeY, Vertices& vtx)
     vtx[1] = Transform(mWorldMatrix, DVector2(sizeX, sizeY));
     vtx[2] = Transform(mWorldMatrix, DVector2(sizeX, -sizeY));
     vtx[3] = Transform(mWorldMatrix, DVector2(-sizeX, -sizeY));
-}
-
-DVector2 UnitBounds::ToLocal(const DVector2& world) const
-{
-    return InverseTransform(mWorldMatrix, world);
-}
-
-DVector2 UnitBounds::ToWorld(const DVector2& local) const
-{
-    return Transform(mWorldMatrix, local);
 }
 
 fixfloat UnitBounds::GetDistanceSqToPoint(const DVector2& world) const
@@ -285,11 +280,17 @@ bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWi
 
 bool UnitBounds::RaySweptTest(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist, fixangle& normalDir) const
 {
+    dist = fixfloat::MaxValue;
+    normalDir = fixangle::zero;
+    // The centre's offset across the ray, as the frame matrix has it: a box wholly beside the band fails one
+    // of the first two tests below, with the same outputs.
+    const DVector2 d = mPos - ray.Pos;
+    if (BandSurelyMissed((d.X * ray.InvCos) + (d.Y * ray.InvSin), halfWidth))
+        return false;
+
     const fixangle rel = mDir - ray.Dir;
     const DVector4 m = FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, ray.Dir))];
-    dist = fixfloat::MaxValue;
-    normalDir = fixangle::zero;
 
     const DVector2 va = Transform(m, mLocalVertices[static_cast<std::size_t>(b[1])]);
     if (va.X > halfWidth)
@@ -333,6 +334,24 @@ bool UnitBounds::RaySweptTest(const RayFrame& ray, fixfloat halfWidth, fixfloat&
     return false;
 }
 
+bool UnitBounds::BandSurelyMissed(fixfloat z, fixfloat halfWidth) const
+{
+    const int64_t c = z.RawValue();
+    if ((c < 0 ? -c : c) + mCornerReach > INT32_MAX)
+        return false;  // a corner's coordinate could wrap: leave it to the exact tests
+    return c - mCornerReach > halfWidth.RawValue() || c + mCornerReach < (-halfWidth).RawValue();
+}
+
+void UnitBounds::UpdateCornerReach()
+{
+    mCornerReach = 0;
+    for (const DVector2& v : mLocalVertices) {
+        const int64_t x = v.X.RawValue();
+        const int64_t y = v.Y.RawValue();
+        mCornerReach = std::max(mCornerReach, (x < 0 ? -x : x) + (y < 0 ? -y : y));
+    }
+}
+
 DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
 {
     return DVector4(LFixMath::Cos(dir), LFixMath::Sin(dir), pos.X, pos.Y);
@@ -344,54 +363,6 @@ DVector4 UnitBounds::GetFrameMatrix(const DVector2& fromPos, fixangle fromDir, c
     const fixangle rel = fromDir - toDir;
     return FrameMatrix(fromPos, toPos, LFixMath::Cos(-toDir), LFixMath::Sin(-toDir), LFixMath::Cos(rel),
                        LFixMath::Sin(rel));
-}
-
-DVector4 UnitBounds::FrameMatrix(const DVector2& fromPos, const DVector2& toPos, fixfloat c, fixfloat s,
-                                 fixfloat rc, fixfloat rs)
-{
-    const DVector2 d = fromPos - toPos;
-    const fixfloat z = (d.X * c) + (d.Y * s);
-    const fixfloat w = (-d.X * s) + (d.Y * c);
-    return DVector4(rc, rs, z, w);
-}
-
-DVector4 UnitBounds::FrameMatrixOf(const UnitBounds& other, fixfloat rc, fixfloat rs) const
-{
-    return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
-}
-
-DVector2 UnitBounds::Transform(const DVector4& m, const DVector2& v)
-{
-    return DVector2(TransformX(m, v), TransformY(m, v));
-}
-
-fixfloat UnitBounds::TransformX(const DVector4& m, const DVector2& v)
-{
-    return ((v.X * m.X) + (v.Y * m.Y)) + m.Z;
-}
-
-fixfloat UnitBounds::TransformY(const DVector4& m, const DVector2& v)
-{
-    return ((-v.X * m.Y) + (v.Y * m.X)) + m.W;
-}
-
-DVector2 UnitBounds::InverseTransform(const DVector4& m, const DVector2& v)
-{
-    return DVector2(InverseTransformX(m, v), InverseTransformY(m, v));
-}
-
-fixfloat UnitBounds::InverseTransformX(const DVector4& m, const DVector2& v)
-{
-    const fixfloat dx = v.X - m.Z;
-    const fixfloat dy = v.Y - m.W;
-    return (dx * m.X) - (dy * m.Y);
-}
-
-fixfloat UnitBounds::InverseTransformY(const DVector4& m, const DVector2& v)
-{
-    const fixfloat dx = v.X - m.Z;
-    const fixfloat dy = v.Y - m.W;
-    return (dx * m.Y) + (dy * m.X);
 }
 
 }  // namespace Torka

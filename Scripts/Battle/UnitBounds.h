@@ -94,8 +94,11 @@ public:
     Vertices GetWorldVertices() const;
     // The world corners of a box of the given half sizes in this box's frame, in the local order.
     void GetWorldVertices(OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY, Vertices& vtx) const;
-    OstrelLib::DVector2 ToLocal(const OstrelLib::DVector2& world) const;
-    OstrelLib::DVector2 ToWorld(const OstrelLib::DVector2& local) const;
+    OstrelLib::DVector2 ToLocal(const OstrelLib::DVector2& world) const
+    {
+        return InverseTransform(mWorldMatrix, world);
+    }
+    OstrelLib::DVector2 ToWorld(const OstrelLib::DVector2& local) const { return Transform(mWorldMatrix, local); }
 
     // Squared distance from the point to the box (0 inside): the local point's offset to its clamp onto
     // the box, squared with rounded products.
@@ -151,24 +154,64 @@ public:
                                               const OstrelLib::DVector2& toPos, OstrelLib::fixangle toDir);
     // m applied to a point: ((x m.X + y m.Y) + m.Z, (-x m.Y + y m.X) + m.W). The one-coordinate forms give
     // exactly that coordinate.
-    static OstrelLib::DVector2 Transform(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat TransformX(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat TransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
+    static constexpr OstrelLib::DVector2 Transform(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v)
+    {
+        return OstrelLib::DVector2(TransformX(m, v), TransformY(m, v));
+    }
+    static constexpr OstrelLib::fixfloat TransformX(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v)
+    {
+        return ((v.X * m.X) + (v.Y * m.Y)) + m.Z;
+    }
+    static constexpr OstrelLib::fixfloat TransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v)
+    {
+        return ((-v.X * m.Y) + (v.Y * m.X)) + m.W;
+    }
     // The inverse of m: with d = v - (m.Z, m.W), ((d.X m.X - d.Y m.Y), (d.X m.Y + d.Y m.X)).
-    static OstrelLib::DVector2 InverseTransform(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat InverseTransformX(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat InverseTransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
+    static constexpr OstrelLib::DVector2 InverseTransform(const OstrelLib::DVector4& m,
+                                                          const OstrelLib::DVector2& v)
+    {
+        return OstrelLib::DVector2(InverseTransformX(m, v), InverseTransformY(m, v));
+    }
+    static constexpr OstrelLib::fixfloat InverseTransformX(const OstrelLib::DVector4& m,
+                                                           const OstrelLib::DVector2& v)
+    {
+        const OstrelLib::fixfloat dx = v.X - m.Z;
+        const OstrelLib::fixfloat dy = v.Y - m.W;
+        return (dx * m.X) - (dy * m.Y);
+    }
+    static constexpr OstrelLib::fixfloat InverseTransformY(const OstrelLib::DVector4& m,
+                                                           const OstrelLib::DVector2& v)
+    {
+        const OstrelLib::fixfloat dx = v.X - m.Z;
+        const OstrelLib::fixfloat dy = v.Y - m.W;
+        return (dx * m.Y) + (dy * m.X);
+    }
 
 private:
     // GetFrameMatrix with its four table values supplied: c = Cos(-toDir), s = Sin(-toDir) and the rotation
     // (rc, rs) = (Cos, Sin)(fromDir - toDir).
-    static OstrelLib::DVector4 FrameMatrix(const OstrelLib::DVector2& fromPos, const OstrelLib::DVector2& toPos,
-                                           OstrelLib::fixfloat c, OstrelLib::fixfloat s, OstrelLib::fixfloat rc,
-                                           OstrelLib::fixfloat rs);
+    static constexpr OstrelLib::DVector4 FrameMatrix(const OstrelLib::DVector2& fromPos,
+                                                     const OstrelLib::DVector2& toPos, OstrelLib::fixfloat c,
+                                                     OstrelLib::fixfloat s, OstrelLib::fixfloat rc,
+                                                     OstrelLib::fixfloat rs)
+    {
+        const OstrelLib::DVector2 d = fromPos - toPos;
+        const OstrelLib::fixfloat z = (d.X * c) + (d.Y * s);
+        const OstrelLib::fixfloat w = (-d.X * s) + (d.Y * c);
+        return OstrelLib::DVector4(rc, rs, z, w);
+    }
     // The matrix carrying other's frame into this one, GetFrameMatrix(other.mPos, other.mDir, mPos, mDir),
     // given the table cosine and sine of other.mDir - mDir.
-    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc,
-                                      OstrelLib::fixfloat rs) const;
+    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc, OstrelLib::fixfloat rs) const
+    {
+        return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
+    }
+    // True only when the box surely lies wholly beside the band |x| <= halfWidth of a ray, given the
+    // centre's x in the ray frame: every corner's x there is within mCornerReach raw of z, since a rounded
+    // product by a table cosine or sine (magnitude below One) never exceeds the other factor's magnitude.
+    bool BandSurelyMissed(OstrelLib::fixfloat z, OstrelLib::fixfloat halfWidth) const;
+    // mCornerReach from the local corners.
+    void UpdateCornerReach();
     // TestSAT once its frame matrix is known.
     bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m) const;
     bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m,
@@ -179,6 +222,7 @@ private:
     OstrelLib::fixfloat mRadius;
     OstrelLib::fixfloat mInnerRadius;
     Vertices mLocalVertices{};
+    int64_t mCornerReach = 0;  // the largest |x| + |y| of a local corner, raw
     OstrelLib::fixangle mDir;
     OstrelLib::DVector2 mPos;
     OstrelLib::DVector4 mWorldMatrix;
