@@ -5,7 +5,6 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Torka {
 
@@ -91,14 +90,6 @@ UnitBounds::Vertices UnitBounds::GetWorldVertices() const
     for (std::size_t i = 0; i < vtx.size(); ++i)
         vtx[i] = Transform(mWorldMatrix, mLocalVertices[i]);
     return vtx;
-}
-
-void UnitBounds::GetWorldVertices(fixfloat sizeX, fixfloat sizeY, Vertices& vtx) const
-{
-    vtx[0] = Transform(mWorldMatrix, DVector2(-sizeX, sizeY));
-    vtx[1] = Transform(mWorldMatrix, DVector2(sizeX, sizeY));
-    vtx[2] = Transform(mWorldMatrix, DVector2(sizeX, -sizeY));
-    vtx[3] = Transform(mWorldMatrix, DVector2(-sizeX, -sizeY));
 }
 
 fixfloat UnitBounds::GetDistanceSqToPoint(const DVector2& world) const
@@ -278,16 +269,11 @@ bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWi
     return RaySweptTest(RayFrame(pos, dir), halfWidth, dist, normalDir);
 }
 
-bool UnitBounds::RaySweptTest(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist, fixangle& normalDir) const
+bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist,
+                                   fixangle& normalDir) const
 {
     dist = fixfloat::MaxValue;
     normalDir = fixangle::zero;
-    // The centre's offset across the ray, as the frame matrix has it: a box wholly beside the band fails one
-    // of the first two tests below, with the same outputs.
-    const DVector2 d = mPos - ray.Pos;
-    if (BandSurelyMissed((d.X * ray.InvCos) + (d.Y * ray.InvSin), halfWidth))
-        return false;
-
     const fixangle rel = mDir - ray.Dir;
     const DVector4 m = FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, ray.Dir))];
@@ -332,14 +318,6 @@ bool UnitBounds::RaySweptTest(const RayFrame& ray, fixfloat halfWidth, fixfloat&
     }
     dist = farDist;
     return false;
-}
-
-bool UnitBounds::BandSurelyMissed(fixfloat z, fixfloat halfWidth) const
-{
-    const int64_t c = z.RawValue();
-    if ((c < 0 ? -c : c) + mCornerReach > INT32_MAX)
-        return false;  // a corner's coordinate could wrap: leave it to the exact tests
-    return c - mCornerReach > halfWidth.RawValue() || c + mCornerReach < (-halfWidth).RawValue();
 }
 
 void UnitBounds::UpdateCornerReach()

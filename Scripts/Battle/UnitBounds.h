@@ -14,6 +14,7 @@
 #include "Externals/OstrelLib/LFixMath.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 namespace Torka {
@@ -93,7 +94,13 @@ public:
     // The four local corners in world coordinates, in local order.
     Vertices GetWorldVertices() const;
     // The world corners of a box of the given half sizes in this box's frame, in the local order.
-    void GetWorldVertices(OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY, Vertices& vtx) const;
+    void GetWorldVertices(OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY, Vertices& vtx) const
+    {
+        vtx[0] = Transform(mWorldMatrix, OstrelLib::DVector2(-sizeX, sizeY));
+        vtx[1] = Transform(mWorldMatrix, OstrelLib::DVector2(sizeX, sizeY));
+        vtx[2] = Transform(mWorldMatrix, OstrelLib::DVector2(sizeX, -sizeY));
+        vtx[3] = Transform(mWorldMatrix, OstrelLib::DVector2(-sizeX, -sizeY));
+    }
     OstrelLib::DVector2 ToLocal(const OstrelLib::DVector2& world) const
     {
         return InverseTransform(mWorldMatrix, world);
@@ -138,7 +145,18 @@ public:
                       OstrelLib::fixfloat& dist, OstrelLib::fixangle& normalDir) const;
     // The same for a prepared ray.
     bool RaySweptTest(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
-                      OstrelLib::fixangle& normalDir) const;
+                      OstrelLib::fixangle& normalDir) const
+    {
+        // The centre's offset across the ray, as the frame matrix has it: a box wholly beside the band fails
+        // one of the first two tests of the exact form, with the same outputs.
+        const OstrelLib::DVector2 d = mPos - ray.Pos;
+        if (BandSurelyMissed((d.X * ray.InvCos) + (d.Y * ray.InvSin), halfWidth)) {
+            dist = OstrelLib::fixfloat::MaxValue;
+            normalDir = OstrelLib::fixangle::zero;
+            return false;
+        }
+        return RaySweptTestExact(ray, halfWidth, dist, normalDir);
+    }
 
     // The BottomIndices row for a box of direction a examined in the frame of direction b:
     // (int16(a - b) >> 14) + 2.
@@ -209,7 +227,16 @@ private:
     // True only when the box surely lies wholly beside the band |x| <= halfWidth of a ray, given the
     // centre's x in the ray frame: every corner's x there is within mCornerReach raw of z, since a rounded
     // product by a table cosine or sine (magnitude below One) never exceeds the other factor's magnitude.
-    bool BandSurelyMissed(OstrelLib::fixfloat z, OstrelLib::fixfloat halfWidth) const;
+    bool BandSurelyMissed(OstrelLib::fixfloat z, OstrelLib::fixfloat halfWidth) const
+    {
+        const int64_t c = z.RawValue();
+        if ((c < 0 ? -c : c) + mCornerReach > INT32_MAX)
+            return false;  // a corner's coordinate could wrap: leave it to the exact tests
+        return c - mCornerReach > halfWidth.RawValue() || c + mCornerReach < (-halfWidth).RawValue();
+    }
+    // RaySweptTest without the side rejection.
+    bool RaySweptTestExact(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
+                           OstrelLib::fixangle& normalDir) const;
     // mCornerReach from the local corners.
     void UpdateCornerReach();
     // TestSAT once its frame matrix is known.
