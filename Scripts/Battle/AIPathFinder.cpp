@@ -412,8 +412,9 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
     return Search(source, dest, destContainingBounds, moveRadius, ctx, false);
 }
 
-MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
-                               fixfloat moveRadius, PathFindContext& ctx, bool retry)
+MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
+                               const UnitBounds* destContainingBounds, fixfloat moveRadius,
+                               PathFindContext& ctx, bool retry)
 {
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
@@ -472,7 +473,7 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
         ~ViewMemoScope()
         {
             finder.mViewMemo = ViewMemo::Off;
-            finder.ForgetViews();
+            finder.mKeptViews.clear();
         }
     } scope{*this};
     mViewMemo = sameExtent ? ViewMemo::Record : ViewMemo::Off;
@@ -524,46 +525,24 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
         const BoundViewAngle::BoundView view = mViewAngle.MeasureBound(bound, extent, bound.SizeX(), sizeY);
         mViewAngle.AddView(view);
         if (mViewMemo == ViewMemo::Record)
-            KeepView(view);
+            mKeptViews.push_back(view);
     }
     if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);
 }
 
-const AIPathFinder::BoundViewAngle::BoundView* AIPathFinder::FindKeptView(const UnitBounds& bound,
-                                                                         fixfloat extent, fixfloat sizeX,
-                                                                         fixfloat sizeY) const
+const AIPathFinder::BoundViewAngle::BoundView*
+AIPathFinder::FindKeptView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX, fixfloat sizeY) const
 {
-    const int32_t id = bound.GetHashCode();
-    if (id <= 0 || static_cast<std::size_t>(id) >= mKeptViewSlot.size())
-        return nullptr;
-    const int32_t slot = mKeptViewSlot[static_cast<std::size_t>(id)];
-    if (slot == 0)
-        return nullptr;
-    const BoundViewAngle::BoundView& view = mKeptViews[static_cast<std::size_t>(slot - 1)];
-    const bool same = view.Bound == &bound && view.Extent == extent && view.SizeX == sizeX &&
-                      view.SizeY == sizeY && view.FromPos == mViewAngle.FromPos() &&
-                      view.DestPos == mViewAngle.DestPos();
-    return same ? &view : nullptr;
-}
-
-void AIPathFinder::KeepView(const BoundViewAngle::BoundView& view)
-{
-    const int32_t id = view.Bound->GetHashCode();
-    if (id <= 0)
-        return;  // identities come from NextBoundsSerial; any other box is measured each time
-    if (static_cast<std::size_t>(id) >= mKeptViewSlot.size())
-        mKeptViewSlot.resize(static_cast<std::size_t>(std::max(id, mBoundsSerial)) + 1, 0);
-    mKeptViews.push_back(view);
-    mKeptViewSlot[static_cast<std::size_t>(id)] = static_cast<int32_t>(mKeptViews.size());
-}
-
-void AIPathFinder::ForgetViews()
-{
-    for (const BoundViewAngle::BoundView& view : mKeptViews)
-        mKeptViewSlot[static_cast<std::size_t>(view.Bound->GetHashCode())] = 0;
-    mKeptViews.clear();
+    for (const BoundViewAngle::BoundView& view : mKeptViews) {
+        if (view.Bound != &bound)
+            continue;
+        const bool same = view.Extent == extent && view.SizeX == sizeX && view.SizeY == sizeY &&
+                          view.FromPos == mViewAngle.FromPos() && view.DestPos == mViewAngle.DestPos();
+        return same ? &view : nullptr;
+    }
+    return nullptr;
 }
 
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,

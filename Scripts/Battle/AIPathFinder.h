@@ -104,9 +104,9 @@ public:
             OstrelLib::fixfloat SizeX;
             OstrelLib::fixfloat SizeY;
             Span First;
-            Span Second;           // the part beyond the wrap, when Split
+            Span Second;  // the part beyond the wrap, when Split
             bool Split = false;
-            bool Counted = false;  // some corner lay farther than the near distance
+            bool Counted = false;        // some corner lay farther than the near distance
             OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
             OstrelLib::DVector2 MaxVtx;
             OstrelLib::DVector2 WeightedPos;  // bound.Pos() x Area
@@ -255,7 +255,8 @@ public:
     {
         // |d| <= t  <=>  d + t in 0..2t, read unsigned.
         const uint32_t t = static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu;
-        return static_cast<uint32_t>(dx.RawValue()) + t > 2 * t || static_cast<uint32_t>(dy.RawValue()) + t > 2 * t;
+        return static_cast<uint32_t>(dx.RawValue()) + t > 2 * t ||
+               static_cast<uint32_t>(dy.RawValue()) + t > 2 * t;
     }
     // The cluster growth uses CentresSurelyApart when every centre coordinate c satisfies |c| <= 2^21 raw and
     // every radius (and the margin) r satisfies 0 <= r <= 2^20 raw: differences then stay within 2^22, and
@@ -299,8 +300,6 @@ private:
     // The view kept for the box in this search with the same viewer, destination and sizes, or none.
     const BoundViewAngle::BoundView* FindKeptView(const UnitBounds& bound, OstrelLib::fixfloat extent,
                                                   OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
-    void KeepView(const BoundViewAngle::BoundView& view);
-    void ForgetViews();
 
     BattleMachine* mBM;
     BattleField* mField;
@@ -318,8 +317,7 @@ private:
     std::vector<uint8_t> mNearPair;
     std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
     ViewMemo mViewMemo = ViewMemo::Off;
-    std::vector<BoundViewAngle::BoundView> mKeptViews;
-    std::vector<int32_t> mKeptViewSlot;  // by box identity: index + 1 into mKeptViews, 0 for none
+    std::vector<BoundViewAngle::BoundView> mKeptViews;  // in the order they were measured
 };
 
 }  // namespace Torka

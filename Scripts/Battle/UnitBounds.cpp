@@ -195,7 +195,8 @@ bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVect
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin, fixfloat& resolveDist) const
 {
     const fixangle rel = other.mDir - mDir;
-    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)), resolveDist);
+    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)),
+                     resolveDist);
 }
 
 bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m,
@@ -275,7 +276,8 @@ bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixf
     dist = fixfloat::MaxValue;
     normalDir = fixangle::zero;
     const fixangle rel = mDir - ray.Dir;
-    const DVector4 m = FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
+    const DVector4 m =
+        FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, ray.Dir))];
 
     const DVector2 va = Transform(m, mLocalVertices[static_cast<std::size_t>(b[1])]);

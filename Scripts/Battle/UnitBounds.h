@@ -105,7 +105,10 @@ public:
     {
         return InverseTransform(mWorldMatrix, world);
     }
-    OstrelLib::DVector2 ToWorld(const OstrelLib::DVector2& local) const { return Transform(mWorldMatrix, local); }
+    OstrelLib::DVector2 ToWorld(const OstrelLib::DVector2& local) const
+    {
+        return Transform(mWorldMatrix, local);
+    }
 
     // Squared distance from the point to the box (0 inside): the local point's offset to its clamp onto
     // the box, squared with rounded products.
@@ -176,11 +179,13 @@ public:
     {
         return OstrelLib::DVector2(TransformX(m, v), TransformY(m, v));
     }
-    static constexpr OstrelLib::fixfloat TransformX(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v)
+    static constexpr OstrelLib::fixfloat TransformX(const OstrelLib::DVector4& m,
+                                                    const OstrelLib::DVector2& v)
     {
         return ((v.X * m.X) + (v.Y * m.Y)) + m.Z;
     }
-    static constexpr OstrelLib::fixfloat TransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v)
+    static constexpr OstrelLib::fixfloat TransformY(const OstrelLib::DVector4& m,
+                                                    const OstrelLib::DVector2& v)
     {
         return ((-v.X * m.Y) + (v.Y * m.X)) + m.W;
     }
@@ -220,7 +225,8 @@ private:
     }
     // The matrix carrying other's frame into this one, GetFrameMatrix(other.mPos, other.mDir, mPos, mDir),
     // given the table cosine and sine of other.mDir - mDir.
-    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc, OstrelLib::fixfloat rs) const
+    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc,
+                                      OstrelLib::fixfloat rs) const
     {
         return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
     }
