@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace Torka {
@@ -38,6 +39,38 @@ int32_t HalfUnitCell(fixfloat v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(v.RawValue()) * 2u) >> fixfloat::FRACTBITS;
 }
+
+// The far-pair rejection of the cluster growth for one member over the scratch centres:
+// AIPathFinder::CentresSurelyApart(m - c, reachBound) in the form |d| <= t <=> d + t in 0..2t (unsigned),
+// with m + t folded in.
+class FarPairScan
+{
+public:
+    FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
+        : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
+          mX(static_cast<uint32_t>(mx.RawValue()) + mT),
+          mY(static_cast<uint32_t>(my.RawValue()) + mT)
+    {
+    }
+    // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
+    // exact test; computed without branches, since near and far pairs alternate unpredictably.
+    uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
+    {
+        const uint32_t limit = 2 * mT;
+        uint64_t mask = 0;
+        for (int32_t j = j0; j < j1; ++j) {
+            const bool nearX = mX - static_cast<uint32_t>(cx[j].RawValue()) <= limit;
+            const bool nearY = mY - static_cast<uint32_t>(cy[j].RawValue()) <= limit;
+            mask |= static_cast<uint64_t>(nearX & nearY) << (j - j0);
+        }
+        return mask;
+    }
+
+private:
+    uint32_t mT;
+    uint32_t mX;
+    uint32_t mY;
+};
 
 // The signed 16-bit difference a - b.
 int32_t AngleDiff(fixangle a, fixangle b)
@@ -298,6 +331,11 @@ void AIPathFinder::ExcludeBounds(const ActorComp* actor1, const ActorComp* actor
 {
     const UnitBounds* b1 = BoundsOf(actor1);
     const UnitBounds* b2 = BoundsOf(actor2);
+    if (b2 == nullptr && bound == nullptr) {
+        if (b1 != nullptr)
+            std::erase(mBounds, b1);
+        return;
+    }
     std::erase_if(mBounds, [&](const UnitBounds* b) {
         return (b1 != nullptr && b == b1) || (b2 != nullptr && b == b2) || (bound != nullptr && b == bound);
     });
@@ -348,11 +386,9 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
     mCircleX.resize(mBounds.size());
     mCircleY.resize(mBounds.size());
     mCircleR.resize(mBounds.size());
-    mNearPair.resize(mBounds.size());
     fixfloat* const cx = mCircleX.data();
     fixfloat* const cy = mCircleY.data();
     fixfloat* const cr = mCircleR.data();
-    uint8_t* const nearPair = mNearPair.data();
     bool bounded = InFarPairDomain(fixfloat::Zero, adjacentDist);
     fixfloat maxRadius = fixfloat::Zero;
     for (int32_t k = start; k < count; ++k) {
@@ -371,23 +407,26 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
         const fixfloat my = cy[member];
         const fixfloat mr = cr[member];
         // Not below mr + r + adjacentDist for any radius r of the list.
-        const fixfloat reachBound = mr + maxRadius + adjacentDist;
-        for (int32_t j = end; j < count; ++j)
-            nearPair[j] = !bounded || !CentresSurelyApart(mx - cx[j], my - cy[j], reachBound);
-        for (int32_t j = end; j < count; ++j) {
-            // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies (a pair the far-pair
-            // rejection left out fails it too), then both halves of the separating-axis test.
-            if (nearPair[j] == 0)
-                continue;
-            if (DVector2(mx - cx[j], my - cy[j]).LengthSq() > LFixMath::Square(mr + cr[j] + adjacentDist))
-                continue;
-            if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
-                // Positions j and end have been tested for this member: the flags after j stay right.
-                std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
-                std::swap(cx[j], cx[end]);
-                std::swap(cy[j], cy[end]);
-                std::swap(cr[j], cr[end]);
-                ++end;
+        const FarPairScan far(mx, my, mr + maxRadius + adjacentDist);
+        // The positions from end on, in blocks of 64, in order. A swap exchanges the current position with
+        // end, never a later one, so each block's mask stays right while its positions are taken in turn.
+        for (int32_t j0 = end; j0 < count; j0 += 64) {
+            const int32_t j1 = std::min(count, j0 + 64);
+            uint64_t near = bounded ? far.NearMask(cx, cy, j0, j1) : ~uint64_t{0} >> (64 - (j1 - j0));
+            for (; near != 0; near &= near - 1) {
+                const int32_t j = j0 + std::countr_zero(near);
+                // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies (the pairs the
+                // far-pair rejection skips fail it too), then both halves of the separating-axis test.
+                const DVector2 d(mx - cx[j], my - cy[j]);
+                if (d.LengthSq() > LFixMath::Square(mr + cr[j] + adjacentDist))
+                    continue;
+                if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                    std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                    std::swap(cx[j], cx[end]);
+                    std::swap(cy[j], cy[end]);
+                    std::swap(cr[j], cr[end]);
+                    ++end;
+                }
             }
         }
     }

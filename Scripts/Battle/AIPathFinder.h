@@ -309,12 +309,10 @@ private:
     BoundViewAngle mViewAngle;
     int32_t mBoundsSerial = 0;
 
-    // The cluster growth's scratch: centres and outer radii in the order of mBounds, and which positions
-    // the far-pair rejection left to the exact test of the current member.
+    // The cluster growth's scratch: centres and outer radii in the order of mBounds.
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<uint8_t> mNearPair;
     std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
     ViewMemo mViewMemo = ViewMemo::Off;
     std::vector<BoundViewAngle::BoundView> mKeptViews;  // in the order they were measured

@@ -92,33 +92,6 @@ UnitBounds::Vertices UnitBounds::GetWorldVertices() const
     return vtx;
 }
 
-fixfloat UnitBounds::GetDistanceSqToPoint(const DVector2& world) const
-{
-    const DVector2 l = ToLocal(world);
-    const fixfloat cx = l.X.Clamp(-mSizeX, mSizeX) - l.X;
-    const fixfloat cy = l.Y.Clamp(-mSizeY, mSizeY) - l.Y;
-    return cx * cx + cy * cy;
-}
-
-bool UnitBounds::Contains(const DVector2& pos) const
-{
-    const DVector2 l = ToLocal(pos);
-    return -mSizeX < l.X && l.X < mSizeX && -mSizeY < l.Y && l.Y < mSizeY;
-}
-
-bool UnitBounds::Contains(const DVector2& pos, fixfloat extent) const
-{
-    const DVector2 l = ToLocal(pos);
-    const fixfloat ex = mSizeX + extent;
-    const fixfloat ey = mSizeY + extent;
-    return -ex < l.X && l.X < ex && -ey < l.Y && l.Y < ey;
-}
-
-bool UnitBounds::IsOverlapTo(const DVector2& pos, fixfloat radius) const
-{
-    return GetDistanceSqToPoint(pos) <= radius * radius;
-}
-
 bool UnitBounds::IsOverlapToAlignedBounds(const UnitBounds& other, fixfloat margin) const
 {
     const DVector2 d = mPos - other.mPos;

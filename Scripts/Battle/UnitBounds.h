@@ -112,13 +112,32 @@ public:
 
     // Squared distance from the point to the box (0 inside): the local point's offset to its clamp onto
     // the box, squared with rounded products.
-    OstrelLib::fixfloat GetDistanceSqToPoint(const OstrelLib::DVector2& world) const;
+    OstrelLib::fixfloat GetDistanceSqToPoint(const OstrelLib::DVector2& world) const
+    {
+        const OstrelLib::DVector2 l = ToLocal(world);
+        const OstrelLib::fixfloat cx = l.X.Clamp(-mSizeX, mSizeX) - l.X;
+        const OstrelLib::fixfloat cy = l.Y.Clamp(-mSizeY, mSizeY) - l.Y;
+        return cx * cx + cy * cy;
+    }
     // Strictly inside: a point on an edge is outside.
-    bool Contains(const OstrelLib::DVector2& pos) const;
+    bool Contains(const OstrelLib::DVector2& pos) const
+    {
+        const OstrelLib::DVector2 l = ToLocal(pos);
+        return -mSizeX < l.X && l.X < mSizeX && -mSizeY < l.Y && l.Y < mSizeY;
+    }
     // Strictly inside the box grown by `extent` on both axes.
-    bool Contains(const OstrelLib::DVector2& pos, OstrelLib::fixfloat extent) const;
+    bool Contains(const OstrelLib::DVector2& pos, OstrelLib::fixfloat extent) const
+    {
+        const OstrelLib::DVector2 l = ToLocal(pos);
+        const OstrelLib::fixfloat ex = mSizeX + extent;
+        const OstrelLib::fixfloat ey = mSizeY + extent;
+        return -ex < l.X && l.X < ex && -ey < l.Y && l.Y < ey;
+    }
     // The circle touches or overlaps the box: GetDistanceSqToPoint(pos) <= radius x radius.
-    bool IsOverlapTo(const OstrelLib::DVector2& pos, OstrelLib::fixfloat radius) const;
+    bool IsOverlapTo(const OstrelLib::DVector2& pos, OstrelLib::fixfloat radius) const
+    {
+        return GetDistanceSqToPoint(pos) <= radius * radius;
+    }
     // Overlap of the two boxes as if both were axis-aligned (directions ignored), within the margin.
     bool IsOverlapToAlignedBounds(const UnitBounds& other,
                                   OstrelLib::fixfloat margin = OstrelLib::fixfloat::Zero) const;
