@@ -48,8 +48,7 @@ class FarPairScan
 public:
     FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
         : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
-          mX(static_cast<uint32_t>(mx.RawValue()) + mT),
-          mY(static_cast<uint32_t>(my.RawValue()) + mT)
+          mX(static_cast<uint32_t>(mx.RawValue()) + mT), mY(static_cast<uint32_t>(my.RawValue()) + mT)
     {
     }
     // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
@@ -123,7 +122,17 @@ void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloa
 AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBound(const UnitBounds& bound,
                                                                                    fixfloat extent,
                                                                                    fixfloat sizeX,
-                                                                                   fixfloat sizeY)
+                                                                                   fixfloat sizeY) const
+{
+    BoundView view = MeasureExtremes(bound, extent, sizeX, sizeY);
+    MeasureSpans(view);
+    return view;
+}
+
+AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExtremes(const UnitBounds& bound,
+                                                                                      fixfloat extent,
+                                                                                      fixfloat sizeX,
+                                                                                      fixfloat sizeY) const
 {
     BoundView view;
     view.Bound = &bound;
@@ -132,23 +141,35 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBou
     view.Extent = extent;
     view.SizeX = sizeX;
     view.SizeY = sizeY;
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, view.Corners);
+    view.MinVtx = DVector2::MaxValue;
+    view.MaxVtx = DVector2::MinValue;
+    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
+        const DVector2& v = view.Corners[i];
+        if ((v - mFromPos).LengthSq() <= NearPointDistSq)
+            continue;
+        view.CountedCorners = static_cast<uint8_t>(view.CountedCorners | (1u << i));
+        view.MinVtx.TakeMin(v);
+        view.MaxVtx.TakeMax(v);
+    }
+    return view;
+}
 
+void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
+{
+    const UnitBounds& bound = *view.Bound;
     const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
-    bound.GetWorldVertices(extent + sizeX, extent + sizeY, mBoundVtx);
-
     int32_t minDiff = 32767;
     int32_t maxDiff = -32768;
     fixangle minAng;
     fixangle maxAng;
     DVector2 minVtx;
     DVector2 maxVtx;
-    view.MinVtx = DVector2::MaxValue;
-    view.MaxVtx = DVector2::MinValue;
-    for (const DVector2& v : mBoundVtx) {
-        const DVector2 d = v - mFromPos;
-        if (d.LengthSq() <= NearPointDistSq)
-            continue;
-        const fixangle ang = d.Angle();
+    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
+        if ((view.CountedCorners & (1u << i)) == 0)
+            continue;  // within the near distance of the viewer
+        const DVector2& v = view.Corners[i];
+        const fixangle ang = (v - mFromPos).Angle();
         const int32_t diff = AngleDiff(ang, centreDir);
         if (diff < minDiff) {
             minDiff = diff;
@@ -160,9 +181,6 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBou
             maxAng = ang;
             maxVtx = v;
         }
-        view.Counted = true;
-        view.MinVtx.TakeMin(v);
-        view.MaxVtx.TakeMax(v);
     }
 
     if (minAng < maxAng) {
@@ -174,27 +192,36 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBou
         view.Split = true;
     }
 
-    view.Area = sizeX * sizeY;
+    view.Area = view.SizeX * view.SizeY;
     view.WeightedPos = bound.Pos() * view.Area;
-    view.DestInside = bound.Contains(mDestPos, extent);
-    return view;
+    view.DestInside = bound.Contains(mDestPos, view.Extent);
+    view.Measured = true;
 }
 
 void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
 {
-    mVisibleSpan.push_back(view.First);
-    if (view.Split)
-        mVisibleSpan.push_back(view.Second);
-    if (view.Counted) {
+    AddExtremes(view);
+    AddSpans(view);
+}
+
+void AIPathFinder::BoundViewAngle::AddExtremes(const BoundView& view)
+{
+    if (view.CountedCorners != 0) {
         // The component-wise extremes of the box's counted corners: the same as taking them corner by corner.
         mMinVtx.TakeMin(view.MinVtx);
         mMaxVtx.TakeMax(view.MaxVtx);
     }
-    mTotalPos = mTotalPos + view.WeightedPos;
-    mTotalArea = mTotalArea + view.Area;
-
     if (view.Bound == mCenterBound)
         mIncludeCenter = true;
+}
+
+void AIPathFinder::BoundViewAngle::AddSpans(const BoundView& view)
+{
+    mVisibleSpan.push_back(view.First);
+    if (view.Split)
+        mVisibleSpan.push_back(view.Second);
+    mTotalPos = mTotalPos + view.WeightedPos;
+    mTotalArea = mTotalArea + view.Area;
     if (view.DestInside)
         mDestOverlapped = true;
 }
@@ -552,21 +579,37 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
     const int32_t end = mRelevantBounds;
+    // The half lengths first, in a loop of their own: each reads the owner's steering, and the reads of all
+    // boxes overlap there instead of waiting one by one between the measurements.
+    mViewSizeY.clear();
     for (int32_t i = adjacentStart; i < end; ++i) {
         const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
-        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+        mViewSizeY.push_back(IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY());
+    }
+    // The extremes of every box first: the lane rule needs only them, and when it closes the way the spans
+    // (the angles of the corners) are never needed. Views kept from the first search of this call are taken
+    // as they are; their spans are measured once they are needed.
+    mPendingViews.clear();
+    for (int32_t i = adjacentStart; i < end; ++i) {
+        const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
+        const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
         const BoundViewAngle::BoundView* kept =
             mViewMemo == ViewMemo::Replay ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
-        if (kept != nullptr) {
-            mViewAngle.AddView(*kept);
-            continue;
-        }
-        const BoundViewAngle::BoundView view = mViewAngle.MeasureBound(bound, extent, bound.SizeX(), sizeY);
-        mViewAngle.AddView(view);
-        if (mViewMemo == ViewMemo::Record)
-            mKeptViews.push_back(view);
+        mPendingViews.push_back(
+            kept != nullptr ? *kept : mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
+        mViewAngle.AddExtremes(mPendingViews.back());
     }
-    if (!mViewAngle.CheckLane(stickLane))
+    const bool open = mViewAngle.CheckLane(stickLane);
+    if (open) {
+        for (BoundViewAngle::BoundView& view : mPendingViews) {
+            if (!view.Measured)
+                mViewAngle.MeasureSpans(view);
+            mViewAngle.AddSpans(view);
+        }
+    }
+    if (mViewMemo == ViewMemo::Record)
+        mKeptViews.insert(mKeptViews.end(), mPendingViews.begin(), mPendingViews.end());
+    if (!open)
         return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);
 }

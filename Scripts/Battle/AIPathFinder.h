@@ -94,7 +94,9 @@ public:
         };
 
         // What AddBoundView adds for one box, as measured from one viewer towards one destination: the
-        // narrow retry of a search adds the same boxes again from the same viewer.
+        // narrow retry of a search adds the same boxes again from the same viewer. Measured in two parts:
+        // the grown box's corners and their extremes, then (once needed) the spans, area terms and whether
+        // the box holds the destination.
         struct BoundView
         {
             const UnitBounds* Bound = nullptr;
@@ -103,10 +105,12 @@ public:
             OstrelLib::fixfloat Extent;
             OstrelLib::fixfloat SizeX;
             OstrelLib::fixfloat SizeY;
+            UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
+            uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
+            bool Measured = false;           // the parts below are filled
             Span First;
             Span Second;  // the part beyond the wrap, when Split
             bool Split = false;
-            bool Counted = false;        // some corner lay farther than the near distance
             OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
             OstrelLib::DVector2 MaxVtx;
             OstrelLib::DVector2 WeightedPos;  // bound.Pos() x Area
@@ -120,11 +124,17 @@ public:
         // +-180 degrees is added as two spans meeting at 32767 and -32768.
         void AddBoundView(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
                           OstrelLib::fixfloat sizeY);
-        // AddBoundView in two steps: what the box adds, then adding it. The sums, minima and maxima do not
-        // depend on the order of the boxes; the spans are appended in it.
+        // AddBoundView in steps: what the box adds (MeasureExtremes, then MeasureSpans), then adding it
+        // (AddExtremes, then AddSpans). The sums, minima and maxima do not depend on the order of the boxes;
+        // the spans are appended in it.
         BoundView MeasureBound(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
-                               OstrelLib::fixfloat sizeY);
+                               OstrelLib::fixfloat sizeY) const;
+        BoundView MeasureExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent,
+                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
+        void MeasureSpans(BoundView& view) const;
         void AddView(const BoundView& view);
+        void AddExtremes(const BoundView& view);
+        void AddSpans(const BoundView& view);
         // The viewer and destination of the current collection.
         const OstrelLib::DVector2& FromPos() const { return mFromPos; }
         const OstrelLib::DVector2& DestPos() const { return mDestPos; }
@@ -159,7 +169,6 @@ public:
         OstrelLib::DVector2 mDestPos;
         OstrelLib::DVector2 mTotalPos;
         OstrelLib::fixfloat mTotalArea;
-        UnitBounds::Vertices mBoundVtx{};
         OstrelLib::DVector2 mMinVtx = OstrelLib::DVector2::MaxValue;
         OstrelLib::DVector2 mMaxVtx = OstrelLib::DVector2::MinValue;
         const UnitBounds* mCenterBound = nullptr;
@@ -277,6 +286,8 @@ public:
                    OstrelLib::fixangle destDir, const OstrelLib::DVector2& destPos,
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
+    // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
+    // extremes and flags only: the spans and area terms are measured only for a corner.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -315,7 +326,9 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleR;
     std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
     ViewMemo mViewMemo = ViewMemo::Off;
-    std::vector<BoundViewAngle::BoundView> mKeptViews;  // in the order they were measured
+    std::vector<BoundViewAngle::BoundView> mKeptViews;     // in the order they were measured
+    std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
+    std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
 }  // namespace Torka
