@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace Torka {
@@ -38,6 +39,37 @@ int32_t HalfUnitCell(fixfloat v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(v.RawValue()) * 2u) >> fixfloat::FRACTBITS;
 }
+
+// The far-pair rejection of the cluster growth for one member over the scratch centres:
+// AIPathFinder::CentresSurelyApart(m - c, reachBound) in the form |d| <= t <=> d + t in 0..2t (unsigned),
+// with m + t folded in.
+class FarPairScan
+{
+public:
+    FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
+        : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
+          mX(static_cast<uint32_t>(mx.RawValue()) + mT), mY(static_cast<uint32_t>(my.RawValue()) + mT)
+    {
+    }
+    // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
+    // exact test; computed without branches, since near and far pairs alternate unpredictably.
+    uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
+    {
+        const uint32_t limit = 2 * mT;
+        uint64_t mask = 0;
+        for (int32_t j = j0; j < j1; ++j) {
+            const bool nearX = mX - static_cast<uint32_t>(cx[j].RawValue()) <= limit;
+            const bool nearY = mY - static_cast<uint32_t>(cy[j].RawValue()) <= limit;
+            mask |= static_cast<uint64_t>(nearX & nearY) << (j - j0);
+        }
+        return mask;
+    }
+
+private:
+    uint32_t mT;
+    uint32_t mX;
+    uint32_t mY;
+};
 
 // The signed 16-bit difference a - b.
 int32_t AngleDiff(fixangle a, fixangle b)
@@ -84,20 +116,60 @@ void AIPathFinder::BoundViewAngle::Prepare(const DVector2& fromPos, fixangle des
 void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX,
                                                 fixfloat sizeY)
 {
-    const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
-    bound.GetWorldVertices(extent + sizeX, extent + sizeY, mBoundVtx);
+    AddView(MeasureBound(bound, extent, sizeX, sizeY));
+}
 
+AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBound(const UnitBounds& bound,
+                                                                                   fixfloat extent,
+                                                                                   fixfloat sizeX,
+                                                                                   fixfloat sizeY) const
+{
+    BoundView view = MeasureExtremes(bound, extent, sizeX, sizeY);
+    MeasureSpans(view);
+    return view;
+}
+
+AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExtremes(const UnitBounds& bound,
+                                                                                      fixfloat extent,
+                                                                                      fixfloat sizeX,
+                                                                                      fixfloat sizeY) const
+{
+    BoundView view;
+    view.Bound = &bound;
+    view.FromPos = mFromPos;
+    view.DestPos = mDestPos;
+    view.Extent = extent;
+    view.SizeX = sizeX;
+    view.SizeY = sizeY;
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, view.Corners);
+    view.MinVtx = DVector2::MaxValue;
+    view.MaxVtx = DVector2::MinValue;
+    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
+        const DVector2& v = view.Corners[i];
+        if ((v - mFromPos).LengthSq() <= NearPointDistSq)
+            continue;
+        view.CountedCorners = static_cast<uint8_t>(view.CountedCorners | (1u << i));
+        view.MinVtx.TakeMin(v);
+        view.MaxVtx.TakeMax(v);
+    }
+    return view;
+}
+
+void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
+{
+    const UnitBounds& bound = *view.Bound;
+    const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
     int32_t minDiff = 32767;
     int32_t maxDiff = -32768;
     fixangle minAng;
     fixangle maxAng;
     DVector2 minVtx;
     DVector2 maxVtx;
-    for (const DVector2& v : mBoundVtx) {
-        const DVector2 d = v - mFromPos;
-        if (d.LengthSq() <= NearPointDistSq)
-            continue;
-        const fixangle ang = d.Angle();
+    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
+        if ((view.CountedCorners & (1u << i)) == 0)
+            continue;  // within the near distance of the viewer
+        const DVector2& v = view.Corners[i];
+        const fixangle ang = (v - mFromPos).Angle();
         const int32_t diff = AngleDiff(ang, centreDir);
         if (diff < minDiff) {
             minDiff = diff;
@@ -109,25 +181,48 @@ void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloa
             maxAng = ang;
             maxVtx = v;
         }
-        mMinVtx.TakeMin(v);
-        mMaxVtx.TakeMax(v);
     }
 
     if (minAng < maxAng) {
-        mVisibleSpan.push_back(Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx});
+        view.First = Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx};
     } else {
         // Through +-180 degrees (or every corner skipped): two spans meeting at the wrap.
-        mVisibleSpan.push_back(Span{minAng.RawValue(), 32767, minVtx, minVtx});
-        mVisibleSpan.push_back(Span{-32768, maxAng.RawValue(), maxVtx, maxVtx});
+        view.First = Span{minAng.RawValue(), 32767, minVtx, minVtx};
+        view.Second = Span{-32768, maxAng.RawValue(), maxVtx, maxVtx};
+        view.Split = true;
     }
 
-    const fixfloat a = sizeX * sizeY;
-    mTotalPos = mTotalPos + bound.Pos() * a;
-    mTotalArea = mTotalArea + a;
+    view.Area = view.SizeX * view.SizeY;
+    view.WeightedPos = bound.Pos() * view.Area;
+    view.DestInside = bound.Contains(mDestPos, view.Extent);
+    view.Measured = true;
+}
 
-    if (&bound == mCenterBound)
+void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
+{
+    AddExtremes(view);
+    AddSpans(view);
+}
+
+void AIPathFinder::BoundViewAngle::AddExtremes(const BoundView& view)
+{
+    if (view.CountedCorners != 0) {
+        // The component-wise extremes of the box's counted corners: the same as taking them corner by corner.
+        mMinVtx.TakeMin(view.MinVtx);
+        mMaxVtx.TakeMax(view.MaxVtx);
+    }
+    if (view.Bound == mCenterBound)
         mIncludeCenter = true;
-    if (bound.Contains(mDestPos, extent))
+}
+
+void AIPathFinder::BoundViewAngle::AddSpans(const BoundView& view)
+{
+    mVisibleSpan.push_back(view.First);
+    if (view.Split)
+        mVisibleSpan.push_back(view.Second);
+    mTotalPos = mTotalPos + view.WeightedPos;
+    mTotalArea = mTotalArea + view.Area;
+    if (view.DestInside)
         mDestOverlapped = true;
 }
 
@@ -163,22 +258,36 @@ DVector2 AIPathFinder::BoundViewAngle::GetRoundCorner(ActorComp* source, PathFin
 
 void AIPathFinder::BoundViewAngle::MergeSpans()
 {
-    OstrelLib::LExtenstion::InsertionSort(mVisibleSpan, [](const Span& s) { return s.Right; });
-    for (int32_t index = static_cast<int32_t>(mVisibleSpan.size()) - 2; index >= 0; --index) {
-        const auto i = static_cast<std::size_t>(index);
-        const Span next = mVisibleSpan[i + 1];
-        Span& cur = mVisibleSpan[i];
-        if (next.Left > cur.Right)
+    // Stable insertion sort by the right angle (as LExtenstion::InsertionSort with that key: a stable sort
+    // has one result).
+    const std::size_t count = mVisibleSpan.size();
+    for (std::size_t i = 1; i < count; ++i) {
+        const Span item = mVisibleSpan[i];
+        std::size_t j = i;
+        for (; j > 0 && mVisibleSpan[j - 1].Right > item.Right; --j)
+            mVisibleSpan[j] = mVisibleSpan[j - 1];
+        mVisibleSpan[j] = item;
+    }
+    if (count < 2)
+        return;
+
+    // From the second last span down to the first, each span absorbs the (merged) span after it when they
+    // overlap. The survivors are packed towards the back: slot `kept` holds the span after the current one.
+    std::size_t kept = count - 1;
+    for (std::size_t i = count - 1; i-- > 0;) {
+        const Span cur = mVisibleSpan[i];
+        Span& next = mVisibleSpan[kept];
+        if (next.Left > cur.Right) {
+            mVisibleSpan[--kept] = cur;
             continue;
-        mVisibleSpan.erase(mVisibleSpan.begin() + index + 1);
+        }
         // The smaller left edge (the later span's on a tie) and the later span's right edge.
         if (cur.Left < next.Left) {
-            cur.Right = next.Right;
-            cur.RightVtx = next.RightVtx;
-        } else {
-            cur = next;
+            next.Left = cur.Left;
+            next.LeftVtx = cur.LeftVtx;
         }
     }
+    mVisibleSpan.erase(mVisibleSpan.begin(), mVisibleSpan.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 AIPathFinder::BoundViewAngle::Span AIPathFinder::BoundViewAngle::FindLargestOpenSpan() const
@@ -249,6 +358,11 @@ void AIPathFinder::ExcludeBounds(const ActorComp* actor1, const ActorComp* actor
 {
     const UnitBounds* b1 = BoundsOf(actor1);
     const UnitBounds* b2 = BoundsOf(actor2);
+    if (b2 == nullptr && bound == nullptr) {
+        if (b1 != nullptr)
+            std::erase(mBounds, b1);
+        return;
+    }
     std::erase_if(mBounds, [&](const UnitBounds* b) {
         return (b1 != nullptr && b == b1) || (b2 != nullptr && b == b2) || (bound != nullptr && b == bound);
     });
@@ -259,6 +373,7 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
 {
     fixfloat best = maxLength;
     int32_t found = -1;
+    const UnitBounds::RayFrame ray(start, dir);
     const auto count = static_cast<int32_t>(mBounds.size());
     for (int32_t i = 0; i < count; ++i) {
         const UnitBounds* b = mBounds[static_cast<std::size_t>(i)];
@@ -268,7 +383,7 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
             continue;
         fixfloat dist;
         fixangle normal;
-        if (b->RaySweptTest(start, dir, halfWidth, dist, normal) && dist < best) {
+        if (b->RaySweptTest(ray, halfWidth, dist, normal) && dist < best) {
             found = i;
             best = dist;
         }
@@ -292,14 +407,53 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
 {
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
-    int32_t end = start + 1;
     const auto count = static_cast<int32_t>(mBounds.size());
+
+    // Centres and outer radii of the positions from start on, swapped along with the list.
+    mCircleX.resize(mBounds.size());
+    mCircleY.resize(mBounds.size());
+    mCircleR.resize(mBounds.size());
+    fixfloat* const cx = mCircleX.data();
+    fixfloat* const cy = mCircleY.data();
+    fixfloat* const cr = mCircleR.data();
+    bool bounded = InFarPairDomain(fixfloat::Zero, adjacentDist);
+    fixfloat maxRadius = fixfloat::Zero;
+    for (int32_t k = start; k < count; ++k) {
+        const UnitBounds& b = *mBounds[static_cast<std::size_t>(k)];
+        cx[k] = b.Pos().X;
+        cy[k] = b.Pos().Y;
+        cr[k] = b.BoundingRadius();
+        bounded = bounded && InFarPairDomain(cx[k], cr[k]) && InFarPairDomain(cy[k], fixfloat::Zero);
+        maxRadius = LFixMath::Max(maxRadius, cr[k]);
+    }
+
+    int32_t end = start + 1;
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
-        for (int32_t j = end; j < count; ++j) {
-            if (m->IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
-                std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
-                ++end;
+        const fixfloat mx = cx[member];
+        const fixfloat my = cy[member];
+        const fixfloat mr = cr[member];
+        // Not below mr + r + adjacentDist for any radius r of the list.
+        const FarPairScan far(mx, my, mr + maxRadius + adjacentDist);
+        // The positions from end on, in blocks of 64, in order. A swap exchanges the current position with
+        // end, never a later one, so each block's mask stays right while its positions are taken in turn.
+        for (int32_t j0 = end; j0 < count; j0 += 64) {
+            const int32_t j1 = std::min(count, j0 + 64);
+            uint64_t near = bounded ? far.NearMask(cx, cy, j0, j1) : ~uint64_t{0} >> (64 - (j1 - j0));
+            for (; near != 0; near &= near - 1) {
+                const int32_t j = j0 + std::countr_zero(near);
+                // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies (the pairs the
+                // far-pair rejection skips fail it too), then both halves of the separating-axis test.
+                const DVector2 d(mx - cx[j], my - cy[j]);
+                if (d.LengthSq() > LFixMath::Square(mr + cr[j] + adjacentDist))
+                    continue;
+                if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                    std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                    std::swap(cx[j], cx[end]);
+                    std::swap(cy[j], cy[end]);
+                    std::swap(cr[j], cr[end]);
+                    ++end;
+                }
             }
         }
     }
@@ -321,6 +475,13 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
+    return Search(source, dest, destContainingBounds, moveRadius, ctx, false);
+}
+
+MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
+                               const UnitBounds* destContainingBounds, fixfloat moveRadius,
+                               PathFindContext& ctx, bool retry)
+{
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
     const DVector2 destPos = dest.Pos();
@@ -328,8 +489,16 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
-    ExcludeBounds(source, dest.Actor, destContainingBounds);
+    if (retry) {
+        // The retry follows the first search at once with the same source and destination, and a search
+        // changes nothing on the field: it would gather the same list again.
+        mBounds.assign(mGathered.begin(), mGathered.end());
+        mRelevantBounds = 0;
+    } else {
+        PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
+        ExcludeBounds(source, dest.Actor, destContainingBounds);
+        mGathered.assign(mBounds.begin(), mBounds.end());
+    }
 
     const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
     if (i < 0)
@@ -361,10 +530,24 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    MovingPos pos = FindWaypointInternal(source, dest, destContainingBounds, moveRadius, ctx);
+    // The retry views the boxes with the corner extent max(0.5, 0.1); the first search's views are kept
+    // for it when its own extent is the same.
+    const bool sameExtent = LFixMath::Max(fixfloat::Half, moveRadius) == fixfloat::Half;
+    struct ViewMemoScope  // nothing kept outlives the call, even when a search throws
+    {
+        AIPathFinder& finder;
+        ~ViewMemoScope()
+        {
+            finder.mViewMemo = ViewMemo::Off;
+            finder.mKeptViews.clear();
+        }
+    } scope{*this};
+    mViewMemo = sameExtent ? ViewMemo::Record : ViewMemo::Off;
+    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, false);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        pos = FindWaypointInternal(source, dest, destContainingBounds, PenetrateMoveRadius, ctx);
+        mViewMemo = sameExtent ? ViewMemo::Replay : ViewMemo::Off;
+        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, true);
     }
 
     const int32_t h = HashRelevantBounds();
@@ -396,14 +579,52 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
     const int32_t end = mRelevantBounds;
+    // The half lengths first, in a loop of their own: each reads the owner's steering, and the reads of all
+    // boxes overlap there instead of waiting one by one between the measurements.
+    mViewSizeY.clear();
     for (int32_t i = adjacentStart; i < end; ++i) {
         const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
-        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-        mViewAngle.AddBoundView(bound, extent, bound.SizeX(), sizeY);
+        mViewSizeY.push_back(IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY());
     }
-    if (!mViewAngle.CheckLane(stickLane))
+    // The extremes of every box first: the lane rule needs only them, and when it closes the way the spans
+    // (the angles of the corners) are never needed. Views kept from the first search of this call are taken
+    // as they are; their spans are measured once they are needed.
+    mPendingViews.clear();
+    for (int32_t i = adjacentStart; i < end; ++i) {
+        const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
+        const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
+        const BoundViewAngle::BoundView* kept =
+            mViewMemo == ViewMemo::Replay ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
+        mPendingViews.push_back(
+            kept != nullptr ? *kept : mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
+        mViewAngle.AddExtremes(mPendingViews.back());
+    }
+    const bool open = mViewAngle.CheckLane(stickLane);
+    if (open) {
+        for (BoundViewAngle::BoundView& view : mPendingViews) {
+            if (!view.Measured)
+                mViewAngle.MeasureSpans(view);
+            mViewAngle.AddSpans(view);
+        }
+    }
+    if (mViewMemo == ViewMemo::Record)
+        mKeptViews.insert(mKeptViews.end(), mPendingViews.begin(), mPendingViews.end());
+    if (!open)
         return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);
+}
+
+const AIPathFinder::BoundViewAngle::BoundView*
+AIPathFinder::FindKeptView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX, fixfloat sizeY) const
+{
+    for (const BoundViewAngle::BoundView& view : mKeptViews) {
+        if (view.Bound != &bound)
+            continue;
+        const bool same = view.Extent == extent && view.SizeX == sizeX && view.SizeY == sizeY &&
+                          view.FromPos == mViewAngle.FromPos() && view.DestPos == mViewAngle.DestPos();
+        return same ? &view : nullptr;
+    }
+    return nullptr;
 }
 
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,

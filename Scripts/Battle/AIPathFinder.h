@@ -93,12 +93,51 @@ public:
             friend bool operator==(const Span&, const Span&) = default;
         };
 
+        // What AddBoundView adds for one box, as measured from one viewer towards one destination: the
+        // narrow retry of a search adds the same boxes again from the same viewer. Measured in two parts:
+        // the grown box's corners and their extremes, then (once needed) the spans, area terms and whether
+        // the box holds the destination.
+        struct BoundView
+        {
+            const UnitBounds* Bound = nullptr;
+            OstrelLib::DVector2 FromPos;
+            OstrelLib::DVector2 DestPos;
+            OstrelLib::fixfloat Extent;
+            OstrelLib::fixfloat SizeX;
+            OstrelLib::fixfloat SizeY;
+            UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
+            uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
+            bool Measured = false;           // the parts below are filled
+            Span First;
+            Span Second;  // the part beyond the wrap, when Split
+            bool Split = false;
+            OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
+            OstrelLib::DVector2 MaxVtx;
+            OstrelLib::DVector2 WeightedPos;  // bound.Pos() x Area
+            OstrelLib::fixfloat Area;         // sizeX x sizeY
+            bool DestInside = false;          // bound.Contains(destPos, extent)
+        };
+
         void Prepare(const OstrelLib::DVector2& fromPos, OstrelLib::fixangle destDir,
                      const OstrelLib::DVector2& destPos, const UnitBounds* centerBound);
         // Adds the span of the box grown to half sizes (extent + sizeX, extent + sizeY); a span through
         // +-180 degrees is added as two spans meeting at 32767 and -32768.
         void AddBoundView(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
                           OstrelLib::fixfloat sizeY);
+        // AddBoundView in steps: what the box adds (MeasureExtremes, then MeasureSpans), then adding it
+        // (AddExtremes, then AddSpans). The sums, minima and maxima do not depend on the order of the boxes;
+        // the spans are appended in it.
+        BoundView MeasureBound(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
+                               OstrelLib::fixfloat sizeY) const;
+        BoundView MeasureExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent,
+                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
+        void MeasureSpans(BoundView& view) const;
+        void AddView(const BoundView& view);
+        void AddExtremes(const BoundView& view);
+        void AddSpans(const BoundView& view);
+        // The viewer and destination of the current collection.
+        const OstrelLib::DVector2& FromPos() const { return mFromPos; }
+        const OstrelLib::DVector2& DestPos() const { return mDestPos; }
         // False when the cluster crosses both side borders, or the border on the unit's lane side while it
         // holds the central building.
         bool CheckLane(Lane lane) const;
@@ -130,7 +169,6 @@ public:
         OstrelLib::DVector2 mDestPos;
         OstrelLib::DVector2 mTotalPos;
         OstrelLib::fixfloat mTotalArea;
-        UnitBounds::Vertices mBoundVtx{};
         OstrelLib::DVector2 mMinVtx = OstrelLib::DVector2::MaxValue;
         OstrelLib::DVector2 mMaxVtx = OstrelLib::DVector2::MinValue;
         const UnitBounds* mCenterBound = nullptr;
@@ -216,6 +254,27 @@ public:
     // Moves the box at sourceIndex to the end of the cluster and grows the cluster breadth-first with every
     // box overlapping a member within adjacentDist; returns where the new members begin.
     int32_t SortAdjacentBounds(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist);
+    // The far-pair rejection of the cluster growth: true only where the radius pre-check of
+    // UnitBounds::IsOverlapTo, DVector2(dx, dy).LengthSq() > Square(reach), holds too, for every reach with
+    // 0 <= reach <= reachBound: it is true when |dx| or |dy| is at least reachBound + 1. Valid for |dx|, |dy|
+    // <= 2^22 raw and reachBound <= 2^22 raw, where no sum wraps; then dx^2 >= reach^2 + 2^32, and each
+    // rounded square loses less than one raw unit.
+    static constexpr bool CentresSurelyApart(OstrelLib::fixfloat dx, OstrelLib::fixfloat dy,
+                                             OstrelLib::fixfloat reachBound)
+    {
+        // |d| <= t  <=>  d + t in 0..2t, read unsigned.
+        const uint32_t t = static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu;
+        return static_cast<uint32_t>(dx.RawValue()) + t > 2 * t ||
+               static_cast<uint32_t>(dy.RawValue()) + t > 2 * t;
+    }
+    // The cluster growth uses CentresSurelyApart when every centre coordinate c satisfies |c| <= 2^21 raw and
+    // every radius (and the margin) r satisfies 0 <= r <= 2^20 raw: differences then stay within 2^22, and
+    // reach bounds r1 + r2 + margin too.
+    static constexpr bool InFarPairDomain(OstrelLib::fixfloat c, OstrelLib::fixfloat r)
+    {
+        return c.RawValue() >= -(1 << 21) && c.RawValue() <= (1 << 21) && r.RawValue() >= 0 &&
+               r.RawValue() <= (1 << 20);
+    }
     // XOR over the cluster of (identity ^ floor(2 x pos.X) ^ floor(2 x pos.Y)); 0 for no cluster.
     int32_t HashRelevantBounds() const;
     MovingPos FindWaypointInternal(ActorComp* source, const MovingPos& dest,
@@ -227,6 +286,8 @@ public:
                    OstrelLib::fixangle destDir, const OstrelLib::DVector2& destPos,
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
+    // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
+    // extremes and flags only: the spans and area terms are measured only for a corner.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -235,6 +296,22 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
+    // Whether SelectRoundWay keeps the views it measures, or reuses those kept: only FindWaypoint turns it
+    // on, for its first search and the narrow retry, which views from the same place.
+    enum class ViewMemo
+    {
+        Off,
+        Record,
+        Replay,
+    };
+
+    // FindWaypointInternal; the narrow retry of FindWaypoint reuses the first search's gathered list.
+    MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
+                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, bool retry);
+    // The view kept for the box in this search with the same viewer, destination and sizes, or none.
+    const BoundViewAngle::BoundView* FindKeptView(const UnitBounds& bound, OstrelLib::fixfloat extent,
+                                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
+
     BattleMachine* mBM;
     BattleField* mField;
     std::unique_ptr<UnitBounds> mCenterBound;
@@ -242,6 +319,16 @@ private:
     int32_t mRelevantBounds = 0;
     BoundViewAngle mViewAngle;
     int32_t mBoundsSerial = 0;
+
+    // The cluster growth's scratch: centres and outer radii in the order of mBounds.
+    std::vector<OstrelLib::fixfloat> mCircleX;
+    std::vector<OstrelLib::fixfloat> mCircleY;
+    std::vector<OstrelLib::fixfloat> mCircleR;
+    std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
+    ViewMemo mViewMemo = ViewMemo::Off;
+    std::vector<BoundViewAngle::BoundView> mKeptViews;     // in the order they were measured
+    std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
+    std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
 }  // namespace Torka

@@ -4,6 +4,8 @@
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 
+#include <algorithm>
+
 namespace Torka {
 
 using OstrelLib::DVector2;
@@ -25,6 +27,11 @@ const UnitData& OwnerUnitData(const ActorComp* actor)
 
 }  // namespace
 
+UnitBounds::RayFrame::RayFrame(const DVector2& pos, fixangle dir)
+    : Pos(pos), Dir(dir), InvCos(LFixMath::Cos(-dir)), InvSin(LFixMath::Sin(-dir))
+{
+}
+
 UnitBounds::UnitBounds(ActorComp* actor, int32_t identity) : mOwner(actor), mIdentity(identity)
 {
     const UnitData& data = OwnerUnitData(actor);
@@ -44,6 +51,7 @@ void UnitBounds::SetUnitBound(fixfloat width, fixfloat height)
     mInnerRadius = LFixMath::Min(mSizeX, mSizeY);
     mLocalVertices = {DVector2(-mSizeX, mSizeY), DVector2(mSizeX, mSizeY), DVector2(mSizeX, -mSizeY),
                       DVector2(-mSizeX, -mSizeY)};
+    UpdateCornerReach();
 }
 
 void UnitBounds::Update(const DVector2& pos, fixangle dir)
@@ -51,6 +59,8 @@ void UnitBounds::Update(const DVector2& pos, fixangle dir)
     mPos = pos;
     mDir = dir;
     mWorldMatrix = GetWorldMatrix(pos, dir);
+    mInvCos = mWorldMatrix.X;   // Cos(-dir) = Cos(dir)
+    mInvSin = -mWorldMatrix.Y;  // Sin(-dir) = -Sin(dir)
 }
 
 void UnitBounds::Update(const DVector2& pos)
@@ -66,6 +76,7 @@ void UnitBounds::ExpandVertices(fixfloat size)
     mLocalVertices[1] = mLocalVertices[1] + DVector2(size, size);
     mLocalVertices[2] = mLocalVertices[2] + DVector2(size, -size);
     mLocalVertices[3] = mLocalVertices[3] + DVector2(-size, -size);
+    UpdateCornerReach();
 }
 
 int32_t UnitBounds::SteerWeight() const
@@ -79,51 +90,6 @@ UnitBounds::Vertices UnitBounds::GetWorldVertices() const
     for (std::size_t i = 0; i < vtx.size(); ++i)
         vtx[i] = Transform(mWorldMatrix, mLocalVertices[i]);
     return vtx;
-}
-
-void UnitBounds::GetWorldVertices(fixfloat sizeX, fixfloat sizeY, Vertices& vtx) const
-{
-    vtx[0] = Transform(mWorldMatrix, DVector2(-sizeX, sizeY));
-    vtx[1] = Transform(mWorldMatrix, DVector2(sizeX, sizeY));
-    vtx[2] = Transform(mWorldMatrix, DVector2(sizeX, -sizeY));
-    vtx[3] = Transform(mWorldMatrix, DVector2(-sizeX, -sizeY));
-}
-
-DVector2 UnitBounds::ToLocal(const DVector2& world) const
-{
-    return InverseTransform(mWorldMatrix, world);
-}
-
-DVector2 UnitBounds::ToWorld(const DVector2& local) const
-{
-    return Transform(mWorldMatrix, local);
-}
-
-fixfloat UnitBounds::GetDistanceSqToPoint(const DVector2& world) const
-{
-    const DVector2 l = ToLocal(world);
-    const fixfloat cx = l.X.Clamp(-mSizeX, mSizeX) - l.X;
-    const fixfloat cy = l.Y.Clamp(-mSizeY, mSizeY) - l.Y;
-    return cx * cx + cy * cy;
-}
-
-bool UnitBounds::Contains(const DVector2& pos) const
-{
-    const DVector2 l = ToLocal(pos);
-    return -mSizeX < l.X && l.X < mSizeX && -mSizeY < l.Y && l.Y < mSizeY;
-}
-
-bool UnitBounds::Contains(const DVector2& pos, fixfloat extent) const
-{
-    const DVector2 l = ToLocal(pos);
-    const fixfloat ex = mSizeX + extent;
-    const fixfloat ey = mSizeY + extent;
-    return -ex < l.X && l.X < ex && -ey < l.Y && l.Y < ey;
-}
-
-bool UnitBounds::IsOverlapTo(const DVector2& pos, fixfloat radius) const
-{
-    return GetDistanceSqToPoint(pos) <= radius * radius;
 }
 
 bool UnitBounds::IsOverlapToAlignedBounds(const UnitBounds& other, fixfloat margin) const
@@ -141,7 +107,17 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin) const
     const DVector2 d = mPos - other.mPos;
     if (d.LengthSq() > LFixMath::Square(mRadius + other.mRadius + margin))
         return false;
-    return TestSAT(other, margin) && other.TestSAT(*this, margin);
+    return TestSATBoth(other, margin);
+}
+
+bool UnitBounds::TestSATBoth(const UnitBounds& other, fixfloat margin) const
+{
+    // The reverse half turns by -rel, whose table cosine is the same and whose sine is negated.
+    const fixangle rel = other.mDir - mDir;
+    const fixfloat rc = LFixMath::Cos(rel);
+    const fixfloat rs = LFixMath::Sin(rel);
+    return TestSATIn(other, margin, FrameMatrixOf(other, rc, rs)) &&
+           other.TestSATIn(*this, margin, other.FrameMatrixOf(*this, rc, -rs));
 }
 
 bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2& resolveVec) const
@@ -153,11 +129,14 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2&
         return false;
     if (distSq.IsZero())
         return false;
+    const fixangle rel = other.mDir - mDir;
+    const fixfloat rc = LFixMath::Cos(rel);
+    const fixfloat rs = LFixMath::Sin(rel);
     fixfloat a;
-    if (!TestSAT(other, margin, a))
+    if (!TestSATIn(other, margin, FrameMatrixOf(other, rc, rs), a))
         return false;
     fixfloat b;
-    if (!other.TestSAT(*this, margin, b))
+    if (!other.TestSATIn(*this, margin, other.FrameMatrixOf(*this, rc, -rs), b))  // as in TestSATBoth
         return false;
     resolveVec = d * LFixMath::Min(a, b);
     return true;
@@ -165,7 +144,12 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2&
 
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin) const
 {
-    const DVector4 m = GetFrameMatrix(other.mPos, other.mDir, mPos, mDir);
+    const fixangle rel = other.mDir - mDir;
+    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)));
+}
+
+bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m) const
+{
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(other.mDir, mDir))];
     const auto& v = other.mLocalVertices;
     const fixfloat ex = mSizeX + margin;
@@ -183,8 +167,15 @@ bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin) const
 
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin, fixfloat& resolveDist) const
 {
+    const fixangle rel = other.mDir - mDir;
+    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)),
+                     resolveDist);
+}
+
+bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m,
+                           fixfloat& resolveDist) const
+{
     resolveDist = fixfloat::Zero;
-    const DVector4 m = GetFrameMatrix(other.mPos, other.mDir, mPos, mDir);
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(other.mDir, mDir))];
     const auto& v = other.mLocalVertices;
     const fixfloat ex = mSizeX + margin;
@@ -249,10 +240,18 @@ bool UnitBounds::RayTest(const DVector2& pos, fixangle dir, fixfloat& dist, fixa
 bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWidth, fixfloat& dist,
                               fixangle& normalDir) const
 {
-    const DVector4 m = GetFrameMatrix(mPos, mDir, pos, dir);
-    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, dir))];
+    return RaySweptTest(RayFrame(pos, dir), halfWidth, dist, normalDir);
+}
+
+bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist,
+                                   fixangle& normalDir) const
+{
     dist = fixfloat::MaxValue;
     normalDir = fixangle::zero;
+    const fixangle rel = mDir - ray.Dir;
+    const DVector4 m =
+        FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
+    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, ray.Dir))];
 
     const DVector2 va = Transform(m, mLocalVertices[static_cast<std::size_t>(b[1])]);
     if (va.X > halfWidth)
@@ -296,6 +295,16 @@ bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWi
     return false;
 }
 
+void UnitBounds::UpdateCornerReach()
+{
+    mCornerReach = 0;
+    for (const DVector2& v : mLocalVertices) {
+        const int64_t x = v.X.RawValue();
+        const int64_t y = v.Y.RawValue();
+        mCornerReach = std::max(mCornerReach, (x < 0 ? -x : x) + (y < 0 ? -y : y));
+    }
+}
+
 DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
 {
     return DVector4(LFixMath::Cos(dir), LFixMath::Sin(dir), pos.X, pos.Y);
@@ -304,47 +313,9 @@ DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
 DVector4 UnitBounds::GetFrameMatrix(const DVector2& fromPos, fixangle fromDir, const DVector2& toPos,
                                     fixangle toDir)
 {
-    const fixfloat c = LFixMath::Cos(-toDir);
-    const fixfloat s = LFixMath::Sin(-toDir);
-    const DVector2 d = fromPos - toPos;
-    const fixfloat z = (d.X * c) + (d.Y * s);
-    const fixfloat w = (-d.X * s) + (d.Y * c);
     const fixangle rel = fromDir - toDir;
-    return DVector4(LFixMath::Cos(rel), LFixMath::Sin(rel), z, w);
-}
-
-DVector2 UnitBounds::Transform(const DVector4& m, const DVector2& v)
-{
-    return DVector2(TransformX(m, v), TransformY(m, v));
-}
-
-fixfloat UnitBounds::TransformX(const DVector4& m, const DVector2& v)
-{
-    return ((v.X * m.X) + (v.Y * m.Y)) + m.Z;
-}
-
-fixfloat UnitBounds::TransformY(const DVector4& m, const DVector2& v)
-{
-    return ((-v.X * m.Y) + (v.Y * m.X)) + m.W;
-}
-
-DVector2 UnitBounds::InverseTransform(const DVector4& m, const DVector2& v)
-{
-    return DVector2(InverseTransformX(m, v), InverseTransformY(m, v));
-}
-
-fixfloat UnitBounds::InverseTransformX(const DVector4& m, const DVector2& v)
-{
-    const fixfloat dx = v.X - m.Z;
-    const fixfloat dy = v.Y - m.W;
-    return (dx * m.X) - (dy * m.Y);
-}
-
-fixfloat UnitBounds::InverseTransformY(const DVector4& m, const DVector2& v)
-{
-    const fixfloat dx = v.X - m.Z;
-    const fixfloat dy = v.Y - m.W;
-    return (dx * m.Y) + (dy * m.X);
+    return FrameMatrix(fromPos, toPos, LFixMath::Cos(-toDir), LFixMath::Sin(-toDir), LFixMath::Cos(rel),
+                       LFixMath::Sin(rel));
 }
 
 }  // namespace Torka

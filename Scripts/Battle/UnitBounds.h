@@ -11,8 +11,10 @@
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
+#include "Externals/OstrelLib/LFixMath.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 namespace Torka {
@@ -23,6 +25,18 @@ class UnitBounds
 {
 public:
     using Vertices = std::array<OstrelLib::DVector2, 4>;
+
+    // A ray start and direction with the cosine and sine of -dir, computed once for tests of the same ray
+    // against many boxes.
+    struct RayFrame
+    {
+        OstrelLib::DVector2 Pos;
+        OstrelLib::fixangle Dir;
+        OstrelLib::fixfloat InvCos;  // Cos(-Dir)
+        OstrelLib::fixfloat InvSin;  // Sin(-Dir)
+
+        RayFrame(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
+    };
 
     // Vertex orders of the separating-axis and ray tests, one row per quarter of relative direction
     // (BottomRow): element 0 is the lowest vertex in the other frame, 2 the highest, 1 the leftmost and 3
@@ -80,19 +94,50 @@ public:
     // The four local corners in world coordinates, in local order.
     Vertices GetWorldVertices() const;
     // The world corners of a box of the given half sizes in this box's frame, in the local order.
-    void GetWorldVertices(OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY, Vertices& vtx) const;
-    OstrelLib::DVector2 ToLocal(const OstrelLib::DVector2& world) const;
-    OstrelLib::DVector2 ToWorld(const OstrelLib::DVector2& local) const;
+    void GetWorldVertices(OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY, Vertices& vtx) const
+    {
+        vtx[0] = Transform(mWorldMatrix, OstrelLib::DVector2(-sizeX, sizeY));
+        vtx[1] = Transform(mWorldMatrix, OstrelLib::DVector2(sizeX, sizeY));
+        vtx[2] = Transform(mWorldMatrix, OstrelLib::DVector2(sizeX, -sizeY));
+        vtx[3] = Transform(mWorldMatrix, OstrelLib::DVector2(-sizeX, -sizeY));
+    }
+    OstrelLib::DVector2 ToLocal(const OstrelLib::DVector2& world) const
+    {
+        return InverseTransform(mWorldMatrix, world);
+    }
+    OstrelLib::DVector2 ToWorld(const OstrelLib::DVector2& local) const
+    {
+        return Transform(mWorldMatrix, local);
+    }
 
     // Squared distance from the point to the box (0 inside): the local point's offset to its clamp onto
     // the box, squared with rounded products.
-    OstrelLib::fixfloat GetDistanceSqToPoint(const OstrelLib::DVector2& world) const;
+    OstrelLib::fixfloat GetDistanceSqToPoint(const OstrelLib::DVector2& world) const
+    {
+        const OstrelLib::DVector2 l = ToLocal(world);
+        const OstrelLib::fixfloat cx = l.X.Clamp(-mSizeX, mSizeX) - l.X;
+        const OstrelLib::fixfloat cy = l.Y.Clamp(-mSizeY, mSizeY) - l.Y;
+        return cx * cx + cy * cy;
+    }
     // Strictly inside: a point on an edge is outside.
-    bool Contains(const OstrelLib::DVector2& pos) const;
+    bool Contains(const OstrelLib::DVector2& pos) const
+    {
+        const OstrelLib::DVector2 l = ToLocal(pos);
+        return -mSizeX < l.X && l.X < mSizeX && -mSizeY < l.Y && l.Y < mSizeY;
+    }
     // Strictly inside the box grown by `extent` on both axes.
-    bool Contains(const OstrelLib::DVector2& pos, OstrelLib::fixfloat extent) const;
+    bool Contains(const OstrelLib::DVector2& pos, OstrelLib::fixfloat extent) const
+    {
+        const OstrelLib::DVector2 l = ToLocal(pos);
+        const OstrelLib::fixfloat ex = mSizeX + extent;
+        const OstrelLib::fixfloat ey = mSizeY + extent;
+        return -ex < l.X && l.X < ex && -ey < l.Y && l.Y < ey;
+    }
     // The circle touches or overlaps the box: GetDistanceSqToPoint(pos) <= radius x radius.
-    bool IsOverlapTo(const OstrelLib::DVector2& pos, OstrelLib::fixfloat radius) const;
+    bool IsOverlapTo(const OstrelLib::DVector2& pos, OstrelLib::fixfloat radius) const
+    {
+        return GetDistanceSqToPoint(pos) <= radius * radius;
+    }
     // Overlap of the two boxes as if both were axis-aligned (directions ignored), within the margin.
     bool IsOverlapToAlignedBounds(const UnitBounds& other,
                                   OstrelLib::fixfloat margin = OstrelLib::fixfloat::Zero) const;
@@ -104,6 +149,9 @@ public:
     // with identical centres never resolve (there is no direction to push).
     bool IsOverlapTo(const UnitBounds& other, OstrelLib::fixfloat margin,
                      OstrelLib::DVector2& resolveVec) const;
+    // Both halves of the separating-axis test, TestSAT(other, margin) && other.TestSAT(*this, margin): the
+    // oriented overlap without its radius pre-check, for callers that ran that pre-check themselves.
+    bool TestSATBoth(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // One half of the separating-axis test: other's extreme corners against this box grown by the margin.
     bool TestSAT(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // The same; on success also how far along the centre line other must move to clear this box (as a
@@ -117,6 +165,20 @@ public:
     // band already overlaps it); a box wholly behind the start gives false with a negative dist.
     bool RaySweptTest(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, OstrelLib::fixfloat halfWidth,
                       OstrelLib::fixfloat& dist, OstrelLib::fixangle& normalDir) const;
+    // The same for a prepared ray.
+    bool RaySweptTest(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
+                      OstrelLib::fixangle& normalDir) const
+    {
+        // The centre's offset across the ray, as the frame matrix has it: a box wholly beside the band fails
+        // one of the first two tests of the exact form, with the same outputs.
+        const OstrelLib::DVector2 d = mPos - ray.Pos;
+        if (BandSurelyMissed((d.X * ray.InvCos) + (d.Y * ray.InvSin), halfWidth)) {
+            dist = OstrelLib::fixfloat::MaxValue;
+            normalDir = OstrelLib::fixangle::zero;
+            return false;
+        }
+        return RaySweptTestExact(ray, halfWidth, dist, normalDir);
+    }
 
     // The BottomIndices row for a box of direction a examined in the frame of direction b:
     // (int16(a - b) >> 14) + 2.
@@ -132,23 +194,94 @@ public:
                                               const OstrelLib::DVector2& toPos, OstrelLib::fixangle toDir);
     // m applied to a point: ((x m.X + y m.Y) + m.Z, (-x m.Y + y m.X) + m.W). The one-coordinate forms give
     // exactly that coordinate.
-    static OstrelLib::DVector2 Transform(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat TransformX(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat TransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
+    static constexpr OstrelLib::DVector2 Transform(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v)
+    {
+        return OstrelLib::DVector2(TransformX(m, v), TransformY(m, v));
+    }
+    static constexpr OstrelLib::fixfloat TransformX(const OstrelLib::DVector4& m,
+                                                    const OstrelLib::DVector2& v)
+    {
+        return ((v.X * m.X) + (v.Y * m.Y)) + m.Z;
+    }
+    static constexpr OstrelLib::fixfloat TransformY(const OstrelLib::DVector4& m,
+                                                    const OstrelLib::DVector2& v)
+    {
+        return ((-v.X * m.Y) + (v.Y * m.X)) + m.W;
+    }
     // The inverse of m: with d = v - (m.Z, m.W), ((d.X m.X - d.Y m.Y), (d.X m.Y + d.Y m.X)).
-    static OstrelLib::DVector2 InverseTransform(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat InverseTransformX(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
-    static OstrelLib::fixfloat InverseTransformY(const OstrelLib::DVector4& m, const OstrelLib::DVector2& v);
+    static constexpr OstrelLib::DVector2 InverseTransform(const OstrelLib::DVector4& m,
+                                                          const OstrelLib::DVector2& v)
+    {
+        return OstrelLib::DVector2(InverseTransformX(m, v), InverseTransformY(m, v));
+    }
+    static constexpr OstrelLib::fixfloat InverseTransformX(const OstrelLib::DVector4& m,
+                                                           const OstrelLib::DVector2& v)
+    {
+        const OstrelLib::fixfloat dx = v.X - m.Z;
+        const OstrelLib::fixfloat dy = v.Y - m.W;
+        return (dx * m.X) - (dy * m.Y);
+    }
+    static constexpr OstrelLib::fixfloat InverseTransformY(const OstrelLib::DVector4& m,
+                                                           const OstrelLib::DVector2& v)
+    {
+        const OstrelLib::fixfloat dx = v.X - m.Z;
+        const OstrelLib::fixfloat dy = v.Y - m.W;
+        return (dx * m.Y) + (dy * m.X);
+    }
 
 private:
+    // GetFrameMatrix with its four table values supplied: c = Cos(-toDir), s = Sin(-toDir) and the rotation
+    // (rc, rs) = (Cos, Sin)(fromDir - toDir).
+    static constexpr OstrelLib::DVector4 FrameMatrix(const OstrelLib::DVector2& fromPos,
+                                                     const OstrelLib::DVector2& toPos, OstrelLib::fixfloat c,
+                                                     OstrelLib::fixfloat s, OstrelLib::fixfloat rc,
+                                                     OstrelLib::fixfloat rs)
+    {
+        const OstrelLib::DVector2 d = fromPos - toPos;
+        const OstrelLib::fixfloat z = (d.X * c) + (d.Y * s);
+        const OstrelLib::fixfloat w = (-d.X * s) + (d.Y * c);
+        return OstrelLib::DVector4(rc, rs, z, w);
+    }
+    // The matrix carrying other's frame into this one, GetFrameMatrix(other.mPos, other.mDir, mPos, mDir),
+    // given the table cosine and sine of other.mDir - mDir.
+    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc,
+                                      OstrelLib::fixfloat rs) const
+    {
+        return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
+    }
+    // True only when the box surely lies wholly beside the band |x| <= halfWidth of a ray, given the
+    // centre's x in the ray frame: every corner's x there is within mCornerReach raw of z, since a rounded
+    // product by a table cosine or sine (magnitude below One) never exceeds the other factor's magnitude.
+    bool BandSurelyMissed(OstrelLib::fixfloat z, OstrelLib::fixfloat halfWidth) const
+    {
+        const int64_t c = z.RawValue();
+        if ((c < 0 ? -c : c) + mCornerReach > INT32_MAX)
+            return false;  // a corner's coordinate could wrap: leave it to the exact tests
+        return c - mCornerReach > halfWidth.RawValue() || c + mCornerReach < (-halfWidth).RawValue();
+    }
+    // RaySweptTest without the side rejection.
+    bool RaySweptTestExact(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
+                           OstrelLib::fixangle& normalDir) const;
+    // mCornerReach from the local corners.
+    void UpdateCornerReach();
+    // TestSAT once its frame matrix is known.
+    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m) const;
+    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m,
+                   OstrelLib::fixfloat& resolveDist) const;
+
     OstrelLib::fixfloat mSizeX;
     OstrelLib::fixfloat mSizeY;
     OstrelLib::fixfloat mRadius;
     OstrelLib::fixfloat mInnerRadius;
     Vertices mLocalVertices{};
+    int64_t mCornerReach = 0;  // the largest |x| + |y| of a local corner, raw
     OstrelLib::fixangle mDir;
     OstrelLib::DVector2 mPos;
     OstrelLib::DVector4 mWorldMatrix;
+    // Cos(-mDir) and Sin(-mDir), the rotation of every frame matrix into this box's frame. Update takes them
+    // from the world matrix: the table cosine is even and the table sine odd (tested for every angle).
+    OstrelLib::fixfloat mInvCos = OstrelLib::LFixMath::Cos(OstrelLib::fixangle::zero);
+    OstrelLib::fixfloat mInvSin = OstrelLib::fixfloat::Zero;
     ActorComp* mOwner = nullptr;  // not owned; none for the central building
     int32_t mIdentity = 0;
 };
