@@ -405,6 +405,11 @@ AIPathFinder::Lane AIPathFinder::StickToLane(const DVector2& fromPos, const DVec
 
 int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentDist)
 {
+    return GrowCluster(sourceIndex, adjacentDist, nullptr);
+}
+
+int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, LaneWatch* watch)
+{
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
     const auto count = static_cast<int32_t>(mBounds.size());
@@ -428,6 +433,10 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
     }
 
     int32_t end = start + 1;
+    if (watch != nullptr && WatchJoin(*watch, *mBounds[static_cast<std::size_t>(start)])) {
+        mRelevantBounds = end;
+        return start;
+    }
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
         const fixfloat mx = cx[member];
@@ -453,12 +462,27 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
                     std::swap(cy[j], cy[end]);
                     std::swap(cr[j], cr[end]);
                     ++end;
+                    if (watch != nullptr && WatchJoin(*watch, *mBounds[static_cast<std::size_t>(end - 1)])) {
+                        mRelevantBounds = end;
+                        return start;
+                    }
                 }
             }
         }
     }
     mRelevantBounds = end;
     return start;
+}
+
+bool AIPathFinder::WatchJoin(LaneWatch& watch, const UnitBounds& bound)
+{
+    const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+    const BoundViewAngle::BoundView view =
+        mViewAngle.MeasureExtremes(bound, watch.Extent, bound.SizeX(), sizeY);
+    mViewAngle.AddExtremes(view);
+    mKeptViews.push_back(view);
+    watch.Closed = !mViewAngle.CheckLane(watch.StickLane);
+    return watch.Closed;
 }
 
 int32_t AIPathFinder::HashRelevantBounds() const
@@ -475,12 +499,12 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
-    return Search(source, dest, destContainingBounds, moveRadius, ctx, false);
+    return Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::Plain);
 }
 
 MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
                                const UnitBounds* destContainingBounds, fixfloat moveRadius,
-                               PathFindContext& ctx, bool retry)
+                               PathFindContext& ctx, SearchKind kind)
 {
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
@@ -489,7 +513,7 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    if (retry) {
+    if (kind == SearchKind::Retry) {
         // The retry follows the first search at once with the same source and destination, and a search
         // changes nothing on the field: it would gather the same list again.
         mBounds.assign(mGathered.begin(), mGathered.end());
@@ -497,14 +521,27 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     } else {
         PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
         ExcludeBounds(source, dest.Actor, destContainingBounds);
-        mGathered.assign(mBounds.begin(), mBounds.end());
+        if (kind == SearchKind::First)
+            mGathered.assign(mBounds.begin(), mBounds.end());
     }
 
     const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
     if (i < 0)
         return dest;
 
-    const int32_t start = SortAdjacentBounds(i, adjacentDist);
+    int32_t start = 0;
+    if (kind == SearchKind::First) {
+        // The first search of FindWaypoint stops growing the cluster once its extremes close the lane:
+        // SelectRoundWay would find no corner, and the narrow retry starts afresh. The extremes measured
+        // on the way are kept for the retry.
+        mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
+        LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, false};
+        start = GrowCluster(i, adjacentDist, &watch);
+        if (watch.Closed)
+            return MovingPos::Empty;
+    } else {
+        start = SortAdjacentBounds(i, adjacentDist);
+    }
     std::optional<DVector2> corner =
         SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
     if (!corner)
@@ -530,24 +567,20 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    // The retry views the boxes with the corner extent max(0.5, 0.1); the first search's views are kept
-    // for it when its own extent is the same.
-    const bool sameExtent = LFixMath::Max(fixfloat::Half, moveRadius) == fixfloat::Half;
-    struct ViewMemoScope  // nothing kept outlives the call, even when a search throws
+    struct KeptViewsScope  // nothing kept outlives the call, even when a search throws
     {
         AIPathFinder& finder;
-        ~ViewMemoScope()
+        ~KeptViewsScope()
         {
-            finder.mViewMemo = ViewMemo::Off;
+            finder.mReplayViews = false;
             finder.mKeptViews.clear();
         }
     } scope{*this};
-    mViewMemo = sameExtent ? ViewMemo::Record : ViewMemo::Off;
-    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, false);
+    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::First);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        mViewMemo = sameExtent ? ViewMemo::Replay : ViewMemo::Off;
-        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, true);
+        mReplayViews = true;  // the views the first search measured on its way, where the extents agree
+        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Retry);
     }
 
     const int32_t h = HashRelevantBounds();
@@ -594,7 +627,7 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
         const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
         const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
         const BoundViewAngle::BoundView* kept =
-            mViewMemo == ViewMemo::Replay ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
+            mReplayViews ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
         mPendingViews.push_back(
             kept != nullptr ? *kept : mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
         mViewAngle.AddExtremes(mPendingViews.back());
@@ -607,8 +640,6 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
             mViewAngle.AddSpans(view);
         }
     }
-    if (mViewMemo == ViewMemo::Record)
-        mKeptViews.insert(mKeptViews.end(), mPendingViews.begin(), mPendingViews.end());
     if (!open)
         return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);

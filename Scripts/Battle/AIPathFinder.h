@@ -287,7 +287,8 @@ public:
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
     // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
-    // extremes and flags only: the spans and area terms are measured only for a corner.
+    // extremes and flags only: the spans and area terms are measured only for a corner. After a first search
+    // that stopped once the lane was closed, it holds that search's extremes so far.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -296,18 +297,30 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // Whether SelectRoundWay keeps the views it measures, or reuses those kept: only FindWaypoint turns it
-    // on, for its first search and the narrow retry, which views from the same place.
-    enum class ViewMemo
+    // A search on its own (FindWaypointInternal), or the first search of FindWaypoint and its narrow retry.
+    enum class SearchKind
     {
-        Off,
-        Record,
-        Replay,
+        Plain,
+        First,
+        Retry,
+    };
+    // The first search's watch over the lane rule while its cluster grows.
+    struct LaneWatch
+    {
+        OstrelLib::fixfloat Extent;  // SelectRoundWay's corner extent
+        Lane StickLane;
+        bool Closed;
     };
 
-    // FindWaypointInternal; the narrow retry of FindWaypoint reuses the first search's gathered list.
+    // FindWaypointInternal. The first search of FindWaypoint keeps its gathered list and stops when the lane
+    // is surely closed; the narrow retry reuses the list and the views measured.
     MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
-                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, bool retry);
+                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, SearchKind kind);
+    // SortAdjacentBounds; with a watch, every box joining the cluster adds its extremes to the view
+    // collector (and is kept for the retry), and the growth stops as soon as the lane rule closes the way.
+    int32_t GrowCluster(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist, LaneWatch* watch);
+    // Adds the box's extremes; true when the lane is closed now (it stays closed as the cluster grows).
+    bool WatchJoin(LaneWatch& watch, const UnitBounds& bound);
     // The view kept for the box in this search with the same viewer, destination and sizes, or none.
     const BoundViewAngle::BoundView* FindKeptView(const UnitBounds& bound, OstrelLib::fixfloat extent,
                                                   OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
@@ -324,10 +337,10 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
-    ViewMemo mViewMemo = ViewMemo::Off;
-    std::vector<BoundViewAngle::BoundView> mKeptViews;     // in the order they were measured
-    std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
+    std::vector<UnitBounds*> mGathered;                 // the first search's list after the exclusions
+    bool mReplayViews = false;                          // SelectRoundWay takes views kept by the first search
+    std::vector<BoundViewAngle::BoundView> mKeptViews;  // in the order they were measured
+    std::vector<OstrelLib::fixfloat> mViewSizeY;        // SelectRoundWay's half lengths of its boxes
     std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
