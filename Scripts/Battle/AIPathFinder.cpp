@@ -136,8 +136,6 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExt
 {
     BoundView view;
     view.Bound = &bound;
-    view.FromPos = mFromPos;
-    view.DestPos = mDestPos;
     view.Extent = extent;
     view.SizeX = sizeX;
     view.SizeY = sizeY;
@@ -195,7 +193,6 @@ void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
     view.Area = view.SizeX * view.SizeY;
     view.WeightedPos = bound.Pos() * view.Area;
     view.DestInside = bound.Contains(mDestPos, view.Extent);
-    view.Measured = true;
 }
 
 void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
@@ -405,11 +402,6 @@ AIPathFinder::Lane AIPathFinder::StickToLane(const DVector2& fromPos, const DVec
 
 int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentDist)
 {
-    return GrowCluster(sourceIndex, adjacentDist, nullptr);
-}
-
-int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, LaneWatch* watch)
-{
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
     const auto count = static_cast<int32_t>(mBounds.size());
@@ -433,10 +425,6 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
     }
 
     int32_t end = start + 1;
-    if (watch != nullptr && WatchJoin(*watch, *mBounds[static_cast<std::size_t>(start)])) {
-        mRelevantBounds = end;
-        return start;
-    }
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
         const fixfloat mx = cx[member];
@@ -462,27 +450,12 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
                     std::swap(cy[j], cy[end]);
                     std::swap(cr[j], cr[end]);
                     ++end;
-                    if (watch != nullptr && WatchJoin(*watch, *mBounds[static_cast<std::size_t>(end - 1)])) {
-                        mRelevantBounds = end;
-                        return start;
-                    }
                 }
             }
         }
     }
     mRelevantBounds = end;
     return start;
-}
-
-bool AIPathFinder::WatchJoin(LaneWatch& watch, const UnitBounds& bound)
-{
-    const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-    const BoundViewAngle::BoundView view =
-        mViewAngle.MeasureExtremes(bound, watch.Extent, bound.SizeX(), sizeY);
-    mViewAngle.AddExtremes(view);
-    mKeptViews.push_back(view);
-    watch.Closed = !mViewAngle.CheckLane(watch.StickLane);
-    return watch.Closed;
 }
 
 int32_t AIPathFinder::HashRelevantBounds() const
@@ -499,12 +472,12 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
-    return Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::Plain);
+    return Search(source, dest, destContainingBounds, moveRadius, ctx, false);
 }
 
 MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
                                const UnitBounds* destContainingBounds, fixfloat moveRadius,
-                               PathFindContext& ctx, SearchKind kind)
+                               PathFindContext& ctx, bool retry)
 {
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
@@ -513,7 +486,7 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    if (kind == SearchKind::Retry) {
+    if (retry) {
         // The retry follows the first search at once with the same source and destination, and a search
         // changes nothing on the field: it would gather the same list again.
         mBounds.assign(mGathered.begin(), mGathered.end());
@@ -521,27 +494,14 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     } else {
         PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
         ExcludeBounds(source, dest.Actor, destContainingBounds);
-        if (kind == SearchKind::First)
-            mGathered.assign(mBounds.begin(), mBounds.end());
+        mGathered.assign(mBounds.begin(), mBounds.end());
     }
 
     const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
     if (i < 0)
         return dest;
 
-    int32_t start = 0;
-    if (kind == SearchKind::First) {
-        // The first search of FindWaypoint stops growing the cluster once its extremes close the lane:
-        // SelectRoundWay would find no corner, and the narrow retry starts afresh. The extremes measured
-        // on the way are kept for the retry.
-        mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
-        LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, false};
-        start = GrowCluster(i, adjacentDist, &watch);
-        if (watch.Closed)
-            return MovingPos::Empty;
-    } else {
-        start = SortAdjacentBounds(i, adjacentDist);
-    }
+    const int32_t start = SortAdjacentBounds(i, adjacentDist);
     std::optional<DVector2> corner =
         SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
     if (!corner)
@@ -567,20 +527,10 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    struct KeptViewsScope  // nothing kept outlives the call, even when a search throws
-    {
-        AIPathFinder& finder;
-        ~KeptViewsScope()
-        {
-            finder.mReplayViews = false;
-            finder.mKeptViews.clear();
-        }
-    } scope{*this};
-    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::First);
+    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, false);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        mReplayViews = true;  // the views the first search measured on its way, where the extents agree
-        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Retry);
+        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, true);
     }
 
     const int32_t h = HashRelevantBounds();
@@ -620,42 +570,21 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
         mViewSizeY.push_back(IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY());
     }
     // The extremes of every box first: the lane rule needs only them, and when it closes the way the spans
-    // (the angles of the corners) are never needed. Views kept from the first search of this call are taken
-    // as they are; their spans are measured once they are needed.
+    // (the angles of the corners) are never needed.
     mPendingViews.clear();
     for (int32_t i = adjacentStart; i < end; ++i) {
         const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
         const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
-        const BoundViewAngle::BoundView* kept =
-            mReplayViews ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
-        mPendingViews.push_back(
-            kept != nullptr ? *kept : mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
+        mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
         mViewAngle.AddExtremes(mPendingViews.back());
     }
-    const bool open = mViewAngle.CheckLane(stickLane);
-    if (open) {
-        for (BoundViewAngle::BoundView& view : mPendingViews) {
-            if (!view.Measured)
-                mViewAngle.MeasureSpans(view);
-            mViewAngle.AddSpans(view);
-        }
-    }
-    if (!open)
+    if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;
-    return mViewAngle.GetRoundCorner(source, ctx);
-}
-
-const AIPathFinder::BoundViewAngle::BoundView*
-AIPathFinder::FindKeptView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX, fixfloat sizeY) const
-{
-    for (const BoundViewAngle::BoundView& view : mKeptViews) {
-        if (view.Bound != &bound)
-            continue;
-        const bool same = view.Extent == extent && view.SizeX == sizeX && view.SizeY == sizeY &&
-                          view.FromPos == mViewAngle.FromPos() && view.DestPos == mViewAngle.DestPos();
-        return same ? &view : nullptr;
+    for (BoundViewAngle::BoundView& view : mPendingViews) {
+        mViewAngle.MeasureSpans(view);
+        mViewAngle.AddSpans(view);
     }
-    return nullptr;
+    return mViewAngle.GetRoundCorner(source, ctx);
 }
 
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,

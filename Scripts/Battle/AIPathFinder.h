@@ -93,21 +93,16 @@ public:
             friend bool operator==(const Span&, const Span&) = default;
         };
 
-        // What AddBoundView adds for one box, as measured from one viewer towards one destination: the
-        // narrow retry of a search adds the same boxes again from the same viewer. Measured in two parts:
-        // the grown box's corners and their extremes, then (once needed) the spans, area terms and whether
-        // the box holds the destination.
+        // What AddBoundView adds for one box, measured in two parts: the grown box's corners and their
+        // extremes, then (once needed) the spans, the area terms and whether the box holds the destination.
         struct BoundView
         {
             const UnitBounds* Bound = nullptr;
-            OstrelLib::DVector2 FromPos;
-            OstrelLib::DVector2 DestPos;
             OstrelLib::fixfloat Extent;
             OstrelLib::fixfloat SizeX;
             OstrelLib::fixfloat SizeY;
             UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
             uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
-            bool Measured = false;           // the parts below are filled
             Span First;
             Span Second;  // the part beyond the wrap, when Split
             bool Split = false;
@@ -135,9 +130,6 @@ public:
         void AddView(const BoundView& view);
         void AddExtremes(const BoundView& view);
         void AddSpans(const BoundView& view);
-        // The viewer and destination of the current collection.
-        const OstrelLib::DVector2& FromPos() const { return mFromPos; }
-        const OstrelLib::DVector2& DestPos() const { return mDestPos; }
         // False when the cluster crosses both side borders, or the border on the unit's lane side while it
         // holds the central building.
         bool CheckLane(Lane lane) const;
@@ -287,8 +279,7 @@ public:
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
     // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
-    // extremes and flags only: the spans and area terms are measured only for a corner. After a first search
-    // that stopped once the lane was closed, it holds that search's extremes so far.
+    // extremes and flags only: the spans and area terms are measured only for a corner.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -297,33 +288,9 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // A search on its own (FindWaypointInternal), or the first search of FindWaypoint and its narrow retry.
-    enum class SearchKind
-    {
-        Plain,
-        First,
-        Retry,
-    };
-    // The first search's watch over the lane rule while its cluster grows.
-    struct LaneWatch
-    {
-        OstrelLib::fixfloat Extent;  // SelectRoundWay's corner extent
-        Lane StickLane;
-        bool Closed;
-    };
-
-    // FindWaypointInternal. The first search of FindWaypoint keeps its gathered list and stops when the lane
-    // is surely closed; the narrow retry reuses the list and the views measured.
+    // FindWaypointInternal; the narrow retry of FindWaypoint reuses the first search's gathered list.
     MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
-                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, SearchKind kind);
-    // SortAdjacentBounds; with a watch, every box joining the cluster adds its extremes to the view
-    // collector (and is kept for the retry), and the growth stops as soon as the lane rule closes the way.
-    int32_t GrowCluster(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist, LaneWatch* watch);
-    // Adds the box's extremes; true when the lane is closed now (it stays closed as the cluster grows).
-    bool WatchJoin(LaneWatch& watch, const UnitBounds& bound);
-    // The view kept for the box in this search with the same viewer, destination and sizes, or none.
-    const BoundViewAngle::BoundView* FindKeptView(const UnitBounds& bound, OstrelLib::fixfloat extent,
-                                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
+                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, bool retry);
 
     BattleMachine* mBM;
     BattleField* mField;
@@ -337,10 +304,8 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<UnitBounds*> mGathered;                 // the first search's list after the exclusions
-    bool mReplayViews = false;                          // SelectRoundWay takes views kept by the first search
-    std::vector<BoundViewAngle::BoundView> mKeptViews;  // in the order they were measured
-    std::vector<OstrelLib::fixfloat> mViewSizeY;        // SelectRoundWay's half lengths of its boxes
+    std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
+    std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
     std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
