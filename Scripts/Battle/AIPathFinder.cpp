@@ -437,13 +437,19 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
         for (int32_t j0 = end; j0 < count; j0 += 64) {
             const int32_t j1 = std::min(count, j0 + 64);
             uint64_t near = bounded ? far.NearMask(cx, cy, j0, j1) : ~uint64_t{0} >> (64 - (j1 - j0));
+            // m->IsOverlapTo(other, adjacentDist) is its radius pre-check (on the copies; the pairs the
+            // far-pair rejection skips fail it too), then both halves of the separating-axis test. The
+            // pre-check of the near pairs first, without branches: about two in three fail it.
+            uint64_t close = 0;
             for (; near != 0; near &= near - 1) {
-                const int32_t j = j0 + std::countr_zero(near);
-                // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies (the pairs the
-                // far-pair rejection skips fail it too), then both halves of the separating-axis test.
+                const int32_t k = std::countr_zero(near);
+                const int32_t j = j0 + k;
                 const DVector2 d(mx - cx[j], my - cy[j]);
-                if (d.LengthSq() > LFixMath::Square(mr + cr[j] + adjacentDist))
-                    continue;
+                const bool within = d.LengthSq() <= LFixMath::Square(mr + cr[j] + adjacentDist);
+                close |= static_cast<uint64_t>(within) << k;
+            }
+            for (; close != 0; close &= close - 1) {
+                const int32_t j = j0 + std::countr_zero(close);
                 if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
                     std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
                     std::swap(cx[j], cx[end]);
