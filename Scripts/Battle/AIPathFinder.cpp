@@ -136,8 +136,6 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExt
 {
     BoundView view;
     view.Bound = &bound;
-    view.FromPos = mFromPos;
-    view.DestPos = mDestPos;
     view.Extent = extent;
     view.SizeX = sizeX;
     view.SizeY = sizeY;
@@ -195,7 +193,6 @@ void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
     view.Area = view.SizeX * view.SizeY;
     view.WeightedPos = bound.Pos() * view.Area;
     view.DestInside = bound.Contains(mDestPos, view.Extent);
-    view.Measured = true;
 }
 
 void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
@@ -440,13 +437,19 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
         for (int32_t j0 = end; j0 < count; j0 += 64) {
             const int32_t j1 = std::min(count, j0 + 64);
             uint64_t near = bounded ? far.NearMask(cx, cy, j0, j1) : ~uint64_t{0} >> (64 - (j1 - j0));
+            // m->IsOverlapTo(other, adjacentDist) is its radius pre-check (on the copies; the pairs the
+            // far-pair rejection skips fail it too), then both halves of the separating-axis test. The
+            // pre-check of the near pairs first, without branches: about two in three fail it.
+            uint64_t close = 0;
             for (; near != 0; near &= near - 1) {
-                const int32_t j = j0 + std::countr_zero(near);
-                // m->IsOverlapTo(other, adjacentDist): its radius pre-check on the copies (the pairs the
-                // far-pair rejection skips fail it too), then both halves of the separating-axis test.
+                const int32_t k = std::countr_zero(near);
+                const int32_t j = j0 + k;
                 const DVector2 d(mx - cx[j], my - cy[j]);
-                if (d.LengthSq() > LFixMath::Square(mr + cr[j] + adjacentDist))
-                    continue;
+                const bool within = d.LengthSq() <= LFixMath::Square(mr + cr[j] + adjacentDist);
+                close |= static_cast<uint64_t>(within) << k;
+            }
+            for (; close != 0; close &= close - 1) {
+                const int32_t j = j0 + std::countr_zero(close);
                 if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
                     std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
                     std::swap(cx[j], cx[end]);
@@ -530,23 +533,9 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    // The retry views the boxes with the corner extent max(0.5, 0.1); the first search's views are kept
-    // for it when its own extent is the same.
-    const bool sameExtent = LFixMath::Max(fixfloat::Half, moveRadius) == fixfloat::Half;
-    struct ViewMemoScope  // nothing kept outlives the call, even when a search throws
-    {
-        AIPathFinder& finder;
-        ~ViewMemoScope()
-        {
-            finder.mViewMemo = ViewMemo::Off;
-            finder.mKeptViews.clear();
-        }
-    } scope{*this};
-    mViewMemo = sameExtent ? ViewMemo::Record : ViewMemo::Off;
     MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, false);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        mViewMemo = sameExtent ? ViewMemo::Replay : ViewMemo::Off;
         pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, true);
     }
 
@@ -587,44 +576,21 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
         mViewSizeY.push_back(IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY());
     }
     // The extremes of every box first: the lane rule needs only them, and when it closes the way the spans
-    // (the angles of the corners) are never needed. Views kept from the first search of this call are taken
-    // as they are; their spans are measured once they are needed.
+    // (the angles of the corners) are never needed.
     mPendingViews.clear();
     for (int32_t i = adjacentStart; i < end; ++i) {
         const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
         const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
-        const BoundViewAngle::BoundView* kept =
-            mViewMemo == ViewMemo::Replay ? FindKeptView(bound, extent, bound.SizeX(), sizeY) : nullptr;
-        mPendingViews.push_back(
-            kept != nullptr ? *kept : mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
+        mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
         mViewAngle.AddExtremes(mPendingViews.back());
     }
-    const bool open = mViewAngle.CheckLane(stickLane);
-    if (open) {
-        for (BoundViewAngle::BoundView& view : mPendingViews) {
-            if (!view.Measured)
-                mViewAngle.MeasureSpans(view);
-            mViewAngle.AddSpans(view);
-        }
-    }
-    if (mViewMemo == ViewMemo::Record)
-        mKeptViews.insert(mKeptViews.end(), mPendingViews.begin(), mPendingViews.end());
-    if (!open)
+    if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;
-    return mViewAngle.GetRoundCorner(source, ctx);
-}
-
-const AIPathFinder::BoundViewAngle::BoundView*
-AIPathFinder::FindKeptView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX, fixfloat sizeY) const
-{
-    for (const BoundViewAngle::BoundView& view : mKeptViews) {
-        if (view.Bound != &bound)
-            continue;
-        const bool same = view.Extent == extent && view.SizeX == sizeX && view.SizeY == sizeY &&
-                          view.FromPos == mViewAngle.FromPos() && view.DestPos == mViewAngle.DestPos();
-        return same ? &view : nullptr;
+    for (BoundViewAngle::BoundView& view : mPendingViews) {
+        mViewAngle.MeasureSpans(view);
+        mViewAngle.AddSpans(view);
     }
-    return nullptr;
+    return mViewAngle.GetRoundCorner(source, ctx);
 }
 
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,

@@ -93,21 +93,16 @@ public:
             friend bool operator==(const Span&, const Span&) = default;
         };
 
-        // What AddBoundView adds for one box, as measured from one viewer towards one destination: the
-        // narrow retry of a search adds the same boxes again from the same viewer. Measured in two parts:
-        // the grown box's corners and their extremes, then (once needed) the spans, area terms and whether
-        // the box holds the destination.
+        // What AddBoundView adds for one box, measured in two parts: the grown box's corners and their
+        // extremes, then (once needed) the spans, the area terms and whether the box holds the destination.
         struct BoundView
         {
             const UnitBounds* Bound = nullptr;
-            OstrelLib::DVector2 FromPos;
-            OstrelLib::DVector2 DestPos;
             OstrelLib::fixfloat Extent;
             OstrelLib::fixfloat SizeX;
             OstrelLib::fixfloat SizeY;
             UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
             uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
-            bool Measured = false;           // the parts below are filled
             Span First;
             Span Second;  // the part beyond the wrap, when Split
             bool Split = false;
@@ -135,9 +130,6 @@ public:
         void AddView(const BoundView& view);
         void AddExtremes(const BoundView& view);
         void AddSpans(const BoundView& view);
-        // The viewer and destination of the current collection.
-        const OstrelLib::DVector2& FromPos() const { return mFromPos; }
-        const OstrelLib::DVector2& DestPos() const { return mDestPos; }
         // False when the cluster crosses both side borders, or the border on the unit's lane side while it
         // holds the central building.
         bool CheckLane(Lane lane) const;
@@ -296,21 +288,9 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // Whether SelectRoundWay keeps the views it measures, or reuses those kept: only FindWaypoint turns it
-    // on, for its first search and the narrow retry, which views from the same place.
-    enum class ViewMemo
-    {
-        Off,
-        Record,
-        Replay,
-    };
-
     // FindWaypointInternal; the narrow retry of FindWaypoint reuses the first search's gathered list.
     MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
                      OstrelLib::fixfloat moveRadius, PathFindContext& ctx, bool retry);
-    // The view kept for the box in this search with the same viewer, destination and sizes, or none.
-    const BoundViewAngle::BoundView* FindKeptView(const UnitBounds& bound, OstrelLib::fixfloat extent,
-                                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
 
     BattleMachine* mBM;
     BattleField* mField;
@@ -324,9 +304,7 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
-    ViewMemo mViewMemo = ViewMemo::Off;
-    std::vector<BoundViewAngle::BoundView> mKeptViews;     // in the order they were measured
+    std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
     std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
     std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };

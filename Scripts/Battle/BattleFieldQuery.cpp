@@ -177,24 +177,16 @@ void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfl
         return;
     for (const ActorGroup& group : mGroups) {
         uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-        // Each candidate's box is written after the kept ones and kept by advancing the count: heavy and
-        // light actors alternate unpredictably, and a branch on the weight would stall the loads.
-        std::size_t kept = list.size();
-        list.resize(kept + ActorGroup::ActorsPerGroup);
         for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
             ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
             // ActorComp::Weight, read here without the call: the steering's weight, none without steering.
             const Torka::MoveSteer* steer = actor->MoveSteer();
             const auto weight = static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none);
-            UnitBounds* bounds = actor->mBounds.get();
-            if (bounds == nullptr && weight >= steerWeight) {
-                list.resize(kept);
-                BoundsOf(actor);  // throws
+            if (weight >= steerWeight) {
+                BoundsOf(actor);
+                list.push_back(actor->mBounds.get());
             }
-            list[kept] = bounds;
-            kept += weight >= steerWeight ? 1 : 0;
         }
-        list.resize(kept);
     }
 }
 
