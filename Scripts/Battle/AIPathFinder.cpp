@@ -568,24 +568,24 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
     const int32_t end = mRelevantBounds;
-    // The half lengths first, in a loop of their own: each reads the owner's steering, and the reads of all
-    // boxes overlap there instead of waiting one by one between the measurements.
-    mViewSizeY.clear();
-    for (int32_t i = adjacentStart; i < end; ++i) {
-        const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
-        mViewSizeY.push_back(IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY());
+    if (adjacentStart < end) {  // the cluster's positions lie in the list
+        mBounds.at(static_cast<std::size_t>(adjacentStart));
+        mBounds.at(static_cast<std::size_t>(end - 1));
     }
-    // The extremes of every box first: the lane rule needs only them, and when it closes the way the spans
-    // (the angles of the corners) are never needed.
+    // The extremes of the boxes first: the lane rule needs only them, and once it closes the way (adding
+    // boxes only moves the extremes outward, so it stays closed) neither the other boxes nor the spans
+    // (the angles of the corners) are needed.
     mPendingViews.clear();
     for (int32_t i = adjacentStart; i < end; ++i) {
         const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
-        const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
+        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
         mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
         mViewAngle.AddExtremes(mPendingViews.back());
+        if (!mViewAngle.CheckLane(stickLane))
+            return std::nullopt;
     }
     if (!mViewAngle.CheckLane(stickLane))
-        return std::nullopt;
+        return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
     for (BoundViewAngle::BoundView& view : mPendingViews) {
         mViewAngle.MeasureSpans(view);
         mViewAngle.AddSpans(view);

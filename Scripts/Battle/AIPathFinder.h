@@ -279,7 +279,8 @@ public:
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
     // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
-    // extremes and flags only: the spans and area terms are measured only for a corner.
+    // extremes and flags of the boxes up to the one that closed it: the spans and area terms are measured
+    // only for a corner.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -305,7 +306,6 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
     std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
-    std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
     std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
