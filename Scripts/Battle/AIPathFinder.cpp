@@ -402,6 +402,11 @@ AIPathFinder::Lane AIPathFinder::StickToLane(const DVector2& fromPos, const DVec
 
 int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentDist)
 {
+    return GrowCluster(sourceIndex, adjacentDist, nullptr);
+}
+
+int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, LaneWatch* watch)
+{
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
     const auto count = static_cast<int32_t>(mBounds.size());
@@ -424,7 +429,18 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
         maxRadius = LFixMath::Max(maxRadius, cr[k]);
     }
 
+    // With a watch, the box at pos joins its view; true when the lane is closed now.
+    const auto closedBy = [&](int32_t pos) {
+        if (watch == nullptr)
+            return false;
+        watch->Open = AddClusterExtremes(pos, pos + 1, watch->Extent, watch->StickLane);
+        return !watch->Open;
+    };
     int32_t end = start + 1;
+    if (closedBy(start)) {
+        mRelevantBounds = end;
+        return start;
+    }
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
         const fixfloat mx = cx[member];
@@ -456,6 +472,10 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
                     std::swap(cy[j], cy[end]);
                     std::swap(cr[j], cr[end]);
                     ++end;
+                    if (closedBy(end - 1)) {
+                        mRelevantBounds = end;
+                        return start;
+                    }
                 }
             }
         }
@@ -478,12 +498,12 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
-    return Search(source, dest, destContainingBounds, moveRadius, ctx, false);
+    return Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::Plain);
 }
 
 MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
                                const UnitBounds* destContainingBounds, fixfloat moveRadius,
-                               PathFindContext& ctx, bool retry)
+                               PathFindContext& ctx, SearchKind kind)
 {
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
@@ -492,7 +512,7 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    if (retry) {
+    if (kind == SearchKind::Retry) {
         // The retry follows the first search at once with the same source and destination, and a search
         // changes nothing on the field: it would gather the same list again.
         mBounds.assign(mGathered.begin(), mGathered.end());
@@ -507,9 +527,22 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     if (i < 0)
         return dest;
 
-    const int32_t start = SortAdjacentBounds(i, adjacentDist);
-    std::optional<DVector2> corner =
-        SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
+    std::optional<DVector2> corner;
+    if (kind == SearchKind::First) {
+        // SelectRoundWay's view taken while the cluster grows: each box joining it adds its extremes, and
+        // once they close the lane (more boxes keep it closed) neither the rest of the cluster nor a corner
+        // is needed. The narrow retry starts afresh.
+        mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
+        mPendingViews.clear();
+        LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, true};
+        GrowCluster(i, adjacentDist, &watch);
+        if (!watch.Open)
+            return MovingPos::Empty;
+        corner = FinishRoundWay(source, lane, ctx);
+    } else {
+        const int32_t start = SortAdjacentBounds(i, adjacentDist);
+        corner = SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
+    }
     if (!corner)
         return MovingPos::Empty;
 
@@ -533,10 +566,10 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, false);
+    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::First);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, true);
+        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Retry);
     }
 
     const int32_t h = HashRelevantBounds();
@@ -567,25 +600,33 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
 {
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
-    const int32_t end = mRelevantBounds;
-    // The half lengths first, in a loop of their own: each reads the owner's steering, and the reads of all
-    // boxes overlap there instead of waiting one by one between the measurements.
-    mViewSizeY.clear();
-    for (int32_t i = adjacentStart; i < end; ++i) {
-        const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
-        mViewSizeY.push_back(IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY());
-    }
-    // The extremes of every box first: the lane rule needs only them, and when it closes the way the spans
-    // (the angles of the corners) are never needed.
     mPendingViews.clear();
-    for (int32_t i = adjacentStart; i < end; ++i) {
+    if (!AddClusterExtremes(adjacentStart, mRelevantBounds, extent, stickLane))
+        return std::nullopt;
+    return FinishRoundWay(source, stickLane, ctx);
+}
+
+bool AIPathFinder::AddClusterExtremes(int32_t from, int32_t end, fixfloat extent, Lane stickLane)
+{
+    if (from < end) {  // the positions lie in the list
+        mBounds.at(static_cast<std::size_t>(from));
+        mBounds.at(static_cast<std::size_t>(end - 1));
+    }
+    for (int32_t i = from; i < end; ++i) {
         const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
-        const fixfloat sizeY = mViewSizeY[static_cast<std::size_t>(i - adjacentStart)];
+        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
         mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
         mViewAngle.AddExtremes(mPendingViews.back());
+        if (!mViewAngle.CheckLane(stickLane))
+            return false;
     }
+    return true;
+}
+
+std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane stickLane, PathFindContext& ctx)
+{
     if (!mViewAngle.CheckLane(stickLane))
-        return std::nullopt;
+        return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
     for (BoundViewAngle::BoundView& view : mPendingViews) {
         mViewAngle.MeasureSpans(view);
         mViewAngle.AddSpans(view);

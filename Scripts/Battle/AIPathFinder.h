@@ -279,7 +279,8 @@ public:
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
     // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
-    // extremes and flags only: the spans and area terms are measured only for a corner.
+    // extremes and flags of the boxes up to the one that closed it: the spans and area terms are measured
+    // only for a corner. After FindWaypoint it may also hold a first search's view that stopped there.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -288,9 +289,35 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // FindWaypointInternal; the narrow retry of FindWaypoint reuses the first search's gathered list.
+    // A search on its own (FindWaypointInternal), or the first search of FindWaypoint and its narrow retry.
+    enum class SearchKind
+    {
+        Plain,
+        First,
+        Retry,
+    };
+    // The first search's view of its cluster while it grows.
+    struct LaneWatch
+    {
+        OstrelLib::fixfloat Extent;  // SelectRoundWay's corner extent
+        Lane StickLane;
+        bool Open;  // false once the extremes close the lane
+    };
+
+    // FindWaypointInternal. The first search of FindWaypoint stops as soon as the lane is closed; the narrow
+    // retry reuses its gathered list.
     MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
-                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, bool retry);
+                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, SearchKind kind);
+    // SortAdjacentBounds; with a watch, each box joining the cluster adds its extremes to the view (in the
+    // order of the cluster's positions, as SelectRoundWay would), and the growth stops once the lane closes.
+    int32_t GrowCluster(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist, LaneWatch* watch);
+    // SelectRoundWay's first part: the views of the positions from..end-1 in order, their extremes added;
+    // false as soon as the lane rule closes the way (adding boxes only moves the extremes outward, so it
+    // stays closed, and neither the other boxes nor the angles of the corners are needed).
+    bool AddClusterExtremes(int32_t from, int32_t end, OstrelLib::fixfloat extent, Lane stickLane);
+    // SelectRoundWay's second part, over the views added: the lane rule, the spans, the corner.
+    std::optional<OstrelLib::DVector2> FinishRoundWay(ActorComp* source, Lane stickLane,
+                                                      PathFindContext& ctx);
 
     BattleMachine* mBM;
     BattleField* mField;
@@ -305,7 +332,6 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
     std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
-    std::vector<OstrelLib::fixfloat> mViewSizeY;           // SelectRoundWay's half lengths of its boxes
     std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
