@@ -104,7 +104,7 @@ public:
             UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
             uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
             Span First;
-            Span Second;  // the part beyond the wrap, when Split
+            Span Second;  // what lies beyond the wrap, when Split
             bool Split = false;
             OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
             OstrelLib::DVector2 MaxVtx;
