@@ -1,7 +1,6 @@
 #include "Scripts/Battle/AIPathFinder.h"
 
 #include "Externals/OstrelLib/LErrors.h"
-#include "Externals/OstrelLib/LExtensionSearch.h"
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
