@@ -13,12 +13,7 @@ using OstrelLib::DVector2;
 using OstrelLib::fixfloat;
 using Test::F;
 using Test::P;
-
-void ExpectNear(const DVector2& actual, float x, float y, int32_t rawTolerance = 64)
-{
-    EXPECT_NEAR(actual.X.RawValue(), x * 65536.0, rawTolerance) << actual.ToString();
-    EXPECT_NEAR(actual.Y.RawValue(), y * 65536.0, rawTolerance) << actual.ToString();
-}
+using Test::ExpectNear;
 
 // Obstacles are field actors found through the field's grid; the searching unit is a light jeep.
 class PathFinderFieldTest : public Test::FieldTest

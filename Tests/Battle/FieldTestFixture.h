@@ -124,4 +124,11 @@ inline OstrelLib::fixfloat F(float f)
     return OstrelLib::fixfloat::FromFloat(f);
 }
 
+// The vector within rawTolerance raw units of (x, y) on both axes.
+inline void ExpectNear(const OstrelLib::DVector2& actual, float x, float y, int32_t rawTolerance = 64)
+{
+    EXPECT_NEAR(actual.X.RawValue(), x * 65536.0, rawTolerance) << actual.ToString();
+    EXPECT_NEAR(actual.Y.RawValue(), y * 65536.0, rawTolerance) << actual.ToString();
+}
+
 }  // namespace Torka::Test

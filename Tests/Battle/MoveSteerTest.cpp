@@ -22,12 +22,7 @@ using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 using Test::F;
 using Test::P;
-
-void ExpectNear(const DVector2& actual, float x, float y, int32_t rawTolerance = 64)
-{
-    EXPECT_NEAR(actual.X.RawValue(), x * 65536.0, rawTolerance) << actual.ToString();
-    EXPECT_NEAR(actual.Y.RawValue(), y * 65536.0, rawTolerance) << actual.ToString();
-}
+using Test::ExpectNear;
 
 MovingPos MoveTo(DVector2 pos)
 {
