@@ -139,20 +139,19 @@ struct LFixMath
                7;
     }
 
-    // Sine of a 16-bit angle, folded by quadrant onto LerpSinTable; in -65535..65535.
+    // Sine of a 16-bit angle, folded by quadrant onto LerpSinTable; in -65535..65535. Quadrant q of the
+    // unsigned angle a reads the table at a, 0x8000 - a, a + 0x8000 and -a (mod 2^16) for q = 0..3, and
+    // negates in the lower half turn. Written without branches: the quadrant of a turning unit's heading
+    // is unpredictable, and every box test reads it.
     static constexpr int32_t RawSin(int16_t angle) noexcept
     {
-        const uint16_t a = static_cast<uint16_t>(angle);
-        switch (a >> 14) {
-        case 0:
-            return LerpSinTableFolded(a);
-        case 1:
-            return LerpSinTableFolded(static_cast<uint16_t>(0x8000 - a));
-        case 2:
-            return -LerpSinTableFolded(static_cast<uint16_t>(a + 0x8000));
-        default:
-            return -LerpSinTableFolded(static_cast<uint16_t>(-a));
-        }
+        const uint32_t a = static_cast<uint16_t>(angle);
+        const uint32_t half = a & 0x7FFFu;  // a, or a + 0x8000 in the lower half turn
+        const uint32_t mirror = 0u - ((a >> 14) & 1u);  // all ones in quadrants 1 and 3
+        const uint32_t folded = (half & ~mirror) | ((0x8000u - half) & mirror);
+        const int32_t v = LerpSinTableFolded(static_cast<uint16_t>(folded));
+        const int32_t negate = -static_cast<int32_t>(a >> 15);  // 0 or -1
+        return (v ^ negate) - negate;
     }
 
     // Interpolated arctangent of x / y in eighths of a turn scaled to 0..8191 (8191 for x = y), for

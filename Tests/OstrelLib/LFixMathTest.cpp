@@ -67,6 +67,27 @@ TEST(LFixMath, SinAndCos)
     }
 }
 
+TEST(LFixMath, SinFoldsEveryAngleByItsQuadrant)
+{
+    // The quadrant rule written out, against every 16-bit angle.
+    const auto byQuadrant = [](uint16_t a) {
+        switch (a >> 14) {
+        case 0:
+            return LFixMath::LerpSinTable(static_cast<int16_t>(a));
+        case 1:
+            return LFixMath::LerpSinTable(static_cast<int16_t>(0x8000 - a));
+        case 2:
+            return -LFixMath::LerpSinTable(static_cast<int16_t>(static_cast<uint16_t>(a + 0x8000)));
+        default:
+            return -LFixMath::LerpSinTable(static_cast<int16_t>(static_cast<uint16_t>(-a)));
+        }
+    };
+    for (uint32_t a = 0; a <= 0xFFFF; ++a) {
+        const auto angle = static_cast<uint16_t>(a);
+        ASSERT_EQ(LFixMath::RawSin(static_cast<int16_t>(angle)), byQuadrant(angle)) << a;
+    }
+}
+
 TEST(LFixMath, Atan2GivesTheDirectionFromPlusY)
 {
     const fixfloat half = fixfloat::Half;
