@@ -155,8 +155,9 @@ void ActorComp::AddHp(fixfloat delta)
     mHP = mEffectComp ? mEffectComp->CheckComaState(h, oldHP) : h;
     BattleMachine& bm = BM();
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, nullptr, nullptr, true);
-    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(), FMT_COMPILE("[{}] AddHp: {} > {} ({})"),
-                           std::string_view(DebugName), oldHP, mHP, d);
+    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
+                           FMT_COMPILE("[{}] AddHp: {} > {} ({})"), std::string_view(DebugName), oldHP, mHP,
+                           d);
 }
 
 void ActorComp::SetFullHP(int32_t hp)

@@ -292,7 +292,7 @@ void MoveSteer::ApplyBounds()
     const bool rotating = !moving && mDir != mActor->mDir;
     ChangeMovingState(moving, rotating);
     if (!mActor->IsBuilding() && mBounds)
-        mBounds->Update(mPos, mDir);
+        MoveBounds(*mBounds, mPos, mDir);
     if (!moving && !mDeathBlow)
         mCurrSpeed = fixfloat::Zero;
 }
@@ -385,6 +385,15 @@ void MoveSteer::ApplyRepulse(bool lastIteration)
     mCollidingRepulse = DVector2::Zero;
 }
 
+void MoveSteer::MoveBounds(UnitBounds& bounds, const DVector2& pos, fixangle dir)
+{
+    const OstrelLib::DVector4& m = bounds.WorldMatrix();
+    if (bounds.Dir() == dir && (m.X != fixfloat::Zero || m.Y != fixfloat::Zero))
+        bounds.Update(pos);
+    else
+        bounds.Update(pos, dir);
+}
+
 AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
 {
     if (!mPathFinder)
@@ -412,7 +421,8 @@ AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
     };
     if (UnitBounds* center = mPathFinder->CenterBound())
         offer(center);
-    const OstrelLib::LInt4 rect = BattleField::Grid::GetRange(pos, Const::UnitMaxRadius, Const::UnitMaxRadius);
+    const OstrelLib::LInt4 rect =
+        BattleField::Grid::GetRange(pos, Const::UnitMaxRadius, Const::UnitMaxRadius);
     if (!BattleField::Grid::IsEmpty(rect)) {
         for (const BattleField::ActorGroup& group : mActor->BM().Field().Groups()) {
             uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
