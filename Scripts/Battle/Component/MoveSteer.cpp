@@ -26,7 +26,7 @@ constexpr fixfloat PenetrateMinProgress = fixfloat::FromValue(6553);
 // Where an appearing unit drives in straight mode: this far ahead along its heading.
 constexpr fixfloat StraightWaypointAhead = fixfloat(2);
 
-fixfloat UnitFloat(const ActorComp* actor, float UnitData::*field)
+inline fixfloat UnitFloat(const ActorComp* actor, float UnitData::*field)
 {
     return actor && actor->mUnitData ? fixfloat::FromFloat(actor->mUnitData->*field) : fixfloat::Zero;
 }
@@ -303,6 +303,8 @@ void MoveSteer::ChangeMovingState(bool moving, bool rotating)
     const bool rotatingChanged = mIsRotating != rotating;
     mIsMoving = moving;
     mIsRotating = rotating;
+    if (!movingChanged && !rotatingChanged)
+        return;  // nothing to tell the renderer
     BattleRenderer* renderer = mActor && mActor->mPlayer ? mActor->BM().Renderer() : nullptr;
     if (!renderer)
         return;
