@@ -133,6 +133,9 @@ public:
     ActorComp* mActor = nullptr;  // none for the central building's steering
     UnitBounds* mBounds = nullptr;
     AIPathFinder* mPathFinder = nullptr;
+    // Read for every neighbour by the box gathering and the collision pass: kept on the first cache line.
+    Torka::SteerType2 mSteerType = SteerType2::none;
+    Torka::SteerWeight mSteerWeight = SteerWeight::none;
     OstrelLib::DVector2 mPos;  // working position of the current tick
     OstrelLib::fixangle mDir;  // working heading
     OstrelLib::DVector2 mPosDelta;
@@ -145,8 +148,6 @@ public:
     OstrelLib::fixfloat mWaypointDist;
     OstrelLib::fixangle mWaypointDir;
     OstrelLib::fixfloat mMoveDist;
-    Torka::SteerType2 mSteerType = SteerType2::none;
-    Torka::SteerWeight mSteerWeight = SteerWeight::none;
     OstrelLib::DVector2 mCollidingRepulse;
     bool mIsLastWay = false;
     bool mIsMoving = false;
