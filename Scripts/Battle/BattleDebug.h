@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LReflect.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <array>
@@ -43,7 +44,17 @@ public:
     void Log(Type type, int32_t tick, fmt::format_string<Args...> format, Args&&... args)
     {
         std::string& log = Buffer(type);
-        fmt::format_to(std::back_inserter(log), "{:>4}:", tick);
+        fmt::format_to(std::back_inserter(log), FMT_COMPILE("{:>4}:"), tick);
+        fmt::format_to(std::back_inserter(log), format, std::forward<Args>(args)...);
+        log += "\r\n";
+    }
+    // The same line from a format compiled ahead (FMT_COMPILE at the call site), for lines written on
+    // every hit: the text is identical, without parsing the format at run time.
+    template <class CompiledFormat, class... Args>
+    void LogCompiled(Type type, int32_t tick, const CompiledFormat& format, Args&&... args)
+    {
+        std::string& log = Buffer(type);
+        fmt::format_to(std::back_inserter(log), FMT_COMPILE("{:>4}:"), tick);
         fmt::format_to(std::back_inserter(log), format, std::forward<Args>(args)...);
         log += "\r\n";
     }

@@ -7,12 +7,16 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/UnitBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace Torka {
 namespace {
@@ -20,9 +24,9 @@ namespace {
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
+using Test::ExpectNear;
 using Test::F;
 using Test::P;
-using Test::ExpectNear;
 
 MovingPos MoveTo(DVector2 pos)
 {
@@ -197,6 +201,69 @@ TEST(MoveSteerClampTest, PushIsKeptOutOfTheConeAhead)
         EXPECT_EQ(out, expected) << c.r;
     }
     EXPECT_EQ(MoveSteer::ClampRepulseDir(DVector2::Zero, fixangle::zero, fixangle::D60), DVector2::Zero);
+}
+
+TEST(MoveSteerBoundsTest, MovingABoxEqualsTheFullUpdateForEveryDirection)
+{
+    // A fresh box has no rotation yet, so the first move takes the full form.
+    UnitBounds fresh(fixfloat(2), fixfloat(1), 1);
+    UnitBounds full(fixfloat(2), fixfloat(1), 2);
+    MoveSteer::MoveBounds(fresh, P(1, 2), fixangle::zero);
+    full.Update(P(1, 2), fixangle::zero);
+    EXPECT_EQ(fresh.WorldMatrix(), full.WorldMatrix());
+
+    UnitBounds moved(fixfloat(2), fixfloat(1), 3);
+    UnitBounds plain(fixfloat(2), fixfloat(1), 4);
+    const DVector2 probe = P(0.7f, -0.3f);
+    for (int32_t raw = -32768; raw < 32768; ++raw) {
+        const fixangle dir = fixangle::FromValue(raw);
+        moved.Update(P(-3, 4), dir);
+        MoveSteer::MoveBounds(moved, P(2.5f, -1), dir);
+        plain.Update(P(2.5f, -1), dir);
+        ASSERT_EQ(moved.WorldMatrix(), plain.WorldMatrix()) << raw;
+        ASSERT_EQ(moved.Pos(), plain.Pos()) << raw;
+        ASSERT_EQ(moved.Dir(), plain.Dir()) << raw;
+        ASSERT_EQ(moved.ToLocal(probe), plain.ToLocal(probe)) << raw;
+    }
+    // A turn takes the full form.
+    MoveSteer::MoveBounds(moved, P(1, 1), fixangle::D90);
+    plain.Update(P(1, 1), fixangle::D90);
+    EXPECT_EQ(moved.WorldMatrix(), plain.WorldMatrix());
+}
+
+// The steering's nearest-box query against the way-point search's over random fields: boxes of every
+// weight, the central building, points inside boxes and between equal boxes (the first one wins).
+TEST_F(MoveSteerTest, NearestBoundsMatchTheWayPointSearchQuery)
+{
+    bm.PathFinder().SetCenterBuilding(F(4), F(2));
+    std::mt19937 random(2718u);
+    const auto coord = [&](int32_t lo, int32_t hi) {
+        return fixfloat::FromValue(std::uniform_int_distribution<int32_t>(lo * 65536, hi * 65536)(random));
+    };
+    const SteerWeight weights[] = {SteerWeight::human, SteerWeight::light, SteerWeight::middle,
+                                   SteerWeight::heavy, SteerWeight::building};
+    std::vector<MoveSteer*> units;
+    for (int32_t i = 0; i < 40; ++i) {
+        const SteerWeight w = weights[static_cast<std::size_t>(i) % std::size(weights)];
+        units.push_back(&Unit("Car", DVector2(coord(-10, 10), coord(-20, 20)), w, coord(1, 3), coord(1, 3)));
+    }
+    // Two equal boxes side by side and one query point half way.
+    units.push_back(&Unit("Car", P(6, 10), SteerWeight::light, F(1), F(1)));
+    units.push_back(&Unit("Car", P(8, 10), SteerWeight::light, F(1), F(1)));
+    Field().Tick();  // the grid, as every tick builds it first
+
+    int32_t inside = 0;
+    for (int32_t round = 0; round < 600; ++round) {
+        MoveSteer& asker = *units[static_cast<std::size_t>(round) % units.size()];
+        const DVector2 pos = round == 0 ? P(7, 10) : DVector2(coord(-12, 12), coord(-24, 24));
+        const AIPathFinder::NearestBounds fast = asker.QueryNearestBounds(pos);
+        const AIPathFinder::NearestBounds plain =
+            bm.PathFinder().QueryNearestBounds(pos, Const::UnitMaxRadius, 20, asker.Actor());
+        ASSERT_EQ(fast.Bounds, plain.Bounds) << round;
+        ASSERT_EQ(fast.Distance, plain.Distance) << round;
+        inside += plain.Distance == fixfloat::Zero ? 1 : 0;
+    }
+    EXPECT_GT(inside, 0);  // the sweep reached the containing case
 }
 
 // --- Collision resolution through the field's tick ---

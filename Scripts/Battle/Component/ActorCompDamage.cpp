@@ -12,7 +12,10 @@
 #include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/WeaponInst.h"
 
+#include <fmt/compile.h>
+
 #include <algorithm>
+#include <string_view>
 
 namespace Torka {
 
@@ -133,9 +136,11 @@ void ActorComp::AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst*
         mDeathInfo->AttackWeapon = weapon;
     }
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, attacker, weapon, isPlayHitEffect);
-    bm.LogNormal("[{0}] Damage: {1} > {2} ({3}) / {4} ({5})", DebugName, oldHP, mHP, NegateWrap(damage),
-                 attacker ? attacker->DebugName : std::string(),
-                 weapon ? weapon->data->id : std::string("none"));
+    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
+                           FMT_COMPILE("[{}] Damage: {} > {} ({}) / {} ({})"), std::string_view(DebugName),
+                           oldHP, mHP, NegateWrap(damage),
+                           attacker ? std::string_view(attacker->DebugName) : std::string_view(),
+                           weapon ? std::string_view(weapon->data->id) : std::string_view("none"));
 }
 
 void ActorComp::AddHp(fixfloat delta)
@@ -150,7 +155,9 @@ void ActorComp::AddHp(fixfloat delta)
     mHP = mEffectComp ? mEffectComp->CheckComaState(h, oldHP) : h;
     BattleMachine& bm = BM();
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, nullptr, nullptr, true);
-    bm.LogNormal("[{0}] AddHp: {1} > {2} ({3})", DebugName, oldHP, mHP, d);
+    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
+                           FMT_COMPILE("[{}] AddHp: {} > {} ({})"), std::string_view(DebugName), oldHP, mHP,
+                           d);
 }
 
 void ActorComp::SetFullHP(int32_t hp)

@@ -498,9 +498,15 @@ void AttackComp::FireWhenReady()
     const bool movingShot = mMovingShot && !(effects && effects->GetMovingShotDisable());
     if (mMoveComp && mMoveComp->IsMoving() && !movingShot && !actor->UnitData()->secondWeaponUseAction)
         return;
+    // Most ticks the weapon is not ready: the validity test only reads state, and it can only throw for
+    // a target without a player (line of sight) or without a box (exact bounding), so for any other
+    // target the cheap cool-down test may come first.
+    const bool ready = mAttackCool->Check(1);
+    if (!ready && mTarget->Player() && mTarget->mBounds)
+        return;
     if (!mWeaponData->autoAttack && !IsValidTarget(mTarget, true))
         return;
-    if (!mAttackCool->Check(1))
+    if (!ready)
         return;
     if (AtkCompIndex() >= 1 && mShootAnyDirection && !movingShot && mTarget != actor) {
         const AttackComp* main = MainAttackComp();

@@ -99,6 +99,11 @@ public:
     // The none and fixed types do nothing and keep their sum.
     void ApplyRepulse(bool lastIteration);
 
+    // bounds.Update(pos, dir), translating only when the box already faces dir: its rotation (the cosine
+    // and sine of its direction, never both zero) is written together with the direction by every full
+    // Update and kept by the position-only one, so the full form would rewrite the same values.
+    static void MoveBounds(UnitBounds& bounds, const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
+
     // The nearest blocking box around pos (within Const::UnitMaxRadius, weight 20 and up, not the
     // actor's own).
     AIPathFinder::NearestBounds QueryNearestBounds(const OstrelLib::DVector2& pos);
@@ -128,6 +133,9 @@ public:
     ActorComp* mActor = nullptr;  // none for the central building's steering
     UnitBounds* mBounds = nullptr;
     AIPathFinder* mPathFinder = nullptr;
+    // Read for every neighbour by the box gathering and the collision pass: kept on the first cache line.
+    Torka::SteerType2 mSteerType = SteerType2::none;
+    Torka::SteerWeight mSteerWeight = SteerWeight::none;
     OstrelLib::DVector2 mPos;  // working position of the current tick
     OstrelLib::fixangle mDir;  // working heading
     OstrelLib::DVector2 mPosDelta;
@@ -140,8 +148,6 @@ public:
     OstrelLib::fixfloat mWaypointDist;
     OstrelLib::fixangle mWaypointDir;
     OstrelLib::fixfloat mMoveDist;
-    Torka::SteerType2 mSteerType = SteerType2::none;
-    Torka::SteerWeight mSteerWeight = SteerWeight::none;
     OstrelLib::DVector2 mCollidingRepulse;
     bool mIsLastWay = false;
     bool mIsMoving = false;
