@@ -266,7 +266,7 @@ void CollisionHandler::FindNearPairs(bool again)
     const ActorComp* const* const producers = mProducers.data();
     const uint8_t* const checks = mChecks.data();
     ActorComp* const* const all = mAllActors.data();
-    std::size_t pairCount = 0;
+    mPairs.clear();
     // Keeps the near pair (i, k), i before k in group and slot order, where k is i's grid candidate and
     // the producer checks pass (both have a steering and a box here).
     const auto keep = [&](std::size_t i, std::size_t k, int32_t r) {
@@ -276,11 +276,7 @@ void CollisionHandler::FindNearPairs(bool again)
             return;
         if ((checks[i] != 0 || checks[k] != 0) && (producers[i] == all[k] || producers[k] == all[i]))
             return;
-        if (pairCount == mPairs.size()) {
-            mPairs.resize(pairCount * 2 + 64);
-            mNear.resize(pairCount * 2 + 64);
-        }
-        mPairs[pairCount++] = {static_cast<int32_t>(i), static_cast<int32_t>(k), r};
+        mPairs.push_back({static_cast<int32_t>(i), static_cast<int32_t>(k), r});
     };
 
     // The sweep order: the steerings of bounded shape by the low end of their reach interval along y.
@@ -337,16 +333,18 @@ void CollisionHandler::FindNearPairs(bool again)
         const SweepEntry& sa = sweep[a];
         for (std::size_t b = a + 1; b < m && sweep[b].Low < sa.High; ++b) {
             const SweepEntry& sb = sweep[b];
+            // |dx| < e in one unsigned comparison (e >= 1, dx + e far from wrapping).
             const int32_t e = sa.Reach + sb.Reach;
-            if (sa.X - sb.X >= e || sb.X - sa.X >= e)
+            if (static_cast<uint32_t>(sb.X - sa.X + e - 1) >= static_cast<uint32_t>(2 * e - 1))
                 continue;
             const int32_t r =
                 sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
             if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
                 continue;
-            const auto i = static_cast<std::size_t>(sa.Index);
-            const auto k = static_cast<std::size_t>(sb.Index);
-            keep(std::min(i, k), std::max(i, k), r);
+            if (sa.Index < sb.Index)
+                keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
+            else
+                keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
         }
     }
 
@@ -364,7 +362,7 @@ void CollisionHandler::FindNearPairs(bool again)
                 keep(i, k, r);
         }
     }
-    mPairCount = pairCount;
+    mPairCount = mPairs.size();
 }
 
 void CollisionHandler::ListCandidatePairs()
