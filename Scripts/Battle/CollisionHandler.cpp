@@ -283,10 +283,30 @@ void CollisionHandler::FindNearPairs(bool again)
     // A later iteration starts from the last order with the keys of the new centres, nearly sorted.
     const RawPos* const positions = mPositions.data();
     const ApartShape* const shapes = mShapes.data();
-    if (again) {
+    if (!again) {
+        // The pass's reaches and partner terms.
+        mReach.resize(n);
+        mPartnerTerms.resize(n);
+        mSweepKeys.clear();
+        mWide.clear();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!mSteers[j])
+                continue;
+            const ApartShape& shape = shapes[j];
+            mReach[j] = GetReach(shape);
+            mPartnerTerms[j] = {GetPartnerTerm(shape, ApartShape::OtherType),
+                                GetPartnerTerm(shape, ApartShape::HumanType),
+                                GetPartnerTerm(shape, ApartShape::VehicleType)};
+            if (mReach[j] >= UnboundedTerm)
+                mWide.push_back(static_cast<int32_t>(j));
+            else
+                mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+        }
+        std::sort(mSweepKeys.begin(), mSweepKeys.end());
+    } else {
         for (uint64_t& key : mSweepKeys) {
             const auto j = static_cast<std::size_t>(key & 0xFFFFFFFFu);
-            key = SweepKey(positions[j].Y - GetReach(shapes[j]), j);
+            key = SweepKey(positions[j].Y - mReach[j], j);
         }
         for (std::size_t a = 1; a < mSweepKeys.size(); ++a) {
             const uint64_t key = mSweepKeys[a];
@@ -295,19 +315,6 @@ void CollisionHandler::FindNearPairs(bool again)
                 mSweepKeys[b] = mSweepKeys[b - 1];
             mSweepKeys[b] = key;
         }
-    } else {
-        mSweepKeys.clear();
-        mWide.clear();
-        for (std::size_t j = 0; j < n; ++j) {
-            if (!mSteers[j])
-                continue;
-            const int32_t reach = GetReach(shapes[j]);
-            if (reach >= UnboundedTerm)
-                mWide.push_back(static_cast<int32_t>(j));
-            else
-                mSweepKeys.push_back(SweepKey(positions[j].Y - reach, j));
-        }
-        std::sort(mSweepKeys.begin(), mSweepKeys.end());
     }
 
     // Sweep along y: every pair whose reach intervals overlap is met once (a pair is near only within the
@@ -315,44 +322,63 @@ void CollisionHandler::FindNearPairs(bool again)
     // bounded terms (below 27 units) keep every sum below 2^24.
     const std::size_t m = mSweepKeys.size();
     mSweep.resize(m);
+    mSweepLow.resize(m + 1);
+    mSweepHigh.resize(m);
+    mSweepX.resize(m);
+    mSweepReach.resize(m);
     SweepEntry* const sweep = mSweep.data();
+    int32_t* const low = mSweepLow.data();
+    int32_t* const high = mSweepHigh.data();
+    int32_t* const xs = mSweepX.data();
+    int32_t* const reaches = mSweepReach.data();
     for (std::size_t a = 0; a < m; ++a) {
         const auto j = static_cast<std::size_t>(mSweepKeys[a] & 0xFFFFFFFFu);
-        const ApartShape& shape = shapes[j];
-        const int32_t reach = GetReach(shape);
-        sweep[a] = {positions[j].Y - reach,
-                    positions[j].Y + reach,
-                    positions[j].X,
-                    positions[j].Y,
-                    reach,
-                    static_cast<int32_t>(j),
-                    shape.Type,
-                    {GetPartnerTerm(shape, 0), GetPartnerTerm(shape, 1), GetPartnerTerm(shape, 2)}};
+        const int32_t reach = mReach[j];
+        low[a] = positions[j].Y - reach;
+        high[a] = positions[j].Y + reach;
+        xs[a] = positions[j].X;
+        reaches[a] = reach;
+        sweep[a] = {positions[j].X, positions[j].Y, static_cast<int32_t>(j), shapes[j].Type,
+                    mPartnerTerms[j]};
     }
+    // A sentinel low end that stops every scan.
+    low[m] = INT32_MAX;
+
+    // The entries whose intervals overlap that of entry a follow it up to the first low end at or above
+    // its high end; those within the reach sum on x are collected branch-free (|dx| < e in one unsigned
+    // comparison: e >= 1 and dx + e far from wrapping), then tested exactly.
+    std::size_t hitCount = 0;
     for (std::size_t a = 0; a < m; ++a) {
-        const SweepEntry& sa = sweep[a];
-        for (std::size_t b = a + 1; b < m && sweep[b].Low < sa.High; ++b) {
-            const SweepEntry& sb = sweep[b];
-            // |dx| < e in one unsigned comparison (e >= 1, dx + e far from wrapping).
-            const int32_t e = sa.Reach + sb.Reach;
-            if (static_cast<uint32_t>(sb.X - sa.X + e - 1) >= static_cast<uint32_t>(2 * e - 1))
-                continue;
-            const int32_t r =
-                sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
-            if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
-                continue;
-            if (sa.Index < sb.Index)
-                keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
-            else
-                keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
+        if (mHits.size() < hitCount + m - a)
+            mHits.resize(2 * (hitCount + m - a));
+        uint64_t* const hits = mHits.data();
+        const int32_t ha = high[a];
+        const int32_t xa = xs[a];
+        const int32_t ra = reaches[a];
+        for (std::size_t b = a + 1; low[b] < ha; ++b) {
+            const int32_t e = ra + reaches[b];
+            hits[hitCount] = uint64_t{a} << 32 | b;
+            hitCount += static_cast<uint32_t>(xs[b] - xa + e - 1) < static_cast<uint32_t>(2 * e - 1) ? 1 : 0;
         }
+    }
+    for (std::size_t h = 0; h < hitCount; ++h) {
+        const SweepEntry& sa = sweep[mHits[h] >> 32];
+        const SweepEntry& sb = sweep[mHits[h] & 0xFFFFFFFFu];
+        const int32_t r =
+            sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
+        if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
+            continue;
+        if (sa.Index < sb.Index)
+            keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
+        else
+            keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
     }
 
     // A steering of unbounded shape is tested against every other one.
     for (const int32_t w : mWide) {
         const auto iw = static_cast<std::size_t>(w);
         for (std::size_t j = 0; j < n; ++j) {
-            if (j == iw || !mSteers[j] || (j < iw && GetReach(shapes[j]) >= UnboundedTerm))
+            if (j == iw || !mSteers[j] || (j < iw && mReach[j] >= UnboundedTerm))
                 continue;
             const std::size_t i = std::min(iw, j);
             const std::size_t k = std::max(iw, j);

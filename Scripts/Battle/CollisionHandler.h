@@ -139,14 +139,11 @@ private:
         int32_t CellX;
         int32_t CellY;
     };
-    // A steering's reach interval along y and what the sweep's tests read.
+    // What the sweep's exact test reads of a steering.
     struct SweepEntry
     {
-        int32_t Low;
-        int32_t High;
         int32_t X;
         int32_t Y;
-        int32_t Reach;
         int32_t Index;
         int32_t Type;
         std::array<int32_t, 3> Terms;  // by partner type
@@ -208,9 +205,16 @@ private:
     // The fast path's scratch: candidate areas indexed like mAllActors, the steerings of unbounded shape,
     // and the sweep's keys and entries in sweep order.
     std::vector<CandidateArea> mAreas;
+    std::vector<int32_t> mReach;                        // GetReach, for the pass
+    std::vector<std::array<int32_t, 3>> mPartnerTerms;  // GetPartnerTerm by partner type, for the pass
     std::vector<int32_t> mWide;
     std::vector<uint64_t> mSweepKeys;
     std::vector<SweepEntry> mSweep;
+    std::vector<int32_t> mSweepLow;  // the reach interval along y, one more entry: a sentinel
+    std::vector<int32_t> mSweepHigh;
+    std::vector<int32_t> mSweepX;
+    std::vector<int32_t> mSweepReach;
+    std::vector<uint64_t> mHits;  // sweep positions (a << 32 | b) of the pairs to test exactly
 };
 
 }  // namespace Torka
