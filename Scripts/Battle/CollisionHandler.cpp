@@ -394,7 +394,7 @@ void CollisionHandler::FindNearPairs(bool again)
 void CollisionHandler::ListCandidatePairs()
 {
     const std::size_t n = mAllActors.size();
-    std::size_t pairCount = 0;
+    mPairs.clear();
     for (std::size_t i = 0; i < n; ++i) {
         if (!mSteers[i])
             continue;
@@ -406,15 +406,11 @@ void CollisionHandler::ListCandidatePairs()
             if ((mChecks[i] != 0 || mChecks[k] != 0) &&
                 (mProducers[i] == mAllActors[k] || mProducers[k] == mAllActors[i]))
                 continue;
-            if (pairCount == mPairs.size()) {
-                mPairs.resize(pairCount * 2 + 64);
-                mNear.resize(pairCount * 2 + 64);
-            }
-            mPairs[pairCount++] = {static_cast<int32_t>(i), static_cast<int32_t>(k),
-                                   GetApartRadius(mShapes[i], mShapes[k])};
+            mPairs.push_back(
+                {static_cast<int32_t>(i), static_cast<int32_t>(k), GetApartRadius(mShapes[i], mShapes[k])});
         }
     }
-    mPairCount = pairCount;
+    mPairCount = mPairs.size();
     mNearCount = 0;
 }
 

@@ -1,7 +1,8 @@
 // The pairwise collision pass of the battle field's steering actors, run once per field tick after the
-// actor loop and before queued spawns become actors. It takes the candidate pairs from the field once, then
-// twice pushes every overlapping pair apart (shared by weight) and applies each steering's summed push;
-// the second application commits every steering's position and heading to its actor.
+// actor loop and before queued spawns become actors. Twice it pushes every overlapping pair of grid
+// candidates apart (shared by weight) and applies each steering's summed push; the second application
+// commits every steering's position and heading to its actor. The pairs that can push are found by a sweep
+// over the box centres; with a centre outside the fast range, every candidate the field lists is tested.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
