@@ -170,10 +170,10 @@ bool CollisionHandler::BuildPairs()
 
     // The candidates' loop works on plain arrays and locals and writes the pairs into a buffer sized for
     // all of them. It also selects the first iteration's near pairs, as SelectNear does.
-    if (mPairs.size() < mCollidingActors.size()) {
+    if (mPairs.size() < mCollidingActors.size())
         mPairs.resize(mCollidingActors.size());
+    if (mNear.size() < mCollidingActors.size())
         mNear.resize(mCollidingActors.size());
-    }
     IndexPair* const pairs = mPairs.data();
     int32_t* const nearList = mNear.data();
     ActorComp* const* const all = mAllActors.data();
