@@ -134,6 +134,10 @@ public:
         std::array<uint64_t, 8> mPlayerBits{};  // by TargetFilter: blue, red, all, player_0..3
         uint64_t mSteerBits = 0;
         GridTable mGrid{};
+        // The table index of the cell each slot was put in at the last grid rebuild; 0 (the border) for a
+        // slot that was free then. The collision pass reads it to tell grid candidates.
+        std::array<uint8_t, ActorsPerGroup> mGridCells{};
+        friend class Torka::CollisionHandler;
     };
 
     explicit BattleField(BattleMachine* machine);

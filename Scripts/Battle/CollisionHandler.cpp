@@ -1,15 +1,18 @@
 #include "Scripts/Battle/CollisionHandler.h"
 
+#include "Externals/OstrelLib/LBitTwiddle.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Torka {
 
@@ -31,8 +34,21 @@ void CollisionHandler::ResolveCollision()
     mAllActors.clear();
     mCollidingActors.clear();
     mCollidingIndices.clear();
-    mField->GetColldingActors(mAllActors, mCollidingActors, mCollidingIndices);
-    bool fast = BuildPairs();
+    mPairCount = 0;
+    mPlainPairs.clear();
+    // Within one iteration the pushes depend only on which grid-candidate pairs are near and which side
+    // of each is first: far pairs push nothing, and pushes are summed in wrapping additions until
+    // ApplyRepulse. The fast path lists the near ones straight from the box centres; the plain path takes
+    // every candidate from the field and tests each.
+    bool listed = GatherSteerings() && ReadSteerings();
+    bool fast = listed;
+    if (listed) {
+        FindNearPairs(false);
+    } else {
+        mAllActors.clear();
+        mField->GetColldingActors(mAllActors, mCollidingActors, mCollidingIndices);
+        fast = BuildPairs();
+    }
 
     // Within one iteration every test reads only positions, headings, sizes, types and weights, which no
     // push changes (pushes are summed in wrapping additions until ApplyRepulse): the central building's
@@ -41,8 +57,14 @@ void CollisionHandler::ResolveCollision()
     for (int32_t i = 0; i < ResolveIteration; ++i) {
         if (i > 0) {
             fast = UpdatePositions();
-            if (fast)
+            if (listed && fast) {
+                FindNearPairs(true);
+            } else if (listed) {
+                ListCandidatePairs();
+                listed = false;
+            } else if (fast) {
                 SelectNear();
+            }
         }
         if (center) {
             const int32_t cx = center->Pos().X.RawValue();
@@ -53,15 +75,17 @@ void CollisionHandler::ResolveCollision()
                     ProcessCircleCircle(*mSteers[j], *mCenterBound);
             }
         }
-        if (fast) {
-            for (std::size_t k = 0; k < mNearCount; ++k) {
-                const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear[k])];
+        // The fast path's pairs are all near; the plain path's near ones are listed in mNear while every
+        // centre lies inside the fast range.
+        if (listed || !fast) {
+            for (std::size_t k = 0; k < mPairCount; ++k) {
+                const IndexPair& pair = mPairs[k];
                 ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
                             *mSteers[static_cast<std::size_t>(pair.B)]);
             }
         } else {
-            for (std::size_t k = 0; k < mPairCount; ++k) {
-                const IndexPair& pair = mPairs[k];
+            for (std::size_t k = 0; k < mNearCount; ++k) {
+                const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear[k])];
                 ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
                             *mSteers[static_cast<std::size_t>(pair.B)]);
             }
@@ -99,7 +123,7 @@ const ActorComp* ProducerOf(const ActorComp* actor)
 
 }  // namespace
 
-bool CollisionHandler::BuildPairs()
+bool CollisionHandler::ReadSteerings()
 {
     const std::size_t n = mAllActors.size();
     mSteers.resize(n);
@@ -108,10 +132,6 @@ bool CollisionHandler::BuildPairs()
     mPositions.resize(n);
     mCenterApartRadius.resize(n);
     mChecks.resize(n);
-    mPairCount = 0;
-    mPlainPairs.clear();
-    if (mKeyIndex.size() < KeyTableSize)
-        mKeyIndex.resize(KeyTableSize, -1);
     const bool center = mCenterBound && mCenterBound->Bounds();
     const ApartShape centerShape = center ? GetApartShape(*mCenterBound) : ApartShape{};
     bool inRange = !center || IsInFastRange(mCenterBound->Bounds()->Pos());
@@ -129,8 +149,20 @@ bool CollisionHandler::BuildPairs()
             // The central building is always tested circle against circle.
             mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : 0;
         }
-        mKeyIndex[KeyTableIndex(a->FieldKey)] = static_cast<int32_t>(j);
     }
+    return inRange;
+}
+
+bool CollisionHandler::BuildPairs()
+{
+    const std::size_t n = mAllActors.size();
+    mPairCount = 0;
+    mPlainPairs.clear();
+    const bool inRange = ReadSteerings();
+    if (mKeyIndex.size() < KeyTableSize)
+        mKeyIndex.resize(KeyTableSize, -1);
+    for (std::size_t j = 0; j < n; ++j)
+        mKeyIndex[KeyTableIndex(mAllActors[j]->FieldKey)] = static_cast<int32_t>(j);
 
     // Outside the fast range the near list goes unused: zero centres keep its arithmetic exact.
     if (!inRange)
@@ -138,10 +170,10 @@ bool CollisionHandler::BuildPairs()
 
     // The candidates' loop works on plain arrays and locals and writes the pairs into a buffer sized for
     // all of them. It also selects the first iteration's near pairs, as SelectNear does.
-    if (mPairs.size() < mCollidingActors.size()) {
+    if (mPairs.size() < mCollidingActors.size())
         mPairs.resize(mCollidingActors.size());
+    if (mNear.size() < mCollidingActors.size())
         mNear.resize(mCollidingActors.size());
-    }
     IndexPair* const pairs = mPairs.data();
     int32_t* const nearList = mNear.data();
     ActorComp* const* const all = mAllActors.data();
@@ -190,6 +222,196 @@ bool CollisionHandler::BuildPairs()
     mPairCount = pairCount;
     mNearCount = nearCount;
     return inRange;
+}
+
+bool CollisionHandler::GatherSteerings()
+{
+    // The same actors in the same order as BattleField::GetColldingActors, and the same rectangles.
+    using Grid = BattleField::Grid;
+    mAreas.clear();
+    for (const BattleField::ActorGroup& group : mField->Groups()) {
+        for (uint64_t steer = group.FilterSteer(); steer != 0;
+             steer = OstrelLib::LBitTwiddle::ClearLSB(steer)) {
+            const auto slot = static_cast<std::size_t>(OstrelLib::LBitTwiddle::CountTrailingZeroes(steer));
+            ActorComp* a = group.mActors[slot];
+            if (!a->mBounds)
+                return false;
+            mAllActors.push_back(a);
+            const fixfloat reach = a->mBounds->BoundingRadius() + Const::UnitMaxRadius;
+            const OstrelLib::LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
+            // A recorded cell is a table index cx + 7 cy + 8 with cx in 0..5; 0 records none.
+            const int32_t cell = group.mGridCells[slot] - Grid::Base;
+            const bool recorded = cell >= 0;
+            mAreas.push_back({rect.X, rect.Y, rect.Z, rect.W, recorded ? cell % Grid::Stride : -1,
+                              recorded ? cell / Grid::Stride : -1});
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Sorts by the interval's low end (biased to unsigned), then by index.
+uint64_t SweepKey(int32_t low, std::size_t index)
+{
+    return (uint64_t{static_cast<uint32_t>(low) ^ 0x80000000u} << 32) | index;
+}
+
+}  // namespace
+
+void CollisionHandler::FindNearPairs(bool again)
+{
+    const std::size_t n = mAllActors.size();
+    const CandidateArea* const areas = mAreas.data();
+    const ActorComp* const* const producers = mProducers.data();
+    const uint8_t* const checks = mChecks.data();
+    ActorComp* const* const all = mAllActors.data();
+    mPairs.clear();
+    // Keeps the near pair (i, k), i before k in group and slot order, where k is i's grid candidate and
+    // the producer checks pass (both have a steering and a box here).
+    const auto keep = [&](std::size_t i, std::size_t k, int32_t r) {
+        const CandidateArea& a = areas[i];
+        const CandidateArea& b = areas[k];
+        if (b.CellX < a.X1 || b.CellX > a.X2 || b.CellY < a.Y1 || b.CellY > a.Y2)
+            return;
+        if ((checks[i] != 0 || checks[k] != 0) && (producers[i] == all[k] || producers[k] == all[i]))
+            return;
+        mPairs.push_back({static_cast<int32_t>(i), static_cast<int32_t>(k), r});
+    };
+
+    // The sweep order: the steerings of bounded shape by the low end of their reach interval along y.
+    // A later iteration starts from the last order with the keys of the new centres, nearly sorted.
+    const RawPos* const positions = mPositions.data();
+    const ApartShape* const shapes = mShapes.data();
+    if (!again) {
+        // The pass's reaches and partner terms.
+        mReach.resize(n);
+        mPartnerTerms.resize(n);
+        mSweepKeys.clear();
+        mWide.clear();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!mSteers[j])
+                continue;
+            const ApartShape& shape = shapes[j];
+            mReach[j] = GetReach(shape);
+            mPartnerTerms[j] = {GetPartnerTerm(shape, ApartShape::OtherType),
+                                GetPartnerTerm(shape, ApartShape::HumanType),
+                                GetPartnerTerm(shape, ApartShape::VehicleType)};
+            if (mReach[j] >= UnboundedTerm)
+                mWide.push_back(static_cast<int32_t>(j));
+            else
+                mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+        }
+        std::sort(mSweepKeys.begin(), mSweepKeys.end());
+    } else {
+        for (uint64_t& key : mSweepKeys) {
+            const auto j = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+            key = SweepKey(positions[j].Y - mReach[j], j);
+        }
+        for (std::size_t a = 1; a < mSweepKeys.size(); ++a) {
+            const uint64_t key = mSweepKeys[a];
+            std::size_t b = a;
+            for (; b > 0 && mSweepKeys[b - 1] > key; --b)
+                mSweepKeys[b] = mSweepKeys[b - 1];
+            mSweepKeys[b] = key;
+        }
+    }
+
+    // Sweep along y: every pair whose reach intervals overlap is met once (a pair is near only within the
+    // sum of the two reaches on both axes), tested on x, then exactly. Centres inside the fast range and
+    // bounded terms (below 27 units) keep every sum below 2^24.
+    const std::size_t m = mSweepKeys.size();
+    mSweep.resize(m);
+    mSweepLow.resize(m + 1);
+    mSweepHigh.resize(m);
+    mSweepX.resize(m);
+    mSweepReach.resize(m);
+    SweepEntry* const sweep = mSweep.data();
+    int32_t* const low = mSweepLow.data();
+    int32_t* const high = mSweepHigh.data();
+    int32_t* const xs = mSweepX.data();
+    int32_t* const reaches = mSweepReach.data();
+    for (std::size_t a = 0; a < m; ++a) {
+        const auto j = static_cast<std::size_t>(mSweepKeys[a] & 0xFFFFFFFFu);
+        const int32_t reach = mReach[j];
+        low[a] = positions[j].Y - reach;
+        high[a] = positions[j].Y + reach;
+        xs[a] = positions[j].X;
+        reaches[a] = reach;
+        sweep[a] = {positions[j].X, positions[j].Y, static_cast<int32_t>(j), shapes[j].Type,
+                    mPartnerTerms[j]};
+    }
+    // A sentinel low end that stops every scan.
+    low[m] = INT32_MAX;
+
+    // The entries whose intervals overlap that of entry a follow it up to the first low end at or above
+    // its high end; those within the reach sum on x are collected branch-free (|dx| < e in one unsigned
+    // comparison: e >= 1 and dx + e far from wrapping), then tested exactly.
+    std::size_t hitCount = 0;
+    for (std::size_t a = 0; a < m; ++a) {
+        if (mHits.size() < hitCount + m - a)
+            mHits.resize(2 * (hitCount + m - a));
+        uint64_t* const hits = mHits.data();
+        const int32_t ha = high[a];
+        const int32_t xa = xs[a];
+        const int32_t ra = reaches[a];
+        for (std::size_t b = a + 1; low[b] < ha; ++b) {
+            const int32_t e = ra + reaches[b];
+            hits[hitCount] = uint64_t{a} << 32 | b;
+            hitCount += static_cast<uint32_t>(xs[b] - xa + e - 1) < static_cast<uint32_t>(2 * e - 1) ? 1 : 0;
+        }
+    }
+    for (std::size_t h = 0; h < hitCount; ++h) {
+        const SweepEntry& sa = sweep[mHits[h] >> 32];
+        const SweepEntry& sb = sweep[mHits[h] & 0xFFFFFFFFu];
+        const int32_t r =
+            sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
+        if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
+            continue;
+        if (sa.Index < sb.Index)
+            keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
+        else
+            keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
+    }
+
+    // A steering of unbounded shape is tested against every other one.
+    for (const int32_t w : mWide) {
+        const auto iw = static_cast<std::size_t>(w);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == iw || !mSteers[j] || (j < iw && mReach[j] >= UnboundedTerm))
+                continue;
+            const std::size_t i = std::min(iw, j);
+            const std::size_t k = std::max(iw, j);
+            const int32_t r = GetApartRadius(shapes[i], shapes[k]);
+            if (RawDistanceSq(positions[i].X, positions[i].Y, positions[k].X, positions[k].Y) <
+                int64_t{r} * r)
+                keep(i, k, r);
+        }
+    }
+    mPairCount = mPairs.size();
+}
+
+void CollisionHandler::ListCandidatePairs()
+{
+    const std::size_t n = mAllActors.size();
+    mPairs.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!mSteers[i])
+            continue;
+        const CandidateArea& a = mAreas[i];
+        for (std::size_t k = i + 1; k < n; ++k) {
+            const CandidateArea& b = mAreas[k];
+            if (!mSteers[k] || b.CellX < a.X1 || b.CellX > a.X2 || b.CellY < a.Y1 || b.CellY > a.Y2)
+                continue;
+            if ((mChecks[i] != 0 || mChecks[k] != 0) &&
+                (mProducers[i] == mAllActors[k] || mProducers[k] == mAllActors[i]))
+                continue;
+            mPairs.push_back(
+                {static_cast<int32_t>(i), static_cast<int32_t>(k), GetApartRadius(mShapes[i], mShapes[k])});
+        }
+    }
+    mPairCount = mPairs.size();
+    mNearCount = 0;
 }
 
 bool CollisionHandler::UpdatePositions()
@@ -287,6 +509,20 @@ int32_t CollisionHandler::GetApartRadius(const ApartShape& a, const ApartShape& 
     const auto kind = static_cast<std::size_t>(a.Type * 3 + b.Type);
     return a.Terms[static_cast<std::size_t>(TermOfA[kind])] +
            b.Terms[static_cast<std::size_t>(TermOfB[kind])];
+}
+
+int32_t CollisionHandler::GetPartnerTerm(const ApartShape& shape, int32_t partnerType)
+{
+    const auto type = static_cast<std::size_t>(shape.Type);
+    const auto partner = static_cast<std::size_t>(partnerType);
+    return shape.Terms[static_cast<std::size_t>(TermOfA[type * 3 + partner])];
+}
+
+int32_t CollisionHandler::GetReach(const ApartShape& shape)
+{
+    return std::max({GetPartnerTerm(shape, ApartShape::OtherType),
+                     GetPartnerTerm(shape, ApartShape::HumanType),
+                     GetPartnerTerm(shape, ApartShape::VehicleType)});
 }
 
 bool CollisionHandler::CheckCenterBoundCollision(const DVector2& pos, fixfloat checkRange) const

@@ -1,7 +1,8 @@
 // The pairwise collision pass of the battle field's steering actors, run once per field tick after the
-// actor loop and before queued spawns become actors. It takes the candidate pairs from the field once, then
-// twice pushes every overlapping pair apart (shared by weight) and applies each steering's summed push;
-// the second application commits every steering's position and heading to its actor.
+// actor loop and before queued spawns become actors. Twice it pushes every overlapping pair of grid
+// candidates apart (shared by weight) and applies each steering's summed push; the second application
+// commits every steering's position and heading to its actor. The pairs that can push are found by a sweep
+// over the box centres; with a centre outside the fast range, every candidate the field lists is tested.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
@@ -91,6 +92,11 @@ public:
     // The centre distance (raw) at and beyond which ResolvePair of the two steerings pushes nothing, for
     // centres inside the fast range.
     static int32_t GetApartRadius(const ApartShape& a, const ApartShape& b);
+    // The term the shape gives to a pair with a steering of partnerType (a value of ApartShape::Type):
+    // GetApartRadius(a, b) = GetPartnerTerm(a, b.Type) + GetPartnerTerm(b, a.Type), either way round.
+    static int32_t GetPartnerTerm(const ApartShape& shape, int32_t partnerType);
+    // The largest partner term: GetApartRadius(a, b) never exceeds GetReach(a) + GetReach(b).
+    static int32_t GetReach(const ApartShape& shape);
     // The same for ProcessCircleCircle, whatever the types (the central building's test).
     static int32_t GetCircleApartRadius(const ApartShape& a, const ApartShape& b)
     {
@@ -122,11 +128,47 @@ private:
         int32_t X;
         int32_t Y;
     };
+    // A steering's side of the field grid's candidate rule: the rectangle of cells its later candidates
+    // must have been recorded in (empty when X2 < X1 or Y2 < Y1), and the cell its own slot was recorded
+    // in at the grid's rebuild (-1, -1 for none).
+    struct CandidateArea
+    {
+        int32_t X1;
+        int32_t Y1;
+        int32_t X2;
+        int32_t Y2;
+        int32_t CellX;
+        int32_t CellY;
+    };
+    // What the sweep's exact test reads of a steering.
+    struct SweepEntry
+    {
+        int32_t X;
+        int32_t Y;
+        int32_t Index;
+        int32_t Type;
+        std::array<int32_t, 3> Terms;  // by partner type
+    };
 
     void Resolve(ActorComp* a, ActorComp* b);
-    // The tick's steerings, shapes, box centres and index pairs, from the field's candidate lists, with
-    // the first iteration's SelectNear; false when a centre lies outside the fast range.
+    // The plain path: the tick's steerings, shapes, box centres and index pairs, from the field's
+    // candidate lists, with the first iteration's SelectNear; false when a centre lies outside the fast
+    // range.
     bool BuildPairs();
+    // The steerings and their per-pass values (steering, producer, shape, box centre, central radius)
+    // of mAllActors; false when a centre lies outside the fast range.
+    bool ReadSteerings();
+    // The fast path's start: every steering actor in group and slot order into mAllActors, with its
+    // candidate area; false (the list left partial) at one without a box, for which the field's own
+    // gathering raises its error.
+    bool GatherSteerings();
+    // Lists exactly the near grid-candidate pairs that pass the producer and steering checks, in no
+    // particular order. Needs every centre inside the fast range; again: a later iteration of the same
+    // pass, which starts from the last sweep order.
+    void FindNearPairs(bool again);
+    // Lists every grid-candidate pair that passes the producer and steering checks (the plain rule's
+    // pairs), for a second iteration with a centre outside the fast range.
+    void ListCandidatePairs();
     // Reads this iteration's box centres; false when one (or the central building's) lies outside the
     // fast range.
     bool UpdatePositions();
@@ -161,6 +203,19 @@ private:
     std::size_t mNearCount = 0;
     std::vector<std::pair<ActorComp*, ActorComp*>> mPlainPairs;
     std::vector<int32_t> mKeyIndex;  // group x 64 + slot -> index in mAllActors
+    // The fast path's scratch: candidate areas indexed like mAllActors, the steerings of unbounded shape,
+    // and the sweep's keys and entries in sweep order.
+    std::vector<CandidateArea> mAreas;
+    std::vector<int32_t> mReach;                        // GetReach, for the pass
+    std::vector<std::array<int32_t, 3>> mPartnerTerms;  // GetPartnerTerm by partner type, for the pass
+    std::vector<int32_t> mWide;
+    std::vector<uint64_t> mSweepKeys;
+    std::vector<SweepEntry> mSweep;
+    std::vector<int32_t> mSweepLow;  // the reach interval along y, one more entry: a sentinel
+    std::vector<int32_t> mSweepHigh;
+    std::vector<int32_t> mSweepX;
+    std::vector<int32_t> mSweepReach;
+    std::vector<uint64_t> mHits;  // sweep positions (a << 32 | b) of the pairs to test exactly
 };
 
 }  // namespace Torka
