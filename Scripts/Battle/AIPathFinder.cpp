@@ -76,7 +76,8 @@ public:
             uint64_t hi;
             std::memcpy(&lo, near.data(), sizeof lo);
             std::memcpy(&hi, near.data() + 8, sizeof hi);
-            const uint64_t bits = ((lo * 0x0102040810204080ull) >> 56) | ((hi * 0x0102040810204080ull) >> 56 << 8);
+            const uint64_t bits =
+                ((lo * 0x0102040810204080ull) >> 56) | ((hi * 0x0102040810204080ull) >> 56 << 8);
             mask |= bits << g;
         }
         return mask & (~uint64_t{0} >> (64 - n));
