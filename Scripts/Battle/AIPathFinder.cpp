@@ -444,7 +444,7 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
         cx[k] = b.Pos().X;
         cy[k] = b.Pos().Y;
         cr[k] = b.BoundingRadius();
-        bounded = bounded && InFarPairDomain(cx[k], cr[k]) && InFarPairDomain(cy[k], fixfloat::Zero);
+        bounded = bounded & InFarPairDomain(cx[k], cr[k]) & InFarPairDomain(cy[k], fixfloat::Zero);
         maxRadius = LFixMath::Max(maxRadius, cr[k]);
     }
 
