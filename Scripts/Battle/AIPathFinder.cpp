@@ -10,7 +10,9 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace Torka {
@@ -51,17 +53,34 @@ public:
     {
     }
     // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
-    // exact test; computed without branches, since near and far pairs alternate unpredictably.
+    // exact test. The arrays hold readable entries up to the next multiple of 16 past j1 (those from j1 on
+    // are masked off): the fixed-length loops carry no branches, since near and far pairs alternate
+    // unpredictably, and the compiler turns them into vector code.
     uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
     {
         const uint32_t limit = 2 * mT;
+        const auto n = static_cast<std::size_t>(j1 - j0);
+        const fixfloat* const x = cx + j0;
+        const fixfloat* const y = cy + j0;
         uint64_t mask = 0;
-        for (int32_t j = j0; j < j1; ++j) {
-            const bool nearX = mX - static_cast<uint32_t>(cx[j].RawValue()) <= limit;
-            const bool nearY = mY - static_cast<uint32_t>(cy[j].RawValue()) <= limit;
-            mask |= static_cast<uint64_t>(nearX & nearY) << (j - j0);
+        for (std::size_t g = 0; g < n; g += 16) {
+            std::array<uint8_t, 16> near;
+            for (std::size_t k = 0; k < 16; ++k) {
+                const uint32_t ax = mX - static_cast<uint32_t>(x[g + k].RawValue());
+                const uint32_t ay = mY - static_cast<uint32_t>(y[g + k].RawValue());
+                near[k] = static_cast<uint8_t>((ax <= limit) & (ay <= limit));
+            }
+            // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to
+            // bit 56 + i and every other product term to a different bit, so no sum carries.
+            uint64_t lo;
+            uint64_t hi;
+            std::memcpy(&lo, near.data(), sizeof lo);
+            std::memcpy(&hi, near.data() + 8, sizeof hi);
+            const uint64_t bits =
+                ((lo * 0x0102040810204080ull) >> 56) | ((hi * 0x0102040810204080ull) >> 56 << 8);
+            mask |= bits << g;
         }
-        return mask;
+        return mask & (~uint64_t{0} >> (64 - n));
     }
 
 private:
@@ -411,8 +430,9 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
     const auto count = static_cast<int32_t>(mBounds.size());
 
     // Centres and outer radii of the positions from start on, swapped along with the list.
-    mCircleX.resize(mBounds.size());
-    mCircleY.resize(mBounds.size());
+    // 16 spare entries: the far-pair scan reads whole groups of 16.
+    mCircleX.resize(mBounds.size() + 16);
+    mCircleY.resize(mBounds.size() + 16);
     mCircleR.resize(mBounds.size());
     fixfloat* const cx = mCircleX.data();
     fixfloat* const cy = mCircleY.data();
@@ -424,7 +444,7 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
         cx[k] = b.Pos().X;
         cy[k] = b.Pos().Y;
         cr[k] = b.BoundingRadius();
-        bounded = bounded && InFarPairDomain(cx[k], cr[k]) && InFarPairDomain(cy[k], fixfloat::Zero);
+        bounded = bounded & InFarPairDomain(cx[k], cr[k]) & InFarPairDomain(cy[k], fixfloat::Zero);
         maxRadius = LFixMath::Max(maxRadius, cr[k]);
     }
 

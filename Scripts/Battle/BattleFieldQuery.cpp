@@ -16,6 +16,7 @@
 #include "Scripts/Battle/UnitBounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace Torka {
@@ -177,13 +178,15 @@ void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfl
         return;
     for (const ActorGroup& group : mGroups) {
         uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-        for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
-            ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
+        // The set bits from the lowest (std::countr_zero is LBitTwiddle::CountTrailingZeroes for bits != 0).
+        for (; bits != 0; bits &= bits - 1) {
+            ActorComp* actor = group.GetActor(std::countr_zero(bits));
             // ActorComp::Weight, read here without the call: the steering's weight, none without steering.
             const Torka::MoveSteer* steer = actor->MoveSteer();
             const auto weight = static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none);
             if (weight >= steerWeight) {
-                BoundsOf(actor);
+                if (!actor->mBounds)
+                    BoundsOf(actor);  // throws
                 list.push_back(actor->mBounds.get());
             }
         }
