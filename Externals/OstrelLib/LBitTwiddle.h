@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -60,11 +61,11 @@ public:
         30, 53, 49, 56, 62, 11, 23, 32, 36, 44, 52, 55, 61, 22, 43, 51, 60, 42, 59, 58,
     };
 
-    // Zero bits below the lowest set bit, 0 to 31; 0 when bits is 0. One multiply, one table read.
+    // Zero bits below the lowest set bit, 0 to 31; 0 when bits is 0. The processor's count gives what the
+    // de Bruijn tables above give (one multiply, one table read), without the dependent load.
     static constexpr int32_t CountTrailingZeroes(uint32_t bits)
     {
-        const uint32_t lowest = bits & (0u - bits);
-        return MultiplyDeBruijnBitPosition[static_cast<uint32_t>(lowest * 0x04653ADFu) >> 27];
+        return std::countr_zero(bits) & 31;  // 32 for 0 masks to 0
     }
     static constexpr int32_t CountTrailingZeroes(int32_t bits)
     {
@@ -73,8 +74,7 @@ public:
     // Zero bits below the lowest set bit, 0 to 63; 0 when bits is 0.
     static constexpr int32_t CountTrailingZeroes(uint64_t bits)
     {
-        const uint64_t lowest = bits & (0ull - bits);
-        return MultiplyDeBruijnBitPosition64[(lowest * 0x0218A392CD3D5DBFull) >> 58];
+        return std::countr_zero(bits) & 63;  // 64 for 0 masks to 0
     }
     static constexpr int32_t CountTrailingZeroes(int64_t bits)
     {

@@ -23,6 +23,14 @@ TEST(LBitTwiddle, TrailingZeroesOfEverySingleBit)
     }
 }
 
+TEST(LBitTwiddle, DeBruijnTablesHoldTheBitIndex)
+{
+    for (int k = 0; k < 32; ++k)
+        EXPECT_EQ(LBitTwiddle::MultiplyDeBruijnBitPosition[(0x04653ADFu << k) >> 27], k) << k;
+    for (int k = 0; k < 64; ++k)
+        EXPECT_EQ(LBitTwiddle::MultiplyDeBruijnBitPosition64[(0x0218A392CD3D5DBFull << k) >> 58], k) << k;
+}
+
 TEST(LBitTwiddle, ZeroAndTopBits)
 {
     EXPECT_EQ(LBitTwiddle::CountTrailingZeroes(uint32_t{0}), 0);
