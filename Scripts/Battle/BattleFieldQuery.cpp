@@ -16,6 +16,7 @@
 #include "Scripts/Battle/UnitBounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace Torka {
@@ -299,7 +300,7 @@ ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param, fixfloat
             continue;
         for (uint64_t bits = m & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
              bits = LBitTwiddle::ClearLSB(bits))
-            search.Offer(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)));
+            search.Offer(group.GetActor(std::countr_zero(bits)));
     }
     return search.Best();
 }
