@@ -66,13 +66,6 @@ void BattleField::Grid::MakeSummedAreaTable(GridTable& table)
     }
 }
 
-LInt4 BattleField::Grid::GetRange(const DVector2& pos, OstrelLib::fixfloat extentX,
-                                  OstrelLib::fixfloat extentY)
-{
-    return LInt4(std::max(GetX(pos.X - extentX), 0), std::max(GetY(pos.Y - extentY), 0),
-                 std::min(GetX(pos.X + extentX), SizeX - 1), std::min(GetY(pos.Y + extentY), SizeY - 1));
-}
-
 LInt4 BattleField::Grid::GetArea(GridArea area)
 {
     switch (area) {
@@ -162,26 +155,6 @@ ActorComp* BattleField::ActorGroup::FindActor(const std::vector<ActorGroup>& gro
     if (group >= groups.size() || slot >= ActorsPerGroup)
         return nullptr;
     return groups[group].GetActor(slot);
-}
-
-uint64_t BattleField::ActorGroup::Filter(TargetFilter targetFilter, UnitTypeBits typeBits) const
-{
-    const auto filter = static_cast<uint32_t>(targetFilter);
-    if (filter >= mPlayerBits.size())
-        return 0;
-    return GetTypeBits(typeBits) & mAllBits & mPlayerBits[filter];
-}
-
-uint64_t BattleField::ActorGroup::GetTypeBits(UnitTypeBits typeBits) const
-{
-    const auto m = static_cast<int32_t>(typeBits);
-    if (m <= 0 || m >= 32)
-        return 0;
-    uint64_t bits = 0;
-    for (std::size_t i = 0; i < mTypeBits.size(); ++i)
-        if ((m >> i & 1) != 0)
-            bits |= mTypeBits[i];
-    return bits;
 }
 
 void BattleField::ActorGroup::GetActors(uint64_t bits, ActorList& list) const

@@ -20,6 +20,7 @@
 
 #include <tsl/ordered_set.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -75,7 +76,12 @@ public:
         // The cells (x1, y1, x2, y2), both ends included, covering pos +- (extentX, extentY), clipped to the
         // grid; empty (x2 < x1 or y2 < y1) beyond the right or top edge.
         static OstrelLib::LInt4 GetRange(const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
-                                         OstrelLib::fixfloat extentY);
+                                         OstrelLib::fixfloat extentY)
+        {
+            return OstrelLib::LInt4(std::max(GetX(pos.X - extentX), 0), std::max(GetY(pos.Y - extentY), 0),
+                                    std::min(GetX(pos.X + extentX), SizeX - 1),
+                                    std::min(GetY(pos.Y + extentY), SizeY - 1));
+        }
         // The cell rectangle of a named area; values outside 1..12 give None's single corner cell.
         static OstrelLib::LInt4 GetArea(GridArea area);
         static constexpr bool IsEmpty(const OstrelLib::LInt4& r) { return r.Z < r.X || r.W < r.Y; }
@@ -110,9 +116,25 @@ public:
 
         // GetTypeBits(typeBits) AND the used slots AND the slots of the team or player; 0 for a filter
         // outside 0..7.
-        uint64_t Filter(TargetFilter targetFilter, UnitTypeBits typeBits) const;
+        uint64_t Filter(TargetFilter targetFilter, UnitTypeBits typeBits) const
+        {
+            const auto filter = static_cast<uint32_t>(targetFilter);
+            if (filter >= mPlayerBits.size())
+                return 0;
+            return GetTypeBits(typeBits) & mAllBits & mPlayerBits[filter];
+        }
         // The OR of the type masks of the bits set in 1..31; 0 for other values.
-        uint64_t GetTypeBits(UnitTypeBits typeBits) const;
+        uint64_t GetTypeBits(UnitTypeBits typeBits) const
+        {
+            const auto m = static_cast<int32_t>(typeBits);
+            if (m <= 0 || m >= 32)
+                return 0;
+            uint64_t bits = 0;
+            for (std::size_t i = 0; i < mTypeBits.size(); ++i)
+                if ((m >> i & 1) != 0)
+                    bits |= mTypeBits[i];
+            return bits;
+        }
         // Appends the actors of the set bits, lowest first.
         void GetActors(uint64_t bits, ActorList& list) const;
         void GetAllActors(ActorList& list) const { GetActors(mAllBits, list); }

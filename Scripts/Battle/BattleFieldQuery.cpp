@@ -80,14 +80,59 @@ bool NeedsPlainOrder(const ActorComp* actor, const QueryActorParam& param)
            (HasCondition(c, QueryCondition::LineOfSight) && !actor->mPlayer);
 }
 
+// CheckActorDistance with the values that depend only on the query taken once: a query tests many
+// candidates. CheckActorDistance itself runs through it, so the two cannot drift apart.
+class DistanceRule
+{
+public:
+    explicit DistanceRule(const QueryActorParam& param)
+        : mParam(param), mRangeMax(param.RangeMax + param.ExtraRange),
+          mRangeMaxSq(LFixMath::Square(mRangeMax)), mNone(param.Condition == QueryCondition::None),
+          mHitRadius(HasCondition(param.Condition, QueryCondition::IncludeHitRadius)),
+          mExact(HasCondition(param.Condition, QueryCondition::ExactBounding)),
+          mRangeMin(param.RangeMin > fixfloat::Zero), mAngle(param.AngleLimit != fixangle::zero)
+    {
+    }
+
+    bool Passes(const ActorComp* actor, fixfloat distSq) const
+    {
+        if (mNone)
+            return distSq <= mRangeMaxSq;
+        const fixfloat r = mHitRadius ? actor->HitRadius() : fixfloat::Zero;
+        if (mExact) {
+            if (!BoundsOf(actor).IsOverlapTo(mParam.Pos, mRangeMax))
+                return false;
+        } else {
+            // Square(mRangeMax + 0) is mRangeMaxSq.
+            if (distSq > (r == fixfloat::Zero ? mRangeMaxSq : LFixMath::Square(mRangeMax + r)))
+                return false;
+            if (mRangeMin && distSq < LFixMath::Square(LFixMath::Max(fixfloat::Zero, mParam.RangeMin + r)))
+                return false;
+        }
+        if (mAngle && !(actor->mPos - mParam.Pos).Angle().WithinLimit(mParam.AngleCenter, mParam.AngleLimit))
+            return false;
+        return true;
+    }
+
+private:
+    const QueryActorParam& mParam;
+    fixfloat mRangeMax;
+    fixfloat mRangeMaxSq;
+    bool mNone;
+    bool mHitRadius;
+    bool mExact;
+    bool mRangeMin;
+    bool mAngle;
+};
+
 // For a candidate without NeedsPlainOrder, with distSq its squared distance to Pos: EvaluateActorScore's
 // value whenever that is 0 or more, otherwise some negative value; for the queries that only ask whether a
 // score is >= 0. Most candidates of the grid rectangle fail the distance, so the cheap distance test runs
 // before the conditions (line of sight, effect look-ups); both only read state.
-fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
+fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, const DistanceRule& distance,
+                        fixfloat distSq)
 {
-    if (!BattleField::CheckActorDistance(actor, param, distSq) ||
-        !BattleField::CheckActorCondition(actor, param, distSq))
+    if (!distance.Passes(actor, distSq) || !BattleField::CheckActorCondition(actor, param, distSq))
         return -fixfloat::One;
     return PassedScore(actor, param, distSq);
 }
@@ -97,7 +142,7 @@ fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, fi
 class NearestSearch
 {
 public:
-    explicit NearestSearch(const QueryActorParam& param) : mParam(param) {}
+    explicit NearestSearch(const QueryActorParam& param) : mParam(param), mDistance(param) {}
 
     void Offer(ActorComp* actor)
     {
@@ -110,7 +155,7 @@ public:
             const fixfloat distSq = (actor->mPos - mParam.Pos).LengthSq();
             if (distSq >= mBestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
                 return;
-            score = SelectionScore(actor, mParam, distSq);
+            score = SelectionScore(actor, mParam, mDistance, distSq);
         }
         if (score >= fixfloat::Zero && score < mBestScore) {
             mBestScore = score;
@@ -121,6 +166,7 @@ public:
 
 private:
     const QueryActorParam& mParam;
+    DistanceRule mDistance;
     ActorComp* mBest = nullptr;
     fixfloat mBestScore = fixfloat::MaxValue;
 };
@@ -256,7 +302,7 @@ ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param, fixfloat
             continue;
         for (uint64_t bits = m & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
              bits = LBitTwiddle::ClearLSB(bits))
-            search.Offer(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)));
+            search.Offer(group.GetActor(std::countr_zero(bits)));
     }
     return search.Best();
 }
@@ -338,33 +384,19 @@ bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorPa
 
 bool BattleField::CheckActorDistance(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
 {
-    const fixfloat rangeMax = param.RangeMax + param.ExtraRange;
-    if (param.Condition == QueryCondition::None)
-        return distSq <= LFixMath::Square(rangeMax);
-    const fixfloat r =
-        HasCondition(param.Condition, QueryCondition::IncludeHitRadius) ? actor->HitRadius() : fixfloat::Zero;
-    if (HasCondition(param.Condition, QueryCondition::ExactBounding)) {
-        if (!BoundsOf(actor).IsOverlapTo(param.Pos, rangeMax))
-            return false;
-    } else {
-        if (distSq > LFixMath::Square(rangeMax + r))
-            return false;
-        if (param.RangeMin > fixfloat::Zero &&
-            distSq < LFixMath::Square(LFixMath::Max(fixfloat::Zero, param.RangeMin + r)))
-            return false;
-    }
-    if (param.AngleLimit != fixangle::zero &&
-        !(actor->mPos - param.Pos).Angle().WithinLimit(param.AngleCenter, param.AngleLimit))
-        return false;
-    return true;
+    // Within RangeMax + ExtraRange: of the centre, or with IncludeHitRadius grown by the hit radius, or with
+    // ExactBounding of the box; not nearer than a RangeMin above 0 (grown by the hit radius); inside a
+    // non-zero sector. Condition None tests the centre distance only.
+    return DistanceRule(param).Passes(actor, distSq);
 }
 
 void BattleField::FilterActors(ActorList& list, const QueryActorParam& param)
 {
+    const DistanceRule distance(param);
     std::erase_if(list, [&](const ActorComp* actor) {
         if (NeedsPlainOrder(actor, param))
             return EvaluateActorScore(actor, param) < fixfloat::Zero;
-        return SelectionScore(actor, param, (actor->mPos - param.Pos).LengthSq()) < fixfloat::Zero;
+        return SelectionScore(actor, param, distance, (actor->mPos - param.Pos).LengthSq()) < fixfloat::Zero;
     });
 }
 

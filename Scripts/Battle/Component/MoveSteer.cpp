@@ -11,6 +11,8 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitBounds.h"
 
+#include <bit>
+
 namespace Torka {
 
 using OstrelLib::DVector2;
@@ -429,7 +431,7 @@ AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
         for (const BattleField::ActorGroup& group : mActor->BM().Field().Groups()) {
             uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
             for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
-                ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
+                ActorComp* actor = group.GetActor(std::countr_zero(bits));
                 const Torka::MoveSteer* steer = actor->MoveSteer();
                 if (static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none) < MinWeight)
                     continue;
