@@ -1,5 +1,6 @@
 #include "Scripts/Battle/AIPathFinder.h"
 
+#include "Externals/OstrelLib/LBitTwiddle.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/BattleField.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -20,6 +20,7 @@ namespace Torka {
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
+using OstrelLib::LBitTwiddle;
 using OstrelLib::LFixMath;
 
 namespace {
@@ -476,15 +477,15 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
             // far-pair rejection skips fail it too), then both halves of the separating-axis test. The
             // pre-check of the near pairs first, without branches: about two in three fail it.
             uint64_t close = 0;
-            for (; near != 0; near &= near - 1) {
-                const int32_t k = std::countr_zero(near);
+            for (; near != 0; near = LBitTwiddle::ClearLSB(near)) {
+                const int32_t k = LBitTwiddle::CountTrailingZeroes(near);
                 const int32_t j = j0 + k;
                 const DVector2 d(mx - cx[j], my - cy[j]);
                 const bool within = d.LengthSq() <= LFixMath::Square(mr + cr[j] + adjacentDist);
                 close |= static_cast<uint64_t>(within) << k;
             }
-            for (; close != 0; close &= close - 1) {
-                const int32_t j = j0 + std::countr_zero(close);
+            for (; close != 0; close = LBitTwiddle::ClearLSB(close)) {
+                const int32_t j = j0 + LBitTwiddle::CountTrailingZeroes(close);
                 if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
                     std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
                     std::swap(cx[j], cx[end]);

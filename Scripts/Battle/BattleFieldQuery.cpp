@@ -16,7 +16,6 @@
 #include "Scripts/Battle/UnitBounds.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
 namespace Torka {
@@ -224,9 +223,8 @@ void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfl
         return;
     for (const ActorGroup& group : mGroups) {
         uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-        // The set bits from the lowest (std::countr_zero is LBitTwiddle::CountTrailingZeroes for bits != 0).
-        for (; bits != 0; bits &= bits - 1) {
-            ActorComp* actor = group.GetActor(std::countr_zero(bits));
+        for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
+            ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
             // ActorComp::Weight, read here without the call: the steering's weight, none without steering.
             const Torka::MoveSteer* steer = actor->MoveSteer();
             const auto weight = static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none);
@@ -302,7 +300,7 @@ ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param, fixfloat
             continue;
         for (uint64_t bits = m & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
              bits = LBitTwiddle::ClearLSB(bits))
-            search.Offer(group.GetActor(std::countr_zero(bits)));
+            search.Offer(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)));
     }
     return search.Best();
 }

@@ -11,7 +11,6 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitBounds.h"
 
-#include <bit>
 
 namespace Torka {
 
@@ -431,7 +430,7 @@ AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
         for (const BattleField::ActorGroup& group : mActor->BM().Field().Groups()) {
             uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
             for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
-                ActorComp* actor = group.GetActor(std::countr_zero(bits));
+                ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
                 const Torka::MoveSteer* steer = actor->MoveSteer();
                 if (static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none) < MinWeight)
                     continue;
