@@ -146,7 +146,7 @@ struct LFixMath
     static constexpr int32_t RawSin(int16_t angle) noexcept
     {
         const uint32_t a = static_cast<uint16_t>(angle);
-        const uint32_t half = a & 0x7FFFu;  // a, or a + 0x8000 in the lower half turn
+        const uint32_t half = a & 0x7FFFu;              // a, or a + 0x8000 in the lower half turn
         const uint32_t mirror = 0u - ((a >> 14) & 1u);  // all ones in quadrants 1 and 3
         const uint32_t folded = (half & ~mirror) | ((0x8000u - half) & mirror);
         const int32_t v = LerpSinTableFolded(static_cast<uint16_t>(folded));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LBitTwiddle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LInt.h"
 #include "Scripts/Battle/BattleEnums.h"
@@ -200,6 +201,26 @@ public:
     // least `steerWeight`. No filter, no statistics.
     void GetSteerBounds(int32_t steerWeight, const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
                         OstrelLib::fixfloat extentY, std::vector<UnitBounds*>& list) const;
+    // Calls visit(UnitBounds*) for each box GetSteerBounds lists, in its order, without a list.
+    template <class F>
+    void ForEachSteerBound(int32_t steerWeight, const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
+                           OstrelLib::fixfloat extentY, F&& visit) const
+    {
+        const OstrelLib::LInt4 rect = Grid::GetRange(pos, extentX, extentY);
+        if (Grid::IsEmpty(rect))
+            return;
+        for (const ActorGroup& group : mGroups) {
+            uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
+            for (; bits != 0; bits = OstrelLib::LBitTwiddle::ClearLSB(bits)) {
+                const ActorComp* actor = group.GetActor(OstrelLib::LBitTwiddle::CountTrailingZeroes(bits));
+                if (UnitBounds* bounds = SteerBoundsOf(actor, steerWeight))
+                    visit(bounds);
+            }
+        }
+    }
+    // The actor's box when its steering weight (none without a steering) is at least steerWeight, else
+    // none; NullReferenceError for such an actor without a box.
+    static UnitBounds* SteerBoundsOf(const ActorComp* actor, int32_t steerWeight);
     // Appends the actors within range of pos (centres, or with exactBound boxes touching the circle),
     // then removes from the whole list, previous entries included, every actor out of range.
     void QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeBits, const OstrelLib::DVector2& pos,

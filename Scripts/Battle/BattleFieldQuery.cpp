@@ -218,23 +218,19 @@ void BattleField::GetActorsOnArea(TargetFilter targetFilter, UnitTypeBits typeBi
 void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfloat extentX, fixfloat extentY,
                                  std::vector<UnitBounds*>& list) const
 {
-    const LInt4 rect = Grid::GetRange(pos, extentX, extentY);
-    if (Grid::IsEmpty(rect))
-        return;
-    for (const ActorGroup& group : mGroups) {
-        uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-        for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
-            ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
-            // ActorComp::Weight, read here without the call: the steering's weight, none without steering.
-            const Torka::MoveSteer* steer = actor->MoveSteer();
-            const auto weight = static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none);
-            if (weight >= steerWeight) {
-                if (!actor->mBounds)
-                    BoundsOf(actor);  // throws
-                list.push_back(actor->mBounds.get());
-            }
-        }
-    }
+    ForEachSteerBound(steerWeight, pos, extentX, extentY,
+                      [&](UnitBounds* bounds) { list.push_back(bounds); });
+}
+
+UnitBounds* BattleField::SteerBoundsOf(const ActorComp* actor, int32_t steerWeight)
+{
+    // ActorComp::Weight, read here without the call: the steering's weight, none without steering.
+    const Torka::MoveSteer* steer = actor->MoveSteer();
+    if (static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none) < steerWeight)
+        return nullptr;
+    if (!actor->mBounds)
+        BoundsOf(actor);  // throws
+    return actor->mBounds.get();
 }
 
 void BattleField::QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeBits, const DVector2& pos,

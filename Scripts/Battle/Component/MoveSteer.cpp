@@ -1,9 +1,6 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
-#include "Externals/OstrelLib/LBitTwiddle.h"
-#include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LFixMath.h"
-#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -11,13 +8,11 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitBounds.h"
 
-
 namespace Torka {
 
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
-using OstrelLib::LBitTwiddle;
 using OstrelLib::LFixMath;
 
 namespace {
@@ -401,49 +396,7 @@ AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
 {
     if (!mPathFinder)
         return {};
-    // AIPathFinder::QueryNearestBounds(pos, Const::UnitMaxRadius, 20, mActor) without its scratch list:
-    // the same boxes in the same order (the centre box, then what BattleField::GetSteerBounds gathers:
-    // group by group, slot by slot, weight 20 and up), the actor's own left out. The first box within Small
-    // wins with distance 0, otherwise the first of the least squared distances. Every heavy actor of the
-    // rectangle is still visited, so one without a box throws as the gathering does.
-    constexpr int32_t MinWeight = 20;
-    const UnitBounds* own = mActor ? mActor->mBounds.get() : nullptr;
-    UnitBounds* inside = nullptr;
-    UnitBounds* nearest = nullptr;
-    fixfloat best = fixfloat::MaxValue;
-    const auto offer = [&](UnitBounds* b) {
-        if (inside || b == own)
-            return;
-        const fixfloat d = b->GetDistanceSqToPoint(pos);
-        if (d < fixfloat::Small)
-            inside = b;
-        else if (d < best) {
-            best = d;
-            nearest = b;
-        }
-    };
-    if (UnitBounds* center = mPathFinder->CenterBound())
-        offer(center);
-    const OstrelLib::LInt4 rect =
-        BattleField::Grid::GetRange(pos, Const::UnitMaxRadius, Const::UnitMaxRadius);
-    if (!BattleField::Grid::IsEmpty(rect)) {
-        for (const BattleField::ActorGroup& group : mActor->BM().Field().Groups()) {
-            uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-            for (; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
-                ActorComp* actor = group.GetActor(LBitTwiddle::CountTrailingZeroes(bits));
-                const Torka::MoveSteer* steer = actor->MoveSteer();
-                if (static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none) < MinWeight)
-                    continue;
-                if (!actor->mBounds)
-                    throw OstrelLib::NullReferenceError("BattleField: actor " + actor->DebugName +
-                                                        " has no bounds");
-                offer(actor->mBounds.get());
-            }
-        }
-    }
-    if (inside)
-        return AIPathFinder::NearestBounds{inside, fixfloat::Zero};
-    return AIPathFinder::NearestBounds{nearest, LFixMath::Sqrt(best)};
+    return mPathFinder->FindNearestBounds(pos, Const::UnitMaxRadius, 20, mActor);
 }
 
 }  // namespace Torka
