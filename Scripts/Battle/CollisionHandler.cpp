@@ -80,14 +80,12 @@ void CollisionHandler::ResolveCollision()
         if (listed || !fast) {
             for (std::size_t k = 0; k < mPairCount; ++k) {
                 const IndexPair& pair = mPairs[k];
-                ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
-                            *mSteers[static_cast<std::size_t>(pair.B)]);
+                ResolveIndexed(static_cast<std::size_t>(pair.A), static_cast<std::size_t>(pair.B));
             }
         } else {
             for (std::size_t k = 0; k < mNearCount; ++k) {
                 const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear[k])];
-                ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
-                            *mSteers[static_cast<std::size_t>(pair.B)]);
+                ResolveIndexed(static_cast<std::size_t>(pair.A), static_cast<std::size_t>(pair.B));
             }
         }
         for (const auto& [a, b] : mPlainPairs)
@@ -614,6 +612,30 @@ void CollisionHandler::ResolvePair(MoveSteer& a, MoveSteer& b)
         ProcessBoxBox(a, b);
     else
         ProcessCircleCircle(a, b);
+}
+
+void CollisionHandler::ResolveIndexed(std::size_t i, std::size_t k)
+{
+    // ResolvePair's rule by the types read for the pass: the shape's type names the same three classes
+    // (human, vehicle, any other), and no steering type changes during the pass.
+    MoveSteer& a = *mSteers[i];
+    MoveSteer& b = *mSteers[k];
+    constexpr int32_t human = ApartShape::HumanType;
+    constexpr int32_t vehicle = ApartShape::VehicleType;
+    switch (mShapes[i].Type * 3 + mShapes[k].Type) {
+    case human * 3 + vehicle:
+        ProcessBoxCircle(b, a);
+        break;
+    case vehicle * 3 + human:
+        ProcessBoxCircle(a, b);
+        break;
+    case vehicle * 3 + vehicle:
+        ProcessBoxBox(a, b);
+        break;
+    default:
+        ProcessCircleCircle(a, b);
+        break;
+    }
 }
 
 std::pair<fixfloat, fixfloat> CollisionHandler::GetWeightProportion(const MoveSteer& a, const MoveSteer& b)

@@ -151,6 +151,8 @@ private:
     };
 
     void Resolve(ActorComp* a, ActorComp* b);
+    // ResolvePair of the steerings at these indices.
+    void ResolveIndexed(std::size_t i, std::size_t k);
     // The plain path: the tick's steerings, shapes, box centres and index pairs, from the field's
     // candidate lists, with the first iteration's SelectNear; false when a centre lies outside the fast
     // range.
