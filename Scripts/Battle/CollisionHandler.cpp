@@ -80,14 +80,12 @@ void CollisionHandler::ResolveCollision()
         if (listed || !fast) {
             for (std::size_t k = 0; k < mPairCount; ++k) {
                 const IndexPair& pair = mPairs[k];
-                ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
-                            *mSteers[static_cast<std::size_t>(pair.B)]);
+                ResolveIndexed(static_cast<std::size_t>(pair.A), static_cast<std::size_t>(pair.B));
             }
         } else {
             for (std::size_t k = 0; k < mNearCount; ++k) {
                 const IndexPair& pair = mPairs[static_cast<std::size_t>(mNear[k])];
-                ResolvePair(*mSteers[static_cast<std::size_t>(pair.A)],
-                            *mSteers[static_cast<std::size_t>(pair.B)]);
+                ResolveIndexed(static_cast<std::size_t>(pair.A), static_cast<std::size_t>(pair.B));
             }
         }
         for (const auto& [a, b] : mPlainPairs)
@@ -132,6 +130,8 @@ bool CollisionHandler::ReadSteerings()
     mPositions.resize(n);
     mCenterApartRadius.resize(n);
     mChecks.resize(n);
+    mReach.resize(n);
+    mPartnerTerms.resize(n);
     const bool center = mCenterBound && mCenterBound->Bounds();
     const ApartShape centerShape = center ? GetApartShape(*mCenterBound) : ApartShape{};
     bool inRange = !center || IsInFastRange(mCenterBound->Bounds()->Pos());
@@ -145,7 +145,7 @@ bool CollisionHandler::ReadSteerings()
             const DVector2& pos = mSteers[j]->Bounds()->Pos();
             inRange = inRange && IsInFastRange(pos);
             mPositions[j] = {pos.X.RawValue(), pos.Y.RawValue()};
-            mShapes[j] = GetApartShape(*mSteers[j]);
+            ReadShape(*mSteers[j], j);
             // The central building is always tested circle against circle.
             mCenterApartRadius[j] = center ? GetCircleApartRadius(mShapes[j], centerShape) : 0;
         }
@@ -284,19 +284,12 @@ void CollisionHandler::FindNearPairs(bool again)
     const RawPos* const positions = mPositions.data();
     const ApartShape* const shapes = mShapes.data();
     if (!again) {
-        // The pass's reaches and partner terms.
-        mReach.resize(n);
-        mPartnerTerms.resize(n);
+        // The pass's reaches and partner terms come with the shapes (ReadSteerings).
         mSweepKeys.clear();
         mWide.clear();
         for (std::size_t j = 0; j < n; ++j) {
             if (!mSteers[j])
                 continue;
-            const ApartShape& shape = shapes[j];
-            mReach[j] = GetReach(shape);
-            mPartnerTerms[j] = {GetPartnerTerm(shape, ApartShape::OtherType),
-                                GetPartnerTerm(shape, ApartShape::HumanType),
-                                GetPartnerTerm(shape, ApartShape::VehicleType)};
             if (mReach[j] >= UnboundedTerm)
                 mWide.push_back(static_cast<int32_t>(j));
             else
@@ -459,24 +452,41 @@ void CollisionHandler::SelectNear()
 CollisionHandler::ApartShape CollisionHandler::GetApartShape(const MoveSteer& steer)
 {
     const UnitBounds& u = *steer.Bounds();
-    const int64_t cr = u.CollisionRadius().RawValue();
-    const int64_t br = u.BoundingRadius().RawValue();
-    const int64_t sx = u.SizeX().RawValue();
-    const int64_t sy = u.SizeY().RawValue();
-    const int64_t c = u.WorldMatrix().X.RawValue();
-    const int64_t s = u.WorldMatrix().Y.RawValue();
-    constexpr int64_t maxSize = int64_t{16} << 16;
+    ApartShape shape =
+        GetSizeShape(TypeOf(steer), u.CollisionRadius().RawValue(), u.BoundingRadius().RawValue(),
+                     u.SizeX().RawValue(), u.SizeY().RawValue());
+    if (!IsFrameBounded(u.WorldMatrix()))
+        shape.Terms[ApartShape::BoxTerm] = UnboundedTerm;
+    return shape;
+}
+
+int32_t CollisionHandler::TypeOf(const MoveSteer& steer)
+{
+    return steer.SteerType() == SteerType2::human     ? ApartShape::HumanType
+           : steer.SteerType() == SteerType2::vehicle ? ApartShape::VehicleType
+                                                      : ApartShape::OtherType;
+}
+
+bool CollisionHandler::IsFrameBounded(const OstrelLib::DVector4& worldMatrix)
+{
+    const int64_t c = worldMatrix.X.RawValue();
+    const int64_t s = worldMatrix.Y.RawValue();
     constexpr int64_t maxAxis = int64_t{1} << 17;
     constexpr int64_t unitSq = int64_t{1} << 32;
     const auto in = [](int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; };
+    return in(c, -maxAxis, maxAxis) && in(s, -maxAxis, maxAxis) &&
+           in((c * c + s * s) * 100, unitSq * 98, unitSq * 102);
+}
+
+CollisionHandler::ApartShape CollisionHandler::GetSizeShape(int32_t type, int64_t cr, int64_t br, int64_t sx,
+                                                            int64_t sy)
+{
+    constexpr int64_t maxSize = int64_t{16} << 16;
+    const auto in = [](int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; };
     const bool bounded = in(cr, 0, maxSize) && in(br, 0, maxSize) && in(sx, 0, maxSize) && in(sy, 0, maxSize);
-    const bool frameBounded = in(c, -maxAxis, maxAxis) && in(s, -maxAxis, maxAxis) &&
-                              in((c * c + s * s) * 100, unitSq * 98, unitSq * 102);
 
     ApartShape shape;
-    shape.Type = steer.SteerType() == SteerType2::human     ? ApartShape::HumanType
-                 : steer.SteerType() == SteerType2::vehicle ? ApartShape::VehicleType
-                                                            : ApartShape::OtherType;
+    shape.Type = type;
     shape.Terms.fill(UnboundedTerm);
     if (!bounded)
         return shape;
@@ -484,10 +494,49 @@ CollisionHandler::ApartShape CollisionHandler::GetApartShape(const MoveSteer& st
     const int64_t lo = std::min(sx, sy);
     shape.Terms[ApartShape::CircleTerm] = static_cast<int32_t>(cr + ApartSlack / 2);
     shape.Terms[ApartShape::BoxBoxTerm] = static_cast<int32_t>(br + ApartSlack / 2);
-    if (frameBounded)
-        shape.Terms[ApartShape::BoxTerm] = static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 2);
+    shape.Terms[ApartShape::BoxTerm] = static_cast<int32_t>((hi + (lo + 1) / 2 + 2) * 51 / 50 + 2);
     shape.Terms[ApartShape::BoxCircleTerm] = static_cast<int32_t>(br * 1443 / 1000 + 1);
     return shape;
+}
+
+void CollisionHandler::ReadShape(const MoveSteer& steer, std::size_t j)
+{
+    // GetApartShape in the same steps, its size part and what the sweep derives from it looked up by the
+    // exact inputs.
+    const UnitBounds& u = *steer.Bounds();
+    const int32_t type = TypeOf(steer);
+    const int32_t cr = u.CollisionRadius().RawValue();
+    const int32_t br = u.BoundingRadius().RawValue();
+    const int32_t sx = u.SizeX().RawValue();
+    const int32_t sy = u.SizeY().RawValue();
+    const uint32_t hash =
+        (static_cast<uint32_t>(sx) * 0x9E3779B1u ^ static_cast<uint32_t>(sy) * 0x85EBCA77u ^
+         static_cast<uint32_t>(br) ^ static_cast<uint32_t>(cr) * 3u ^ static_cast<uint32_t>(type)) >>
+        (32 - ShapeCacheBits);
+    ShapeCacheEntry& entry = mShapeCache[hash];
+    if (!entry.Valid || entry.CR != cr || entry.BR != br || entry.SX != sx || entry.SY != sy ||
+        entry.Type != type) {
+        entry = {cr, br, sx, sy, type, true, GetSizeShape(type, cr, br, sx, sy), 0, {}};
+        SetSweepTerms(entry.Shape, entry.Reach, entry.PartnerTerms);
+    }
+    if (IsFrameBounded(u.WorldMatrix())) {
+        mShapes[j] = entry.Shape;
+        mReach[j] = entry.Reach;
+        mPartnerTerms[j] = entry.PartnerTerms;
+    } else {
+        mShapes[j] = entry.Shape;
+        mShapes[j].Terms[ApartShape::BoxTerm] = UnboundedTerm;
+        SetSweepTerms(mShapes[j], mReach[j], mPartnerTerms[j]);
+    }
+}
+
+void CollisionHandler::SetSweepTerms(const ApartShape& shape, int32_t& reach,
+                                     std::array<int32_t, 3>& partnerTerms)
+{
+    reach = GetReach(shape);
+    partnerTerms = {GetPartnerTerm(shape, ApartShape::OtherType),
+                    GetPartnerTerm(shape, ApartShape::HumanType),
+                    GetPartnerTerm(shape, ApartShape::VehicleType)};
 }
 
 namespace {
@@ -563,6 +612,30 @@ void CollisionHandler::ResolvePair(MoveSteer& a, MoveSteer& b)
         ProcessBoxBox(a, b);
     else
         ProcessCircleCircle(a, b);
+}
+
+void CollisionHandler::ResolveIndexed(std::size_t i, std::size_t k)
+{
+    // ResolvePair's rule by the types read for the pass: the shape's type names the same three classes
+    // (human, vehicle, any other), and no steering type changes during the pass.
+    MoveSteer& a = *mSteers[i];
+    MoveSteer& b = *mSteers[k];
+    constexpr int32_t human = ApartShape::HumanType;
+    constexpr int32_t vehicle = ApartShape::VehicleType;
+    switch (mShapes[i].Type * 3 + mShapes[k].Type) {
+    case human * 3 + vehicle:
+        ProcessBoxCircle(b, a);
+        break;
+    case vehicle * 3 + human:
+        ProcessBoxCircle(a, b);
+        break;
+    case vehicle * 3 + vehicle:
+        ProcessBoxBox(a, b);
+        break;
+    default:
+        ProcessCircleCircle(a, b);
+        break;
+    }
 }
 
 std::pair<fixfloat, fixfloat> CollisionHandler::GetWeightProportion(const MoveSteer& a, const MoveSteer& b)

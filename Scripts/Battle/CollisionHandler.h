@@ -151,6 +151,8 @@ private:
     };
 
     void Resolve(ActorComp* a, ActorComp* b);
+    // ResolvePair of the steerings at these indices.
+    void ResolveIndexed(std::size_t i, std::size_t k);
     // The plain path: the tick's steerings, shapes, box centres and index pairs, from the field's
     // candidate lists, with the first iteration's SelectNear; false when a centre lies outside the fast
     // range.
@@ -175,6 +177,17 @@ private:
     // Tests every pair at this iteration's positions: the first mNearCount entries of mNear are the
     // indices (into mPairs) of those closer than their apart radius.
     void SelectNear();
+    // mShapes[j] = GetApartShape(steer) with its sweep terms mReach[j] and mPartnerTerms[j]; all but the
+    // frame's check come from mShapeCache, keyed by every value they are computed from.
+    void ReadShape(const MoveSteer& steer, std::size_t j);
+    // GetReach and GetPartnerTerm by partner type.
+    static void SetSweepTerms(const ApartShape& shape, int32_t& reach, std::array<int32_t, 3>& partnerTerms);
+    // The steering type as ApartShape::Type.
+    static int32_t TypeOf(const MoveSteer& steer);
+    // The box's rotation is within the bounds of the box term (Cos^2 + Sin^2 in 0.98..1.02).
+    static bool IsFrameBounded(const OstrelLib::DVector4& worldMatrix);
+    // GetApartShape of a box of these raw radii and half sizes with its rotation inside the bounds.
+    static ApartShape GetSizeShape(int32_t type, int64_t cr, int64_t br, int64_t sx, int64_t sy);
     // The producer named in the other actor's spawn data.
     static bool IsProducer(const ActorComp* actor, const ActorComp* producer);
     static void ProcessCircleCircle(MoveSteer& a, MoveSteer& b);
@@ -206,8 +219,8 @@ private:
     // The fast path's scratch: candidate areas indexed like mAllActors, the steerings of unbounded shape,
     // and the sweep's keys and entries in sweep order.
     std::vector<CandidateArea> mAreas;
-    std::vector<int32_t> mReach;                        // GetReach, for the pass
-    std::vector<std::array<int32_t, 3>> mPartnerTerms;  // GetPartnerTerm by partner type, for the pass
+    std::vector<int32_t> mReach;                        // GetReach, for the pass (ReadSteerings)
+    std::vector<std::array<int32_t, 3>> mPartnerTerms;  // GetPartnerTerm by partner type, likewise
     std::vector<int32_t> mWide;
     std::vector<uint64_t> mSweepKeys;
     std::vector<SweepEntry> mSweep;
@@ -216,6 +229,21 @@ private:
     std::vector<int32_t> mSweepX;
     std::vector<int32_t> mSweepReach;
     std::vector<uint64_t> mHits;  // sweep positions (a << 32 | b) of the pairs to test exactly
+    // GetSizeShape and its sweep terms by their exact inputs, direct-mapped, kept across ticks.
+    struct ShapeCacheEntry
+    {
+        int32_t CR;
+        int32_t BR;
+        int32_t SX;
+        int32_t SY;
+        int32_t Type;
+        bool Valid;
+        ApartShape Shape;
+        int32_t Reach;
+        std::array<int32_t, 3> PartnerTerms;
+    };
+    static constexpr int ShapeCacheBits = 6;
+    std::array<ShapeCacheEntry, std::size_t{1} << ShapeCacheBits> mShapeCache{};
 };
 
 }  // namespace Torka
