@@ -46,7 +46,7 @@ DVector2 Raw(int32_t x, int32_t y)
 class Arena : public Test::FieldTest
 {
 public:
-    struct Spec
+    struct UnitSetup
     {
         DVector2 pos;
         fixfloat width;
@@ -58,7 +58,7 @@ public:
     Arena() = default;
     void TestBody() override {}
 
-    ActorComp* Add(const Spec& s)
+    ActorComp* Add(const UnitSetup& s)
     {
         ActorComp* actor = Make("Tank", 0, s.pos);
         Steer(actor, s.width, s.height, s.weight);
