@@ -43,13 +43,10 @@ public:
     template <class... Args>
     void Log(Type type, int32_t tick, fmt::format_string<Args...> format, Args&&... args)
     {
-        std::string& log = Buffer(type);
-        fmt::format_to(std::back_inserter(log), FMT_COMPILE("{:>4}:"), tick);
-        fmt::format_to(std::back_inserter(log), format, std::forward<Args>(args)...);
-        log += "\r\n";
+        LogCompiled(type, tick, format, std::forward<Args>(args)...);
     }
-    // The same line from a format compiled ahead (FMT_COMPILE at the call site), for lines written on
-    // every hit: the text is identical, without parsing the format at run time.
+    // The same with any format fmt takes: one compiled at the call site (FMT_COMPILE) gives the same text
+    // without parsing the format at run time, for lines written on every hit.
     template <class CompiledFormat, class... Args>
     void LogCompiled(Type type, int32_t tick, const CompiledFormat& format, Args&&... args)
     {
