@@ -47,8 +47,17 @@ test-asan: deps $(BUILD_ASAN)/build.ninja
 
 test: test-release test-asan
 
-bench: build
-	@for b in $(BUILD)/Bench/bench_*; do echo "== $$b"; $$b; done
+# The benchmarks run from a profile-guided build: instrumented programs play the battle benchmark once,
+# then everything is rebuilt with the profiles.
+BUILD_PGO ?= build-pgo
+bench: deps
+	rm -rf $(BUILD_PGO)/pgo
+	cmake -S . -B $(BUILD_PGO) -G Ninja -DBUILD_TESTING=OFF -DTORKA_PGO=generate
+	cmake --build $(BUILD_PGO) -j $(JOBS) --target bench_BattleBench
+	$(BUILD_PGO)/Bench/bench_BattleBench --benchmark_min_time=0.01 > /dev/null
+	cmake -S . -B $(BUILD_PGO) -DTORKA_PGO=use
+	cmake --build $(BUILD_PGO) -j $(JOBS)
+	@for b in $(BUILD_PGO)/Bench/bench_*; do echo "== $$b"; $$b; done
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTORKA_FUZZ=ON -DBUILD_TESTING=OFF -DTORKA_BENCH=OFF
@@ -58,4 +67,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_PGO) build-fuzz
