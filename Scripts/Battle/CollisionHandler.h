@@ -226,9 +226,10 @@ private:
     std::vector<SweepEntry> mSweep;
     std::vector<int32_t> mSweepLow;  // the reach interval along y, one more entry: a sentinel
     std::vector<int32_t> mSweepHigh;
-    std::vector<int32_t> mSweepX;
-    std::vector<int32_t> mSweepReach;
-    std::vector<uint64_t> mHits;  // sweep positions (a << 32 | b) of the pairs to test exactly
+    std::vector<uint32_t> mSweepX;      // x + reach, as unsigned
+    std::vector<uint32_t> mSweepReach;  // 2 reach - 1, as unsigned
+    std::vector<uint32_t> mHits;        // the sweep position b of each pair (a, b) to test exactly
+    std::vector<uint32_t> mHitEnd;      // by sweep position a: the end of a's pairs in mHits
     // GetSizeShape and its sweep terms by their exact inputs, direct-mapped, kept across ticks.
     struct ShapeCacheEntry
     {
