@@ -229,6 +229,7 @@ bool CollisionHandler::GatherSteerings()
     // The same actors in the same order as BattleField::GetColldingActors, and the same rectangles.
     using Grid = BattleField::Grid;
     mAreas.clear();
+    mSlots.clear();
     for (const BattleField::ActorGroup& group : mField->Groups()) {
         for (uint64_t steer = group.FilterSteer(); steer != 0;
              steer = OstrelLib::LBitTwiddle::ClearLSB(steer)) {
@@ -237,6 +238,8 @@ bool CollisionHandler::GatherSteerings()
             if (!a->mBounds)
                 return false;
             mAllActors.push_back(a);
+            mSlots.push_back(group.GroupIndex() * BattleField::ActorGroup::ActorsPerGroup +
+                             static_cast<int32_t>(slot));
             const fixfloat reach = a->mBounds->BoundingRadius() + Const::UnitMaxRadius;
             const OstrelLib::LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
             // A recorded cell is a table index cx + 7 cy + 8 with cx in 0..5; 0 records none.
@@ -281,35 +284,59 @@ void CollisionHandler::FindNearPairs(bool again)
         pairs[pairCount++] = {static_cast<int32_t>(i), static_cast<int32_t>(k), r};
     };
 
-    // The sweep order: the steerings of bounded shape by the low end of their reach interval along y.
-    // A later iteration starts from the last order with the keys of the new centres, nearly sorted.
+    // The sweep order: the steerings of bounded shape by the low end of their reach interval along y,
+    // sorted by insertion from a nearly sorted start. The first iteration starts from the last pass's
+    // order of the slots with the steerings new to it after them (fully sorted first when too many are
+    // new), a later one from the last order with the keys of the new centres. The keys are distinct, so
+    // every start gives the same order.
     const RawPos* const positions = mPositions.data();
     const ApartShape* const shapes = mShapes.data();
     if (!again) {
         // The pass's reaches and partner terms come with the shapes (ReadSteerings).
+        const std::size_t slotCount = mField->Groups().size() * BattleField::ActorGroup::ActorsPerGroup;
+        mSlotIndex.assign(slotCount, -1);
         mSweepKeys.clear();
         mWide.clear();
+        std::size_t bounded = 0;
         for (std::size_t j = 0; j < n; ++j) {
             if (!mSteers[j])
                 continue;
-            if (mReach[j] >= UnboundedTerm)
+            if (mReach[j] >= UnboundedTerm) {
                 mWide.push_back(static_cast<int32_t>(j));
-            else
-                mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+            } else {
+                mSlotIndex[static_cast<std::size_t>(mSlots[j])] = static_cast<int32_t>(j);
+                ++bounded;
+            }
         }
-        std::sort(mSweepKeys.begin(), mSweepKeys.end());
+        for (const int32_t slot : mLastOrder) {
+            if (static_cast<std::size_t>(slot) >= slotCount)
+                continue;
+            int32_t& index = mSlotIndex[static_cast<std::size_t>(slot)];
+            if (index < 0)
+                continue;
+            const auto j = static_cast<std::size_t>(index);
+            mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+            index = -1;
+        }
+        const std::size_t known = mSweepKeys.size();
+        for (std::size_t j = 0; j < n && mSweepKeys.size() < bounded; ++j)
+            if (mSteers[j] && mReach[j] < UnboundedTerm &&
+                mSlotIndex[static_cast<std::size_t>(mSlots[j])] >= 0)
+                mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+        if (bounded - known > bounded / 4)
+            std::sort(mSweepKeys.begin(), mSweepKeys.end());
     } else {
         for (uint64_t& key : mSweepKeys) {
             const auto j = static_cast<std::size_t>(key & 0xFFFFFFFFu);
             key = SweepKey(positions[j].Y - mReach[j], j);
         }
-        for (std::size_t a = 1; a < mSweepKeys.size(); ++a) {
-            const uint64_t key = mSweepKeys[a];
-            std::size_t b = a;
-            for (; b > 0 && mSweepKeys[b - 1] > key; --b)
-                mSweepKeys[b] = mSweepKeys[b - 1];
-            mSweepKeys[b] = key;
-        }
+    }
+    for (std::size_t a = 1; a < mSweepKeys.size(); ++a) {
+        const uint64_t key = mSweepKeys[a];
+        std::size_t b = a;
+        for (; b > 0 && mSweepKeys[b - 1] > key; --b)
+            mSweepKeys[b] = mSweepKeys[b - 1];
+        mSweepKeys[b] = key;
     }
 
     // Sweep along y: every pair whose reach intervals overlap is met once (a pair is near only within the
@@ -327,9 +354,11 @@ void CollisionHandler::FindNearPairs(bool again)
     int32_t* const high = mSweepHigh.data();
     uint32_t* const xHigh = mSweepX.data();
     uint32_t* const widths = mSweepReach.data();
+    mLastOrder.resize(m);
     for (std::size_t a = 0; a < m; ++a) {
         const auto j = static_cast<std::size_t>(mSweepKeys[a] & 0xFFFFFFFFu);
         const int32_t reach = mReach[j];
+        mLastOrder[a] = mSlots[j];
         low[a] = positions[j].Y - reach;
         high[a] = positions[j].Y + reach;
         xHigh[a] = static_cast<uint32_t>(positions[j].X + reach);

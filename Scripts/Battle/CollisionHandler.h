@@ -222,6 +222,9 @@ private:
     std::vector<int32_t> mReach;                        // GetReach, for the pass (ReadSteerings)
     std::vector<std::array<int32_t, 3>> mPartnerTerms;  // GetPartnerTerm by partner type, likewise
     std::vector<int32_t> mWide;
+    std::vector<int32_t> mSlots;      // by index: group x 64 + slot (GatherSteerings)
+    std::vector<int32_t> mSlotIndex;  // by group x 64 + slot: the index of its bounded steering, -1 for none
+    std::vector<int32_t> mLastOrder;  // the slots (group x 64 + slot) in the last sweep order
     std::vector<uint64_t> mSweepKeys;
     std::vector<SweepEntry> mSweep;
     std::vector<int32_t> mSweepLow;  // the reach interval along y, one more entry: a sentinel
