@@ -346,14 +346,14 @@ void CollisionHandler::FindNearPairs(bool again)
     mSweep.resize(m);
     mSweepLow.resize(m + 1);
     mSweepHigh.resize(m);
-    mSweepX.resize(m);
-    mSweepReach.resize(m);
+    mSweepXHigh.resize(m);
+    mSweepWidth.resize(m);
     mHitEnd.resize(m);
     SweepEntry* const sweep = mSweep.data();
     int32_t* const low = mSweepLow.data();
     int32_t* const high = mSweepHigh.data();
-    uint32_t* const xHigh = mSweepX.data();
-    uint32_t* const widths = mSweepReach.data();
+    uint32_t* const xHigh = mSweepXHigh.data();
+    uint32_t* const widths = mSweepWidth.data();
     mLastOrder.resize(m);
     for (std::size_t a = 0; a < m; ++a) {
         const auto j = static_cast<std::size_t>(mSweepKeys[a] & 0xFFFFFFFFu);

@@ -229,8 +229,8 @@ private:
     std::vector<SweepEntry> mSweep;
     std::vector<int32_t> mSweepLow;  // the reach interval along y, one more entry: a sentinel
     std::vector<int32_t> mSweepHigh;
-    std::vector<uint32_t> mSweepX;      // x + reach, as unsigned
-    std::vector<uint32_t> mSweepReach;  // 2 reach - 1, as unsigned
+    std::vector<uint32_t> mSweepXHigh;  // x + reach, as unsigned
+    std::vector<uint32_t> mSweepWidth;  // 2 reach - 1, as unsigned
     std::vector<uint32_t> mHits;        // the sweep position b of each pair (a, b) to test exactly
     std::vector<uint32_t> mHitEnd;      // by sweep position a: the end of a's pairs in mHits
     // GetSizeShape and its sweep terms by their exact inputs, direct-mapped, kept across ticks.
