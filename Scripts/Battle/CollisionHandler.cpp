@@ -229,6 +229,7 @@ bool CollisionHandler::GatherSteerings()
     // The same actors in the same order as BattleField::GetColldingActors, and the same rectangles.
     using Grid = BattleField::Grid;
     mAreas.clear();
+    mSlots.clear();
     for (const BattleField::ActorGroup& group : mField->Groups()) {
         for (uint64_t steer = group.FilterSteer(); steer != 0;
              steer = OstrelLib::LBitTwiddle::ClearLSB(steer)) {
@@ -237,6 +238,8 @@ bool CollisionHandler::GatherSteerings()
             if (!a->mBounds)
                 return false;
             mAllActors.push_back(a);
+            mSlots.push_back(group.GroupIndex() * BattleField::ActorGroup::ActorsPerGroup +
+                             static_cast<int32_t>(slot));
             const fixfloat reach = a->mBounds->BoundingRadius() + Const::UnitMaxRadius;
             const OstrelLib::LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
             // A recorded cell is a table index cx + 7 cy + 8 with cx in 0..5; 0 records none.
@@ -266,9 +269,11 @@ void CollisionHandler::FindNearPairs(bool again)
     const ActorComp* const* const producers = mProducers.data();
     const uint8_t* const checks = mChecks.data();
     ActorComp* const* const all = mAllActors.data();
-    mPairs.clear();
     // Keeps the near pair (i, k), i before k in group and slot order, where k is i's grid candidate and
-    // the producer checks pass (both have a steering and a box here).
+    // the producer checks pass (both have a steering and a box here). The buffer is sized below for every
+    // pair that can be kept.
+    IndexPair* pairs = nullptr;
+    std::size_t pairCount = 0;
     const auto keep = [&](std::size_t i, std::size_t k, int32_t r) {
         const CandidateArea& a = areas[i];
         const CandidateArea& b = areas[k];
@@ -276,38 +281,62 @@ void CollisionHandler::FindNearPairs(bool again)
             return;
         if ((checks[i] != 0 || checks[k] != 0) && (producers[i] == all[k] || producers[k] == all[i]))
             return;
-        mPairs.push_back({static_cast<int32_t>(i), static_cast<int32_t>(k), r});
+        pairs[pairCount++] = {static_cast<int32_t>(i), static_cast<int32_t>(k), r};
     };
 
-    // The sweep order: the steerings of bounded shape by the low end of their reach interval along y.
-    // A later iteration starts from the last order with the keys of the new centres, nearly sorted.
+    // The sweep order: the steerings of bounded shape by the low end of their reach interval along y,
+    // sorted by insertion from a nearly sorted start. The first iteration starts from the last pass's
+    // order of the slots with the steerings new to it after them (fully sorted first when too many are
+    // new), a later one from the last order with the keys of the new centres. The keys are distinct, so
+    // every start gives the same order.
     const RawPos* const positions = mPositions.data();
     const ApartShape* const shapes = mShapes.data();
     if (!again) {
         // The pass's reaches and partner terms come with the shapes (ReadSteerings).
+        const std::size_t slotCount = mField->Groups().size() * BattleField::ActorGroup::ActorsPerGroup;
+        mSlotIndex.assign(slotCount, -1);
         mSweepKeys.clear();
         mWide.clear();
+        std::size_t bounded = 0;
         for (std::size_t j = 0; j < n; ++j) {
             if (!mSteers[j])
                 continue;
-            if (mReach[j] >= UnboundedTerm)
+            if (mReach[j] >= UnboundedTerm) {
                 mWide.push_back(static_cast<int32_t>(j));
-            else
-                mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+            } else {
+                mSlotIndex[static_cast<std::size_t>(mSlots[j])] = static_cast<int32_t>(j);
+                ++bounded;
+            }
         }
-        std::sort(mSweepKeys.begin(), mSweepKeys.end());
+        for (const int32_t slot : mLastOrder) {
+            if (static_cast<std::size_t>(slot) >= slotCount)
+                continue;
+            int32_t& index = mSlotIndex[static_cast<std::size_t>(slot)];
+            if (index < 0)
+                continue;
+            const auto j = static_cast<std::size_t>(index);
+            mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+            index = -1;
+        }
+        const std::size_t known = mSweepKeys.size();
+        for (std::size_t j = 0; j < n && mSweepKeys.size() < bounded; ++j)
+            if (mSteers[j] && mReach[j] < UnboundedTerm &&
+                mSlotIndex[static_cast<std::size_t>(mSlots[j])] >= 0)
+                mSweepKeys.push_back(SweepKey(positions[j].Y - mReach[j], j));
+        if (bounded - known > bounded / 4)
+            std::sort(mSweepKeys.begin(), mSweepKeys.end());
     } else {
         for (uint64_t& key : mSweepKeys) {
             const auto j = static_cast<std::size_t>(key & 0xFFFFFFFFu);
             key = SweepKey(positions[j].Y - mReach[j], j);
         }
-        for (std::size_t a = 1; a < mSweepKeys.size(); ++a) {
-            const uint64_t key = mSweepKeys[a];
-            std::size_t b = a;
-            for (; b > 0 && mSweepKeys[b - 1] > key; --b)
-                mSweepKeys[b] = mSweepKeys[b - 1];
-            mSweepKeys[b] = key;
-        }
+    }
+    for (std::size_t a = 1; a < mSweepKeys.size(); ++a) {
+        const uint64_t key = mSweepKeys[a];
+        std::size_t b = a;
+        for (; b > 0 && mSweepKeys[b - 1] > key; --b)
+            mSweepKeys[b] = mSweepKeys[b - 1];
+        mSweepKeys[b] = key;
     }
 
     // Sweep along y: every pair whose reach intervals overlap is met once (a pair is near only within the
@@ -317,20 +346,23 @@ void CollisionHandler::FindNearPairs(bool again)
     mSweep.resize(m);
     mSweepLow.resize(m + 1);
     mSweepHigh.resize(m);
-    mSweepX.resize(m);
-    mSweepReach.resize(m);
+    mSweepXHigh.resize(m);
+    mSweepWidth.resize(m);
+    mHitEnd.resize(m);
     SweepEntry* const sweep = mSweep.data();
     int32_t* const low = mSweepLow.data();
     int32_t* const high = mSweepHigh.data();
-    int32_t* const xs = mSweepX.data();
-    int32_t* const reaches = mSweepReach.data();
+    uint32_t* const xHigh = mSweepXHigh.data();
+    uint32_t* const widths = mSweepWidth.data();
+    mLastOrder.resize(m);
     for (std::size_t a = 0; a < m; ++a) {
         const auto j = static_cast<std::size_t>(mSweepKeys[a] & 0xFFFFFFFFu);
         const int32_t reach = mReach[j];
+        mLastOrder[a] = mSlots[j];
         low[a] = positions[j].Y - reach;
         high[a] = positions[j].Y + reach;
-        xs[a] = positions[j].X;
-        reaches[a] = reach;
+        xHigh[a] = static_cast<uint32_t>(positions[j].X + reach);
+        widths[a] = static_cast<uint32_t>(2 * reach - 1);
         sweep[a] = {positions[j].X, positions[j].Y, static_cast<int32_t>(j), shapes[j].Type,
                     mPartnerTerms[j]};
     }
@@ -338,33 +370,44 @@ void CollisionHandler::FindNearPairs(bool again)
     low[m] = INT32_MAX;
 
     // The entries whose intervals overlap that of entry a follow it up to the first low end at or above
-    // its high end; those within the reach sum on x are collected branch-free (|dx| < e in one unsigned
-    // comparison: e >= 1 and dx + e far from wrapping), then tested exactly.
+    // its high end; those within the reach sum e on x are collected branch-free, after a's earlier ones:
+    // |dx| < e in one unsigned comparison, dx + e - 1 < 2 e - 1 (e >= 1 and dx + e far from wrapping),
+    // written as (xb + rb) - (xa - ra + 1) < (2 rb - 1) + 2 ra.
     std::size_t hitCount = 0;
+    uint32_t* const hitEnd = mHitEnd.data();
     for (std::size_t a = 0; a < m; ++a) {
         if (mHits.size() < hitCount + m - a)
             mHits.resize(2 * (hitCount + m - a));
-        uint64_t* const hits = mHits.data();
+        uint32_t* const hits = mHits.data();
         const int32_t ha = high[a];
-        const int32_t xa = xs[a];
-        const int32_t ra = reaches[a];
+        const auto xa =
+            static_cast<uint32_t>(sweep[a].X - mReach[static_cast<std::size_t>(sweep[a].Index)] + 1);
+        const uint32_t wa = widths[a] + 1;
         for (std::size_t b = a + 1; low[b] < ha; ++b) {
-            const int32_t e = ra + reaches[b];
-            hits[hitCount] = uint64_t{a} << 32 | b;
-            hitCount += static_cast<uint32_t>(xs[b] - xa + e - 1) < static_cast<uint32_t>(2 * e - 1) ? 1 : 0;
+            hits[hitCount] = static_cast<uint32_t>(b);
+            hitCount += xHigh[b] - xa < widths[b] + wa ? 1 : 0;
         }
+        hitEnd[a] = static_cast<uint32_t>(hitCount);
     }
-    for (std::size_t h = 0; h < hitCount; ++h) {
-        const SweepEntry& sa = sweep[mHits[h] >> 32];
-        const SweepEntry& sb = sweep[mHits[h] & 0xFFFFFFFFu];
-        const int32_t r =
-            sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
-        if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
-            continue;
-        if (sa.Index < sb.Index)
-            keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
-        else
-            keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
+    if (mPairs.size() < hitCount + mWide.size() * n)
+        mPairs.resize(hitCount + mWide.size() * n);
+    pairs = mPairs.data();
+    // The exact test of every collected pair.
+    const uint32_t* const hits = mHits.data();
+    std::size_t h = 0;
+    for (std::size_t a = 0; a < m; ++a) {
+        const SweepEntry& sa = sweep[a];
+        for (const std::size_t end = hitEnd[a]; h < end; ++h) {
+            const SweepEntry& sb = sweep[hits[h]];
+            const int32_t r =
+                sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
+            if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
+                continue;
+            if (sa.Index < sb.Index)
+                keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
+            else
+                keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
+        }
     }
 
     // A steering of unbounded shape is tested against every other one.
@@ -381,7 +424,7 @@ void CollisionHandler::FindNearPairs(bool again)
                 keep(i, k, r);
         }
     }
-    mPairCount = mPairs.size();
+    mPairCount = pairCount;
 }
 
 void CollisionHandler::ListCandidatePairs()

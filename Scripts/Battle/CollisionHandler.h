@@ -222,13 +222,17 @@ private:
     std::vector<int32_t> mReach;                        // GetReach, for the pass (ReadSteerings)
     std::vector<std::array<int32_t, 3>> mPartnerTerms;  // GetPartnerTerm by partner type, likewise
     std::vector<int32_t> mWide;
+    std::vector<int32_t> mSlots;      // by index: group x 64 + slot (GatherSteerings)
+    std::vector<int32_t> mSlotIndex;  // by group x 64 + slot: the index of its bounded steering, -1 for none
+    std::vector<int32_t> mLastOrder;  // the slots (group x 64 + slot) in the last sweep order
     std::vector<uint64_t> mSweepKeys;
     std::vector<SweepEntry> mSweep;
     std::vector<int32_t> mSweepLow;  // the reach interval along y, one more entry: a sentinel
     std::vector<int32_t> mSweepHigh;
-    std::vector<int32_t> mSweepX;
-    std::vector<int32_t> mSweepReach;
-    std::vector<uint64_t> mHits;  // sweep positions (a << 32 | b) of the pairs to test exactly
+    std::vector<uint32_t> mSweepXHigh;  // x + reach, as unsigned
+    std::vector<uint32_t> mSweepWidth;  // 2 reach - 1, as unsigned
+    std::vector<uint32_t> mHits;        // the sweep position b of each pair (a, b) to test exactly
+    std::vector<uint32_t> mHitEnd;      // by sweep position a: the end of a's pairs in mHits
     // GetSizeShape and its sweep terms by their exact inputs, direct-mapped, kept across ticks.
     struct ShapeCacheEntry
     {
