@@ -122,6 +122,7 @@ bool BattleField::ActorGroup::Alloc(ActorComp* actor, int32_t spawnNumber)
     mPoolBits &= ~bit;
     mAllBits = ~mPoolBits;
     mTypeBits.at(static_cast<std::size_t>(TypeIndex(actor))) |= bit;
+    UpdateTypeSets();
     mPlayerBits.at(static_cast<std::size_t>(TeamIndex(actor))) |= bit;
     mPlayerBits.at(static_cast<std::size_t>(4 + PlayerIndex(actor))) |= bit;
     if (IsSteering(actor))
@@ -148,11 +149,23 @@ void BattleField::ActorGroup::Release(ActorComp* actor, int32_t slot)
     mPoolBits |= bit;
     mAllBits = ~mPoolBits;
     mTypeBits.at(static_cast<std::size_t>(TypeIndex(actor))) &= ~bit;
+    UpdateTypeSets();
     mPlayerBits.at(static_cast<std::size_t>(TeamIndex(actor))) &= ~bit;
     mPlayerBits.at(static_cast<std::size_t>(4 + PlayerIndex(actor))) &= ~bit;
     // Cleared whatever the steering is now: an effect may have changed the type since the slot was taken,
     // and a set bit must never name a free slot.
     mSteerBits &= ~bit;
+}
+
+void BattleField::ActorGroup::UpdateTypeSets()
+{
+    for (std::size_t m = 1; m < mTypeSets.size(); ++m) {
+        uint64_t bits = 0;
+        for (std::size_t i = 0; i < mTypeBits.size(); ++i)
+            if ((m >> i & 1) != 0)
+                bits |= mTypeBits[i];
+        mTypeSets[m] = bits;
+    }
 }
 
 ActorComp* BattleField::ActorGroup::FindActor(const std::vector<ActorGroup>& groups, int32_t key)

@@ -124,17 +124,12 @@ public:
                 return 0;
             return GetTypeBits(typeBits) & mAllBits & mPlayerBits[filter];
         }
-        // The OR of the type masks of the bits set in 1..31; 0 for other values.
+        // The OR of the type masks of the bits set in 1..31; 0 for other values. Read from the table
+        // that every Alloc and Release rebuilds from the type masks.
         uint64_t GetTypeBits(UnitTypeBits typeBits) const
         {
-            const auto m = static_cast<int32_t>(typeBits);
-            if (m <= 0 || m >= 32)
-                return 0;
-            uint64_t bits = 0;
-            for (std::size_t i = 0; i < mTypeBits.size(); ++i)
-                if ((m >> i & 1) != 0)
-                    bits |= mTypeBits[i];
-            return bits;
+            const auto m = static_cast<uint32_t>(typeBits);
+            return m < mTypeSets.size() ? mTypeSets[m] : 0;
         }
         // Appends the actors of the set bits, lowest first.
         void GetActors(uint64_t bits, ActorList& list) const;
@@ -155,11 +150,16 @@ public:
         uint64_t GatherGrid(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
 
     private:
+        // mTypeSets from mTypeBits.
+        void UpdateTypeSets();
+
         int32_t mGroupIndex;
         std::array<ActorComp*, ActorsPerGroup> mActors{};
-        uint64_t mPoolBits = ~uint64_t{0};      // set: free
-        uint64_t mAllBits = 0;                  // set: used; always ~mPoolBits
-        std::array<uint64_t, 5> mTypeBits{};    // by UnitType
+        uint64_t mPoolBits = ~uint64_t{0};    // set: free
+        uint64_t mAllBits = 0;                // set: used; always ~mPoolBits
+        std::array<uint64_t, 5> mTypeBits{};  // by UnitType
+        // By type selection 0..31: the OR of the type masks of its bits (entry 0 stays 0).
+        std::array<uint64_t, 32> mTypeSets{};
         std::array<uint64_t, 8> mPlayerBits{};  // by TargetFilter: blue, red, all, player_0..3
         uint64_t mSteerBits = 0;
         uint64_t mHeavyBits = 0;  // see FilterHeavySteer

@@ -290,7 +290,8 @@ void MoveSteer::ApplyBounds()
 {
     const bool moving = IsWaypointMove() && mMaxSpeed > fixfloat::Zero;
     const bool rotating = !moving && mDir != mActor->mDir;
-    ChangeMovingState(moving, rotating);
+    if (moving != mIsMoving || rotating != mIsRotating)  // else ChangeMovingState would change nothing
+        ChangeMovingState(moving, rotating);
     if (!mActor->IsBuilding() && mBounds)
         MoveBounds(*mBounds, mPos, mDir);
     if (!moving && !mDeathBlow)
