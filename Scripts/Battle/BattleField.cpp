@@ -155,6 +155,7 @@ void BattleField::ActorGroup::Release(ActorComp* actor, int32_t slot)
     // Cleared whatever the steering is now: an effect may have changed the type since the slot was taken,
     // and a set bit must never name a free slot.
     mSteerBits &= ~bit;
+    mHeavyBits &= ~bit;
 }
 
 void BattleField::ActorGroup::UpdateTypeSets()

@@ -136,8 +136,9 @@ public:
         void GetAllActors(ActorList& list) const { GetActors(mAllBits, list); }
         ActorComp* GetActor(int32_t slot) const;
         uint64_t FilterSteer() const { return mSteerBits; }
-        // A superset of the used slots whose steering weighs more than human (10): the slots found so at
-        // the last grid rebuild, every slot taken since, and every slot marked by MarkHeavySteer since.
+        // Holds every used slot whose steering weighs more than human (10), and maybe other used slots: the
+        // slots found so at the last grid rebuild, every slot taken since, and every slot marked by
+        // MarkHeavySteer since; a freed slot leaves it.
         uint64_t FilterHeavySteer() const { return mHeavyBits; }
         uint64_t AllBits() const { return mAllBits; }
         int32_t GroupIndex() const { return mGroupIndex; }
