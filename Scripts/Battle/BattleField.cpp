@@ -318,7 +318,8 @@ ActorComp* BattleField::FindFromFieldKey(int32_t key) const
 
 void BattleField::MarkHeavySteer(const ActorComp* actor)
 {
-    if (FindFromFieldKey(actor->FieldKey) != actor)
+    // By the key's group and slot alone: keys from the 32768th spawn on are not positive.
+    if (ActorGroup::FindActor(mGroups, actor->FieldKey) != actor)
         return;  // not on the field
     mGroups[static_cast<std::size_t>((actor->FieldKey >> 8) & 0xFF)].MarkHeavySteer(actor->FieldKey & 0xFF);
 }
