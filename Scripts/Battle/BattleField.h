@@ -124,38 +124,46 @@ public:
                 return 0;
             return GetTypeBits(typeBits) & mAllBits & mPlayerBits[filter];
         }
-        // The OR of the type masks of the bits set in 1..31; 0 for other values.
+        // The OR of the type masks of the bits set in 1..31; 0 for other values. Read from the table
+        // that every Alloc and Release rebuilds from the type masks.
         uint64_t GetTypeBits(UnitTypeBits typeBits) const
         {
-            const auto m = static_cast<int32_t>(typeBits);
-            if (m <= 0 || m >= 32)
-                return 0;
-            uint64_t bits = 0;
-            for (std::size_t i = 0; i < mTypeBits.size(); ++i)
-                if ((m >> i & 1) != 0)
-                    bits |= mTypeBits[i];
-            return bits;
+            const auto m = static_cast<uint32_t>(typeBits);
+            return m < mTypeSets.size() ? mTypeSets[m] : 0;
         }
         // Appends the actors of the set bits, lowest first.
         void GetActors(uint64_t bits, ActorList& list) const;
         void GetAllActors(ActorList& list) const { GetActors(mAllBits, list); }
         ActorComp* GetActor(int32_t slot) const;
         uint64_t FilterSteer() const { return mSteerBits; }
+        // Holds every used slot whose steering weighs more than human (10), and maybe other used slots: the
+        // slots found so at the last grid rebuild, every slot taken since, and every slot marked by
+        // MarkHeavySteer since; a freed slot leaves it.
+        uint64_t FilterHeavySteer() const { return mHeavyBits; }
         uint64_t AllBits() const { return mAllBits; }
         int32_t GroupIndex() const { return mGroupIndex; }
-        // Rebuilds the grid from the used slots, appending their actors lowest slot first.
+        // Rebuilds the grid and the heavy-steering mask from the used slots, appending their actors lowest
+        // slot first.
         void GetActorsAndUpdateGrid(ActorList& list);
+        // Adds the slot to the heavy-steering mask.
+        void MarkHeavySteer(int32_t slot) { mHeavyBits |= uint64_t{1} << static_cast<uint32_t>(slot); }
         // The slots whose grid cell lies in the rectangle (non-empty and inside the grid).
         uint64_t GatherGrid(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
 
     private:
+        // mTypeSets from mTypeBits.
+        void UpdateTypeSets();
+
         int32_t mGroupIndex;
         std::array<ActorComp*, ActorsPerGroup> mActors{};
-        uint64_t mPoolBits = ~uint64_t{0};      // set: free
-        uint64_t mAllBits = 0;                  // set: used; always ~mPoolBits
-        std::array<uint64_t, 5> mTypeBits{};    // by UnitType
+        uint64_t mPoolBits = ~uint64_t{0};    // set: free
+        uint64_t mAllBits = 0;                // set: used; always ~mPoolBits
+        std::array<uint64_t, 5> mTypeBits{};  // by UnitType
+        // By type selection 0..31: the OR of the type masks of its bits (entry 0 stays 0).
+        std::array<uint64_t, 32> mTypeSets{};
         std::array<uint64_t, 8> mPlayerBits{};  // by TargetFilter: blue, red, all, player_0..3
         uint64_t mSteerBits = 0;
+        uint64_t mHeavyBits = 0;  // see FilterHeavySteer
         GridTable mGrid{};
         // The table index of the cell each slot was put in at the last grid rebuild; 0 (the border) for a
         // slot that was free then. The collision pass reads it to tell grid candidates.
@@ -209,8 +217,12 @@ public:
         const OstrelLib::LInt4 rect = Grid::GetRange(pos, extentX, extentY);
         if (Grid::IsEmpty(rect))
             return;
+        // Only a steering heavier than human can reach a weight above 10, and the heavy-steering mask
+        // holds every such slot, so for those weights it drops only actors SteerBoundsOf would pass over.
+        const bool heavyOnly = steerWeight > HumanSteerWeight;
         for (const ActorGroup& group : mGroups) {
-            uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
+            const uint64_t pool = heavyOnly ? group.FilterHeavySteer() & group.AllBits() : group.AllBits();
+            uint64_t bits = pool & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
             for (; bits != 0; bits = OstrelLib::LBitTwiddle::ClearLSB(bits)) {
                 const ActorComp* actor = group.GetActor(OstrelLib::LBitTwiddle::CountTrailingZeroes(bits));
                 if (UnitBounds* bounds = SteerBoundsOf(actor, steerWeight))
@@ -221,6 +233,13 @@ public:
     // The actor's box when its steering weight (none without a steering) is at least steerWeight, else
     // none; NullReferenceError for such an actor without a box.
     static UnitBounds* SteerBoundsOf(const ActorComp* actor, int32_t steerWeight);
+    // The human steering weight: ForEachSteerBound for a higher weight walks the heavy-steering masks.
+    static constexpr int32_t HumanSteerWeight = 10;
+    // Puts the actor's slot into its group's heavy-steering mask (when the actor is on the field): a
+    // steering's weight raised above human during a tick must call it, since the masks are rebuilt only
+    // with the grid. MoveSteer::ChangeWeight does; a weight written directly is seen from the next field
+    // tick.
+    void MarkHeavySteer(const ActorComp* actor);
     // Appends the actors within range of pos (centres, or with exactBound boxes touching the circle),
     // then removes from the whole list, previous entries included, every actor out of range.
     void QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeBits, const OstrelLib::DVector2& pos,

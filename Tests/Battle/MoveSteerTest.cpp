@@ -266,6 +266,25 @@ TEST_F(MoveSteerTest, NearestBoundsMatchTheWayPointSearchQuery)
     EXPECT_GT(inside, 0);  // the sweep reached the containing case
 }
 
+// Box walks above human weight read the field's heavy-steering masks, rebuilt with the grid: a weight raised
+// during the tick (an immobilising effect) must be seen at once, in slot order.
+TEST_F(MoveSteerTest, BoxWalksSeeAWeightRaisedDuringTheTick)
+{
+    MoveSteer& walker = Unit("Walker", P(0, 0), SteerWeight::human);
+    MoveSteer& car = Unit("Car", P(1, 0), SteerWeight::light);
+    Field().Tick();
+    std::vector<UnitBounds*> boxes;
+    Field().GetSteerBounds(20, P(0, 0), F(3), F(3), boxes);
+    EXPECT_EQ(boxes, (std::vector<UnitBounds*>{car.Bounds()}));
+
+    walker.ChangeWeight(SteerWeight::building);
+    boxes.clear();
+    Field().GetSteerBounds(20, P(0, 0), F(3), F(3), boxes);
+    EXPECT_EQ(boxes, (std::vector<UnitBounds*>{walker.Bounds(), car.Bounds()}));
+    EXPECT_EQ(walker.QueryNearestBounds(P(1, 0)).Bounds, car.Bounds());
+    EXPECT_EQ(car.QueryNearestBounds(P(0, 0)).Bounds, walker.Bounds());
+}
+
 // --- Collision resolution through the field's tick ---
 
 using CollisionTest = MoveSteerTest;
