@@ -44,50 +44,50 @@ int32_t HalfUnitCell(fixfloat v)
 
 // The far-pair rejection of the cluster growth for one member over the scratch centres:
 // AIPathFinder::CentresSurelyApart(m - c, reachBound) in the form |d| <= t <=> d + t in 0..2t (unsigned),
-// with m + t folded in.
+// with m + t folded in. The unsigned comparison u <= 2t is made signed by adding 2^31 to both sides
+// (modulo 2^32), which keeps the order: the compiler then turns the loop into plain vector code.
 class FarPairScan
 {
 public:
     FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
         : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
-          mX(static_cast<uint32_t>(mx.RawValue()) + mT), mY(static_cast<uint32_t>(my.RawValue()) + mT)
+          mX(static_cast<uint32_t>(mx.RawValue()) + mT + SignBit),
+          mY(static_cast<uint32_t>(my.RawValue()) + mT + SignBit),
+          mLimit(static_cast<int32_t>(2 * mT + SignBit))
     {
     }
     // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
     // exact test. The arrays hold readable entries up to the next multiple of 16 past j1 (those from j1 on
-    // are masked off): the fixed-length loops carry no branches, since near and far pairs alternate
-    // unpredictably, and the compiler turns them into vector code.
+    // are masked off): the loop carries no branches, since near and far pairs alternate unpredictably.
     uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
     {
-        const uint32_t limit = 2 * mT;
         const auto n = static_cast<std::size_t>(j1 - j0);
+        const std::size_t padded = (n + 15) & ~std::size_t{15};
         const fixfloat* const x = cx + j0;
         const fixfloat* const y = cy + j0;
+        alignas(16) std::array<uint8_t, 64> near;
+        for (std::size_t k = 0; k < padded; ++k) {
+            const auto ax = static_cast<int32_t>(mX - static_cast<uint32_t>(x[k].RawValue()));
+            const auto ay = static_cast<int32_t>(mY - static_cast<uint32_t>(y[k].RawValue()));
+            near[k] = static_cast<uint8_t>((ax <= mLimit) & (ay <= mLimit));
+        }
+        // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to bit
+        // 56 + i and every other product term to a different bit, so no sum carries.
         uint64_t mask = 0;
-        for (std::size_t g = 0; g < n; g += 16) {
-            std::array<uint8_t, 16> near;
-            for (std::size_t k = 0; k < 16; ++k) {
-                const uint32_t ax = mX - static_cast<uint32_t>(x[g + k].RawValue());
-                const uint32_t ay = mY - static_cast<uint32_t>(y[g + k].RawValue());
-                near[k] = static_cast<uint8_t>((ax <= limit) & (ay <= limit));
-            }
-            // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to
-            // bit 56 + i and every other product term to a different bit, so no sum carries.
-            uint64_t lo;
-            uint64_t hi;
-            std::memcpy(&lo, near.data(), sizeof lo);
-            std::memcpy(&hi, near.data() + 8, sizeof hi);
-            const uint64_t bits =
-                ((lo * 0x0102040810204080ull) >> 56) | ((hi * 0x0102040810204080ull) >> 56 << 8);
-            mask |= bits << g;
+        for (std::size_t g = 0; g < padded; g += 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, near.data() + g, sizeof bytes);
+            mask |= ((bytes * 0x0102040810204080ull) >> 56) << g;
         }
         return mask & (~uint64_t{0} >> (64 - n));
     }
 
 private:
+    static constexpr uint32_t SignBit = 0x80000000u;
     uint32_t mT;
-    uint32_t mX;
+    uint32_t mX;      // m + t + 2^31
     uint32_t mY;
+    int32_t mLimit;  // 2t + 2^31, read signed
 };
 
 // The signed 16-bit difference a - b.
