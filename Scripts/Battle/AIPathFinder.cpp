@@ -85,7 +85,7 @@ public:
 private:
     static constexpr uint32_t SignBit = 0x80000000u;
     uint32_t mT;
-    uint32_t mX;      // m + t + 2^31
+    uint32_t mX;  // m + t + 2^31
     uint32_t mY;
     int32_t mLimit;  // 2t + 2^31, read signed
 };
