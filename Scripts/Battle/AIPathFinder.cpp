@@ -154,22 +154,37 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExt
                                                                                       fixfloat sizeY) const
 {
     BoundView view;
+    MeasureExtremesInto(bound, extent, sizeX, sizeY, view);
+    return view;
+}
+
+void AIPathFinder::BoundViewAngle::MeasureExtremesInto(const UnitBounds& bound, fixfloat extent,
+                                                       fixfloat sizeX, fixfloat sizeY, BoundView& view) const
+{
     view.Bound = &bound;
     view.Extent = extent;
     view.SizeX = sizeX;
     view.SizeY = sizeY;
-    bound.GetWorldVertices(extent + sizeX, extent + sizeY, view.Corners);
-    view.MinVtx = DVector2::MaxValue;
-    view.MaxVtx = DVector2::MinValue;
-    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
-        const DVector2& v = view.Corners[i];
-        if ((v - mFromPos).LengthSq() <= NearPointDistSq)
+    view.Split = false;
+    // Worked on locally: the view may live anywhere.
+    UnitBounds::Vertices corners;
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, corners);
+    view.Corners = corners;
+    const DVector2 from = mFromPos;
+    DVector2 minVtx = DVector2::MaxValue;
+    DVector2 maxVtx = DVector2::MinValue;
+    uint32_t counted = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const DVector2& v = corners[i];
+        if ((v - from).LengthSq() <= NearPointDistSq)
             continue;
-        view.CountedCorners = static_cast<uint8_t>(view.CountedCorners | (1u << i));
-        view.MinVtx.TakeMin(v);
-        view.MaxVtx.TakeMax(v);
+        counted |= 1u << i;
+        minVtx.TakeMin(v);
+        maxVtx.TakeMax(v);
     }
-    return view;
+    view.CountedCorners = static_cast<uint8_t>(counted);
+    view.MinVtx = minVtx;
+    view.MaxVtx = maxVtx;
 }
 
 void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
@@ -450,7 +465,9 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
     const auto closedBy = [&](int32_t pos) {
         if (watch == nullptr)
             return false;
-        watch->Open = AddClusterExtremes(pos, pos + 1, watch->Extent, watch->StickLane);
+        // AddClusterExtremes(pos, pos + 1, ...), pos being a position of the list.
+        watch->Open =
+            AddBoundExtremes(*mBounds[static_cast<std::size_t>(pos)], watch->Extent, watch->StickLane);
         return !watch->Open;
     };
     int32_t end = start + 1;
@@ -550,7 +567,7 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
         // once they close the lane (more boxes keep it closed) neither the rest of the cluster nor a corner
         // is needed. The narrow retry starts afresh.
         mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
-        mPendingViews.clear();
+        mPendingCount = 0;
         LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, true};
         GrowCluster(i, adjacentDist, &watch);
         if (!watch.Open)
@@ -617,7 +634,7 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
 {
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
-    mPendingViews.clear();
+    mPendingCount = 0;
     if (!AddClusterExtremes(adjacentStart, mRelevantBounds, extent, stickLane))
         return std::nullopt;
     return FinishRoundWay(source, stickLane, ctx);
@@ -630,21 +647,29 @@ bool AIPathFinder::AddClusterExtremes(int32_t from, int32_t end, fixfloat extent
         mBounds.at(static_cast<std::size_t>(end - 1));
     }
     for (int32_t i = from; i < end; ++i) {
-        const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
-        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-        mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
-        mViewAngle.AddExtremes(mPendingViews.back());
-        if (!mViewAngle.CheckLane(stickLane))
+        if (!AddBoundExtremes(*mBounds[static_cast<std::size_t>(i)], extent, stickLane))
             return false;
     }
     return true;
+}
+
+bool AIPathFinder::AddBoundExtremes(const UnitBounds& bound, fixfloat extent, Lane stickLane)
+{
+    const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+    if (mPendingCount == mPendingViews.size())
+        mPendingViews.emplace_back();
+    BoundViewAngle::BoundView& view = mPendingViews[mPendingCount++];
+    mViewAngle.MeasureExtremesInto(bound, extent, bound.SizeX(), sizeY, view);
+    mViewAngle.AddExtremes(view);
+    return mViewAngle.CheckLane(stickLane);
 }
 
 std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane stickLane, PathFindContext& ctx)
 {
     if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
-    for (BoundViewAngle::BoundView& view : mPendingViews) {
+    for (std::size_t i = 0; i < mPendingCount; ++i) {
+        BoundViewAngle::BoundView& view = mPendingViews[i];
         mViewAngle.MeasureSpans(view);
         mViewAngle.AddSpans(view);
     }
