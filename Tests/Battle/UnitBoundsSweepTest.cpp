@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -305,7 +306,8 @@ TEST(UnitBoundsSweepTest, SweptRayHitBeforeEqualsThePlainRule)
         fixfloat limit;
         switch (sweep.Pick(4)) {
         case 0:
-            limit = Raw(plainDist.RawValue() + sweep.Between(-2, 2));
+            limit = Raw(static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{plainDist.RawValue()} + sweep.Between(-2, 2), INT32_MIN, INT32_MAX)));
             break;
         case 1:
             limit = Raw(sweep.Between(-65536, 40 * 65536));
