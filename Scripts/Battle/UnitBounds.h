@@ -284,10 +284,10 @@ private:
     // True only when the exact swept test surely gives false or a distance of at least limit, given the
     // centre (z, w) in the ray frame and halfWidth >= 0. Every corner's y lies within R = mCornerReach of w
     // (as in BandSurelyMissed). Both distances the test interpolates are a corner's y plus k x t, with k the
-    // quotient e.Y / e.X of an edge e (|e.Y| <= 2R) and |t| <= |e.X| <= 2R; |k x t| stays within
-    // |e.Y| + (|t| >> 16) + 3 raw even where the quotient wraps, since it wraps only for |e.X| <= |e.Y| /
-    // 2^15. So both lie within 3R + (R >> 15) + 4 raw of w: at or below 0 is a miss, at or beyond limit too
-    // far. The bounds keep every coordinate and sum of the test clear of wrapping.
+    // quotient e.Y / e.X of an edge e (|e.Y| <= 2R) and |t| <= |e.X| <= 2R. |k x t| stays within
+    // |e.Y| + (|t| >> 16) + 3 raw even where the quotient wraps: it wraps only when 2^15 |e.X| <= |e.Y|.
+    // So both lie within 3R + (R >> 15) + 4 raw of w: at or below 0 is a miss, at or beyond limit too far.
+    // The bounds keep every coordinate and sum of the test clear of wrapping.
     bool HitSurelyOutside(OstrelLib::fixfloat z, OstrelLib::fixfloat w, OstrelLib::fixfloat halfWidth,
                           OstrelLib::fixfloat limit) const
     {
