@@ -44,50 +44,50 @@ int32_t HalfUnitCell(fixfloat v)
 
 // The far-pair rejection of the cluster growth for one member over the scratch centres:
 // AIPathFinder::CentresSurelyApart(m - c, reachBound) in the form |d| <= t <=> d + t in 0..2t (unsigned),
-// with m + t folded in.
+// with m + t folded in. The unsigned comparison u <= 2t is made signed by adding 2^31 to both sides
+// (modulo 2^32), which keeps the order: the compiler then turns the loop into plain vector code.
 class FarPairScan
 {
 public:
     FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
         : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
-          mX(static_cast<uint32_t>(mx.RawValue()) + mT), mY(static_cast<uint32_t>(my.RawValue()) + mT)
+          mX(static_cast<uint32_t>(mx.RawValue()) + mT + SignBit),
+          mY(static_cast<uint32_t>(my.RawValue()) + mT + SignBit),
+          mLimit(static_cast<int32_t>(2 * mT + SignBit))
     {
     }
     // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
     // exact test. The arrays hold readable entries up to the next multiple of 16 past j1 (those from j1 on
-    // are masked off): the fixed-length loops carry no branches, since near and far pairs alternate
-    // unpredictably, and the compiler turns them into vector code.
+    // are masked off): the loop carries no branches, since near and far pairs alternate unpredictably.
     uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
     {
-        const uint32_t limit = 2 * mT;
         const auto n = static_cast<std::size_t>(j1 - j0);
+        const std::size_t padded = (n + 15) & ~std::size_t{15};
         const fixfloat* const x = cx + j0;
         const fixfloat* const y = cy + j0;
+        alignas(16) std::array<uint8_t, 64> near;
+        for (std::size_t k = 0; k < padded; ++k) {
+            const auto ax = static_cast<int32_t>(mX - static_cast<uint32_t>(x[k].RawValue()));
+            const auto ay = static_cast<int32_t>(mY - static_cast<uint32_t>(y[k].RawValue()));
+            near[k] = static_cast<uint8_t>((ax <= mLimit) & (ay <= mLimit));
+        }
+        // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to bit
+        // 56 + i and every other product term to a different bit, so no sum carries.
         uint64_t mask = 0;
-        for (std::size_t g = 0; g < n; g += 16) {
-            std::array<uint8_t, 16> near;
-            for (std::size_t k = 0; k < 16; ++k) {
-                const uint32_t ax = mX - static_cast<uint32_t>(x[g + k].RawValue());
-                const uint32_t ay = mY - static_cast<uint32_t>(y[g + k].RawValue());
-                near[k] = static_cast<uint8_t>((ax <= limit) & (ay <= limit));
-            }
-            // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to
-            // bit 56 + i and every other product term to a different bit, so no sum carries.
-            uint64_t lo;
-            uint64_t hi;
-            std::memcpy(&lo, near.data(), sizeof lo);
-            std::memcpy(&hi, near.data() + 8, sizeof hi);
-            const uint64_t bits =
-                ((lo * 0x0102040810204080ull) >> 56) | ((hi * 0x0102040810204080ull) >> 56 << 8);
-            mask |= bits << g;
+        for (std::size_t g = 0; g < padded; g += 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, near.data() + g, sizeof bytes);
+            mask |= ((bytes * 0x0102040810204080ull) >> 56) << g;
         }
         return mask & (~uint64_t{0} >> (64 - n));
     }
 
 private:
+    static constexpr uint32_t SignBit = 0x80000000u;
     uint32_t mT;
-    uint32_t mX;
+    uint32_t mX;  // m + t + 2^31
     uint32_t mY;
+    int32_t mLimit;  // 2t + 2^31, read signed
 };
 
 // The signed 16-bit difference a - b.
@@ -154,22 +154,37 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExt
                                                                                       fixfloat sizeY) const
 {
     BoundView view;
+    MeasureExtremesInto(bound, extent, sizeX, sizeY, view);
+    return view;
+}
+
+void AIPathFinder::BoundViewAngle::MeasureExtremesInto(const UnitBounds& bound, fixfloat extent,
+                                                       fixfloat sizeX, fixfloat sizeY, BoundView& view) const
+{
     view.Bound = &bound;
     view.Extent = extent;
     view.SizeX = sizeX;
     view.SizeY = sizeY;
-    bound.GetWorldVertices(extent + sizeX, extent + sizeY, view.Corners);
-    view.MinVtx = DVector2::MaxValue;
-    view.MaxVtx = DVector2::MinValue;
-    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
-        const DVector2& v = view.Corners[i];
-        if ((v - mFromPos).LengthSq() <= NearPointDistSq)
+    view.Split = false;
+    // Worked on locally: the view may live anywhere.
+    UnitBounds::Vertices corners;
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, corners);
+    view.Corners = corners;
+    const DVector2 from = mFromPos;
+    DVector2 minVtx = DVector2::MaxValue;
+    DVector2 maxVtx = DVector2::MinValue;
+    uint32_t counted = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const DVector2& v = corners[i];
+        if ((v - from).LengthSq() <= NearPointDistSq)
             continue;
-        view.CountedCorners = static_cast<uint8_t>(view.CountedCorners | (1u << i));
-        view.MinVtx.TakeMin(v);
-        view.MaxVtx.TakeMax(v);
+        counted |= 1u << i;
+        minVtx.TakeMin(v);
+        maxVtx.TakeMax(v);
     }
-    return view;
+    view.CountedCorners = static_cast<uint8_t>(counted);
+    view.MinVtx = minVtx;
+    view.MaxVtx = maxVtx;
 }
 
 void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
@@ -397,12 +412,9 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
             b == mCenterBound.get() || viewRange.IsZero() || b->IsOverlapTo(start, viewRange);
         if (!considered)
             continue;
-        fixfloat dist;
-        fixangle normal;
-        if (b->RaySweptTest(ray, halfWidth, dist, normal) && dist < best) {
+        // RaySweptTest(ray, halfWidth, dist, normal) && dist < best.
+        if (b->RaySweptHitBefore(ray, halfWidth, best, best))
             found = i;
-            best = dist;
-        }
     }
     if (found < 0 || maxLength - best < fixfloat::One)
         return -1;  // nothing, or a blocker within 1 of the destination
@@ -453,7 +465,9 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
     const auto closedBy = [&](int32_t pos) {
         if (watch == nullptr)
             return false;
-        watch->Open = AddClusterExtremes(pos, pos + 1, watch->Extent, watch->StickLane);
+        // AddClusterExtremes(pos, pos + 1, ...), pos being a position of the list.
+        watch->Open =
+            AddBoundExtremes(*mBounds[static_cast<std::size_t>(pos)], watch->Extent, watch->StickLane);
         return !watch->Open;
     };
     int32_t end = start + 1;
@@ -553,7 +567,7 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
         // once they close the lane (more boxes keep it closed) neither the rest of the cluster nor a corner
         // is needed. The narrow retry starts afresh.
         mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
-        mPendingViews.clear();
+        mPendingCount = 0;
         LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, true};
         GrowCluster(i, adjacentDist, &watch);
         if (!watch.Open)
@@ -620,7 +634,7 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
 {
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
-    mPendingViews.clear();
+    mPendingCount = 0;
     if (!AddClusterExtremes(adjacentStart, mRelevantBounds, extent, stickLane))
         return std::nullopt;
     return FinishRoundWay(source, stickLane, ctx);
@@ -633,21 +647,29 @@ bool AIPathFinder::AddClusterExtremes(int32_t from, int32_t end, fixfloat extent
         mBounds.at(static_cast<std::size_t>(end - 1));
     }
     for (int32_t i = from; i < end; ++i) {
-        const UnitBounds& bound = *mBounds[static_cast<std::size_t>(i)];
-        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-        mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
-        mViewAngle.AddExtremes(mPendingViews.back());
-        if (!mViewAngle.CheckLane(stickLane))
+        if (!AddBoundExtremes(*mBounds[static_cast<std::size_t>(i)], extent, stickLane))
             return false;
     }
     return true;
+}
+
+bool AIPathFinder::AddBoundExtremes(const UnitBounds& bound, fixfloat extent, Lane stickLane)
+{
+    const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+    if (mPendingCount == mPendingViews.size())
+        mPendingViews.emplace_back();
+    BoundViewAngle::BoundView& view = mPendingViews[mPendingCount++];
+    mViewAngle.MeasureExtremesInto(bound, extent, bound.SizeX(), sizeY, view);
+    mViewAngle.AddExtremes(view);
+    return mViewAngle.CheckLane(stickLane);
 }
 
 std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane stickLane, PathFindContext& ctx)
 {
     if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
-    for (BoundViewAngle::BoundView& view : mPendingViews) {
+    for (std::size_t i = 0; i < mPendingCount; ++i) {
+        BoundViewAngle::BoundView& view = mPendingViews[i];
         mViewAngle.MeasureSpans(view);
         mViewAngle.AddSpans(view);
     }

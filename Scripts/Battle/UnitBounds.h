@@ -180,6 +180,28 @@ public:
         return RaySweptTestExact(ray, halfWidth, dist, normalDir);
     }
 
+    // RaySweptTest(ray, halfWidth, dist, normalDir) && dist < limit, for the nearest-hit search over many
+    // boxes: on true dist is the hit distance, on false it is left as it was. Boxes beside the band, wholly
+    // behind the start or surely not nearer than limit are passed over before the exact test.
+    bool RaySweptHitBefore(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat limit,
+                           OstrelLib::fixfloat& dist) const
+    {
+        // The centre in the ray frame, as the frame matrix has it.
+        const OstrelLib::DVector2 d = mPos - ray.Pos;
+        const OstrelLib::fixfloat z = (d.X * ray.InvCos) + (d.Y * ray.InvSin);
+        if (BandSurelyMissed(z, halfWidth))
+            return false;
+        const OstrelLib::fixfloat w = (-d.X * ray.InvSin) + (d.Y * ray.InvCos);
+        if (HitSurelyOutside(z, w, halfWidth, limit))
+            return false;
+        OstrelLib::fixfloat exact;
+        OstrelLib::fixangle normal;
+        if (!RaySweptTestExact(ray, halfWidth, exact, normal) || !(exact < limit))
+            return false;
+        dist = exact;
+        return true;
+    }
+
     // The BottomIndices row for a box of direction a examined in the frame of direction b:
     // (int16(a - b) >> 14) + 2.
     static constexpr int32_t BottomRow(OstrelLib::fixangle a, OstrelLib::fixangle b)
@@ -258,6 +280,24 @@ private:
         if ((c < 0 ? -c : c) + mCornerReach > INT32_MAX)
             return false;  // a corner's coordinate could wrap: leave it to the exact tests
         return c - mCornerReach > halfWidth.RawValue() || c + mCornerReach < (-halfWidth).RawValue();
+    }
+    // True only when the exact swept test surely gives false or a distance of at least limit, given the
+    // centre (z, w) in the ray frame and halfWidth >= 0. Every corner's y lies within R = mCornerReach of w
+    // (as in BandSurelyMissed). Both distances the test interpolates are a corner's y plus k x t, with k the
+    // quotient e.Y / e.X of an edge e (|e.Y| <= 2R) and |t| <= |e.X| <= 2R. |k x t| stays within
+    // |e.Y| + (|t| >> 16) + 3 raw even where the quotient wraps: it wraps only when 2^15 |e.X| <= |e.Y|.
+    // So both lie within 3R + (R >> 15) + 4 raw of w: at or below 0 is a miss, at or beyond limit too far.
+    // The bounds keep every coordinate and sum of the test clear of wrapping.
+    bool HitSurelyOutside(OstrelLib::fixfloat z, OstrelLib::fixfloat w, OstrelLib::fixfloat halfWidth,
+                          OstrelLib::fixfloat limit) const
+    {
+        const int64_t zr = z.RawValue();
+        const int64_t wr = w.RawValue();
+        if (halfWidth.RawValue() < 0 || mCornerReach > (int64_t{1} << 26) || zr < -(int64_t{1} << 29) ||
+            zr > (int64_t{1} << 29) || wr < -(int64_t{1} << 29) || wr > (int64_t{1} << 29))
+            return false;  // leave it to the exact test
+        const int64_t reach = 3 * mCornerReach + (mCornerReach >> 15) + 4;
+        return wr + reach <= 0 || wr - reach >= limit.RawValue();
     }
     // RaySweptTest without the side rejection.
     bool RaySweptTestExact(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,

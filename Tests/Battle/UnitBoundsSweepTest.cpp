@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -277,6 +278,57 @@ TEST(UnitBoundsSweepTest, SweptRayEqualsThePlainRule)
         ASSERT_EQ(normal, plainNormal) << n;
     }
     EXPECT_GT(hits, 3000);
+}
+
+// The nearest-hit form passes boxes over before the exact test (beside the band, wholly behind, surely not
+// nearer than the limit): it must give what the exact test and the comparison give, for limits around the
+// box's own distances and at the edges where the edge quotient wraps (edges nearly along the ray).
+TEST(UnitBoundsSweepTest, SweptRayHitBeforeEqualsThePlainRule)
+{
+    static constexpr std::array<int32_t, 7> halfWidths{0, 1, 6553, 32768, 65536, 200000, -65536};
+    Sweep sweep;
+    int32_t hits = 0;
+    int32_t cut = 0;
+    for (int32_t n = 0; n < 200000; ++n) {
+        const DVector2 start = sweep.Pos();
+        const auto box = sweep.Box(start + DVector2(sweep.Coord(), sweep.Coord()) * Raw(16384), 1);
+        // Now and then the ray runs along the box's edges, within a unit or two of its direction.
+        const fixangle dir =
+            sweep.Pick(4) == 0
+                ? box->Dir() + fixangle::FromValue(sweep.Between(-2, 2) + 0x4000 * sweep.Pick(4))
+                : sweep.Dir();
+        const fixfloat halfWidth =
+            Raw(halfWidths[Index(sweep.Pick(static_cast<int32_t>(halfWidths.size())))]);
+        fixfloat plainDist;
+        fixangle plainNormal;
+        const bool plain = PlainRaySweptTest(*box, start, dir, halfWidth, plainDist, plainNormal);
+        // Limits at, just off and far from the plain distance, and anywhere.
+        fixfloat limit;
+        switch (sweep.Pick(4)) {
+        case 0:
+            limit = Raw(static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{plainDist.RawValue()} + sweep.Between(-2, 2), INT32_MIN, INT32_MAX)));
+            break;
+        case 1:
+            limit = Raw(sweep.Between(-65536, 40 * 65536));
+            break;
+        case 2:
+            limit = fixfloat::MaxValue;
+            break;
+        default:
+            limit = Raw(sweep.Between(INT32_MIN, INT32_MAX));
+            break;
+        }
+        const bool expected = plain && plainDist < limit;
+        hits += expected ? 1 : 0;
+        cut += plain && !expected ? 1 : 0;
+        fixfloat dist = Raw(12345);
+        ASSERT_EQ(box->RaySweptHitBefore(UnitBounds::RayFrame(start, dir), halfWidth, limit, dist), expected)
+            << n;
+        ASSERT_EQ(dist, expected ? plainDist : Raw(12345)) << n;
+    }
+    EXPECT_GT(hits, 10000);  // the sweep reaches every outcome
+    EXPECT_GT(cut, 5000);
 }
 
 // The side rejection at its edge: a box whose nearest corner lies exactly on the band's edge still counts.
