@@ -13,6 +13,7 @@
 #include "Scripts/Battle/WeaponInst.h"
 
 #include <fmt/compile.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <string_view>
@@ -37,6 +38,18 @@ int32_t NegateWrap(int32_t n)
 int32_t ClampHp(int64_t hp, int32_t maxHp)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(hp, 0, std::max(0, maxHp)));
+}
+
+// A line of the normal log: the message is formatted into a stack buffer first and handed to the log as
+// one piece, which gives the same text as formatting into the log's string directly without growing that
+// string once per field (the per-hit lines are the log's bulk).
+template <class CompiledFormat, class... Args>
+void LogNormal(BattleMachine& bm, const CompiledFormat& format, const Args&... args)
+{
+    fmt::memory_buffer message;
+    fmt::format_to(fmt::appender(message), format, args...);
+    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(), FMT_COMPILE("{}"),
+                           std::string_view(message.data(), message.size()));
 }
 
 }  // namespace
@@ -136,11 +149,9 @@ void ActorComp::AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst*
         mDeathInfo->AttackWeapon = weapon;
     }
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, attacker, weapon, isPlayHitEffect);
-    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
-                           FMT_COMPILE("[{}] Damage: {} > {} ({}) / {} ({})"), std::string_view(DebugName),
-                           oldHP, mHP, NegateWrap(damage),
-                           attacker ? std::string_view(attacker->DebugName) : std::string_view(),
-                           weapon ? std::string_view(weapon->data->id) : std::string_view("none"));
+    LogNormal(bm, FMT_COMPILE("[{}] Damage: {} > {} ({}) / {} ({})"), std::string_view(DebugName), oldHP, mHP,
+              NegateWrap(damage), attacker ? std::string_view(attacker->DebugName) : std::string_view(),
+              weapon ? std::string_view(weapon->data->id) : std::string_view("none"));
 }
 
 void ActorComp::AddHp(fixfloat delta)
@@ -155,9 +166,7 @@ void ActorComp::AddHp(fixfloat delta)
     mHP = mEffectComp ? mEffectComp->CheckComaState(h, oldHP) : h;
     BattleMachine& bm = BM();
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, nullptr, nullptr, true);
-    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
-                           FMT_COMPILE("[{}] AddHp: {} > {} ({})"), std::string_view(DebugName), oldHP, mHP,
-                           d);
+    LogNormal(bm, FMT_COMPILE("[{}] AddHp: {} > {} ({})"), std::string_view(DebugName), oldHP, mHP, d);
 }
 
 void ActorComp::SetFullHP(int32_t hp)

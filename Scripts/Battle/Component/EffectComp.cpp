@@ -298,29 +298,22 @@ void EffectComp::Gather(EffectGatherContext& ctx, EffectType type)
     }
 }
 
-fixfloat EffectComp::GatherFloat(EffectType type, fixfloat pivot, UserData userData1, UserData userData2)
+fixfloat EffectComp::GatherFloatOf(EffectType type, fixfloat pivot, UserData userData1, UserData userData2)
 {
-    // Nothing gathered: CalcValue gives (pivot + pivot x 0) + 0 = pivot.
-    if (!MayHaveType(type))
-        return pivot;
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.CalcValue(pivot);
 }
 
-bool EffectComp::GatherBool(EffectType type, UserData userData1, UserData userData2)
+bool EffectComp::GatherBoolOf(EffectType type, UserData userData1, UserData userData2)
 {
-    if (!MayHaveType(type))
-        return false;  // nothing gathered: the flag stays 0
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.IsTrue();
 }
 
-int32_t EffectComp::GatherInt(EffectType type, UserData userData1, UserData userData2)
+int32_t EffectComp::GatherIntOf(EffectType type, UserData userData1, UserData userData2)
 {
-    if (!MayHaveType(type))
-        return 0;  // nothing gathered: no bits
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.GetIntValue();

@@ -160,18 +160,33 @@ public:
 
     // ---- Gathering ----
 
-    // The value of the type's effects on the pivot.
+    // The value of the type's effects on the pivot. Without an effect of the type nothing is gathered and
+    // CalcValue gives (pivot + pivot x 0) + 0 = pivot, answered here without building a context.
     OstrelLib::fixfloat GatherFloat(EffectType type, OstrelLib::fixfloat pivot, UserData userData1 = {},
-                                    UserData userData2 = {});
-    // The type's flag (the context's integer above 0).
-    bool GatherBool(EffectType type, UserData userData1 = {}, UserData userData2 = {});
-    // The type's integer (bit set).
-    int32_t GatherInt(EffectType type, UserData userData1 = {}, UserData userData2 = {});
+                                    UserData userData2 = {})
+    {
+        return MayHaveType(type) ? GatherFloatOf(type, pivot, userData1, userData2) : pivot;
+    }
+    // The type's flag (the context's integer above 0); false without an effect of the type.
+    bool GatherBool(EffectType type, UserData userData1 = {}, UserData userData2 = {})
+    {
+        return MayHaveType(type) && GatherBoolOf(type, userData1, userData2);
+    }
+    // The type's integer (bit set); 0 without an effect of the type.
+    int32_t GatherInt(EffectType type, UserData userData1 = {}, UserData userData2 = {})
+    {
+        return MayHaveType(type) ? GatherIntOf(type, userData1, userData2) : 0;
+    }
     // Every attached effect of the type whose condition passes for the context adds its part, in attach
     // order.
     void Gather(EffectGatherContext& ctx, EffectType type);
 
 private:
+    // The gathering itself behind GatherFloat, GatherBool and GatherInt.
+    OstrelLib::fixfloat GatherFloatOf(EffectType type, OstrelLib::fixfloat pivot, UserData userData1,
+                                      UserData userData2);
+    bool GatherBoolOf(EffectType type, UserData userData1, UserData userData2);
+    int32_t GatherIntOf(EffectType type, UserData userData1, UserData userData2);
     BattleMachine& Machine() const;
     // The attach hooks of the actor, the renderer and the log.
     void OnEffectAttach(EffectInst* inst);
