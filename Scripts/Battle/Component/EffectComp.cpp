@@ -397,8 +397,9 @@ fixfloat EffectComp::GetAtkRange(fixfloat pivot, const WeaponInst* weaponInst)
     return GatherFloat(EffectType::atkRange, pivot, weaponInst).Clamp(kTenth, fixfloat(100));
 }
 
-fixfloat EffectComp::GetAtkSpeed(fixfloat pivot, const WeaponInst* weaponInst)
+fixfloat EffectComp::GetAtkSpeedOf(fixfloat pivot, const WeaponInst* weaponInst)
 {
+    static_assert(AtkSpeedMin == kTenth && AtkSpeedMax == fixfloat(100));
     // Nothing to gather: CalcValue gives the pivot, clamped below. A pivot the clamp keeps comes back as it
     // is on either path, so the weapon test is not needed for it.
     const bool nothing = !MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk);
@@ -484,10 +485,8 @@ fixfloat EffectComp::GetSyncRotateSpeed(fixfloat pivot, fixfloat syncSpeedRatio)
     return value;
 }
 
-bool EffectComp::GetAtkDisable(WeaponType weaponType)
+bool EffectComp::GetAtkDisableOf(WeaponType weaponType)
 {
-    if (!MayHaveType(EffectType::atkDisable) && !MayHaveType(EffectType::weaponUsageLimit))
-        return false;  // both sets empty: no bit
     const int32_t disabled = GatherInt(EffectType::atkDisable);
     const int32_t limited = GatherInt(EffectType::weaponUsageLimit);
     return Bit(disabled | limited, weaponType);

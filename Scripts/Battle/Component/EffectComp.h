@@ -129,7 +129,14 @@ public:
     OstrelLib::fixfloat GetRecoveryCp(OstrelLib::fixfloat pivot);
     int32_t GetMaxCp(int32_t pivot);
     OstrelLib::fixfloat GetAtkRange(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst);
-    OstrelLib::fixfloat GetAtkSpeed(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst);
+    OstrelLib::fixfloat GetAtkSpeed(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst)
+    {
+        // Nothing to gather and a pivot the clamp keeps: every path of GetAtkSpeedOf gives the pivot.
+        if (!MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk) &&
+            pivot >= AtkSpeedMin && pivot <= AtkSpeedMax)
+            return pivot;
+        return GetAtkSpeedOf(pivot, weaponInst);
+    }
     OstrelLib::fixfloat GetTrainingSpeed(OstrelLib::fixfloat pivot);
     OstrelLib::fixfloat GetReduceDamage(OstrelLib::fixfloat origDamage, ActorComp* attacker,
                                         const WeaponInst* weapon, OstrelLib::fixangle firedAngle);
@@ -143,7 +150,13 @@ public:
     OstrelLib::fixfloat GetAppearTime(OstrelLib::fixfloat pivot);
     OstrelLib::fixfloat GetRotateSpeed(OstrelLib::fixfloat pivot);
     OstrelLib::fixfloat GetSyncRotateSpeed(OstrelLib::fixfloat pivot, OstrelLib::fixfloat syncSpeedRatio);
-    bool GetAtkDisable(WeaponType weaponType);
+    bool GetAtkDisable(WeaponType weaponType)
+    {
+        // Both sets empty: no bit.
+        if (!MayHaveType(EffectType::atkDisable) && !MayHaveType(EffectType::weaponUsageLimit))
+            return false;
+        return GetAtkDisableOf(weaponType);
+    }
     bool GetInstantKill(WeaponType weaponType);
     UnitTypeBits GetCloakDetect();
     UnitTypeBits GetWeaponTarget(UnitTypeBits pivot);
@@ -187,6 +200,12 @@ private:
                                       UserData userData2);
     bool GatherBoolOf(EffectType type, UserData userData1, UserData userData2);
     int32_t GatherIntOf(EffectType type, UserData userData1, UserData userData2);
+    // The plain rules behind GetAtkSpeed and GetAtkDisable.
+    OstrelLib::fixfloat GetAtkSpeedOf(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst);
+    bool GetAtkDisableOf(WeaponType weaponType);
+    // GetAtkSpeed's clamp: 0.1 (truncated) .. 100.
+    static constexpr OstrelLib::fixfloat AtkSpeedMin = OstrelLib::fixfloat::FromValue(6553);
+    static constexpr OstrelLib::fixfloat AtkSpeedMax = OstrelLib::fixfloat(100);
     BattleMachine& Machine() const;
     // The attach hooks of the actor, the renderer and the log.
     void OnEffectAttach(EffectInst* inst);
