@@ -251,7 +251,7 @@ void ActorComp::StartAppear()
 
 void ActorComp::Tick(float /*deltaTime*/)
 {
-    if (mTimer)
+    if (mTimer && mTimer->Count() > 0)  // an empty queue has nothing due
         mTimer->Tick();
     mTimeAction->Tick();
     if (mParty)

@@ -298,29 +298,22 @@ void EffectComp::Gather(EffectGatherContext& ctx, EffectType type)
     }
 }
 
-fixfloat EffectComp::GatherFloat(EffectType type, fixfloat pivot, UserData userData1, UserData userData2)
+fixfloat EffectComp::GatherFloatOf(EffectType type, fixfloat pivot, UserData userData1, UserData userData2)
 {
-    // Nothing gathered: CalcValue gives (pivot + pivot x 0) + 0 = pivot.
-    if (!MayHaveType(type))
-        return pivot;
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.CalcValue(pivot);
 }
 
-bool EffectComp::GatherBool(EffectType type, UserData userData1, UserData userData2)
+bool EffectComp::GatherBoolOf(EffectType type, UserData userData1, UserData userData2)
 {
-    if (!MayHaveType(type))
-        return false;  // nothing gathered: the flag stays 0
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.IsTrue();
 }
 
-int32_t EffectComp::GatherInt(EffectType type, UserData userData1, UserData userData2)
+int32_t EffectComp::GatherIntOf(EffectType type, UserData userData1, UserData userData2)
 {
-    if (!MayHaveType(type))
-        return 0;  // nothing gathered: no bits
     EffectGatherContext ctx(userData1, userData2);
     Gather(ctx, type);
     return ctx.GetIntValue();
@@ -404,8 +397,9 @@ fixfloat EffectComp::GetAtkRange(fixfloat pivot, const WeaponInst* weaponInst)
     return GatherFloat(EffectType::atkRange, pivot, weaponInst).Clamp(kTenth, fixfloat(100));
 }
 
-fixfloat EffectComp::GetAtkSpeed(fixfloat pivot, const WeaponInst* weaponInst)
+fixfloat EffectComp::GetAtkSpeedOf(fixfloat pivot, const WeaponInst* weaponInst)
 {
+    static_assert(AtkSpeedMin == kTenth && AtkSpeedMax == fixfloat(100));
     // Nothing to gather: CalcValue gives the pivot, clamped below. A pivot the clamp keeps comes back as it
     // is on either path, so the weapon test is not needed for it.
     const bool nothing = !MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk);
@@ -491,10 +485,8 @@ fixfloat EffectComp::GetSyncRotateSpeed(fixfloat pivot, fixfloat syncSpeedRatio)
     return value;
 }
 
-bool EffectComp::GetAtkDisable(WeaponType weaponType)
+bool EffectComp::GetAtkDisableOf(WeaponType weaponType)
 {
-    if (!MayHaveType(EffectType::atkDisable) && !MayHaveType(EffectType::weaponUsageLimit))
-        return false;  // both sets empty: no bit
     const int32_t disabled = GatherInt(EffectType::atkDisable);
     const int32_t limited = GatherInt(EffectType::weaponUsageLimit);
     return Bit(disabled | limited, weaponType);

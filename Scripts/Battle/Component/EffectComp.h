@@ -129,7 +129,14 @@ public:
     OstrelLib::fixfloat GetRecoveryCp(OstrelLib::fixfloat pivot);
     int32_t GetMaxCp(int32_t pivot);
     OstrelLib::fixfloat GetAtkRange(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst);
-    OstrelLib::fixfloat GetAtkSpeed(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst);
+    OstrelLib::fixfloat GetAtkSpeed(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst)
+    {
+        // Nothing to gather and a pivot the clamp keeps: every path of GetAtkSpeedOf gives the pivot.
+        if (!MayHaveType(EffectType::atkSpeed) && !MayHaveType(EffectType::atkSpeedBsk) &&
+            pivot >= AtkSpeedMin && pivot <= AtkSpeedMax)
+            return pivot;
+        return GetAtkSpeedOf(pivot, weaponInst);
+    }
     OstrelLib::fixfloat GetTrainingSpeed(OstrelLib::fixfloat pivot);
     OstrelLib::fixfloat GetReduceDamage(OstrelLib::fixfloat origDamage, ActorComp* attacker,
                                         const WeaponInst* weapon, OstrelLib::fixangle firedAngle);
@@ -143,7 +150,13 @@ public:
     OstrelLib::fixfloat GetAppearTime(OstrelLib::fixfloat pivot);
     OstrelLib::fixfloat GetRotateSpeed(OstrelLib::fixfloat pivot);
     OstrelLib::fixfloat GetSyncRotateSpeed(OstrelLib::fixfloat pivot, OstrelLib::fixfloat syncSpeedRatio);
-    bool GetAtkDisable(WeaponType weaponType);
+    bool GetAtkDisable(WeaponType weaponType)
+    {
+        // Both sets empty: no bit.
+        if (!MayHaveType(EffectType::atkDisable) && !MayHaveType(EffectType::weaponUsageLimit))
+            return false;
+        return GetAtkDisableOf(weaponType);
+    }
     bool GetInstantKill(WeaponType weaponType);
     UnitTypeBits GetCloakDetect();
     UnitTypeBits GetWeaponTarget(UnitTypeBits pivot);
@@ -160,18 +173,39 @@ public:
 
     // ---- Gathering ----
 
-    // The value of the type's effects on the pivot.
+    // The value of the type's effects on the pivot. Without an effect of the type nothing is gathered and
+    // CalcValue gives (pivot + pivot x 0) + 0 = pivot, answered here without building a context.
     OstrelLib::fixfloat GatherFloat(EffectType type, OstrelLib::fixfloat pivot, UserData userData1 = {},
-                                    UserData userData2 = {});
-    // The type's flag (the context's integer above 0).
-    bool GatherBool(EffectType type, UserData userData1 = {}, UserData userData2 = {});
-    // The type's integer (bit set).
-    int32_t GatherInt(EffectType type, UserData userData1 = {}, UserData userData2 = {});
+                                    UserData userData2 = {})
+    {
+        return MayHaveType(type) ? GatherFloatOf(type, pivot, userData1, userData2) : pivot;
+    }
+    // The type's flag (the context's integer above 0); false without an effect of the type.
+    bool GatherBool(EffectType type, UserData userData1 = {}, UserData userData2 = {})
+    {
+        return MayHaveType(type) && GatherBoolOf(type, userData1, userData2);
+    }
+    // The type's integer (bit set); 0 without an effect of the type.
+    int32_t GatherInt(EffectType type, UserData userData1 = {}, UserData userData2 = {})
+    {
+        return MayHaveType(type) ? GatherIntOf(type, userData1, userData2) : 0;
+    }
     // Every attached effect of the type whose condition passes for the context adds its part, in attach
     // order.
     void Gather(EffectGatherContext& ctx, EffectType type);
 
 private:
+    // The gathering itself behind GatherFloat, GatherBool and GatherInt.
+    OstrelLib::fixfloat GatherFloatOf(EffectType type, OstrelLib::fixfloat pivot, UserData userData1,
+                                      UserData userData2);
+    bool GatherBoolOf(EffectType type, UserData userData1, UserData userData2);
+    int32_t GatherIntOf(EffectType type, UserData userData1, UserData userData2);
+    // The plain rules behind GetAtkSpeed and GetAtkDisable.
+    OstrelLib::fixfloat GetAtkSpeedOf(OstrelLib::fixfloat pivot, const WeaponInst* weaponInst);
+    bool GetAtkDisableOf(WeaponType weaponType);
+    // GetAtkSpeed's clamp: 0.1 (truncated) .. 100.
+    static constexpr OstrelLib::fixfloat AtkSpeedMin = OstrelLib::fixfloat::FromValue(6553);
+    static constexpr OstrelLib::fixfloat AtkSpeedMax = OstrelLib::fixfloat(100);
     BattleMachine& Machine() const;
     // The attach hooks of the actor, the renderer and the log.
     void OnEffectAttach(EffectInst* inst);

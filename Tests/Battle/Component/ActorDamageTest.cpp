@@ -3,6 +3,8 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/DamageAmplifier.h"
 
+#include <fmt/format.h>
+
 namespace Torka::Test {
 namespace {
 
@@ -63,6 +65,23 @@ TEST_F(ActorDamageTest, AHitLogsAndNotifiesTheHpChange)
     EXPECT_NE(log.find("Damage: 89 > 84 (-5) / " + victim->DebugName + " (none)"), std::string::npos) << log;
     EXPECT_EQ(renderer.events, (std::vector<std::string>{"Hp " + victim->DebugName + " 100>89",
                                                          "Hp " + victim->DebugName + " 89>84"}));
+}
+
+// A damage line is formatted apart before it enters the log: on the stack when it surely fits, else in a
+// growing buffer. Both give the line the log's own format gives.
+TEST_F(ActorDamageTest, DamageLinesOfShortAndLongNamesMatchThePlainFormat)
+{
+    for (const std::size_t length : {std::size_t{1}, std::size_t{90}, std::size_t{400}}) {
+        victim->mHP = victim->mMaxHP = 100;
+        victim->DebugName = std::string(length, 'v');
+        const std::string& log = bm->Debug().GetMsg(BattleDebug::Type::Normal);
+        const std::size_t before = log.size();
+        victim->AddDamageDirect(-2147483647 - 1, victim, gun.get(), victim->Pos(), true, false);
+        const std::string expected =
+            fmt::format("{:>4}:[{}] Damage: 100 > 100 (-2147483648) / {} (W_Gun)\r\n", bm->CurrentTick(),
+                        victim->DebugName, victim->DebugName);
+        EXPECT_EQ(log.substr(before), expected) << length;
+    }
 }
 
 TEST_F(ActorDamageTest, AddHpRoundsHalvesUpClampsAndLeavesTheDamageRecord)
