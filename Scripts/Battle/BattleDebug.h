@@ -11,8 +11,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Torka {
@@ -46,14 +46,18 @@ public:
         LogCompiled(type, tick, format, std::forward<Args>(args)...);
     }
     // The same with any format fmt takes: one compiled at the call site (FMT_COMPILE) gives the same text
-    // without parsing the format at run time, for lines written on every hit.
+    // without parsing the format at run time, for lines written on every hit. The line is put together
+    // apart (on the stack up to 500 characters) and appended once: formatting into the log's string
+    // directly grows it once per field.
     template <class CompiledFormat, class... Args>
     void LogCompiled(Type type, int32_t tick, const CompiledFormat& format, Args&&... args)
     {
-        std::string& log = Buffer(type);
-        fmt::format_to(std::back_inserter(log), FMT_COMPILE("{:>4}:"), tick);
-        fmt::format_to(std::back_inserter(log), format, std::forward<Args>(args)...);
-        log += "\r\n";
+        static constexpr std::string_view LineEnd = "\r\n";
+        fmt::memory_buffer line;
+        fmt::format_to(fmt::appender(line), FMT_COMPILE("{:>4}:"), tick);
+        fmt::format_to(fmt::appender(line), format, std::forward<Args>(args)...);
+        line.append(LineEnd.data(), LineEnd.data() + LineEnd.size());
+        Buffer(type).append(line.data(), line.size());
     }
 
     const std::string& GetMsg(Type type) const

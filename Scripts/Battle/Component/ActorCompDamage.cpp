@@ -13,10 +13,8 @@
 #include "Scripts/Battle/WeaponInst.h"
 
 #include <fmt/compile.h>
-#include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace Torka {
@@ -39,38 +37,6 @@ int32_t NegateWrap(int32_t n)
 int32_t ClampHp(int64_t hp, int32_t maxHp)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(hp, 0, std::max(0, maxHp)));
-}
-
-// The most characters a field of a log line can take.
-std::size_t FieldBound(std::string_view text)
-{
-    return text.size();
-}
-std::size_t FieldBound(int32_t)
-{
-    return 11;  // "-2147483648"
-}
-
-// A line of the normal log: the message is formatted apart first and handed to the log as one piece,
-// which gives the same text as formatting into the log's string directly without growing that string
-// once per field (the per-hit lines are the log's bulk). A message whose bound (the whole format text
-// plus every field at its longest) fits the stack array is written there, others into a growing buffer.
-template <class CompiledFormat, class... Args>
-void LogNormal(BattleMachine& bm, const CompiledFormat& format, const Args&... args)
-{
-    const auto log = [&bm](std::string_view message) {
-        bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(), FMT_COMPILE("{}"), message);
-    };
-    std::array<char, 256> local;
-    const std::size_t bound = fmt::string_view(format).size() + (FieldBound(args) + ...);
-    if (bound <= local.size()) {
-        const char* end = fmt::format_to(local.data(), format, args...);
-        log(std::string_view(local.data(), static_cast<std::size_t>(end - local.data())));
-        return;
-    }
-    fmt::memory_buffer message;
-    fmt::format_to(fmt::appender(message), format, args...);
-    log(std::string_view(message.data(), message.size()));
 }
 
 }  // namespace
@@ -170,9 +136,11 @@ void ActorComp::AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst*
         mDeathInfo->AttackWeapon = weapon;
     }
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, attacker, weapon, isPlayHitEffect);
-    LogNormal(bm, FMT_COMPILE("[{}] Damage: {} > {} ({}) / {} ({})"), std::string_view(DebugName), oldHP, mHP,
-              NegateWrap(damage), attacker ? std::string_view(attacker->DebugName) : std::string_view(),
-              weapon ? std::string_view(weapon->data->id) : std::string_view("none"));
+    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
+                           FMT_COMPILE("[{}] Damage: {} > {} ({}) / {} ({})"), std::string_view(DebugName),
+                           oldHP, mHP, NegateWrap(damage),
+                           attacker ? std::string_view(attacker->DebugName) : std::string_view(),
+                           weapon ? std::string_view(weapon->data->id) : std::string_view("none"));
 }
 
 void ActorComp::AddHp(fixfloat delta)
@@ -187,7 +155,9 @@ void ActorComp::AddHp(fixfloat delta)
     mHP = mEffectComp ? mEffectComp->CheckComaState(h, oldHP) : h;
     BattleMachine& bm = BM();
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, nullptr, nullptr, true);
-    LogNormal(bm, FMT_COMPILE("[{}] AddHp: {} > {} ({})"), std::string_view(DebugName), oldHP, mHP, d);
+    bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),
+                           FMT_COMPILE("[{}] AddHp: {} > {} ({})"), std::string_view(DebugName), oldHP, mHP,
+                           d);
 }
 
 void ActorComp::SetFullHP(int32_t hp)

@@ -67,7 +67,7 @@ TEST_F(ActorDamageTest, AHitLogsAndNotifiesTheHpChange)
                                                          "Hp " + victim->DebugName + " 89>84"}));
 }
 
-// A damage line is formatted apart before it enters the log: on the stack when it surely fits, else in a
+// A log line is put together apart before it enters the log: on the stack when it fits, else in a
 // growing buffer. Both give the line the log's own format gives.
 TEST_F(ActorDamageTest, DamageLinesOfShortAndLongNamesMatchThePlainFormat)
 {
