@@ -188,17 +188,8 @@ MovingPos ActorParty::GetPartyAttackTarget(ActorComp* actor) const
         return MovingPos::Empty;
     ActorComp* nearest = nullptr;
     fixfloat nearestDist;
-    const auto members = Members();
-    if (mMemberAttacks.size() < members.size())
-        mMemberAttacks.resize(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const ActorComp* member = members[i];
-        // A member's attack component is attached in its set-up and never detached, so the look-up is
-        // kept per slot and made again only when another member has moved into the slot.
-        MemberAttack& slot = mMemberAttacks[i];
-        if (slot.Member != member)
-            slot = {member, member->Container()->Get<AttackComp>()};
-        const AttackComp* attack = slot.Attack;
+    for (const ActorComp* member : Members()) {
+        const AttackComp* attack = member->Container()->Get<AttackComp>();
         ActorComp* target = attack ? attack->Target() : nullptr;
         if (!target)
             continue;

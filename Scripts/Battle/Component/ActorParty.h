@@ -19,7 +19,6 @@
 namespace Torka {
 
 class ActorComp;
-class AttackComp;
 class SpawnData;
 class SquadWeapon;
 
@@ -130,13 +129,6 @@ private:
     ActorComp* mLeader = nullptr;
     std::vector<ActorComp*> mMembers;  // UnitCount slots: live members first, then none
     std::vector<OstrelLib::DVector2> mOffsetList;
-    // Per member slot: the member last seen there and its attack component (see GetPartyAttackTarget).
-    struct MemberAttack
-    {
-        const ActorComp* Member = nullptr;
-        const AttackComp* Attack = nullptr;
-    };
-    mutable std::vector<MemberAttack> mMemberAttacks;
     OstrelLib::DVector2 mClusterPos;
     OstrelLib::fixfloat mBoundingRadius;
     int32_t mTotalHP = 0;
