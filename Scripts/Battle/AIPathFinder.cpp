@@ -154,19 +154,10 @@ AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExt
                                                                                       fixfloat sizeY) const
 {
     BoundView view;
-    MeasureExtremesInto(bound, extent, sizeX, sizeY, view);
-    return view;
-}
-
-void AIPathFinder::BoundViewAngle::MeasureExtremesInto(const UnitBounds& bound, fixfloat extent,
-                                                       fixfloat sizeX, fixfloat sizeY, BoundView& view) const
-{
     view.Bound = &bound;
     view.Extent = extent;
     view.SizeX = sizeX;
     view.SizeY = sizeY;
-    view.Split = false;
-    // Worked on locally: the view may live anywhere.
     UnitBounds::Vertices corners;
     bound.GetWorldVertices(extent + sizeX, extent + sizeY, corners);
     view.Corners = corners;
@@ -185,6 +176,7 @@ void AIPathFinder::BoundViewAngle::MeasureExtremesInto(const UnitBounds& bound, 
     view.CountedCorners = static_cast<uint8_t>(counted);
     view.MinVtx = minVtx;
     view.MaxVtx = maxVtx;
+    return view;
 }
 
 void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
@@ -567,7 +559,7 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
         // once they close the lane (more boxes keep it closed) neither the rest of the cluster nor a corner
         // is needed. The narrow retry starts afresh.
         mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
-        mPendingCount = 0;
+        mPendingViews.clear();
         LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, true};
         GrowCluster(i, adjacentDist, &watch);
         if (!watch.Open)
@@ -634,7 +626,7 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
 {
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
-    mPendingCount = 0;
+    mPendingViews.clear();
     if (!AddClusterExtremes(adjacentStart, mRelevantBounds, extent, stickLane))
         return std::nullopt;
     return FinishRoundWay(source, stickLane, ctx);
@@ -656,11 +648,8 @@ bool AIPathFinder::AddClusterExtremes(int32_t from, int32_t end, fixfloat extent
 bool AIPathFinder::AddBoundExtremes(const UnitBounds& bound, fixfloat extent, Lane stickLane)
 {
     const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-    if (mPendingCount == mPendingViews.size())
-        mPendingViews.emplace_back();
-    BoundViewAngle::BoundView& view = mPendingViews[mPendingCount++];
-    mViewAngle.MeasureExtremesInto(bound, extent, bound.SizeX(), sizeY, view);
-    mViewAngle.AddExtremes(view);
+    mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
+    mViewAngle.AddExtremes(mPendingViews.back());
     return mViewAngle.CheckLane(stickLane);
 }
 
@@ -668,8 +657,7 @@ std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane sti
 {
     if (!mViewAngle.CheckLane(stickLane))
         return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
-    for (std::size_t i = 0; i < mPendingCount; ++i) {
-        BoundViewAngle::BoundView& view = mPendingViews[i];
+    for (BoundViewAngle::BoundView& view : mPendingViews) {
         mViewAngle.MeasureSpans(view);
         mViewAngle.AddSpans(view);
     }

@@ -126,10 +126,6 @@ public:
                                OstrelLib::fixfloat sizeY) const;
         BoundView MeasureExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent,
                                   OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
-        // MeasureExtremes into a view slot that may hold an earlier box's view: every field the later steps
-        // read is set (the spans and area terms by MeasureSpans).
-        void MeasureExtremesInto(const UnitBounds& bound, OstrelLib::fixfloat extent,
-                                 OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY, BoundView& view) const;
         void MeasureSpans(BoundView& view) const;
         void AddView(const BoundView& view);
         void AddExtremes(const BoundView& view);
@@ -323,7 +319,7 @@ private:
     // false as soon as the lane rule closes the way (adding boxes only moves the extremes outward, so it
     // stays closed, and neither the other boxes nor the angles of the corners are needed).
     bool AddClusterExtremes(int32_t from, int32_t end, OstrelLib::fixfloat extent, Lane stickLane);
-    // One box of AddClusterExtremes: its view measured into the next pending slot and its extremes added;
+    // One box of AddClusterExtremes: its view measured and appended, and its extremes added;
     // false when the lane is closed now.
     bool AddBoundExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent, Lane stickLane);
     // SelectRoundWay's second part, over the views added: the lane rule, the spans, the corner.
@@ -342,10 +338,8 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<UnitBounds*> mGathered;  // the first search's list after the exclusions
-    // SelectRoundWay's views, in box order: the first mPendingCount slots (the slots are kept for reuse).
-    std::vector<BoundViewAngle::BoundView> mPendingViews;
-    std::size_t mPendingCount = 0;
+    std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
+    std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
 }  // namespace Torka
