@@ -348,7 +348,6 @@ void CollisionHandler::FindNearPairs(bool again)
     mSweepHigh.resize(m);
     mSweepXHigh.resize(m);
     mSweepWidth.resize(m);
-    mHitEnd.resize(m);
     SweepEntry* const sweep = mSweep.data();
     int32_t* const low = mSweepLow.data();
     int32_t* const high = mSweepHigh.data();
@@ -370,44 +369,44 @@ void CollisionHandler::FindNearPairs(bool again)
     low[m] = INT32_MAX;
 
     // The entries whose intervals overlap that of entry a follow it up to the first low end at or above
-    // its high end; those within the reach sum e on x are collected branch-free, after a's earlier ones:
-    // |dx| < e in one unsigned comparison, dx + e - 1 < 2 e - 1 (e >= 1 and dx + e far from wrapping),
-    // written as (xb + rb) - (xa - ra + 1) < (2 rb - 1) + 2 ra.
+    // its high end; those within the reach sum e on x are collected branch-free as (a, b), a's after the
+    // earlier ones: |dx| < e in one unsigned comparison, dx + e - 1 < 2 e - 1 (e >= 1 and dx + e far from
+    // wrapping), written as (xb + rb) - (xa - ra + 1) < (2 rb - 1) + 2 ra.
     std::size_t hitCount = 0;
-    uint32_t* const hitEnd = mHitEnd.data();
     for (std::size_t a = 0; a < m; ++a) {
         if (mHits.size() < hitCount + m - a)
             mHits.resize(2 * (hitCount + m - a));
-        uint32_t* const hits = mHits.data();
+        uint64_t* const hits = mHits.data();
         const int32_t ha = high[a];
         const auto xa =
             static_cast<uint32_t>(sweep[a].X - mReach[static_cast<std::size_t>(sweep[a].Index)] + 1);
         const uint32_t wa = widths[a] + 1;
+        const uint64_t first = uint64_t{a} << 32;
         for (std::size_t b = a + 1; low[b] < ha; ++b) {
-            hits[hitCount] = static_cast<uint32_t>(b);
+            hits[hitCount] = first | b;
             hitCount += xHigh[b] - xa < widths[b] + wa ? 1 : 0;
         }
-        hitEnd[a] = static_cast<uint32_t>(hitCount);
     }
     if (mPairs.size() < hitCount + mWide.size() * n)
         mPairs.resize(hitCount + mWide.size() * n);
     pairs = mPairs.data();
-    // The exact test of every collected pair.
-    const uint32_t* const hits = mHits.data();
-    std::size_t h = 0;
-    for (std::size_t a = 0; a < m; ++a) {
-        const SweepEntry& sa = sweep[a];
-        for (const std::size_t end = hitEnd[a]; h < end; ++h) {
-            const SweepEntry& sb = sweep[hits[h]];
-            const int32_t r =
-                sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
-            if (RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) >= int64_t{r} * r)
-                continue;
-            if (sa.Index < sb.Index)
-                keep(static_cast<std::size_t>(sa.Index), static_cast<std::size_t>(sb.Index), r);
-            else
-                keep(static_cast<std::size_t>(sb.Index), static_cast<std::size_t>(sa.Index), r);
-        }
+    // The exact distance test of every collected pair, in collection order, writes each pair (lower index
+    // first) and keeps the near ones by advancing the count: the outcome is data-dependent, a branch on
+    // it would often be mispredicted. The producer and cell checks then filter the near pairs in place.
+    const uint64_t* const hits = mHits.data();
+    std::size_t nearCount = 0;
+    for (std::size_t h = 0; h < hitCount; ++h) {
+        const SweepEntry& sa = sweep[hits[h] >> 32];
+        const SweepEntry& sb = sweep[hits[h] & 0xFFFFFFFFu];
+        const int32_t r =
+            sa.Terms[static_cast<std::size_t>(sb.Type)] + sb.Terms[static_cast<std::size_t>(sa.Type)];
+        const int32_t swap = (sa.Index ^ sb.Index) & -static_cast<int32_t>(sb.Index < sa.Index);
+        pairs[nearCount] = {sa.Index ^ swap, sb.Index ^ swap, r};
+        nearCount += RawDistanceSq(sa.X, sa.Y, sb.X, sb.Y) < int64_t{r} * r ? 1 : 0;
+    }
+    for (std::size_t t = 0; t < nearCount; ++t) {
+        const IndexPair pair = pairs[t];
+        keep(static_cast<std::size_t>(pair.A), static_cast<std::size_t>(pair.B), pair.ApartRadius);
     }
 
     // A steering of unbounded shape is tested against every other one.

@@ -231,8 +231,7 @@ private:
     std::vector<int32_t> mSweepHigh;
     std::vector<uint32_t> mSweepXHigh;  // x + reach, as unsigned
     std::vector<uint32_t> mSweepWidth;  // 2 reach - 1, as unsigned
-    std::vector<uint32_t> mHits;        // the sweep position b of each pair (a, b) to test exactly
-    std::vector<uint32_t> mHitEnd;      // by sweep position a: the end of a's pairs in mHits
+    std::vector<uint64_t> mHits;        // the sweep positions a << 32 | b of each pair to test exactly
     // GetSizeShape and its sweep terms by their exact inputs, direct-mapped, kept across ticks.
     struct ShapeCacheEntry
     {
