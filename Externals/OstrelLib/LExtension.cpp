@@ -394,7 +394,10 @@ std::string ToSignString(int32_t value)
 {
     if (value == 0)
         return "0";
-    return (value < 0 ? "-" : "+") + std::to_string(Magnitude(value));
+    // Appended rather than inserted in front: GCC 12 warns falsely on the insert inlined across units.
+    std::string text(1, value < 0 ? '-' : '+');
+    text += std::to_string(Magnitude(value));
+    return text;
 }
 
 std::vector<uint8_t> ReadAll(std::istream& stream)
