@@ -561,12 +561,11 @@ void CollisionHandler::ReadShape(const MoveSteer& steer, std::size_t j)
         entry = {cr, br, sx, sy, type, true, GetSizeShape(type, cr, br, sx, sy), 0, {}};
         SetSweepTerms(entry.Shape, entry.Reach, entry.PartnerTerms);
     }
+    mShapes[j] = entry.Shape;
     if (IsFrameBounded(u.WorldMatrix())) {
-        mShapes[j] = entry.Shape;
         mReach[j] = entry.Reach;
         mPartnerTerms[j] = entry.PartnerTerms;
     } else {
-        mShapes[j] = entry.Shape;
         mShapes[j].Terms[ApartShape::BoxTerm] = UnboundedTerm;
         SetSweepTerms(mShapes[j], mReach[j], mPartnerTerms[j]);
     }
