@@ -5,8 +5,6 @@
 #include "Externals/OstrelLib/LUtf.h"
 #include "Externals/OstrelLib/LUtil.h"
 
-#include <utf8.h>
-
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -14,80 +12,6 @@
 namespace OstrelLib::LExtenstion {
 
 namespace {
-
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-// One code point of UTF-8 at s[i]; an invalid sequence reads as U+FFFD of one byte.
-char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t& length)
-{
-    auto byte = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-    const unsigned b0 = byte(0);
-    length = 1;
-    if (b0 < 0x80)
-        return b0;
-    std::size_t n = 0;
-    unsigned lo = 0x80, hi = 0xBF;
-    char32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        cp = b0 & 0x0F;
-        lo = b0 == 0xE0 ? 0xA0 : 0x80;
-        hi = b0 == 0xED ? 0x9F : 0xBF;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        cp = b0 & 0x07;
-        lo = b0 == 0xF0 ? 0x90 : 0x80;
-        hi = b0 == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned b = byte(k);
-        if (k == 1 ? (b < lo || b > hi) : !IsContinuation(static_cast<unsigned char>(b)))
-            return 0xFFFD;
-        cp = cp << 6 | (b & 0x3F);
-    }
-    length = n;
-    return cp;
-}
-
-std::string_view TrimText(std::string_view s)
-{
-    std::size_t begin = 0;
-    while (begin < s.size()) {
-        std::size_t len = 0;
-        if (!LUtil::IsWhiteSpace(DecodeAt(s, begin, len)))
-            break;
-        begin += len;
-    }
-    std::size_t end = s.size();
-    while (end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && end - start < 4 && IsContinuation(static_cast<unsigned char>(s[start])))
-            --start;
-        std::size_t len = 0;
-        const char32_t cp = DecodeAt(s, start, len);
-        if (start + len != end) {
-            // Not a whole sequence ending here: the last byte stands alone.
-            break;
-        }
-        if (!LUtil::IsWhiteSpace(cp))
-            break;
-        end = start;
-    }
-    return s.substr(begin, end - begin);
-}
-
-std::string Part(std::string_view s, bool trim)
-{
-    return std::string(trim ? TrimText(s) : s);
-}
 
 bool IsAscii(std::string_view s)
 {
@@ -97,32 +21,44 @@ bool IsAscii(std::string_view s)
     return true;
 }
 
-std::u16string ToUtf16(std::string_view s)
+// s without white space at either end. Characters are read through LUtf, so a malformed sequence is
+// one U+FFFD, which is not white space: trimming stops there and the bytes between stay as given. The
+// white space cut off is valid text, so its bytes are exactly its encoding at either end of s.
+std::string_view TrimText(std::string_view s)
 {
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = 0;
-        const char32_t cp = DecodeAt(s, i, len);
-        i += len;
-        if (cp >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
+    if (IsAscii(s)) {
+        std::size_t begin = 0;
+        std::size_t end = s.size();
+        while (begin < end && LUtil::IsWhiteSpace(static_cast<unsigned char>(s[begin])))
+            ++begin;
+        while (end > begin && LUtil::IsWhiteSpace(static_cast<unsigned char>(s[end - 1])))
+            --end;
+        return s.substr(begin, end - begin);
     }
-    return out;
+    const std::u32string points = LUtf::ToUtf32(s);
+    std::size_t first = 0;
+    std::size_t last = points.size();
+    while (first < last && LUtil::IsWhiteSpace(points[first]))
+        ++first;
+    while (last > first && LUtil::IsWhiteSpace(points[last - 1]))
+        --last;
+    const std::u32string_view view(points);
+    const std::size_t begin = LUtf::FromUtf32(view.substr(0, first)).size();
+    const std::size_t end = s.size() - LUtf::FromUtf32(view.substr(last)).size();
+    return s.substr(begin, end - begin);
+}
+
+std::string Part(std::string_view s, bool trim)
+{
+    return std::string(trim ? TrimText(s) : s);
 }
 
 std::u32string UpperCodePoints(std::string_view s)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = 0;
-        out.push_back(LCharCase::ToUpper(DecodeAt(s, i, len)));
-        i += len;
-    }
-    return out;
+    std::u32string points = LUtf::ToUtf32(s);
+    for (char32_t& c : points)
+        c = LCharCase::ToUpper(c);
+    return points;
 }
 
 // The number-parsing white space: tab to carriage return and space.
@@ -207,22 +143,17 @@ std::string ToStringSafe(TextArg s)
 
 std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length)
 {
-    if (IsAscii(s)) {
-        const int64_t len = static_cast<int64_t>(s.size());
-        if (startIndex == 0 && length >= len)
-            return std::string(s);
-        const int64_t from = std::clamp<int64_t>(startIndex, 0, len);
-        const int64_t to = std::clamp<int64_t>(int64_t(startIndex) + length, 0, len);
-        return to <= from ? std::string() : std::string(s.substr(std::size_t(from), std::size_t(to - from)));
-    }
-    const std::u16string units = ToUtf16(s);
-    const int64_t len = static_cast<int64_t>(units.size());
+    const bool ascii = IsAscii(s);
+    const std::u16string units = ascii ? std::u16string() : LUtf::ToUtf16(s);
+    const int64_t len = static_cast<int64_t>(ascii ? s.size() : units.size());
     if (startIndex == 0 && length >= len)
         return std::string(s);
     const int64_t from = std::clamp<int64_t>(startIndex, 0, len);
     const int64_t to = std::clamp<int64_t>(int64_t(startIndex) + length, 0, len);
     if (to <= from)
         return std::string();
+    if (ascii)
+        return std::string(s.substr(std::size_t(from), std::size_t(to - from)));
     return LUtf::FromUtf16(std::u16string_view(units).substr(std::size_t(from), std::size_t(to - from)));
 }
 
@@ -230,19 +161,19 @@ std::string FirstCharToUpper(std::string_view s)
 {
     if (s.empty())
         return std::string();
-    std::size_t len = 0;
-    const char32_t first = DecodeAt(s, 0, len);
-    std::string out;
-    utf8::append(LCharCase::ToUpper(first), std::back_inserter(out));
-    out.append(s.substr(len));
-    return out;
+    std::u32string points = LUtf::ToUtf32(s);
+    points[0] = LCharCase::ToUpper(points[0]);
+    return LUtf::FromUtf32(points);
 }
 
 bool Contains(std::string_view s, std::string_view value, bool ignoreCase)
 {
-    if (!ignoreCase)
+    if (ignoreCase)
+        return UpperCodePoints(s).find(UpperCodePoints(value)) != std::u32string::npos;
+    // Other text is compared as LUtf reads it, which for valid UTF-8 is its own bytes.
+    if (IsAscii(s) && IsAscii(value))
         return s.find(value) != std::string_view::npos;
-    return UpperCodePoints(s).find(UpperCodePoints(value)) != std::u32string::npos;
+    return LUtf::SanitizeUtf8(s).find(LUtf::SanitizeUtf8(value)) != std::string::npos;
 }
 
 std::string EnsureStartSlash(std::string_view s, char slash)

@@ -623,8 +623,11 @@ template <std::ranges::viewable_range R> auto Partition(R&& list, int32_t size)
 // ---- Strings -----------------------------------------------------------------------------------
 //
 // Texts are UTF-8; positions and lengths count UTF-16 code units, as the game's strings do everywhere.
-// White space is the Unicode set of LUtil::IsWhiteSpace. Operations that take a std::string_view
-// need a present string; the TextArg ones also take an absent (null) one.
+// White space is the Unicode set of LUtil::IsWhiteSpace. Operations that read characters (trimming,
+// the white-space test, substrings, case, Contains) read them through LUtf: a malformed sequence is
+// one U+FFFD, and a text they rebuild carries U+FFFD in its place. Splitting at an ASCII delimiter
+// cuts the bytes as given. Operations that take a std::string_view need a present string; the TextArg
+// ones also take an absent (null) one.
 
 // A text that may be absent: from a string, a view, a C string (nullptr is absent) or an optional.
 struct TextArg
@@ -656,9 +659,9 @@ std::string ToStringSafe(TextArg s);
 // The slice of s inside [startIndex, startIndex + length), clipped to the string; s itself when
 // startIndex is 0 and length reaches its end. A cut through a surrogate pair gives U+FFFD.
 std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length);
-// The first character upper-cased, the rest unchanged.
+// The first character upper-cased, the rest unchanged (malformed sequences as U+FFFD).
 std::string FirstCharToUpper(std::string_view s);
-// value occurs in s, compared ordinally; with ignoreCase both are compared upper-cased.
+// value occurs in s, compared ordinally as decoded; with ignoreCase both are compared upper-cased.
 bool Contains(std::string_view s, std::string_view value, bool ignoreCase);
 
 // The slash operations read the first or last character: an empty s is an OutOfRangeError.

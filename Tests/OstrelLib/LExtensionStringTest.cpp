@@ -63,6 +63,13 @@ TEST(LExtenstionString, SubstringSafeClipsInUtf16Units)
          2, 2,
          "\xEF\xBF\xBD"
          "b"},  // half a surrogate pair
+        // A cut-off sequence (E2 82) is one U+FFFD: "a\xE2\x82z" is three units.
+        {"a\xE2\x82z", 0, 3, "a\xE2\x82z"},
+        {"a\xE2\x82z", 0, 2, "a\xEF\xBF\xBD"},
+        {"a\xE2\x82z", 2, 5, "z"},
+        {"a\xE2\x82z", 1, 1, "\xEF\xBF\xBD"},
+        // Each stray continuation byte is one U+FFFD.
+        {"\x82\x83z", 1, 2, "\xEF\xBF\xBDz"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(LExt::SubstringSafe(row.s, row.start, row.length), row.expected)
@@ -79,6 +86,21 @@ TEST(LExtenstionString, CaseAndContains)
     EXPECT_FALSE(LExt::Contains("Hello World", "o w", false));
     EXPECT_TRUE(LExt::Contains("Hello World", "O w", true));
     EXPECT_TRUE(LExt::Contains("\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\xA0\xD0\x98", true));  // При / РИ
+}
+
+TEST(LExtenstionString, MalformedUtf8ReadsAsReplacementCharacter)
+{
+    // Trimming stops at a malformed sequence, which is no white space, and keeps its bytes.
+    EXPECT_EQ(LExt::ParseCSV(" \xE2\x82 ,\xC2\xA0"
+                             "b\xFF\xE2\x80\xA8"),
+              (Strs{"\xE2\x82", "b\xFF"}));  // no-break space, line separator
+    EXPECT_FALSE(LExt::IsWhitespace("\xE2\x80"));  // a line separator cut short
+    EXPECT_EQ(LExt::SplitWord(" a\xE2\x82 :z", ':').Item1, "a\xE2\x82");
+    EXPECT_EQ(LExt::FirstCharToUpper("\xE2\x82z\xC3"), "\xEF\xBF\xBDz\xEF\xBF\xBD");
+    EXPECT_EQ(LExt::FirstCharToUpper("\xC3\xA9\x82"), "\xC3\x89\xEF\xBF\xBD");
+    EXPECT_TRUE(LExt::Contains("a\xE2\x82z", "\xEF\xBF\xBDz", false));
+    EXPECT_TRUE(LExt::Contains("a\xE2\x82z", "\xEF\xBF\xBDZ", true));
+    EXPECT_FALSE(LExt::Contains("\xE2\x82\xAC", "\xE2", false));  // a cut-off lead is not in the euro sign
 }
 
 TEST(LExtenstionString, Slashes)
