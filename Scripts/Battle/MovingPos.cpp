@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/UnitBounds.h"
 
 namespace Torka {
 
@@ -46,9 +47,17 @@ MovingPos MovingPos::Select(const DVector2& vector, ActorComp* actor, Flags flag
 
 DVector2 MovingPos::Pos() const
 {
-    if (Flag == Flags::MoveToOffset)
-        throw OstrelLib::NotImplementedError("MovingPos.Pos: a follow offset needs the followed unit's box");
-    return Actor ? Actor->mPos : Vector;
+    if (Flag == Flags::MoveToOffset) {
+        // The offset is in the followed actor's own frame: its box carries it into field coordinates, so
+        // the goal moves and turns with the actor.
+        if (!Actor)
+            throw OstrelLib::NullReferenceError("MovingPos.Pos: a MoveToOffset goal has no actor to follow");
+        if (!Actor->mBounds)
+            throw OstrelLib::NullReferenceError("MovingPos.Pos: the followed actor " + Actor->DebugName +
+                                                " has no box (UnitBounds) for its follow offset");
+        return Actor->mBounds->ToWorld(FollowOffset);
+    }
+    return Actor ? Actor->Pos() : Vector;
 }
 
 bool MovingPos::IsTargetMoving() const

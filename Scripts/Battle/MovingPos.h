@@ -35,8 +35,9 @@ struct MovingPos
     // Keeps both the point and the actor; the goal follows the actor when there is one.
     static MovingPos Select(const OstrelLib::DVector2& pos, ActorComp* actor, Flags flag);
 
-    // The goal's position: the actor's when there is one, else the vector. NotImplementedError for a
-    // MoveToOffset goal, whose position needs the followed actor's box.
+    // The goal's position. MoveToOffset: the follow offset carried from the followed actor's box frame
+    // into field coordinates (UnitBounds::ToWorld), NullReferenceError without an actor or without its
+    // box. Otherwise the actor's position when there is one, else the vector.
     OstrelLib::DVector2 Pos() const;
 
     bool IsEmpty() const

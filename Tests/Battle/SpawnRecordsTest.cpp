@@ -1,4 +1,4 @@
-#include "BattleTestFixture.h"
+#include "ActorTestFixture.h"
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/DeployMarking.h"
@@ -12,6 +12,7 @@ namespace Torka {
 namespace {
 
 using OstrelLib::DVector2;
+using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 
 TEST(IdLvPair, LevelFormsWithAUserLevelOfThree)
@@ -68,6 +69,57 @@ TEST(MovingPos, SelectKeepsBothThePointAndTheActor)
     const MovingPos pointOnly = MovingPos::Select(p, nullptr, MovingPos::Flags::Move);
     EXPECT_EQ(pointOnly.Actor, nullptr);
     EXPECT_EQ(pointOnly.Pos(), p);
+}
+
+using FollowOffsetTest = Torka::Test::ActorTest;
+
+TEST_F(FollowOffsetTest, OffsetTurnsWithTheFollowedActorsBox)
+{
+    // The box at (10, -5) maps a local (x, y) to ((x c + y s) + 10, (-x s + y c) - 5) with c, s the
+    // table cosine and sine of the heading, each product rounded.
+    const struct
+    {
+        int16_t heading;
+        int32_t offsetX, offsetY;  // raw
+        int32_t x, y;              // raw
+    } cases[] = {
+        {0, 131072, 196608, 786430, -131075},           // c = 65535, s = 0
+        {0x2000, 6553, -98304, 590484, -401824},        // c = s = 46340
+        {0x4000, 6553, -98304, 557058, -334233},        // c = 0, s = 65535
+        {-0x8000, 6553, -98304, 648807, -229377},       // c = -65535, s = 0
+        {-0x4000, 131072, 196608, 458755, -196610},     // c = 0, s = -65535
+    };
+    ActorComp* tank = Spawn("US_Tank");
+    ASSERT_NE(tank, nullptr);
+    for (const auto& c : cases) {
+        tank->SetPos(DVector2(fixfloat(10), fixfloat(-5)), fixangle(c.heading));
+        MovingPos goal = MovingPos::Make(tank, MovingPos::Flags::MoveToOffset);
+        goal.FollowOffset = DVector2(fixfloat::FromValue(c.offsetX), fixfloat::FromValue(c.offsetY));
+        const DVector2 pos = goal.Pos();
+        EXPECT_EQ(pos.X.RawValue(), c.x) << c.heading;
+        EXPECT_EQ(pos.Y.RawValue(), c.y) << c.heading;
+    }
+}
+
+TEST(MovingPos, FollowOffsetWithoutActorOrBoxFails)
+{
+    MovingPos goal = MovingPos::Make(MovingPos::Flags::MoveToOffset);
+    try {
+        goal.Pos();
+        FAIL() << "a follow offset without an actor gave a position";
+    } catch (const OstrelLib::NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "MovingPos.Pos: a MoveToOffset goal has no actor to follow");
+    }
+    ActorComp boxless;
+    boxless.DebugName = "blue_US_Tank_0";
+    goal.Actor = &boxless;
+    try {
+        goal.Pos();
+        FAIL() << "a follow offset without a box gave a position";
+    } catch (const OstrelLib::NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "MovingPos.Pos: the followed actor blue_US_Tank_0 has no box (UnitBounds) for "
+                               "its follow offset");
+    }
 }
 
 class UnitSpawnDrawTest : public ::testing::Test
