@@ -8,6 +8,7 @@
 #include "Scripts/Battle/Component/Timer.h"
 #include "Scripts/Battle/SpellCardInst.h"
 #include "Scripts/Battle/TileGrid.h"
+#include "Scripts/Battle/WeaponInst.h"
 
 namespace Torka {
 namespace {
@@ -236,6 +237,105 @@ TEST_F(CardTest, SpellOfAnotherSkillTypeCannotBeBuilt)
     sheet->CardSkillData.at("S_Bomb")->skillType = CmdrSkillType::retreat;
     EXPECT_THROW(Start({"C_Bomb", "C_Jeep", "C_Tank", "C_Rifle", "C_Mix", "C_Tank", "C_Jeep", "C_Rifle"}),
                  OstrelLib::ArgumentError);
+}
+
+// Records where each splash of a spell lands.
+class SplashRenderer : public CardRenderer
+{
+public:
+    std::vector<std::pair<std::string, DVector2>> splashes;  // weapon id, point
+
+    void OnActorAttackSplash(ActorComp*, const DVector2& targetPos, WeaponInst* weapon, fixangle,
+                             const DVector2&, fixangle, fixangle) override
+    {
+        splashes.emplace_back(weapon->data->id, targetPos);
+    }
+};
+
+TEST_F(CardTest, SpellActionTypesAimAtTheUnitThePointOrALine)
+{
+    // W_Blast is one splash; W_Line and W_Row are drag weapons of three impacts that land at once (no
+    // flight time, no fire interval). W_Line spaces them 3 / 3 = 1 along the drag direction; W_Row has
+    // no spread, so its impacts sit exactly on the centred steps.
+    auto blast = AddWeapon(*sheet, "W_Blast");
+    for (auto* weapon : {AddWeapon(*sheet, "W_Line").get(), AddWeapon(*sheet, "W_Row").get(), blast.get()}) {
+        weapon->splashRange = {1.0f};
+        weapon->splashAtkRate = {1.0f};
+        if (weapon != blast.get())
+            weapon->projectileCount = 3;
+    }
+    sheet->WeaponData.at("W_Line")->projectileSpreadRadius = 3.0f;
+    const struct
+    {
+        const char* id;
+        CmdrActionType action;
+        const char* weapon;
+    } spells[] = {
+        {"Unit", CmdrActionType::ground_or_unit, "W_Blast"},
+        {"AllUnit", CmdrActionType::ground_or_allUnit, "W_Blast"},
+        {"Direction", CmdrActionType::ground_and_direction, "W_Line"},
+        {"Range", CmdrActionType::ground_and_range, "W_Row"},
+    };
+    std::vector<std::string> deck;
+    for (const auto& spell : spells) {
+        AddCardSkill(*sheet, std::string("S_") + spell.id, spell.action, 0.0f, 0.0f, spell.weapon);
+        AddCard(*sheet, std::string("C_") + spell.id, CardType2::spell, "US_Rifle", 0)->cardSkillId =
+            std::string("S_") + spell.id;
+        deck.push_back(std::string("C_") + spell.id);
+    }
+    sheet->ProcessDerivedFields();
+    const std::vector<std::string> once = deck;
+    deck.insert(deck.end(), once.begin(), once.end());  // eight cards: each spell twice
+    Start(deck);
+    SplashRenderer splashes;
+    bm.SetRenderer(&splashes);
+
+    const auto spawnTank = [this](const DVector2& pos) {
+        auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(1), sheet->UnitData.at("Tank").get(), 1, 1);
+        spawn->SetSpawnPos(pos);
+        return bm.Command().SpawnActor(spawn);
+    };
+    ActorComp* alive = spawnTank(At(3, 4));
+    ActorComp* dead = spawnTank(At(-3, 4));
+    dead->MakeDeath(false);
+
+    const DVector2 p = At(1, 6);
+    const auto raw = [](int32_t x, int32_t y) {
+        return DVector2(fixfloat::FromValue(x), fixfloat::FromValue(y));
+    };
+    const struct
+    {
+        const char* card;
+        int16_t dir;  // raw
+        ActorComp* target;
+        std::vector<DVector2> landed;
+    } cases[] = {
+        // A living target's position replaces the point; a dead or missing one leaves the point.
+        {"C_Unit", 0, alive, {At(3, 4)}},
+        {"C_Unit", 0, dead, {p}},
+        {"C_AllUnit", 0, alive, {At(3, 4)}},
+        {"C_AllUnit", 0, nullptr, {p}},
+        // Along the direction (+X, whose table sine is 65535 raw): impacts at p + (65535 i, 0).
+        {"C_Direction", 0x4000, nullptr, {p, p + raw(65535, 0), p + raw(131070, 0)}},
+        // Centred on p along blue's facing (0, 65535 raw) at steps 0, -1, +1; the direction's raw value
+        // / 10 is the step length, at most 5.
+        {"C_Range", 20, nullptr, {p, p - raw(0, 131070), p + raw(0, 131070)}},
+        {"C_Range", 80, nullptr, {p, p - raw(0, 327675), p + raw(0, 327675)}},
+    };
+    for (const auto& c : cases) {
+        int32_t position = 0;
+        while (position < 4 && Deck().GetCard(position)->Id() != c.card)
+            ++position;
+        ASSERT_LT(position, 4) << c.card << " is not in the hand";
+        splashes.splashes.clear();
+        EXPECT_TRUE(Deck().UseCard(position, p, fixangle(c.dir), c.target, nullptr, 0)) << c.card;
+        ASSERT_EQ(splashes.splashes.size(), c.landed.size()) << c.card << " " << c.dir;
+        for (std::size_t i = 0; i < c.landed.size(); ++i) {
+            EXPECT_EQ(splashes.splashes[i].first,
+                      sheet->CardSkillData.at(sheet->CardData.at(c.card)->cardSkillId)->value3);
+            EXPECT_EQ(splashes.splashes[i].second, c.landed[i]) << c.card << " " << c.dir << " impact " << i;
+        }
+    }
 }
 
 TEST_F(CardTest, CardBehavioursFollowCardType2)
