@@ -61,7 +61,7 @@ public:
 
     int32_t EndPos() const { return Wrap(int64_t{mOffset} + mLength); }
     int32_t Remain() const { return Wrap(int64_t{mOffset} + mLength - mPos); }
-    // The system's `EOF` (EOF is a macro of the C library, so the name cannot be used in C++).
+    // The position has reached the window's end. Spelt Eof: EOF is a macro of the C library.
     bool Eof() const { return int64_t{mPos} >= int64_t{mOffset} + mLength; }
     bool HaveData() const { return !Eof(); }
 

@@ -147,7 +147,7 @@ void lzip::SetDecompressLimit(std::size_t bytes)
 std::optional<std::vector<uint8_t>> lzip::compressBuffer(std::span<const uint8_t> source,
                                                          int32_t levelOfCompression)
 {
-    // The level is clamped to 0..10, and zlib's levels end at 9: the system's 10 is its 9.
+    // Callers give levels 0..10 and zlib's end at 9, so the top level 10 compresses as 9.
     const int level = std::clamp(levelOfCompression, 0, 9);
     uLong bound = compressBound(static_cast<uLong>(source.size()));
     std::vector<uint8_t> out(kTagSize + bound);

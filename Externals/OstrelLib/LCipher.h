@@ -1,7 +1,7 @@
 // The object cipher container: JSON text -> UTF-8 -> optional compression -> byte shuffle ->
 // repeating-key XOR over triples. It carries every HTTP body, table cache and device-local save.
-// The scrambling is the system's own and has no integrity check: a wrong key or a damaged container
-// shows only as text that is not JSON.
+// The scrambling hides the text from a casual reader; it is no encryption and has no integrity check:
+// a wrong key or a damaged container shows only as text that is not JSON.
 //
 // Compression (lzip) writes the 8-byte tag 19 4C 43 08 2F 98 BD 2D and then a zlib stream
 // (RFC 1950); data without the tag is raw. Decompression stops at a configurable output limit

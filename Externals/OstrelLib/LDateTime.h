@@ -83,7 +83,8 @@ public:
     // The day letters from Sunday to Saturday.
     static constexpr std::string_view KoreanDayOfWeek = "일월화수목금토";
 
-    // Replaces the device clocks (null: the system's). Restarts the precise clock on next use.
+    // Replaces the clocks that every time read goes through (null: back to LSystemTimeSource, the
+    // device's own). Restarts the precise clock on next use.
     static void SetTimeSource(std::shared_ptr<LTimeSource> source);
     static LTimeSource& TimeSource();
 

@@ -21,7 +21,7 @@ LGuid LGuid::NewGuid()
 {
     std::array<uint8_t, kSize> b{};
     if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1)
-        throw InvalidOperationError("the system's random generator failed to make a GUID");
+        throw InvalidOperationError("LGuid.NewGuid: OpenSSL's RAND_bytes gave no random bytes");
     b[7] = static_cast<uint8_t>((b[7] & 0x0F) | 0x40);  // version 4 (high nibble of the third group)
     b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return LGuid(b);

@@ -11,7 +11,7 @@
 // Reading ignores unknown members; members the text lacks keep their constructed values. Enums
 // are written as numbers and read leniently (ReadEnum).
 //
-// Texts: std::string cannot be null, so an empty std::string stands for the system's null text: it
+// Texts: std::string cannot be null, so an empty std::string stands for a null text as well: it
 // is left out as a member and a JSON null reads as empty. Where null and "" must differ, use
 // std::optional<std::string> (nullopt is left out; "" is written). The same holds for containers
 // (empty = left out; std::optional<std::vector<T>> keeps null apart from []) and for nested

@@ -82,7 +82,8 @@ private:
     std::array<std::string, 2> mLogMsg;  // by Type
 };
 
-// Formats a bool as the system's logs write it.
+// A bool in the input log: "True" or "False", capitalised, so that the log lines of every client read
+// the same.
 inline const char* BoolText(bool value)
 {
     return value ? "True" : "False";

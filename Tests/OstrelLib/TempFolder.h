@@ -1,5 +1,5 @@
-// A folder of its own under the system's temporary folder, removed with everything in it when the
-// object goes.
+// A folder of its own under std::filesystem::temp_directory_path(), removed with everything in it when
+// the object goes.
 #pragma once
 
 #include <cstdlib>
