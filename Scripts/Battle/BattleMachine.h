@@ -64,6 +64,9 @@ public:
     void SetRenderer(BattleRenderer* renderer);
     void SetArena(ArenaType arena) { mArena = arena; }
     void SetSimulationMode(bool flag) { mSimulationMode = flag; }
+    // The developer's fast refill: in simulation mode, the point pools of non-AI players recharge at
+    // 0.5 s per point (the card deck's MP). May change during the battle; it counts from the next tick.
+    void SetFastRefill(bool flag) { mFastRefill = flag; }
     void SetTutorialMode(bool flag) { mTutorialMode = flag; }
     void SetDozadiRidMode(std::shared_ptr<const ArcadePlayerData> playerData);
     void SetTick(int32_t tick) { mTick = tick; }
@@ -132,6 +135,7 @@ public:
     AIPathFinder& PathFinder() const { return *mPathFinder; }
     bool IsDozadiRidMode() const { return mDozadiRidMode; }
     bool SimulationMode() const { return mSimulationMode; }
+    bool FastRefill() const { return mFastRefill; }
     bool TutorialMode() const { return mTutorialMode; }
     bool EnableDuplicateCardMode() const { return mEnableDuplicateCardMode; }
     bool IsTeamPlayMode() const { return mPlayers.size() > 2; }
@@ -142,6 +146,7 @@ private:
     int32_t mTick = 0;
     bool mFinished = false;
     bool mSimulationMode = false;
+    bool mFastRefill = false;
     bool mEnableDuplicateCardMode = false;
     bool mTutorialMode = false;
     bool mDozadiRidMode = false;
