@@ -10,7 +10,6 @@
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Const.h"
-#include "Scripts/System/DevCommand.h"
 
 #include <fmt/format.h>
 
@@ -77,7 +76,7 @@ void BattleCardDeck::Tick()
                                             " ticks before its player has an effect component");
     mMP.AdjustMaxPoint(effects->GetMaxMp(mMP.OrgMaxPoint()));
     fixfloat duration = effects->GetRecoveryMp(mMP.OrgDuration()) / bm.PlayStatus().MPSpeed();
-    if (bm.SimulationMode() && DevCommand::FastRefill && !mPlayer->IsAI())
+    if (bm.SimulationMode() && bm.FastRefill() && !mPlayer->IsAI())
         duration = fixfloat::Half;
     mMP.AdjustDuration(duration);
     mMP.Tick();

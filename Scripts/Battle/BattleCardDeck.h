@@ -34,7 +34,8 @@ public:
     // the order (0, 1, 2 ... in a tutorial battle, else shuffled with the battle's generator); the MP pool
     // from the play style's CostData. KeyNotFoundError when the style's costId names no CostData.
     void Init();
-    // MP regeneration at the speed that effects and double-MP time give, then every card's Tick.
+    // MP regeneration at the speed that effects and double-MP time give (0.5 s per point for a non-AI
+    // player while the machine runs in simulation mode with fast refill on), then every card's Tick.
     void Tick();
 
     // The behaviour at a deck position, or none for a position outside the order.

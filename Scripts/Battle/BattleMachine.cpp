@@ -45,15 +45,17 @@ std::string ExceptionTypeName(const std::exception& e)
 
 }  // namespace
 
-BattleMachine::BattleMachine(std::shared_ptr<const BattleDatasheet> datasheet)
-    : mDatasheet(std::move(datasheet)), mActorListPool(
-                                            BattlePool::DefaultPoolCount,
-                                            [] {
-                                                ActorList list;
-                                                list.reserve(BattlePool::DefaultActorListCapacity);
-                                                return list;
-                                            },
-                                            nullptr, [](ActorList& list) { list.clear(); })
+BattleMachine::BattleMachine(std::shared_ptr<const BattleDatasheet> datasheet,
+                             std::shared_ptr<const TorkaGameData> gameData)
+    : mDatasheet(std::move(datasheet)), mGameData(std::move(gameData)),
+      mActorListPool(
+          BattlePool::DefaultPoolCount,
+          [] {
+              ActorList list;
+              list.reserve(BattlePool::DefaultActorListCapacity);
+              return list;
+          },
+          nullptr, [](ActorList& list) { list.clear(); })
 {
     TouchComponentsOnce();
     if (!mDatasheet)
@@ -80,9 +82,9 @@ void BattleMachine::SetMatchInfo(const MatchInfoData& mid)
     SetRandSeed(mid.RandSeed);
     mArena = mid.ArenaNum;
     std::string styleName = "normal";
-    if (const auto& gameData = GetGameData()) {
-        const auto arena = gameData->ArenaData.find(mArena);
-        if (arena != gameData->ArenaData.end() && arena->second)
+    if (mGameData) {
+        const auto arena = mGameData->ArenaData.find(mArena);
+        if (arena != mGameData->ArenaData.end() && arena->second)
             styleName = arena->second->battlePlayType;
     }
     SetPlayStyle(styleName);

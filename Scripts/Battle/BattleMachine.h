@@ -34,6 +34,7 @@ class BattlePlayTeam;
 class BattlePlayer;
 class BattleRenderer;
 class TileGrid;
+struct TorkaGameData;
 
 // The sizes of the machine's pool of scratch actor lists.
 struct BattlePool
@@ -47,7 +48,10 @@ class BattleMachine
 public:
     using ActorList = std::vector<ActorComp*>;
 
-    explicit BattleMachine(std::shared_ptr<const BattleDatasheet> datasheet);
+    // The machine reads only what it is given: the datasheet, and the game data (may be none) for what
+    // lies beyond the battle tables, such as the arena's play style and a room's challenge.
+    explicit BattleMachine(std::shared_ptr<const BattleDatasheet> datasheet,
+                           std::shared_ptr<const TorkaGameData> gameData = nullptr);
     BattleMachine(const BattleMachine&) = delete;
     BattleMachine& operator=(const BattleMachine&) = delete;
     ~BattleMachine();
@@ -60,6 +64,9 @@ public:
     void SetRenderer(BattleRenderer* renderer);
     void SetArena(ArenaType arena) { mArena = arena; }
     void SetSimulationMode(bool flag) { mSimulationMode = flag; }
+    // The developer's fast refill: in simulation mode, the point pools of non-AI players recharge at
+    // 0.5 s per point (the card deck's MP). May change during the battle; it counts from the next tick.
+    void SetFastRefill(bool flag) { mFastRefill = flag; }
     void SetTutorialMode(bool flag) { mTutorialMode = flag; }
     void SetDozadiRidMode(std::shared_ptr<const ArcadePlayerData> playerData);
     void SetTick(int32_t tick) { mTick = tick; }
@@ -115,6 +122,8 @@ public:
     BattlePlayStatus& PlayStatus() const { return *mPlayStatus; }
     const BattlePlayStyle* StyleData() const { return mStyleData.get(); }
     const BattleDatasheet& Datasheet() const { return *mDatasheet; }
+    // The game data the machine was given; none when it was built from a datasheet alone.
+    const std::shared_ptr<const TorkaGameData>& GameData() const { return mGameData; }
     OstrelLib::LRandom::Inst& Random() { return mRandom; }
     BattleDebug& Debug() { return mDebug; }
     const BattleDebug& Debug() const { return mDebug; }
@@ -126,6 +135,7 @@ public:
     AIPathFinder& PathFinder() const { return *mPathFinder; }
     bool IsDozadiRidMode() const { return mDozadiRidMode; }
     bool SimulationMode() const { return mSimulationMode; }
+    bool FastRefill() const { return mFastRefill; }
     bool TutorialMode() const { return mTutorialMode; }
     bool EnableDuplicateCardMode() const { return mEnableDuplicateCardMode; }
     bool IsTeamPlayMode() const { return mPlayers.size() > 2; }
@@ -136,12 +146,14 @@ private:
     int32_t mTick = 0;
     bool mFinished = false;
     bool mSimulationMode = false;
+    bool mFastRefill = false;
     bool mEnableDuplicateCardMode = false;
     bool mTutorialMode = false;
     bool mDozadiRidMode = false;
     ArenaType mArena = ArenaType::arena_0;
     int32_t mRandSeed = 0;
     std::shared_ptr<const BattleDatasheet> mDatasheet;
+    std::shared_ptr<const TorkaGameData> mGameData;
     std::shared_ptr<const BattlePlayStyle> mStyleData;
     std::vector<std::unique_ptr<BattlePlayer>> mPlayers;
     std::array<std::unique_ptr<BattlePlayTeam>, 2> mPlayTeams;  // blue, red

@@ -10,7 +10,8 @@ int32_t BattleModeHelper::GetModeHash(const MatchInfoData& matchInfo)
 {
     if (matchInfo.Setting.empty())
         return 0;
-    return GetModeHash(BattleRoomSetting(matchInfo.Setting));
+    // Replays are checked before any battle machine exists, against the loaded game data.
+    return GetModeHash(BattleRoomSetting(matchInfo.Setting, GetGameData()));
 }
 
 int32_t BattleModeHelper::GetModeHash(const BattleRoomSetting& setting)
@@ -18,7 +19,7 @@ int32_t BattleModeHelper::GetModeHash(const BattleRoomSetting& setting)
     const auto defense = setting.MapToChallengeDefenseMode();
     if (!defense || defense->SetId.empty())
         return 0;
-    const auto& gameData = GetGameData();
+    const auto& gameData = setting.GameData();
     if (!gameData)
         return 0;
     const auto it = gameData->ChallengeDefenseModeData.find(defense->SetId);

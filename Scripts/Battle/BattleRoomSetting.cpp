@@ -26,17 +26,10 @@ template <class Table> const auto& ModeRecord(const Table& table, const std::str
     return *it->second;
 }
 
-const TorkaGameData& GameData()
-{
-    const auto& gameData = GetGameData();
-    if (!gameData)
-        throw OstrelLib::NullReferenceError("BattleRoomSetting: no game data");
-    return *gameData;
-}
-
 }  // namespace
 
-BattleRoomSetting::BattleRoomSetting(std::string_view setting)
+BattleRoomSetting::BattleRoomSetting(std::string_view setting, std::shared_ptr<const TorkaGameData> gameData)
+    : mGameData(std::move(gameData))
 {
     if (setting.empty()) {
         mType = std::string();
@@ -66,11 +59,10 @@ std::string BattleRoomSetting::Value(std::string_view name) const
 
 std::shared_ptr<const ChallengeData> BattleRoomSetting::ChallengeData() const
 {
-    const auto& gameData = GetGameData();
-    if (!IsChallenge() || !gameData)
+    if (!IsChallenge() || !mGameData)
         return nullptr;
-    const auto it = gameData->ChallengeData.find(Value("id"));
-    return it == gameData->ChallengeData.end() ? nullptr : it->second;
+    const auto it = mGameData->ChallengeData.find(Value("id"));
+    return it == mGameData->ChallengeData.end() ? nullptr : it->second;
 }
 
 ChallengeMode BattleRoomSetting::ChallengeMode() const
@@ -117,7 +109,7 @@ void BattleRoomSetting::Apply(BattleMachine& machine, std::string_view setting,
 {
     if (setting.empty())
         return;
-    const auto parsed = std::make_shared<const BattleRoomSetting>(setting);
+    const auto parsed = std::make_shared<const BattleRoomSetting>(setting, machine.GameData());
     machine.Renderer()->SetBattleRoomSetting(parsed);
     if (parsed->IsChallenge()) {
         parsed->ApplyChallengeSetting(machine);
@@ -141,7 +133,7 @@ void BattleRoomSetting::ApplyChallengeSetting(BattleMachine& machine) const
     const auto data = ChallengeData();
     if (!data)
         return;
-    const TorkaGameData& gameData = GameData();
+    const TorkaGameData& gameData = *mGameData;  // a challenge was found in it
     const std::string setId = Value("setId");
     switch (data->mode) {
     case ChallengeMode::totalWar: {

@@ -40,8 +40,10 @@ public:
     };
 
     // An empty setting gives no pairs and the empty type; otherwise the parsed pairs (a later name wins,
-    // a trailing name without value is dropped) and the value of "type", none when it has none.
-    explicit BattleRoomSetting(std::string_view setting);
+    // a trailing name without value is dropped) and the value of "type", none when it has none. The
+    // challenge and its mode's sets are looked up in gameData; without it no challenge is known.
+    explicit BattleRoomSetting(std::string_view setting,
+                               std::shared_ptr<const TorkaGameData> gameData = nullptr);
 
     // The value of a name, or none.
     std::optional<std::string> operator[](std::string_view name) const;
@@ -53,6 +55,7 @@ public:
     bool IsTeamPlay() const { return mType == "2vs2"; }
     bool IsRandomMap() const { return IsFriendlyBattle() || IsTeamPlay(); }
 
+    const std::shared_ptr<const TorkaGameData>& GameData() const { return mGameData; }
     // The game data's challenge named by "id" for a challenge setting; none otherwise or when absent.
     std::shared_ptr<const Torka::ChallengeData> ChallengeData() const;
     Torka::ChallengeMode ChallengeMode() const;
@@ -62,12 +65,13 @@ public:
     std::optional<ChallengeDefense> MapToChallengeDefenseMode() const;
     std::optional<ChallengeTotalWar> MapToChallengeTotalWarMode() const;
 
-    // Applies a match's setting string: nothing for an empty one; else the renderer gets the parsed
-    // setting, a challenge applies its mode, any other setting the style (the team-play style for
-    // "2vs2", else battlePlayStyle); friendly and 2-vs-2 rooms ask the renderer for a random map.
+    // Applies a match's setting string: nothing for an empty one; else the renderer gets the setting,
+    // parsed against the machine's game data; a challenge applies its mode, any other setting the style
+    // (the team-play style for "2vs2", else battlePlayStyle); friendly and 2-vs-2 rooms ask the renderer
+    // for a random map.
     static void Apply(BattleMachine& machine, std::string_view setting, const std::string& battlePlayStyle);
-    // The play style, sequence, enemy name and map of the challenge's mode. NullReferenceError when the
-    // game data lacks the mode's set.
+    // The play style, sequence, enemy name and map of the challenge's mode, from the setting's game data.
+    // NullReferenceError when the game data lacks the mode's set.
     void ApplyChallengeSetting(BattleMachine& machine) const;
     // Picks entry (seed as unsigned) mod count of a comma-separated map list and tells the renderer; nothing
     // for an empty text or list. Draws nothing from the battle's generator.
@@ -88,6 +92,7 @@ private:
 
     OstrelLib::LUtil::NameValueDic mSettingDic;
     std::optional<std::string> mType;
+    std::shared_ptr<const TorkaGameData> mGameData;
 };
 
 }  // namespace Torka

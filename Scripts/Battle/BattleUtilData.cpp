@@ -1,27 +1,23 @@
 #include "Scripts/Battle/BattleUtilData.h"
 
 #include "Scripts/Share/BattleDatasheet.h"
-#include "Scripts/Share/TorkaGameData.h"
 
 #include <string>
 
 namespace Torka::BattleUtil {
 
-const WeaponData* GetWeaponData(std::string_view id)
+const WeaponData* GetWeaponData(const BattleDatasheet& sheet, std::string_view id)
 {
     if (id.empty())
         return nullptr;
-    const auto& gameData = GetGameData();
-    if (!gameData || !gameData->BattleDatasheet)
-        return nullptr;
-    const auto& weapons = gameData->BattleDatasheet->WeaponData;
-    const auto found = weapons.find(std::string(id));
-    return found == weapons.end() ? nullptr : found->second.get();
+    const auto found = sheet.WeaponData.find(std::string(id));
+    return found == sheet.WeaponData.end() ? nullptr : found->second.get();
 }
 
-std::unique_ptr<WeaponInst> GetWeaponInst(std::string_view id, int32_t level, WeaponType type)
+std::unique_ptr<WeaponInst> GetWeaponInst(const BattleDatasheet& sheet, std::string_view id, int32_t level,
+                                          WeaponType type)
 {
-    const WeaponData* data = GetWeaponData(id);
+    const WeaponData* data = GetWeaponData(sheet, id);
     if (!data)
         return nullptr;
     return std::make_unique<WeaponInst>(type, data, level);

@@ -16,7 +16,7 @@ std::string GetUnitAsset(int32_t skinId, const std::string& defaultAsset);
 // Replaces the ids of unit groups in the set by the groups' unit ids: the groups named by the set are
 // collected first, then each in turn has its own id removed and its units added (a group inside another
 // group is not expanded again). Without a table, the loaded battle datasheet's groups (NullReferenceError
-// when none is loaded).
+// when none is loaded); battle code passes its machine's table instead.
 void ExpandGroupIds(IdSet& unitIds, const DataTable<UnitGroupData>* groups = nullptr);
 
 }  // namespace Torka::BattleUtil

@@ -16,7 +16,6 @@
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/SpellCardInst.h"
 #include "Scripts/Battle/TileGrid.h"
-#include "Scripts/Share/TorkaGameData.h"
 
 #include <algorithm>
 #include <vector>
@@ -229,10 +228,7 @@ CardDeck_spell::~CardDeck_spell() = default;
 
 void CardDeck_spell::Init()
 {
-    const auto& gameData = GetGameData();
-    if (!gameData || !gameData->BattleDatasheet)
-        throw OstrelLib::NullReferenceError("spell card " + Id() + ": no battle datasheet is loaded");
-    const auto& skills = gameData->BattleDatasheet->CardSkillData;
+    const auto& skills = BattleCardDeck().BM().Datasheet().CardSkillData;
     const auto skill = skills.find(mData->cardSkillId);
     if (skill == skills.end() || !skill->second)
         throw OstrelLib::KeyNotFoundError("spell card " + Id() + ": no card skill \"" + mData->cardSkillId +

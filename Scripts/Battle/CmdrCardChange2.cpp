@@ -2,7 +2,6 @@
 
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleUtil.h"
-#include "Scripts/Share/TorkaGameData.h"
 
 namespace Torka {
 
@@ -73,10 +72,9 @@ std::shared_ptr<CardData>
 CmdrCardChange2::GetChangedNormalCardFromAce(const BattleMachine& machine,
                                              const std::shared_ptr<CardData>& aceCard) const
 {
-    const auto& gameData = GetGameData();
-    if (!aceCard || !gameData || !gameData->BattleDatasheet)
+    if (!aceCard)
         return nullptr;
-    const auto normal = FindCard(*gameData->BattleDatasheet, RemoveAll(aceCard->id, "_Ace"));
+    const auto normal = FindCard(machine.Datasheet(), RemoveAll(aceCard->id, "_Ace"));
     if (!normal)
         return nullptr;
     if (normal->cardType2 == CardType2::spell)

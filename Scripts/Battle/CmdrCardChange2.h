@@ -39,9 +39,9 @@ public:
     // the machine's datasheet lacks it); the card itself without a mapping entry.
     static std::shared_ptr<CardData> GetChangedSpellCardOnBPS(const BattleMachine& machine,
                                                               const std::shared_ptr<CardData>& card);
-    // The card of the process-wide game data whose id is the ace card's id with every "_Ace" removed,
-    // then a spell card through GetChangedSpellCardOnBPS and any other through the change chain; none when
-    // that id names no card or no game data is loaded.
+    // The card of the machine's datasheet whose id is the ace card's id with every "_Ace" removed, then
+    // a spell card through GetChangedSpellCardOnBPS and any other through the change chain; none when
+    // that id names no card.
     std::shared_ptr<CardData> GetChangedNormalCardFromAce(const BattleMachine& machine,
                                                           const std::shared_ptr<CardData>& aceCard) const;
 

@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtilData.h"
 #include "Scripts/Battle/CardDeckInst.h"
@@ -50,7 +51,8 @@ BattleTeam SpellCardInst::TargetBattleTeam() const
 void SpellCardInst_weaponAttack::Init()
 {
     mTimer = &mParent->Timer();
-    mWeapon = BattleUtil::GetWeaponInst(mData->value3, mLevel, WeaponType::main);
+    mWeapon = BattleUtil::GetWeaponInst(mParent->BattleCardDeck().BM().Datasheet(), mData->value3, mLevel,
+                                        WeaponType::main);
     mDesignatedTargets.reset();
     if (mData->actionType != CmdrActionType::button)
         return;
@@ -107,7 +109,7 @@ void SpellCardInst_weaponAttack::AttackButton()
     fixfloat delay = fixfloat::FromFloat(mData->value1);
     for (const DesignatedTarget& target : *mDesignatedTargets) {
         std::shared_ptr<WeaponInst> weapon =
-            BattleUtil::GetWeaponInst(target.WeaponID, mLevel, WeaponType::main);
+            BattleUtil::GetWeaponInst(player.BM().Datasheet(), target.WeaponID, mLevel, WeaponType::main);
         if (!weapon)
             continue;
         const DVector2 at = red ? -target.Pos : target.Pos;

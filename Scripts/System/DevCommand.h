@@ -1,13 +1,28 @@
-// Developer switches read by the battle. Header only: the battle core reads them without linking the
-// developer tools.
+// The developer panel's switches. They keep their values for the run and start off. The battle reads
+// none of them: a driver of a local battle hands them to its machine with ApplyTo when it builds it and
+// again whenever a switch changes, so a change takes effect at the machine's next tick.
 #pragma once
+
+#include "Scripts/Battle/BattleMachine.h"
 
 namespace Torka {
 
-struct DevCommand
+class DevCommand
 {
+public:
     // While on, a non-AI player's MP and CP recharge at 0.5 s per point in simulation-mode battles.
-    static inline bool FastRefill = false;
+    static bool FastRefill() { return FastRefillSlot(); }
+    static void SetFastRefill(bool on) { FastRefillSlot() = on; }
+
+    // Gives the machine the switches that a battle reads.
+    static void ApplyTo(BattleMachine& machine) { machine.SetFastRefill(FastRefill()); }
+
+private:
+    static bool& FastRefillSlot()
+    {
+        static bool on = false;
+        return on;
+    }
 };
 
 }  // namespace Torka

@@ -144,16 +144,57 @@ TEST_F(CardTest, DoubleMPHalvesThePointDuration)
     EXPECT_EQ(Deck().MP().OrgDuration().RawValue(), 183500);
 }
 
-TEST_F(CardTest, FastRefillOnlyForPeopleInSimulationMode)
+// Fast refill: 0.5 s (raw 32768) per MP point for a person in a simulation-mode battle; the AI and
+// every player of any other battle keep the deck's 2.8 s (raw 183500). A change counts from the next tick.
+TEST_F(CardTest, FastRefillIsTheMachinesSettingForPeopleInSimulationMode)
+{
+    bm.SetSimulationMode(true);  // a player becomes an AI player only in simulation mode
+    Start(kEight);
+    bm.GetPlayer(1)->SetAsAI();
+    BattleCardDeck& ai = bm.GetPlayer(1)->CardDeck();
+    const struct
+    {
+        bool simulation;
+        bool fastRefill;
+        int32_t person;  // the person's MP duration (raw) after the tick
+    } steps[] = {
+        {true, true, 32768}, {true, false, 183500},  {false, true, 183500},
+        {true, true, 32768}, {false, false, 183500},
+    };
+    int32_t tick = 0;
+    for (const auto& step : steps) {
+        bm.SetSimulationMode(step.simulation);
+        bm.SetFastRefill(step.fastRefill);
+        ++tick;
+        Run(tick, tick);
+        EXPECT_EQ(Deck().MP().Duration().RawValue(), step.person) << "tick " << tick;
+        EXPECT_EQ(ai.MP().Duration().RawValue(), 183500) << "tick " << tick;
+    }
+}
+
+TEST_F(CardTest, FastRefillGainsAPointEveryHalfSecond)
 {
     bm.SetSimulationMode(true);
+    DevCommand::SetFastRefill(true);
+    DevCommand::ApplyTo(bm);  // the developer switch reaches the battle through its machine
+    DevCommand::SetFastRefill(false);
+    ASSERT_TRUE(bm.FastRefill());
     Start(kEight);
-    DevCommand::FastRefill = true;
     bm.GetPlayer(1)->SetAsAI();
-    Run(1, 1);
-    DevCommand::FastRefill = false;
-    EXPECT_EQ(Deck().MP().Duration(), fixfloat::Half);
-    EXPECT_EQ(bm.GetPlayer(1)->CardDeck().MP().Duration().RawValue(), 183500);
+    // From 5 of 10 points: 0.5 s is five ticks of raw 6553 and 3 raw units, so the first point comes on
+    // the sixth tick and the carried overshoot brings the others every five; the AI's first after 2.8 s.
+    std::vector<int32_t> person, ai;
+    for (int32_t tick = 1; tick <= 30; ++tick) {
+        const int32_t before = Deck().MP().Point();
+        const int32_t aiBefore = bm.GetPlayer(1)->CardDeck().MP().Point();
+        Run(tick, tick);
+        if (Deck().MP().Point() > before)
+            person.push_back(tick);
+        if (bm.GetPlayer(1)->CardDeck().MP().Point() > aiBefore)
+            ai.push_back(tick);
+    }
+    EXPECT_EQ(person, (std::vector<int32_t>{6, 11, 16, 21, 26}));
+    EXPECT_EQ(ai, std::vector<int32_t>{29});
 }
 
 TEST_F(CardTest, DeckNeedsTheStylesCostData)

@@ -128,26 +128,31 @@ TEST_F(BattleMachineTest, TotalWarModeIsCaseSensitive)
     EXPECT_EQ(bm.StyleData(), nullptr);
 }
 
-TEST_F(BattleMachineTest, ArenaChoosesTheStyleThroughTheGameData)
+TEST_F(BattleMachineTest, ArenaChoosesTheStyleThroughTheMachinesGameData)
 {
     auto gameData = std::make_shared<TorkaGameData>();
     auto arena = std::make_shared<ArenaData>();
     arena->arena = ArenaType::arena_3;
     arena->battlePlayType = "overtime";
     gameData->ArenaData[ArenaType::arena_3] = arena;
-    SetGameData(gameData);
-
     MatchInfoData mid = MakeMatch(*sheet);
     mid.ArenaNum = ArenaType::arena_3;
-    bm.SetMatchInfo(mid);
-    EXPECT_EQ(bm.Arena(), ArenaType::arena_3);
-    EXPECT_EQ(bm.StyleData()->type, "overtime");
 
-    BattleMachine other(sheet);
+    BattleMachine given(sheet, gameData);
+    given.SetMatchInfo(mid);
+    EXPECT_EQ(given.Arena(), ArenaType::arena_3);
+    EXPECT_EQ(given.StyleData()->type, "overtime");
+
+    // The process's loaded game data is not the machine's: without its own the arena has no row.
+    SetGameData(gameData);
+    bm.SetMatchInfo(mid);
+    SetGameData(nullptr);
+    EXPECT_EQ(bm.StyleData()->type, "normal");
+
+    BattleMachine other(sheet, gameData);
     mid.ArenaNum = ArenaType::arena_4;  // not in the table: the normal style
     other.SetMatchInfo(mid);
     EXPECT_EQ(other.StyleData()->type, "normal");
-    SetGameData(nullptr);
 }
 
 TEST_F(BattleMachineTest, StartBattleFailsWithoutStyleBeforeTellingAnyone)
@@ -217,8 +222,7 @@ TEST_F(BattleMachineTest, BaseLevelIsTheMembersAverageRoundedUp)
     MatchInfoData mid = MakeMatch(*sheet);
     mid.Players = {MakePlayer(*sheet, "A", "USCmdr", 7), MakePlayer(*sheet, "B", "USCmdr", 8),
                    MakePlayer(*sheet, "C", "GECmdr", 7), MakePlayer(*sheet, "D", "GECmdr", 7)};
-    // A 2-vs-2 base averages its members' stats, which reads the bases' main weapon from the game data.
-    GameDataScope gameData(sheet);
+    // A 2-vs-2 base averages its members' stats, which reads the bases' main weapon from the datasheet.
     bm.SetMatchInfo(mid);
     bm.StartBattle();
     EXPECT_EQ(Team(BattleTeam::blue).MainBase()->mLevel, 8);

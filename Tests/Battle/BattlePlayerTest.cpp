@@ -20,7 +20,6 @@ class BattlePlayerTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<BattleDatasheet> sheet = MakeDatasheet();
-    GameDataScope gameData{sheet};
     BattleMachine bm{sheet};
 
     // Blue members at the given faction levels against one red member at level 5.

@@ -30,19 +30,27 @@ public:
     }
 };
 
-// Challenges of every mode in the game data, a team-play style and the enemy name of defence challenges.
+// Challenges of every mode in the game data that the machine is given, a team-play style and the enemy
+// name of defence challenges.
 class RoomSettingTest : public FieldTest
 {
 protected:
     SettingRenderer renderer;
-    std::shared_ptr<TorkaGameData> previous = GetGameData();
+    std::shared_ptr<const TorkaGameData> gameData = bm.GameData();
 
-    RoomSettingTest()
+    RoomSettingTest() : FieldTest(MakeFieldDatasheet(), MakeChallenges())
     {
         sheet->TeamPlayData = std::make_shared<TeamPlayData>();
         sheet->TeamPlayData->playStyle = "overtime";
         bm.SetRenderer(&renderer);
+        auto texts = std::make_shared<OstrelLib::LStringTable::Dictionary>();
+        (*texts)["Challenge.Defense.EnemyName"] = "Iron Guard";
+        SetStringTable(std::make_shared<OstrelLib::LStringTable>(texts));
+    }
+    ~RoomSettingTest() override { SetStringTable(nullptr); }
 
+    static std::shared_ptr<const TorkaGameData> MakeChallenges()
+    {
         auto data = std::make_shared<TorkaGameData>();
         for (auto [id, mode] :
              {std::pair{"ch_deck", ChallengeMode::deck}, std::pair{"ch_def", ChallengeMode::defense},
@@ -74,16 +82,7 @@ protected:
             row->sequence->step = step;
             data->ChallengeDefenseSequenceData.push_back(row);
         }
-        SetGameData(data);
-
-        auto texts = std::make_shared<OstrelLib::LStringTable::Dictionary>();
-        (*texts)["Challenge.Defense.EnemyName"] = "Iron Guard";
-        SetStringTable(std::make_shared<OstrelLib::LStringTable>(texts));
-    }
-    ~RoomSettingTest() override
-    {
-        SetGameData(previous);
-        SetStringTable(nullptr);
+        return data;
     }
 };
 
@@ -145,8 +144,8 @@ TEST_F(RoomSettingTest, DeckSetIdSplitsAtItsLastUnderscore)
     };
     for (const Row& r :
          {Row{"abc_3", "abc", 3}, Row{"abc", "abc", 0}, Row{"a_b_12", "a_b", 12}, Row{"abc_x", "abc", 0}}) {
-        const BattleRoomSetting setting(std::string("type|challenge|id|ch_deck|aiKind|hard|setId|") +
-                                        r.setId);
+        const BattleRoomSetting setting(std::string("type|challenge|id|ch_deck|aiKind|hard|setId|") + r.setId,
+                                        gameData);
         const auto deck = setting.MapToChallengeDeckMode();
         ASSERT_TRUE(deck) << r.setId;
         EXPECT_EQ(deck->SetId, r.set);
@@ -155,16 +154,18 @@ TEST_F(RoomSettingTest, DeckSetIdSplitsAtItsLastUnderscore)
         EXPECT_EQ(setting.ChallengeMode(), ChallengeMode::deck);
         EXPECT_FALSE(setting.MapToChallengeDefenseMode());
     }
-    EXPECT_EQ(BattleRoomSetting("type|friendlyBattle|id|ch_deck").ChallengeData(), nullptr);
-    EXPECT_EQ(BattleRoomSetting("type|challenge|id|nope").ChallengeMode(), ChallengeMode::none);
+    EXPECT_EQ(BattleRoomSetting("type|friendlyBattle|id|ch_deck", gameData).ChallengeData(), nullptr);
+    EXPECT_EQ(BattleRoomSetting("type|challenge|id|nope", gameData).ChallengeMode(), ChallengeMode::none);
+    EXPECT_EQ(BattleRoomSetting("type|challenge|id|ch_deck").ChallengeData(), nullptr);  // no game data
     EXPECT_EQ(BattleRoomSetting::MakeChallengeDozadiRid("ch_ace"), "type|challenge|id|ch_ace");
-    EXPECT_EQ(BattleRoomSetting(BattleRoomSetting::MakeChallengeDozadiRid("ch_ace")).ChallengeMode(),
-              ChallengeMode::dozadiRid);
+    EXPECT_EQ(
+        BattleRoomSetting(BattleRoomSetting::MakeChallengeDozadiRid("ch_ace"), gameData).ChallengeMode(),
+        ChallengeMode::dozadiRid);
 }
 
 TEST_F(RoomSettingTest, DefenceChallengeInstallsOnlyThePlayersFactionRows)
 {
-    BattleMachine defence(sheet);
+    BattleMachine defence(sheet, gameData);
     MatchInfoData mid = MakeMatch(*sheet);
     std::swap(mid.Players[0], mid.Players[1]);  // GE player first
     defence.SetMatchInfo(mid);
@@ -213,10 +214,15 @@ TEST_F(RoomSettingTest, ModeHashComesOnlyFromDefenceSets)
          {Row{"type|challenge|id|ch_def|setId|S1", 1234}, Row{"type|challenge|id|ch_def|setId|S9", 0},
           Row{"type|challenge|id|ch_def", 0}, Row{"type|challenge|id|ch_deck|setId|S1", 0},
           Row{"type|challenge|id|ch_tw|setId|S1", 0}, Row{"type|2vs2|setId|S1", 0}}) {
-        MatchInfoData mid;
-        mid.Setting = r.setting;
-        EXPECT_EQ(BattleModeHelper::GetModeHash(mid), r.hash) << r.setting;
+        EXPECT_EQ(BattleModeHelper::GetModeHash(BattleRoomSetting(r.setting, gameData)), r.hash) << r.setting;
     }
+    // A match description is read against the loaded game data, as the lobby checks a replay.
+    MatchInfoData mid;
+    mid.Setting = "type|challenge|id|ch_def|setId|S1";
+    EXPECT_EQ(BattleModeHelper::GetModeHash(mid), 0);
+    SetGameData(std::make_shared<TorkaGameData>(*gameData));
+    EXPECT_EQ(BattleModeHelper::GetModeHash(mid), 1234);
+    SetGameData(nullptr);
     EXPECT_EQ(BattleModeHelper::GetModeHash(MatchInfoData()), 0);
 }
 

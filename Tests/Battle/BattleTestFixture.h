@@ -125,20 +125,6 @@ inline MatchInfoData MakeMatch(const BattleDatasheet& sheet)
     return mid;
 }
 
-// Installs a game data holding the sheet for the life of the scope.
-struct GameDataScope
-{
-    explicit GameDataScope(std::shared_ptr<BattleDatasheet> sheet)
-    {
-        auto gameData = std::make_shared<TorkaGameData>();
-        gameData->BattleDatasheet = std::move(sheet);
-        SetGameData(std::move(gameData));
-    }
-    GameDataScope(const GameDataScope&) = delete;
-    GameDataScope& operator=(const GameDataScope&) = delete;
-    ~GameDataScope() { SetGameData(nullptr); }
-};
-
 // Records every notification it receives, in order; hooks let a test act at a given moment.
 class RecordingRenderer : public BattleRenderer
 {

@@ -49,6 +49,7 @@ TEST(BattleUtilKeys, ConcatAndSplitIdLv)
     EXPECT_EQ(BattleUtil::GetFrameTime(7), 3500);
 }
 
+// Arena maps, skins and unit groups are read from the loaded game data (lobby and presentation).
 class BattleUtilDataTest : public ::testing::Test
 {
 protected:
@@ -61,8 +62,9 @@ protected:
     void TearDown() override { SetGameData(nullptr); }
 };
 
-TEST_F(BattleUtilDataTest, WeaponLookupsAndInstances)
+TEST(BattleUtilData, WeaponLookupsAndInstances)
 {
+    BattleDatasheet sheet;
     auto weapon = std::make_shared<WeaponData>();
     weapon->id = "W";
     weapon->infantry = {10, 20};
@@ -71,14 +73,15 @@ TEST_F(BattleUtilDataTest, WeaponLookupsAndInstances)
     weapon->building = {13, 23};
     weapon->object = {14, 24};
     weapon->spawnUnit = "A|B";
-    gameData->BattleDatasheet->WeaponData["W"] = weapon;
+    sheet.WeaponData["W"] = weapon;
 
-    EXPECT_EQ(BattleUtil::GetWeaponData("W"), weapon.get());
-    EXPECT_EQ(BattleUtil::GetWeaponData("X"), nullptr);
-    EXPECT_EQ(BattleUtil::GetWeaponData(""), nullptr);
-    EXPECT_EQ(BattleUtil::GetWeaponInst("X", 1, WeaponType::main), nullptr);
+    EXPECT_EQ(BattleUtil::GetWeaponData(sheet, "W"), weapon.get());
+    EXPECT_EQ(BattleUtil::GetWeaponData(sheet, "X"), nullptr);
+    EXPECT_EQ(BattleUtil::GetWeaponData(sheet, ""), nullptr);
+    EXPECT_EQ(BattleUtil::GetWeaponInst(sheet, "X", 1, WeaponType::main), nullptr);
+    EXPECT_EQ(BattleUtil::GetWeaponData(BattleDatasheet(), "W"), nullptr);  // only the given sheet counts
 
-    const auto inst = BattleUtil::GetWeaponInst("W", 2, WeaponType::sub);
+    const auto inst = BattleUtil::GetWeaponInst(sheet, "W", 2, WeaponType::sub);
     ASSERT_TRUE(inst);
     EXPECT_EQ(inst->type, WeaponType::sub);
     EXPECT_EQ(inst->turretIndex, -1);
@@ -88,8 +91,8 @@ TEST_F(BattleUtilDataTest, WeaponLookupsAndInstances)
     EXPECT_EQ(inst->spawnParam->GetAllUnit().size(), 2u);
     EXPECT_FALSE(inst->IsMainWeapon());
     // Level 0 and below read the first entry; a level beyond the arrays fails.
-    EXPECT_EQ(BattleUtil::GetWeaponInst("W", 0, WeaponType::main)->Atk(UnitType::infantry), 10);
-    EXPECT_THROW(BattleUtil::GetWeaponInst("W", 3, WeaponType::main), OstrelLib::OutOfRangeError);
+    EXPECT_EQ(BattleUtil::GetWeaponInst(sheet, "W", 0, WeaponType::main)->Atk(UnitType::infantry), 10);
+    EXPECT_THROW(BattleUtil::GetWeaponInst(sheet, "W", 3, WeaponType::main), OstrelLib::OutOfRangeError);
 }
 
 TEST_F(BattleUtilDataTest, ArenaMapsAndSkins)

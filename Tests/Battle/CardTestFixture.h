@@ -1,6 +1,6 @@
 // A battle for the card tests: the base world plus tanks, jeeps, buildings, a deploy-anywhere unit,
 // multi-road units, mirror, spell, ace and building cards, card skills and their weapons, a map with
-// six roads (twelve entrances) and a tile grid, installed as the process game data. Each test picks
+// six roads (twelve entrances) and a tile grid, given to the machine. Each test picks
 // the eight cards of the blue player's deck; the order is the deck-data order unless a test shuffles.
 #pragma once
 
@@ -95,7 +95,6 @@ class CardTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<BattleDatasheet> sheet = MakeCardSheet();
-    GameDataScope gameData{sheet};
     BattleMachine bm{sheet};
     CardRenderer renderer;
 

@@ -59,8 +59,9 @@ protected:
     std::vector<std::unique_ptr<MoveSteer>> steers;
     int32_t boundsSerial = 1000;
 
-    explicit FieldTest(std::shared_ptr<BattleDatasheet> datasheet = MakeFieldDatasheet())
-        : sheet(std::move(datasheet)), bm(sheet)
+    explicit FieldTest(std::shared_ptr<BattleDatasheet> datasheet = MakeFieldDatasheet(),
+                       std::shared_ptr<const TorkaGameData> gameData = nullptr)
+        : sheet(std::move(datasheet)), bm(sheet, std::move(gameData))
     {
         bm.SetMatchInfo(MakeMatch(*sheet));
     }

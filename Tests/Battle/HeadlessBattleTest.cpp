@@ -145,6 +145,46 @@ TEST(HeadlessBattle, DemoBattleRunsWithoutTickFailures)
     EXPECT_TRUE(red.MainBase()->IsDead());
 }
 
+// Blue is US at faction level 7 with SU at 6, red GE and GO at 5. Each team's bases are its first
+// member's units at the members' average level rounded up, with the average of the members' HP at
+// their own levels: blue's main base (5200 + 5000) / 2, its bunkers (2860 + 2750) / 2.
+TEST(HeadlessBattle, TeamBattleBasesAverageTheirMembersAndPlayToAResult)
+{
+    const auto sheet = ProjectData();
+    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "team_match.json", *sheet));
+    battle.Start();
+    const struct
+    {
+        BattleTeam team;
+        const char* mainBase;
+        int32_t level;
+        int32_t mainHP;
+        int32_t bunkerHP;
+    } teams[] = {
+        {BattleTeam::blue, "US_Base", 7, 5100, 2805},
+        {BattleTeam::red, "GE_Base", 5, 4800, 2640},
+    };
+    for (const auto& t : teams) {
+        const BattlePlayTeam& team = *battle.Machine().GetPlayTeam(t.team);
+        ASSERT_EQ(team.Members().size(), 2u);
+        ASSERT_NE(team.MainBase(), nullptr);
+        EXPECT_EQ(team.MainBase()->UnitData()->id, t.mainBase);
+        EXPECT_EQ(team.MainBase()->Level(), t.level);
+        EXPECT_EQ(team.MainBase()->MaxHP(), t.mainHP);
+        for (const ActorComp* bunker : {team.LeftBunker(), team.RightBunker()}) {
+            ASSERT_NE(bunker, nullptr);
+            EXPECT_EQ(bunker->MaxHP(), t.bunkerHP);
+        }
+    }
+    const HeadlessResult result = battle.Run();
+    const std::string& log = battle.Machine().Debug().GetMsg(BattleDebug::Type::Normal);
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(battle.RefusedCommands(), 0);
+    EXPECT_TRUE(battle.Machine().Finished());
+    EXPECT_EQ(result.Winner, BattleTeam::blue);
+    EXPECT_EQ(result.Blue, 3);
+}
+
 TEST(HeadlessBattle, SameSeedAndCommandsGiveTheSameTrace)
 {
     const std::string first = DemoText();
@@ -162,16 +202,18 @@ TEST(HeadlessBattle, TheRendererDoesNotChangeTheBattle)
     EXPECT_FALSE(renderer.events.empty());
 }
 
-// The demo battle, and a crowded one (over 100 actors for most of it) that drives the way-point search,
-// the collision pass and the target queries hard. A change that alters a battle on purpose records its
-// trace again:
+// The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
+// the collision pass and the target queries hard, and a two-against-two one on both lanes. A change
+// that alters a battle on purpose records its trace again:
 //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
 //   ./build/torka battle --match Data/stress_match.json --hashes > Tests/Data/stress_battle_trace.txt
+//   ./build/torka battle --match Data/team_match.json --hashes > Tests/Data/team_battle_trace.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"demo_match.json", "Tests/Data/demo_battle_trace.txt"},
         {"stress_match.json", "Tests/Data/stress_battle_trace.txt"},
+        {"team_match.json", "Tests/Data/team_battle_trace.txt"},
     };
     for (const auto& [match, trace] : cases) {
         std::ifstream in(trace, std::ios::binary);
@@ -205,6 +247,8 @@ TEST(HeadlessBattle, TheProgramPrintsTheSameTraceInEveryProcess)
     EXPECT_EQ(RunProgram("battle --hashes --data Data", status), first);
     EXPECT_EQ(first, DemoText());
     EXPECT_EQ(RunProgram("battle --hashes --data Data --seed 99", status), DemoText(nullptr, 99));
+    EXPECT_EQ(RunProgram("battle --hashes --data Data --match Data/team_match.json", status),
+              MatchText("team_match.json"));
 }
 
 TEST(HeadlessBattle, TheProgramFailsOnABadMatchFile)

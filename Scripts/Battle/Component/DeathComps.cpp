@@ -134,8 +134,8 @@ void AttackOnDeathComp::Init()
 
 void AttackOnDeathComp::Do()
 {
-    const std::unique_ptr<WeaponInst> weapon =
-        BattleUtil::GetWeaponInst(mActor->UnitData()->weaponIdOnDeath, mActor->Level(), WeaponType::main);
+    const std::unique_ptr<WeaponInst> weapon = BattleUtil::GetWeaponInst(
+        Datasheet(), mActor->UnitData()->weaponIdOnDeath, mActor->Level(), WeaponType::main);
     // The kept copy outlives this call: the death infos of the units it kills name it.
     if (weapon)
         AttackMethod::DoSplashAttack(mActor, mActor->Pos(), AttackMethod::KeepWeapon(mActor, weapon.get()));

@@ -38,7 +38,8 @@ SquadWeapon::SquadWeapon(ActorParty* party) : mParty(party)
     ActorComp* leader = party->Leader();
     if (!leader)
         return;
-    mWeapon = BattleUtil::GetWeaponInst(leader->UnitData()->squadWeapon, leader->Level(), WeaponType::squad);
+    mWeapon = BattleUtil::GetWeaponInst(leader->Datasheet(), leader->UnitData()->squadWeapon, leader->Level(),
+                                        WeaponType::squad);
     if (!mWeapon)
         return;
     mCooltime = PointCooltime(1, 1, fixfloat::FromFloat(mWeapon->data->atkSpeed));
@@ -151,7 +152,7 @@ void SquadWeapon::ChangeSquadWeapon(const std::string& newWeaponId, bool fillCoo
     if (!leader)
         return;
     std::unique_ptr<WeaponInst> weapon =
-        BattleUtil::GetWeaponInst(newWeaponId, leader->Level(), WeaponType::squad);
+        BattleUtil::GetWeaponInst(leader->Datasheet(), newWeaponId, leader->Level(), WeaponType::squad);
     if (!weapon)
         return;
     weapon->forceFireWeaponSound = forceFireWeaponSound;

@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/BattleUtilData.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/BareboneActor.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/SpawnData.h"
@@ -23,7 +24,8 @@ UnitStat::UnitStat(BattlePlayer* player, std::shared_ptr<SpawnData> spawnData, c
             fmt::format("UnitStat: unit {} has no hit points for level {}", unitData->id, level));
     HP = e.GetMaxHp(unitData->hp[static_cast<std::size_t>(level - 1)]);
     MoveSpeed = e.GetMoveSpeed(fixfloat::FromFloat(unitData->moveSpeed));
-    const auto weapon = BattleUtil::GetWeaponInst(unitData->weapon, level, WeaponType::main);
+    const auto weapon =
+        BattleUtil::GetWeaponInst(bare.Actor()->Datasheet(), unitData->weapon, level, WeaponType::main);
     if (!weapon)
         return;
     std::array<fixfloat, 5> atk{};

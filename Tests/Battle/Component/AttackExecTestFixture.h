@@ -70,7 +70,6 @@ protected:
     std::shared_ptr<BattleDatasheet> sheet = MakeDatasheet();
     std::unique_ptr<BattleMachine> bm;
     AttackExecRenderer renderer;
-    std::unique_ptr<GameDataScope> gameData;  // weapon look-ups by id go through the game data
 
     // Adds units and weapons to the sheet before the battle starts.
     virtual void Configure() {}
@@ -87,7 +86,6 @@ protected:
         sheet->WeaponData[idle->id] = idle;
         Configure();
         sheet->ProcessDerivedFields();
-        gameData = std::make_unique<GameDataScope>(sheet);
         bm = std::make_unique<BattleMachine>(sheet);
         bm->SetMatchInfo(MakeMatch(*sheet));
         renderer.bm = bm.get();

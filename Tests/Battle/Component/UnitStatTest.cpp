@@ -4,7 +4,6 @@
 #include "Scripts/Battle/BattleUtilData.h"
 #include "Scripts/Battle/Component/UnitStat.h"
 #include "Scripts/Battle/SpawnData.h"
-#include "Scripts/Share/TorkaGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +13,13 @@ namespace {
 using OstrelLib::fixfloat;
 using namespace Torka::Test;
 
-// The weapon look-ups read the process-wide game data: the test's datasheet is loaded for its run.
+// The weapon look-ups read the machine's datasheet.
 class UnitStatTest : public EffectTest
 {
 protected:
     void SetUp() override
     {
         EffectTest::SetUp();
-        auto gameData = std::make_shared<TorkaGameData>();
-        gameData->BattleDatasheet = sheet;
-        SetGameData(gameData);
-
         auto gun = std::make_shared<WeaponData>();
         gun->id = "W_Rifle";
         gun->infantry = {10, 20};
@@ -37,7 +32,6 @@ protected:
         sheet->WeaponData[gun->id] = gun;
         sheet->UnitData.at("US_Rifle")->moveSpeed = 1.25f;
     }
-    void TearDown() override { SetGameData(nullptr); }
 };
 
 TEST_F(UnitStatTest, UnitWithoutWeaponHasNoAttackValues)
@@ -84,16 +78,14 @@ TEST_F(UnitStatTest, OverrideHPSetsTheBareActorButNotTheStat)
 
 TEST_F(UnitStatTest, WeaponLookUpNeedsAKnownId)
 {
-    EXPECT_EQ(BattleUtil::GetWeaponInst("", 1, WeaponType::main), nullptr);
-    EXPECT_EQ(BattleUtil::GetWeaponInst("W_Missing", 1, WeaponType::main), nullptr);
-    const auto w = BattleUtil::GetWeaponInst("W_Rifle", 2, WeaponType::sub);
+    EXPECT_EQ(BattleUtil::GetWeaponInst(*sheet, "", 1, WeaponType::main), nullptr);
+    EXPECT_EQ(BattleUtil::GetWeaponInst(*sheet, "W_Missing", 1, WeaponType::main), nullptr);
+    const auto w = BattleUtil::GetWeaponInst(*sheet, "W_Rifle", 2, WeaponType::sub);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->type, WeaponType::sub);
     EXPECT_EQ(w->Atk(UnitType::light), 12);
     EXPECT_EQ(w->turretIndex, -1);
     EXPECT_THROW(w->Atk(static_cast<UnitType>(5)), OstrelLib::OutOfRangeError);
-    SetGameData(nullptr);
-    EXPECT_EQ(BattleUtil::GetWeaponInst("W_Rifle", 1, WeaponType::main), nullptr);
 }
 
 }  // namespace
