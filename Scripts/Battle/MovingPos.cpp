@@ -48,12 +48,12 @@ DVector2 MovingPos::Pos() const
 {
     if (Flag == Flags::MoveToOffset)
         throw OstrelLib::NotImplementedError("MovingPos.Pos: a follow offset needs the followed unit's box");
-    return Actor ? Actor->mPos : Vector;
+    return Actor ? Actor->Pos() : Vector;
 }
 
 bool MovingPos::IsTargetMoving() const
 {
-    return Actor && Actor->mMoveSteer && Actor->mMoveSteer->IsMoving();
+    return Actor && Actor->MoveSteer() && Actor->MoveSteer()->IsMoving();
 }
 
 bool MovingPos::Equals(const MovingPos& other) const
