@@ -14,6 +14,7 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/UnitBounds.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 namespace {
 
@@ -53,17 +54,18 @@ public:
         for (int i = 0; i < count; ++i) {
             auto container = std::make_unique<OstrelLib::LComponentContainer>();
             ActorComp* actor = container->Attach<ActorComp>();
-            actor->mUnitData = sheet->UnitData.at(i % 3 == 0 ? "Tank" : "Rifle").get();
-            actor->mPlayer = mBM->GetPlayer(i % 2);
-            actor->mTeam = actor->mPlayer->Team();
-            actor->mPos = DVector2(LFixRandom::RandFixFloat(rnd, fixfloat(-13), fixfloat(13)),
-                                   LFixRandom::RandFixFloat(rnd, fixfloat(-24), fixfloat(24)));
-            actor->mHP = actor->mMaxHP = 100;
-            const fixfloat size = fixfloat::FromFloat(actor->mUnitData->moveWidth);
-            actor->mBounds = std::make_unique<UnitBounds>(size, size, i + 1);
-            actor->mBounds->Update(actor->mPos, OstrelLib::fixangle::zero);
+            ActorCompAccess::UnitData(*actor) = sheet->UnitData.at(i % 3 == 0 ? "Tank" : "Rifle").get();
+            ActorCompAccess::Player(*actor) = mBM->GetPlayer(i % 2);
+            ActorCompAccess::Team(*actor) = actor->Player()->Team();
+            ActorCompAccess::Pos(*actor) =
+                DVector2(LFixRandom::RandFixFloat(rnd, fixfloat(-13), fixfloat(13)),
+                         LFixRandom::RandFixFloat(rnd, fixfloat(-24), fixfloat(24)));
+            ActorCompAccess::HP(*actor) = ActorCompAccess::MaxHP(*actor) = 100;
+            const fixfloat size = fixfloat::FromFloat(actor->UnitData()->moveWidth);
+            ActorCompAccess::Bounds(*actor) = std::make_unique<UnitBounds>(size, size, i + 1);
+            actor->Bounds()->Update(actor->Pos(), OstrelLib::fixangle::zero);
             mSteers.push_back(std::make_unique<MoveSteer>(actor));
-            actor->mMoveSteer = mSteers.back().get();
+            ActorCompAccess::MoveSteer(*actor) = mSteers.back().get();
             mBM->Field().AddActor(actor);
             mActors.push_back(actor);
             mContainers.push_back(std::move(container));
@@ -90,8 +92,8 @@ void BM_QueryNearestActor(benchmark::State& state)
         ActorComp* shooter = actors[i];
         i = i + 1 == actors.size() ? 0 : i + 1;
         benchmark::DoNotOptimize(world.Field().QueryNearestActor(
-            shooter->mTeam == BattleTeam::blue ? TargetFilter::red : TargetFilter::blue, UnitTypeBits::all,
-            shooter, shooter->mPos, fixfloat::Zero, fixfloat(6), QueryCondition::NotTargetable));
+            shooter->Team() == BattleTeam::blue ? TargetFilter::red : TargetFilter::blue, UnitTypeBits::all,
+            shooter, shooter->Pos(), fixfloat::Zero, fixfloat(6), QueryCondition::NotTargetable));
     }
 }
 BENCHMARK(BM_QueryNearestActor)->Arg(50)->Arg(100)->Arg(200);

@@ -27,7 +27,7 @@ namespace {
 
 const UnitBounds* BoundsOf(const ActorComp* actor)
 {
-    return actor ? actor->mBounds.get() : nullptr;
+    return actor ? actor->Bounds() : nullptr;
 }
 
 // The direction from `from` to `to`.
@@ -792,7 +792,7 @@ SteerType AIPathFinder::GetSteerType(const UnitBounds& bound)
     const ActorComp* owner = bound.Owner();
     if (owner == nullptr)
         return SteerType::building;
-    return owner->mUnitData ? owner->mUnitData->steerType : SteerType::none;
+    return owner->UnitData() ? owner->UnitData()->steerType : SteerType::none;
 }
 
 fixfloat AIPathFinder::GetBoundSpeed(const UnitBounds& bound)

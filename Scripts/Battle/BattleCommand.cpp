@@ -92,8 +92,7 @@ void BattleCommand::ExecuteCard(int32_t playerIndex, int32_t deckIndex, const DV
     const bool succeeded =
         player->CardDeck().UseCard(deckIndex, targetPos, dir, markActor, entrance, extData);
     mBM->Renderer()->OnExecuteCard(player, deckIndex, card, succeeded);
-    for (const auto& handler : OnExecuteCardEvent)
-        handler(player, deckIndex, card, succeeded);
+    OnExecuteCardEvent.Raise(player, deckIndex, card, succeeded);
     mBM->LogInput("ExecuteCard : {0}, {1}, {2}", player->UserName(), card->Id(), BoolText(succeeded));
 }
 
@@ -113,8 +112,7 @@ void BattleCommand::ExecuteSkill(int32_t playerIndex, int32_t deckIndex, const D
     if (succeeded)
         ++player->QuestCounter().CommanderSkillUsageCount;
     mBM->Renderer()->OnExecuteSkill(player, deckIndex, skill, succeeded);
-    for (const auto& handler : OnExecuteSkillEvent)
-        handler(player, deckIndex, skill, succeeded);
+    OnExecuteSkillEvent.Raise(player, deckIndex, skill, succeeded);
     mBM->LogInput("ExecuteSkill : {0}, {1}, {2}", player->UserName(), skill->Id(), BoolText(succeeded));
 }
 
@@ -211,8 +209,7 @@ void BattleCommand::ExecuteSequence(int32_t tick)
         else if (step->action == SequenceActionType::skill)
             ExecuteSequenceSkill(*step);
         mBM->Renderer()->OnBattleSequence(tick, step.get());
-        for (const auto& handler : OnBattleSequence)
-            handler(*step);
+        OnBattleSequence.Raise(*step);
     }
 }
 

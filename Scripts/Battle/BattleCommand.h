@@ -5,6 +5,7 @@
 
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/LEvent.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LSortedList.h"
 #include "Scripts/Share/BattleDatasheet.h"
@@ -30,9 +31,9 @@ class BattleCommand
 {
 public:
     using CommandQueue = OstrelLib::LSortedList<int32_t, CmdData>;  // execution tick -> command
-    using ExecuteCardHandler = std::function<void(BattlePlayer*, int32_t, CardDeckInst*, bool)>;
-    using ExecuteSkillHandler = std::function<void(BattlePlayer*, int32_t, CmdrSkillInst*, bool)>;
-    using SequenceHandler = std::function<void(const BattleSequence&)>;
+    using ExecuteCardEvent = OstrelLib::LEvent<BattlePlayer*, int32_t, CardDeckInst*, bool>;
+    using ExecuteSkillEvent = OstrelLib::LEvent<BattlePlayer*, int32_t, CmdrSkillInst*, bool>;
+    using SequenceEvent = OstrelLib::LEvent<const BattleSequence&>;
 
     explicit BattleCommand(BattleMachine* machine);
     BattleCommand(const BattleCommand&) = delete;
@@ -80,9 +81,9 @@ public:
     }
 
     // Raised for every executed card and skill command (the battle AI listens), and for every step.
-    std::vector<ExecuteCardHandler> OnExecuteCardEvent;
-    std::vector<ExecuteSkillHandler> OnExecuteSkillEvent;
-    std::vector<SequenceHandler> OnBattleSequence;
+    ExecuteCardEvent OnExecuteCardEvent;
+    ExecuteSkillEvent OnExecuteSkillEvent;
+    SequenceEvent OnBattleSequence;
 
 private:
     // The level of a scripted card or skill: the blue team's first player's faction level plus the

@@ -34,23 +34,23 @@ int32_t TypeIndex(const ActorComp* actor)
 
 int32_t TeamIndex(const ActorComp* actor)
 {
-    return static_cast<int32_t>(actor->mTeam);
+    return static_cast<int32_t>(actor->Team());
 }
 
 int32_t PlayerIndex(const ActorComp* actor)
 {
-    return actor->mPlayer->Index();
+    return actor->Player()->Index();
 }
 
 bool IsSteering(const ActorComp* actor)
 {
-    return actor->mMoveSteer && actor->mMoveSteer->mSteerType != SteerType2::none;
+    return actor->MoveSteer() && actor->MoveSteer()->mSteerType != SteerType2::none;
 }
 
 bool IsHeavySteering(const ActorComp* actor)
 {
-    return actor->mMoveSteer &&
-           static_cast<int32_t>(actor->mMoveSteer->SteerWeight()) > BattleField::HumanSteerWeight;
+    return actor->MoveSteer() &&
+           static_cast<int32_t>(actor->MoveSteer()->SteerWeight()) > BattleField::HumanSteerWeight;
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ void BattleField::ActorGroup::GetActorsAndUpdateGrid(ActorList& list)
         list.push_back(actor);
         if (IsHeavySteering(actor))
             mHeavyBits |= Bit(slot);
-        const int32_t cell = Grid::GetIndex(actor->mPos);
+        const int32_t cell = Grid::GetIndex(actor->Pos());
         mGrid[static_cast<std::size_t>(cell)] |= Bit(slot);
         mGridCells[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(cell);
     }
@@ -229,7 +229,7 @@ BattleField::~BattleField() = default;
 
 void BattleField::AddActor(ActorComp* actor)
 {
-    if (!actor->mPlayer)
+    if (!actor->Player())
         throw OstrelLib::NullReferenceError("BattleField.AddActor: actor " + actor->DebugName +
                                             " has no player");
     const int32_t type = TypeIndex(actor);
@@ -238,7 +238,7 @@ void BattleField::AddActor(ActorComp* actor)
     // Checked before anything changes: a bad index would corrupt the masks (a team "both" would clear
     // slots of the "all" mask on release).
     if (type < 0 || type > static_cast<int32_t>(UnitType::object) ||
-        (actor->mTeam != BattleTeam::blue && actor->mTeam != BattleTeam::red) || player < 0 ||
+        (actor->Team() != BattleTeam::blue && actor->Team() != BattleTeam::red) || player < 0 ||
         player >= ActorGroup::MaxPlayerCount)
         throw OstrelLib::OutOfRangeError("BattleField.AddActor: actor " + actor->DebugName +
                                          " has unit type " + std::to_string(type) + ", team " +
@@ -279,7 +279,7 @@ void BattleField::Tick()
             } catch (const std::exception& e) {
                 SendException("BattleField.TickActors: ", e);
             }
-            mHPSum = static_cast<int32_t>(static_cast<uint32_t>(mHPSum) + static_cast<uint32_t>(actor->mHP));
+            mHPSum = static_cast<int32_t>(static_cast<uint32_t>(mHPSum) + static_cast<uint32_t>(actor->HP()));
         }
 
         RemoveDeadActors(list);
@@ -296,13 +296,13 @@ void BattleField::RemoveDeadActors(const ActorList& list)
     mLastDeadActors.clear();
     mLastDeadSquad.clear();
     for (ActorComp* actor : list) {
-        if (actor->mHP > 0)
+        if (actor->HP() > 0)
             continue;
         ActorGroup::Release(mGroups, actor);
         actor->OnDeath();
         mLastDeadActors.push_back(actor);
-        ActorParty* party = actor->mParty;
-        if (party && (party->mIsSquad || (actor->mUnitData && actor->mUnitData->isSquad)) &&
+        ActorParty* party = actor->Party();
+        if (party && (party->mIsSquad || (actor->UnitData() && actor->UnitData()->isSquad)) &&
             party->IsAllDead())
             mLastDeadSquad.insert(party);
     }

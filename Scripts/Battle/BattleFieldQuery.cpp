@@ -31,14 +31,14 @@ namespace {
 
 const UnitBounds& BoundsOf(const ActorComp* actor)
 {
-    if (!actor->mBounds)
+    if (!actor->Bounds())
         throw OstrelLib::NullReferenceError("BattleField: actor " + actor->DebugName + " has no bounds");
-    return *actor->mBounds;
+    return *actor->Bounds();
 }
 
 bool IsFullSquad(const ActorComp* actor)
 {
-    return actor->mParty && actor->mParty->IsFullSquad();
+    return actor->Party() && actor->Party()->IsFullSquad();
 }
 
 int32_t WrapAdd(int32_t a, int32_t b)
@@ -75,8 +75,8 @@ fixfloat PassedScore(const ActorComp* actor, const QueryActorParam& param, fixfl
 bool NeedsPlainOrder(const ActorComp* actor, const QueryActorParam& param)
 {
     const QueryCondition c = param.Condition;
-    return (HasCondition(c, QueryCondition::ExactBounding) && !actor->mBounds) ||
-           (HasCondition(c, QueryCondition::LineOfSight) && !actor->mPlayer);
+    return (HasCondition(c, QueryCondition::ExactBounding) && !actor->Bounds()) ||
+           (HasCondition(c, QueryCondition::LineOfSight) && !actor->Player());
 }
 
 // CheckActorDistance with the values that depend only on the query taken once: a query tests many
@@ -108,7 +108,7 @@ public:
             if (mRangeMin && distSq < LFixMath::Square(LFixMath::Max(fixfloat::Zero, mParam.RangeMin + r)))
                 return false;
         }
-        if (mAngle && !(actor->mPos - mParam.Pos).Angle().WithinLimit(mParam.AngleCenter, mParam.AngleLimit))
+        if (mAngle && !(actor->Pos() - mParam.Pos).Angle().WithinLimit(mParam.AngleCenter, mParam.AngleLimit))
             return false;
         return true;
     }
@@ -151,7 +151,7 @@ public:
         } else {
             // A score is d² plus at most two penalties of 2000; for d² in 0 .. MaxValue - 4000 no sum
             // wraps, so the score is at least d², and a d² not below the best cannot be strictly below it.
-            const fixfloat distSq = (actor->mPos - mParam.Pos).LengthSq();
+            const fixfloat distSq = (actor->Pos() - mParam.Pos).LengthSq();
             if (distSq >= mBestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
                 return;
             score = SelectionScore(actor, mParam, mDistance, distSq);
@@ -228,9 +228,9 @@ UnitBounds* BattleField::SteerBoundsOf(const ActorComp* actor, int32_t steerWeig
     const Torka::MoveSteer* steer = actor->MoveSteer();
     if (static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none) < steerWeight)
         return nullptr;
-    if (!actor->mBounds)
+    if (!actor->Bounds())
         BoundsOf(actor);  // throws
-    return actor->mBounds.get();
+    return actor->Bounds();
 }
 
 void BattleField::QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeBits, const DVector2& pos,
@@ -244,7 +244,7 @@ void BattleField::QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeB
     std::erase_if(list, [&](const ActorComp* actor) {
         if (exactBound)
             return !BoundsOf(actor).IsOverlapTo(pos, range);
-        return (actor->mPos - pos).LengthSq() > rangeSq;
+        return (actor->Pos() - pos).LengthSq() > rangeSq;
     });
 }
 
@@ -258,9 +258,9 @@ int32_t BattleField::CountActorsAtPos(TargetFilter targetFilter, UnitTypeBits ty
     for (const ActorComp* actor : list) {
         if (actor == exceptActor)
             continue;
-        if (unitIds && (!actor->mUnitData || !unitIds->contains(actor->mUnitData->id)))
+        if (unitIds && (!actor->UnitData() || !unitIds->contains(actor->UnitData()->id)))
             continue;
-        if ((actor->mPos - pos).LengthSq() <= rangeSq)
+        if ((actor->Pos() - pos).LengthSq() <= rangeSq)
             ++count;
     }
     mBM->ReleaseActorList(std::move(list));
@@ -329,7 +329,7 @@ QueryActorStatus BattleField::CheckActorValidity(const ActorComp* actor, const Q
 
 fixfloat BattleField::EvaluateActorScore(const ActorComp* actor, const QueryActorParam& param)
 {
-    const fixfloat distSq = (actor->mPos - param.Pos).LengthSq();
+    const fixfloat distSq = (actor->Pos() - param.Pos).LengthSq();
     if (!CheckActorCondition(actor, param, distSq))
         return fixfloat(-2);
     if (!CheckActorDistance(actor, param, distSq))
@@ -347,7 +347,7 @@ bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorPa
     if (HasCondition(c, QueryCondition::ExcludeFullHP) && actor->IsFullHP())
         return false;
     if (HasCondition(c, QueryCondition::HealingTarget) &&
-        (actor->IsHealer() || (actor->mEffectComp && actor->mEffectComp->ImmuneHeal())))
+        (actor->IsHealer() || (actor->EffectComp() && actor->EffectComp()->ImmuneHeal())))
         return false;
     if (HasCondition(c, QueryCondition::ExcludeFullParty) && IsFullSquad(actor))
         return false;
@@ -356,22 +356,22 @@ bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorPa
     if (HasCondition(c, QueryCondition::ExcludeBase) && actor->IsBaseBuilding())
         return false;
     if (param.UnitFlags != UnitFlag::none &&
-        (static_cast<int32_t>(param.UnitFlags) & static_cast<int32_t>(actor->mUnitFlag)) == 0)
+        (static_cast<int32_t>(param.UnitFlags) & static_cast<int32_t>(actor->UnitFlag())) == 0)
         return false;
     if (param.TargetHp != fixfloat::Zero) {
         const fixfloat ratio = actor->HPRatio();
         if (param.TargetHp > fixfloat::Zero ? ratio < param.TargetHp : ratio > -param.TargetHp)
             return false;
     }
-    if (param.FilterIds && (!actor->mUnitData || !param.FilterIds->contains(actor->mUnitData->id)))
+    if (param.FilterIds && (!actor->UnitData() || !param.FilterIds->contains(actor->UnitData()->id)))
         return false;
     if (HasCondition(c, QueryCondition::CloakDetector)) {
-        const fixfloat view = fixfloat::FromFloat(actor->mUnitData ? actor->mUnitData->viewRange : 0.0f);
+        const fixfloat view = fixfloat::FromFloat(actor->UnitData() ? actor->UnitData()->viewRange : 0.0f);
         if (!actor->CanDetectCloak(param.ExceptActor) || LFixMath::Square(view) < distSq)
             return false;
     }
     if (HasCondition(c, QueryCondition::LineOfSight) &&
-        !actor->BM().PathFinder().CheckLOS(actor->mPos, param.Pos))
+        !actor->BM().PathFinder().CheckLOS(actor->Pos(), param.Pos))
         return false;
     return true;
 }
@@ -390,7 +390,7 @@ void BattleField::FilterActors(ActorList& list, const QueryActorParam& param)
     std::erase_if(list, [&](const ActorComp* actor) {
         if (NeedsPlainOrder(actor, param))
             return EvaluateActorScore(actor, param) < fixfloat::Zero;
-        return SelectionScore(actor, param, distance, (actor->mPos - param.Pos).LengthSq()) < fixfloat::Zero;
+        return SelectionScore(actor, param, distance, (actor->Pos() - param.Pos).LengthSq()) < fixfloat::Zero;
     });
 }
 
@@ -404,15 +404,15 @@ ActorComp* BattleField::FindNearestActor(const ActorList& list, const QueryActor
 
 ActorComp* BattleField::FindEnemyBase(const ActorComp* actor) const
 {
-    if (!actor->mPlayer)
+    if (!actor->Player())
         throw OstrelLib::NullReferenceError("FindEnemyBase: actor " + actor->DebugName + " has no player");
-    const BattlePlayTeam* enemy = actor->mPlayer->PlayTeam().OpponentPlayTeam();
+    const BattlePlayTeam* enemy = actor->Player()->PlayTeam().OpponentPlayTeam();
     if (!enemy || !enemy->LeftBunker() || !enemy->RightBunker() || !enemy->MainBase())
         throw OstrelLib::NullReferenceError("FindEnemyBase: the opposing team of " + actor->DebugName +
                                             " has no main base or bunker");
-    if (actor->mPos.X <= fixfloat::Zero && enemy->LeftBunker()->IsAlive())
+    if (actor->Pos().X <= fixfloat::Zero && enemy->LeftBunker()->IsAlive())
         return enemy->LeftBunker();
-    if (actor->mPos.X >= fixfloat::Zero && enemy->RightBunker()->IsAlive())
+    if (actor->Pos().X >= fixfloat::Zero && enemy->RightBunker()->IsAlive())
         return enemy->RightBunker();
     if (enemy->MainBase()->IsAlive())
         return enemy->MainBase();
@@ -429,7 +429,7 @@ void BattleField::GetColldingActors(ActorList& allActors, ActorList& candidates,
             ActorComp* a = group.GetActor(slot);
             allActors.push_back(a);
             const fixfloat reach = BoundsOf(a).BoundingRadius() + Const::UnitMaxRadius;
-            const LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
+            const LInt4 rect = Grid::GetRange(a->Pos(), reach, reach);
             if (!Grid::IsEmpty(rect)) {
                 const uint64_t above = slot == 63 ? 0 : ~uint64_t{0} << static_cast<uint32_t>(slot + 1);
                 group.GetActors(group.FilterSteer() & above &

@@ -223,23 +223,23 @@ void BattleMachine::ReleaseActorList(ActorList list)
 
 void BattleMachine::OnActorSpawn(ActorComp* actor)
 {
-    const SpawnData& spawn = *actor->mParty->mSpawnData;
-    LogNormal("Spawn : {0}, {1}, {2}", actor->mPlayer->UserName(), actor->mUnitData->id,
+    const SpawnData& spawn = *actor->Party()->mSpawnData;
+    LogNormal("Spawn : {0}, {1}, {2}", actor->Player()->UserName(), actor->UnitData()->id,
               spawn.SpawnPos.ToString());
     ++mDebug.mStat.SpawnedActors;
     if (actor->UnitType() == UnitType::building)
         mTileGrid->AddActor(actor, true);
-    actor->mPlayer->Skill().OnActorSpawn(actor);
+    actor->Player()->Skill().OnActorSpawn(actor);
 }
 
 void BattleMachine::OnActorDeath(ActorComp* actor)
 {
-    actor->mPlayer->Skill().OnActorDeath(actor);
+    actor->Player()->Skill().OnActorDeath(actor);
     if (actor->IsBaseBuilding())
         mMapDesign->UpdateEntranceOwnership();
     if (actor->UnitType() == UnitType::building)
         mTileGrid->RemoveActor(actor, true);
-    if (actor->mEffectComp && actor->mEffectComp->GetEffectInst(EffectType::occupyTile))
+    if (actor->EffectComp() && actor->EffectComp()->GetEffectInst(EffectType::occupyTile))
         mTileGrid->RemoveActor(actor, false);
 }
 

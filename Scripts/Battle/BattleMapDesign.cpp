@@ -98,7 +98,7 @@ void MapEntrance::Block(fixfloat seconds)
     units.swap(mDeployingUnits);
     for (ActorComp* actor : units) {
         mBM->Renderer()->OnActorProduceCancelled(actor);
-        actor->RestartDeploy(BattleUtil::GetAlternateBackEntrance(*mBM, actor->mTeam, Pos));
+        actor->RestartDeploy(BattleUtil::GetAlternateBackEntrance(*mBM, actor->Team(), Pos));
     }
 }
 
@@ -239,7 +239,7 @@ void BattleMapDesign::UpdateEntranceOwnership()
     for (const auto& entrance : mEntrances) {
         if (!entrance->LinkBuilding || !entrance->LinkBuilding->IsDead())
             continue;
-        const BattleTeam t = entrance->LinkBuilding->mTeam;
+        const BattleTeam t = entrance->LinkBuilding->Team();
         entrance->LinkBuilding = nullptr;
         entrance->Team = t == BattleTeam::blue  ? BattleTeam::red
                          : t == BattleTeam::red ? BattleTeam::blue

@@ -96,7 +96,7 @@ void BattlePlayer::SetupEffectComp(bool useMainBase)
         if (!mainBase)
             throw OstrelLib::NullReferenceError("SetupEffectComp: the team of " + mUserName +
                                                 " has no main base");
-        mEffectComp = mainBase->mEffectComp;
+        mEffectComp = mainBase->EffectComp();
         mEffectActor.reset();
         return;
     }

@@ -70,7 +70,7 @@ void IncludeSquadMembers(std::vector<ActorComp*>& actors)
 {
     std::vector<ActorParty*> squads;
     for (const ActorComp* actor : actors) {
-        ActorParty* party = actor ? actor->mParty : nullptr;
+        ActorParty* party = actor ? actor->Party() : nullptr;
         if (party && party->mIsSquad && std::find(squads.begin(), squads.end(), party) == squads.end())
             squads.push_back(party);
     }

@@ -92,8 +92,8 @@ void CollisionHandler::ResolveCollision()
             Resolve(a, b);
         const bool last = i == ResolveIteration - 1;
         for (ActorComp* a : mAllActors)
-            if (a->mMoveSteer)
-                a->mMoveSteer->ApplyRepulse(last);
+            if (a->MoveSteer())
+                a->MoveSteer()->ApplyRepulse(last);
     }
 
     mAllActors.clear();
@@ -116,7 +116,7 @@ std::size_t KeyTableIndex(int32_t key)
 
 const ActorComp* ProducerOf(const ActorComp* actor)
 {
-    return actor->mParty && actor->mParty->mSpawnData ? actor->mParty->mSpawnData->Producer : nullptr;
+    return actor->Party() && actor->Party()->mSpawnData ? actor->Party()->mSpawnData->Producer : nullptr;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ bool CollisionHandler::ReadSteerings()
     for (std::size_t j = 0; j < n; ++j) {
         ActorComp* a = mAllActors[j];
         // Resolve does nothing without both steerings, the ProcessXxx tests nothing without both boxes.
-        mSteers[j] = a->mMoveSteer && a->mMoveSteer->Bounds() ? a->mMoveSteer : nullptr;
+        mSteers[j] = a->MoveSteer() && a->MoveSteer()->Bounds() ? a->MoveSteer() : nullptr;
         mProducers[j] = ProducerOf(a);
         mChecks[j] = mSteers[j] && !mProducers[j] ? 0 : 1;
         if (mSteers[j]) {
@@ -235,13 +235,13 @@ bool CollisionHandler::GatherSteerings()
              steer = OstrelLib::LBitTwiddle::ClearLSB(steer)) {
             const auto slot = static_cast<std::size_t>(OstrelLib::LBitTwiddle::CountTrailingZeroes(steer));
             ActorComp* a = group.mActors[slot];
-            if (!a->mBounds)
+            if (!a->Bounds())
                 return false;
             mAllActors.push_back(a);
             mSlots.push_back(group.GroupIndex() * BattleField::ActorGroup::ActorsPerGroup +
                              static_cast<int32_t>(slot));
-            const fixfloat reach = a->mBounds->BoundingRadius() + Const::UnitMaxRadius;
-            const OstrelLib::LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
+            const fixfloat reach = a->Bounds()->BoundingRadius() + Const::UnitMaxRadius;
+            const OstrelLib::LInt4 rect = Grid::GetRange(a->Pos(), reach, reach);
             // A recorded cell is a table index cx + 7 cy + 8 with cx in 0..5; 0 records none.
             const int32_t cell = group.mGridCells[slot] - Grid::Base;
             const bool recorded = cell >= 0;
@@ -627,15 +627,15 @@ bool CollisionHandler::CheckCenterBoundCollision(const DVector2& pos, fixfloat c
 
 bool CollisionHandler::IsProducer(const ActorComp* actor, const ActorComp* producer)
 {
-    return actor->mParty && actor->mParty->mSpawnData && actor->mParty->mSpawnData->Producer == producer;
+    return actor->Party() && actor->Party()->mSpawnData && actor->Party()->mSpawnData->Producer == producer;
 }
 
 void CollisionHandler::Resolve(ActorComp* a, ActorComp* b)
 {
     if (IsProducer(a, b) || IsProducer(b, a))
         return;
-    MoveSteer* sa = a->mMoveSteer;
-    MoveSteer* sb = b->mMoveSteer;
+    MoveSteer* sa = a->MoveSteer();
+    MoveSteer* sb = b->MoveSteer();
     if (!sa || !sb)
         return;
     ResolvePair(*sa, *sb);

@@ -9,7 +9,7 @@ const DeployMarking DeployMarking::None{};
 OstrelLib::DVector2 DeployMarking::GetMarkingPos() const
 {
     if (MarkActor)
-        return MarkActor->mPos;
+        return MarkActor->Pos();
     return MarkGround.value_or(OstrelLib::DVector2());
 }
 

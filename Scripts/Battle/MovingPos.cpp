@@ -52,17 +52,17 @@ DVector2 MovingPos::Pos() const
         // the goal moves and turns with the actor.
         if (!Actor)
             throw OstrelLib::NullReferenceError("MovingPos.Pos: a MoveToOffset goal has no actor to follow");
-        if (!Actor->mBounds)
+        if (!Actor->Bounds())
             throw OstrelLib::NullReferenceError("MovingPos.Pos: the followed actor " + Actor->DebugName +
                                                 " has no box (UnitBounds) for its follow offset");
-        return Actor->mBounds->ToWorld(FollowOffset);
+        return Actor->Bounds()->ToWorld(FollowOffset);
     }
     return Actor ? Actor->Pos() : Vector;
 }
 
 bool MovingPos::IsTargetMoving() const
 {
-    return Actor && Actor->mMoveSteer && Actor->mMoveSteer->IsMoving();
+    return Actor && Actor->MoveSteer() && Actor->MoveSteer()->IsMoving();
 }
 
 bool MovingPos::Equals(const MovingPos& other) const

@@ -77,7 +77,7 @@ bool SpellCardInst_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp
         break;
     case CmdrActionType::ground_or_unit:
     case CmdrActionType::ground_or_allUnit:
-        AttackGround(target && target->IsAlive() ? target->mPos : pos);
+        AttackGround(target && target->IsAlive() ? target->Pos() : pos);
         break;
     case CmdrActionType::ground:
         AttackGround(pos);

@@ -134,10 +134,10 @@ void TileGrid::UpdateGridOccupied()
     for (const ActorComp* building : mBuildings)
         SetOccupied(building);
     for (const ActorComp* unit : mUnits) {
-        if (!unit->mUnitData)
+        if (!unit->UnitData())
             continue;
-        const fixfloat side = LFixMath::Min(MoveWidth(*unit->mUnitData), MoveHeight(*unit->mUnitData));
-        SetOccupied(unit->mPos, side, side);
+        const fixfloat side = LFixMath::Min(MoveWidth(*unit->UnitData()), MoveHeight(*unit->UnitData()));
+        SetOccupied(unit->Pos(), side, side);
     }
 }
 
@@ -148,9 +148,9 @@ void TileGrid::SetOccupied(const DVector2& pos, fixfloat width, fixfloat height)
 
 void TileGrid::SetOccupied(const ActorComp* actor)
 {
-    if (!actor->mUnitData)
+    if (!actor->UnitData())
         return;
-    SetOccupied(actor->mPos, MoveWidth(*actor->mUnitData), MoveHeight(*actor->mUnitData));
+    SetOccupied(actor->Pos(), MoveWidth(*actor->UnitData()), MoveHeight(*actor->UnitData()));
 }
 
 void TileGrid::SetOccupied(const LInt4& rect)
@@ -307,7 +307,8 @@ int32_t TileGrid::GetBldCount(BattleTeam team, const std::string& unitId)
     const std::string id = GetNormalizedId(unitId);
     int32_t count = 0;
     for (const ActorComp* building : mBuildings)
-        if (building->mTeam == team && building->mUnitData && GetNormalizedId(building->mUnitData->id) == id)
+        if (building->Team() == team && building->UnitData() &&
+            GetNormalizedId(building->UnitData()->id) == id)
             ++count;
     return count;
 }
@@ -324,7 +325,7 @@ int32_t TileGrid::GetBuildingSpawnCount(BattleTeam team, const std::string& unit
 {
     int32_t count = 0;
     for (const ActorComp* building : mBuildings)
-        if (building->mTeam == team && building->mUnitData && building->mUnitData->id == unitId)
+        if (building->Team() == team && building->UnitData() && building->UnitData()->id == unitId)
             ++count;
     return count;
 }

@@ -20,9 +20,9 @@ const UnitData& OwnerUnitData(const ActorComp* actor)
 {
     if (actor == nullptr)
         throw OstrelLib::NullReferenceError("UnitBounds: no actor");
-    if (actor->mUnitData == nullptr)
+    if (actor->UnitData() == nullptr)
         throw OstrelLib::NullReferenceError("UnitBounds: actor " + actor->DebugName + " has no unit data");
-    return *actor->mUnitData;
+    return *actor->UnitData();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     MovingPos Search(ActorComp* unit, DVector2 dest, AIPathFinder::PathFindContext& ctx)
     {
         return bm.PathFinder().FindWaypoint(unit, MovingPos::Make(dest, MovingPos::Flags::Move), nullptr,
-                                            unit->mBounds->InnerRadius(), ctx);
+                                            unit->Bounds()->InnerRadius(), ctx);
     }
     AIPathFinder& Finder() { return bm.PathFinder(); }
 };
@@ -48,7 +48,7 @@ TEST_F(PathFinderFieldTest, ClusterOfHeavierUnitsIsPassedAtItsCornerAndOpensTheF
     ActorComp* right = Obstacle(P(1, 0), 2);
     Obstacle(P(3.5f, 0), 2, SteerWeight::light);  // as heavy as the jeep: pushed aside, not avoided
     // The touching pair stands fixed, so that the field's collision pass does not push it apart.
-    left->mMoveSteer->mSteerType = right->mMoveSteer->mSteerType = SteerType2::fixed;
+    left->MoveSteer()->mSteerType = right->MoveSteer()->mSteerType = SteerType2::fixed;
     Field().Tick();
 
     AIPathFinder::PathFindContext ctx;
@@ -56,10 +56,10 @@ TEST_F(PathFinderFieldTest, ClusterOfHeavierUnitsIsPassedAtItsCornerAndOpensTheF
     ASSERT_EQ(way.Flag, MovingPos::Flags::Move);
     ExpectNear(way.Pos(), 2.5f, -1.5f);  // the pair grown by 0.5, passed on the right
     ASSERT_EQ(Finder().RelevantBounds(), 2);
-    EXPECT_EQ(Finder().ActiveBounds()[0], left->mBounds.get());  // the first blocker the band meets
-    EXPECT_EQ(Finder().ActiveBounds()[1], right->mBounds.get());
+    EXPECT_EQ(Finder().ActiveBounds()[0], left->Bounds());  // the first blocker the band meets
+    EXPECT_EQ(Finder().ActiveBounds()[1], right->Bounds());
     EXPECT_EQ(ctx.LastBlockersHash,
-              (left->mBounds->GetHashCode() ^ -2 ^ 0) ^ (right->mBounds->GetHashCode() ^ 2 ^ 0));
+              (left->Bounds()->GetHashCode() ^ -2 ^ 0) ^ (right->Bounds()->GetHashCode() ^ 2 ^ 0));
     EXPECT_TRUE(ctx.CanSeeFarBlockers);
     EXPECT_FALSE(ctx.PenetrateMode);
 }
@@ -88,8 +88,8 @@ TEST_F(PathFinderFieldTest, ABlockerOnTheWayToTheCornerAddsItsOwnCorner)
     AIPathFinder::PathFindContext ctx;
     const MovingPos way = Search(jeep, P(0, 10), ctx);
     ASSERT_EQ(Finder().RelevantBounds(), 2);
-    EXPECT_EQ(Finder().ActiveBounds()[0], ahead->mBounds.get());
-    EXPECT_EQ(Finder().ActiveBounds()[1], aside->mBounds.get());
+    EXPECT_EQ(Finder().ActiveBounds()[0], ahead->Bounds());
+    EXPECT_EQ(Finder().ActiveBounds()[1], aside->Bounds());
     // Round the first box the corner would be (1.5, -1.5); the second box stands on that way, and its
     // own corner between the two replaces it.
     ExpectNear(way.Pos(), 0.3f, -1.6f);
@@ -100,7 +100,7 @@ using PathFinderSquadTest = Test::ActorTest;
 TEST_F(PathFinderSquadTest, SquadSharesTheFarViewOfAMember)
 {
     ActorComp* leader = Spawn("US_Squad", 3);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     for (ActorComp* member : squad.Members())
         ASSERT_NE(member->MoveSteer(), nullptr);
     squad.CanSeeFarBlockers();

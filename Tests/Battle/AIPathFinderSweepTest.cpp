@@ -279,8 +279,8 @@ struct SearchField : PathFinderSweepTest
                                                 : DVector2(random.Units(-12, 12), random.Units(-20, 20));
             ActorComp* obstacle = Make("Tank", 1, pos);
             Steer(obstacle, random.Units(0.6, 4), random.Units(0.6, 4), SteerWeight::heavy);
-            obstacle->mBounds->Update(pos, fixangle::FromValue(random.Between(-32768, 32767)));
-            obstacle->mMoveSteer->mSteerType = SteerType2::fixed;
+            obstacle->Bounds()->Update(pos, fixangle::FromValue(random.Between(-32768, 32767)));
+            obstacle->MoveSteer()->mSteerType = SteerType2::fixed;
             Field().AddActor(obstacle);
         }
         std::vector<ActorComp*> units;
@@ -288,7 +288,7 @@ struct SearchField : PathFinderSweepTest
             ActorComp* unit = Make("Jeep", 0, DVector2(random.Units(-10, 10), random.Units(-20, -6)));
             // Inner radii 0.3 to 0.8: the retry may or may not share the first search's corner extent.
             Steer(unit, random.Units(0.6, 1.6), random.Units(1.6, 3), SteerWeight::light);
-            unit->mMoveSteer->mSteerType = SteerType2::fixed;
+            unit->MoveSteer()->mSteerType = SteerType2::fixed;
             Field().AddActor(unit);
             units.push_back(unit);
         }
@@ -301,7 +301,7 @@ struct SearchField : PathFinderSweepTest
             for (int32_t k = 0; k < 3; ++k) {
                 const MovingPos dest = MovingPos::Make(DVector2(random.Units(-11, 11), random.Units(6, 20)),
                                                        MovingPos::Flags::Move);
-                const fixfloat radius = unit->mBounds->InnerRadius();
+                const fixfloat radius = unit->Bounds()->InnerRadius();
                 const MovingPos plain = PlainFindWaypoint(Finder(), unit, dest, radius, plainCtx);
                 const std::vector<UnitBounds*> plainList = Finder().ActiveBounds();
                 const int32_t plainRelevant = Finder().RelevantBounds();

@@ -3,6 +3,7 @@
 #include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -64,13 +65,13 @@ protected:
         unit->steerWeight2 = weight;
         auto container = std::make_unique<OstrelLib::LComponentContainer>(nullptr, true);
         ActorComp* actor = container->Attach<ActorComp>();
-        actor->mPlayer = mBM.GetPlayer(0);
-        actor->mUnitData = unit.get();
-        actor->mPos = pos;
+        ActorCompAccess::Player(*actor) = mBM.GetPlayer(0);
+        ActorCompAccess::UnitData(*actor) = unit.get();
+        ActorCompAccess::Pos(*actor) = pos;
         mSteers.push_back(std::make_unique<MoveSteer>(actor));
-        actor->mMoveSteer = mSteers.back().get();
-        actor->mBounds = std::make_unique<UnitBounds>(actor, mFinder.NextBoundsSerial());
-        actor->mBounds->Update(pos, fixangle::zero);
+        ActorCompAccess::MoveSteer(*actor) = mSteers.back().get();
+        ActorCompAccess::Bounds(*actor) = std::make_unique<UnitBounds>(actor, mFinder.NextBoundsSerial());
+        actor->Bounds()->Update(pos, fixangle::zero);
         mUnits.push_back(std::move(unit));
         mContainers.push_back(std::move(container));
         return actor;
@@ -239,7 +240,7 @@ TEST_F(AIPathFinderTest, ExcludeBoundsKeepsTheOrderOfTheRest)
     UnitBounds* a = Obstacle(1, 1, V(1, 1));
     UnitBounds* b = Obstacle(1, 1, V(2, 2));
     UnitBounds* c = Obstacle(1, 1, V(3, 3));
-    Gather({a, unit->mBounds.get(), b, c});
+    Gather({a, unit->Bounds(), b, c});
     mFinder.ExcludeBounds(unit, nullptr, b);
     EXPECT_EQ(mFinder.ActiveBounds(), (std::vector<UnitBounds*>{a, c}));
 }

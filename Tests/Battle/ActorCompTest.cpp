@@ -13,6 +13,7 @@
 #include "Scripts/Battle/Component/TimeAction.h"
 #include "Scripts/Battle/Component/Timer.h"
 #include "Scripts/Battle/Component/TrainingCampComp.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_F(ActorTest, DeployIntervalsAreTruncatedApartSoMemberTwoTakes30Ticks)
     unit->deployTime = 2.5f;
     unit->deployInterval = 0.3f;
     ActorComp* leader = Spawn("US_Squad", 3);
-    ActorComp* third = leader->mParty->Members()[2];
+    ActorComp* third = leader->Party()->Members()[2];
     int32_t appearedAt = -1;
     for (int32_t t = 1; t <= 31 && appearedAt < 0; ++t) {
         bm->Tick(t, {});
@@ -134,7 +135,7 @@ TEST_F(ActorTest, ManagedEntranceDeploysAndARestartMovesTheUnit)
     auto request = Request("US_Squad", 2);
     request->SetSpawnPos(&gate);
     ActorComp* leader = bm->Command().SpawnActor(request);
-    ActorComp* second = leader->mParty->Members()[1];
+    ActorComp* second = leader->Party()->Members()[1];
     EXPECT_EQ(gate.DeployingUnits(), (std::vector<ActorComp*>{leader, second}));
     EXPECT_EQ(Alice().Timer().Count(), 0);  // the entrance keeps the deploy times, not the player
 
@@ -142,7 +143,7 @@ TEST_F(ActorTest, ManagedEntranceDeploysAndARestartMovesTheUnit)
     renderer.events.clear();
     renderer.recordActorLife = true;
     second->RestartDeploy(&other);
-    EXPECT_EQ(second->mPos, other.Pos + second->mSquadOffset);
+    EXPECT_EQ(second->Pos(), other.Pos + second->SquadOffset());
     EXPECT_EQ(request->Entrance, &other);
     EXPECT_EQ(other.DeployingUnits(), std::vector<ActorComp*>{second});
     EXPECT_EQ(renderer.events, std::vector<std::string>{"ProduceStart US_Squad 32768"});
@@ -184,21 +185,21 @@ TEST_F(ActorTest, OverrideHPReplacesTheLevelHP)
     auto request = Request("US_Tank", 1);
     request->UnitLevel = 3;
     ActorComp* plain = bm->Command().SpawnActor(request);
-    EXPECT_EQ(plain->mHP, 903);
-    EXPECT_EQ(plain->mMaxHP, 903);
-    EXPECT_EQ(plain->mShield, 0);
+    EXPECT_EQ(plain->HP(), 903);
+    EXPECT_EQ(plain->MaxHP(), 903);
+    EXPECT_EQ(plain->Shield(), 0);
 
     auto overridden = Request("US_Tank", 1);
     overridden->OverrideHP = 777;
     ActorComp* tank = bm->Command().SpawnActor(overridden);
-    EXPECT_EQ(tank->mHP, 777);
-    EXPECT_EQ(tank->mMaxHP, 777);
-    EXPECT_EQ(tank->mPreHP, 777);
-    EXPECT_EQ(tank->mMaxShield, 0);
+    EXPECT_EQ(tank->HP(), 777);
+    EXPECT_EQ(tank->MaxHP(), 777);
+    EXPECT_EQ(tank->preHP(), 777);
+    EXPECT_EQ(tank->MaxShield(), 0);
     EXPECT_TRUE(tank->IsFullHP());
-    tank->mHP = 388;
+    ActorCompAccess::HP(*tank) = 388;
     EXPECT_EQ(tank->HPRatio().RawValue(), 388 * 65536 / 777);
-    tank->mMaxHP = 0;
+    ActorCompAccess::MaxHP(*tank) = 0;
     EXPECT_EQ(tank->HPRatio(), fixfloat::Zero);
 }
 
@@ -272,9 +273,9 @@ TEST_F(ActorTest, SetPosTellsTheRendererOnlyOfAChange)
     ActorComp* tank = Spawn("US_Tank");
     renderer.events.clear();
     renderer.recordActorLife = true;
-    tank->SetPos(tank->mPos, tank->mDir);
+    tank->SetPos(tank->Pos(), tank->Dir());
     EXPECT_TRUE(renderer.events.empty());
-    tank->SetPos(DVector2(fixfloat(2), fixfloat(3)), tank->mDir);
+    tank->SetPos(DVector2(fixfloat(2), fixfloat(3)), tank->Dir());
     tank->LookTo(DVector2(fixfloat(2), fixfloat(5)));  // straight ahead along +y: angle 0
     tank->LookTo(fixangle::D90);
     EXPECT_EQ(renderer.events,

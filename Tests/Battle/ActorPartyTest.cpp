@@ -5,6 +5,7 @@
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/DeathInfo.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +85,14 @@ TEST_F(ActorTest, SquadMembersStandOnTheirOffsetsAndTheFirstLeads)
     LRandom::Inst probe = bm->Random();
     const auto offsets = ActorParty::MakeSquadOffset(probe, 5, fixfloat::FromFloat(1.5f));
     ActorComp* leader = Spawn("US_Squad", 5);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     EXPECT_TRUE(SameState(bm->Random(), probe));  // the member set-up itself draws nothing here
     ASSERT_EQ(squad.MemberCount(), 5);
     EXPECT_EQ(squad.Leader(), squad.Members()[0]);
     for (int32_t i = 0; i < 5; ++i) {
         const ActorComp* member = squad.Members()[static_cast<std::size_t>(i)];
-        EXPECT_EQ(member->mSquadOffset, offsets[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(member->mPos, DVector2(fixfloat(1), fixfloat(-10)) + offsets[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(member->SquadOffset(), offsets[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(member->Pos(), DVector2(fixfloat(1), fixfloat(-10)) + offsets[static_cast<std::size_t>(i)]);
         EXPECT_EQ(member->IsSquadLeader(), i == 0);
         EXPECT_EQ(member->IsPrimaryMember(), i == 0);
     }
@@ -100,16 +101,16 @@ TEST_F(ActorTest, SquadMembersStandOnTheirOffsetsAndTheFirstLeads)
     EXPECT_TRUE(squad.IsFullSquad());
 
     ActorComp* single = Spawn("US_Tank");
-    EXPECT_TRUE(single->mParty->IsSolo());
+    EXPECT_TRUE(single->Party()->IsSolo());
     EXPECT_TRUE(single->IsPrimaryMember());
     EXPECT_FALSE(single->IsSquadLeader());
-    EXPECT_EQ(single->mParty->ClusterPos(), single->mPos);
+    EXPECT_EQ(single->Party()->ClusterPos(), single->Pos());
 }
 
 TEST_F(ActorTest, ClusterTakesMembersStrictlyWithinRadiusFour)
 {
     ActorComp* leader = Spawn("US_Squad", 2);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     ActorComp* other = squad.Members()[1];
     const auto at = [](int32_t x, int32_t y) { return DVector2(fixfloat(x), fixfloat(y)); };
     const struct
@@ -125,8 +126,8 @@ TEST_F(ActorTest, ClusterTakesMembersStrictlyWithinRadiusFour)
         {at(9, 9), at(17, 9), at(9, 9), fixfloat(4), at(17, 9)},
     };
     for (const auto& c : cases) {
-        leader->mPos = c.leaderPos;
-        other->mPos = c.otherPos;
+        ActorCompAccess::Pos(*leader) = c.leaderPos;
+        ActorCompAccess::Pos(*other) = c.otherPos;
         squad.CalcClusterPos();
         EXPECT_EQ(squad.ClusterPos(), c.cluster);
         EXPECT_EQ(squad.BoundingRadius(), c.radius);
@@ -138,15 +139,15 @@ TEST_F(ActorTest, ClusterTakesMembersStrictlyWithinRadiusFour)
 TEST_F(ActorTest, LeaderDeathElectsTheNextMemberBeforeDeathListenersRun)
 {
     ActorComp* leader = Spawn("US_Squad", 3);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     ActorComp* second = squad.Members()[1];
     ActorComp* third = squad.Members()[2];
-    const DVector2 thirdOffset = third->mSquadOffset;
+    const DVector2 thirdOffset = third->SquadOffset();
     ActorComp* leaderSeen = nullptr;
     DVector2 offsetSeen(fixfloat(99), fixfloat(99));
-    leader->DeathEvent.push_back([&] {
+    leader->DeathEvent.Add([&] {
         leaderSeen = squad.Leader();
-        offsetSeen = squad.Leader()->mSquadOffset;
+        offsetSeen = squad.Leader()->SquadOffset();
         renderer.events.push_back("DeathEvent");
     });
     renderer.events.clear();
@@ -155,12 +156,12 @@ TEST_F(ActorTest, LeaderDeathElectsTheNextMemberBeforeDeathListenersRun)
     leader->OnDeath();
     EXPECT_EQ(leaderSeen, second);
     EXPECT_EQ(offsetSeen, DVector2());
-    EXPECT_EQ(renderer.events, (std::vector<std::string>{"LeaderChanged US_Squad " + second->mPos.ToString(),
+    EXPECT_EQ(renderer.events, (std::vector<std::string>{"LeaderChanged US_Squad " + second->Pos().ToString(),
                                                          "DeathEvent", "ActorDestroyed US_Squad"}));
     ASSERT_EQ(squad.MemberCount(), 2);
     EXPECT_EQ(squad.Members()[0], second);
     EXPECT_EQ(squad.Members()[1], third);
-    EXPECT_EQ(third->mSquadOffset, thirdOffset);  // followers keep their offsets
+    EXPECT_EQ(third->SquadOffset(), thirdOffset);  // followers keep their offsets
     EXPECT_EQ(leader->DeathInfo()->Attacker, nullptr);
 
     // A follower's death elects nobody; the last one's ends the squad.
@@ -179,10 +180,10 @@ TEST_F(ActorTest, LeaderDeathElectsTheNextMemberBeforeDeathListenersRun)
 TEST_F(ActorTest, TwoSuppliesForOneFreeSlotCreateOneMember)
 {
     ActorComp* leader = Spawn("US_Squad", 3);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     ActorComp* truck = Spawn("US_Truck");
-    truck->mPos = DVector2(fixfloat(4), fixfloat(2));
-    truck->mDir = fixangle::D0;  // facing +y: the new member stands 1.0 behind
+    ActorCompAccess::Pos(*truck) = DVector2(fixfloat(4), fixfloat(2));
+    ActorCompAccess::Dir(*truck) = fixangle::D0;  // facing +y: the new member stands 1.0 behind
     EXPECT_TRUE(truck->IsSupplier());
     ActorComp* fallen = squad.Members()[1];
     fallen->MakeDeath(false);
@@ -203,10 +204,10 @@ TEST_F(ActorTest, TwoSuppliesForOneFreeSlotCreateOneMember)
     ActorComp* supplied = squad.Members()[2];
     EXPECT_TRUE(supplied->IsSuppliedMember());
     EXPECT_EQ(bm->Field().FindFromFieldKey(supplied->FieldKey), supplied);  // on the field at once
-    EXPECT_EQ(supplied->mSquadOffset, squad.OffsetList()[2]);               // the slot at the member count
-    const DVector2 behind = truck->mPos - DVector2::AngleVector(fixangle::D0);  // y: 2 - raw 65535
-    EXPECT_EQ(supplied->mPos, behind + squad.OffsetList()[2]);
-    EXPECT_EQ(supplied->mDir, fixangle::D0);
+    EXPECT_EQ(supplied->SquadOffset(), squad.OffsetList()[2]);              // the slot at the member count
+    const DVector2 behind = truck->Pos() - DVector2::AngleVector(fixangle::D0);  // y: 2 - raw 65535
+    EXPECT_EQ(supplied->Pos(), behind + squad.OffsetList()[2]);
+    EXPECT_EQ(supplied->Dir(), fixangle::D0);
     EXPECT_EQ(renderer.events, (std::vector<std::string>{
                                    "ActorCreated US_Squad",
                                    "ProduceStart US_Squad 0",
@@ -221,7 +222,7 @@ TEST_F(ActorTest, TwoSuppliesForOneFreeSlotCreateOneMember)
 TEST_F(ActorTest, ResupplyIntoAnEmptySquadElectsTheNewMember)
 {
     ActorComp* leader = Spawn("US_Squad", 2);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     ActorComp* truck = Spawn("US_Truck");
     for (ActorComp* member : std::vector<ActorComp*>(squad.Members().begin(), squad.Members().end())) {
         member->MakeDeath(false);
@@ -231,39 +232,39 @@ TEST_F(ActorTest, ResupplyIntoAnEmptySquadElectsTheNewMember)
     bm->Command().ExecuteQueuedSpawn();
     ASSERT_EQ(squad.MemberCount(), 1);
     EXPECT_EQ(squad.Leader(), squad.Members()[0]);
-    EXPECT_EQ(squad.Leader()->mSquadOffset, DVector2());
-    EXPECT_EQ(bm->Command().SpawnActor(leader->mParty->mSpawnData), nullptr);  // nothing queued
+    EXPECT_EQ(squad.Leader()->SquadOffset(), DVector2());
+    EXPECT_EQ(bm->Command().SpawnActor(leader->Party()->mSpawnData), nullptr);  // nothing queued
 }
 
 TEST_F(ActorTest, SquadGoalsComeFromTheMembersTargetsAndTheLeader)
 {
     ActorComp* leader = Spawn("US_Squad", 3);
-    ActorParty& squad = *leader->mParty;
+    ActorParty& squad = *leader->Party();
     ActorComp* follower = squad.Members()[2];
     EXPECT_TRUE(squad.GetPartyAttackTarget(follower).IsEmpty());
 
     ActorComp* far = Spawn("US_Tank");
     ActorComp* nearA = Spawn("US_Tank");
     ActorComp* nearB = Spawn("US_Tank");
-    far->mPos = follower->mPos + DVector2(fixfloat(5), fixfloat(0));
-    nearA->mPos = follower->mPos + DVector2(fixfloat(0), fixfloat(2));
-    nearB->mPos = follower->mPos + DVector2(fixfloat(-2), fixfloat(0));
+    ActorCompAccess::Pos(*far) = follower->Pos() + DVector2(fixfloat(5), fixfloat(0));
+    ActorCompAccess::Pos(*nearA) = follower->Pos() + DVector2(fixfloat(0), fixfloat(2));
+    ActorCompAccess::Pos(*nearB) = follower->Pos() + DVector2(fixfloat(-2), fixfloat(0));
     squad.Members()[0]->Container()->Get<AttackComp>()->mTarget = far;
     squad.Members()[1]->Container()->Get<AttackComp>()->mTarget = nearA;
     follower->Container()->Get<AttackComp>()->mTarget = nearB;
     const MovingPos target = squad.GetPartyAttackTarget(follower);
     EXPECT_EQ(target.Actor, nearA);  // as near as nearB and found first
     EXPECT_EQ(target.Flag, MovingPos::Flags::Move);
-    EXPECT_TRUE(nearA->mParty->GetPartyAttackTarget(nearA).IsEmpty());  // a single unit
+    EXPECT_TRUE(nearA->Party()->GetPartyAttackTarget(nearA).IsEmpty());  // a single unit
 
     // A follower walks to the leader's point goal shifted by its own offset.
     EXPECT_TRUE(squad.GetPartyLeaderTarget(leader).IsEmpty());
-    leader->mMoveSteer->mDestPos =
+    leader->MoveSteer()->mDestPos =
         MovingPos::Make(DVector2(fixfloat(3), fixfloat(3)), MovingPos::Flags::Move);
     const MovingPos follow = squad.GetPartyLeaderTarget(follower);
     EXPECT_EQ(follow.Flag, MovingPos::Flags::Move);
-    EXPECT_EQ(follow.Vector, DVector2(fixfloat(3), fixfloat(3)) + follower->mSquadOffset);
-    leader->mMoveSteer->mDestPos = MovingPos::Make(far, MovingPos::Flags::Move);
+    EXPECT_EQ(follow.Vector, DVector2(fixfloat(3), fixfloat(3)) + follower->SquadOffset());
+    leader->MoveSteer()->mDestPos = MovingPos::Make(far, MovingPos::Flags::Move);
     EXPECT_TRUE(squad.GetPartyLeaderTarget(follower).Equals(MovingPos::Make(far, MovingPos::Flags::Move)));
 }
 

@@ -126,7 +126,7 @@ TEST_F(BattleSequenceTest, StepsAfterAWaitComeAfterItsDuration)
     bm.SetRenderer(&renderer);
     bm.StartBattle();
     std::vector<int32_t> raised;
-    bm.Command().OnBattleSequence.push_back([&](const BattleSequence& seq) { raised.push_back(seq.step); });
+    bm.Command().OnBattleSequence.Add([&](const BattleSequence& seq) { raised.push_back(seq.step); });
     bm.Command().SetBattleSequences({Step(1, SequenceActionType::card),
                                      Step(2, SequenceActionType::wait, 2.0f),
                                      Step(3, SequenceActionType::card)},

@@ -4,6 +4,7 @@
 #include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Const.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 namespace Torka {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(FieldQueryTest, NearestTieGoesToTheLowerGroupThenSlotWhereverTheyStand)
     ASSERT_EQ(Group(inGroup1), 1);
     for (bool swapped : {false, true}) {
         if (swapped)
-            std::swap(inGroup0->mPos, inGroup1->mPos);
+            std::swap(ActorCompAccess::Pos(*inGroup0), ActorCompAccess::Pos(*inGroup1));
         Field().Tick();
         EXPECT_EQ(Field().QueryNearestActor(TargetFilter::red, UnitTypeBits::all, nullptr, P(0, -10), F(0),
                                             F(5), QueryCondition::None),
@@ -80,7 +81,7 @@ TEST_F(FieldQueryTest, RangeMinCountsTheHitRadiusWithIncludeHitRadius)
 TEST_F(FieldQueryTest, FiltersApplyOnlyWhenAConditionFlagIsSet)
 {
     ActorComp* rifle = Add("US_Rifle", 1, P(0, 2), 100);
-    rifle->mHP = 50;
+    ActorCompAccess::HP(*rifle) = 50;
     Field().Tick();
     const IdSet otherIds{"Other"};
     const std::vector<std::function<void(QueryActorParam&)>> filters = {
@@ -104,7 +105,7 @@ TEST_F(FieldQueryTest, FiltersApplyOnlyWhenAConditionFlagIsSet)
     QueryActorParam p = Param(P(0, 0), 5, QueryCondition::NotTargetable);
     p.TargetHp = F(0.5f);
     EXPECT_EQ(Field().QueryNearestActor(p), rifle);  // a ratio of exactly 0.5 is "at least 0.5"
-    rifle->mNotTargetable = 1;
+    ActorCompAccess::NotTargetable(*rifle) = 1;
     EXPECT_EQ(Field().QueryNearestActor(p), nullptr);
 }
 
@@ -115,8 +116,8 @@ TEST_F(FieldQueryTest, HealingPrefersTheNearestDamagedAllyAndNeverAHealer)
     ActorComp* full = Add("US_Rifle", 0, P(0, -9));
     ActorComp* healer = Add("US_Rifle", 0, P(0, -10));
     for (ActorComp* a : {far, near, healer})
-        a->mHP = 40;
-    healer->mUnitFlag = UnitFlag::healer;
+        ActorCompAccess::HP(*a) = 40;
+    ActorCompAccess::UnitFlag(*healer) = UnitFlag::healer;
     Field().Tick();
     QueryActorParam p = Param(P(0, -10), 4, QueryCondition::HealingTarget);
     p.TargetFilter = TargetFilter::blue;
@@ -136,7 +137,7 @@ TEST_F(FieldQueryTest, FailingConditionAndRangeReportsInvalidCondition)
     EXPECT_EQ(Field().CheckActorValidity(rifle, p), QueryActorStatus::InvalidCondition);
     EXPECT_EQ(static_cast<int>(QueryActorStatus::InvalidCondition), 2);
     EXPECT_EQ(BattleField::EvaluateActorScore(rifle, p), fixfloat(-2));
-    rifle->mHP = 10;
+    ActorCompAccess::HP(*rifle) = 10;
     EXPECT_EQ(Field().CheckActorValidity(rifle, p), QueryActorStatus::InvalidDistance);
 }
 
@@ -151,7 +152,7 @@ TEST_F(FieldQueryTest, AreaNoneIsTheCornerCellAndTheGridLagsUntilTheNextTick)
 
     // A slot freed and taken again before the next tick is found at its former occupant's cell; a new
     // slot is not on the grid at all until then.
-    corner->mHP = 0;
+    ActorCompAccess::HP(*corner) = 0;
     Field().Tick();
     ActorComp* reused = Add("US_Rifle", 1, P(12, 23));
     ActorComp* fresh = Add("US_Rifle", 1, P(-12, -23));
@@ -255,10 +256,10 @@ TEST_F(FieldQueryTest, NearestAndFilteredQueriesMatchThePlainScores)
     for (int i = 0; i < 90; ++i) {
         ActorComp* a = Add(units[next(4)], next(2), point());
         if (next(3) == 0)
-            a->mHP = 40;
+            ActorCompAccess::HP(*a) = 40;
         const UnitFlag flags[] = {UnitFlag::none, UnitFlag::none, UnitFlag::healer, UnitFlag::baseBuilding};
-        a->mUnitFlag = flags[next(4)];
-        a->mNotTargetable = next(8) == 0 ? 1 : 0;
+        ActorCompAccess::UnitFlag(*a) = flags[next(4)];
+        ActorCompAccess::NotTargetable(*a) = next(8) == 0 ? 1 : 0;
         actors.push_back(a);
     }
     Field().Tick();
@@ -325,11 +326,11 @@ TEST_F(FieldQueryTest, EnemyBaseIsTheBunkerOfTheSideThenTheMainBase)
     ActorComp* right = Make("US_Rifle", 0, P(5, -5));
     EXPECT_EQ(Field().FindEnemyBase(centre), red.LeftBunker());
     EXPECT_EQ(Field().FindEnemyBase(right), red.RightBunker());
-    red.LeftBunker()->mHP = 0;
+    ActorCompAccess::HP(*red.LeftBunker()) = 0;
     EXPECT_EQ(Field().FindEnemyBase(centre), red.RightBunker());
-    red.RightBunker()->mHP = 0;
+    ActorCompAccess::HP(*red.RightBunker()) = 0;
     EXPECT_EQ(Field().FindEnemyBase(right), red.MainBase());
-    red.MainBase()->mHP = 0;
+    ActorCompAccess::HP(*red.MainBase()) = 0;
     EXPECT_EQ(Field().FindEnemyBase(right), nullptr);
 }
 
@@ -346,7 +347,7 @@ TEST_F(FieldQueryTest, CollisionCandidatesListEachNearPairOnceUnderTheEarlierAct
     ActorComp* b = addSteering(P(1, -10));
     ActorComp* c = addSteering(P(12, 20));
     ActorComp* still = Add("Bunker", 0, P(0.5f, -10));
-    still->mBounds = std::make_unique<UnitBounds>(F(1), F(1), 1);
+    ActorCompAccess::Bounds(*still) = std::make_unique<UnitBounds>(F(1), F(1), 1);
     for (int i = 0; i < 60; ++i)
         Add("US_Rifle", 0, P(10, 20));
     ActorComp* e = addSteering(P(0.5f, -9.5f));
@@ -365,8 +366,7 @@ TEST_F(FieldQueryTest, CollisionCandidatesListEachNearPairOnceUnderTheEarlierAct
     Field().GetSteerBounds(30, P(0, -10), F(1), F(1), bounds);
     EXPECT_TRUE(bounds.empty());  // the tanks weigh 20
     Field().GetSteerBounds(0, P(0, -10), F(1), F(1), bounds);
-    EXPECT_EQ(bounds, (std::vector<UnitBounds*>{a->mBounds.get(), b->mBounds.get(), still->mBounds.get(),
-                                                e->mBounds.get()}));
+    EXPECT_EQ(bounds, (std::vector<UnitBounds*>{a->Bounds(), b->Bounds(), still->Bounds(), e->Bounds()}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/Component/ActorParty.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <stdexcept>
 
@@ -96,7 +97,7 @@ TEST_F(FieldTest, FreedSlotIsReusedLowestFirstAndTicksInSlotOrder)
         actors.push_back(Add("US_Rifle", 0, P(0, -10)));
     ActorComp* dead = actors[5];
     const int32_t deadKey = dead->FieldKey;
-    dead->mHP = 0;
+    ActorCompAccess::HP(*dead) = 0;
     Field().Tick();
     EXPECT_EQ(Field().LastDeadActors(), std::vector<ActorComp*>{dead});
     EXPECT_EQ(Field().FindFromFieldKey(deadKey), nullptr);
@@ -146,7 +147,7 @@ TEST_F(FieldTest, FailingActorIsReportedSummedAndTheLoopGoesOn)
     ActorComp* a = Add("US_Rifle", 0, P(0, -10), 70);
     ActorComp* b = Add("US_Rifle", 1, P(0, 10), 30);
     Script(a).onTick = [a] {
-        a->mHP = 40;
+        ActorCompAccess::HP(*a) = 40;
         throw std::runtime_error("boom");
     };
     bool bTicked = false;
@@ -163,8 +164,8 @@ TEST_F(FieldTest, HitPointsAreTakenRightAfterEachActorsOwnTick)
     ActorComp* a = Add("US_Rifle", 0, P(0, -10), 100);
     ActorComp* b = Add("US_Rifle", 1, P(0, 10), 100);
     Script(b).onTick = [a, b] {
-        a->mHP -= 60;  // a was summed already
-        b->mHP -= 10;
+        ActorCompAccess::HP(*a) -= 60;  // a was summed already
+        ActorCompAccess::HP(*b) -= 10;
     };
     Field().Tick();
     EXPECT_EQ(Field().HPSum(), 190);
@@ -200,12 +201,12 @@ TEST_F(FieldTest, QueryActorsFiltersByTeamPlayerAndType)
 TEST_F(FieldTest, AddActorRejectsIndicesThatWouldCorruptTheMasks)
 {
     ActorComp* both = Make("US_Rifle", 0, P(0, 0));
-    both->mTeam = BattleTeam::both;
+    ActorCompAccess::Team(*both) = BattleTeam::both;
     EXPECT_THROW(Field().AddActor(both), OstrelLib::OutOfRangeError);
     EXPECT_EQ(Field().SpawnNumber(), 0);
     EXPECT_TRUE(Field().LastSpawnedActors().empty());
     ActorComp* orphan = Make("US_Rifle", 0, P(0, 0));
-    orphan->mPlayer = nullptr;
+    ActorCompAccess::Player(*orphan) = nullptr;
     EXPECT_THROW(Field().AddActor(orphan), OstrelLib::NullReferenceError);
 }
 
@@ -224,15 +225,15 @@ TEST_F(FieldTest, SquadEntersLastDeadSquadOnlyWithItsLastMember)
     ASSERT_EQ(Field().LastSpawnedActors().size(), 4u);
 
     std::vector<ActorComp*> members(squad.Members().begin(), squad.Members().end());
-    members[0]->mHP = 0;
-    solo.Leader()->mHP = 0;
+    ActorCompAccess::HP(*members[0]) = 0;
+    ActorCompAccess::HP(*solo.Leader()) = 0;
     Field().Tick();
     EXPECT_EQ(Field().LastDeadActors().size(), 2u);
     EXPECT_TRUE(Field().LastDeadSquad().empty());
-    members[1]->mHP = 0;
+    ActorCompAccess::HP(*members[1]) = 0;
     Field().Tick();
     EXPECT_TRUE(Field().LastDeadSquad().empty());
-    members[2]->mHP = 0;
+    ActorCompAccess::HP(*members[2]) = 0;
     Field().Tick();
     EXPECT_EQ(Field().LastDeadSquad().size(), 1u);
     EXPECT_TRUE(Field().LastDeadSquad().contains(&squad));
@@ -247,9 +248,9 @@ TEST_F(FieldTest, Actor32768AndLaterGetKeysThatNameNoActor)
     // One actor added, killed and revived again: each addition takes the next spawn number.
     for (int32_t n = 1; n < 32767; ++n) {
         Field().AddActor(a);
-        a->mHP = 0;
+        ActorCompAccess::HP(*a) = 0;
         Field().Tick();
-        a->mHP = 100;
+        ActorCompAccess::HP(*a) = 100;
     }
     Field().AddActor(a);
     EXPECT_EQ(a->FieldKey, 32767 * 65536);
@@ -259,7 +260,7 @@ TEST_F(FieldTest, Actor32768AndLaterGetKeysThatNameNoActor)
     EXPECT_EQ(next->FieldKey, static_cast<int32_t>(0x80000001u));
     EXPECT_EQ(Field().FindFromFieldKey(next->FieldKey), nullptr);
     // Still registered, ticked and removed by its slot.
-    next->mHP = 0;
+    ActorCompAccess::HP(*next) = 0;
     Field().Tick();
     EXPECT_EQ(Field().LastDeadActors(), std::vector<ActorComp*>{next});
     EXPECT_EQ(Field().DebugAllActors(), std::vector<ActorComp*>{a});

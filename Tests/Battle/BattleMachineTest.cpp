@@ -18,6 +18,7 @@
 #include "Scripts/Battle/Component/TrainingCampComp.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -205,12 +206,12 @@ TEST_F(BattleMachineTest, StartBattleBuildsTheBasesBetweenStartAndInitialized)
 
     const ActorComp* redBase = Team(BattleTeam::red).MainBase();
     ASSERT_NE(redBase, nullptr);
-    EXPECT_EQ(redBase->mPos, DVector2(fixfloat(0), fixfloat(20)));  // the blue item mirrored
-    EXPECT_EQ(redBase->mHP, 3005);                                  // level 5
+    EXPECT_EQ(redBase->Pos(), DVector2(fixfloat(0), fixfloat(20)));  // the blue item mirrored
+    EXPECT_EQ(redBase->HP(), 3005);                                  // level 5
     EXPECT_TRUE(redBase->IsBaseBuilding());
     EXPECT_NE(redBase->Container()->Get<MainBaseComp>(), nullptr);
-    EXPECT_EQ(Team(BattleTeam::red).LeftBunker()->mPos, DVector2(fixfloat(-8), fixfloat(15)));
-    EXPECT_EQ(Team(BattleTeam::red).RightBunker()->mPos, DVector2(fixfloat(8), fixfloat(15)));
+    EXPECT_EQ(Team(BattleTeam::red).LeftBunker()->Pos(), DVector2(fixfloat(-8), fixfloat(15)));
+    EXPECT_EQ(Team(BattleTeam::red).RightBunker()->Pos(), DVector2(fixfloat(8), fixfloat(15)));
     EXPECT_EQ(bm.Stat().SpawnedActors, 6);
     EXPECT_NE(
         bm.Debug().GetMsg(BattleDebug::Type::Normal).find("   0:Spawn : Alice, US_Base, (0.00, -20.00)\r\n"),
@@ -225,8 +226,8 @@ TEST_F(BattleMachineTest, BaseLevelIsTheMembersAverageRoundedUp)
     // A 2-vs-2 base averages its members' stats, which reads the bases' main weapon from the datasheet.
     bm.SetMatchInfo(mid);
     bm.StartBattle();
-    EXPECT_EQ(Team(BattleTeam::blue).MainBase()->mLevel, 8);
-    EXPECT_EQ(Team(BattleTeam::red).MainBase()->mLevel, 7);
+    EXPECT_EQ(Team(BattleTeam::blue).MainBase()->Level(), 8);
+    EXPECT_EQ(Team(BattleTeam::red).MainBase()->Level(), 7);
 }
 
 TEST_F(BattleMachineTest, TickNotifiesInStepOrder)
@@ -258,7 +259,7 @@ TEST_F(BattleMachineTest, SpawnQueuedDuringTheSpawnStepRunsOnceAfterTheOthers)
     Start();
     int32_t reentries = 0;
     renderer.onActorCreated = [&](ActorComp* actor) {
-        if (actor->mUnitData->id == "US_Rifle" && reentries++ == 0)
+        if (actor->UnitData()->id == "US_Rifle" && reentries++ == 0)
             bm.Command().EnqueueSpawn(Request("US_Scout", 1));  // deploys as soon as the rifle exists
     };
     bm.Command().EnqueueSpawn(Request("US_Rifle", 1));
@@ -295,9 +296,9 @@ TEST_F(BattleMachineTest, SpawnActorIgnoresEmptyRequests)
     auto spawn = Request("US_Rifle", 3);
     ActorComp* leader = bm.Command().SpawnActor(spawn);
     ASSERT_NE(leader, nullptr);
-    EXPECT_EQ(spawn->SpawnedParty, leader->mParty);
-    EXPECT_EQ(leader->mParty->mMemberCount, 3);
-    EXPECT_TRUE(leader->mParty->mIsSquad);
+    EXPECT_EQ(spawn->SpawnedParty, leader->Party());
+    EXPECT_EQ(leader->Party()->mMemberCount, 3);
+    EXPECT_TRUE(leader->Party()->mIsSquad);
     EXPECT_EQ(bm.Command().SpawnActor(spawn), nullptr);  // a re-supply without a queued supply
 }
 
@@ -371,8 +372,8 @@ TEST_F(BattleMachineTest, TheRendererDoesNotChangeTheStateHashes)
     Start();
     for (int32_t t = 1; t <= 40; ++t) {
         if (t == 20) {
-            Team(BattleTeam::blue).RightBunker()->mHP = 0;
-            silent.GetPlayTeam(BattleTeam::blue)->RightBunker()->mHP = 0;
+            ActorCompAccess::HP(*Team(BattleTeam::blue).RightBunker()) = 0;
+            ActorCompAccess::HP(*silent.GetPlayTeam(BattleTeam::blue)->RightBunker()) = 0;
         }
         bm.Tick(t, {});
         silent.Tick(t, {});
@@ -434,7 +435,7 @@ TEST_F(BattleMachineTest, TieWithOvertimeGoesToSuddenDeathUntilAScoreChanges)
     EXPECT_TRUE(bm.PlayStatus().SuddenDeath());
     EXPECT_EQ(bm.PlayStatus().RemainTick(), 600);
     Run(1802, 1850);
-    Team(BattleTeam::red).LeftBunker()->mHP = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::red).LeftBunker()) = 0;
     renderer.events.clear();
     bm.Tick(1851, {});
     EXPECT_TRUE(bm.Finished());
@@ -447,14 +448,14 @@ TEST_F(BattleMachineTest, TieWithOvertimeGoesToSuddenDeathUntilAScoreChanges)
 TEST_F(BattleMachineTest, ScoresFromBunkersAndMainBase)
 {
     Start("endless");
-    Team(BattleTeam::red).LeftBunker()->mHP = 0;
-    Team(BattleTeam::red).RightBunker()->mHP = -5;
+    ActorCompAccess::HP(*Team(BattleTeam::red).LeftBunker()) = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::red).RightBunker()) = -5;
     bm.Tick(1, {});
     EXPECT_EQ(bm.PlayStatus().GetScore(BattleTeam::blue), 2);
     EXPECT_FALSE(bm.Finished());
     // Without a time limit the clock stays at its one extra tick.
     EXPECT_EQ(bm.PlayStatus().HistoryBlue().RemainTimeLastScore.RawValue(), 6553);
-    Team(BattleTeam::red).MainBase()->mHP = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::red).MainBase()) = 0;
     bm.Tick(2, {});
     EXPECT_EQ(bm.PlayStatus().GetScore(BattleTeam::blue), 3);
     EXPECT_TRUE(bm.Finished());
@@ -464,12 +465,12 @@ TEST_F(BattleMachineTest, ScoresFromBunkersAndMainBase)
 TEST_F(BattleMachineTest, ComebackFromTwoDownIsAReversal)
 {
     Start();
-    Team(BattleTeam::blue).LeftBunker()->mHP = 0;
-    Team(BattleTeam::blue).RightBunker()->mHP = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::blue).LeftBunker()) = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::blue).RightBunker()) = 0;
     bm.Tick(1, {});
     EXPECT_EQ(bm.PlayStatus().GetScore(BattleTeam::red), 2);
     EXPECT_EQ(bm.PlayStatus().HistoryRed().RemainTimeLastScore.RawValue(), 1800 * 6553);
-    Team(BattleTeam::red).MainBase()->mHP = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::red).MainBase()) = 0;
     bm.Tick(2, {});
     EXPECT_TRUE(bm.PlayStatus().HistoryBlue().Reversal);
     EXPECT_EQ(bm.PlayStatus().HistoryBlue().RemainTimeFinished.RawValue(), 1799 * 6553);
@@ -479,8 +480,8 @@ TEST_F(BattleMachineTest, ComebackFromTwoDownIsAReversal)
 TEST_F(BattleMachineTest, BothMainBasesFallingTogetherIsADraw)
 {
     Start();
-    Team(BattleTeam::blue).MainBase()->mHP = 0;
-    Team(BattleTeam::red).MainBase()->mHP = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::blue).MainBase()) = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::red).MainBase()) = 0;
     bm.Tick(1, {});
     EXPECT_TRUE(bm.Finished());
     EXPECT_EQ(bm.PlayStatus().GetScore(BattleTeam::blue), 3);

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattleUtilEntrance.h"
 #include "Scripts/Battle/Component/ActorParty.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <fmt/format.h>
 
@@ -161,7 +162,7 @@ TEST_F(MapDesignTest, FallenLeftBunkerHandsEntranceZeroToRed)
     E(0).ApplyEffect("E_Boost", 3, F(5), UnitTypeBits::all);
     renderer.events.clear();
     ActorComp* bunker = bm.GetPlayTeam(BattleTeam::blue)->LeftBunker();
-    bunker->mHP = 0;
+    ActorCompAccess::HP(*bunker) = 0;
     bm.OnActorDeath(bunker);
     EXPECT_EQ(E(0).Team, BattleTeam::red);
     EXPECT_EQ(E(0).SourceTeam, BattleTeam::blue);
@@ -260,8 +261,8 @@ TEST_F(MapDesignTest, BlockingRestartsQueuedUnitsAtTheirBackEntrance)
     EXPECT_EQ(E(8).DeployingUnits(), members);
     EXPECT_EQ(Events("Cancelled").size(), 2u);
     EXPECT_EQ(spawn->Entrance, &E(8));
-    EXPECT_EQ(squad.Members()[0]->mPos, E(8).Pos);
-    EXPECT_EQ(squad.Members()[0]->mDir, fixangle::D0);
+    EXPECT_EQ(squad.Members()[0]->Pos(), E(8).Pos);
+    EXPECT_EQ(squad.Members()[0]->Dir(), fixangle::D0);
 
     bm.SetTick(24);  // the unit's deploy time is 2 s: 20 ticks
     Map().Tick();

@@ -5,6 +5,7 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/BareboneActor.h"
 #include "Scripts/Battle/Component/EffectComp.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ TEST_F(BattlePlayerTest, BaseLevelIsTheAverageRoundedUp)
         machine.SetTutorialMode(true);
         machine.StartBattle();
         const BattlePlayTeam& blue = *machine.GetPlayTeam(BattleTeam::blue);
-        EXPECT_EQ(blue.MainBase()->mLevel, c.base) << c.levels.size();
-        EXPECT_EQ(blue.LeftBunker()->mLevel, c.base);
-        EXPECT_EQ(blue.RightBunker()->mLevel, c.base);
+        EXPECT_EQ(blue.MainBase()->Level(), c.base) << c.levels.size();
+        EXPECT_EQ(blue.LeftBunker()->Level(), c.base);
+        EXPECT_EQ(blue.RightBunker()->Level(), c.base);
     }
 }
 
@@ -76,12 +77,12 @@ TEST_F(BattlePlayerTest, TeamPlayBaseAveragesTheMembersStats)
     }
     Start({1, 2});
     const ActorComp& base = *Team(BattleTeam::blue).MainBase();
-    const SpawnData& spawn = *base.mParty->mSpawnData;
+    const SpawnData& spawn = *base.Party()->mSpawnData;
     EXPECT_EQ(spawn.OverrideHP, 1000);  // (1000 + 1001) / 2
     EXPECT_EQ(spawn.OverrideAtk, (std::vector<int32_t>{15, 15, 15, 15, 15}));
-    EXPECT_EQ(base.mMaxHP, 1000);
+    EXPECT_EQ(base.MaxHP(), 1000);
     // A single member's base keeps its own values.
-    const SpawnData& red = *Team(BattleTeam::red).MainBase()->mParty->mSpawnData;
+    const SpawnData& red = *Team(BattleTeam::red).MainBase()->Party()->mSpawnData;
     EXPECT_EQ(red.OverrideHP, 0);
     EXPECT_TRUE(red.OverrideAtk.empty());
 }
@@ -97,7 +98,7 @@ TEST_F(BattlePlayerTest, FirstMemberSharesTheMainBaseEffectsOthersGetACarrier)
     Start({3, 4}, 2);
     BattlePlayer& first = *bm.GetPlayer(0);
     BattlePlayer& second = *bm.GetPlayer(1);
-    EXPECT_EQ(first.EffectComp(), Team(BattleTeam::blue).MainBase()->mEffectComp);
+    EXPECT_EQ(first.EffectComp(), Team(BattleTeam::blue).MainBase()->EffectComp());
     ASSERT_NE(second.EffectComp(), nullptr);
     EXPECT_NE(second.EffectComp(), first.EffectComp());
     EXPECT_EQ(first.AllyPlayer(), &second);
@@ -138,12 +139,12 @@ TEST_F(BattlePlayerTest, SidesAndBunkersAsSeenFromEachTeam)
     EXPECT_EQ(blue.FrontDir(), DVector2::AngleVector(fixangle::D0));
     EXPECT_EQ(red.FrontDir(), DVector2::AngleVector(fixangle::D180));
     EXPECT_TRUE(blue.HaveLeftBunker());
-    Team(BattleTeam::blue).LeftBunker()->mHP = 0;
+    ActorCompAccess::HP(*Team(BattleTeam::blue).LeftBunker()) = 0;
     EXPECT_FALSE(blue.HaveLeftBunker());
     EXPECT_TRUE(blue.HaveRightBunker());
     // The bunkers stand at x = -|x| and +|x| of the map's side item.
-    EXPECT_LT(Team(BattleTeam::blue).LeftBunker()->mPos.X, fixfloat::Zero);
-    EXPECT_GT(Team(BattleTeam::red).RightBunker()->mPos.X, fixfloat::Zero);
+    EXPECT_LT(Team(BattleTeam::blue).LeftBunker()->Pos().X, fixfloat::Zero);
+    EXPECT_GT(Team(BattleTeam::red).RightBunker()->Pos().X, fixfloat::Zero);
 }
 
 TEST_F(BattlePlayerTest, LastUsedSkillOfTheLatestMemberTheFirstOnATie)
@@ -182,8 +183,8 @@ TEST_F(BattlePlayerTest, MainBaseStartsAtTheBaseItemMovedByTheTeamsOffset)
 {
     sheet->BattlePlayStyle.at("normal")->baseOffset = {-1.0f, 2.0f};
     Start({5});
-    EXPECT_EQ(Team(BattleTeam::blue).MainBase()->mPos, DVector2(fixfloat::Zero, fixfloat(-21)));
-    EXPECT_EQ(Team(BattleTeam::red).MainBase()->mPos, DVector2(fixfloat::Zero, fixfloat(22)));
+    EXPECT_EQ(Team(BattleTeam::blue).MainBase()->Pos(), DVector2(fixfloat::Zero, fixfloat(-21)));
+    EXPECT_EQ(Team(BattleTeam::red).MainBase()->Pos(), DVector2(fixfloat::Zero, fixfloat(22)));
     const auto panzer = SpawnData::PanzerMainBase(bm.GetPlayer(0), 5);
     EXPECT_EQ(panzer->SpawnPos, DVector2(fixfloat::Zero, fixfloat(-71)));
     EXPECT_EQ(SpawnData::PanzerBunker(bm.GetPlayer(1), 5, true)->SpawnPos.X, fixfloat(-58));

@@ -163,7 +163,7 @@ public:
     }
     void OnActorCreated(ActorComp* actor) override
     {
-        events.push_back("ActorCreated " + actor->mUnitData->id);
+        events.push_back("ActorCreated " + actor->UnitData()->id);
         if (onActorCreated)
             onActorCreated(actor);
     }
@@ -174,29 +174,29 @@ public:
     }
     void OnActorProduceStart(ActorComp* actor, fixfloat deployTime) override
     {
-        RecordLife(fmt::format("ProduceStart {} {}", actor->mUnitData->id, deployTime.RawValue()));
+        RecordLife(fmt::format("ProduceStart {} {}", actor->UnitData()->id, deployTime.RawValue()));
     }
     void OnActorProduceFinish(ActorComp* actor) override
     {
-        RecordLife("ProduceFinish " + actor->mUnitData->id);
+        RecordLife("ProduceFinish " + actor->UnitData()->id);
     }
     void OnActorAppearStart(ActorComp* actor, fixfloat appearTime, AppearMode appearMode) override
     {
-        RecordLife(fmt::format("AppearStart {} {} {}", actor->mUnitData->id, appearTime.RawValue(),
+        RecordLife(fmt::format("AppearStart {} {} {}", actor->UnitData()->id, appearTime.RawValue(),
                                OstrelLib::LEnum<AppearMode>::ToString(appearMode)));
     }
     void OnActorAppearFinish(ActorComp* actor) override
     {
-        RecordLife("AppearFinish " + actor->mUnitData->id);
+        RecordLife("AppearFinish " + actor->UnitData()->id);
     }
     void OnActorMove(ActorComp* actor, const DVector2& pos, fixangle dir) override
     {
-        RecordLife(fmt::format("Move {} {} {}", actor->mUnitData->id, pos.ToString(), dir.RawValue()));
+        RecordLife(fmt::format("Move {} {} {}", actor->UnitData()->id, pos.ToString(), dir.RawValue()));
     }
     void OnPartyLeaderChanged(ActorParty* squad, ActorComp* leader) override
     {
         RecordLife(
-            fmt::format("LeaderChanged {} {}", squad->mSpawnData->UnitData->id, leader->mPos.ToString()));
+            fmt::format("LeaderChanged {} {}", squad->mSpawnData->UnitData->id, leader->Pos().ToString()));
     }
     void OnPartyDestroyed(ActorParty* squad) override
     {
@@ -204,7 +204,7 @@ public:
     }
     void OnActorDestroyed(ActorComp* actor, const DeathInfo*) override
     {
-        RecordLife("ActorDestroyed " + actor->mUnitData->id);
+        RecordLife("ActorDestroyed " + actor->UnitData()->id);
     }
     void OnExecuteCard(BattlePlayer*, int32_t deckIndex, CardDeckInst*, bool succeeded) override
     {

@@ -206,7 +206,7 @@ protected:
 TEST_F(BattleUtilSquadTest, SquadMembersJoinAfterTheList)
 {
     ActorComp* leader = Spawn(3);
-    const auto& squad = leader->mParty->Members();
+    const auto& squad = leader->Party()->Members();
     ActorComp* single = Spawn(1);
     std::vector<ActorComp*> actors = {squad[1], single};
     BattleUtil::IncludeSquadMembers(actors);

@@ -9,6 +9,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,9 @@ public:
     {
         ActorComp* actor = Make("Tank", 0, s.pos);
         Steer(actor, s.width, s.height, s.weight);
-        actor->mBounds->Update(s.pos, s.dir);
-        actor->mDir = s.dir;
-        actor->mMoveSteer->mDir = s.dir;
+        actor->Bounds()->Update(s.pos, s.dir);
+        ActorCompAccess::Dir(*actor) = s.dir;
+        actor->MoveSteer()->mDir = s.dir;
         Field().AddActor(actor);
         actors.push_back(actor);
         return actor;
@@ -73,10 +74,10 @@ public:
     void MoveInTick(ActorComp* actor, DVector2 offset)
     {
         Script(actor).onTick = [actor, offset] {
-            const DVector2 pos = actor->mMoveSteer->mPos + offset;
-            actor->mMoveSteer->mPos = pos;
-            actor->mPos = pos;
-            actor->mBounds->Update(pos, actor->mMoveSteer->mDir);
+            const DVector2 pos = actor->MoveSteer()->mPos + offset;
+            actor->MoveSteer()->mPos = pos;
+            ActorCompAccess::Pos(*actor) = pos;
+            actor->Bounds()->Update(pos, actor->MoveSteer()->mDir);
         };
     }
     void MakeProducer(ActorComp* child, ActorComp* producer)
@@ -84,7 +85,7 @@ public:
         auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), Unit("Tank"), 1, 1);
         spawn->Producer = producer;
         parties.push_back(std::make_unique<ActorParty>(spawn));
-        child->mParty = parties.back().get();
+        ActorCompAccess::Party(*child) = parties.back().get();
     }
     void SetCenterBuilding() { bm.PathFinder().SetCenterBuilding(F(2), F(3)); }
     void Tick() { Field().Tick(); }
@@ -116,8 +117,8 @@ void ExpectSamePaths(const Scene& scene, uint64_t seed, int32_t ticks)
         for (std::size_t i = 1; i < sweep.actors.size(); ++i) {
             ASSERT_EQ(sweep.actors[i]->Pos(), plain.actors[i]->Pos())
                 << "seed " << seed << " tick " << t << " unit " << i;
-            ASSERT_EQ(sweep.actors[i]->mMoveSteer->CollidingRepulse(),
-                      plain.actors[i]->mMoveSteer->CollidingRepulse());
+            ASSERT_EQ(sweep.actors[i]->MoveSteer()->CollidingRepulse(),
+                      plain.actors[i]->MoveSteer()->CollidingRepulse());
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/Share/TorkaServices.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,11 @@ protected:
         auto container = std::make_unique<OstrelLib::LComponentContainer>();
         ActorComp* actor = container->Attach<ActorComp>();
         container->Attach<ScriptComp>();
-        actor->mUnitData = Unit(unitId);
-        actor->mPlayer = bm.GetPlayer(player);
-        actor->mTeam = actor->mPlayer->Team();
-        actor->mPos = pos;
-        actor->mHP = actor->mMaxHP = hp;
+        ActorCompAccess::UnitData(*actor) = Unit(unitId);
+        ActorCompAccess::Player(*actor) = bm.GetPlayer(player);
+        ActorCompAccess::Team(*actor) = actor->Player()->Team();
+        ActorCompAccess::Pos(*actor) = pos;
+        ActorCompAccess::HP(*actor) = ActorCompAccess::MaxHP(*actor) = hp;
         containers.push_back(std::move(container));
         return actor;
     }
@@ -103,12 +104,12 @@ protected:
     void Steer(ActorComp* actor, OstrelLib::fixfloat width, OstrelLib::fixfloat height,
                SteerWeight weight = SteerWeight::light)
     {
-        actor->mBounds = std::make_unique<UnitBounds>(width, height, ++boundsSerial);
-        actor->mBounds->Update(actor->mPos, OstrelLib::fixangle::zero);
+        ActorCompAccess::Bounds(*actor) = std::make_unique<UnitBounds>(width, height, ++boundsSerial);
+        actor->Bounds()->Update(actor->Pos(), OstrelLib::fixangle::zero);
         steers.push_back(std::make_unique<MoveSteer>(actor));
         steers.back()->mSteerWeight = weight;
         steers.back()->mSteerType = MoveSteer::GetSteerType(weight, false);
-        actor->mMoveSteer = steers.back().get();
+        ActorCompAccess::MoveSteer(*actor) = steers.back().get();
     }
     static ScriptComp& Script(ActorComp* actor) { return *actor->Container()->Get<ScriptComp>(); }
     static int32_t Slot(const ActorComp* actor) { return actor->FieldKey & 0xFF; }

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Component/TimeAction.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F(MoveCompTest, AssaultRangesAndTargetsThatEndItAtOnce)
     EXPECT_EQ(move.AssaultRange(), weaponRange);
 
     // A dead target cancels the running assault and sets nothing.
-    soldier->mHP = 0;
+    ActorCompAccess::HP(*soldier) = 0;
     move.AssaultTo(MovingPos::Make(soldier, MovingPos::Flags::Move), "", false);
     EXPECT_FALSE(move.IsAssaulting());
     EXPECT_TRUE(move.ShowAimLine());
@@ -159,7 +160,7 @@ TEST_F(MoveCompTest, PlainMarkingBecomesTheDeployMarkingAndIsReached)
     MoveComp& move = *rifleman->MoveComp();
     int32_t arrived = 0;
     DVector2 arrivedAt;
-    move.ArriveDeployMarking.push_back([&] {
+    move.ArriveDeployMarking.Add([&] {
         ++arrived;
         arrivedAt = rifleman->Pos();
     });
@@ -167,7 +168,7 @@ TEST_F(MoveCompTest, PlainMarkingBecomesTheDeployMarkingAndIsReached)
     TickUntil(60);
     EXPECT_TRUE(move.DeployMarking().IsEmpty());
     EXPECT_EQ(arrived, 1);
-    EXPECT_TRUE(move.ArriveDeployMarking.empty());             // one-shot
+    EXPECT_TRUE(move.ArriveDeployMarking.Empty());             // one-shot
     EXPECT_LT((arrivedAt - Pt(1, -6)).Length(), fixfloat(1));  // within max(hit radius, 1)
 }
 

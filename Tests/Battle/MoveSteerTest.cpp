@@ -8,6 +8,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
         ActorComp* actor = Make(id, 0, pos);
         Steer(actor, w, h, weight);  // before joining the field, which lists only steering actors
         Field().AddActor(actor);
-        return *actor->mMoveSteer;
+        return *actor->MoveSteer();
     }
     // One steering tick and its commit, as the field's collision pass makes it.
     static void Step(MoveSteer& s)
@@ -398,11 +399,11 @@ TEST_F(CollisionTest, UnitAndItsProducerIgnoreEachOther)
     auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), sheet->UnitData.at("Walker").get(), 1, 1);
     spawn->Producer = factory.Actor();
     ActorParty party(spawn);
-    child.Actor()->mParty = &party;
+    ActorCompAccess::Party(*child.Actor()) = &party;
     Field().Tick();
     EXPECT_EQ(factory.Actor()->Pos(), P(0, 0));
     EXPECT_EQ(child.Actor()->Pos(), P(0.3f, 0));
-    child.Actor()->mParty = nullptr;
+    ActorCompAccess::Party(*child.Actor()) = nullptr;
 }
 
 TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)

@@ -1,6 +1,7 @@
 #include "FieldTestFixture.h"
 
 #include "Scripts/Battle/TileGrid.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 namespace Torka {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(TileGridTest, TileOccupyingUnitsMarkASquareOfTheirSmallerSide)
     Grid().AddActor(jeep, false);
     EXPECT_TRUE(Taken(-6, -11));  // 1 x 1: the tile under its position
     EXPECT_FALSE(Taken(-6, -10));
-    jeep->mPos = P(6, 6);
+    ActorCompAccess::Pos(*jeep) = P(6, 6);
     EXPECT_TRUE(Taken(-6, -11));  // kept until the next rebuild
     Grid().Refresh();
     EXPECT_FALSE(Taken(-6, -11));

@@ -5,6 +5,7 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/UnitBounds.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -296,10 +297,10 @@ TEST(UnitBoundsTest, ActorBoxTakesItsSizeAndWeightFromTheActor)
     unit.steerWeight2 = SteerWeight::heavy;
     OstrelLib::LComponentContainer container(nullptr, true);  // attached, not initialised
     ActorComp& actor = *container.Attach<ActorComp>();
-    actor.mPlayer = bm.GetPlayer(0);
-    actor.mUnitData = &unit;
+    ActorCompAccess::Player(actor) = bm.GetPlayer(0);
+    ActorCompAccess::UnitData(actor) = &unit;
     MoveSteer steer(&actor);
-    actor.mMoveSteer = &steer;
+    ActorCompAccess::MoveSteer(actor) = &steer;
 
     const UnitBounds box(&actor, 7);
     EXPECT_EQ(box.GetHashCode(), 7);
@@ -308,7 +309,7 @@ TEST(UnitBoundsTest, ActorBoxTakesItsSizeAndWeightFromTheActor)
     EXPECT_EQ(box.SizeY(), F(1.5));
     EXPECT_EQ(box.SteerWeight(), 40);
 
-    actor.mUnitData = nullptr;
+    ActorCompAccess::UnitData(actor) = nullptr;
     EXPECT_THROW(UnitBounds(&actor, 8), OstrelLib::NullReferenceError);
     EXPECT_THROW(UnitBounds(nullptr, 9), OstrelLib::NullReferenceError);
 }

@@ -42,17 +42,6 @@ bool IsImmobilisingEffect(const std::string& effectId)
     return effectId == "P_TrackBroken" || effectId == "C_US_ARM_A_03" || effectId == "A_P2640_Stop";
 }
 
-void Raise(ActorComp::Event& event)
-{
-    // Subscribers added while the event runs wait for the next raise; each runs from its own copy, since
-    // adding one may move the others.
-    const std::size_t count = event.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::function<void()> subscriber = event[i];
-        subscriber();
-    }
-}
-
 Torka::EffectComp& RequireEffects(Torka::EffectComp* effects, const Torka::UnitData* unit)
 {
     if (!effects)
@@ -159,11 +148,8 @@ void ActorComp::InitSpawnPos()
 
 void ActorComp::PostInit()
 {
-    if (!SpawnEvent.empty()) {
-        Event subscribers = std::move(SpawnEvent);
-        SpawnEvent.clear();
-        Raise(subscribers);
-    }
+    SpawnEvent.Raise();
+    SpawnEvent.Clear();
     mMoveSteer = mMoveComp ? mMoveComp->Steer() : nullptr;
 }
 
@@ -284,7 +270,7 @@ void ActorComp::OnDeath()
         mMoveComp->ResetMoving();
     if (mParty)
         mParty->OnActorDeath(this);
-    Raise(DeathEvent);
+    DeathEvent.Raise();
     RecordDailyQuestProgressOnDeath();
     bm.OnActorDeath(this);
     bm.Renderer()->OnActorDestroyed(this, mDeathInfo.get());
@@ -341,9 +327,14 @@ bool ActorComp::CanDetectCloak(const ActorComp* target) const
     return type < 32 && (bits >> type & 1u) != 0;
 }
 
+bool ActorComp::HaveTimeAction() const
+{
+    return mTimeAction && mTimeAction->HaveAction();
+}
+
 bool ActorComp::IsBusy() const
 {
-    return (mTimeAction && mTimeAction->HaveAction()) || IsDeploying();
+    return HaveTimeAction() || IsDeploying();
 }
 
 bool ActorComp::IsPrimaryMember() const
@@ -380,7 +371,7 @@ void ActorComp::OverrideEffectComp(Torka::EffectComp* effect)
 
 void ActorComp::InvokeCompleteSpawnOnEngageEvent()
 {
-    Raise(CompleteSpawnOnEngageEvent);
+    CompleteSpawnOnEngageEvent.Raise();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LEvent.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
@@ -18,7 +19,6 @@
 #include "Scripts/Share/BattleDataEnums.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +39,12 @@ class WeaponInst;
 
 class ActorComp : public BattleComponent
 {
+    // Tests and benchmarks that build actors by hand.
+    friend struct ActorCompAccess;
+
 public:
-    using Event = std::vector<std::function<void()>>;
-    using DamageEventT = std::vector<std::function<void(OstrelLib::fixfloat)>>;
+    using Event = OstrelLib::LEvent<>;
+    using DamageEventT = OstrelLib::LEvent<OstrelLib::fixfloat>;
 
     ActorComp();
     ~ActorComp() override;
@@ -139,6 +142,8 @@ public:
     bool CanDetectCloak(const ActorComp* target) const;
     // Paired calls: the actor cannot be targeted while more enters than leaves were made.
     void SetNotTargetable(bool enter) { mNotTargetable += enter ? 1 : -1; }
+    // Its timed-action queue holds a step (none before the queue exists).
+    bool HaveTimeAction() const;
     // Its timed-action queue holds a step, or it is producing or appearing.
     bool IsBusy() const;
 
@@ -195,6 +200,8 @@ public:
     Torka::EffectComp* EffectComp() const { return mEffectComp; }
     Torka::MoveComp* MoveComp() const { return mMoveComp; }
     Torka::MoveSteer* MoveSteer() const { return mMoveSteer; }
+    // The unit's box; none until it is made.
+    UnitBounds* Bounds() const { return mBounds.get(); }
     ActorParty* Party() const { return mParty; }
     // The unit's hitRadius, truncated to fixed point.
     OstrelLib::fixfloat HitRadius() const
@@ -207,6 +214,8 @@ public:
     int32_t LastDamageTick() const { return mLastDamageTick; }
     int32_t LastAttackTick() const { return mLastAttackTick; }
     const Torka::DeathInfo* DeathInfo() const { return mDeathInfo.get(); }
+    // The copies of this actor's weapons that shots of later ticks use (see mKeptWeapons).
+    std::vector<std::unique_ptr<WeaponInst>>& KeptWeapons() { return mKeptWeapons; }
     Torka::UnitFlag UnitFlag() const { return mUnitFlag; }
     bool IsBaseBuilding() const { return HasFlag(UnitFlag::baseBuilding); }
     bool IsMainBase() const { return HasFlag(UnitFlag::mainBuilding); }
@@ -220,10 +229,15 @@ public:
     bool IsSupplier() const { return HasFlag(UnitFlag::supplier); }
     bool NotTargetable() const { return mNotTargetable > 0; }
 
-    // --- State (in declaration order) ---
+    // --- Open state: the names of log lines and developer views, and the key the field assigns ---
 
     std::string DebugName;
     bool DebugSelected = false;
+    int32_t FieldKey = 0;
+
+private:
+    // --- State (in declaration order) ---
+
     ActorParty* mParty = nullptr;
     OstrelLib::DVector2 mSquadOffset;
     OstrelLib::DVector2 mPos;
@@ -250,13 +264,13 @@ public:
     std::unique_ptr<Torka::DeathInfo> mDeathInfo;
     int32_t mNotTargetable = 0;
     bool mIsDozadiRid = false;
-    int32_t FieldKey = 0;
     std::unique_ptr<ActorParty> mOwnParty;  // the party of a bare actor, which no squad owns
     std::unique_ptr<Torka::DamageAmplifier> mDamageAmplifier;
     // Copies of the weapons of this actor's attacks that act in later ticks (prepared shots, bursts,
     // flights), kept for the battle so that death infos and scheduled actions never outlive them.
     std::vector<std::unique_ptr<WeaponInst>> mKeptWeapons;
 
+public:
     // Multicast events: subscribers run in the order they were added.
     Event SpawnEvent;  // raised once after initialisation, then cleared
     Event DeathEvent;  // raised when the dead actor is removed

@@ -52,11 +52,7 @@ void ActorComp::AddDamage(fixfloat atk, ActorComp* attacker, WeaponInst* weapon,
 {
     if (IsInvincible())
         return;
-    if (!DamageEvent.empty()) {
-        const DamageEventT subscribers = DamageEvent;
-        for (const auto& subscriber : subscribers)
-            subscriber(atk);
-    }
+    DamageEvent.Raise(atk);
     if (attacker && weapon && attacker->EffectComp() &&
         attacker->EffectComp()->GetInstantKill(weapon->type)) {
         MakeDeath(false);
@@ -117,11 +113,8 @@ void ActorComp::AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst*
         const int32_t oldShield = mShield;
         mShield = static_cast<int32_t>(std::max<int64_t>(0, int64_t{mShield} - damage));
         bm.Renderer()->OnActorShieldChanged(this, oldShield, mShield, attacker, weapon, isPlayHitEffect);
-        if (mShield == 0) {
-            const Event subscribers = ShieldDestroyEvent;
-            for (const auto& subscriber : subscribers)
-                subscriber();
-        }
+        if (mShield == 0)
+            ShieldDestroyEvent.Raise();
         return;
     }
     const int32_t oldHP = mHP;

@@ -105,29 +105,29 @@ void ActorParty::CalcClusterPos()
     if (!mLeader)
         return;
     if (!mIsSquad) {
-        mClusterPos = mLeader->mPos;
+        mClusterPos = mLeader->Pos();
         return;
     }
     DVector2 sum;
     for (const ActorComp* member : Members())
-        sum = sum + member->mPos;
+        sum = sum + member->Pos();
     const DVector2 mean = sum / fixfloat(mMemberCount);
 
     fixfloat max = fixfloat::MinValue;
     DVector2 clusterSum;
     int32_t k = 0;
     for (const ActorComp* member : Members()) {
-        if (member->mEffectComp && member->mEffectComp->IsComa())
+        if (member->EffectComp() && member->EffectComp()->IsComa())
             continue;
-        const fixfloat d = (mean - member->mPos).LengthSq();
+        const fixfloat d = (mean - member->Pos()).LengthSq();
         if (d < ClusterRadiusSq) {
-            clusterSum = clusterSum + member->mPos;
+            clusterSum = clusterSum + member->Pos();
             ++k;
         }
         if (d > max)
             max = d;
     }
-    mClusterPos = k > 0 ? clusterSum / fixfloat(k) : mLeader->mPos;
+    mClusterPos = k > 0 ? clusterSum / fixfloat(k) : mLeader->Pos();
     mBoundingRadius = max.Sqrt();
 }
 
@@ -158,8 +158,8 @@ void ActorParty::ElectLeader()
 void ActorParty::SupplySquadMember(ActorComp* supplier)
 {
     ++mQueuedSupply;
-    const DVector2 pos = supplier->mPos - DVector2::AngleVector(supplier->mDir) * fixfloat::One;
-    mSpawnData->SetSpawnPos(pos, supplier->mDir);
+    const DVector2 pos = supplier->Pos() - DVector2::AngleVector(supplier->Dir()) * fixfloat::One;
+    mSpawnData->SetSpawnPos(pos, supplier->Dir());
     mSpawnData->DeployMarking = MovingPos::Empty;
     mSpawnData->Supplier = supplier;
     mSpawnData->Player->BM().Command().EnqueueSpawn(mSpawnData);
@@ -193,7 +193,7 @@ MovingPos ActorParty::GetPartyAttackTarget(ActorComp* actor) const
         ActorComp* target = attack ? attack->Target() : nullptr;
         if (!target)
             continue;
-        const fixfloat d = (target->mPos - actor->mPos).LengthSq();
+        const fixfloat d = (target->Pos() - actor->Pos()).LengthSq();
         if (!nearest || d < nearestDist) {
             nearest = target;
             nearestDist = d;
@@ -204,19 +204,19 @@ MovingPos ActorParty::GetPartyAttackTarget(ActorComp* actor) const
 
 MovingPos ActorParty::GetPartyLeaderTarget(ActorComp* actor) const
 {
-    if (!mIsSquad || !mLeader || actor == mLeader || !mLeader->mMoveComp)
+    if (!mIsSquad || !mLeader || actor == mLeader || !mLeader->MoveComp())
         return MovingPos::Empty;
-    const MovingPos& goal = mLeader->mMoveComp->TargetPos();
-    if (mLeader->mEffectComp && mLeader->mEffectComp->GetNoBaseMove())
+    const MovingPos& goal = mLeader->MoveComp()->TargetPos();
+    if (mLeader->EffectComp() && mLeader->EffectComp()->GetNoBaseMove())
         return MovingPos::Make(goal.Pos(), MovingPos::Flags::RotateOnly);
     if (goal.HaveVector())
-        return MovingPos::Make(goal.Pos() + actor->mSquadOffset, MovingPos::Flags::Move);
+        return MovingPos::Make(goal.Pos() + actor->SquadOffset(), MovingPos::Flags::Move);
     return goal;
 }
 
 DVector2 ActorParty::GetPathFindingPivot(ActorComp* actor) const
 {
-    return (actor->mPos - mClusterPos).LengthSq() < ClusterRadiusSq ? mClusterPos : actor->mPos;
+    return (actor->Pos() - mClusterPos).LengthSq() < ClusterRadiusSq ? mClusterPos : actor->Pos();
 }
 
 void ActorParty::CanSeeFarBlockers()
@@ -236,7 +236,7 @@ int32_t ActorParty::GetHPSum() const
 {
     uint32_t sum = 0;
     for (const ActorComp* member : Members())
-        sum += static_cast<uint32_t>(member->mHP);
+        sum += static_cast<uint32_t>(member->HP());
     return static_cast<int32_t>(sum);
 }
 

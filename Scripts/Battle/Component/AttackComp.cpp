@@ -502,7 +502,7 @@ void AttackComp::FireWhenReady()
     // a target without a player (line of sight) or without a box (exact bounding), so for any other
     // target the cheap cool-down test may come first.
     const bool ready = mAttackCool->Check(1);
-    if (!ready && mTarget->Player() && mTarget->mBounds)
+    if (!ready && mTarget->Player() && mTarget->Bounds())
         return;
     if (!mWeaponData->autoAttack && !IsValidTarget(mTarget, true))
         return;

@@ -91,7 +91,7 @@ void FireAtTarget(ActorComp* attacker, ActorComp* target, const DVector2& before
 
 WeaponInst* AttackMethod::KeepWeapon(ActorComp* attacker, const WeaponInst* weapon)
 {
-    auto& kept = attacker->mKeptWeapons;
+    auto& kept = attacker->KeptWeapons();
     for (const auto& copy : kept) {
         const WeaponInst& k = *copy;
         if (copy.get() == weapon)

@@ -156,9 +156,9 @@ void AttackMethod::DoSplashAttack(ActorComp* attacker, const DVector2& targetPos
         if (half.NotZero() && !fixangle::FromVector(candidate->Pos() - centre).WithinLimit(axis, half))
             continue;
         int32_t ring = -1;
-        if (candidate->mBounds)
+        if (candidate->Bounds())
             for (std::size_t i = 0; i < radii.size(); ++i)
-                if (candidate->mBounds->IsOverlapTo(centre, radii[i])) {
+                if (candidate->Bounds()->IsOverlapTo(centre, radii[i])) {
                     ring = static_cast<int32_t>(i);
                     break;
                 }

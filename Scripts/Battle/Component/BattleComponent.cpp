@@ -16,9 +16,9 @@ void BattleComponent::SetContainer(OstrelLib::LComponentContainer* container)
 
 BattleMachine& BattleComponent::BM() const
 {
-    if (!mActor || !mActor->mPlayer)
+    if (!mActor || !mActor->Player())
         throw OstrelLib::NullReferenceError("BattleComponent.BM: the actor has no player");
-    return mActor->mPlayer->BM();
+    return mActor->Player()->BM();
 }
 
 const BattleDatasheet& BattleComponent::Datasheet() const

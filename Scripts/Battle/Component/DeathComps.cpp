@@ -34,12 +34,12 @@ void MainBaseComp::Init()
     BattlePlayTeam& team = base->Player()->PlayTeam();
     for (ActorComp* bunker : {team.LeftBunker(), team.RightBunker()})
         if (bunker)
-            bunker->DeathEvent.push_back([this] { ActivateMainBase(); });
-    base->DamageEvent.push_back([this](fixfloat atk) {
+            bunker->DeathEvent.Add([this] { ActivateMainBase(); });
+    base->DamageEvent.Add([this](fixfloat atk) {
         if (atk > fixfloat::Zero)
             ActivateMainBase();
     });
-    base->DeathEvent.push_back([this] { OnMainBaseDestroy(); });
+    base->DeathEvent.Add([this] { OnMainBaseDestroy(); });
     if (base->EffectComp() && base->EffectComp()->GetEffectInst(EffectType::activateBase))
         ActivateMainBase();
 }
@@ -90,7 +90,7 @@ void LifeDurationComp::Tick(float /*deltaTime*/)
 
 void SpawnOnDeathComp::Init()
 {
-    mActor->DeathEvent.push_back([this] { Do(); });
+    mActor->DeathEvent.Add([this] { Do(); });
 }
 
 void SpawnOnDeathComp::Do()
@@ -129,7 +129,7 @@ void SpawnOnDeathComp::Do()
 
 void AttackOnDeathComp::Init()
 {
-    mActor->DeathEvent.push_back([this] { Do(); });
+    mActor->DeathEvent.Add([this] { Do(); });
 }
 
 void AttackOnDeathComp::Do()

@@ -45,7 +45,7 @@ EffectComp::~EffectComp() = default;
 
 BattleMachine& EffectComp::Machine() const
 {
-    if (!mActor || !mActor->mPlayer)
+    if (!mActor || !mActor->Player())
         throw OstrelLib::NullReferenceError("EffectComp: the component has no actor with a player");
     return mActor->BM();
 }
@@ -133,13 +133,13 @@ void EffectComp::Tick(float deltaTime)
 void EffectComp::AddSpawnEffects()
 {
     tsl::ordered_set<std::string> ids;
-    BattlePlayer* player = mActor->mPlayer;
+    BattlePlayer* player = mActor->Player();
     if (player)
         player->Skill().GetSpawnEffectIds(mActor, ids);
-    if (mActor->mUnitData)
-        for (auto& part : OstrelLib::LExtenstion::ParseCSV(mActor->mUnitData->effectIds))
+    if (mActor->UnitData())
+        for (auto& part : OstrelLib::LExtenstion::ParseCSV(mActor->UnitData()->effectIds))
             ids.insert(std::move(part));
-    const SpawnData* spawn = mActor->mParty ? mActor->mParty->mSpawnData.get() : nullptr;
+    const SpawnData* spawn = mActor->Party() ? mActor->Party()->mSpawnData.get() : nullptr;
     if (spawn && !spawn->SpawnEffectId.empty())
         ids.insert(spawn->SpawnEffectId);
     if (player) {

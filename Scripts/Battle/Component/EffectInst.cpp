@@ -235,7 +235,7 @@ float EffectInst::DataValue() const
     if (values.empty())
         return 0.0f;
     const int32_t last = static_cast<int32_t>(values.size()) - 1;
-    const int32_t index = std::clamp(LevelIndex(mActor->mLevel), 0, last);
+    const int32_t index = std::clamp(LevelIndex(mActor->Level()), 0, last);
     return values[static_cast<std::size_t>(index)];
 }
 
@@ -245,7 +245,7 @@ const std::string& EffectInst::DataValue2() const
     if (values.empty())
         return kEmptyText;
     const int32_t last = static_cast<int32_t>(values.size()) - 1;
-    const int32_t index = std::clamp(LevelIndex(mActor->mLevel), 0, last);
+    const int32_t index = std::clamp(LevelIndex(mActor->Level()), 0, last);
     const auto& text = values[static_cast<std::size_t>(index)];
     return text ? *text : kEmptyText;
 }

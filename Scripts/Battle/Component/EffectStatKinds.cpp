@@ -72,9 +72,9 @@ void Effect_shieldHp::Init()
     if (effectId.empty())
         return;
     // The handler stays registered after this effect ends; it holds the actor and the id, not the effect.
-    mActor->ShieldDestroyEvent.push_back([actor = mActor, effectId] {
-        if (actor->mEffectComp)
-            actor->mEffectComp->AddEffect(effectId, EffectParam());
+    mActor->ShieldDestroyEvent.Add([actor = mActor, effectId] {
+        if (actor->EffectComp())
+            actor->EffectComp()->AddEffect(effectId, EffectParam());
     });
 }
 
@@ -123,13 +123,13 @@ void Effect_reduceDamage::Gather(EffectGatherContext& ctx)
         if (!CheckUnitType(attacker->UnitType()))
             return;
         if (mExceptAttackerIds) {
-            if (attacker->mUnitData && mExceptAttackerIds->contains(attacker->mUnitData->id))
+            if (attacker->UnitData() && mExceptAttackerIds->contains(attacker->UnitData()->id))
                 return;
             if (weapon && weapon->data && mExceptAttackerIds->contains(weapon->data->id))
                 return;
         }
         if (mMinRatio < mMaxRatio) {
-            const fixfloat ratio = damage / mActor->mMaxHP;
+            const fixfloat ratio = damage / mActor->MaxHP();
             if (ratio < mMinRatio || ratio > mMaxRatio)
                 return;
         }
@@ -193,11 +193,11 @@ void Effect_syncSpeed::Gather(EffectGatherContext& ctx)
 {
     // Without an actor to follow (or one without effects or unit data) it contributes nothing.
     const ActorComp* source = mParam.Attacker;
-    if (!source || !source->mEffectComp || !source->mUnitData)
+    if (!source || !source->EffectComp() || !source->UnitData())
         return;
-    fixfloat speed = source->mEffectComp->GetMoveSpeed(fixfloat::FromFloat(source->mUnitData->moveSpeed));
-    const fixfloat d =
-        mActor->mTeam == BattleTeam::blue ? source->mPos.Y - mActor->mPos.Y : mActor->mPos.Y - source->mPos.Y;
+    fixfloat speed = source->EffectComp()->GetMoveSpeed(fixfloat::FromFloat(source->UnitData()->moveSpeed));
+    const fixfloat d = mActor->Team() == BattleTeam::blue ? source->Pos().Y - mActor->Pos().Y
+                                                          : mActor->Pos().Y - source->Pos().Y;
     const fixfloat value = Value();
     if (d.Abs() > value && d > fixfloat::Zero) {
         const fixfloat share = ((d.Abs() - value) / (mAdjustMaxRange - value)) * mAdjustMaxPercent;

@@ -57,7 +57,7 @@ MoveComp::~MoveComp() = default;
 
 void MoveComp::Init()
 {
-    mField = mActor->mPlayer ? &BM().Field() : nullptr;
+    mField = mActor->Player() ? &BM().Field() : nullptr;
     mSteer = std::make_unique<MoveSteer>(mActor);
     mUpdateTargetCool = TickCooltime(3, true, false);
     mAttackComp = Get<Torka::AttackComp>();
@@ -66,8 +66,8 @@ void MoveComp::Init()
 
 void MoveComp::InitSpawnMarking()
 {
-    const SpawnData* spawn = mActor->mParty ? mActor->mParty->mSpawnData.get() : nullptr;
-    const UnitData* unit = mActor->mUnitData;
+    const SpawnData* spawn = mActor->Party() ? mActor->Party()->mSpawnData.get() : nullptr;
+    const UnitData* unit = mActor->UnitData();
     if (!spawn || !unit)
         return;
     const MovingPos dm = spawn->DeployMarking;
@@ -89,7 +89,7 @@ void MoveComp::InitSpawnMarking()
         } else {
             AssaultTo(p, std::string(), false);
         }
-    } else if (spawn->ByRespawn && mActor->mEffectComp && mActor->mEffectComp->HaveEffect("P_Cloak_13")) {
+    } else if (spawn->ByRespawn && mActor->EffectComp() && mActor->EffectComp()->HaveEffect("P_Cloak_13")) {
         RaiseArriveDeployMarking();
     }
 }
@@ -98,7 +98,7 @@ void MoveComp::Tick(float /*deltaTime*/)
 {
     if (!mAttackComp)
         return;
-    if (mActor->mTimeAction && mActor->mTimeAction->HaveAction() && !mAppearMove.HavePos()) {
+    if (mActor->HaveTimeAction() && !mAppearMove.HavePos()) {
         mSteer->SetBusy();
         return;
     }
@@ -120,7 +120,8 @@ void MoveComp::UpdateAssaultStatus()
     if (mAssaultPos.IsEmpty())
         return;
     const ActorComp* target = mAssaultPos.Actor;
-    const bool lost = target && (target->IsDead() || (target->mEffectComp && target->mEffectComp->IsComa()));
+    const bool lost =
+        target && (target->IsDead() || (target->EffectComp() && target->EffectComp()->IsComa()));
     bool end = lost;
     if (mAssaultTime > fixfloat::Zero) {
         mAssaultTime -= Const::TickDeltaTime;
@@ -168,14 +169,14 @@ MovingPos MoveComp::GetTargetPos()
         if (a.IsValid())
             return a;
     }
-    ActorParty* party = mActor->mParty;
+    ActorParty* party = mActor->Party();
     if (party) {
         const MovingPos p = party->GetPartyAttackTarget(mActor);
         if (p.IsValid()) {
             const fixfloat rangeMin = mAttackComp->QueryParam().RangeMin;
             if (p.HavePos() && rangeMin != fixfloat::Zero) {
                 const DVector2 pos = p.Pos();
-                const UnitData* tu = p.Actor ? p.Actor->mUnitData : nullptr;
+                const UnitData* tu = p.Actor ? p.Actor->UnitData() : nullptr;
                 const DVector2 size =
                     tu ? DVector2(fixfloat::FromFloat(tu->moveWidth), fixfloat::FromFloat(tu->moveHeight))
                        : DVector2::Zero;
@@ -185,7 +186,7 @@ MovingPos MoveComp::GetTargetPos()
             return p;
         }
     }
-    const bool preferView = mActor->mUnitData && mActor->mUnitData->preferViewTarget;
+    const bool preferView = mActor->UnitData() && mActor->UnitData()->preferViewTarget;
     if (preferView) {
         const MovingPos v = GetVisibleTargetPos();
         if (v.IsValid())
@@ -210,7 +211,7 @@ MovingPos MoveComp::GetTargetPos()
         if (v.IsValid())
             return v;
     }
-    if (mPatrolPos.IsValid() && mActor->mEffectComp && mActor->mEffectComp->GetPatrol())
+    if (mPatrolPos.IsValid() && mActor->EffectComp() && mActor->EffectComp()->GetPatrol())
         return mPatrolPos;
     {
         const MovingPos e = GetEnemyBase();
@@ -251,7 +252,7 @@ QueryActorParam MoveComp::GetViewQueryParam() const
     q.RangeMin = atk.RangeMin;
     q.TargetHp = atk.TargetHp;
     q.FilterIds = atk.FilterIds;
-    q.RangeMax = mActor->mUnitData ? fixfloat::FromFloat(mActor->mUnitData->viewRange) : fixfloat::Zero;
+    q.RangeMax = mActor->UnitData() ? fixfloat::FromFloat(mActor->UnitData()->viewRange) : fixfloat::Zero;
     q.ExtraRange = mActor->HitRadius();
     q.AngleCenter = OstrelLib::fixangle::zero;
     q.AngleLimit = OstrelLib::fixangle::zero;
@@ -270,8 +271,8 @@ MovingPos MoveComp::GetVisibleTargetPos()
         return MovingPos::Empty;
     MovingPos goal = MovingPos::Make(n, MovingPos::Flags::Move);
     if (mActor->IsHealer()) {
-        const fixfloat own = mActor->mBounds ? mActor->mBounds->BoundingRadius() : fixfloat::Zero;
-        const fixfloat other = n->mBounds ? n->mBounds->BoundingRadius() : fixfloat::Zero;
+        const fixfloat own = mActor->Bounds() ? mActor->Bounds()->BoundingRadius() : fixfloat::Zero;
+        const fixfloat other = n->Bounds() ? n->Bounds()->BoundingRadius() : fixfloat::Zero;
         goal.ApproachDist = own + other + HealerApproachExtra;
     } else if (mActor->IsSupplier()) {
         const WeaponData* w = MainWeaponData();
@@ -288,7 +289,7 @@ MovingPos MoveComp::GetEnemyBase()
     ActorComp* base = mField->FindEnemyBase(mActor);
     if (!base)
         return MovingPos::Empty;
-    const bool noBaseMove = mActor->mEffectComp && mActor->mEffectComp->GetNoBaseMove();
+    const bool noBaseMove = mActor->EffectComp() && mActor->EffectComp()->GetNoBaseMove();
     return MovingPos::Make(base, noBaseMove ? MovingPos::Flags::RotateOnly : MovingPos::Flags::Move);
 }
 
@@ -335,8 +336,8 @@ void MoveComp::AssaultTo(MovingPos assaultPos, const std::string& effectId, fixf
     mAssaultRange = actorTarget ? AssaultRangeOf(w) : PointAssaultRange;
     mDeployMarking = MovingPos::Empty;
     mAssemblePos = MovingPos::Empty;
-    if (!effectId.empty() && mActor->mEffectComp) {
-        mActor->mEffectComp->AddEffect(effectId, EffectParam());
+    if (!effectId.empty() && mActor->EffectComp()) {
+        mActor->EffectComp()->AddEffect(effectId, EffectParam());
         mAssaultEffectId = effectId;
     }
     mAssaultArriveEffectId = arriveEffectId;
@@ -358,11 +359,11 @@ void MoveComp::CancelAssault()
     mAssaultTimeWaiting = false;
     mAssaultAimLinePos.reset();
     mUpdateTargetCool.Clear();
-    if (mActor->mEffectComp) {
+    if (mActor->EffectComp()) {
         if (!mAssaultEffectId.empty())
-            mActor->mEffectComp->RemoveEffect(mAssaultEffectId, false);
+            mActor->EffectComp()->RemoveEffect(mAssaultEffectId, false);
         if (!mAssaultArriveEffectId.empty())
-            mActor->mEffectComp->AddEffect(mAssaultArriveEffectId, EffectParam());
+            mActor->EffectComp()->AddEffect(mAssaultArriveEffectId, EffectParam());
     }
     mAssaultEffectId.clear();
     mAssaultArriveEffectId.clear();
@@ -420,13 +421,13 @@ void MoveComp::CheckAssaultPosArrival()
         bool arrived;
         if (mAssaultPos.HaveActor()) {
             const ActorComp* target = mAssaultPos.Actor;
-            if (mActor->mUnitData && mActor->mUnitData->id == "GE_Goliath") {
+            if (mActor->UnitData() && mActor->UnitData()->id == "GE_Goliath") {
                 arrived = mAttackComp->CanAttackNow(target);
             } else {
                 // The target's distance to the actor, less its hit radius, within the assault range.
                 fixfloat range = mAssaultRange;
-                if (mAssaultRangeByEffect && mActor->mEffectComp)
-                    range = mActor->mEffectComp->GetAtkRange(range, mAttackComp->Weapon());
+                if (mAssaultRangeByEffect && mActor->EffectComp())
+                    range = mActor->EffectComp()->GetAtkRange(range, mAttackComp->Weapon());
                 arrived = (target->Pos() - mActor->Pos()).Length() - target->HitRadius() < range;
             }
         } else if (mAssaultPos.HavePos()) {
@@ -449,8 +450,8 @@ void MoveComp::CheckAssaultPosArrival()
         mSteer->SetBackwardMove(false);
         mAssaultAimLinePos.reset();
         mShowAimLine = false;
-        if (!mAssaultEffectId.empty() && mActor->mEffectComp)
-            mActor->mEffectComp->RemoveEffect(mAssaultEffectId, false);
+        if (!mAssaultEffectId.empty() && mActor->EffectComp())
+            mActor->EffectComp()->RemoveEffect(mAssaultEffectId, false);
         mAssaultEffectId.clear();
         DVector2 face = mActor->Pos();
         if (mAttackComp && mAttackComp->Target())
@@ -486,7 +487,7 @@ void MoveComp::CheckDeployMarkArrival()
 
 bool MoveComp::CheckPointArrival(const DVector2& pos, fixfloat withinRange)
 {
-    const UnitBounds* own = mActor->mBounds.get();
+    const UnitBounds* own = mActor->Bounds();
     if (mArriveCheckBounds && mArriveCheckBounds->Bounds && own) {
         const UnitBounds& b = *mArriveCheckBounds->Bounds;
         const fixfloat d = mArriveCheckBounds->Distance;
@@ -506,8 +507,7 @@ void MoveComp::StopDozadiRid()
     if (mAssaultPos.IsStop())
         return;
     if (mMoveTime <= 0.0f) {
-        for (const auto& subscriber : DozadiRidArrive)
-            subscriber();
+        DozadiRidArrive.Raise();
         const WeaponData* w = MainWeaponData();
         mMoveTime = w ? w->atkSpeed : 0.0f;
     }
@@ -516,10 +516,8 @@ void MoveComp::StopDozadiRid()
 
 void MoveComp::RaiseArriveDeployMarking()
 {
-    Event subscribers = std::move(ArriveDeployMarking);
-    ArriveDeployMarking.clear();
-    for (const auto& subscriber : subscribers)
-        subscriber();
+    ArriveDeployMarking.Raise();
+    ArriveDeployMarking.Clear();
 }
 
 // --- Other goal setters ---
@@ -558,7 +556,7 @@ void MoveComp::UpdateAssemblePos()
     if (!(mSteer->PosDelta().LengthSq() < AssembleStopDistSq))
         return;
     mAssemblePos = MovingPos::Stop;
-    if (mActor->mUnitData && mActor->mUnitData->rotateSpeed == 0.0f)
+    if (mActor->UnitData() && mActor->UnitData()->rotateSpeed == 0.0f)
         mActor->LookTo(BattleUtil::GetTeamDir(mActor->Team()));
 }
 
@@ -566,7 +564,7 @@ void MoveComp::SetAppearMove(bool move)
 {
     if (move)
         mAppearMove =
-            MovingPos::Make(mActor->mPos + DVector2::AngleVector(mActor->mDir) * 8, MovingPos::Flags::Move);
+            MovingPos::Make(mActor->Pos() + DVector2::AngleVector(mActor->Dir()) * 8, MovingPos::Flags::Move);
     else
         mAppearMove = MovingPos::Empty;
     if (mSteer)
@@ -599,16 +597,16 @@ void MoveComp::ResetMoving()
 
 const WeaponData* MoveComp::MainWeaponData() const
 {
-    if (!mActor->mUnitData || mActor->mUnitData->weapon.empty() || !mActor->mPlayer)
+    if (!mActor->UnitData() || mActor->UnitData()->weapon.empty() || !mActor->Player())
         return nullptr;
     const auto& weapons = Datasheet().WeaponData;
-    const auto found = weapons.find(mActor->mUnitData->weapon);
+    const auto found = weapons.find(mActor->UnitData()->weapon);
     return found == weapons.end() ? nullptr : found->second.get();
 }
 
 bool MoveComp::ArriveStop() const
 {
-    return mActor->mEffectComp && mActor->mEffectComp->GetArriveStop();
+    return mActor->EffectComp() && mActor->EffectComp()->GetArriveStop();
 }
 
 fixfloat MoveComp::Speed() const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LEvent.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/Component/BattleComponent.h"
@@ -34,7 +35,7 @@ struct WeaponData;
 class MoveComp : public BattleComponent
 {
 public:
-    using Event = std::vector<std::function<void()>>;
+    using Event = OstrelLib::LEvent<>;
 
     // An overriding goal source (the dog's).
     class IMoveLogic

@@ -25,18 +25,18 @@ constexpr fixfloat StraightWaypointAhead = fixfloat(2);
 
 inline fixfloat UnitFloat(const ActorComp* actor, float UnitData::*field)
 {
-    return actor && actor->mUnitData ? fixfloat::FromFloat(actor->mUnitData->*field) : fixfloat::Zero;
+    return actor && actor->UnitData() ? fixfloat::FromFloat(actor->UnitData()->*field) : fixfloat::Zero;
 }
 
 }  // namespace
 
 MoveSteer::MoveSteer(ActorComp* actor) : mActor(actor)
 {
-    mBounds = actor->mBounds.get();
-    mPathFinder = actor->mPlayer ? &actor->BM().PathFinder() : nullptr;
-    mPos = actor->mPos;
-    mDir = actor->mDir;
-    mSteerWeight = actor->mUnitData ? actor->mUnitData->steerWeight2 : SteerWeight::none;
+    mBounds = actor->Bounds();
+    mPathFinder = actor->Player() ? &actor->BM().PathFinder() : nullptr;
+    mPos = actor->Pos();
+    mDir = actor->Dir();
+    mSteerWeight = actor->UnitData() ? actor->UnitData()->steerWeight2 : SteerWeight::none;
     mSteerType = GetSteerType(mSteerWeight, actor->IsRotatableBuilding());
 }
 
@@ -70,9 +70,9 @@ void MoveSteer::ChangeWeight(Torka::SteerWeight weight)
     if (weight != SteerWeight::none)
         mSteerWeight = weight;
     else
-        mSteerWeight = mActor && mActor->mUnitData ? mActor->mUnitData->steerWeight2 : SteerWeight::none;
+        mSteerWeight = mActor && mActor->UnitData() ? mActor->UnitData()->steerWeight2 : SteerWeight::none;
     // The field's box walks for weights above human must see the new weight at once.
-    if (mActor && mActor->mPlayer && static_cast<int32_t>(mSteerWeight) > BattleField::HumanSteerWeight)
+    if (mActor && mActor->Player() && static_cast<int32_t>(mSteerWeight) > BattleField::HumanSteerWeight)
         mActor->BM().Field().MarkHeavySteer(mActor);
 }
 
@@ -126,7 +126,7 @@ void MoveSteer::UpdateWaypoint()
         mWaypointPos = mDestPos;
     else if (mStraightMove)
         mWaypointPos =
-            MovingPos::Make(mActor->mPos + DVector2::AngleVector(mActor->mDir) * StraightWaypointAhead,
+            MovingPos::Make(mActor->Pos() + DVector2::AngleVector(mActor->Dir()) * StraightWaypointAhead,
                             MovingPos::Flags::Move);
     else if (mPathFinder && mBounds)
         mWaypointPos = mPathFinder->FindWaypoint(mActor, mDestPos, mDestContainingBounds,
@@ -150,12 +150,12 @@ void MoveSteer::Tick()
 
 void MoveSteer::UpdateVariables()
 {
-    mPos = mActor->mPos;
-    mDir = mActor->mDir;
+    mPos = mActor->Pos();
+    mDir = mActor->Dir();
 
     const fixfloat moveSpeed = UnitFloat(mActor, &UnitData::moveSpeed);
     const fixfloat rotateSpeed = UnitFloat(mActor, &UnitData::rotateSpeed);
-    Torka::EffectComp* effect = mActor->mEffectComp;
+    Torka::EffectComp* effect = mActor->EffectComp();
     if (effect) {
         fixfloat max = effect->GetMoveSpeed(moveSpeed);
         const bool sync = effect->GetEffectInst(EffectType::syncSpeed) != nullptr;
@@ -214,7 +214,7 @@ void MoveSteer::Rotate()
 
 bool MoveSteer::DecelerationDisabled() const
 {
-    return mActor && mActor->mEffectComp && mActor->mEffectComp->GetDecelerationDisable();
+    return mActor && mActor->EffectComp() && mActor->EffectComp()->GetDecelerationDisable();
 }
 
 fixfloat MoveSteer::GetVehicleTurnSpeed() const
@@ -230,8 +230,8 @@ fixfloat MoveSteer::GetVehicleTurnSpeed() const
 void MoveSteer::UpdateSpeed()
 {
     fixfloat slowStart = UnitFloat(mActor, &UnitData::slowStart);
-    if (mActor->mEffectComp)
-        slowStart = mActor->mEffectComp->GetSlowStart(slowStart);
+    if (mActor->EffectComp())
+        slowStart = mActor->EffectComp()->GetSlowStart(slowStart);
     const fixfloat a =
         slowStart > fixfloat::Zero ? (mMaxSpeed / slowStart) * Const::TickDeltaTime : ImmediateAccel;
 
@@ -289,7 +289,7 @@ void MoveSteer::Move()
 void MoveSteer::ApplyBounds()
 {
     const bool moving = IsWaypointMove() && mMaxSpeed > fixfloat::Zero;
-    const bool rotating = !moving && mDir != mActor->mDir;
+    const bool rotating = !moving && mDir != mActor->Dir();
     if (moving != mIsMoving || rotating != mIsRotating)  // else ChangeMovingState would change nothing
         ChangeMovingState(moving, rotating);
     if (!mActor->IsBuilding() && mBounds)
@@ -306,7 +306,7 @@ void MoveSteer::ChangeMovingState(bool moving, bool rotating)
     mIsRotating = rotating;
     if (!movingChanged && !rotatingChanged)
         return;  // nothing to tell the renderer
-    BattleRenderer* renderer = mActor && mActor->mPlayer ? mActor->BM().Renderer() : nullptr;
+    BattleRenderer* renderer = mActor && mActor->Player() ? mActor->BM().Renderer() : nullptr;
     if (!renderer)
         return;
     if (movingChanged)
@@ -322,8 +322,8 @@ void MoveSteer::SetBusy()
     if (!mActor->IsDeploying())
         mCurrSpeed = fixfloat::Zero;
     ChangeMovingState(false, false);
-    mPos = mActor->mPos;
-    mDir = mActor->mDir;
+    mPos = mActor->Pos();
+    mDir = mActor->Dir();
 }
 
 void MoveSteer::ResetMoving()
@@ -375,12 +375,12 @@ void MoveSteer::ApplyRepulse(bool lastIteration)
     if (lastIteration) {
         if (mPathFindContext.PenetrateMode && mMoveDist > fixfloat::Zero) {
             const DVector2 heading = DVector2::AngleVector(mDir);
-            const fixfloat f = (mPos - mActor->mPos).Dot(heading);
+            const fixfloat f = (mPos - mActor->Pos()).Dot(heading);
             const fixfloat m = PenetrateMinProgress.Min(mMoveDist);
             if (f < m)
                 mPos = mPos + heading * (m - f);
         }
-        mPosDelta = mPos - mActor->mPos;
+        mPosDelta = mPos - mActor->Pos();
         mActor->SetPos(mPos, mDir);
     } else if (mBounds) {
         mBounds->Update(mPos);

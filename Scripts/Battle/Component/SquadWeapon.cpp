@@ -123,7 +123,7 @@ bool SquadWeapon::AttackSquadWeapon()
     if (mFireCount == 1)
         shooter->EffectComp()->ActivateFirstAttack();
     mCooltime.Restart();
-    shooter->mLastAttackTick = leader->BM().CurrentTick();
+    shooter->SetLastAttackTick();
     mFiringActor = shooter;
     shooter->Timer().Add(
         fixfloat::FromFloat(mWeapon->data->prepareSec), [this] { mFiringActor = nullptr; }, 0);

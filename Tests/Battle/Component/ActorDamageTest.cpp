@@ -2,6 +2,7 @@
 
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/DamageAmplifier.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <fmt/format.h>
 
@@ -40,7 +41,8 @@ protected:
 
     ActorDamageTest()
     {
-        victim->mHP = victim->mPreHP = victim->mMaxHP = 100;  // the spawn's own adjustments aside
+        ActorCompAccess::HP(*victim) = ActorCompAccess::PreHP(*victim) = ActorCompAccess::MaxHP(*victim) =
+            100;  // the spawn's own adjustments aside
         renderer.events.clear();
     }
 
@@ -72,7 +74,7 @@ TEST_F(ActorDamageTest, AHitLogsAndNotifiesTheHpChange)
 TEST_F(ActorDamageTest, DamageLinesOfShortAndLongNamesMatchThePlainFormat)
 {
     for (const std::size_t length : {std::size_t{1}, std::size_t{90}, std::size_t{400}}) {
-        victim->mHP = victim->mMaxHP = 100;
+        ActorCompAccess::HP(*victim) = ActorCompAccess::MaxHP(*victim) = 100;
         victim->DebugName = std::string(length, 'v');
         const std::string& log = bm->Debug().GetMsg(BattleDebug::Type::Normal);
         const std::size_t before = log.size();
@@ -103,9 +105,9 @@ TEST_F(ActorDamageTest, AddHpRoundsHalvesUpClampsAndLeavesTheDamageRecord)
 
 TEST_F(ActorDamageTest, AShieldTakesAWholeHitAloneAndTheNextReachesHp)
 {
-    victim->mShield = victim->mMaxShield = 5;
+    ActorCompAccess::Shield(*victim) = ActorCompAccess::MaxShield(*victim) = 5;
     int32_t destroyed = 0;
-    victim->ShieldDestroyEvent.push_back([&] { ++destroyed; });
+    victim->ShieldDestroyEvent.Add([&] { ++destroyed; });
     Hit(victim, fixfloat(100));
     EXPECT_EQ(victim->Shield(), 0);
     EXPECT_EQ(victim->HP(), 100);
@@ -118,7 +120,7 @@ TEST_F(ActorDamageTest, AShieldTakesAWholeHitAloneAndTheNextReachesHp)
 
 TEST_F(ActorDamageTest, AHealOnAShieldAddsToItBeyondItsMaximum)
 {
-    victim->mShield = victim->mMaxShield = 5;
+    ActorCompAccess::Shield(*victim) = ActorCompAccess::MaxShield(*victim) = 5;
     victim->AddDamageDirect(-3, shooter, gun.get(), shooter->Pos(), false, true);
     EXPECT_EQ(victim->Shield(), 8);
     EXPECT_EQ(victim->HP(), 100);
@@ -127,7 +129,7 @@ TEST_F(ActorDamageTest, AHealOnAShieldAddsToItBeyondItsMaximum)
 TEST_F(ActorDamageTest, AnInvincibleActorIgnoresOnlyAddDamage)
 {
     int32_t events = 0;
-    victim->DamageEvent.push_back([&](fixfloat) { ++events; });
+    victim->DamageEvent.Add([&](fixfloat) { ++events; });
     victim->SetInvincible(true);
     Hit(victim, fixfloat(30));
     EXPECT_EQ(events, 0);
@@ -143,7 +145,7 @@ TEST_F(ActorDamageTest, AnInvincibleActorIgnoresOnlyAddDamage)
 TEST_F(ActorDamageTest, AZeroHitStillRaisesTheEventAndRampsButChangesNoHp)
 {
     std::vector<int32_t> seen;
-    victim->DamageEvent.push_back([&](fixfloat atk) { seen.push_back(atk.RawValue()); });
+    victim->DamageEvent.Add([&](fixfloat atk) { seen.push_back(atk.RawValue()); });
     auto ramp = Weapon("W_Ramp");
     victim->AddDamage(fixfloat::FromValue(327), shooter, ramp.get(), shooter->Pos(), fixangle());
     EXPECT_EQ(seen, std::vector<int32_t>{327});
@@ -155,7 +157,7 @@ TEST_F(ActorDamageTest, AZeroHitStillRaisesTheEventAndRampsButChangesNoHp)
 TEST_F(ActorDamageTest, AnObjectTakesOnlyALethalHit)
 {
     ActorComp* crate = Spawn(Bob(), "T_Crate", fixfloat(5), fixfloat(5));
-    crate->mHP = 50;
+    ActorCompAccess::HP(*crate) = 50;
     Hit(crate, fixfloat(-10));
     Hit(crate, fixfloat(49));
     EXPECT_EQ(crate->HP(), 50);

@@ -3,6 +3,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/SecondAttackComp.h"
 #include "Scripts/Battle/Cooltime.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 namespace Torka::Test {
 namespace {
@@ -203,11 +204,11 @@ TEST_F(AttackCompTest, AMountTimeKeepsTheActorBusyAndTheWeaponUnmountsAfterItsKe
 TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFieldTick)
 {
     ActorComp* enemy = Spawn(Bob(), "T_Rifleman", fixfloat(-8), fixfloat(3));
-    enemy->mHP = 80;  // dies to the third shot of the blue rifleman, who ticks first
+    ActorCompAccess::HP(*enemy) = 80;  // dies to the third shot of the blue rifleman, who ticks first
     renderer.recordCombat = false;
     renderer.recordActorLife = true;
     renderer.events.clear();
-    enemy->DeathEvent.push_back([&] {
+    enemy->DeathEvent.Add([&] {
         renderer.events.push_back(
             fmt::format("DeathEvent kills {}", Alice().QuestCounter().UnitKillsCounts.size()));
     });

@@ -7,6 +7,7 @@
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +409,7 @@ TEST_F(EffectTest, ValueIsReadAtTheActorLevelClampedAndAnEmptyListCountsAsZero)
     } cases[] = {{0, 11}, {1, 11}, {3, 13}, {20, 13}};
     for (const auto& c : cases) {
         NewActor();
-        Actor().mLevel = c.level;
+        ActorCompAccess::Level(Actor()) = c.level;
         Add("Lv");
         Add("None");
         EXPECT_EQ(Effects().GetMoveSpeed(fixfloat(10)), fixfloat(c.expected)) << "level " << c.level;
@@ -449,9 +450,9 @@ TEST_F(EffectTest, SpawnedActorsCarryTheirUnitEffectsFromCreation)
     bm.Command().EnqueueSpawn(spawn);
     bm.Tick(1, {});
     ASSERT_NE(scout, nullptr);
-    EXPECT_EQ(scout->mMaxHP, 51 + 10);
-    EXPECT_EQ(scout->mHP, 51 + 10);
-    EXPECT_TRUE(scout->mEffectComp->HaveEffect("Brief"));
+    EXPECT_EQ(scout->MaxHP(), 51 + 10);
+    EXPECT_EQ(scout->HP(), 51 + 10);
+    EXPECT_TRUE(scout->EffectComp()->HaveEffect("Brief"));
 }
 
 TEST_F(EffectTest, AnEffectRowWithoutKindEndsTheTickInTheGuard)

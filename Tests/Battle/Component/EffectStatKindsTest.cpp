@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 #include "Scripts/Battle/WeaponInst.h"
+#include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_F(EffectKindTest, ReduceDamageAppliesInsideItsDamageWindow)
 {
     const auto attacker = Other(1, "US_Scout");
     const WeaponInst w(WeaponType::main, Weapon("W_Gun", 10), 1);
-    Actor().mMaxHP = 100;
+    ActorCompAccess::MaxHP(Actor()) = 100;
     const auto reduced = [&](int32_t damage) {
         return Effects().GetReduceDamage(fixfloat(damage), attacker->Actor(), &w, OstrelLib::fixangle());
     };
@@ -166,14 +167,14 @@ TEST_F(EffectKindTest, BerserkAttackSpeedGrowsByStepsOfLostHP)
     const WeaponInst w(WeaponType::main, Weapon("W_Gun", 10), 1);
     Row({.id = "Bsk", .type = EffectType::atkSpeedBsk, .value = {-0.1f}, .value2 = {"0.25"}});
     Add("Bsk");
-    Actor().mMaxHP = 100;
+    ActorCompAccess::MaxHP(Actor()) = 100;
     const struct
     {
         int32_t hp;
         int32_t steps;
     } cases[] = {{100, 0}, {80, 0}, {70, 1}, {10, 3}};
     for (const auto& c : cases) {
-        Actor().mHP = c.hp;
+        ActorCompAccess::HP(Actor()) = c.hp;
         EXPECT_EQ(Effects().GetAtkSpeed(fixfloat(2), &w),
                   fixfloat(2) + fixfloat::FromFloat(-0.1f * static_cast<float>(c.steps)))
             << c.hp << " HP";
@@ -202,9 +203,9 @@ TEST_F(EffectKindTest, SyncSpeedFollowsTheAttackerFasterWhileItIsAhead)
     EXPECT_EQ(Effects().GetSyncMoveSpeed(fixfloat(1), fixfloat(1)), fixfloat(1)) << "no actor to follow";
 
     Add("Sync", EffectParam(leader->Actor(), {}, nullptr, 0));
-    leader->Actor()->mPos.Y = fixfloat(3);
+    ActorCompAccess::Pos(*leader->Actor()).Y = fixfloat(3);
     EXPECT_EQ(Effects().GetSyncMoveSpeed(fixfloat(1), fixfloat(1)), fixfloat::FromFloat(2.5f));
-    leader->Actor()->mPos.Y = fixfloat(-3);
+    ActorCompAccess::Pos(*leader->Actor()).Y = fixfloat(-3);
     EXPECT_EQ(Effects().GetSyncMoveSpeed(fixfloat(1), fixfloat(1)), fixfloat(2));
     EXPECT_EQ(Effects().GetSyncMoveSpeed(fixfloat(1), fixfloat::Zero), fixfloat::Zero);
 }
@@ -274,8 +275,7 @@ TEST_F(EffectKindTest, ShieldBreakAttachesTheNamedEffectEvenAfterTheShieldEffect
     Add("Shield");
     EXPECT_EQ(Effects().GetShieldHp(100), 150);
     Effects().RemoveEffect("Shield", false);
-    for (const auto& handler : Actor().ShieldDestroyEvent)
-        handler();
+    Actor().ShieldDestroyEvent.Raise();
     EXPECT_TRUE(Effects().HaveEffect("OnBreak"));
 }
 
@@ -287,9 +287,9 @@ TEST_F(EffectKindTest, ImmuneTargetCountsUntargetabilityAndRefusesHealsWithNoHea
     Add("Imm2");
     EXPECT_TRUE(Effects().ImmuneHeal());
     TickEffects(1);
-    EXPECT_EQ(Actor().mNotTargetable, 2);
+    EXPECT_EQ(ActorCompAccess::NotTargetable(Actor()), 2);
     Effects().RemoveEffect("Imm1", false);
-    EXPECT_EQ(Actor().mNotTargetable, 1);
+    EXPECT_EQ(ActorCompAccess::NotTargetable(Actor()), 1);
     EXPECT_TRUE(Actor().NotTargetable());
     EXPECT_FALSE(Effects().ImmuneHeal());
 }

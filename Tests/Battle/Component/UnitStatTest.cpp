@@ -69,9 +69,9 @@ TEST_F(UnitStatTest, OverrideHPSetsTheBareActorButNotTheStat)
     auto spawn = std::make_shared<SpawnData>(bm.GetPlayer(0), sheet->UnitData.at("US_Rifle").get(), 1, 1);
     spawn->OverrideHP = 999;
     const BareboneActor bareActor(spawn);
-    EXPECT_EQ(bareActor.Actor()->mHP, 999);
-    EXPECT_EQ(bareActor.Actor()->mMaxHP, 999);
-    EXPECT_EQ(bareActor.Actor()->mParty->mSpawnData, spawn);
+    EXPECT_EQ(bareActor.Actor()->HP(), 999);
+    EXPECT_EQ(bareActor.Actor()->MaxHP(), 999);
+    EXPECT_EQ(bareActor.Actor()->Party()->mSpawnData, spawn);
     const UnitStat stat(bm.GetPlayer(0), spawn, sheet->UnitData.at("US_Rifle").get(), 1);
     EXPECT_EQ(stat.HP, 101);
 }
