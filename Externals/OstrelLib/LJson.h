@@ -128,7 +128,8 @@ public:
     // Fails with FormatError "<path>: <what>", the path in the form $.member[index].member.
     [[noreturn]] void Fail(std::string_view what) const;
     [[noreturn]] void Fail(std::string_view expected, const boost::json::value& found) const;
-    // Fails naming `text` as unknown (`what`, e.g. "unknown member") and the nearest of `known`.
+    // Fails with `what` (e.g. "unknown member") at the path being read, whose last step is the name
+    // that is not known, and suggests the nearest of `known`.
     [[noreturn]] void FailUnknown(std::string_view what, const std::vector<std::string_view>& known) const;
     // " (did you mean "x"?)" with the name of `known` nearest to `text` when one is near (letter case
     // and a few letters apart), else " (one of: a, b, c)" for a short list, else nothing.
