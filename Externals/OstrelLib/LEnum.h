@@ -8,9 +8,10 @@
 // smallest value by unsigned bit pattern). Enums nested in a class use OSTREL_ENUM_IN_CLASS.
 #pragma once
 
+#include "Externals/OstrelLib/LNumberParse.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,7 @@ struct LEnumListing {
     std::array<LEnumEntry<E>, N> entries;
     bool hasDefault;  // the enum declares its lenient-read default (DefaultEnumAttribute)
     E declaredDefault;
+    std::string_view typeName;  // the enum's own name, for messages
 };
 
 #define OSTREL_ENUM_MEMBER_(name, value) name = value,
@@ -43,7 +45,7 @@ struct LEnumListing {
     {                                                                                                  \
         using EnumT_ [[maybe_unused]] = Name;                                                          \
         return ::OstrelLib::LEnumListing<Name, std::size_t(0 LIST(OSTREL_ENUM_COUNT_))>{               \
-            {{LIST(OSTREL_ENUM_ENTRY_)}}, HasDefault, DefaultExpr};                                    \
+            {{LIST(OSTREL_ENUM_ENTRY_)}}, HasDefault, DefaultExpr, #Name};                             \
     }
 
 // Enum at namespace scope.
@@ -71,6 +73,7 @@ struct LEnum {
 
     static constexpr const auto& Entries() { return kListing.entries; }
     static constexpr std::size_t Size() { return kListing.entries.size(); }
+    static constexpr std::string_view TypeName() { return kListing.typeName; }
     static constexpr Underlying ToUnderlying(E e) { return static_cast<Underlying>(e); }
 
     // The value a lenient read gives for anything it cannot read: the declared default, else the
@@ -133,13 +136,10 @@ struct LEnum {
             return std::nullopt;
         const char first = text.front();
         if ((first >= '0' && first <= '9') || first == '-' || first == '+') {
-            if (first == '+')
-                text.remove_prefix(1);
-            Underlying value{};
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (ec != std::errc{} || end != text.data() + text.size())
+            const auto value = LNumberParse::ParseInt<Underlying>(text);
+            if (!value)
                 return std::nullopt;
-            return static_cast<E>(value);
+            return static_cast<E>(*value);
         }
         Unsigned bits = 0;
         while (true) {

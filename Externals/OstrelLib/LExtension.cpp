@@ -2,12 +2,11 @@
 
 #include "Externals/OstrelLib/LComparison.h"
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LUtf.h"
 #include "Externals/OstrelLib/LUtil.h"
 
-#include <charconv>
 #include <iterator>
-#include <limits>
 
 namespace OstrelLib::LExtenstion {
 
@@ -59,41 +58,6 @@ std::u32string UpperCodePoints(std::string_view s)
     for (char32_t& c : points)
         c = LCharCase::ToUpper(c);
     return points;
-}
-
-// The number-parsing white space: tab to carriage return and space.
-bool IsNumberWhite(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-template <class Int> Int ToIntegerSafe(std::string_view s, Int defaultValue)
-{
-    while (!s.empty() && IsNumberWhite(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsNumberWhite(s.back()))
-        s.remove_suffix(1);
-    if (s.empty())
-        return defaultValue;
-    bool negative = false;
-    if (s.front() == '+' || s.front() == '-') {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty())
-        return defaultValue;
-    using U = std::make_unsigned_t<Int>;
-    U magnitude = 0;
-    const U limit = negative ? U(std::numeric_limits<Int>::max()) + 1u : U(std::numeric_limits<Int>::max());
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return defaultValue;
-        const U digit = static_cast<U>(c - '0');
-        if (magnitude > (limit - digit) / 10u)
-            return defaultValue;
-        magnitude = magnitude * 10u + digit;
-    }
-    return static_cast<Int>(negative ? U(0) - magnitude : magnitude);
 }
 
 std::string GroupDigits(uint32_t magnitude)
@@ -303,12 +267,12 @@ tsl::ordered_set<std::string> ParseCSVToHashSet(std::string_view s, bool removeE
 
 int32_t ToIntSafe(std::string_view s, int32_t defaultValue)
 {
-    return ToIntegerSafe<int32_t>(s, defaultValue);
+    return LNumberParse::ParseInt<int32_t>(s).value_or(defaultValue);
 }
 
 int64_t ToInt64Safe(std::string_view s, int64_t defaultValue)
 {
-    return ToIntegerSafe<int64_t>(s, defaultValue);
+    return LNumberParse::ParseInt<int64_t>(s).value_or(defaultValue);
 }
 
 float ToFloatSafe(std::string_view s, float defaultValue)

@@ -11,6 +11,7 @@
 
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LTuple.h"
 
 #include <tsl/ordered_set.h>
@@ -37,11 +38,7 @@ namespace OstrelLib::LExtenstion {
 // key parsers skip them.
 constexpr std::string_view TrimAsciiBlanks(std::string_view s)
 {
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+    return LNumberParse::TrimBlanks(s);
 }
 
 namespace Detail {

@@ -4,9 +4,12 @@
 
 #include <boost/json/parser.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace OstrelLib {
 
@@ -70,6 +73,47 @@ std::string_view MapMemberName(const LJsonSymbolMap* symbols, std::string_view m
     return member;
 }
 
+// "line L, column C (offset N)" of a byte offset into `text`, lines and columns counted from 1.
+std::string Where(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
+           std::to_string(offset) + ")";
+}
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The edit distance of two names, letter case ignored.
+std::size_t Distance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const std::size_t change = diagonal + (LowerAscii(a[i - 1]) == LowerAscii(b[j - 1]) ? 0 : 1);
+            row[j] = std::min({above + 1, row[j - 1] + 1, change});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 // Nearest float to a double as IEEE conversion gives it, without the undefined out-of-range cast.
 float NarrowToFloat(double d)
 {
@@ -100,13 +144,20 @@ boost::json::value LJson::Parse(std::string_view json)
 {
     const std::string valid = LUtf::SanitizeUtf8(json);
     json = valid;
+    constexpr std::string_view kBlanks = " \t\n\r";
+    if (json.find_first_not_of(kBlanks) == std::string_view::npos)
+        throw FormatError("no JSON document: the text is empty");
     boost::json::parse_options options;
     options.max_depth = 64;
     boost::json::parser parser({}, options);
     boost::system::error_code ec;
-    const std::size_t used = parser.write(json.data(), json.size(), ec);
+    // write_some stops after a complete document, so what follows it is seen apart from a fault in it.
+    const std::size_t used = parser.write_some(json.data(), json.size(), ec);
     if (ec)
-        throw FormatError("JSON: " + ec.message() + " at offset " + std::to_string(used));
+        throw FormatError("malformed JSON at " + Where(json, used) + ": " + ec.message());
+    const std::size_t extra = json.find_first_not_of(kBlanks, used);
+    if (extra != std::string_view::npos)
+        throw FormatError("extra text after the JSON document at " + Where(json, extra));
     return parser.release();
 }
 
@@ -286,7 +337,39 @@ void LJsonReader::Fail(std::string_view what) const
             path += step.name;
         }
     }
-    throw FormatError("JSON at " + path + ": " + std::string(what));
+    throw FormatError(path + ": " + std::string(what));
+}
+
+void LJsonReader::FailUnknown(std::string_view what, const std::vector<std::string_view>& known) const
+{
+    const std::string_view text = mPath.empty() ? std::string_view() : mPath.back().name;
+    Fail(std::string(what) + Suggest(text, known));
+}
+
+std::string LJsonReader::Suggest(std::string_view text, const std::vector<std::string_view>& known)
+{
+    std::string_view nearest;
+    std::size_t best = std::numeric_limits<std::size_t>::max();
+    for (const std::string_view name : known) {
+        const std::size_t d = Distance(text, name);
+        if (d < best) {
+            best = d;
+            nearest = name;
+        }
+    }
+    // Near: the same letters in another case, or at most a third of the letters apart (at least 2).
+    if (!known.empty() && best <= std::max<std::size_t>(2, std::min(text.size(), nearest.size()) / 3))
+        return " (did you mean \"" + std::string(nearest) + "\"?)";
+    constexpr std::size_t kListed = 12;
+    if (known.empty() || known.size() > kListed)
+        return {};
+    std::string list = " (one of: ";
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (i > 0)
+            list += ", ";
+        list += known[i];
+    }
+    return list + ")";
 }
 
 void LJsonReader::Fail(std::string_view expected, const boost::json::value& found) const

@@ -9,7 +9,12 @@
 // 0, false, an empty text or container, an empty optional or pointer, a record whose listed
 // members are all default) and renames members through the symbol map (never dictionary keys).
 // Reading ignores unknown members; members the text lacks keep their constructed values. Enums
-// are written as numbers and read leniently (ReadEnum).
+// are written as numbers and read leniently (ReadEnum). That is the rule for data from the server;
+// the project's own files are read with LJsonRead::Strict, where an unknown member and an enum text
+// that names no member fail with the path and the nearest known name:
+//
+//     LJson::FromJson<MatchFileData>(text, true, LJsonRead::Strict);   // own names, strict
+//     // FormatError: $.Comands: unknown member (did you mean "Commands"?)
 //
 // Texts: std::string cannot be null, so an empty std::string stands for a null text as well: it
 // is left out as a member and a JSON null reads as empty. Where null and "" must differ, use
@@ -101,16 +106,34 @@ private:
     bool mAfterKey = false;
 };
 
-// Reads a parsed JSON value into objects; knows the symbol map and the path for error messages.
+// How a read treats what the type being read does not know.
+enum class LJsonRead
+{
+    Lenient,  // unknown members are ignored; an enum value that cannot be read gives the enum's default
+    Strict,   // both fail with FormatError naming the path and the nearest known name
+};
+
+// Reads a parsed JSON value into objects; knows the symbol map, the rule and the path for error
+// messages.
 class LJsonReader
 {
 public:
-    explicit LJsonReader(const LJsonSymbolMap* symbols) : mSymbols(symbols) {}
+    explicit LJsonReader(const LJsonSymbolMap* symbols, LJsonRead rule = LJsonRead::Lenient)
+        : mSymbols(symbols), mStrict(rule == LJsonRead::Strict)
+    {
+    }
 
     std::string_view MemberName(std::string_view member) const;
-    // Fails with FormatError naming the path being read.
+    bool Strict() const { return mStrict; }
+    // Fails with FormatError "<path>: <what>", the path in the form $.member[index].member.
     [[noreturn]] void Fail(std::string_view what) const;
     [[noreturn]] void Fail(std::string_view expected, const boost::json::value& found) const;
+    // Fails with `what` (e.g. "unknown member") at the path being read, whose last step is the name
+    // that is not known, and suggests the nearest of `known`.
+    [[noreturn]] void FailUnknown(std::string_view what, const std::vector<std::string_view>& known) const;
+    // " (did you mean "x"?)" with the name of `known` nearest to `text` when one is near (letter case
+    // and a few letters apart), else " (one of: a, b, c)" for a short list, else nothing.
+    static std::string Suggest(std::string_view text, const std::vector<std::string_view>& known);
 
     class Scope
     {
@@ -148,6 +171,7 @@ private:
         bool isIndex;
     };
     const LJsonSymbolMap* mSymbols;
+    bool mStrict;
     std::vector<Step> mPath;
 };
 
@@ -192,15 +216,18 @@ public:
 
     // Reads `json` into a new T. Malformed text and a text that does not fit T fail with
     // FormatError; the literal null gives null for std::shared_ptr / std::optional and fails with
-    // NullReferenceError for a plain record.
-    template <LJsonType T> static T FromJson(std::string_view json, bool ignoreSymbolMap = false)
+    // NullReferenceError for a plain record. `rule` chooses how unknown members and enum values that
+    // cannot be read are taken (lenient: as the server's data needs).
+    template <LJsonType T>
+    static T FromJson(std::string_view json, bool ignoreSymbolMap = false,
+                      LJsonRead rule = LJsonRead::Lenient)
     {
         const boost::json::value value = Parse(json);
         if constexpr (ListedRecord<T>) {
             if (value.is_null())
                 throw NullReferenceError("JSON: null where a record is required");
         }
-        LJsonReader reader(ignoreSymbolMap ? nullptr : SymbolMap());
+        LJsonReader reader(ignoreSymbolMap ? nullptr : SymbolMap(), rule);
         T result{};
         LJsonTraits<T>::Read(value, result, reader);
         return result;
@@ -209,7 +236,10 @@ public:
     // What a round trip keeps: listed members; members at their default come from construction.
     template <LJsonType T> static T DeepCopy(const T& obj) { return FromJson<T>(ToJson(obj)); }
 
-    // Parses JSON text (malformed UTF-8 read as U+FFFD); FormatError with the offset on failure.
+    // Parses one JSON document (malformed UTF-8 read as U+FFFD; blanks around it allowed). FormatError
+    // "malformed JSON at line L, column C (offset N): <what>" on a fault, "extra text after the JSON
+    // document at ..." for anything but blanks after a complete document, "no JSON document: the text
+    // is empty" for a blank text.
     static boost::json::value Parse(std::string_view json);
 
     // The lenient enum read: an integer token gives that value even if no member has it (wrapped
@@ -229,6 +259,25 @@ public:
                 return *parsed;
         }
         return LEnum<E>::Default();
+    }
+
+    // The strict enum read: an integer token as in ReadEnum; a string token that TryParse reads;
+    // anything else fails naming the enum and the nearest member.
+    template <ListedEnum E> static E ReadEnumStrict(const boost::json::value& v, LJsonReader& r)
+    {
+        if (v.is_int64() || v.is_uint64())
+            return ReadEnum<E>(v);
+        const std::string what = "a member name of " + std::string(LEnum<E>::TypeName()) + " or an integer";
+        if (!v.is_string())
+            r.Fail(what, v);
+        const std::string_view text(v.get_string().data(), v.get_string().size());
+        if (auto parsed = LEnum<E>::TryParse(text))
+            return *parsed;
+        std::vector<std::string_view> names;
+        for (const auto& entry : LEnum<E>::Entries())
+            names.push_back(entry.name);
+        r.Fail("\"" + std::string(text) + "\" names no member of " + std::string(LEnum<E>::TypeName()) +
+               LJsonReader::Suggest(text, names));
     }
 };
 
@@ -300,7 +349,10 @@ template <ListedEnum E> struct LJsonTraits<E>
     using Underlying = std::underlying_type_t<E>;
     static bool IsDefault(E v) { return static_cast<Underlying>(v) == 0; }
     static void Write(LJsonWriter& w, E v) { LJsonTraits<Underlying>::Write(w, static_cast<Underlying>(v)); }
-    static void Read(const boost::json::value& v, E& out, LJsonReader&) { out = LJson::ReadEnum<E>(v); }
+    static void Read(const boost::json::value& v, E& out, LJsonReader& r)
+    {
+        out = r.Strict() ? LJson::ReadEnumStrict<E>(v, r) : LJson::ReadEnum<E>(v);
+    }
 };
 
 template <ListedRecord R> struct LJsonTraits<R>
@@ -337,6 +389,8 @@ template <ListedRecord R> struct LJsonTraits<R>
         const boost::json::object* object = v.if_object();
         if (!object)
             r.Fail("an object", v);
+        if (r.Strict())
+            CheckMembers(*object, r);
         LRecord<R>::ForEachMember([&](auto member) {
             using M = typename decltype(member)::Type;
             const auto found = object->find(r.MemberName(member.name));
@@ -345,6 +399,24 @@ template <ListedRecord R> struct LJsonTraits<R>
             auto scope = r.Enter(member.name);
             LJsonTraits<M>::Read(found->value(), member.Get(record), r);
         });
+    }
+
+private:
+    // Every member of the text is one of the record's.
+    static void CheckMembers(const boost::json::object& object, LJsonReader& r)
+    {
+        for (const auto& entry : object) {
+            const std::string_view key(entry.key().data(), entry.key().size());
+            bool known = false;
+            LRecord<R>::ForEachMember(
+                [&](auto member) { known = known || r.MemberName(member.name) == key; });
+            if (known)
+                continue;
+            std::vector<std::string_view> names;
+            LRecord<R>::ForEachMember([&](auto member) { names.push_back(r.MemberName(member.name)); });
+            auto scope = r.Enter(key);
+            r.FailUnknown("unknown member", names);
+        }
     }
 };
 

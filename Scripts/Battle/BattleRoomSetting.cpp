@@ -1,6 +1,7 @@
 #include "Scripts/Battle/BattleRoomSetting.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
@@ -9,7 +10,6 @@
 #include "Scripts/Share/TorkaServices.h"
 
 #include <any>
-#include <charconv>
 #include <vector>
 
 namespace Torka {
@@ -80,9 +80,7 @@ std::optional<BattleRoomSetting::ChallengeDeck> BattleRoomSetting::MapToChalleng
     const auto underscore = deck.SetId.rfind('_');
     if (underscore != std::string::npos) {
         const std::string_view number = std::string_view(deck.SetId).substr(underscore + 1);
-        int32_t step = 0;
-        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), step);
-        deck.Step = ec == std::errc() && end == number.data() + number.size() ? step : 0;
+        deck.Step = OstrelLib::LNumberParse::ParseInt<int32_t>(number).value_or(0);
         deck.SetId.resize(underscore);
     }
     return deck;

@@ -1,11 +1,9 @@
 #include "Scripts/Battle/BattleUtilContents.h"
 
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/Battle/BattleUtilKey.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/TorkaGameData.h"
-
-#include <charconv>
-#include <system_error>
 
 namespace Torka::BattleUtil {
 
@@ -41,23 +39,6 @@ std::shared_ptr<EventData> QueryEventInProgress(EventModeType type, int32_t time
     if (row != nullptr && EventInfo::IsProgress(*row, timeZone, 0))
         return row;
     return nullptr;
-}
-
-// A decimal number with white space around (from_chars, correctly rounded); 0 for any other text.
-float ParseRate(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return 0;
-    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return 0;
-    return value;
 }
 
 }  // namespace
@@ -182,7 +163,7 @@ float QueryGemSaleRate(int32_t timeZone, int32_t marginSec)
     const auto row = FirstEventOfType(EventModeType::gemSale);
     if (row == nullptr || !EventInfo::IsProgress(*row, timeZone, marginSec))
         return 0;
-    return ParseRate(row->value);
+    return OstrelLib::LNumberParse::ParseFloat(row->value).value_or(0.0f);
 }
 
 }  // namespace Torka::BattleUtil

@@ -26,44 +26,54 @@ using OstrelLib::fixfloat;
 HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDatasheet& sheet,
                                       const std::filesystem::path& source)
 {
-    const auto fail = [&source](const std::string& what) { throw DataFileError(source, what); };
+    // Each fault names the place in the file as a JSON path.
+    const auto fail = [&source](const std::string& path, const std::string& what) {
+        throw DataFileError(source, path + ": " + what);
+    };
     HeadlessMatch match;
     match.Info.RandSeed = data.RandSeed;
     match.Info.BattlePlayStyle = data.BattlePlayStyle;
     if (!data.BattlePlayStyle.empty() && !sheet.BattlePlayStyle.contains(data.BattlePlayStyle))
-        fail(fmt::format("play style \"{}\" is not in BattlePlayStyle", data.BattlePlayStyle));
-    if (data.Players.size() < 2 || data.Players.size() % 2 != 0)
-        fail(fmt::format("a match needs two or four players, not {}", data.Players.size()));
+        fail("$.BattlePlayStyle", fmt::format("\"{}\" is not in BattlePlayStyle", data.BattlePlayStyle));
+    if (data.Players.size() != 2 && data.Players.size() != 4)
+        fail("$.Players", fmt::format("a match needs two or four players, not {}", data.Players.size()));
 
     for (std::size_t i = 0; i < data.Players.size(); ++i) {
         const MatchFilePlayer& p = data.Players[i];
-        const std::string who = fmt::format("player {}", i);
+        const std::string at = fmt::format("$.Players[{}]", i);
         if (p.UserName.empty())
-            fail(who + " has no UserName");
+            fail(at + ".UserName", "a player needs a name");
         if (p.FactionLevel < 1 || p.FactionLevel > Const::MaxLevel)
-            fail(fmt::format("{}: FactionLevel {} is outside 1..{}", who, p.FactionLevel, Const::MaxLevel));
+            fail(at + ".FactionLevel", fmt::format("{} is outside 1..{}", p.FactionLevel, Const::MaxLevel));
         auto deck = std::make_shared<RunningDeckData>();
         const auto cmdr = sheet.CmdrCategoryData.find(p.Deck.Commander);
         if (cmdr == sheet.CmdrCategoryData.end() || !cmdr->second)
-            fail(fmt::format("{}: commander \"{}\" is not in CmdrCategoryData", who, p.Deck.Commander));
+            fail(at + ".Deck.Commander", fmt::format("\"{}\" is not in CmdrCategoryData", p.Deck.Commander));
         deck->CmdrData = cmdr->second;
-        if (p.Deck.Cards.empty())
-            fail(who + ": the deck has no card");
-        for (const std::string& id : p.Deck.Cards) {
+        // Every mode, one against one, two against two and total war alike, deals from a deck of
+        // DeckCardCount cards.
+        if (p.Deck.Cards.size() != static_cast<std::size_t>(Const::DeckCardCount))
+            fail(at + ".Deck.Cards",
+                 fmt::format("a deck holds {} cards, not {}", Const::DeckCardCount, p.Deck.Cards.size()));
+        for (std::size_t c = 0; c < p.Deck.Cards.size(); ++c) {
+            const std::string& id = p.Deck.Cards[c];
             const auto card = sheet.CardData.find(id);
             if (card == sheet.CardData.end() || !card->second)
-                fail(fmt::format("{}: card \"{}\" is not in CardData", who, id));
+                fail(fmt::format("{}.Deck.Cards[{}]", at, c), fmt::format("\"{}\" is not in CardData", id));
             deck->Cards.push_back(card->second);
         }
         if (p.Deck.CardLevels.empty()) {
             deck->CardLevels.assign(deck->Cards.size(), p.FactionLevel);
         } else if (p.Deck.CardLevels.size() != deck->Cards.size()) {
-            fail(fmt::format("{}: {} card levels for {} cards", who, p.Deck.CardLevels.size(),
-                             deck->Cards.size()));
+            fail(at + ".Deck.CardLevels",
+                 fmt::format("{} levels for {} cards", p.Deck.CardLevels.size(), deck->Cards.size()));
         } else {
-            for (int32_t level : p.Deck.CardLevels)
+            for (std::size_t c = 0; c < p.Deck.CardLevels.size(); ++c) {
+                const int32_t level = p.Deck.CardLevels[c];
                 if (level < 1 || level > Const::MaxLevel)
-                    fail(fmt::format("{}: card level {} is outside 1..{}", who, level, Const::MaxLevel));
+                    fail(fmt::format("{}.Deck.CardLevels[{}]", at, c),
+                         fmt::format("{} is outside 1..{}", level, Const::MaxLevel));
+            }
             deck->CardLevels = p.Deck.CardLevels;
         }
         MatchInfoData::Player player;
@@ -75,26 +85,30 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
     }
 
     const auto playerCount = static_cast<int32_t>(data.Players.size());
+    constexpr int32_t kLastTick = 0xFFFF >> 3;
     for (std::size_t i = 0; i < data.Commands.size(); ++i) {
         const MatchFileCommand& c = data.Commands[i];
-        const std::string which = fmt::format("command {} (tick {})", i, c.Tick);
-        if (c.Tick < 1 || c.Tick > 0xFFFF >> 3)
-            fail(fmt::format("{}: the tick is outside 1..{}", which, 0xFFFF >> 3));
+        const std::string at = fmt::format("$.Commands[{}]", i);
+        if (c.Tick < 1 || c.Tick > kLastTick)
+            fail(at + ".Tick", fmt::format("{} is outside 1..{}", c.Tick, kLastTick));
         if (c.Player < 0 || c.Player >= playerCount)
-            fail(fmt::format("{}: there is no player {}", which, c.Player));
+            fail(at + ".Player", fmt::format("there is no player {}", c.Player));
         if (c.Entrance < 0 || c.Entrance > 15)
-            fail(fmt::format("{}: entrance {} is outside 0..15", which, c.Entrance));
-        if (!std::isfinite(c.X) || !std::isfinite(c.Y) || std::fabs(c.X) > Const::TileX / 2.0f ||
-            std::fabs(c.Y) > Const::TileY / 2.0f)
-            fail(fmt::format("{}: position ({}, {}) is off the field", which, c.X, c.Y));
+            fail(at + ".Entrance", fmt::format("{} is outside 0..15", c.Entrance));
+        const float halfX = Const::TileX / 2.0f;
+        const float halfY = Const::TileY / 2.0f;
+        if (!(std::fabs(c.X) <= halfX))
+            fail(at + ".X", fmt::format("{} is off the field (-{}..{})", c.X, halfX, halfX));
+        if (!(std::fabs(c.Y) <= halfY))
+            fail(at + ".Y", fmt::format("{} is off the field (-{}..{})", c.Y, halfY, halfY));
         if (c.Card.empty() == !c.Slot.has_value())
-            fail(which + ": give either Card or Slot");
+            fail(at, "give either Card or Slot");
         if (c.Slot && (*c.Slot < 0 || *c.Slot >= Const::ActiveCards))
-            fail(fmt::format("{}: slot {} is outside 0..{}", which, *c.Slot, Const::ActiveCards - 1));
+            fail(at + ".Slot", fmt::format("{} is outside 0..{}", *c.Slot, Const::ActiveCards - 1));
         if (!c.Card.empty()) {
             const auto& cards = data.Players[static_cast<std::size_t>(c.Player)].Deck.Cards;
             if (std::find(cards.begin(), cards.end(), c.Card) == cards.end())
-                fail(fmt::format("{}: card \"{}\" is not in the deck of player {}", which, c.Card, c.Player));
+                fail(at + ".Card", fmt::format("\"{}\" is not in the deck of player {}", c.Card, c.Player));
         }
         Command command;
         command.Tick = c.Tick;
@@ -112,11 +126,11 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
 
 HeadlessMatch HeadlessMatch::Load(const std::filesystem::path& file, const BattleDatasheet& sheet)
 {
+    // The project's own file: read strictly, with the members' own names.
     const std::string text = BattleDataLoader::ReadTextFile(file);
-    BattleDataLoader::CheckJsonSyntax(file, text);
     MatchFileData data;
     try {
-        data = OstrelLib::LJson::FromJson<MatchFileData>(text);
+        data = OstrelLib::LJson::FromJson<MatchFileData>(text, true, OstrelLib::LJsonRead::Strict);
     } catch (const std::exception& e) {
         throw DataFileError(file, e.what());
     }

@@ -80,13 +80,15 @@ struct HeadlessMatch
     MatchInfoData Info;
     std::vector<Command> Commands;  // by tick, equal ticks in file order
 
-    // Builds the match from its file form against the datasheet. DataFileError naming `source` for
-    // an unknown commander or card, a level list of another length, a player without a name, fewer
-    // than two players, a command of a missing player, a tick outside 1..8191, an entrance outside
-    // 0..15, a slot outside 0..3 or a position off the field.
+    // Builds the match from its file form against the datasheet. DataFileError "<source>: <JSON path>:
+    // <what>" for a style not in the datasheet, a player count other than two or four, a player without
+    // a name, a faction or card level outside 1..MaxLevel, an unknown commander or card, a deck of
+    // other than DeckCardCount cards, a level list of another length, a command of a missing player, a
+    // tick outside 1..8191, an entrance outside 0..15, a slot outside 0..3 or a position off the field.
     static HeadlessMatch FromData(const MatchFileData& data, const BattleDatasheet& sheet,
                                   const std::filesystem::path& source);
-    // Reads and builds a match file; DataFileError naming the file for any fault.
+    // Reads and builds a match file, strictly (an unknown member is an error); DataFileError naming the
+    // file for any fault.
     static HeadlessMatch Load(const std::filesystem::path& file, const BattleDatasheet& sheet);
 };
 

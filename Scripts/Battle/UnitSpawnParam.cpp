@@ -3,24 +3,11 @@
 #include "Scripts/Battle/BattleMachine.h"
 
 #include "Externals/OstrelLib/LExtension.h"
-
-#include <charconv>
+#include "Externals/OstrelLib/LNumberParse.h"
 
 namespace Torka {
 
 namespace {
-
-// A count text as a 32-bit integer; 1 when it is empty or not an integer.
-int32_t ParseCount(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
-        return 1;
-    return value;
-}
 
 std::vector<std::string_view> Split(std::string_view s, char delimiter)
 {
@@ -44,7 +31,9 @@ UnitSpawnParam::UnitSpawnParam(std::string_view spawnExpr)
             const auto star = alternative.find('*');
             const auto left = OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(0, star));
             const int32_t count =
-                star == std::string_view::npos ? 1 : ParseCount(OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(star + 1)));
+                star == std::string_view::npos
+                    ? 1
+                    : OstrelLib::LNumberParse::ParseInt<int32_t>(alternative.substr(star + 1)).value_or(1);
             const auto id = OstrelLib::LExtenstion::TrimAsciiBlanks(left.substr(0, left.find('(')));
             mUnitSpawnInfos.push_back({std::string(id), count, static_cast<int32_t>(alternatives.size())});
         }

@@ -1,14 +1,17 @@
 #include "Scripts/Share/BattleDataLoader.h"
 
+#include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/UnitSpawnParam.h"
 
-#include <boost/json/stream_parser.hpp>
 #include <fmt/format.h>
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <type_traits>
 
 namespace Torka {
 
@@ -21,73 +24,251 @@ namespace BattleDataLoader {
 
 namespace {
 
-// "line L, column C" (both from 1) of a byte offset into `text`.
-std::string Position(const std::string& text, std::size_t offset)
+namespace fs = std::filesystem;
+
+// The listed members of the datasheet that are tables, each read from a file of its name.
+template <class Member> constexpr bool IsTable = !std::is_arithmetic_v<typename Member::Type>;
+
+std::string Quoted(std::string_view text)
 {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
+    return fmt::format("\"{}\"", text);
 }
 
-// The checks that need the whole datasheet: every reference a battle follows by id names a row, and
-// every per-level array reaches the highest level. Each fault names the table file of the row.
-void CheckReferences(const std::filesystem::path& dir, const BattleDatasheet& sheet)
+// Checks the rows of one table after another; every fault names the table's file, the row (its JSON
+// path in the file) and the field.
+class TableChecker
 {
-    const auto fail = [&dir](const char* table, const std::string& what) {
-        throw DataFileError(dir / (std::string(table) + ".json"), what);
-    };
-    const auto levels = static_cast<std::size_t>(Const::MaxLevel);
-    for (const auto& [id, unit] : sheet.UnitData) {
-        if (!unit)
-            fail("UnitData", "unit " + id + " is null");
-        if (unit->id != id)
-            fail("UnitData", fmt::format("unit {} has the id \"{}\"", id, unit->id));
-        if (unit->hp.size() < levels)
-            fail("UnitData", fmt::format("unit {}: hp has {} entries, levels 1 to {} need {}", id,
-                                         unit->hp.size(), Const::MaxLevel, levels));
-        for (const std::string* weapon : {&unit->weapon, &unit->secondWeapon, &unit->squadWeapon})
-            if (!weapon->empty() && !sheet.WeaponData.contains(*weapon))
-                fail("UnitData", fmt::format("unit {}: weapon \"{}\" is not in WeaponData", id, *weapon));
+public:
+    TableChecker(const fs::path& dir, const BattleDatasheet& sheet) : mDir(dir), mSheet(sheet) {}
+
+    const BattleDatasheet& Sheet() const { return mSheet; }
+
+    // The rows of `table`, keyed by their own id (`idOf`), are checked by `check(row)`.
+    template <class Row, class IdOf, class Check>
+    void Rows(const char* table, const DataTable<Row>& rows, IdOf idOf, Check check)
+    {
+        mTable = table;
+        for (const auto& [key, row] : rows) {
+            mRow = "$." + key;
+            if (!row)
+                Fail({}, "null where a row is required");
+            const std::string& id = idOf(*row);
+            if (id != key)
+                Fail({}, fmt::format("the row's id is {}, not its key", Quoted(id)));
+            check(*row);
+        }
     }
-    for (const auto& [id, weapon] : sheet.WeaponData) {
-        if (!weapon)
-            fail("WeaponData", "weapon " + id + " is null");
-        const std::pair<const char*, const std::vector<int32_t>*> attacks[] = {
-            {"infantry", &weapon->infantry}, {"light", &weapon->light},   {"heavy", &weapon->heavy},
-            {"building", &weapon->building}, {"object", &weapon->object},
-        };
-        for (const auto& [name, values] : attacks)
-            if (values->size() < levels)
-                fail("WeaponData", fmt::format("weapon {}: {} has {} entries, levels 1 to {} need {}", id,
-                                               name, values->size(), Const::MaxLevel, levels));
+    // A single record or a list item: the path of the row is given.
+    void Row(const char* table, std::string path)
+    {
+        mTable = table;
+        mRow = std::move(path);
     }
-    for (const auto& [id, card] : sheet.CardData) {
-        if (!card)
-            fail("CardData", "card " + id + " is null");
-        if (!card->unitData)
-            fail("CardData", fmt::format("card {}: unit \"{}\" names no unit of UnitData", id, card->unit));
+
+    [[noreturn]] void Fail(std::string_view field, const std::string& what) const
+    {
+        std::string where = mRow;
+        if (!field.empty())
+            where += field.front() == '[' ? std::string(field) : "." + std::string(field);
+        throw DataFileError(mDir / (mTable + ".json"), where + ": " + what);
     }
-    for (const auto& [name, style] : sheet.BattlePlayStyle) {
-        if (!style)
-            fail("BattlePlayStyle", "style " + name + " is null");
-        if (!sheet.CostData.contains(style->costId))
-            fail("BattlePlayStyle",
-                 fmt::format("style {}: costId \"{}\" is not in CostData", name, style->costId));
+
+    // An id of another table; an empty id names nothing and passes.
+    template <class Row>
+    void Id(std::string_view field, const std::string& id, const DataTable<Row>& table,
+            const char* name) const
+    {
+        if (!id.empty() && !table.contains(id))
+            Fail(field, fmt::format("{} is not in {}", Quoted(id), name));
     }
-    if (!sheet.BattlePlayStyle.contains("normal"))
-        fail("BattlePlayStyle", "the default style \"normal\" is missing");
-    if (!sheet.BattleCommonData)
-        fail("BattleCommonData", "the record is missing");
-    if (sheet.MapDesignData.empty())
-        fail("MapDesignData", "the layout has no item");
+    // The ids of a comma list (items trimmed, empty ones dropped).
+    template <class Row>
+    void IdList(std::string_view field, const std::string& list, const DataTable<Row>& table,
+                const char* name) const
+    {
+        for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(list))
+            if (!table.contains(id))
+                Fail(field, fmt::format("{} of {} is not in {}", Quoted(id), Quoted(list), name));
+    }
+    template <class Row>
+    void IdArray(std::string_view field, const std::vector<std::string>& ids, const DataTable<Row>& table,
+                 const char* name) const
+    {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            Id(fmt::format("{}[{}]", field, i), ids[i], table, name);
+    }
+    // Every unit of a spawn expression, alternatives included; an empty expression passes.
+    void SpawnExpression(std::string_view field, const std::string& expression) const
+    {
+        if (expression.empty())
+            return;
+        const UnitSpawnParam param(expression);
+        for (const auto& item : param.GetAllUnit()) {
+            if (item.Id.empty())
+                Fail(field, fmt::format("{} has an item without a unit id", Quoted(expression)));
+            if (!mSheet.UnitData.contains(item.Id))
+                Fail(field, fmt::format("{} of {} is not in UnitData", Quoted(item.Id), Quoted(expression)));
+            if (item.Count < 0)
+                Fail(field, fmt::format("the count {} of {} is negative", item.Count, Quoted(expression)));
+        }
+    }
+    // Speeds, ranges and counts: 0 or more (NaN fails too).
+    template <class Number> void NotNegative(std::string_view field, Number value) const
+    {
+        if (!(value >= 0))
+            Fail(field, fmt::format("{} is negative", value));
+    }
+    template <class Number> void NotNegative(std::string_view field, const std::vector<Number>& values) const
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            NotNegative(fmt::format("{}[{}]", field, i), values[i]);
+    }
+    // A per-level array reaches the highest level.
+    template <class Value> void Levels(std::string_view field, const std::vector<Value>& values) const
+    {
+        const auto levels = static_cast<std::size_t>(Const::MaxLevel);
+        if (values.size() < levels)
+            Fail(field,
+                 fmt::format("{} entries, levels 1 to {} need {}", values.size(), Const::MaxLevel, levels));
+    }
+    // Both sides of every item of a mapping expression name rows of `table`.
+    template <class Row>
+    void Mapping(std::string_view field, const std::optional<MappingDic>& mapping,
+                 const DataTable<Row>& table, const char* name) const
+    {
+        if (!mapping)
+            return;
+        for (const auto& [from, to] : *mapping) {
+            Id(field, from, table, name);
+            Id(field, to, table, name);
+        }
+    }
+    // Datasheet indices: not negative, each taken once in its table.
+    template <class Row> void Indices(const char* table, const DataTable<Row>& rows)
+    {
+        tsl::ordered_map<int32_t, std::string> taken;
+        mTable = table;
+        for (const auto& [key, row] : rows) {
+            mRow = "$." + key;
+            NotNegative("_index", row->_index);
+            const auto [at, inserted] = taken.emplace(row->_index, key);
+            if (!inserted)
+                Fail("_index", fmt::format("{} is the index of {} too", row->_index, at->second));
+        }
+    }
+
+private:
+    const fs::path& mDir;
+    const BattleDatasheet& mSheet;
+    std::string mTable;
+    std::string mRow;
+};
+
+void CheckUnit(TableChecker& c, const UnitData& unit)
+{
+    const BattleDatasheet& s = c.Sheet();
+    c.Levels("hp", unit.hp);
+    c.Id("weapon", unit.weapon, s.WeaponData, "WeaponData");
+    c.Id("secondWeapon", unit.secondWeapon, s.WeaponData, "WeaponData");
+    c.Id("squadWeapon", unit.squadWeapon, s.WeaponData, "WeaponData");
+    c.Id("weaponIdOnDeath", unit.weaponIdOnDeath, s.WeaponData, "WeaponData");
+    c.SpawnExpression("spawnOnDeathUnit", unit.spawnOnDeathUnit);
+    c.SpawnExpression("trainingUnit", unit.trainingUnit);
+    c.SpawnExpression("spawnOnArriveUnit", unit.spawnOnArriveUnit);
+    c.SpawnExpression("spawnOnEngageUnit", unit.spawnOnEngageUnit);
+    c.IdList("effectIds", unit.effectIds, s.EffectData, "EffectData");
+    c.NotNegative("viewRange", unit.viewRange);
+    c.NotNegative("moveSpeed", unit.moveSpeed);
+    c.NotNegative("rotateSpeed", unit.rotateSpeed);
+    c.NotNegative("moveWidth", unit.moveWidth);
+    c.NotNegative("moveHeight", unit.moveHeight);
+    c.NotNegative("deployDistance", unit.deployDistance);
+    c.NotNegative("spawnOnDeathCount", unit.spawnOnDeathCount);
+    c.NotNegative("trainingUnitCount", unit.trainingUnitCount);
+}
+
+void CheckWeapon(TableChecker& c, const WeaponData& weapon)
+{
+    const BattleDatasheet& s = c.Sheet();
+    c.Levels("infantry", weapon.infantry);
+    c.Levels("light", weapon.light);
+    c.Levels("heavy", weapon.heavy);
+    c.Levels("building", weapon.building);
+    c.Levels("object", weapon.object);
+    c.IdArray("effectId", weapon.effectId, s.EffectData, "EffectData");
+    c.IdArray("beforeEffectId", weapon.beforeEffectId, s.EffectData, "EffectData");
+    c.Id("selfEffectId", weapon.selfEffectId, s.EffectData, "EffectData");
+    c.SpawnExpression("spawnUnit", weapon.spawnUnit);
+    c.IdList("supplySquad", weapon.supplySquad, s.UnitData, "UnitData");
+    c.NotNegative("atkSpeed", weapon.atkSpeed);
+    c.NotNegative("atkRangeMin", weapon.atkRangeMin);
+    c.NotNegative("atkRangeMax", weapon.atkRangeMax);
+    c.NotNegative("extraAtkRange", weapon.extraAtkRange);
+    c.NotNegative("projectileSpeed", weapon.projectileSpeed);
+    c.NotNegative("projectileSpreadRadius", weapon.projectileSpreadRadius);
+    c.NotNegative("projectileSpreadGuarantee", weapon.projectileSpreadGuarantee);
+    c.NotNegative("rotateSpeed", weapon.rotateSpeed);
+    c.NotNegative("spawnUnitCount", weapon.spawnUnitCount);
+}
+
+void CheckCard(TableChecker& c, const CardData& card)
+{
+    const BattleDatasheet& s = c.Sheet();
+    if (!OstrelLib::LEnum<CardType2>::IsDefined(card.cardType2))
+        c.Fail("cardType2", fmt::format("{} is no CardType2 (normal 0, mirror 1, spell 2)",
+                                        static_cast<int32_t>(card.cardType2)));
+    if (card.cardType2 == CardType2::normal)
+        c.SpawnExpression("unit", card.unit);
+    if (!card.unitData)
+        c.Fail("unit", fmt::format("{} names no unit of UnitData", Quoted(card.unit)));
+    if (card.cardType2 == CardType2::spell && card.cardSkillId.empty())
+        c.Fail("cardSkillId", "a spell card names its card skill");
+    c.Id("cardSkillId", card.cardSkillId, s.CardSkillData, "CardSkillData");
+    c.NotNegative("waitMpCount", card.waitMpCount);
+}
+
+void CheckCardSkill(TableChecker& c, const CardSkillData& skill)
+{
+    const BattleDatasheet& s = c.Sheet();
+    // A weapon attack aimed on the field fires the weapon named by value3; with a button value3 lists
+    // the designated targets instead.
+    if (skill.skillType == CmdrSkillType::weaponAttack && skill.actionType != CmdrActionType::button)
+        c.Id("value3", skill.value3, s.WeaponData, "WeaponData");
+    c.Id("effectId", skill.effectId, s.EffectData, "EffectData");
+}
+
+void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
+{
+    const BattleDatasheet& s = c.Sheet();
+    c.Id("category", skill.category, s.CmdrCategoryData, "CmdrCategoryData");
+    c.Id("showMarkForUnitId", skill.showMarkForUnitId, s.UnitData, "UnitData");
+    c.Id("effectId", skill.effectId, s.EffectData, "EffectData");
+    c.NotNegative("stackCount", skill.stackCount);
+}
+
+void CheckPlayStyle(TableChecker& c, const BattlePlayStyle& style)
+{
+    const BattleDatasheet& s = c.Sheet();
+    if (!s.CostData.contains(style.costId))
+        c.Fail("costId", fmt::format("{} is not in CostData", Quoted(style.costId)));
+    for (std::size_t i = 0; i < style.spawnEffect.size(); ++i)
+        c.IdList(fmt::format("spawnEffect[{}]", i), style.spawnEffect[i], s.EffectData, "EffectData");
+    c.Id("mainBaseEffect", style.mainBaseEffect, s.EffectData, "EffectData");
+    c.Id("bunkerEffect", style.bunkerEffect, s.EffectData, "EffectData");
+    c.Mapping("effectMapping", style.effectMappingDic, s.EffectData, "EffectData");
+    c.Mapping("skillMapping", style.skillMappingDic, s.CmdrSkillData, "CmdrSkillData");
+    c.Mapping("cardSkillMapping", style.cardSkillMappingDic, s.CardData, "CardData");
+    c.NotNegative("doubleSpeed", style.doubleSpeed);
+}
+
+void CheckCost(TableChecker& c, const CostData& cost)
+{
+    c.NotNegative("mpStartPoint", cost.mpStartPoint);
+    c.NotNegative("mpMaxPoint", cost.mpMaxPoint);
+    c.NotNegative("mpRecoverySpeed", cost.mpRecoverySpeed);
+    c.NotNegative("cpStartPoint", cost.cpStartPoint);
+    c.NotNegative("cpMaxPoint", cost.cpMaxPoint);
+    c.NotNegative("cpRecoverySpeed", cost.cpRecoverySpeed);
 }
 
 }  // namespace
@@ -105,19 +286,28 @@ int64_t DataHash(const BattleDatasheet& sheet)
 
 const std::vector<std::string>& TableNames()
 {
-    static const std::vector<std::string> names = {
-        "UnitData",         "WeaponData",    "CardData",        "CardSkillData", "CmdrCategoryData",
-        "CmdrSkillData",    "EffectData",    "BattlePlayStyle", "CostData",      "TeamPlayData",
-        "BattleCommonData", "MapDesignData", "UnitGroupData",
-    };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> tables;
+        OstrelLib::LRecord<BattleDatasheet>::ForEachMember([&](auto member) {
+            if constexpr (IsTable<decltype(member)>)
+                tables.emplace_back(member.name);
+        });
+        return tables;
+    }();
     return names;
 }
 
 std::string ReadTextFile(const std::filesystem::path& file)
 {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found)
+        throw DataFileError(file, "no such file");
+    if (status.type() == fs::file_type::directory)
+        throw DataFileError(file, "is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw DataFileError(file, "cannot be opened for reading (missing?)");
+        throw DataFileError(file, "cannot be opened for reading");
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad())
@@ -125,46 +315,75 @@ std::string ReadTextFile(const std::filesystem::path& file)
     return text.str();
 }
 
-void CheckJsonSyntax(const std::filesystem::path& file, const std::string& text)
+void CheckTables(const std::filesystem::path& dir, const BattleDatasheet& sheet)
 {
-    boost::json::stream_parser parser;
-    boost::system::error_code ec;
-    const std::size_t used = parser.write_some(text.data(), text.size(), ec);
-    if (!ec)
-        parser.finish(ec);
-    if (ec)
-        throw DataFileError(file,
-                            fmt::format("malformed JSON at {}: {}", Position(text, used), ec.message()));
+    TableChecker c(dir, sheet);
+    const auto id = [](const auto& row) -> const std::string& { return row.id; };
+    c.Rows("UnitData", sheet.UnitData, id, [&](const UnitData& unit) { CheckUnit(c, unit); });
+    c.Rows("WeaponData", sheet.WeaponData, id, [&](const WeaponData& weapon) { CheckWeapon(c, weapon); });
+    c.Rows("CardData", sheet.CardData, id, [&](const CardData& card) { CheckCard(c, card); });
+    c.Rows("CardSkillData", sheet.CardSkillData, id, [&](const CardSkillData& s) { CheckCardSkill(c, s); });
+    c.Rows(
+        "CmdrCategoryData", sheet.CmdrCategoryData,
+        [](const CmdrCategoryData& row) -> const std::string& { return row.category; }, [](const auto&) {});
+    c.Rows("CmdrSkillData", sheet.CmdrSkillData, id, [&](const CmdrSkillData& s) { CheckCmdrSkill(c, s); });
+    c.Rows("EffectData", sheet.EffectData, id, [&](const EffectData& effect) {
+        c.Id("chainEffect", effect.chainEffect, sheet.EffectData, "EffectData");
+    });
+    c.Rows(
+        "BattlePlayStyle", sheet.BattlePlayStyle,
+        [](const BattlePlayStyle& row) -> const std::string& { return row.type; },
+        [&](const BattlePlayStyle& style) { CheckPlayStyle(c, style); });
+    c.Rows("CostData", sheet.CostData, id, [&](const CostData& cost) { CheckCost(c, cost); });
+    c.Rows("UnitGroupData", sheet.UnitGroupData, id,
+           [&](const UnitGroupData& group) { c.IdList("unitId", group.unitId, sheet.UnitData, "UnitData"); });
+
+    c.Indices("UnitData", sheet.UnitData);
+    c.Indices("CardData", sheet.CardData);
+    c.Indices("CmdrCategoryData", sheet.CmdrCategoryData);
+    c.Indices("CmdrSkillData", sheet.CmdrSkillData);
+
+    c.Row("BattlePlayStyle", "$");
+    if (!sheet.BattlePlayStyle.contains("normal"))
+        c.Fail({}, "the default style \"normal\" is missing");
+    c.Row("TeamPlayData", "$");
+    if (sheet.TeamPlayData)
+        c.Id("playStyle", sheet.TeamPlayData->playStyle, sheet.BattlePlayStyle, "BattlePlayStyle");
+    c.Row("BattleCommonData", "$");
+    if (!sheet.BattleCommonData)
+        c.Fail({}, "the record is missing");
+    c.Row("MapDesignData", "$");
+    if (sheet.MapDesignData.empty())
+        c.Fail({}, "the layout has no item");
+    for (std::size_t i = 0; i < sheet.MapDesignData.size(); ++i) {
+        c.Row("MapDesignData", fmt::format("$[{}]", i));
+        if (!sheet.MapDesignData[i])
+            c.Fail({}, "null where an item is required");
+    }
 }
 
 std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir)
 {
-    // Each file is read into a datasheet of its own first: a cell of the wrong type then fails with
-    // the name of its file. The whole text is read once more as one datasheet and processed.
-    std::string whole = "{";
-    for (const std::string& table : TableNames()) {
-        const std::filesystem::path file = dir / (table + ".json");
-        const std::string text = ReadTextFile(file);
-        CheckJsonSyntax(file, text);
-        const std::string wrapped = fmt::format("{{\"{}\":{}}}", table, text);
-        try {
-            (void)OstrelLib::LJson::FromJson<BattleDatasheet>(wrapped);
-        } catch (const std::exception& e) {
-            throw DataFileError(file, e.what());
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw DataFileError(dir, fs::exists(dir, ec) ? "is a file, not a data folder" : "no such folder");
+    auto sheet = std::make_shared<BattleDatasheet>();
+    OstrelLib::LRecord<BattleDatasheet>::ForEachMember([&](auto member) {
+        using Member = decltype(member);
+        if constexpr (IsTable<Member>) {
+            const fs::path file = dir / (std::string(member.name) + ".json");
+            const std::string text = ReadTextFile(file);
+            try {
+                member.Get(*sheet) = OstrelLib::LJson::FromJson<typename Member::Type>(
+                    text, true, OstrelLib::LJsonRead::Strict);
+            } catch (const std::exception& e) {
+                throw DataFileError(file, e.what());
+            }
         }
-        if (whole.size() > 1)
-            whole += ',';
-        whole += wrapped.substr(1, wrapped.size() - 2);
-    }
-    whole += '}';
-
-    std::shared_ptr<BattleDatasheet> sheet;
-    try {
-        sheet = BattleDatasheet::Load(whole);
-    } catch (const std::exception& e) {
-        throw DataFileError(dir, std::string("the tables do not fit together: ") + e.what());
-    }
-    CheckReferences(dir, *sheet);
+    });
+    sheet->ProcessDerivedFields();
+    CheckTables(dir, *sheet);
+    sheet->BuildIndices();
     sheet->Hash = DataHash(*sheet);
     return sheet;
 }

@@ -1,8 +1,8 @@
-// Reading the battle tables from a data folder: one JSON file per table, named after the table
-// ("UnitData.json", "WeaponData.json", ...), each holding exactly what the table's member of the
-// datasheet holds (an object by id, a list, or a single record). The loader checks every file on its
-// own first, so that an error names the file and the place in it, then loads and processes the whole
-// datasheet and checks that the rows refer to one another consistently.
+// Reading the battle tables from a data folder: one JSON file per table, named after the table's
+// member of the datasheet ("UnitData.json", "WeaponData.json", ...) and holding exactly what that
+// member holds (an object by id, a list, or a single record). The project's files are read strictly:
+// an unknown member, an enum text that names no member, a row that names a missing row and a negative
+// speed, range or count are errors naming the file, the row and the field.
 #pragma once
 
 #include "Externals/OstrelLib/LErrors.h"
@@ -15,7 +15,8 @@
 
 namespace Torka {
 
-// A data file that cannot be used; what() names the file and what is wrong with it.
+// A data file that cannot be used; what() is "<file>: <what is wrong>", with the JSON path of the
+// place in the file where there is one ("$.US_Rifleman.weapon: ...").
 class DataFileError : public OstrelLib::FormatError
 {
 public:
@@ -28,26 +29,29 @@ private:
 
 namespace BattleDataLoader {
 
-// The table files a data folder must hold, in load order.
+// The table files a data folder holds, in load order: the datasheet's listed tables (every listed
+// member but Hash).
 const std::vector<std::string>& TableNames();
 
-// Reads a whole text file; DataFileError when it cannot be read.
+// Reads a whole text file; DataFileError when it is missing, a folder or cannot be read.
 std::string ReadTextFile(const std::filesystem::path& file);
-
-// Checks that `text` is one well-formed JSON value; DataFileError naming `file` with the line and
-// column of the first fault otherwise.
-void CheckJsonSyntax(const std::filesystem::path& file, const std::string& text);
 
 // The data version: the first eight bytes, little-endian, of the MD5 digest of the datasheet's JSON
 // form written with Hash 0.
 int64_t DataHash(const BattleDatasheet& sheet);
 
-// Loads, processes and checks the tables of `dir`. DataFileError for a missing, unreadable or
-// malformed file, for a cell of the wrong type, and for rows that name missing rows (a card's unit,
-// a unit's weapon, a play style's cost) or lack a level entry up to the highest level (hp and all five attack
-// arrays).
-// Sets Hash to DataHash.
+// Loads the tables of `dir` (each file parsed once, strictly, into its member), fills the derived
+// fields, checks the rows against one another (CheckTables) and builds the indices. DataFileError for
+// any fault. Sets Hash to DataHash.
 std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir);
+
+// The checks of a filled and processed datasheet, each fault a DataFileError naming the table file in
+// `dir`, the row and the field: every row present and keyed by its own id; datasheet indices not
+// negative and not taken twice; every id column naming a row of its table (weapons, spawn expressions,
+// effects, card skills, commanders, unit groups, play styles, costs, mapping expressions); per-level
+// arrays reaching the highest level; speeds, ranges and counts not negative; the default style, the
+// common record and the map layout present.
+void CheckTables(const std::filesystem::path& dir, const BattleDatasheet& sheet);
 
 }  // namespace BattleDataLoader
 }  // namespace Torka

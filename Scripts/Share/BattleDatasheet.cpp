@@ -2,54 +2,18 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
 #include "Scripts/Share/DatasheetIndices.h"
 
-#include "Externals/OstrelLib/LExtension.h"
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace Torka {
 
 namespace {
-
-// Blanks around the number and a leading '+' are accepted, as the runtime's number parse does.
-std::string_view NumberText(std::string_view cell)
-{
-    cell = OstrelLib::LExtenstion::TrimAsciiBlanks(cell);
-    if (!cell.empty() && cell.front() == '+')
-        cell.remove_prefix(1);
-    return cell;
-}
-
-template <class T> std::optional<T> ParseNumber(std::string_view cell)
-{
-    const auto text = NumberText(cell);
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || end != text.data() + text.size())
-        return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        if constexpr (std::is_floating_point_v<T>) {
-            // A decimal beyond the float range reads as an infinity (or a signed zero when too small).
-            const bool negative = text.front() == '-';
-            const auto e = text.find_first_of("eE");
-            const bool tiny = e != std::string_view::npos && text.find('-', e) != std::string_view::npos;
-            if (tiny)
-                return negative ? -0.0f : 0.0f;
-            return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (ec != std::errc{})
-        return std::nullopt;
-    return value;
-}
 
 // The float truncated toward zero; NaN, infinities and values outside the 32-bit range give
 // -2147483648, as the devices' conversion does.
@@ -69,11 +33,9 @@ int32_t AttackAtLevel1(const std::vector<int32_t>& attack)
 
 int32_t WeaponData::Int32Parser::Parse(std::string_view cell)
 {
-    if (OstrelLib::LExtenstion::TrimAsciiBlanks(cell).empty())
-        return 0;
-    if (const auto n = ParseNumber<int32_t>(cell))
+    if (const auto n = OstrelLib::LNumberParse::ParseInt<int32_t>(cell))
         return *n;
-    if (const auto f = ParseNumber<float>(cell))
+    if (const auto f = OstrelLib::LNumberParse::ParseFloat(cell))
         return TruncateToInt32(*f);
     return 0;
 }
@@ -82,7 +44,7 @@ float EffectData::EffectDurationParser::Parse(std::string_view cell)
 {
     if (cell == "ONCE")
         return -1.0f;
-    return ParseNumber<float>(cell).value_or(0.0f);
+    return OstrelLib::LNumberParse::ParseFloat(cell).value_or(0.0f);
 }
 
 namespace BattleDataProcess {

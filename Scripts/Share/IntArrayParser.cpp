@@ -1,24 +1,9 @@
 #include "Scripts/Share/IntArrayParser.h"
 
 #include "Externals/OstrelLib/LExtension.h"
-
-#include <charconv>
+#include "Externals/OstrelLib/LNumberParse.h"
 
 namespace Torka {
-
-namespace {
-
-// A whole 32-bit integer with an optional sign, or 0.
-int32_t ReadInt(std::string_view s)
-{
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size() ? value : 0;
-}
-
-}  // namespace
 
 std::vector<int32_t> IntArrayParser::ParseCSV(std::string_view value)
 {
@@ -36,12 +21,15 @@ std::vector<int32_t> IntArrayParser::ParseCSV(std::string_view value)
 
 int32_t IntArrayParser::ParseInt(std::string_view value)
 {
+    const auto read = [](std::string_view s) {
+        return OstrelLib::LNumberParse::ParseInt<int32_t>(s).value_or(0);
+    };
     if (!value.empty() && value.back() == '*') {
         // Negated through unsigned: the negative of INT32_MIN wraps to itself.
-        const auto n = static_cast<uint32_t>(ReadInt(value.substr(0, value.size() - 1)));
+        const auto n = static_cast<uint32_t>(read(value.substr(0, value.size() - 1)));
         return static_cast<int32_t>(0u - n);
     }
-    return ReadInt(value);
+    return read(value);
 }
 
 }  // namespace Torka

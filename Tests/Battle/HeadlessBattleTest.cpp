@@ -49,17 +49,6 @@ void WriteText(const fs::path& file, const std::string& text)
     out << text;
 }
 
-// The message of the DataFileError that `load` throws; empty when it throws none.
-template <class F> std::string LoadError(F&& load)
-{
-    try {
-        load();
-    } catch (const DataFileError& e) {
-        return e.what();
-    }
-    return {};
-}
-
 TEST(BattleProjectData, EveryFactionHasBasesACommanderAndAPlayableDeck)
 {
     const auto sheet = ProjectData();
@@ -262,98 +251,6 @@ TEST(HeadlessBattle, TheProgramFailsOnABadMatchFile)
     EXPECT_NE(out.find("bad_match.json: malformed JSON at line 1"), std::string::npos) << out;
 }
 #endif
-
-// A copy of the project's data folder that a test may spoil.
-struct DataFolderCopy
-{
-    OstrelTest::TempFolder temp;
-
-    DataFolderCopy()
-    {
-        for (const auto& entry : fs::directory_iterator(kDataDir / "Battle"))
-            fs::copy_file(entry.path(), temp.Path() / entry.path().filename());
-    }
-    void Replace(const std::string& table, const std::string& from, const std::string& to)
-    {
-        const fs::path file = temp.Path() / (table + ".json");
-        std::string text = BattleDataLoader::ReadTextFile(file);
-        const auto at = text.find(from);
-        if (at == std::string::npos)
-            throw std::runtime_error("no " + from + " in " + file.string());
-        text.replace(at, from.size(), to);
-        WriteText(file, text);
-    }
-};
-
-TEST(BattleDataLoader, ABadFileIsNamedWithWhatIsWrong)
-{
-    const struct
-    {
-        const char* table;
-        const char* from;
-        const char* to;
-        const char* message;  // expected in the error, after the file name
-    } cases[] = {
-        {"CostData", "\"mpMaxPoint\": 10,", "\"mpMaxPoint\": 10", "CostData.json: malformed JSON at line 6"},
-        {"UnitData", "\"hp\": [160,", "\"hp\": [\"many\",", "UnitData.json: JSON at"},
-        {"UnitData", "\"hp\": [160, 173, 186, 198, 211, 224, 237, 250, 262, 275, 288, 301, 314, 326, 339]",
-         "\"hp\": [160]", "UnitData.json: unit US_Rifleman: hp has 1 entries"},
-        {"UnitData", "\"weapon\": \"US_Rifleman_Gun\"", "\"weapon\": \"US_Nothing\"",
-         "UnitData.json: unit US_Rifleman: weapon \"US_Nothing\" is not in WeaponData"},
-        {"CardData", "\"unit\": \"US_Gunner*2\"", "\"unit\": \"US_Ghost*2\"",
-         "CardData.json: card US_Gunner: unit \"US_Ghost*2\" names no unit"},
-        {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"free\"",
-         "BattlePlayStyle.json: style normal: costId \"free\" is not in CostData"},
-    };
-    for (const auto& c : cases) {
-        DataFolderCopy fresh;
-        fresh.Replace(c.table, c.from, c.to);
-        const std::string error = LoadError([&] { BattleDataLoader::LoadFolder(fresh.temp.Path()); });
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.table << " / " << c.to << ": " << error;
-    }
-
-    DataFolderCopy copy;
-    fs::remove(copy.temp.Path() / "MapDesignData.json");
-    EXPECT_NE(LoadError([&] {
-                  BattleDataLoader::LoadFolder(copy.temp.Path());
-              }).find("MapDesignData.json: cannot be opened"),
-              std::string::npos);
-}
-
-TEST(HeadlessMatch, ABadMatchFileIsNamedWithWhatIsWrong)
-{
-    OstrelTest::TempFolder temp;
-    const std::string players =
-        R"("Players": [{"UserName": "A", "Deck": {"Commander": "US_Hartley", "Cards": ["US_Rifleman"]}},
-                       {"UserName": "B", "Deck": {"Commander": "GE_Vossberg", "Cards": ["GE_Grenadier"]}}])";
-    const struct
-    {
-        std::string text;
-        const char* message;
-    } cases[] = {
-        {"{\"RandSeed\": 1,\n \"Players\": [}", "m.json: malformed JSON at line 2"},
-        {R"({"Players": [{"UserName": "A", "Deck": {"Commander": "US_Hartley", "Cards": ["Nope"]}}, {}]})",
-         "m.json: player 0: card \"Nope\" is not in CardData"},
-        {R"({"Players": [{"UserName": "A", "Deck": {"Commander": "Nobody"}}, {}]})",
-         "m.json: player 0: commander \"Nobody\" is not in CmdrCategoryData"},
-        {"{" + players + R"(, "Commands": [{"Tick": 0, "Player": 0, "Slot": 0}]})",
-         "m.json: command 0 (tick 0): the tick is outside 1..8191"},
-        {"{" + players + R"(, "Commands": [{"Tick": 5, "Player": 2, "Slot": 0}]})",
-         "m.json: command 0 (tick 5): there is no player 2"},
-        {"{" + players + R"(, "Commands": [{"Tick": 5, "Player": 1, "Card": "US_Rifleman"}]})",
-         "card \"US_Rifleman\" is not in the deck of player 1"},
-        {"{" + players + R"(, "Commands": [{"Tick": 5, "Player": 1, "Slot": 1, "Y": 30.0}]})",
-         "is off the field"},
-        {R"({"Players": []})", "a match needs two or four players, not 0"},
-        {R"({"BattlePlayStyle": "chaos", "Players": []})", "play style \"chaos\" is not in BattlePlayStyle"},
-    };
-    const auto sheet = ProjectData();
-    for (const auto& c : cases) {
-        WriteText(temp.Path() / "m.json", c.text);
-        const std::string error = LoadError([&] { HeadlessMatch::Load(temp.Path() / "m.json", *sheet); });
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
-    }
-}
 
 TEST(HeadlessBattle, CommandsRunTenTicksAfterTheirIssueTick)
 {

@@ -253,7 +253,7 @@ TEST(LJson, MisfitsAndMalformedTextFailWithFormatError)
         LJson::FromJson<Unit>(R"({"parts":[{},{"level":"x"}]})");
         FAIL();
     } catch (const OstrelLib::FormatError& e) {
-        EXPECT_STREQ(e.what(), "JSON at $.parts[1].level: expected an integer, found a string");
+        EXPECT_STREQ(e.what(), "$.parts[1].level: expected an integer, found a string");
     }
     // Nesting deeper than 64 levels is refused rather than recursing without bound.
     EXPECT_THROW(LJson::Parse(std::string(100, '[') + std::string(100, ']')), OstrelLib::FormatError);
@@ -300,6 +300,75 @@ TEST(LJson, PrettyIndentsByTwoSpaces)
                                       "    \"a\": 1\n"
                                       "  }\n"
                                       "}");
+}
+
+// The message of the FormatError that reading `json` as T throws; empty when it throws none.
+template <class T> std::string StrictError(const char* json)
+{
+    try {
+        (void)LJson::FromJson<T>(json, false, OstrelLib::LJsonRead::Strict);
+    } catch (const OstrelLib::FormatError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(LJson, StrictReadingNamesUnknownMembersAndEnumTexts)
+{
+    const struct
+    {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"hp":1,"hpp":2})", R"($.hpp: unknown member (did you mean "hp"?))"},
+        {R"({"Hp":1})", R"($.Hp: unknown member (did you mean "hp"?))"},
+        {R"({"parts":[{},{"levle":1}]})", R"($.parts[1].levle: unknown member (did you mean "level"?))"},
+        {R"({"part":{"zzzzzz":1}})", "$.part.zzzzzz: unknown member (one of: level, name)"},
+        {R"({"kind":"Fo"})", R"($.kind: "Fo" names no member of Kind (did you mean "Foo"?))"},
+        {R"({"kind":"Qux"})", R"($.kind: "Qux" names no member of Kind (one of: Foo, Bar, Baz))"},
+        {R"({"kind":2.5})",
+         "$.kind: expected a member name of Kind or an integer, found a number with a fraction or exponent"},
+        {R"({"kind":null})", "$.kind: expected a member name of Kind or an integer, found null"},
+        // What the lenient rule reads strict reading reads the same.
+        {R"({"kind":"Bar, Baz","counts":{"any":1},"names":{"7":"x"}})", ""},
+        {R"({"kind":3})", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrictError<Unit>(c.json), c.message) << c.json;
+        EXPECT_NO_THROW(LJson::FromJson<Unit>(c.json)) << c.json;  // the lenient rule ignores them
+    }
+    EXPECT_EQ(LJson::FromJson<Unit>(R"({"kind":"Bar, Baz"})", false, OstrelLib::LJsonRead::Strict).kind,
+              static_cast<Kind>(6));
+
+    // Members go by their symbols when a map is in use.
+    SymbolMapScope scope(OstrelLib::LJsonSymbolMap{{"hp", "h"}});
+    EXPECT_EQ(StrictError<Unit>(R"({"h":1})"), "");
+    EXPECT_EQ(StrictError<Unit>(R"({"hp":1})"), R"($.hp: unknown member (did you mean "h"?))");
+}
+
+TEST(LJson, ParseNamesWhereTheTextGoesWrong)
+{
+    const struct
+    {
+        std::string json;
+        const char* message;  // the start of the message
+    } cases[] = {
+        {R"({"hp":1} x)", "extra text after the JSON document at line 1, column 10 (offset 9)"},
+        {"{\"hp\":1}\n\n{}", "extra text after the JSON document at line 3, column 1 (offset 10)"},
+        {"{\"hp\":1,\n \"id\": }", "malformed JSON at line 2, column 8 (offset 16): "},
+        {"{\"hp\":1", "malformed JSON at line 1, column 8 (offset 7): "},
+        {"", "no JSON document: the text is empty"},
+        {" \n\t", "no JSON document: the text is empty"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)LJson::Parse(c.json);
+            ADD_FAILURE() << c.json;
+        } catch (const OstrelLib::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.json << ": " << e.what();
+        }
+    }
+    EXPECT_TRUE(LJson::Parse(" {\"hp\":1} \n").is_object());  // blanks around the document
 }
 
 }  // namespace

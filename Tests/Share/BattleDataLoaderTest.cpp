@@ -1,0 +1,256 @@
+#include "OstrelLib/TempFolder.h"
+
+#include "Scripts/Share/BattleDataLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Tests run in the source root, where the project's data lives.
+namespace Torka {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBattleDir = fs::path("Data") / "Battle";
+
+void WriteText(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// A copy of the project's data folder that a test may spoil.
+struct DataFolderCopy
+{
+    OstrelTest::TempFolder temp;
+
+    DataFolderCopy()
+    {
+        for (const auto& entry : fs::directory_iterator(kBattleDir))
+            fs::copy_file(entry.path(), temp.Path() / entry.path().filename());
+    }
+    fs::path File(const std::string& table) const { return temp.Path() / (table + ".json"); }
+    // Replaces the first `from` of the table's file by `to`; the whole text for no `from`.
+    void Replace(const std::string& table, const char* from, const std::string& to) const
+    {
+        if (!from) {
+            WriteText(File(table), to);
+            return;
+        }
+        std::string text = BattleDataLoader::ReadTextFile(File(table));
+        const auto at = text.find(from);
+        if (at == std::string::npos)
+            throw std::runtime_error("no " + std::string(from) + " in " + table);
+        text.replace(at, std::string_view(from).size(), to);
+        WriteText(File(table), text);
+    }
+    // The message of the DataFileError that loading the folder throws; empty when it throws none.
+    std::string LoadError() const
+    {
+        try {
+            BattleDataLoader::LoadFolder(temp.Path());
+        } catch (const DataFileError& e) {
+            return e.what();
+        }
+        return {};
+    }
+};
+
+TEST(BattleDataLoader, TheProjectDataLoads)
+{
+    const auto sheet = BattleDataLoader::LoadFolder(kBattleDir);
+    EXPECT_EQ(sheet->Hash, BattleDataLoader::DataHash(*sheet));
+    EXPECT_NE(sheet->Hash, 0);
+    ASSERT_TRUE(sheet->Indices);
+    // One file per listed table of the datasheet, in listing order.
+    EXPECT_EQ(
+        BattleDataLoader::TableNames(),
+        (std::vector<std::string>{"UnitData", "WeaponData", "CardData", "CardSkillData", "CmdrCategoryData",
+                                  "CmdrSkillData", "EffectData", "BattlePlayStyle", "CostData",
+                                  "TeamPlayData", "BattleCommonData", "MapDesignData", "UnitGroupData"}));
+}
+
+// Each case spoils one file of a fresh copy and gives the whole message after the file's path.
+TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
+{
+    const struct
+    {
+        const char* table;
+        const char* from;  // none: the whole text
+        const char* to;
+        const char* message;
+    } cases[] = {
+        // The text itself.
+        {"CostData", "\"mpMaxPoint\": 10,", "\"mpMaxPoint\": 10",
+         "malformed JSON at line 6, column 5 (offset 84): syntax error"},
+        {"UnitData", "\"moveSpeed\": 1.6,", "\"moveSped\": 1.6,",
+         "$.US_Rifleman.moveSped: unknown member (did you mean \"moveSpeed\"?)"},
+        {"UnitData", "\"type\": \"infantry\"", "\"type\": \"spaceship\"",
+         "$.US_Rifleman.type: \"spaceship\" names no member of UnitType (one of: infantry, light, heavy, "
+         "building, object)"},
+        {"UnitData", "\"hp\": [160,", "\"hp\": [\"many\",",
+         "$.US_Rifleman.hp[0]: expected an integer, found a string"},
+        {"TeamPlayData", "\"contentStatus\": \"hide\"", "\"contentStatus\": \"hidden\"",
+         "$.contentStatus: \"hidden\" names no member of ContentStatus (did you mean \"hide\"?)"},
+        {"MapDesignData", "\"linkTo\": \"side\"", "\"linkto\": \"side\"",
+         "$[2].linkto: unknown member (did you mean \"linkTo\"?)"},
+        // Rows and their keys.
+        {"UnitData", "\"id\": \"US_Rifleman\"", "\"id\": \"US_Rifle\"",
+         "$.US_Rifleman: the row's id is \"US_Rifle\", not its key"},
+        {"UnitData", "\"_index\": 3,", "\"_index\": 2,",
+         "$.US_Gunner._index: 2 is the index of US_Rifleman too"},
+        {"CardData", "\"_index\": 0,", "\"_index\": -1,", "$.US_Rifleman._index: -1 is negative"},
+        // Every id column.
+        {"UnitData", "\"weapon\": \"US_Rifleman_Gun\"", "\"weapon\": \"US_Nothing\"",
+         "$.US_Rifleman.weapon: \"US_Nothing\" is not in WeaponData"},
+        {"UnitData", "\"id\": \"US_Rifleman\",", "\"id\": \"US_Rifleman\", \"secondWeapon\": \"US_Nothing\",",
+         "$.US_Rifleman.secondWeapon: \"US_Nothing\" is not in WeaponData"},
+        {"UnitData", "\"id\": \"US_Rifleman\",", "\"id\": \"US_Rifleman\", \"squadWeapon\": \"US_Nothing\",",
+         "$.US_Rifleman.squadWeapon: \"US_Nothing\" is not in WeaponData"},
+        {"UnitData", "\"id\": \"US_Rifleman\",",
+         "\"id\": \"US_Rifleman\", \"weaponIdOnDeath\": \"US_Nothing\",",
+         "$.US_Rifleman.weaponIdOnDeath: \"US_Nothing\" is not in WeaponData"},
+        {"UnitData", "\"id\": \"US_Rifleman\",",
+         "\"id\": \"US_Rifleman\", \"spawnOnDeathUnit\": \"US_Jeep|US_Ghost*2\",",
+         "$.US_Rifleman.spawnOnDeathUnit: \"US_Ghost\" of \"US_Jeep|US_Ghost*2\" is not in UnitData"},
+        {"UnitData", "\"id\": \"US_Rifleman\",", "\"id\": \"US_Rifleman\", \"trainingUnit\": \"US_Ghost\",",
+         "$.US_Rifleman.trainingUnit: \"US_Ghost\" of \"US_Ghost\" is not in UnitData"},
+        {"UnitData", "\"id\": \"US_Rifleman\",",
+         "\"id\": \"US_Rifleman\", \"spawnOnArriveUnit\": \"US_Jeep*-1\",",
+         "$.US_Rifleman.spawnOnArriveUnit: the count -1 of \"US_Jeep*-1\" is negative"},
+        {"UnitData", "\"id\": \"US_Rifleman\",",
+         "\"id\": \"US_Rifleman\", \"spawnOnEngageUnit\": \"US_Jeep+\",",
+         "$.US_Rifleman.spawnOnEngageUnit: \"US_Jeep+\" has an item without a unit id"},
+        {"UnitData", "\"id\": \"US_Rifleman\",", "\"id\": \"US_Rifleman\", \"effectIds\": \"Burn\",",
+         "$.US_Rifleman.effectIds: \"Burn\" of \"Burn\" is not in EffectData"},
+        {"WeaponData", "\"id\": \"US_Rifleman_Gun\",",
+         "\"id\": \"US_Rifleman_Gun\", \"effectId\": [\"\", \"Burn\"],",
+         "$.US_Rifleman_Gun.effectId[1]: \"Burn\" is not in EffectData"},
+        {"WeaponData", "\"id\": \"US_Rifleman_Gun\",",
+         "\"id\": \"US_Rifleman_Gun\", \"beforeEffectId\": [\"Burn\"],",
+         "$.US_Rifleman_Gun.beforeEffectId[0]: \"Burn\" is not in EffectData"},
+        {"WeaponData", "\"id\": \"US_Rifleman_Gun\",",
+         "\"id\": \"US_Rifleman_Gun\", \"selfEffectId\": \"Burn\",",
+         "$.US_Rifleman_Gun.selfEffectId: \"Burn\" is not in EffectData"},
+        {"WeaponData", "\"id\": \"US_Rifleman_Gun\",",
+         "\"id\": \"US_Rifleman_Gun\", \"spawnUnit\": \"US_Ghost\",",
+         "$.US_Rifleman_Gun.spawnUnit: \"US_Ghost\" of \"US_Ghost\" is not in UnitData"},
+        {"WeaponData", "\"id\": \"US_Rifleman_Gun\",",
+         "\"id\": \"US_Rifleman_Gun\", \"supplySquad\": \"US_Rifleman,US_Ghost\",",
+         "$.US_Rifleman_Gun.supplySquad: \"US_Ghost\" of \"US_Rifleman,US_Ghost\" is not in UnitData"},
+        {"CardData", "\"unit\": \"US_Gunner*2\"", "\"unit\": \"US_Ghost*2\"",
+         "$.US_Gunner.unit: \"US_Ghost\" of \"US_Ghost*2\" is not in UnitData"},
+        {"CardData", "\"id\": \"US_Jeep\",", "\"id\": \"US_Jeep\", \"cardSkillId\": \"Storm\",",
+         "$.US_Jeep.cardSkillId: \"Storm\" is not in CardSkillData"},
+        {"CardData", "\"cardType2\": \"normal\",\n    \"id\": \"US_Jeep\"",
+         "\"cardType2\": 7,\n    \"id\": \"US_Jeep\"",
+         "$.US_Jeep.cardType2: 7 is no CardType2 (normal 0, mirror 1, spell 2)"},
+        {"CardSkillData", nullptr,
+         R"({"Storm": {"id": "Storm", "skillType": "weaponAttack", "actionType": "ground", "value3": "US_Nothing"}})",
+         "$.Storm.value3: \"US_Nothing\" is not in WeaponData"},
+        {"CardSkillData", nullptr, R"({"Storm": {"id": "Storm", "effectId": "Burn"}})",
+         "$.Storm.effectId: \"Burn\" is not in EffectData"},
+        {"CmdrSkillData", nullptr, R"({"Rally": {"id": "Rally", "category": "US_Nobody"}})",
+         "$.Rally.category: \"US_Nobody\" is not in CmdrCategoryData"},
+        {"CmdrSkillData", nullptr,
+         R"({"Rally": {"id": "Rally", "category": "US_Hartley", "showMarkForUnitId": "X"}})",
+         "$.Rally.showMarkForUnitId: \"X\" is not in UnitData"},
+        {"CmdrSkillData", nullptr,
+         R"({"Rally": {"id": "Rally", "category": "US_Hartley", "effectId": "Burn"}})",
+         "$.Rally.effectId: \"Burn\" is not in EffectData"},
+        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}})",
+         "$.Burn.chainEffect: \"Smoke\" is not in EffectData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"free\"",
+         "$.normal.costId: \"free\" is not in CostData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"",
+         "\"costId\": \"normal\", \"spawnEffect\": [\"\", \"Fog, Burn\"]",
+         "$.normal.spawnEffect[1]: \"Fog\" of \"Fog, Burn\" is not in EffectData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"normal\", \"mainBaseEffect\": \"Burn\"",
+         "$.normal.mainBaseEffect: \"Burn\" is not in EffectData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"normal\", \"bunkerEffect\": \"Burn\"",
+         "$.normal.bunkerEffect: \"Burn\" is not in EffectData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"",
+         "\"costId\": \"normal\", \"effectMapping\": \"Burn -> Fog\"",
+         "$.normal.effectMapping: \"Burn\" is not in EffectData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"",
+         "\"costId\": \"normal\", \"skillMapping\": \"Rally => Cry\"",
+         "$.normal.skillMapping: \"Rally\" is not in CmdrSkillData"},
+        {"BattlePlayStyle", "\"costId\": \"normal\"",
+         "\"costId\": \"normal\", \"cardSkillMapping\": \"US_Jeep -> US_Tank\"",
+         "$.normal.cardSkillMapping: \"US_Tank\" is not in CardData"},
+        {"TeamPlayData", "\"playStyle\": \"normal\"", "\"playStyle\": \"duel\"",
+         "$.playStyle: \"duel\" is not in BattlePlayStyle"},
+        {"UnitGroupData", "\"unitId\": \"US_Rifleman,", "\"unitId\": \"US_Ghost,",
+         "$.Infantry_All.unitId: \"US_Ghost\" of "
+         "\"US_Ghost,US_Gunner,US_Bazooka,US_Ranger,GE_Grenadier,GE_MGTeam,"
+         "GE_Faustman,GE_Jaeger,SU_Strelok,SU_Maxim,SU_PTR,SU_Razved,GO_Legionary,GO_Bersa,GO_Lanza,GO_"
+         "Explorer\" "
+         "is not in UnitData"},
+        // Levels, speeds, ranges and counts.
+        {"UnitData", "\"hp\": [160, 173, 186, 198, 211, 224, 237, 250, 262, 275, 288, 301, 314, 326, 339]",
+         "\"hp\": [160]", "$.US_Rifleman.hp: 1 entries, levels 1 to 15 need 15"},
+        {"WeaponData", "\"light\": [6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13]", "\"light\": []",
+         "$.US_Rifleman_Gun.light: 0 entries, levels 1 to 15 need 15"},
+        {"UnitData", "\"moveSpeed\": 1.6,", "\"moveSpeed\": -1.6,",
+         "$.US_Rifleman.moveSpeed: -1.6 is negative"},
+        {"UnitData", "\"viewRange\": 6.5,", "\"viewRange\": -6.5,",
+         "$.US_Rifleman.viewRange: -6.5 is negative"},
+        {"WeaponData", "\"atkRangeMax\": 4.5,", "\"atkRangeMax\": -4.5,",
+         "$.US_Rifleman_Gun.atkRangeMax: -4.5 is negative"},
+        {"WeaponData", "\"atkSpeed\": 1.2,", "\"atkSpeed\": 1.2, \"projectileSpreadGuarantee\": -2,",
+         "$.US_Rifleman_Gun.projectileSpreadGuarantee: -2 is negative"},
+        {"CostData", "\"mpRecoverySpeed\": 2.8,", "\"mpRecoverySpeed\": -2.8,",
+         "$.normal.mpRecoverySpeed: -2.8 is negative"},
+        {"CostData", "\"mpMaxPoint\": 10,", "\"mpMaxPoint\": -10,", "$.normal.mpMaxPoint: -10 is negative"},
+        // What a battle cannot do without.
+        {"BattlePlayStyle", "\"normal\": {", "\"usual\": {",
+         "$.usual: the row's id is \"normal\", not its key"},
+        {"BattleCommonData", nullptr, "null", "$: the record is missing"},
+        {"MapDesignData", "[", "[null, ", "$[0]: null where an item is required"},
+    };
+    for (const auto& c : cases) {
+        DataFolderCopy copy;
+        copy.Replace(c.table, c.from, c.to);
+        EXPECT_EQ(copy.LoadError(), copy.File(c.table).string() + ": " + c.message)
+            << c.table << " / " << c.to;
+    }
+}
+
+TEST(BattleDataLoader, AFileThatIsNoDocumentIsNamed)
+{
+    DataFolderCopy copy;
+    WriteText(copy.File("CostData"), "{}\n{}\n");
+    EXPECT_EQ(copy.LoadError(), copy.File("CostData").string() +
+                                    ": extra text after the JSON document at line 2, column 1 (offset 3)");
+
+    WriteText(copy.File("CostData"), "\n");
+    EXPECT_EQ(copy.LoadError(), copy.File("CostData").string() + ": no JSON document: the text is empty");
+
+    fs::remove(copy.File("UnitData"));
+    fs::create_directory(copy.File("UnitData"));
+    EXPECT_EQ(copy.LoadError(), copy.File("UnitData").string() + ": is a folder, not a file");
+
+    fs::remove(copy.File("UnitData"));
+    EXPECT_EQ(copy.LoadError(), copy.File("UnitData").string() + ": no such file");
+
+    const fs::path none = copy.temp.Path() / "none";
+    EXPECT_THROW(
+        {
+            try {
+                BattleDataLoader::LoadFolder(none);
+            } catch (const DataFileError& e) {
+                EXPECT_EQ(std::string(e.what()), none.string() + ": no such folder");
+                throw;
+            }
+        },
+        DataFileError);
+}
+
+}  // namespace
+}  // namespace Torka
