@@ -253,9 +253,6 @@ public:
     int32_t FieldKey = 0;
     std::unique_ptr<ActorParty> mOwnParty;  // the party of a bare actor, which no squad owns
     std::unique_ptr<Torka::DamageAmplifier> mDamageAmplifier;
-    // Copies of the weapons of this actor's attacks that act in later ticks (prepared shots, bursts,
-    // flights), kept for the battle so that death infos and scheduled actions never outlive them.
-    std::vector<std::unique_ptr<WeaponInst>> mKeptWeapons;
 
     // Multicast events: subscribers run in the order they were added.
     Event SpawnEvent;  // raised once after initialisation, then cleared

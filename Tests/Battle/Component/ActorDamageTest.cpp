@@ -36,7 +36,7 @@ class ActorDamageTest : public AttackTest
 protected:
     ActorComp* victim = Spawn(Bob(), "T_Dummy", fixfloat(-8), fixfloat(3));
     ActorComp* shooter = Spawn(Alice(), "T_Rifleman", fixfloat(-8), fixfloat(-3));
-    std::unique_ptr<WeaponInst> gun = Weapon("W_Gun");
+    std::shared_ptr<WeaponInst> gun = Weapon("W_Gun");
 
     ActorDamageTest()
     {
@@ -172,7 +172,7 @@ TEST_F(ActorDamageTest, ASecondLethalHitInTheSameTickChangesNothing)
     victim->AddDamage(fixfloat(100), other, otherGun.get(), other->Pos(), fixangle());
     EXPECT_EQ(victim->HP(), 0);
     EXPECT_EQ(victim->DeathInfo()->Attacker, shooter);
-    EXPECT_EQ(victim->DeathInfo()->AttackWeapon, gun.get());
+    EXPECT_EQ(victim->DeathInfo()->AttackWeapon, gun);
     EXPECT_EQ(victim->DeathInfo()->AttackPos, shooter->Pos());
     EXPECT_EQ(renderer.events, std::vector<std::string>{"Hp " + victim->DebugName + " 100>0"});
     victim->AddHp(fixfloat(50));
@@ -245,7 +245,7 @@ TEST_F(ActorDamageTest, MaxHpIncreaseAndSimulationFullHp)
 class DamageAmplifierTest : public AttackTest
 {
 protected:
-    std::unique_ptr<WeaponInst> ramp = Weapon("W_Ramp");
+    std::shared_ptr<WeaponInst> ramp = Weapon("W_Ramp");
     DamageAmplifier amp;
 };
 
