@@ -280,5 +280,24 @@ TEST_F(DamageAmplifierTest, EachWeaponInstanceRampsAloneAndAWeaponWithoutRampPas
     EXPECT_EQ(amp.Entry(gun.get()), 0);
 }
 
+TEST_F(DamageAmplifierTest, AnInstanceMadeAfterAnotherWasFreedStartsItsOwnRamp)
+{
+    amp.AdjustAtk(fixfloat(1), ramp.get(), 100);
+    ramp.reset();
+    auto next = Weapon("W_Ramp");  // the allocator may hand it the freed instance's place
+    EXPECT_EQ(amp.AdjustAtk(fixfloat(1), next.get(), 105).RawValue(), 65536);
+}
+
+TEST_F(DamageAmplifierTest, ARampingWeaponWithoutASharedOwnerIsRefusedByName)
+{
+    WeaponInst unowned(WeaponType::main, sheet->WeaponData.at("W_Ramp").get(), 1);
+    try {
+        amp.AdjustAtk(fixfloat(1), &unowned, 100);
+        ADD_FAILURE() << "no error";
+    } catch (const OstrelLib::InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "WeaponInst.Handle: weapon W_Ramp is not held by a shared owner");
+    }
+}
+
 }  // namespace
 }  // namespace Torka::Test
