@@ -14,13 +14,13 @@ const WeaponData* GetWeaponData(const BattleDatasheet& sheet, std::string_view i
     return found == sheet.WeaponData.end() ? nullptr : found->second.get();
 }
 
-std::unique_ptr<WeaponInst> GetWeaponInst(const BattleDatasheet& sheet, std::string_view id, int32_t level,
+std::shared_ptr<WeaponInst> GetWeaponInst(const BattleDatasheet& sheet, std::string_view id, int32_t level,
                                           WeaponType type)
 {
     const WeaponData* data = GetWeaponData(sheet, id);
     if (!data)
         return nullptr;
-    return std::make_unique<WeaponInst>(type, data, level);
+    return std::make_shared<WeaponInst>(type, data, level);
 }
 
 }  // namespace Torka::BattleUtil

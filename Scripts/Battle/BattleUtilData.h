@@ -19,8 +19,8 @@ namespace Torka::BattleUtil {
 const WeaponData* GetWeaponData(const BattleDatasheet& sheet, std::string_view id);
 
 // A new weapon instance of the row at the level; none where GetWeaponData gives none. OutOfRangeError
-// when the row has no attack values for the level.
-std::unique_ptr<WeaponInst> GetWeaponInst(const BattleDatasheet& sheet, std::string_view id, int32_t level,
+// when the row has no attack values for the level. Shared: shots in flight keep their weapon alive.
+std::shared_ptr<WeaponInst> GetWeaponInst(const BattleDatasheet& sheet, std::string_view id, int32_t level,
                                           WeaponType type);
 
 }  // namespace Torka::BattleUtil

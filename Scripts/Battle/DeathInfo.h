@@ -4,6 +4,8 @@
 
 #include "Externals/OstrelLib/DVector.h"
 
+#include <memory>
+
 namespace Torka {
 
 class ActorComp;
@@ -14,7 +16,7 @@ class DeathInfo
 public:
     ActorComp* Attacker = nullptr;  // none after a kill without attacker
     OstrelLib::DVector2 AttackPos;
-    WeaponInst* AttackWeapon = nullptr;
+    std::shared_ptr<WeaponInst> AttackWeapon;  // held, since its holder may drop it before anyone reads it
     bool SelfDestruction = false;
 };
 

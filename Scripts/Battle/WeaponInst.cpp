@@ -63,4 +63,22 @@ bool WeaponInst::IsDirect() const
     return data->atkType == AtkType::projectile_Direct;
 }
 
+std::shared_ptr<WeaponInst> WeaponInst::Share()
+{
+    std::shared_ptr<WeaponInst> share = weak_from_this().lock();
+    if (!share)
+        throw OstrelLib::InvalidOperationError(
+            fmt::format("WeaponInst.Share: weapon {} is not held by a shared owner", data->id));
+    return share;
+}
+
+std::weak_ptr<const WeaponInst> WeaponInst::Handle() const
+{
+    std::weak_ptr<const WeaponInst> handle = weak_from_this();
+    if (handle.expired())
+        throw OstrelLib::InvalidOperationError(
+            fmt::format("WeaponInst.Handle: weapon {} is not held by a shared owner", data->id));
+    return handle;
+}
+
 }  // namespace Torka

@@ -1,4 +1,10 @@
 // A weapon in use at a level: its data row, its slot type and its attack values against each unit type.
+//
+// Instances are owned through std::shared_ptr by their holders (attack slots, squad weapons, spell cards,
+// death attacks). Whatever outlives the call that was handed a weapon (a shot in flight, a death info, an
+// attached effect) takes a share of that very instance, and the damage ramp tells instances apart by
+// owner: two instances of equal value keep two ramps, and a freed instance is never mistaken for a new
+// one at the same address.
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
@@ -22,7 +28,7 @@ OSTREL_ENUM(WeaponTypeBits, int32_t, TORKA_WEAPON_TYPE_BITS_LIST)
 struct WeaponData;
 class UnitSpawnParam;
 
-class WeaponInst
+class WeaponInst : public std::enable_shared_from_this<WeaponInst>
 {
 public:
     // Attack values from entry max(0, level - 1) of each attack array; the spawn expression parsed from
@@ -38,6 +44,13 @@ public:
     bool IsSupplyWeapon() const;
     bool IsMainWeapon() const { return type == WeaponType::main; }
     bool IsDirect() const;
+
+    // A share of this instance for a holder that outlives the call. InvalidOperationError naming the
+    // weapon when no std::shared_ptr owns the instance.
+    std::shared_ptr<WeaponInst> Share();
+    // A handle that tells this instance from every other one, freed ones included, without keeping it
+    // alive; the same error.
+    std::weak_ptr<const WeaponInst> Handle() const;
 
     WeaponType type = WeaponType::none;
     const WeaponData* data = nullptr;  // a datasheet row; never none

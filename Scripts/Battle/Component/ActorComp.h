@@ -214,8 +214,6 @@ public:
     int32_t LastDamageTick() const { return mLastDamageTick; }
     int32_t LastAttackTick() const { return mLastAttackTick; }
     const Torka::DeathInfo* DeathInfo() const { return mDeathInfo.get(); }
-    // The copies of this actor's weapons that shots of later ticks use (see mKeptWeapons).
-    std::vector<std::unique_ptr<WeaponInst>>& KeptWeapons() { return mKeptWeapons; }
     Torka::UnitFlag UnitFlag() const { return mUnitFlag; }
     bool IsBaseBuilding() const { return HasFlag(UnitFlag::baseBuilding); }
     bool IsMainBase() const { return HasFlag(UnitFlag::mainBuilding); }
@@ -266,9 +264,6 @@ private:
     bool mIsDozadiRid = false;
     std::unique_ptr<ActorParty> mOwnParty;  // the party of a bare actor, which no squad owns
     std::unique_ptr<Torka::DamageAmplifier> mDamageAmplifier;
-    // Copies of the weapons of this actor's attacks that act in later ticks (prepared shots, bursts,
-    // flights), kept for the battle so that death infos and scheduled actions never outlive them.
-    std::vector<std::unique_ptr<WeaponInst>> mKeptWeapons;
 
 public:
     // Multicast events: subscribers run in the order they were added.

@@ -126,7 +126,7 @@ void ActorComp::AddDamageDirect(int32_t damage, ActorComp* attacker, WeaponInst*
     if (mHP == 0 && mDeathInfo) {
         mDeathInfo->Attacker = attacker;
         mDeathInfo->AttackPos = attackPos;
-        mDeathInfo->AttackWeapon = weapon;
+        mDeathInfo->AttackWeapon = weapon ? weapon->Share() : nullptr;
     }
     bm.Renderer()->OnActorHpChanged(this, oldHP, mHP, attacker, weapon, isPlayHitEffect);
     bm.Debug().LogCompiled(BattleDebug::Type::Normal, bm.CurrentTick(),

@@ -100,9 +100,7 @@ void AttackComp::ChangeWeapon(const std::string& weaponId, bool fillCool, bool a
         throw OstrelLib::NullReferenceError(
             fmt::format("AttackComp.ChangeWeapon: no weapon \"{}\"", weaponId));
     mWeaponData = found->second.get();
-    if (mWeapon)
-        mRetiredWeapons.push_back(std::move(mWeapon));
-    mWeapon = std::make_unique<WeaponInst>(IsMainWeapon() ? WeaponType::main : WeaponType::sub, mWeaponData,
+    mWeapon = std::make_shared<WeaponInst>(IsMainWeapon() ? WeaponType::main : WeaponType::sub, mWeaponData,
                                            actor->Level());
     if (mTurret)
         mWeapon->turretIndex = mTurret->TurretIndex();
@@ -518,7 +516,9 @@ void AttackComp::FireWhenReady()
     actor->SetLastAttackTick();
     mAttackCool->Consume(1);
     ++mFireCount;
-    WeaponInst* weapon = mWeapon.get();
+    // Held to the end: the shot or its effects may change the slot's weapon.
+    const std::shared_ptr<WeaponInst> held = mWeapon;
+    WeaponInst* weapon = held.get();
     AttackMethod::ExecuteAttack(actor, mTarget, weapon, movingShot);
     if (!effects)
         return;

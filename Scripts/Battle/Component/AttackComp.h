@@ -194,7 +194,7 @@ public:
     // --- State (in declaration order); tests and the squad's goal choice read it ---
 
     const Torka::WeaponData* mWeaponData = nullptr;
-    std::unique_ptr<WeaponInst> mWeapon;
+    std::shared_ptr<WeaponInst> mWeapon;  // shared with the shots and death infos that still name it
     std::unique_ptr<PointCooltime> mAttackCool;
     TickCooltime mTargetUpdateCool{UpdateTargetTick, true, false};  // held in place: read every tick
     ActorComp* mTarget = nullptr;                                   // not owned
@@ -213,7 +213,6 @@ public:
     int32_t mFireCount = 0;
     bool mPreparing = false;
     bool mSecondRangeAttack = false;
-    std::vector<std::unique_ptr<WeaponInst>> mRetiredWeapons;  // replaced instances, kept for their users
 };
 
 }  // namespace Torka

@@ -89,23 +89,6 @@ void FireAtTarget(ActorComp* attacker, ActorComp* target, const DVector2& before
 
 }  // namespace
 
-WeaponInst* AttackMethod::KeepWeapon(ActorComp* attacker, const WeaponInst* weapon)
-{
-    auto& kept = attacker->KeptWeapons();
-    for (const auto& copy : kept) {
-        const WeaponInst& k = *copy;
-        if (copy.get() == weapon)
-            return copy.get();
-        if (k.type == weapon->type && k.data == weapon->data && k.level == weapon->level &&
-            k.spawnParam == weapon->spawnParam && k.turretIndex == weapon->turretIndex &&
-            k.atkValues == weapon->atkValues && k.ignoreAtkEffect == weapon->ignoreAtkEffect &&
-            k.forceFireWeaponSound == weapon->forceFireWeaponSound)
-            return copy.get();
-    }
-    kept.push_back(std::make_unique<WeaponInst>(*weapon));
-    return kept.back().get();
-}
-
 AttackComp* AttackMethod::MainAttackComp(const ActorComp* attacker)
 {
     return attacker->Get<AttackComp>();
@@ -163,10 +146,10 @@ void AttackMethod::ExecuteAttack(ActorComp* attacker, ActorComp* target, WeaponI
             main->SetPrepareState(true);
         attacker->Timer().Add(
             prepare,
-            [attacker, target, beforePos, kept = KeepWeapon(attacker, weapon)] {
+            [attacker, target, beforePos, held = weapon->Share()] {
                 if (AttackComp* main = MainAttackComp(attacker))
                     main->SetPrepareState(false);
-                FireAtTarget(attacker, target, beforePos, kept);
+                FireAtTarget(attacker, target, beforePos, held.get());
             },
             PendingAttackTag);
         return;
@@ -183,9 +166,8 @@ TimeAction::WaitSequence AttackMethod::PreparedAttack(ActorComp* attacker, Actor
         fixfloat prepare;
     };
     auto state = std::make_shared<State>();
-    return [state, attacker, target, beforePos,
-            kept = KeepWeapon(attacker, weapon)]() -> std::optional<fixfloat> {
-        WeaponInst* w = kept;
+    return [state, attacker, target, beforePos, held = weapon->Share()]() -> std::optional<fixfloat> {
+        WeaponInst* w = held.get();
         switch (state->step++) {
         case 0: {
             state->prepare = attacker->EffectComp()->GetPrepareSec(w);
@@ -207,7 +189,7 @@ TimeAction::WaitSequence AttackMethod::PreparedAttack(ActorComp* attacker, Actor
             }
             const fixfloat ratio = main ? main->AtkSpeedRatio() : fixfloat::One;
             const fixfloat burst = (Fix(w->data->projectileFireRate) * ratio) * w->data->projectileCount;
-            FireAtTarget(attacker, target, beforePos, kept);
+            FireAtTarget(attacker, target, beforePos, w);
             return std::max(burst, state->prepare);
         }
         default:

@@ -5,9 +5,10 @@
 //
 // Scheduling: prepared attacks and the later shots of a burst carry tag 400 (PendingAttackTag) and are
 // dropped by CancelPendingAttack; projectile flights run on the shooter's player's timer and drag
-// impacts on the shooter's timer, both with tag 0, and always land. Actions scheduled across ticks hold
-// a copy of the weapon kept by the attacker for the battle (KeepWeapon), so a weapon that its slot
-// replaces meanwhile, or a death info that names it, stays valid.
+// impacts on the shooter's timer, both with tag 0, and always land. Actions scheduled across ticks hold a
+// share of the weapon instance they were given (WeaponInst::Share), so a shot lands with that very
+// instance, on its damage ramp, even when its holder has replaced it meanwhile. Every weapon passed to
+// these operations is therefore held by a std::shared_ptr.
 //
 // Every random number comes from the battle's generator; the order of the draws is part of the lockstep
 // state.
@@ -101,7 +102,8 @@ public:
     // them: the presentation reports each hit through DoSplashAttack.
     static void ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon,
                                        const OstrelLib::DVector2& targetPos);
-    // One direct-fire shot: a renderer notice only.
+    // One direct-fire shot: a renderer notice only. A presentation that flies the shot keeps a share of
+    // the weapon (WeaponInst::Share) until it reports the hit.
     static void AddDirectProjectiles(ActorComp* shooter, const OstrelLib::DVector2& destPos,
                                      WeaponInst* weapon);
     // The splash: every candidate of the team filter and damage types that the first overlapping ring
@@ -127,9 +129,6 @@ public:
     static void DoDragAttackCenterSplash(ActorComp* shooter, const OstrelLib::DVector2& targetStartPos,
                                          OstrelLib::fixangle targetDir, WeaponInst* weapon);
 
-    // The attacker's kept copy of the weapon: an equal copy it already keeps, else a new one (the weapon
-    // itself when it is one of the kept copies). Valid for the battle.
-    static WeaponInst* KeepWeapon(ActorComp* attacker, const WeaponInst* weapon);
     // The attacker's main (slot 0) attack component, or none.
     static AttackComp* MainAttackComp(const ActorComp* attacker);
 };

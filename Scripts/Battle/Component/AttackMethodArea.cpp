@@ -70,15 +70,15 @@ void AttackMethod::ShootProjectiles(ActorComp* shooter, WeaponInst* weapon, cons
         start =
             targetPos.X > fixfloat::Zero ? ProjectileStartLocation::Normal : ProjectileStartLocation::Reverse;
     const fixangle flyingDir = BattleUtil::GetTeamDir(shooter->Team());
-    WeaponInst* const kept = KeepWeapon(shooter, weapon);
+    const std::shared_ptr<WeaponInst> held = weapon->Share();
     for (int32_t i = 0; i < weapon->data->projectileCount; ++i) {
         DVector2 point = targetPos;
         if (i >= weapon->data->projectileSpreadGuarantee)
             point = targetPos + Spread(shooter, weapon);
         shooter->Timer().Add(
             interval * i,
-            [shooter, point, kept, flyingDir, start] {
-                AddProjectile(shooter, point, kept, flyingDir, start);
+            [shooter, point, held, flyingDir, start] {
+                AddProjectile(shooter, point, held.get(), flyingDir, start);
             },
             PendingAttackTag);
     }
@@ -94,8 +94,8 @@ void AttackMethod::AddProjectile(ActorComp* shooter, const DVector2& destPos, We
     flight += Fix(weapon->data->projectileTime);
     shooter->Player()->Timer().Add(
         flight,
-        [shooter, destPos, kept = KeepWeapon(shooter, weapon), flyingDir] {
-            DoSplashAttack(shooter, destPos, kept, flyingDir);
+        [shooter, destPos, held = weapon->Share(), flyingDir] {
+            DoSplashAttack(shooter, destPos, held.get(), flyingDir);
         },
         0);
     Renderer(shooter).OnActorFireProjectile(shooter, destPos, flight, flyingDir, weapon, projStartType);
@@ -104,11 +104,11 @@ void AttackMethod::AddProjectile(ActorComp* shooter, const DVector2& destPos, We
 void AttackMethod::ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon, const DVector2& targetPos)
 {
     const fixfloat interval = BurstInterval(shooter, weapon);
-    WeaponInst* const kept = KeepWeapon(shooter, weapon);
+    const std::shared_ptr<WeaponInst> held = weapon->Share();
     for (int32_t i = 0; i < weapon->data->projectileCount; ++i) {
         const DVector2 point = targetPos + Spread(shooter, weapon);
         shooter->Timer().Add(
-            interval * i, [shooter, point, kept] { AddDirectProjectiles(shooter, point, kept); },
+            interval * i, [shooter, point, held] { AddDirectProjectiles(shooter, point, held.get()); },
             PendingAttackTag);
     }
 }
@@ -202,13 +202,13 @@ void AttackMethod::DoDragAttack(ActorComp* shooter, const DVector2& targetStartP
     const fixfloat interval = Fix(weapon->data->projectileFireRate);
     const fixfloat step = Fix(weapon->data->projectileSpreadRadius) / count;
     const DVector2 unit = targetDir.Vector();
-    WeaponInst* const kept = KeepWeapon(shooter, weapon);
+    const std::shared_ptr<WeaponInst> held = weapon->Share();
     for (int32_t i = 0; i < count; ++i) {
         const DVector2 point = targetStartPos + unit * (step * i);
         shooter->Timer().Add(
             interval * i,
-            [shooter, point, kept, targetDir] {
-                AddProjectile(shooter, point, kept, targetDir, ProjectileStartLocation::None);
+            [shooter, point, held, targetDir] {
+                AddProjectile(shooter, point, held.get(), targetDir, ProjectileStartLocation::None);
             },
             0);
     }
@@ -223,7 +223,7 @@ void AttackMethod::DoDragAttackCenterSplash(ActorComp* shooter, const DVector2& 
     const fixfloat interval = Fix(weapon->data->projectileFireRate);
     const float length = std::min(static_cast<float>(targetDir.RawValue()) / 10.0f, 5.0f);
     const DVector2 step = BattleUtil::GetTeamDir(shooter->Team()).Vector() * Fix(length);
-    WeaponInst* const kept = KeepWeapon(shooter, weapon);
+    const std::shared_ptr<WeaponInst> held = weapon->Share();
     for (int32_t i = 0; i < count; ++i) {
         int32_t k = (i + 1) / 2;
         if (i % 2 == 1)
@@ -231,8 +231,8 @@ void AttackMethod::DoDragAttackCenterSplash(ActorComp* shooter, const DVector2& 
         const DVector2 point = targetStartPos + step * k + Spread(shooter, weapon);
         shooter->Timer().Add(
             interval * i,
-            [shooter, point, kept, targetDir] {
-                AddProjectile(shooter, point, kept, targetDir, ProjectileStartLocation::None);
+            [shooter, point, held, targetDir] {
+                AddProjectile(shooter, point, held.get(), targetDir, ProjectileStartLocation::None);
             },
             0);
     }

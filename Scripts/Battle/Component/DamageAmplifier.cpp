@@ -17,7 +17,7 @@ fixfloat DamageAmplifier::AdjustAtk(fixfloat atk, const WeaponInst* weapon, int3
     const WeaponData& data = *weapon->data;
     if (data.amplifyRate == 0.0f || data.amplifySec == 0.0f)
         return atk;
-    int32_t& entry = mAmplifies[weapon];
+    int32_t& entry = mAmplifies[weapon->Handle()];
     const auto packed = static_cast<uint32_t>(entry);
     const auto last = static_cast<int32_t>(packed & 0xFFFFu);
     const uint32_t count = packed >> 16;
@@ -34,7 +34,9 @@ fixfloat DamageAmplifier::AdjustAtk(fixfloat atk, const WeaponInst* weapon, int3
 
 int32_t DamageAmplifier::Entry(const WeaponInst* weapon) const
 {
-    const auto found = mAmplifies.find(weapon);
+    if (!weapon)
+        return 0;
+    const auto found = mAmplifies.find(weapon->weak_from_this());
     return found == mAmplifies.end() ? 0 : found->second;
 }
 

@@ -134,11 +134,11 @@ void AttackOnDeathComp::Init()
 
 void AttackOnDeathComp::Do()
 {
-    const std::unique_ptr<WeaponInst> weapon = BattleUtil::GetWeaponInst(
+    // Shared: the death infos and effects of the units it hits keep it beyond this call.
+    const std::shared_ptr<WeaponInst> weapon = BattleUtil::GetWeaponInst(
         Datasheet(), mActor->UnitData()->weaponIdOnDeath, mActor->Level(), WeaponType::main);
-    // The kept copy outlives this call: the death infos of the units it kills name it.
     if (weapon)
-        AttackMethod::DoSplashAttack(mActor, mActor->Pos(), AttackMethod::KeepWeapon(mActor, weapon.get()));
+        AttackMethod::DoSplashAttack(mActor, mActor->Pos(), weapon.get());
 }
 
 }  // namespace Torka

@@ -8,6 +8,7 @@
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 #include "Scripts/Battle/Component/EffectStatKinds.h"
+#include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
 #include <algorithm>
@@ -15,6 +16,15 @@
 namespace Torka {
 
 using OstrelLib::fixfloat;
+
+// ---- EffectParam -------------------------------------------------------------------------------------
+
+EffectParam::EffectParam(ActorComp* attacker, const OstrelLib::DVector2& attackPos, WeaponInst* attackWeapon,
+                         fixfloat duration)
+    : Attacker(attacker), AttackPos(attackPos), AttackWeapon(attackWeapon ? attackWeapon->Share() : nullptr),
+      Duration(duration)
+{
+}
 
 // ---- EffectGatherContext ---------------------------------------------------------------------------
 

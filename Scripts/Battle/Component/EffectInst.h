@@ -28,20 +28,19 @@ class WeaponInst;
 struct EffectData;
 
 // What caused an attached effect. The all-zero param (no attacker, position (0, 0), no weapon,
-// duration 0 = the data's duration) is what most callers pass.
+// duration 0 = the data's duration) is what most callers pass. The weapon is held: an effect outlives the
+// hit that attached it, and its weapon's holder may drop the weapon meanwhile.
 struct EffectParam
 {
     ActorComp* Attacker = nullptr;
     OstrelLib::DVector2 AttackPos;
-    WeaponInst* AttackWeapon = nullptr;
+    std::shared_ptr<WeaponInst> AttackWeapon;
     OstrelLib::fixfloat Duration;
 
     EffectParam() = default;
+    // A weapon must be held by a std::shared_ptr (WeaponInst::Share fails otherwise).
     EffectParam(ActorComp* attacker, const OstrelLib::DVector2& attackPos, WeaponInst* attackWeapon,
-                OstrelLib::fixfloat duration)
-        : Attacker(attacker), AttackPos(attackPos), AttackWeapon(attackWeapon), Duration(duration)
-    {
-    }
+                OstrelLib::fixfloat duration);
 };
 
 // The accumulator of one stat query: ratio parts are summed and applied to the pivot with one product,

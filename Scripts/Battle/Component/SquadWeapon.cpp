@@ -119,20 +119,22 @@ bool SquadWeapon::AttackSquadWeapon()
     mLastAttackTarget = target;
     if (!leader->EffectComp()->GetAtkHold())
         shooter->LookTo(target->Pos());
-    AttackMethod::ExecuteAttack(shooter, target, mWeapon.get(), false);
+    // Held to the end: the shot or its effects may change the squad weapon.
+    const std::shared_ptr<WeaponInst> weapon = mWeapon;
+    AttackMethod::ExecuteAttack(shooter, target, weapon.get(), false);
     if (mFireCount == 1)
         shooter->EffectComp()->ActivateFirstAttack();
     mCooltime.Restart();
     shooter->SetLastAttackTick();
     mFiringActor = shooter;
     shooter->Timer().Add(
-        fixfloat::FromFloat(mWeapon->data->prepareSec), [this] { mFiringActor = nullptr; }, 0);
+        fixfloat::FromFloat(weapon->data->prepareSec), [this] { mFiringActor = nullptr; }, 0);
     ++mFireCount;
     // A copy: the usage event may change the squad.
     const std::vector<ActorComp*> members(mParty->Members().begin(), mParty->Members().end());
     for (ActorComp* member : members)
         if (member->IsAlive())
-            member->EffectComp()->UpdateWeaponUsage(mWeapon.get());
+            member->EffectComp()->UpdateWeaponUsage(weapon.get());
     return true;
 }
 
@@ -151,13 +153,11 @@ void SquadWeapon::ChangeSquadWeapon(const std::string& newWeaponId, bool fillCoo
     ActorComp* leader = mParty->Leader();
     if (!leader)
         return;
-    std::unique_ptr<WeaponInst> weapon =
+    std::shared_ptr<WeaponInst> weapon =
         BattleUtil::GetWeaponInst(leader->Datasheet(), newWeaponId, leader->Level(), WeaponType::squad);
     if (!weapon)
         return;
     weapon->forceFireWeaponSound = forceFireWeaponSound;
-    if (mWeapon)
-        mRetiredWeapons.push_back(std::move(mWeapon));
     mWeapon = std::move(weapon);
     if (affectCool)
         mCooltime = PointCooltime(fillCool ? 1 : 0, 1, fixfloat::FromFloat(mWeapon->data->atkSpeed));

@@ -48,15 +48,13 @@ public:
     ActorComp* LastAttackTarget() const { return mLastAttackTarget; }
 
     ActorParty* mParty;
-    std::unique_ptr<WeaponInst> mWeapon;
+    std::shared_ptr<WeaponInst> mWeapon;  // shared with the shots and death infos that still name it
     PointCooltime mCooltime{1, 1, OstrelLib::fixfloat::Zero};
     ActorComp* mFiringActor = nullptr;
     ActorComp* mLastAttackTarget = nullptr;
     QueryActorParam mQueryParam;
     ActorComp* mPriorTarget = nullptr;
     int32_t mFireCount = 0;
-    // Weapons replaced by ChangeSquadWeapon: shots and death infos may still name them.
-    std::vector<std::unique_ptr<WeaponInst>> mRetiredWeapons;
 };
 
 }  // namespace Torka

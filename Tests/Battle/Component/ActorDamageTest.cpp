@@ -37,7 +37,7 @@ class ActorDamageTest : public AttackTest
 protected:
     ActorComp* victim = Spawn(Bob(), "T_Dummy", fixfloat(-8), fixfloat(3));
     ActorComp* shooter = Spawn(Alice(), "T_Rifleman", fixfloat(-8), fixfloat(-3));
-    std::unique_ptr<WeaponInst> gun = Weapon("W_Gun");
+    std::shared_ptr<WeaponInst> gun = Weapon("W_Gun");
 
     ActorDamageTest()
     {
@@ -174,7 +174,7 @@ TEST_F(ActorDamageTest, ASecondLethalHitInTheSameTickChangesNothing)
     victim->AddDamage(fixfloat(100), other, otherGun.get(), other->Pos(), fixangle());
     EXPECT_EQ(victim->HP(), 0);
     EXPECT_EQ(victim->DeathInfo()->Attacker, shooter);
-    EXPECT_EQ(victim->DeathInfo()->AttackWeapon, gun.get());
+    EXPECT_EQ(victim->DeathInfo()->AttackWeapon, gun);
     EXPECT_EQ(victim->DeathInfo()->AttackPos, shooter->Pos());
     EXPECT_EQ(renderer.events, std::vector<std::string>{"Hp " + victim->DebugName + " 100>0"});
     victim->AddHp(fixfloat(50));
@@ -247,7 +247,7 @@ TEST_F(ActorDamageTest, MaxHpIncreaseAndSimulationFullHp)
 class DamageAmplifierTest : public AttackTest
 {
 protected:
-    std::unique_ptr<WeaponInst> ramp = Weapon("W_Ramp");
+    std::shared_ptr<WeaponInst> ramp = Weapon("W_Ramp");
     DamageAmplifier amp;
 };
 
@@ -280,6 +280,25 @@ TEST_F(DamageAmplifierTest, EachWeaponInstanceRampsAloneAndAWeaponWithoutRampPas
     EXPECT_EQ(amp.AdjustAtk(fixfloat(10), gun.get(), 102), fixfloat(10));
     EXPECT_EQ(amp.AdjustAtk(fixfloat(10), gun.get(), 103), fixfloat(10));
     EXPECT_EQ(amp.Entry(gun.get()), 0);
+}
+
+TEST_F(DamageAmplifierTest, AnInstanceMadeAfterAnotherWasFreedStartsItsOwnRamp)
+{
+    amp.AdjustAtk(fixfloat(1), ramp.get(), 100);
+    ramp.reset();
+    auto next = Weapon("W_Ramp");  // the allocator may hand it the freed instance's place
+    EXPECT_EQ(amp.AdjustAtk(fixfloat(1), next.get(), 105).RawValue(), 65536);
+}
+
+TEST_F(DamageAmplifierTest, ARampingWeaponWithoutASharedOwnerIsRefusedByName)
+{
+    WeaponInst unowned(WeaponType::main, sheet->WeaponData.at("W_Ramp").get(), 1);
+    try {
+        amp.AdjustAtk(fixfloat(1), &unowned, 100);
+        ADD_FAILURE() << "no error";
+    } catch (const OstrelLib::InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "WeaponInst.Handle: weapon W_Ramp is not held by a shared owner");
+    }
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(AttackCompTest, TwoUnitsFightUntilOneDiesAndTheDeadLeavesAtTheEndOfTheFie
     EXPECT_EQ(deaths, (std::vector<std::string>{"PartyDestroyed T_Rifleman", "DeathEvent kills 0",
                                                 "ActorDestroyed T_Rifleman", "then kills 1 onField false"}));
     EXPECT_EQ(enemy->DeathInfo()->Attacker, rifleman);
-    EXPECT_EQ(enemy->DeathInfo()->AttackWeapon, Attack(rifleman).Weapon());
+    EXPECT_EQ(enemy->DeathInfo()->AttackWeapon.get(), Attack(rifleman).Weapon());
     EXPECT_EQ(Alice().QuestCounter().UnitKillsCounts.at("T_Rifleman"), 1);
     RunTicks(15);
     EXPECT_EQ(Attack(rifleman).FireCount(), 3);  // nothing left to shoot at

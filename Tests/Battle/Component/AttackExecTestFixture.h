@@ -105,10 +105,10 @@ protected:
         actor->SetPos(pos, actor->Dir());
         return actor;
     }
-    // A weapon instance of the sheet's row at level 1.
-    std::unique_ptr<WeaponInst> Weapon(const std::string& id, WeaponType type = WeaponType::main) const
+    // A weapon instance of the sheet's row at level 1, held as the battle's weapon holders hold theirs.
+    std::shared_ptr<WeaponInst> Weapon(const std::string& id, WeaponType type = WeaponType::main) const
     {
-        return std::make_unique<WeaponInst>(type, sheet->WeaponData.at(id).get(), 1);
+        return std::make_shared<WeaponInst>(type, sheet->WeaponData.at(id).get(), 1);
     }
     // Rebuilds the field's grid (and ticks the field once) so that area queries see the actors.
     void RefreshGrid() { bm->Field().Tick(); }

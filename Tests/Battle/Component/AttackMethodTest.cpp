@@ -49,6 +49,17 @@ protected:
 
         sheet->WeaponData["W_Shot"] = AttackWeapon("W_Shot", 7);
 
+        auto rampShell = AttackWeapon("W_RampShell", 100);
+        rampShell->splashRange = {1.0f};
+        rampShell->splashAtkRate = {1.0f};
+        rampShell->projectileCount = 1;
+        rampShell->projectileSpeed = 2.0f;
+        rampShell->amplifySec = 1.0f;
+        rampShell->amplifyRate = 0.1f;
+        rampShell->amplifyMax = 0.5f;
+        sheet->WeaponData[rampShell->id] = rampShell;
+        sheet->UnitData["GE_Bulk"] = MakeUnit("GE_Bulk", UnitType::infantry, 999);
+
         auto wide = MakeUnit("GE_Wide", UnitType::heavy, 500);
         wide->moveWidth = 6.0f;
         wide->moveHeight = 6.0f;
@@ -182,6 +193,53 @@ TEST_F(AttackMethodTest, ProjectileOfADeadShooterStillLandsCreditedToIt)
     EXPECT_EQ(target->DeathInfo()->Attacker, gunner);
     ASSERT_NE(target->DeathInfo()->AttackWeapon, nullptr);
     EXPECT_EQ(target->DeathInfo()->AttackWeapon->data->id, "W_Shell");
+}
+
+// The damage ramp follows the weapon instance a shot was fired with: not the shooter, not the value.
+TEST_F(AttackMethodTest, ProjectileHitsRampPerWeaponInstance)
+{
+    const struct
+    {
+        const char* name;
+        int32_t shooterOf[4];
+        int32_t weaponOf[4];
+        std::vector<int32_t> damages;  // 1.0, 1.1, 1.2 ... times 100 along one ramp
+    } cases[] = {
+        {"one instance fired by two shooters keeps one ramp",
+         {0, 1, 0, 1},
+         {0, 0, 0, 0},
+         {100, 110, 120, 130}},
+        {"two equal instances of one shooter keep a ramp each",
+         {0, 0, 0, 0},
+         {0, 1, 0, 1},
+         {100, 100, 110, 110}},
+    };
+    int32_t start = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActorComp* gunners[] = {Spawn("US_Gunner", 0, At(-1, 0)), Spawn("US_Gunner", 0, At(1, 0))};
+        ActorComp* target = Spawn("GE_Bulk", 1, At(0, 4));
+        RefreshGrid();
+        std::vector<std::shared_ptr<WeaponInst>> weapons = {Weapon("W_RampShell"), Weapon("W_RampShell")};
+        for (int32_t shot = 0; shot < 4; ++shot) {  // two ticks apart, each flying about 2 s
+            bm->SetTick(start + 2 * shot);
+            AttackMethod::FireWeapon(gunners[c.shooterOf[shot]], target->Pos(),
+                                     weapons[static_cast<std::size_t>(c.weaponOf[shot])].get());
+        }
+        weapons.clear();  // the shots in flight hold their instances
+        std::vector<int32_t> damages;
+        for (int32_t tick = start + 1; tick <= start + 40; ++tick) {
+            const int32_t hp = target->HP();
+            RunTimer(Player(0).Timer(), tick, tick);
+            if (target->HP() != hp)
+                damages.push_back(hp - target->HP());
+        }
+        EXPECT_EQ(damages, c.damages);
+        for (ActorComp* actor : {gunners[0], gunners[1], target})
+            actor->MakeDeath(false);
+        RefreshGrid();
+        start += 100;
+    }
 }
 
 TEST_F(AttackMethodTest, DirectFireHurtsOnlyThroughThePresentationsReport)

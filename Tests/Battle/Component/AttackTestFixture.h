@@ -132,10 +132,10 @@ protected:
         spawn->SetSpawnPos(OstrelLib::DVector2(x, y));
         return bm->Command().SpawnActor(spawn);
     }
-    // A weapon instance of a datasheet row at level 1.
-    std::unique_ptr<WeaponInst> Weapon(const char* id) const
+    // A weapon instance of a datasheet row at level 1, held as the battle's weapon holders hold theirs.
+    std::shared_ptr<WeaponInst> Weapon(const char* id) const
     {
-        return std::make_unique<WeaponInst>(WeaponType::main, sheet->WeaponData.at(id).get(), 1);
+        return std::make_shared<WeaponInst>(WeaponType::main, sheet->WeaponData.at(id).get(), 1);
     }
     // Runs battle ticks 1, 2, ... after the last one run.
     void RunTicks(int32_t count)
