@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                   "then the battle log with --log. A tick that failed and a command that was skipped are\n"
                   "shown on standard error as \"tick T: ...\".\n"
                   "Exit: 0 done, 1 a file cannot be read or loaded, 3 a tick failed or a command was\n"
-                  "skipped (0 with --keep-going), 105-109 a bad command line.");
+                  "skipped (0 with --keep-going), 100 and above a bad command line (CLI11's codes).");
     battleCmd->add_option("--seed", battle.seed, "Random seed (replaces the match file's)");
     battleCmd->add_option("--match", battle.match, "Match file: players, decks, seed, style and commands");
     battleCmd->add_option("--data", battle.data, "Data folder (holding Battle/ and demo_match.json)");
