@@ -57,7 +57,7 @@ struct BattleOptions
 
 // Exit codes of `torka battle`.
 constexpr int kExitOk = 0;
-constexpr int kExitBadInput = 1;  // a file that cannot be read or loaded
+constexpr int kExitBadInput = 1;  // a file that cannot be read or loaded, or a match that cannot start
 constexpr int kExitTickFailed = 3;
 
 // Installs an exception reporter for the lifetime of the object (the battle field's own guards report
@@ -89,9 +89,10 @@ int RunBattle(const BattleOptions& options, const char* argv0)
         battle = std::make_unique<Torka::HeadlessBattle>(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
         if (options.seed)
             battle->SetRandSeed(*options.seed);
-        Torka::HeadlessBattle& b = *battle;
         ScopedExceptionReporter reporter(
-            [&b](const std::string& prefix, const std::exception& e) { b.AddTickFailure(prefix + e.what()); });
+            [target = battle.get()](const std::string& prefix, const std::exception& e) {
+                target->AddTickFailure(prefix + e.what());
+            });
         text = battle->RunToText(options.hashes, options.digests);
     } catch (const std::exception& e) {
         // A file that cannot be loaded, or a match that cannot start.
