@@ -86,7 +86,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
         const auto sheet = Torka::BattleDataLoader::LoadFolder(dataDir / "Battle");
         const fs::path matchFile =
             options.match.empty() ? dataDir / "demo_match.json" : fs::path(options.match);
-        battle = std::make_unique<Torka::HeadlessBattle>(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
+        battle =
+            std::make_unique<Torka::HeadlessBattle>(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
         if (options.seed)
             battle->SetRandSeed(*options.seed);
         ScopedExceptionReporter reporter(
@@ -119,16 +120,17 @@ int main(int argc, char** argv)
 
     BattleOptions battle;
     CLI::App* battleCmd = app.add_subcommand(
-        "battle", "Run a battle without a screen and print its result.\n"
-                  "Data: --data DIR, else <program dir>/Data or <program dir>/../Data (the first holding\n"
-                  "Battle/UnitData.json). The tables are read from DIR/Battle/*.json, the match from\n"
-                  "--match FILE or DIR/demo_match.json.\n"
-                  "Output: for every 10th tick a line \"TICK HASH\" with --hashes, then a line\n"
-                  "\"TICK DIGEST\" with --digest; then \"result: blue=B red=R winner=blue|red|draw ticks=T\";\n"
-                  "then the battle log with --log. A tick that failed and a command that was skipped are\n"
-                  "shown on standard error as \"tick T: ...\".\n"
-                  "Exit: 0 done, 1 a file cannot be read or loaded, 3 a tick failed or a command was\n"
-                  "skipped (0 with --keep-going), 100 and above a bad command line (CLI11's codes).");
+        "battle",
+        "Run a battle without a screen and print its result.\n"
+        "Data: --data DIR, else <program dir>/Data or <program dir>/../Data (the first holding\n"
+        "Battle/UnitData.json). The tables are read from DIR/Battle/*.json, the match from\n"
+        "--match FILE or DIR/demo_match.json.\n"
+        "Output: for every 10th tick a line \"TICK HASH\" with --hashes, then a line\n"
+        "\"TICK DIGEST\" with --digest; then \"result: blue=B red=R winner=blue|red|draw ticks=T\";\n"
+        "then the battle log with --log. A tick that failed and a command that was skipped are\n"
+        "shown on standard error as \"tick T: ...\".\n"
+        "Exit: 0 done, 1 a file cannot be read or loaded, 3 a tick failed or a command was\n"
+        "skipped (0 with --keep-going), 100 and above a bad command line (CLI11's codes).");
     battleCmd->add_option("--seed", battle.seed, "Random seed (replaces the match file's)");
     battleCmd->add_option("--match", battle.match, "Match file: players, decks, seed, style and commands");
     battleCmd->add_option("--data", battle.data, "Data folder (holding Battle/ and demo_match.json)");

@@ -19,7 +19,8 @@ namespace {
 template <class Row> Row ReadRoundTrip(const std::string& text)
 {
     Row row = OstrelLib::LJson::FromJson<Row>(text);
-    const std::string once = OstrelLib::LJson::ToJson(OstrelLib::LJson::FromJson<Row>(OstrelLib::LJson::ToJson(row)));
+    const std::string once =
+        OstrelLib::LJson::ToJson(OstrelLib::LJson::FromJson<Row>(OstrelLib::LJson::ToJson(row)));
     if (OstrelLib::LJson::ToJson(OstrelLib::LJson::FromJson<Row>(once)) != once)
         std::abort();
     return row;

@@ -44,7 +44,9 @@ UnitSpawnParam::UnitSpawnParam(std::string_view spawnExpr)
             const auto star = alternative.find('*');
             const auto left = OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(0, star));
             const int32_t count =
-                star == std::string_view::npos ? 1 : ParseCount(OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(star + 1)));
+                star == std::string_view::npos
+                    ? 1
+                    : ParseCount(OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(star + 1)));
             const auto id = OstrelLib::LExtenstion::TrimAsciiBlanks(left.substr(0, left.find('(')));
             mUnitSpawnInfos.push_back({std::string(id), count, static_cast<int32_t>(alternatives.size())});
         }

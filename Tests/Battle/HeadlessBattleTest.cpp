@@ -210,9 +210,13 @@ TEST(BattleStateDigest, SeesPositionsHeadingsHPAndRandomDraws)
     } cases[] = {
         {"a random draw", [](BattleMachine& bm, ActorComp&) { bm.Random().RandUInt(); }},
         {"a step of one raw unit",
-         [](BattleMachine&, ActorComp& a) { a.mPos.X = OstrelLib::fixfloat::FromValue(a.mPos.X.RawValue() + 1); }},
+         [](BattleMachine&, ActorComp& a) {
+             a.mPos.X = OstrelLib::fixfloat::FromValue(a.mPos.X.RawValue() + 1);
+         }},
         {"a turn of one raw unit",
-         [](BattleMachine&, ActorComp& a) { a.mDir = OstrelLib::fixangle::FromValue(a.mDir.RawValue() + 1); }},
+         [](BattleMachine&, ActorComp& a) {
+             a.mDir = OstrelLib::fixangle::FromValue(a.mDir.RawValue() + 1);
+         }},
         {"one HP less", [](BattleMachine&, ActorComp& a) { --a.mHP; }},
     };
     const auto sheet = ProjectData();
@@ -277,7 +281,8 @@ ProgramRun RunTorka(const std::string& args)
     const fs::path errFile = temp.Path() / "stderr.txt";
     ProgramRun run;
     int status = -1;
-    run.out = ReadCommand(std::string("'") + TORKA_EXE + "' " + args + " 2>'" + errFile.string() + "'", status);
+    run.out =
+        ReadCommand(std::string("'") + TORKA_EXE + "' " + args + " 2>'" + errFile.string() + "'", status);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = ReadText(errFile);
     return run;
@@ -293,7 +298,8 @@ TEST(HeadlessBattle, TheProgramPrintsTheSameTraceInEveryProcess)
     EXPECT_EQ(RunProgram("battle --hashes " + kDataOption, status), first);
     EXPECT_EQ(first, DemoText());
     EXPECT_EQ(RunProgram("battle --hashes " + kDataOption + " --seed 99", status), DemoText(nullptr, 99));
-    EXPECT_EQ(RunProgram("battle --digest " + kDataOption, status), ReadText(kTraceDir / "demo_battle_digest.txt"));
+    EXPECT_EQ(RunProgram("battle --digest " + kDataOption, status),
+              ReadText(kTraceDir / "demo_battle_digest.txt"));
 }
 
 // Player 0 plays each card of its deck by id at tick 1: the four cards that are not in the hand then are
@@ -303,11 +309,11 @@ TEST(HeadlessBattle, TheProgramShowsSkippedCommandsAndFailsUnlessToldToKeepGoing
     std::string text = ReadText(kDataDir / "demo_match.json");
     const std::string commands = "\"Commands\": [";
     text.resize(text.find(commands) + commands.size());
-    const char* cards[] = {"US_Rifleman", "US_Gunner", "US_Jeep", "US_Halftrack",
-                           "US_Bazooka", "US_Ranger", "US_Bulwark", "US_Howitzer"};
+    const char* cards[] = {"US_Rifleman", "US_Gunner", "US_Jeep",    "US_Halftrack",
+                           "US_Bazooka",  "US_Ranger", "US_Bulwark", "US_Howitzer"};
     for (const char* card : cards)
-        text += std::string(card == cards[0] ? "" : ",") + "{\"Tick\": 1, \"Player\": 0, \"Card\": \"" + card +
-                "\", \"X\": -7.0, \"Y\": -6.0, \"Entrance\": 8}";
+        text += std::string(card == cards[0] ? "" : ",") + "{\"Tick\": 1, \"Player\": 0, \"Card\": \"" +
+                card + "\", \"X\": -7.0, \"Y\": -6.0, \"Entrance\": 8}";
     text += "]}";
     OstrelTest::TempFolder temp;
     const fs::path match = temp.Path() / "skip_match.json";
@@ -317,7 +323,8 @@ TEST(HeadlessBattle, TheProgramShowsSkippedCommandsAndFailsUnlessToldToKeepGoing
     const ProgramRun failed = RunTorka(args);
     EXPECT_EQ(failed.exitCode, 3) << failed.err;
     std::size_t lines = 0;
-    for (std::size_t at = 0; (at = failed.err.find("tick 1: command skipped: card US_", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0;
+         (at = failed.err.find("tick 1: command skipped: card US_", at)) != std::string::npos; ++at)
         ++lines;
     EXPECT_EQ(lines, 4u) << failed.err;
     EXPECT_NE(failed.err.find(" is not in the hand of player 0\n"), std::string::npos) << failed.err;
