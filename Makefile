@@ -1,21 +1,33 @@
 # Whole set-up on a fresh Debian 12 machine: `make run` (the main job) and `make test` (every test).
 SHELL := /bin/bash
-JOBS ?= $(shell nproc)
 BUILD ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+
+# Parallel jobs: one per core, but no more than the free memory holds at about 0.75 GiB per compile (an
+# ASan compile takes that much), and at least one. `make test JOBS=N` overrides.
+ifeq ($(origin JOBS),undefined)
+JOBS := $(shell n=$$(nproc); \
+	m=$$(awk '/^MemAvailable:/ { print int($$2 / 786432) }' /proc/meminfo 2>/dev/null); \
+	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; \
+	[ "$$n" -lt 1 ] && n=1; echo $$n)
+endif
 
 PACKAGES := g++ make cmake ninja-build pkg-config \
 	libboost-json1.81-dev libboost1.81-dev libtsl-ordered-map-dev libutfcpp-dev libfmt-dev \
 	zlib1g-dev libssl-dev libcurl4-openssl-dev libasio-dev libcpp-httplib-dev libpugixml-dev \
 	libcli11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+# The fuzz targets build with clang 14 and its libFuzzer runtime (libclang_rt.fuzzer comes with
+# libclang-rt-14-dev).
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-release test-asan bench fuzz format clean
+.PHONY: deps deps-fuzz configure build run test test-release test-asan bench fuzz format clean
 
-# Installs only what is missing; `apt-get update` runs once, and only then.
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# $(call install,PACKAGES): installs those that are missing; `apt-get update` runs once, and only then.
+define install
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -23,6 +35,13 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install,$(PACKAGES))
+
+deps-fuzz: deps
+	$(call install,$(FUZZ_PACKAGES))
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -35,7 +54,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only the program that it runs, not the tests and benchmarks.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target torka
 	./$(BUILD)/torka battle
 
 test-release: build
@@ -59,12 +80,37 @@ bench: deps
 	cmake --build $(BUILD_PGO) -j $(JOBS)
 	@for b in $(BUILD_PGO)/Bench/bench_*; do echo "== $$b"; $$b; done
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTORKA_FUZZ=ON -DBUILD_TESTING=OFF -DTORKA_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS)
+# Builds every libFuzzer target with clang and runs them all at once, each for FUZZ_SECONDS on its seed
+# corpus Fuzz/corpus/<target>/ (new inputs go to $(BUILD_FUZZ)/corpus/<target>/, crash inputs to
+# $(BUILD_FUZZ)/artifacts/). Fails when a target finds a crash, a leak or a broken invariant.
+FUZZ_SECONDS ?= 20
+fuzz: deps-fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DTORKA_FUZZ=ON -DBUILD_TESTING=OFF -DTORKA_BENCH=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@mkdir -p $(BUILD_FUZZ)/artifacts; pids=(); targets=(); \
+	for src in Fuzz/*.cpp; do \
+	  t=$$(basename $$src .cpp); mkdir -p $(BUILD_FUZZ)/corpus/$$t; \
+	  $(BUILD_FUZZ)/Fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD_FUZZ)/artifacts/$$t- $(BUILD_FUZZ)/corpus/$$t Fuzz/corpus/$$t \
+	    > $(BUILD_FUZZ)/$$t.log 2>&1 & \
+	  pids+=($$!); targets+=($$t); \
+	done; \
+	failed=0; \
+	for i in $${!pids[@]}; do \
+	  t=$${targets[$$i]}; \
+	  if wait $${pids[$$i]}; then \
+	    echo "$$t: $$(grep -o 'number_of_executed_units: *[0-9]*' $(BUILD_FUZZ)/$$t.log | grep -o '[0-9]*$$') inputs, nothing found"; \
+	  else \
+	    echo "$$t: FAILED (log: $(BUILD_FUZZ)/$$t.log)"; tail -n 40 $(BUILD_FUZZ)/$$t.log; failed=1; \
+	  fi; \
+	done; \
+	exit $$failed
 
+# Formats the tracked sources with the repository's .clang-format; installs clang-format first when it is
+# missing (by hand on Debian: apt-get install clang-format).
 format:
+	$(call install,clang-format)
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_PGO) build-fuzz
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_PGO) $(BUILD_FUZZ)

@@ -1,11 +1,14 @@
 // The torka program: runs the client's headless jobs from the command line.
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/TorkaServices.h"
 
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -47,24 +50,63 @@ struct BattleOptions
     std::string match;
     std::string data;
     bool hashes = false;
+    bool digests = false;
+    bool log = false;
+    bool keepGoing = false;
+};
+
+// Exit codes of `torka battle`.
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 1;  // a file that cannot be read or loaded, or a match that cannot start
+constexpr int kExitTickFailed = 3;
+
+// Installs an exception reporter for the lifetime of the object (the battle field's own guards report
+// the exceptions they catch through it) and restores the previous one.
+class ScopedExceptionReporter
+{
+public:
+    explicit ScopedExceptionReporter(Torka::ExceptionReporter reporter)
+        : mPrevious(Torka::SetExceptionReporter(std::move(reporter)))
+    {
+    }
+    ScopedExceptionReporter(const ScopedExceptionReporter&) = delete;
+    ScopedExceptionReporter& operator=(const ScopedExceptionReporter&) = delete;
+    ~ScopedExceptionReporter() { Torka::SetExceptionReporter(std::move(mPrevious)); }
+
+private:
+    Torka::ExceptionReporter mPrevious;
 };
 
 int RunBattle(const BattleOptions& options, const char* argv0)
 {
+    std::unique_ptr<Torka::HeadlessBattle> battle;
+    std::string text;
     try {
         const fs::path dataDir = FindDataDir(options.data, argv0);
         const auto sheet = Torka::BattleDataLoader::LoadFolder(dataDir / "Battle");
         const fs::path matchFile =
             options.match.empty() ? dataDir / "demo_match.json" : fs::path(options.match);
-        Torka::HeadlessBattle battle(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
+        battle =
+            std::make_unique<Torka::HeadlessBattle>(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
         if (options.seed)
-            battle.SetRandSeed(*options.seed);
-        std::cout << battle.RunToText(options.hashes) << std::flush;
-        return 0;
+            battle->SetRandSeed(*options.seed);
+        ScopedExceptionReporter reporter(
+            [target = battle.get()](const std::string& prefix, const std::exception& e) {
+                target->AddTickFailure(prefix + e.what());
+            });
+        text = battle->RunToText(options.hashes, options.digests);
     } catch (const std::exception& e) {
+        // A file that cannot be loaded, or a match that cannot start.
         std::cerr << "torka battle: " << e.what() << "\n";
-        return 1;
+        return kExitBadInput;
     }
+    for (const Torka::HeadlessFailure& failure : battle->Failures())
+        std::cerr << failure.ToString() << "\n";
+    std::cout << text;
+    if (options.log)
+        std::cout << battle->Machine().Debug().GetAllMsg();
+    std::cout << std::flush;
+    return battle->Failures().empty() || options.keepGoing ? kExitOk : kExitTickFailed;
 }
 
 }  // namespace
@@ -78,16 +120,26 @@ int main(int argc, char** argv)
 
     BattleOptions battle;
     CLI::App* battleCmd = app.add_subcommand(
-        "battle", "Run a battle without a screen and print its result.\n"
-                  "Data: --data DIR, else <program dir>/Data or <program dir>/../Data (the first holding\n"
-                  "Battle/UnitData.json). The tables are read from DIR/Battle/*.json, the match from\n"
-                  "--match FILE or DIR/demo_match.json.\n"
-                  "Output: with --hashes a line \"TICK HASH\" for every 10th tick, then\n"
-                  "\"result: blue=B red=R winner=blue|red|draw ticks=T\". A bad file exits with 1.");
+        "battle",
+        "Run a battle without a screen and print its result.\n"
+        "Data: --data DIR, else <program dir>/Data or <program dir>/../Data (the first holding\n"
+        "Battle/UnitData.json). The tables are read from DIR/Battle/*.json, the match from\n"
+        "--match FILE or DIR/demo_match.json.\n"
+        "Output: for every 10th tick a line \"TICK HASH\" with --hashes, then a line\n"
+        "\"TICK DIGEST\" with --digest; then \"result: blue=B red=R winner=blue|red|draw ticks=T\";\n"
+        "then the battle log with --log. A tick that failed and a command that was skipped are\n"
+        "shown on standard error as \"tick T: ...\".\n"
+        "Exit: 0 done, 1 a file cannot be read or loaded, 3 a tick failed or a command was\n"
+        "skipped (0 with --keep-going), 100 and above a bad command line (CLI11's codes).");
     battleCmd->add_option("--seed", battle.seed, "Random seed (replaces the match file's)");
     battleCmd->add_option("--match", battle.match, "Match file: players, decks, seed, style and commands");
     battleCmd->add_option("--data", battle.data, "Data folder (holding Battle/ and demo_match.json)");
     battleCmd->add_flag("--hashes", battle.hashes, "Print the state hash of every 10th tick");
+    battleCmd->add_flag("--digest", battle.digests,
+                        "Print the full-state digest of every 10th tick (tests and tools; never sent)");
+    battleCmd->add_flag("--log", battle.log, "Print the battle log after the result");
+    battleCmd->add_flag("--keep-going", battle.keepGoing,
+                        "Exit with 0 even when a tick failed or a command was skipped");
     app.footer("Commands: battle (see torka battle --help).");
 
     CLI11_PARSE(app, argc, argv);

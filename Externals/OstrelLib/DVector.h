@@ -411,8 +411,17 @@ struct DVector4
 
 inline constexpr DVector4 DVector4::Zero{fixfloat::Zero, fixfloat::Zero, fixfloat::Zero, fixfloat::Zero};
 
-constexpr DVector2 fixangle::Vector() const noexcept { return DVector2::AngleVector(*this); }
-constexpr DVector2 fixangle::RightVector() const noexcept { return DVector2::AngleVector(Right()); }
-constexpr fixangle fixangle::FromVector(const DVector2& vec) noexcept { return vec.Angle(); }
+constexpr DVector2 fixangle::Vector() const noexcept
+{
+    return DVector2::AngleVector(*this);
+}
+constexpr DVector2 fixangle::RightVector() const noexcept
+{
+    return DVector2::AngleVector(Right());
+}
+constexpr fixangle fixangle::FromVector(const DVector2& vec) noexcept
+{
+    return vec.Angle();
+}
 
 }  // namespace OstrelLib

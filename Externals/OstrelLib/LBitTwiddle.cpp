@@ -5,16 +5,13 @@ namespace OstrelLib {
 namespace {
 
 // Entry i holds the number of set bits of i: how many times i AND (i - 1) runs before i reaches 0.
+// That count is one more than the count of i AND (i - 1), a smaller index already filled, so one
+// step per entry builds the table (few enough for every compiler's constant evaluation).
 constexpr std::array<uint8_t, 65536> InitBitCountTable()
 {
     std::array<uint8_t, 65536> table{};
-    for (uint32_t i = 0; i < table.size(); ++i) {
-        uint8_t count = 0;
-        for (uint32_t v = i; v != 0; v &= v - 1u) {
-            ++count;
-        }
-        table[i] = count;
-    }
+    for (uint32_t i = 1; i < table.size(); ++i)
+        table[i] = static_cast<uint8_t>(table[i & (i - 1u)] + 1u);
     return table;
 }
 

@@ -8,57 +8,68 @@
 namespace OstrelLib {
 
 // A bad index or a value outside the range an operation accepts.
-struct OutOfRangeError : std::out_of_range {
+struct OutOfRangeError : std::out_of_range
+{
     using std::out_of_range::out_of_range;
 };
 
 // An argument an operation cannot work with (an unknown enum name, a malformed expression).
-struct ArgumentError : std::invalid_argument {
+struct ArgumentError : std::invalid_argument
+{
     using std::invalid_argument::invalid_argument;
 };
 
 // A key added twice to a dictionary or index.
-struct DuplicateKeyError : ArgumentError {
+struct DuplicateKeyError : ArgumentError
+{
     using ArgumentError::ArgumentError;
 };
 
 // A lookup by key that must find its key.
-struct KeyNotFoundError : std::out_of_range {
+struct KeyNotFoundError : std::out_of_range
+{
     using std::out_of_range::out_of_range;
 };
 
 // A required object that is absent.
-struct NullReferenceError : std::runtime_error {
+struct NullReferenceError : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 
 // An operation not valid in the object's current state (a container changed during a walk).
-struct InvalidOperationError : std::logic_error {
+struct InvalidOperationError : std::logic_error
+{
     using std::logic_error::logic_error;
 };
 
 // A value that is not of the type the caller asked for.
-struct InvalidCastError : std::logic_error {
+struct InvalidCastError : std::logic_error
+{
     using std::logic_error::logic_error;
 };
 
 // An operation the object does not offer.
-struct NotSupportedError : std::logic_error {
+struct NotSupportedError : std::logic_error
+{
     using std::logic_error::logic_error;
 };
 
 // An operation that exists in the interface but is never to be reached.
-struct NotImplementedError : std::logic_error {
+struct NotImplementedError : std::logic_error
+{
     using std::logic_error::logic_error;
 };
 
 // Text that does not have the form a parser expects.
-struct FormatError : std::runtime_error {
+struct FormatError : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 
 // A number that does not fit the type it is converted to.
-struct OverflowError : std::range_error {
+struct OverflowError : std::range_error
+{
     using std::range_error::range_error;
 };
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <ctime>
 
-
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LUtf.h"

@@ -212,7 +212,7 @@ std::string Fixed(float value, int32_t decimals, const LCulture& culture)
             }
         }
     }
-    const auto digitAt = [&](int32_t index) {
+    const auto digitAt = [&digits = digits](int32_t index) {
         return index >= 0 && static_cast<std::size_t>(index) < digits.size()
                    ? digits[static_cast<std::size_t>(index)]
                    : '0';

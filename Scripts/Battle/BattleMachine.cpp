@@ -171,7 +171,9 @@ void BattleMachine::Tick(int32_t tick, const std::vector<CmdData>& commands)
         mPlayStatus->Tick();
         mRenderer->OnAfterTick(this, tick);
     } catch (const std::exception& e) {
-        LogNormal("BM Exception : {0} / {1}", e.what(), ExceptionTypeName(e));
+        const std::string type = ExceptionTypeName(e);
+        LogNormal("BM Exception : {0} / {1}", e.what(), type);
+        mTickFailures.push_back({tick, e.what(), type});
     }
 }
 

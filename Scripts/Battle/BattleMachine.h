@@ -76,11 +76,21 @@ public:
 
     // Running.
     // Advances the battle by one tick with the commands queued for it, in execution order. An exception
-    // inside the tick ends that tick and is logged; the next tick runs normally. Does nothing once the
-    // battle has finished.
+    // inside the tick ends that tick, is logged and is kept in TickFailures; the next tick runs normally.
+    // Does nothing once the battle has finished.
     void Tick(int32_t tick, const std::vector<CmdData>& commands);
     void FinishBattle();
     void Clear();
+
+    // A tick that an exception ended, for drivers and tools that show them (the battle log has its line).
+    struct TickFailure
+    {
+        int32_t Tick = 0;
+        std::string Message;  // the exception's text
+        std::string Type;     // the exception's type name
+    };
+    // Every tick failure so far, in tick order.
+    const std::vector<TickFailure>& TickFailures() const { return mTickFailures; }
 
     // Queries. GetPlayTeam takes blue or red (OutOfRangeError for other values); the others answer none
     // for an index or team without a player.
@@ -125,6 +135,7 @@ public:
     // The game data the machine was given; none when it was built from a datasheet alone.
     const std::shared_ptr<const TorkaGameData>& GameData() const { return mGameData; }
     OstrelLib::LRandom::Inst& Random() { return mRandom; }
+    const OstrelLib::LRandom::Inst& Random() const { return mRandom; }
     BattleDebug& Debug() { return mDebug; }
     const BattleDebug& Debug() const { return mDebug; }
     BattleDebug::StatT& Stat() { return mDebug.mStat; }
@@ -168,6 +179,7 @@ private:
     std::unique_ptr<AIPathFinder> mPathFinder;
     OstrelLib::LStackPool<ActorList> mActorListPool;
     std::shared_ptr<const ArcadePlayerData> mPlayerData;
+    std::vector<TickFailure> mTickFailures;
 };
 
 }  // namespace Torka

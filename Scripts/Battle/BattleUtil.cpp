@@ -58,7 +58,8 @@ tsl::ordered_map<std::string, std::string> ParseMappingExpr(std::string_view tex
         if (!item.empty()) {
             const auto parts = SplitAtArrows(OstrelLib::LExtenstion::TrimAsciiBlanks(item));
             if (parts.size() == 2)
-                result[std::string(OstrelLib::LExtenstion::TrimAsciiBlanks(parts[0]))] = std::string(OstrelLib::LExtenstion::TrimAsciiBlanks(parts[1]));
+                result[std::string(OstrelLib::LExtenstion::TrimAsciiBlanks(parts[0]))] =
+                    std::string(OstrelLib::LExtenstion::TrimAsciiBlanks(parts[1]));
         }
         if (end == std::string_view::npos)
             break;

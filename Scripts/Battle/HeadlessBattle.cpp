@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleStateDigest.h"
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -145,6 +146,11 @@ std::string HeadlessResult::ToString() const
     return fmt::format("result: blue={} red={} winner={} ticks={}", Blue, Red, winner, Ticks);
 }
 
+std::string HeadlessFailure::ToString() const
+{
+    return fmt::format("tick {}: {}", Tick, Message);
+}
+
 // ---- HeadlessBattle ----
 
 HeadlessBattle::HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, HeadlessMatch match,
@@ -193,6 +199,9 @@ void HeadlessBattle::Issue(int32_t tick)
                 ++mSkipped;
                 mBM->LogInput("Headless: {0} is not in the hand of player {1}", command.CardId,
                               cmd.PlayerIndex);
+                mFailures.push_back({HeadlessFailure::Kind::commandSkipped, tick,
+                                     fmt::format("command skipped: card {} is not in the hand of player {}",
+                                                 command.CardId, cmd.PlayerIndex)});
                 continue;
             }
             cmd.ItemIndex = position;
@@ -222,7 +231,18 @@ bool HeadlessBattle::Step()
         mQueue.RemoveAt(0);
     }
     mBM->Tick(tick, commands);
+    const auto& failures = mBM->TickFailures();
+    for (; mMachineFailures < failures.size(); ++mMachineFailures) {
+        const BattleMachine::TickFailure& f = failures[mMachineFailures];
+        mFailures.push_back({HeadlessFailure::Kind::tickFailed, f.Tick,
+                             fmt::format("the tick failed: {} ({})", f.Message, f.Type)});
+    }
     return true;
+}
+
+void HeadlessBattle::AddTickFailure(std::string message)
+{
+    mFailures.push_back({HeadlessFailure::Kind::tickFailed, mTick, std::move(message)});
 }
 
 HeadlessResult HeadlessBattle::Run(const std::function<void(int32_t, int32_t)>& onTick)
@@ -233,12 +253,16 @@ HeadlessResult HeadlessBattle::Run(const std::function<void(int32_t, int32_t)>& 
     return Result();
 }
 
-std::string HeadlessBattle::RunToText(bool hashes)
+std::string HeadlessBattle::RunToText(bool hashes, bool digests)
 {
     std::string out;
-    const HeadlessResult result = Run([&out, hashes](int32_t tick, int32_t hash) {
-        if (hashes && tick % 10 == 0)
+    const HeadlessResult result = Run([this, &out, hashes, digests](int32_t tick, int32_t hash) {
+        if (tick % 10 != 0)
+            return;
+        if (hashes)
             out += fmt::format("{} {}\n", tick, hash);
+        if (digests)
+            out += fmt::format("{} {:016x}\n", tick, BattleStateDigest(*mBM));
     });
     out += result.ToString() + "\n";
     return out;

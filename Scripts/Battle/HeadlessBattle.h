@@ -104,6 +104,23 @@ struct HeadlessResult
     std::string ToString() const;
 };
 
+// Something that went wrong while the battle ran: a tick that an exception ended, or a command that
+// could not be sent.
+struct HeadlessFailure
+{
+    enum class Kind
+    {
+        tickFailed,
+        commandSkipped,
+    };
+    Kind What = Kind::tickFailed;
+    int32_t Tick = 0;
+    std::string Message;
+
+    // "tick T: message"
+    std::string ToString() const;
+};
+
 class HeadlessBattle
 {
 public:
@@ -126,9 +143,10 @@ public:
     bool Step();
     // Starts when needed and steps to the end; `onTick(tick, state hash)` after every tick.
     HeadlessResult Run(const std::function<void(int32_t, int32_t)>& onTick = {});
-    // Runs to the end and gives the program's output: with `hashes` a line "TICK HASH" for every 10th
-    // tick, then always the result line.
-    std::string RunToText(bool hashes);
+    // Runs to the end and gives the program's output: for every 10th tick a line "TICK HASH" with
+    // `hashes` (the state hash) and then a line "TICK DIGEST" with `digests` (BattleStateDigest, 16
+    // hexadecimal digits), then always the result line.
+    std::string RunToText(bool hashes, bool digests = false);
 
     HeadlessResult Result() const;
     BattleMachine& Machine() const { return *mBM; }
@@ -136,6 +154,11 @@ public:
     int32_t RefusedCommands() const { return mRefused; }
     // Commands not sent: their card was not in the player's hand, or the player is gone.
     int32_t SkippedCommands() const { return mSkipped; }
+    // Every failed tick and skipped command so far, in the order they happened.
+    const std::vector<HeadlessFailure>& Failures() const { return mFailures; }
+    // Records a tick failure caught outside the machine's tick guard (the battle field's own guards
+    // report through the exception reporter), at the current tick.
+    void AddTickFailure(std::string message);
 
 private:
     void Issue(int32_t tick);
@@ -151,6 +174,8 @@ private:
     int32_t mAccepted = 0;
     int32_t mRefused = 0;
     int32_t mSkipped = 0;
+    std::vector<HeadlessFailure> mFailures;
+    std::size_t mMachineFailures = 0;  // the machine's tick failures already in mFailures
 };
 
 }  // namespace Torka

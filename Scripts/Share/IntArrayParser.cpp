@@ -11,8 +11,8 @@ std::vector<int32_t> IntArrayParser::ParseCSV(std::string_view value)
     std::size_t start = 0;
     while (true) {
         const auto comma = value.find(',', start);
-        result.push_back(
-            ParseInt(OstrelLib::LExtenstion::TrimAsciiBlanks(value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
+        result.push_back(ParseInt(OstrelLib::LExtenstion::TrimAsciiBlanks(
+            value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
         if (comma == std::string_view::npos)
             return result;
         start = comma + 1;

@@ -11,9 +11,9 @@ namespace {
 
 using OstrelLib::DVector2;
 using OstrelLib::fixfloat;
+using Test::ExpectNear;
 using Test::F;
 using Test::P;
-using Test::ExpectNear;
 
 // Obstacles are field actors found through the field's grid; the searching unit is a light jeep.
 class PathFinderFieldTest : public Test::FieldTest

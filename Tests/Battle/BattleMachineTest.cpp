@@ -316,6 +316,10 @@ TEST_F(BattleMachineTest, ExceptionEndsTheTickLogsItAndKeepsQueuedSpawns)
                   .GetMsg(BattleDebug::Type::Normal)
                   .find("   7:BM Exception : boom / std::runtime_error\r\n"),
               std::string::npos);
+    ASSERT_EQ(bm.TickFailures().size(), 1u);
+    EXPECT_EQ(bm.TickFailures()[0].Tick, 7);
+    EXPECT_EQ(bm.TickFailures()[0].Message, "boom");
+    EXPECT_EQ(bm.TickFailures()[0].Type, "std::runtime_error");
     const auto afterTick7 = std::find(renderer.events.begin(), renderer.events.end(), "AfterTick 7");
     EXPECT_EQ(afterTick7, renderer.events.end());
     const std::vector<std::string> tick8(

@@ -1,26 +1,33 @@
 #include "BattleTestFixture.h"
+#include "ActorCompAccess.h"
 #include "OstrelLib/TempFolder.h"
 
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleStateDigest.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
-// Tests run in the source root, where the project's data lives.
 namespace Torka {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Torka::Test;
 
-const fs::path kDataDir = "Data";
+// The project's data and the recorded traces, found from the source folder wherever the tests start.
+const fs::path kSourceDir = TORKA_SOURCE_DIR;
+const fs::path kDataDir = kSourceDir / "Data";
+const fs::path kTraceDir = kSourceDir / "Tests" / "Data";
 
 std::shared_ptr<BattleDatasheet> ProjectData()
 {
@@ -29,13 +36,13 @@ std::shared_ptr<BattleDatasheet> ProjectData()
 }
 
 std::string MatchText(const fs::path& match, BattleRenderer* renderer = nullptr,
-                      std::optional<int32_t> seed = {})
+                      std::optional<int32_t> seed = {}, bool digests = false)
 {
     const auto sheet = ProjectData();
     HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / match, *sheet), renderer);
     if (seed)
         battle.SetRandSeed(*seed);
-    return battle.RunToText(true);
+    return battle.RunToText(!digests, digests);
 }
 
 std::string DemoText(BattleRenderer* renderer = nullptr, std::optional<int32_t> seed = {})
@@ -191,31 +198,91 @@ TEST(HeadlessBattle, TheRendererDoesNotChangeTheBattle)
     EXPECT_FALSE(renderer.events.empty());
 }
 
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in) << file;
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
-// the collision pass and the target queries hard, and a two-against-two one on both lanes. A change
-// that alters a battle on purpose records its trace again:
+// the collision pass and the target queries hard, and a two-against-two one on both lanes: the state hash
+// trace, and the full-state digest trace
+// that also sees positions, headings, targets and random draws. A change that alters a battle on purpose
+// records its traces again:
 //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
+//   ./build/torka battle --digest > Tests/Data/demo_battle_digest.txt
 //   ./build/torka battle --match Data/stress_match.json --hashes > Tests/Data/stress_battle_trace.txt
 //   ./build/torka battle --match Data/team_match.json --hashes > Tests/Data/team_battle_trace.txt
+//   ./build/torka battle --match Data/stress_match.json --digest > Tests/Data/stress_battle_digest.txt
+//   ./build/torka battle --match Data/team_match.json --digest > Tests/Data/team_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"demo_match.json", "Tests/Data/demo_battle_trace.txt"},
-        {"stress_match.json", "Tests/Data/stress_battle_trace.txt"},
-        {"team_match.json", "Tests/Data/team_battle_trace.txt"},
+    const struct
+    {
+        const char* match;
+        const char* hashTrace;
+        const char* digestTrace;
+    } cases[] = {
+        {"demo_match.json", "demo_battle_trace.txt", "demo_battle_digest.txt"},
+        {"stress_match.json", "stress_battle_trace.txt", "stress_battle_digest.txt"},
+        {"team_match.json", "team_battle_trace.txt", "team_battle_digest.txt"},
     };
-    for (const auto& [match, trace] : cases) {
-        std::ifstream in(trace, std::ios::binary);
-        ASSERT_TRUE(in) << trace;
-        const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(MatchText(match), recorded) << match;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
+        EXPECT_EQ(MatchText(c.match, nullptr, {}, true), ReadText(kTraceDir / c.digestTrace)) << c.match;
     }
 }
 
-#ifdef TORKA_EXE
-std::string RunProgram(const std::string& args, int& status)
+// Each change of the state that the state hash does not see changes the digest.
+TEST(BattleStateDigest, SeesPositionsHeadingsHPAndRandomDraws)
 {
-    const std::string command = std::string("'") + TORKA_EXE + "' " + args + " 2>&1";
+    const struct
+    {
+        const char* what;
+        std::function<void(BattleMachine&, ActorComp&)> change;
+    } cases[] = {
+        {"a random draw", [](BattleMachine& bm, ActorComp&) { bm.Random().RandUInt(); }},
+        {"a step of one raw unit",
+         [](BattleMachine&, ActorComp& a) {
+             ActorCompAccess::Pos(a).X = OstrelLib::fixfloat::FromValue(a.Pos().X.RawValue() + 1);
+         }},
+        {"a turn of one raw unit",
+         [](BattleMachine&, ActorComp& a) {
+             ActorCompAccess::Dir(a) = OstrelLib::fixangle::FromValue(a.Dir().RawValue() + 1);
+         }},
+        {"one HP less", [](BattleMachine&, ActorComp& a) { --ActorCompAccess::HP(a); }},
+    };
+    const auto sheet = ProjectData();
+    for (const auto& c : cases) {
+        HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet));
+        battle.Step();
+        BattleMachine& bm = battle.Machine();
+        const uint64_t before = BattleStateDigest(bm);
+        EXPECT_EQ(BattleStateDigest(bm), before);
+        BattleField::ActorList actors;
+        bm.Field().QueryAllActors(actors);
+        ASSERT_FALSE(actors.empty());
+        c.change(bm, *actors.back());
+        EXPECT_NE(BattleStateDigest(bm), before) << c.what;
+    }
+}
+
+TEST(BattleStateDigest, IsFnv1aOf64Bits)
+{
+    // The published FNV-1a 64 test values.
+    const auto of = [](std::string_view text) {
+        return Fnv1a64(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    };
+    EXPECT_EQ(of(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(of("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(of("foobar"), 0x85944171f73967e8ull);
+}
+
+#ifdef TORKA_EXE
+// The standard output of a shell command.
+std::string ReadCommand(const std::string& command, int& status)
+{
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return {};
@@ -228,16 +295,82 @@ std::string RunProgram(const std::string& args, int& status)
     return out;
 }
 
+// The torka program's standard output and error together.
+std::string RunProgram(const std::string& args, int& status)
+{
+    return ReadCommand(std::string("'") + TORKA_EXE + "' " + args + " 2>&1", status);
+}
+
+// The program's exit code, standard output and standard error.
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunTorka(const std::string& args)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path errFile = temp.Path() / "stderr.txt";
+    ProgramRun run;
+    int status = -1;
+    run.out =
+        ReadCommand(std::string("'") + TORKA_EXE + "' " + args + " 2>'" + errFile.string() + "'", status);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadText(errFile);
+    return run;
+}
+
+const std::string kDataOption = "--data '" + kDataDir.string() + "'";
+
 TEST(HeadlessBattle, TheProgramPrintsTheSameTraceInEveryProcess)
 {
     int status = -1;
-    const std::string first = RunProgram("battle --hashes --data Data", status);
+    const std::string first = RunProgram("battle --hashes " + kDataOption, status);
     EXPECT_EQ(status, 0) << first;
-    EXPECT_EQ(RunProgram("battle --hashes --data Data", status), first);
+    EXPECT_EQ(RunProgram("battle --hashes " + kDataOption, status), first);
     EXPECT_EQ(first, DemoText());
-    EXPECT_EQ(RunProgram("battle --hashes --data Data --seed 99", status), DemoText(nullptr, 99));
-    EXPECT_EQ(RunProgram("battle --hashes --data Data --match Data/team_match.json", status),
+    EXPECT_EQ(RunProgram("battle --hashes " + kDataOption + " --seed 99", status), DemoText(nullptr, 99));
+    EXPECT_EQ(RunProgram("battle --hashes " + kDataOption + " --match Data/team_match.json", status),
               MatchText("team_match.json"));
+    EXPECT_EQ(RunProgram("battle --digest " + kDataOption, status),
+              ReadText(kTraceDir / "demo_battle_digest.txt"));
+}
+
+// Player 0 plays each card of its deck by id at tick 1: the four cards that are not in the hand then are
+// skipped.
+TEST(HeadlessBattle, TheProgramShowsSkippedCommandsAndFailsUnlessToldToKeepGoing)
+{
+    std::string text = ReadText(kDataDir / "demo_match.json");
+    const std::string commands = "\"Commands\": [";
+    text.resize(text.find(commands) + commands.size());
+    const char* cards[] = {"US_Rifleman", "US_Gunner", "US_Jeep",    "US_Halftrack",
+                           "US_Bazooka",  "US_Ranger", "US_Bulwark", "US_Howitzer"};
+    for (const char* card : cards)
+        text += std::string(card == cards[0] ? "" : ",") + "{\"Tick\": 1, \"Player\": 0, \"Card\": \"" +
+                card + "\", \"X\": -7.0, \"Y\": -6.0, \"Entrance\": 8}";
+    text += "]}";
+    OstrelTest::TempFolder temp;
+    const fs::path match = temp.Path() / "skip_match.json";
+    WriteText(match, text);
+    const std::string args = "battle " + kDataOption + " --match '" + match.string() + "'";
+
+    const ProgramRun failed = RunTorka(args);
+    EXPECT_EQ(failed.exitCode, 3) << failed.err;
+    std::size_t lines = 0;
+    for (std::size_t at = 0;
+         (at = failed.err.find("tick 1: command skipped: card US_", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 4u) << failed.err;
+    EXPECT_NE(failed.err.find(" is not in the hand of player 0\n"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.out.rfind("result: ", 0), 0u) << failed.out;
+
+    const ProgramRun kept = RunTorka(args + " --keep-going --log");
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_EQ(kept.err, failed.err);
+    EXPECT_NE(kept.out.find("===[ Normal Log ]===\r\n"), std::string::npos);
+    EXPECT_NE(kept.out.find(":Headless: US_"), std::string::npos);
 }
 
 TEST(HeadlessBattle, TheProgramFailsOnABadMatchFile)
@@ -246,11 +379,48 @@ TEST(HeadlessBattle, TheProgramFailsOnABadMatchFile)
     const fs::path bad = temp.Path() / "bad_match.json";
     WriteText(bad, "{\"RandSeed\": 1, \"Players\": [}");
     int status = 0;
-    const std::string out = RunProgram("battle --data Data --match '" + bad.string() + "'", status);
+    const std::string out = RunProgram("battle " + kDataOption + " --match '" + bad.string() + "'", status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("bad_match.json: malformed JSON at line 1"), std::string::npos) << out;
 }
 #endif
+
+TEST(HeadlessBattle, FailedTicksAndSkippedCommandsAreListedInOrder)
+{
+    const auto sheet = ProjectData();
+    HeadlessMatch match = HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet);
+    match.Commands.resize(1);
+    const HeadlessMatch::Command play = match.Commands[0];
+    match.Commands.clear();
+    // At tick 2 player 0 plays every card of the deck by id: four of them are not in the hand.
+    for (const auto& card : match.Info.Players[0].DeckData->Cards) {
+        HeadlessMatch::Command command = play;
+        command.Tick = 2;
+        command.Cmd.PlayerIndex = 0;
+        command.CardId = card->id;
+        match.Commands.push_back(command);
+    }
+    RecordingRenderer renderer;
+    renderer.onBeforeTick = [](int32_t tick) {
+        if (tick == 3)
+            throw std::runtime_error("boom");
+    };
+    HeadlessBattle battle(sheet, std::move(match), &renderer);
+    for (int32_t t = 0; t < 5; ++t)
+        battle.Step();
+
+    EXPECT_EQ(battle.SkippedCommands(), 4);
+    ASSERT_EQ(battle.Failures().size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const HeadlessFailure& skipped = battle.Failures()[i];
+        EXPECT_EQ(skipped.What, HeadlessFailure::Kind::commandSkipped);
+        EXPECT_EQ(skipped.ToString().rfind("tick 2: command skipped: card US_", 0), 0u) << skipped.ToString();
+        EXPECT_NE(skipped.Message.find(" is not in the hand of player 0"), std::string::npos);
+    }
+    const HeadlessFailure& failed = battle.Failures()[4];
+    EXPECT_EQ(failed.What, HeadlessFailure::Kind::tickFailed);
+    EXPECT_EQ(failed.ToString(), "tick 3: the tick failed: boom (std::runtime_error)");
+}
 
 TEST(HeadlessBattle, CommandsRunTenTicksAfterTheirIssueTick)
 {

@@ -8,7 +8,10 @@ using namespace OstrelLib;
 
 TEST(LUtf, MalformedInputBecomesReplacementCharacter)
 {
-    EXPECT_EQ(LUtf::SanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(LUtf::SanitizeUtf8("a\xFF"
+                                 "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(LUtf::ToUtf16("a\xC3"), (std::u16string{u'a', 0xFFFD}));
     EXPECT_EQ(LUtf::FromUtf16(std::u16string{u'x', 0xD800}), "x\xEF\xBF\xBD");
     EXPECT_EQ(LUtf::FromUtf32(std::u32string{0x110000}), "\xEF\xBF\xBD");

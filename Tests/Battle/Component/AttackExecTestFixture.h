@@ -1,5 +1,5 @@
-// A started battle for the attack-operation tests: a gunner (a slot-0 weapon that reaches nothing, so the field
-// ticks never fire it), plain infantry targets, and a renderer that records the attack notices.
+// A started battle for the attack-operation tests: a gunner (a slot-0 weapon that reaches nothing, so the
+// field ticks never fire it), plain infantry targets, and a renderer that records the attack notices.
 #pragma once
 
 #include "../BattleTestFixture.h"
