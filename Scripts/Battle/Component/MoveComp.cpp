@@ -496,6 +496,8 @@ void MoveComp::CheckDeployMarkArrival()
     if (ArriveStop())
         StopDozadiRid();
     SetDeployMarkArrived();
+    if (ActorParty* party = mActor->Party())
+        party->DeployMarkArrived();
 }
 
 bool MoveComp::CheckPointArrival(const DVector2& pos, fixfloat withinRange)
