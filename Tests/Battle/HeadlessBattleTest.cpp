@@ -178,7 +178,7 @@ TEST(HeadlessBattle, TeamBattleBasesAverageTheirMembersAndPlayToAResult)
     EXPECT_EQ(battle.RefusedCommands(), 0);
     EXPECT_TRUE(battle.Machine().Finished());
     EXPECT_EQ(result.Winner, BattleTeam::blue);
-    EXPECT_EQ(result.Blue, 3);
+    EXPECT_EQ(result.Blue, 2);
 }
 
 TEST(HeadlessBattle, SameSeedAndCommandsGiveTheSameTrace)

@@ -9,6 +9,7 @@
 #include "Scripts/Battle/Component/DamageAmplifier.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
+#include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/WeaponInst.h"
 
@@ -58,7 +59,9 @@ void ActorComp::AddDamage(fixfloat atk, ActorComp* attacker, WeaponInst* weapon,
         MakeDeath(false);
         return;
     }
-    // Spawn on engagement belongs to the movement's assault; it reacts to the first hit as well.
+    // A squad waiting to call up units on engagement does so when it is hit.
+    if (mMoveComp && mMoveComp->SpawnOnEngage() && mParty)
+        mParty->DoSpawnOnEngage(this);
 
     BattleMachine& bm = BM();
     const fixfloat a = mDamageAmplifier ? mDamageAmplifier->AdjustAtk(atk, weapon, bm.CurrentTick()) : atk;

@@ -7,13 +7,20 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Component/SquadWeapon.h"
+#include "Scripts/Battle/Component/TimeAction.h"
+#include "Scripts/Battle/Component/Timer.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/TileGrid.h"
+#include "Scripts/Battle/UnitBounds.h"
+#include "Scripts/Battle/UnitSpawnParam.h"
 
 #include <string>
 
@@ -25,6 +32,14 @@ using OstrelLib::fixfloat;
 
 namespace {
 constexpr fixfloat ClusterRadiusSq = ActorParty::ClusterRadius * ActorParty::ClusterRadius;  // 16
+// The hand-over at the deploy marking waits 2 s (20 ticks).
+constexpr fixfloat DeployMarkHandOverDelay = fixfloat(2);
+
+void ChangeWeight(ActorComp* actor, SteerWeight weight)
+{
+    if (actor->MoveSteer())
+        actor->MoveSteer()->ChangeWeight(weight);
+}
 }  // namespace
 
 ActorParty::ActorParty(std::shared_ptr<SpawnData> spawnData)
@@ -96,6 +111,11 @@ void ActorParty::Tick(ActorComp* actor)
     if (!IsLeader(actor))
         return;
     CalcClusterPos();
+    // Held by copy: the tick may complete the spawn, and what that sets off may drop the data.
+    if (const auto arrive = mSpawnOnArriveData)
+        arrive->Tick(actor);
+    if (const auto engage = mSpawnOnEngageData)
+        engage->Tick(actor);
     if (mSquadWeapon)
         mSquadWeapon->Tick();
 }
@@ -180,6 +200,214 @@ ActorComp* ActorParty::ExecuteSupply(const std::shared_ptr<SpawnData>& /*spawnDa
         ElectLeader();
     actor->StartProducing(0);
     return actor;
+}
+
+// --- Spawn on arrival and on engagement ---
+
+bool ActorParty::DoSpawnOnArrive(ActorComp* member)
+{
+    if (!IsLeader(member))
+        return mSpawnOnArriveData && mSpawnOnArriveData->Completed();
+    auto data = mSpawnOnArriveData;
+    if (!data) {
+        data = std::make_shared<SpawnOnArriveData>(this, member);
+        mSpawnOnArriveData = data;
+        data->Begin();
+    }
+    data->OnArrive(member);
+    return data->Completed();
+}
+
+bool ActorParty::DoSpawnOnEngage(ActorComp* member)
+{
+    if (!IsLeader(member))
+        return mSpawnOnEngageData && mSpawnOnEngageData->Completed();
+    auto data = mSpawnOnEngageData;
+    if (!data) {
+        const Torka::UnitData* unit = member->UnitData();
+        data = std::make_shared<SpawnOnEngageData>(this, member, unit->spawnOnEngageUnit,
+                                                   unit->spawnOnEngageTime);
+        mSpawnOnEngageData = data;
+        data->Begin();
+    }
+    data->OnEngage(member);
+    return data->Completed();
+}
+
+void ActorParty::CancelSpawnOnArrive()
+{
+    if (const auto data = std::move(mSpawnOnArriveData))
+        data->CancelSpawn();
+}
+
+void ActorParty::CancelSpawnOnEngage()
+{
+    if (const auto data = mSpawnOnEngageData)
+        data->CancelSpawn();
+}
+
+void ActorParty::CancelSpawn()
+{
+    CancelSpawnOnArrive();
+    CancelSpawnOnEngage();
+}
+
+void ActorParty::DeployMarkArrived()
+{
+    for (ActorComp* member : Members()) {
+        const Torka::MoveComp* move = member->MoveComp();
+        if (!move || !move->DeployMarking().IsValid())
+            continue;
+        // The party owns the member's container for the whole battle, so the pointer outlives the entry.
+        member->Timer().Add(
+            DeployMarkHandOverDelay, [member] { member->MoveComp()->SetDeployMarkArrived(); }, 0);
+    }
+}
+
+ActorParty::SpawnActionData::SpawnActionData(ActorParty* party, ActorComp* leader, float time)
+    : mParty(party), mSpawner(leader), mSpawnPos(leader->Pos()), mTotalTime(fixfloat::FromFloat(time))
+{
+}
+
+void ActorParty::SpawnActionData::Begin()
+{
+    if (mTotalTime == fixfloat::Zero) {
+        mCompleted = true;
+        CompleteSpawn();
+        return;
+    }
+    mSpawner->BM().Renderer()->OnPartySpawnOnArriveGauge(mParty, fixfloat::Zero, mTotalTime);
+}
+
+void ActorParty::SpawnActionData::OnLeaderReached(ActorComp* leader)
+{
+    if (mCompleted)
+        return;
+    if (mSpawner->IsDead() && leader != mSpawner) {
+        // The new leader takes over where the dead spawner stood; the time counted so far stays.
+        mSpawner = leader;
+        mSpawnActionStarted = false;
+        if (leader->MoveComp())
+            leader->MoveComp()->ChangeSpawnOnArrivePos(mSpawnPos);
+        return;
+    }
+    if (!mSpawnActionStarted)
+        StartSpawn();
+}
+
+void ActorParty::SpawnActionData::StartSpawn()
+{
+    mSpawnActionStarted = true;
+    StartNewTick();
+    // Busy for the rest of the time: its movement is held and only same-time weapons fire.
+    mSpawner->TimeAction().Add(mTotalTime - mElapsedTime, nullptr, nullptr, SpawnActionTag);
+    ChangeWeight(mSpawner, SteerWeight::heavy);
+    mSpawner->BM().Renderer()->OnActorSpawnUnit(mSpawner, mTotalTime);
+}
+
+void ActorParty::SpawnActionData::StartNewTick()
+{
+    mCurrTick = fixfloat::Zero;
+    mUnitTick = Const::SpawnOnArriveTickTime.Min(mTotalTime - mElapsedTime);
+}
+
+void ActorParty::SpawnActionData::Tick(ActorComp* leader)
+{
+    if (mCompleted)
+        return;
+    if (mSpawnActionStarted) {
+        mCurrTick += Const::TickDeltaTime;
+        if (mCurrTick >= mUnitTick) {
+            mElapsedTime += mCurrTick;
+            leader->BM().Renderer()->OnPartySpawnOnArriveGauge(leader->Party(), mElapsedTime, mTotalTime);
+            StartNewTick();
+        }
+    }
+    mCompleted = mElapsedTime >= mTotalTime;
+    if (mCompleted)
+        CompleteSpawn();
+}
+
+void ActorParty::SpawnActionData::CancelSpawn()
+{
+    BattleRenderer* renderer = mSpawner->BM().Renderer();
+    renderer->OnActorSpawnUnitCancel(mSpawner);
+    renderer->OnPartySpawnOnArriveGauge(mSpawner->Party(), -fixfloat::One, -fixfloat::One);
+    mSpawner->TimeAction().Remove(SpawnActionTag, false);
+    ChangeWeight(mSpawner, SteerWeight::none);
+}
+
+std::vector<std::shared_ptr<SpawnData>> ActorParty::SpawnActionData::MakeSpawns(const std::string& expr) const
+{
+    BattleMachine& bm = mSpawner->BM();
+    std::vector<std::shared_ptr<SpawnData>> spawns;
+    for (const auto& entry : UnitSpawnParam(expr).GetUnits(bm)) {
+        auto spawn = std::make_shared<SpawnData>(mSpawner->Player(), entry, mSpawner->Level());
+        DVector2 pos = mSpawnPos;
+        if (spawn->UnitData)
+            bm.TileGrid().AdjustSpawnOnArrivePos(pos, *spawn->UnitData);
+        spawn->SetSpawnPos(pos);
+        spawns.push_back(std::move(spawn));
+    }
+    return spawns;
+}
+
+ActorParty::SpawnOnArriveData::SpawnOnArriveData(ActorParty* party, ActorComp* leader)
+    : SpawnActionData(party, leader, leader->UnitData()->spawnOnArriveTime)
+{
+}
+
+void ActorParty::SpawnOnArriveData::CompleteSpawn()
+{
+    BattleMachine& bm = mSpawner->BM();
+    bm.Renderer()->OnActorSpawnUnitCancel(mSpawner);
+    for (auto& spawn : MakeSpawns(mSpawner->UnitData()->spawnOnArriveUnit)) {
+        spawn->Producer = mSpawner;
+        bm.Command().EnqueueSpawn(std::move(spawn));
+    }
+    for (ActorComp* member : mSpawner->Party()->Members()) {
+        if (member->EffectComp())
+            member->EffectComp()->ActivateArriveSpawnFinish();
+    }
+    ChangeWeight(mSpawner, SteerWeight::none);
+}
+
+ActorParty::SpawnOnEngageData::SpawnOnEngageData(ActorParty* party, ActorComp* leader, std::string spawnExpr,
+                                                 float time)
+    : SpawnActionData(party, leader, time), mSpawnExpr(std::move(spawnExpr))
+{
+}
+
+void ActorParty::SpawnOnEngageData::CancelSpawn()
+{
+    SpawnActionData::CancelSpawn();
+    mSpawnActionStarted = false;
+}
+
+void ActorParty::SpawnOnEngageData::CompleteSpawn()
+{
+    BattleMachine& bm = mSpawner->BM();
+    bm.Renderer()->OnActorSpawnUnitCancel(mSpawner);
+    // The units land 1.0 behind the spawner's rear edge: below its lowest corner for the blue team
+    // (facing +y), beyond its highest for the other.
+    const fixangle dir = BattleUtil::GetTeamDir(mSpawner->Team());
+    const DVector2 back = DVector2::AngleVector(dir) * fixfloat::One;
+    for (auto& spawn : MakeSpawns(mSpawnExpr)) {
+        fixfloat y = spawn->SpawnPos.Y;
+        if (const UnitBounds* bounds = mSpawner->Bounds()) {
+            const UnitBounds::Vertices corners = bounds->GetWorldVertices();
+            y = corners[0].Y;
+            for (const DVector2& corner : corners)
+                y = dir == fixangle::D0 ? y.Min(corner.Y) : y.Max(corner.Y);
+        }
+        spawn->SetSpawnPos(DVector2(spawn->SpawnPos.X, y) - back);
+        bm.Command().EnqueueSpawn(std::move(spawn));
+    }
+    ChangeWeight(mSpawner, SteerWeight::none);
+    if (mSpawner->MoveComp())
+        mSpawner->MoveComp()->SetSpawnOnEngage(false);
+    mSpawner->InvokeCompleteSpawnOnEngageEvent();
+    bm.Renderer()->OnActorEngageSpawnFinish(mSpawner);
 }
 
 MovingPos ActorParty::GetPartyAttackTarget(ActorComp* actor) const

@@ -1,7 +1,8 @@
 // The squad made from one spawn request: one unit for most cards, several for infantry squads. It creates
 // its members around the spawn point, keeps a leader (the earliest remaining member) and a cluster
-// position for path finding, and re-creates members that a supplier brings back. It owns its members'
-// containers for the life of the battle, so an actor stays readable after it died.
+// position for path finding, runs the squad's spawn actions (units it sets down on arrival or when it
+// engages), and re-creates members that a supplier brings back. It owns its members' containers for the
+// life of the battle, so an actor stays readable after it died.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Torka {
@@ -38,6 +40,91 @@ public:
         ActorComp* const* mActors;
         int32_t mCount;
         int32_t mIndex = -1;
+    };
+
+    // A timed spawn action of the squad: its spawner stands still and weighs as a heavy unit while the
+    // spawn time is counted in gauge steps of 0.2 s, then the carried units are queued as new spawns.
+    // Made by the leader, which becomes the spawner. When the spawner dies, the count goes on in the next
+    // leader's tick until that leader reaches the spot itself: it takes over, the count pauses, and it
+    // walks to the saved position to start the remaining time. Once completed the data stays on the squad
+    // and does nothing more.
+    class SpawnActionData
+    {
+    public:
+        SpawnActionData(const SpawnActionData&) = delete;
+        SpawnActionData& operator=(const SpawnActionData&) = delete;
+        virtual ~SpawnActionData() = default;
+
+        // One tick of the count, inside the leader's tick; completes the spawn once the time is used up.
+        void Tick(ActorComp* leader);
+        // Ends the spawner's action: the display and the gauge are hidden, its spawn step is dropped
+        // without finishing, its steering weight is its own again.
+        virtual void CancelSpawn();
+
+        bool Completed() const { return mCompleted; }
+        bool SpawnActionStarted() const { return mSpawnActionStarted; }
+        ActorComp* Spawner() const { return mSpawner; }
+        const OstrelLib::DVector2& SpawnPos() const { return mSpawnPos; }
+        OstrelLib::fixfloat ElapsedTime() const { return mElapsedTime; }
+        OstrelLib::fixfloat TotalTime() const { return mTotalTime; }
+
+        // Tag of the spawner's timed step while the action runs.
+        static constexpr int32_t SpawnActionTag = 123;
+
+    protected:
+        // The leader is the spawner; its position is kept. `time` is truncated to fixed point.
+        SpawnActionData(ActorParty* party, ActorComp* leader, float time);
+        // A time of 0 completes at once; otherwise the gauge is shown empty.
+        void Begin();
+        // OnArrive / OnEngage: a live spawner starts the action once; a dead one hands it to `leader`.
+        void OnLeaderReached(ActorComp* leader);
+        void StartSpawn();
+        void StartNewTick();
+        virtual void CompleteSpawn() = 0;
+        // The carried units of `expr`, one spawn request per picked entry at the spawner's level, each
+        // at the saved position (a building moved onto free tiles).
+        std::vector<std::shared_ptr<SpawnData>> MakeSpawns(const std::string& expr) const;
+
+        ActorParty* mParty;
+        ActorComp* mSpawner;
+        OstrelLib::DVector2 mSpawnPos;
+        OstrelLib::fixfloat mElapsedTime;
+        OstrelLib::fixfloat mTotalTime;
+        bool mCompleted = false;
+        bool mSpawnActionStarted = false;
+        OstrelLib::fixfloat mUnitTick;
+        OstrelLib::fixfloat mCurrTick;
+    };
+
+    // Unloads the unit's spawnOnArriveUnit at its mark after spawnOnArriveTime.
+    class SpawnOnArriveData : public SpawnActionData
+    {
+    public:
+        SpawnOnArriveData(ActorParty* party, ActorComp* leader);
+        void OnArrive(ActorComp* leader) { OnLeaderReached(leader); }
+
+    private:
+        friend class ActorParty;
+        // The units are queued with the spawner as their producer; every member hears the finish.
+        void CompleteSpawn() override;
+    };
+
+    // Calls up the given units when the squad first engages, 1.0 behind the spawner's rear edge.
+    class SpawnOnEngageData : public SpawnActionData
+    {
+    public:
+        SpawnOnEngageData(ActorParty* party, ActorComp* leader, std::string spawnExpr, float time);
+        void OnEngage(ActorComp* leader) { OnLeaderReached(leader); }
+        // Also unstarts the action: a later engagement starts it again with the time counted so far.
+        void CancelSpawn() override;
+
+    private:
+        friend class ActorParty;
+        // The units are queued without producer; the spawner stops waiting for an engagement and
+        // CompleteSpawnOnEngageEvent is raised on it.
+        void CompleteSpawn() override;
+
+        std::string mSpawnExpr;
     };
 
     // Members standing farther than this from the members' mean do not pull the cluster position.
@@ -79,6 +166,21 @@ public:
     // once.
     ActorComp* ExecuteSupply(const std::shared_ptr<SpawnData>& spawnData);
 
+    // A member reached its spawn-on-arrive mark. The leader makes the action (first time) and starts or
+    // takes it over; true once the units were spawned. Another member gets false until then and waits.
+    bool DoSpawnOnArrive(ActorComp* member);
+    // The same for spawn on engagement (the member was hit or found a target, or reached its mark).
+    bool DoSpawnOnEngage(ActorComp* member);
+    // Cancels the arrival action and drops it: a later arrival starts from 0.
+    void CancelSpawnOnArrive();
+    // Cancels the engagement action; it stays, keeping its counted time.
+    void CancelSpawnOnEngage();
+    // Both of the above.
+    void CancelSpawn();
+    // A member reached the squad's deploy marking: every member that still holds one hands it over
+    // (SetDeployMarkArrived) 2 s later, on its own timer.
+    void DeployMarkArrived();
+
     // The members' target nearest to `actor` (the first of equally near ones), to move to; Empty for a
     // single unit or when no member has a target.
     MovingPos GetPartyAttackTarget(ActorComp* actor) const;
@@ -118,6 +220,8 @@ public:
     const std::vector<OstrelLib::DVector2>& OffsetList() const { return mOffsetList; }
     int32_t QueuedSupply() const { return mQueuedSupply; }
     Torka::SquadWeapon* SquadWeapon() const { return mSquadWeapon.get(); }
+    SpawnOnArriveData* SpawnOnArrive() const { return mSpawnOnArriveData.get(); }
+    SpawnOnEngageData* SpawnOnEngage() const { return mSpawnOnEngageData.get(); }
 
     std::shared_ptr<SpawnData> mSpawnData;
     bool mIsSquad = false;
@@ -131,6 +235,9 @@ private:
     std::vector<OstrelLib::DVector2> mOffsetList;
     OstrelLib::DVector2 mClusterPos;
     OstrelLib::fixfloat mBoundingRadius;
+    // Shared: a running call keeps its data alive when something it sets off cancels and drops it.
+    std::shared_ptr<SpawnOnArriveData> mSpawnOnArriveData;
+    std::shared_ptr<SpawnOnEngageData> mSpawnOnEngageData;
     int32_t mTotalHP = 0;
     void* mRenderData = nullptr;
     std::vector<std::unique_ptr<OstrelLib::LComponentContainer>> mContainers;  // every member ever made

@@ -164,12 +164,16 @@ MovingPos MoveComp::GetTargetPos()
             mArriveCheckBounds = mSteer->QueryNearestBounds(mAssaultPos.Pos());
         return mAssaultPos;
     }
+    ActorParty* party = mActor->Party();
     {
         const MovingPos a = GetAttackTargetPos();
-        if (a.IsValid())
+        if (a.IsValid()) {
+            // Engaging calls up the squad's follow-up units; the squad fights on either way.
+            if (mSpawnOnEngage && party)
+                party->DoSpawnOnEngage(mActor);
             return a;
+        }
     }
-    ActorParty* party = mActor->Party();
     if (party) {
         const MovingPos p = party->GetPartyAttackTarget(mActor);
         if (p.IsValid()) {
@@ -472,6 +476,15 @@ void MoveComp::CheckAssaultPosArrival()
         if (auto* third = Get<ThirdAttackComp>())
             third->ChangeTarget(target, false);
     }
+    // A squad that spawns here waits at the point until its units are out.
+    if (ActorParty* party = mActor->Party()) {
+        if (mSpawnOnArrive) {
+            if (!party->DoSpawnOnArrive(mActor))
+                return;
+        } else if (mSpawnOnEngage && !party->DoSpawnOnEngage(mActor)) {
+            return;
+        }
+    }
     CancelAssault();
 }
 
@@ -483,6 +496,8 @@ void MoveComp::CheckDeployMarkArrival()
     if (ArriveStop())
         StopDozadiRid();
     SetDeployMarkArrived();
+    if (ActorParty* party = mActor->Party())
+        party->DeployMarkArrived();
 }
 
 bool MoveComp::CheckPointArrival(const DVector2& pos, fixfloat withinRange)
