@@ -12,6 +12,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/AttackOnDeathComp.h"
+#include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/DamageAmplifier.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/LifeDurationComp.h"
@@ -257,9 +258,11 @@ void ActorComp::MakeDeath(bool selfDestruction)
         return;
     const int32_t oldHP = mHP;
     mHP = 0;
-    mDeathInfo->Attacker = nullptr;
-    mDeathInfo->AttackWeapon = nullptr;
-    mDeathInfo->SelfDestruction = selfDestruction;
+    if (mDeathInfo) {  // a bare actor keeps no death info
+        mDeathInfo->Attacker = nullptr;
+        mDeathInfo->AttackWeapon = nullptr;
+        mDeathInfo->SelfDestruction = selfDestruction;
+    }
     BM().Renderer()->OnActorHpChanged(this, oldHP, 0, nullptr, nullptr, true);
 }
 
@@ -325,6 +328,14 @@ bool ActorComp::CanDetectCloak(const ActorComp* target) const
     const auto bits = static_cast<uint32_t>(mEffectComp->GetCloakDetect());
     const auto type = static_cast<uint32_t>(target->UnitType());
     return type < 32 && (bits >> type & 1u) != 0;
+}
+
+bool ActorComp::IsCloakedTo(BattleTeam team) const
+{
+    if (team == mTeam)
+        return false;
+    const CloakComp* cloak = Get<CloakComp>();
+    return cloak && cloak->IsCloaked();
 }
 
 bool ActorComp::HaveTimeAction() const

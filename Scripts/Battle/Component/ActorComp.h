@@ -110,7 +110,8 @@ public:
 
     // --- Death ---
 
-    // The actor attacked in this tick.
+    // The actor attacked in this tick. A cloaked actor re-checks its cloak on the next tick and raises
+    // the attack-while-cloaked event of its effects.
     void SetLastAttackTick();
     // Kills a living actor at once, without attacker or weapon. Nothing for a dead one.
     void MakeDeath(bool selfDestruction);
@@ -140,6 +141,10 @@ public:
     void SetInvincible(bool invincible) { SetFlag(UnitFlag::invincible, invincible); }
     // The cloak-detect bits that the actor's effects give contain the target's unit type.
     bool CanDetectCloak(const ActorComp* target) const;
+    // Hidden from that team: another team than the actor's, while its cloak component holds it cloaked.
+    bool IsCloakedTo(BattleTeam team) const;
+    // The same for the viewer's team.
+    bool IsCloakedTo(const ActorComp* viewer) const { return IsCloakedTo(viewer->Team()); }
     // Paired calls: the actor cannot be targeted while more enters than leaves were made.
     void SetNotTargetable(bool enter) { mNotTargetable += enter ? 1 : -1; }
     // Its timed-action queue holds a step (none before the queue exists).

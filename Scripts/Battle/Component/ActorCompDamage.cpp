@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/DamageAmplifier.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
@@ -177,6 +178,12 @@ void ActorComp::IncreaseMaxHp(int32_t hp)
 void ActorComp::SetLastAttackTick()
 {
     mLastAttackTick = BM().CurrentTick();
+    CloakComp* cloak = Get<CloakComp>();
+    if (!cloak || !cloak->IsCloaked())
+        return;
+    cloak->UpdateNow();
+    if (mEffectComp)
+        mEffectComp->ActivateCloakAttack();
 }
 
 void ActorComp::RecordDailyQuestProgressOnDeath()

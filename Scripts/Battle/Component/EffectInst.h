@@ -178,6 +178,8 @@ protected:
 
 private:
     friend class EffectComp;
+    // Tests that give an effect a condition by hand.
+    friend struct EffectInstAccess;
     bool mClosed = false;  // closed by its component: not closed a second time
 };
 

@@ -120,8 +120,8 @@ void MoveComp::UpdateAssaultStatus()
     if (mAssaultPos.IsEmpty())
         return;
     const ActorComp* target = mAssaultPos.Actor;
-    const bool lost =
-        target && (target->IsDead() || (target->EffectComp() && target->EffectComp()->IsComa()));
+    const bool lost = target && (target->IsDead() || target->IsCloakedTo(mActor) ||
+                                 (target->EffectComp() && target->EffectComp()->IsComa()));
     bool end = lost;
     if (mAssaultTime > fixfloat::Zero) {
         mAssaultTime -= Const::TickDeltaTime;
