@@ -191,15 +191,6 @@ public:
     OstrelLib::DVector2 GetPathFindingPivot(ActorComp* actor) const;
     // Sets the can-see-far-blockers flag in every live member's path-finding context.
     void CanSeeFarBlockers();
-    // Cancel the pending spawn on arrival, on engagement, or both (arrival first). The party carries no
-    // such spawn yet, so nothing is pending.
-    void CancelSpawnOnArrive() {}
-    void CancelSpawnOnEngage() {}
-    void CancelSpawn()
-    {
-        CancelSpawnOnArrive();
-        CancelSpawnOnEngage();
-    }
     bool MembersWithinRange(OstrelLib::fixfloat range) const { return mBoundingRadius < range; }
     void SetRenderData(void* renderData) { mRenderData = renderData; }
 
