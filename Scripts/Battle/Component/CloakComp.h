@@ -7,6 +7,11 @@ namespace Torka {
 
 class CloakComp : public BattleComponent
 {
+public:
+    bool IsCloaked() const { return mCloaked; }
+
+private:
+    bool mCloaked = false;
 };
 
 }  // namespace Torka
