@@ -3,8 +3,8 @@
 #include "Scripts/Battle/Component/EffectCondKinds.h"
 
 #include "Externals/OstrelLib/LExtension.h"
-#include "Scripts/Battle/BattleExtensionUnit.h"
 #include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleExtensionUnit.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleUtil.h"
@@ -67,9 +67,8 @@ void EffectCond_withFriendly::Tick()
     if (tick - mLastCheckTick <= 2)
         return;
     mLastCheckTick = tick;
-    const int32_t count =
-        BM().Field().CountActorsAtPos(mActor->PlayerFilter(), mTypeBits, mActor->Pos(), mDist, mActor,
-                                      mUnitIds ? &*mUnitIds : nullptr);
+    const int32_t count = BM().Field().CountActorsAtPos(mActor->PlayerFilter(), mTypeBits, mActor->Pos(),
+                                                        mDist, mActor, mUnitIds ? &*mUnitIds : nullptr);
     SetCheckedResult(mCountRange.IsInRange(count), true);
 }
 

@@ -114,23 +114,20 @@ protected:
     // A moveSpeed +1 effect with the condition: its gate shows in GetMoveSpeed(5).
     void Gated(const std::string& id, EffectConditionType condition, const std::string& value)
     {
-        Row({.id = id, .type = EffectType::moveSpeed, .value = {1}, .condition = condition,
+        Row({.id = id,
+             .type = EffectType::moveSpeed,
+             .value = {1},
+             .condition = condition,
              .conditionValue = value});
     }
 
     ActorComp& Holder() const { return *bare->Actor(); }
     EffectComp& Effects() const { return *bare->EffectComp(); }
     bool Passes() const { return Effects().GetMoveSpeed(fixfloat(5)) == fixfloat(6); }
-    EffectCondition* Cond(const std::string& id) const
-    {
-        return Effects().EffectDic().at(id)->Condition();
-    }
+    EffectCondition* Cond(const std::string& id) const { return Effects().EffectDic().at(id)->Condition(); }
 
     // One battle tick; then the bare actor's tick, at the same battle tick.
-    void Step()
-    {
-        bm->Tick(++tick, {});
-    }
+    void Step() { bm->Tick(++tick, {}); }
     void StepBare()
     {
         Step();
@@ -222,8 +219,12 @@ TEST_F(ConditionTest, DicePassesWhenTheLow16BitsOfTheDrawAreBelowTheProbability)
 TEST_F(ConditionTest, AReductionThatAppliedStartsTheCooldownOfItsDice)
 {
     // 0.5 s is 5 ticks: after the reduction at tick t the dice draws again at t + 5.
-    Row({.id = "Guard", .type = EffectType::reduceDamage, .method = EffectMethod::add, .value = {-4},
-         .condition = EffectConditionType::dice, .conditionValue = "1 | 0.5"});
+    Row({.id = "Guard",
+         .type = EffectType::reduceDamage,
+         .method = EffectMethod::add,
+         .value = {-4},
+         .condition = EffectConditionType::dice,
+         .conditionValue = "1 | 0.5"});
     Effects().AddEffect("Guard", EffectParam());
     std::vector<int32_t> draws;
     std::vector<fixfloat> damage;
@@ -262,8 +263,12 @@ TEST_F(ConditionTest, HpRateIsAnOffsetFromFullHealth)
 
 TEST_F(ConditionTest, AttackedAngleLetsHitsFromTheFrontThrough)
 {
-    Row({.id = "Plate", .type = EffectType::reduceDamage, .method = EffectMethod::add, .value = {-4},
-         .condition = EffectConditionType::attackedAngle, .conditionValue = "30"});
+    Row({.id = "Plate",
+         .type = EffectType::reduceDamage,
+         .method = EffectMethod::add,
+         .value = {-4},
+         .condition = EffectConditionType::attackedAngle,
+         .conditionValue = "30"});
     Effects().AddEffect("Plate", EffectParam());
     const struct
     {
@@ -303,18 +308,21 @@ TEST_F(ConditionTest, FixedAndAreaGatesReadTheHolder)
         const char* value;
         bool passes;
     } cases[] = {
-        {EffectConditionType::unitType, "infantry", true}, {EffectConditionType::unitType, "armor", false},
+        {EffectConditionType::unitType, "infantry", true},
+        {EffectConditionType::unitType, "armor", false},
         {EffectConditionType::unitType, "Infantry", false},  // names are case-sensitive
-        {EffectConditionType::deployArea, "none", true},    {EffectConditionType::deployArea, "normal", false},
-        {EffectConditionType::area, "ally", true},          {EffectConditionType::area, "enemy", false},
+        {EffectConditionType::deployArea, "none", true},
+        {EffectConditionType::deployArea, "normal", false},
+        {EffectConditionType::area, "ally", true},
+        {EffectConditionType::area, "enemy", false},
     };
     ActorCompAccess::Pos(Holder()) = DVector2(fixfloat(3), fixfloat(-4));  // the blue half
     for (const auto& c : cases) {
         Gated("Fixed", c.condition, c.value);
         Effects().AddEffect("Fixed", EffectParam());
         StepBare();
-        EXPECT_EQ(Passes(), c.passes) << OstrelLib::LEnum<EffectConditionType>::ToString(c.condition) << " "
-                                      << c.value;
+        EXPECT_EQ(Passes(), c.passes)
+            << OstrelLib::LEnum<EffectConditionType>::ToString(c.condition) << " " << c.value;
         Effects().RemoveEffect("Fixed", false);
     }
 }
@@ -371,7 +379,9 @@ TEST_F(ConditionTest, HpChangeAppliesOnceWhenTheRatioFallsThroughTheThreshold)
     };
     ActorCompAccess::MaxHP(Holder()) = 100;
     for (const auto& c : cases) {
-        Row({.id = "Fall", .type = EffectType::moveSpeed, .condition = EffectConditionType::hpChange,
+        Row({.id = "Fall",
+             .type = EffectType::moveSpeed,
+             .condition = EffectConditionType::hpChange,
              .conditionValue = "-0.5"});
         Effects().AddEffect("Fall", EffectParam());
         renderer.entries.clear();
@@ -433,7 +443,9 @@ TEST_F(ConditionTest, TimerAppliesAtTheEndOfEachPeriodCarryingTheOvershoot)
         {"0", {}},
     };
     for (const auto& c : cases) {
-        Row({.id = "Clock", .type = EffectType::moveSpeed, .condition = EffectConditionType::timer,
+        Row({.id = "Clock",
+             .type = EffectType::moveSpeed,
+             .condition = EffectConditionType::timer,
              .conditionValue = c.value});
         Effects().AddEffect("Clock", EffectParam());
         renderer.entries.clear();
@@ -450,7 +462,9 @@ TEST_F(ConditionTest, TimerAppliesAtTheEndOfEachPeriodCarryingTheOvershoot)
 
 TEST_F(ConditionTest, DuringAppliesOnceWhenItsTimeRunsOut)
 {
-    Row({.id = "Later", .type = EffectType::moveSpeed, .condition = EffectConditionType::during,
+    Row({.id = "Later",
+         .type = EffectType::moveSpeed,
+         .condition = EffectConditionType::during,
          .conditionValue = "0.5"});
     Effects().AddEffect("Later", EffectParam());
     const int32_t first = tick + 1;
@@ -475,12 +489,15 @@ TEST_F(ConditionTest, WeaponUsageCountsTheShotsOfItsWeaponTypes)
     } cases[] = {
         {"3~3", {main.get(), main.get(), main.get(), main.get()}, {false, false, true, false}},
         {"3", {main.get(), sub.get(), main.get(), main.get()}, {false, false, false, true}},
-        {"2~3, secondWeapon", {main.get(), sub.get(), sub.get(), sub.get(), sub.get()},
+        {"2~3, secondWeapon",
+         {main.get(), sub.get(), sub.get(), sub.get(), sub.get()},
          {false, false, true, true, false}},
         {"1~9, all", {sub.get(), nullptr, main.get()}, {true, false, true}},
     };
     for (const auto& c : cases) {
-        Row({.id = "Usage", .type = EffectType::moveSpeed, .condition = EffectConditionType::weaponUsage,
+        Row({.id = "Usage",
+             .type = EffectType::moveSpeed,
+             .condition = EffectConditionType::weaponUsage,
              .conditionValue = c.value});
         Effects().AddEffect("Usage", EffectParam());
         std::vector<bool> applied;
@@ -499,7 +516,9 @@ TEST_F(ConditionTest, WeaponUsageCountsTheShotsOfItsWeaponTypes)
 
 TEST_F(ConditionTest, CommanderSkillUsesStackUpToTheCount)
 {
-    Row({.id = "Orders", .type = EffectType::moveSpeed, .condition = EffectConditionType::cmdrSkillUse,
+    Row({.id = "Orders",
+         .type = EffectType::moveSpeed,
+         .condition = EffectConditionType::cmdrSkillUse,
          .conditionValue = "1.5"});  // rounds to 2
     Effects().AddEffect("Orders", EffectParam());
     const int32_t first = tick + 1;
@@ -548,12 +567,14 @@ TEST_F(ConditionTest, DestroyAppliesOncePerFullStackAndKeepsTheRest)
     const struct
     {
         const char* value;
-        std::vector<int32_t> deaths;  // matching foes removed per tick
+        std::vector<int32_t> deaths;   // matching foes removed per tick
         std::vector<std::string> log;  // from the tick after the first removal
     } cases[] = {
-        {"enemy, unit, 3, infantry|heavy", {5, 1, 0},
+        {"enemy, unit, 3, infantry|heavy",
+         {5, 1, 0},
          {"Apply Tally", "Stack 2/3", "Apply Tally", "Stack 0/3", "Stack 0/3"}},
-        {"enemy,,2,heavy|infantry", {5, 0, 0},  // once per tick, however full the stack
+        {"enemy,,2,heavy|infantry",
+         {5, 0, 0},  // once per tick, however full the stack
          {"Apply Tally", "Stack 3/2", "Apply Tally", "Stack 1/2", "Stack 1/2"}},
         // A stack of 0 applies on every tick; the fallen friend counts for both teams.
         {"both,,0,infantry", {0, 0}, {"Apply Tally", "Stack 1/0", "Apply Tally", "Stack 1/0"}},
@@ -610,8 +631,8 @@ TEST_F(ConditionTest, AWipedSquadIsJudgedByTheMemberWhoseDeathEmptiedIt)
         renderer.log.clear();
         Step();  // removes the squad
         Step();  // the holder counts it
-        const bool applied = std::find(renderer.log.begin(), renderer.log.end(), "Apply WipeAny") !=
-                             renderer.log.end();
+        const bool applied =
+            std::find(renderer.log.begin(), renderer.log.end(), "Apply WipeAny") != renderer.log.end();
         EXPECT_EQ(applied, c.counts) << c.leaderY << " / " << c.lastY;
         holder->EffectComp()->RemoveEffect("WipeAny", false);
     }
@@ -628,7 +649,7 @@ TEST_F(ConditionTest, AttackDestroyCountsTheHoldersOwnKills)
     ActorComp* c = Spawn(Bob(), "GE_Tank", DVector2(fixfloat(2), fixfloat(5)));
     ActorComp* d = Spawn(Bob(), "US_Rifle", DVector2(fixfloat(3), fixfloat(5)));
     a->AddDamageDirect(1000, holder, nullptr, holder->Pos(), false, false);
-    b->AddDamageDirect(1000, other, nullptr, other->Pos(), false, false);  // not the holder's
+    b->AddDamageDirect(1000, other, nullptr, other->Pos(), false, false);    // not the holder's
     c->AddDamageDirect(1000, holder, nullptr, holder->Pos(), false, false);  // not a listed unit
     Step();
     d->AddDamageDirect(1000, holder, nullptr, holder->Pos(), false, false);
@@ -649,7 +670,7 @@ TEST_F(ConditionTest, EnemyDeployUnitAppliesForEachEnemySpawnOfItsTypes)
             return;
         Spawn(Bob(), "GE_Tank", DVector2(fixfloat(0), fixfloat(10)));
         Spawn(Bob(), "GE_Tank", DVector2(fixfloat(2), fixfloat(10)));
-        Spawn(Bob(), "US_Rifle", DVector2(fixfloat(4), fixfloat(10)));  // not armour
+        Spawn(Bob(), "US_Rifle", DVector2(fixfloat(4), fixfloat(10)));    // not armour
         Spawn(Alice(), "GE_Tank", DVector2(fixfloat(0), fixfloat(-12)));  // not an enemy
     };
     while (tick < 5)
@@ -672,7 +693,7 @@ TEST_F(ConditionTest, TargetChangeAppliesOnAnotherSquadAndOnLossButNotOnTheFirst
         bool applies;
     } steps[] = {
         {nullptr, false},
-        {squadA, false},  // the first target
+        {squadA, false},                         // the first target
         {squadA->Party()->Members()[1], false},  // the same squad
         {squadB, true},
         {squadB, false},
@@ -700,7 +721,8 @@ TEST_F(ConditionTest, TargetInAttackRangeScalesTheMainAttackReach)
         bool toActor;  // the movement goal is the foe, else the foe's point
         int32_t y;     // of the foe; the reach is (4 + 1) x 0.5 = 2.5
         bool passes;
-    } cases[] = {{true, 0, false}, {true, -8, true}, {true, -7, false}, {true, -12, true}, {false, -8, false}};
+    } cases[] = {
+        {true, 0, false}, {true, -8, true}, {true, -7, false}, {true, -12, true}, {false, -8, false}};
     for (const auto& c : cases) {
         ActorCompAccess::Pos(*foe) = DVector2(fixfloat(0), fixfloat(c.y));
         holder->MoveSteer()->SetDestination(c.toActor ? MovingPos::Make(foe, MovingPos::Flags::Move)
@@ -716,7 +738,9 @@ TEST_F(ConditionTest, TargetInAttackRangeScalesTheMainAttackReach)
 TEST_F(ConditionTest, AnEndedDeathEffectStillAppliesWhenItsHolderIsRemoved)
 {
     ActorComp* holder = Spawn(Alice(), "US_Rifle", DVector2(fixfloat(0), fixfloat(-10)));
-    Row({.id = "LastWord", .type = EffectType::moveSpeed, .duration = 0.2f,
+    Row({.id = "LastWord",
+         .type = EffectType::moveSpeed,
+         .duration = 0.2f,
          .condition = EffectConditionType::death});
     holder->EffectComp()->AddEffect("LastWord", EffectParam());
     while (holder->EffectComp()->HaveEffect("LastWord"))
