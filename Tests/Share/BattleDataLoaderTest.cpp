@@ -164,7 +164,7 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         {"CmdrSkillData", nullptr,
          R"({"Rally": {"id": "Rally", "category": "US_Hartley", "effectId": "Burn"}})",
          "$.Rally.effectId: \"Burn\" is not in EffectData"},
-        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}})",
+        {"EffectData", "{", R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}, )",
          "$.Burn.chainEffect: \"Smoke\" is not in EffectData"},
         {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"free\"",
          "$.normal.costId: \"free\" is not in CostData"},
