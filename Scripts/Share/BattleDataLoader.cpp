@@ -3,11 +3,15 @@
 #include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Scripts/Battle/Component/EffectCondition.h"
+#include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
+#include "Scripts/Battle/WeaponInst.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -261,6 +265,144 @@ void CheckPlayStyle(TableChecker& c, const BattlePlayStyle& style)
     c.NotNegative("doubleSpeed", style.doubleSpeed);
 }
 
+// An enumeration name as the condition kinds read it: exact, blanks around it aside. An empty text
+// passes (it reads as 0 on purpose).
+template <class E> void EnumName(TableChecker& c, std::string_view field, std::string_view text)
+{
+    const std::string_view name = OstrelLib::LExtenstion::TrimAsciiBlanks(text);
+    if (!name.empty() && !OstrelLib::LEnum<E>::FromName(name))
+        c.Fail(field, fmt::format("{} names no member of {}", Quoted(name), OstrelLib::LEnum<E>::TypeName()));
+}
+
+// The team of the destroy counters: "me" or a TargetTeam name.
+void CounterTeam(TableChecker& c, const std::string& team)
+{
+    if (team != "me")
+        EnumName<TargetTeam>(c, "conditionValue", team);
+}
+
+// The filter of withFriendly and the destroy counters: unit type names, or, when none of the parts is
+// one, unit ids (with unitGroups, unit-group ids too). A part that is neither is refused.
+void UnitFilter(TableChecker& c, const std::vector<std::string>& parts, bool unitGroups)
+{
+    const BattleDatasheet& s = c.Sheet();
+    const bool byType = std::ranges::any_of(parts, [](const std::string& part) {
+        return OstrelLib::LEnum<UnitTypeBits>::FromName(part).has_value();
+    });
+    for (const std::string& part : parts) {
+        if (byType) {
+            EnumName<UnitTypeBits>(c, "conditionValue", part);
+            continue;
+        }
+        if (!s.UnitData.contains(part) && !(unitGroups && s.UnitGroupData.contains(part)))
+            c.Fail("conditionValue", fmt::format("{} names no member of UnitTypeBits and no unit{}",
+                                                 Quoted(part), unitGroups ? " or unit group" : ""));
+    }
+}
+
+// The parameters of the conditions that name enumeration members, units or effects.
+void CheckConditionValue(TableChecker& c, const EffectData& effect)
+{
+    namespace Ext = OstrelLib::LExtenstion;
+    const std::string& value = effect.conditionValue;
+    switch (effect.condition) {
+    case EffectConditionType::deployArea:
+        // Compared with the unit's deploy area name as written.
+        if (!value.empty() && !OstrelLib::LEnum<DeployArea>::FromName(value))
+            c.Fail("conditionValue", fmt::format("{} names no member of DeployArea", Quoted(value)));
+        break;
+    case EffectConditionType::unitType:
+    case EffectConditionType::enemyDeployUnit:
+        EnumName<UnitTypeBits>(c, "conditionValue", value);
+        break;
+    case EffectConditionType::area:
+        EnumName<TargetTeam>(c, "conditionValue", value);
+        break;
+    case EffectConditionType::weaponUsage:
+        EnumName<WeaponTypeBits>(c, "conditionValue", Ext::SplitWord(value, ',').Item2);
+        break;
+    case EffectConditionType::withFriendly:
+        UnitFilter(c, Ext::ParseCSV(Ext::SplitWord3(value, ',', true).Item3), false);
+        break;
+    case EffectConditionType::destroy: {
+        const auto parts = Ext::SplitWord5(value, ',', true);
+        CounterTeam(c, parts.Item1);
+        UnitFilter(c, Ext::ParseCSV(parts.Item4, true, '|'), true);
+        break;
+    }
+    case EffectConditionType::attackDestroy: {
+        const auto parts = Ext::SplitWord4(value, ',', true);
+        CounterTeam(c, parts.Item1);
+        const std::string& filter = parts.Item4;
+        if (!OstrelLib::LEnum<UnitTypeBits>::FromName(filter))
+            UnitFilter(c, Ext::ParseCSV(filter), true);
+        break;
+    }
+    case EffectConditionType::haveEffect:
+    case EffectConditionType::haveNotEffect:
+        c.IdList("conditionValue", value, c.Sheet().EffectData, "EffectData");
+        break;
+    default:
+        break;
+    }
+}
+
+// The effect ids that the kind attaches, removes or refuses: value2 (every level) or value3.
+void CheckKindEffectIds(TableChecker& c, const EffectData& effect)
+{
+    const auto& effects = c.Sheet().EffectData;
+    switch (effect.type) {
+    case EffectType::applyEffect:
+    case EffectType::assignEffect:
+    case EffectType::clearEffect:
+    case EffectType::immuneEffect:
+    case EffectType::coma:
+    case EffectType::determination:
+        for (std::size_t i = 0; i < effect.value2.size(); ++i)
+            if (effect.value2[i])
+                c.IdList(fmt::format("value2[{}]", i), *effect.value2[i], effects, "EffectData");
+        break;
+    case EffectType::rebuild:
+        // Three ids: the coma of the friends around, the start and the success effect.
+        for (std::size_t i = 0; i < effect.value2.size(); ++i) {
+            if (!effect.value2[i])
+                continue;
+            const auto [coma, start, success] =
+                OstrelLib::LExtenstion::SplitWord3(*effect.value2[i], ',', true);
+            for (const std::string* id : {&coma, &start, &success})
+                c.Id(fmt::format("value2[{}]", i), *id, effects, "EffectData");
+        }
+        break;
+    case EffectType::demolition:
+    case EffectType::provocation:
+    case EffectType::captureWeapon:
+    case EffectType::overHeat:
+    case EffectType::delayedDamage:
+        c.IdList("value3", effect.value3, effects, "EffectData");
+        break;
+    default:
+        break;
+    }
+}
+
+void CheckEffect(TableChecker& c, const EffectData& effect)
+{
+    const BattleDatasheet& s = c.Sheet();
+    if (!EffectCondition::HasClass(effect.condition))
+        c.Fail("condition",
+               fmt::format("{} has no condition class",
+                           Quoted(OstrelLib::LEnum<EffectConditionType>::ToString(effect.condition))));
+    CheckConditionValue(c, effect);
+    // The chance per level (trailing zeros are cut, so a chance of 0 everywhere leaves none).
+    if (effect.type == EffectType::demolition && effect.value.empty())
+        c.Fail("value", "a demolition effect needs a chance above 0 for some level");
+    CheckKindEffectIds(c, effect);
+    c.Id("chainEffect", effect.chainEffect, s.EffectData, "EffectData");
+    if (!EffectInst::HasKind(effect.type))
+        c.Fail("type", fmt::format("{} has no effect kind",
+                                   Quoted(OstrelLib::LEnum<EffectType>::ToString(effect.type))));
+}
+
 void CheckCost(TableChecker& c, const CostData& cost)
 {
     c.NotNegative("mpStartPoint", cost.mpStartPoint);
@@ -327,9 +469,7 @@ void CheckTables(const std::filesystem::path& dir, const BattleDatasheet& sheet)
         "CmdrCategoryData", sheet.CmdrCategoryData,
         [](const CmdrCategoryData& row) -> const std::string& { return row.category; }, [](const auto&) {});
     c.Rows("CmdrSkillData", sheet.CmdrSkillData, id, [&](const CmdrSkillData& s) { CheckCmdrSkill(c, s); });
-    c.Rows("EffectData", sheet.EffectData, id, [&](const EffectData& effect) {
-        c.Id("chainEffect", effect.chainEffect, sheet.EffectData, "EffectData");
-    });
+    c.Rows("EffectData", sheet.EffectData, id, [&](const EffectData& effect) { CheckEffect(c, effect); });
     c.Rows(
         "BattlePlayStyle", sheet.BattlePlayStyle,
         [](const BattlePlayStyle& row) -> const std::string& { return row.type; },

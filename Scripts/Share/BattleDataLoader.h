@@ -48,9 +48,11 @@ std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir);
 // The checks of a filled and processed datasheet, each fault a DataFileError naming the table file in
 // `dir`, the row and the field: every row present and keyed by its own id; datasheet indices not
 // negative and not taken twice; every id column naming a row of its table (weapons, spawn expressions,
-// effects, card skills, commanders, unit groups, play styles, costs, mapping expressions); per-level
-// arrays reaching the highest level; speeds, ranges and counts not negative; the default style, the
-// common record and the map layout present.
+// effects, card skills, commanders, unit groups, play styles, costs, mapping expressions, the effect ids
+// that effect kinds and conditions name); every effect of a type with a kind and a condition with a
+// class; the enumeration names, units and unit groups of condition values; a demolition's chance;
+// per-level arrays reaching the highest level; speeds, ranges and counts not negative; the default
+// style, the common record and the map layout present.
 void CheckTables(const std::filesystem::path& dir, const BattleDatasheet& sheet);
 
 }  // namespace BattleDataLoader

@@ -2,6 +2,7 @@
 
 #include "Scripts/Share/BattleDataLoader.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +63,14 @@ struct DataFolderCopy
     }
 };
 
+// An effect file of one moveSpeed effect "Burn" with the condition.
+std::string Effect(const char* condition, const char* value)
+{
+    return fmt::format(
+        R"({{"Burn": {{"id": "Burn", "type": "moveSpeed", "condition": "{}", "conditionValue": "{}"}}}})",
+        condition, value);
+}
+
 TEST(BattleDataLoader, TheProjectDataLoads)
 {
     const auto sheet = BattleDataLoader::LoadFolder(kBattleDir);
@@ -83,7 +92,7 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
     {
         const char* table;
         const char* from;  // none: the whole text
-        const char* to;
+        std::string to;
         const char* message;
     } cases[] = {
         // The text itself.
@@ -166,6 +175,53 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
          "$.Rally.effectId: \"Burn\" is not in EffectData"},
         {"EffectData", "{", R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}, )",
          "$.Burn.chainEffect: \"Smoke\" is not in EffectData"},
+        // Effects: a kind for the type, a class for the condition, and what the condition value names.
+        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "duration": 2.0}})",
+         "$.Burn.type: \"none\" has no effect kind"},
+        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "type": 200}})",
+         "$.Burn.type: \"200\" has no effect kind"},
+        {"EffectData", nullptr,
+         R"({"Burn": {"id": "Burn", "type": "moveSpeed", "condition": "onDamageTaken"}})",
+         "$.Burn.condition: \"onDamageTaken\" has no condition class"},
+        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "type": "moveSpeed", "condition": 99}})",
+         "$.Burn.condition: \"99\" has no condition class"},
+        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "type": "moveSpeed", "condition": "hpRatee"}})",
+         "$.Burn.condition: \"hpRatee\" names no member of EffectConditionType (did you mean \"hpRate\"?)"},
+        {"EffectData", nullptr, Effect("deployArea", "roda"),
+         "$.Burn.conditionValue: \"roda\" names no member of DeployArea"},
+        {"EffectData", nullptr, Effect("unitType", "infantri"),
+         "$.Burn.conditionValue: \"infantri\" names no member of UnitTypeBits"},
+        {"EffectData", nullptr, Effect("enemyDeployUnit", "Armor"),
+         "$.Burn.conditionValue: \"Armor\" names no member of UnitTypeBits"},
+        {"EffectData", nullptr, Effect("area", "enemies"),
+         "$.Burn.conditionValue: \"enemies\" names no member of TargetTeam"},
+        {"EffectData", nullptr, Effect("weaponUsage", "3~3, secondWepon"),
+         "$.Burn.conditionValue: \"secondWepon\" names no member of WeaponTypeBits"},
+        {"EffectData", nullptr, Effect("withFriendly", "3, 1~2, US_Rifleman, US_Ghost"),
+         "$.Burn.conditionValue: \"US_Ghost\" names no member of UnitTypeBits and no unit"},
+        {"EffectData", nullptr, Effect("withFriendly", "3, 1~2, Infantry_All"),
+         "$.Burn.conditionValue: \"Infantry_All\" names no member of UnitTypeBits and no unit"},
+        {"EffectData", nullptr, Effect("destroy", "foe, squad, 3, infantry"),
+         "$.Burn.conditionValue: \"foe\" names no member of TargetTeam"},
+        {"EffectData", nullptr, Effect("destroy", "enemy,,3,infantry|hevy"),
+         "$.Burn.conditionValue: \"hevy\" names no member of UnitTypeBits"},
+        {"EffectData", nullptr, Effect("destroy", "me,squad,1,Infantry_All|US_Ghost,5"),
+         "$.Burn.conditionValue: \"US_Ghost\" names no member of UnitTypeBits and no unit or unit group"},
+        {"EffectData", nullptr, Effect("attackDestroy", "ally,,2,US_Rifleman,US_Ghost"),
+         "$.Burn.conditionValue: \"US_Ghost\" names no member of UnitTypeBits and no unit or unit group"},
+        {"EffectData", nullptr, Effect("haveNotEffect", "Burn, Smoke"),
+         "$.Burn.conditionValue: \"Smoke\" of \"Burn, Smoke\" is not in EffectData"},
+        // Effects that kinds name, and a demolition's chance.
+        {"EffectData", nullptr,
+         R"({"Sleep": {"id": "Sleep", "type": "coma", "value2": ["Sleep", null, "Smoke"]}})",
+         "$.Sleep.value2[2]: \"Smoke\" of \"Smoke\" is not in EffectData"},
+        {"EffectData", nullptr, R"({"Fix": {"id": "Fix", "type": "rebuild", "value2": ["Fix, Smoke"]}})",
+         "$.Fix.value2[0]: \"Smoke\" is not in EffectData"},
+        {"EffectData", nullptr, R"({"Boom": {"id": "Boom", "type": "demolition", "value3": "Boom,Smoke"}})",
+         "$.Boom.value: a demolition effect needs a chance above 0 for some level"},
+        {"EffectData", nullptr,
+         R"({"Boom": {"id": "Boom", "type": "demolition", "value": [0.5], "value3": "Boom,Smoke"}})",
+         "$.Boom.value3: \"Smoke\" of \"Boom,Smoke\" is not in EffectData"},
         {"BattlePlayStyle", "\"costId\": \"normal\"", "\"costId\": \"free\"",
          "$.normal.costId: \"free\" is not in CostData"},
         {"BattlePlayStyle", "\"costId\": \"normal\"",
@@ -220,6 +276,31 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         EXPECT_EQ(copy.LoadError(), copy.File(c.table).string() + ": " + c.message)
             << c.table << " / " << c.to;
     }
+}
+
+// What the effect checks accept: every form the condition kinds read.
+TEST(BattleDataLoader, EffectsWithEveryFormOfConditionValueLoad)
+{
+    DataFolderCopy copy;
+    copy.Replace("EffectData", nullptr, R"({
+        "Mark": {"id": "Mark", "type": "moveSpeed"},
+        "Road": {"id": "Road", "type": "moveSpeed", "condition": "deployArea", "conditionValue": "road"},
+        "Foot": {"id": "Foot", "type": "moveSpeed", "condition": "unitType", "conditionValue": " infantry "},
+        "Half": {"id": "Half", "type": "moveSpeed", "condition": "area", "conditionValue": "enemy"},
+        "Sub": {"id": "Sub", "type": "moveSpeed", "condition": "weaponUsage", "conditionValue": "3~3, secondWeapon"},
+        "Main": {"id": "Main", "type": "moveSpeed", "condition": 29, "conditionValue": "3"},
+        "Pals": {"id": "Pals", "type": "moveSpeed", "condition": "withFriendly",
+                 "conditionValue": "3, 1~2, US_Rifleman, US_Gunner"},
+        "Tanks": {"id": "Tanks", "type": "moveSpeed", "condition": "withFriendly", "conditionValue": "3,1,armor"},
+        "Wipe": {"id": "Wipe", "type": "moveSpeed", "condition": "destroy",
+                 "conditionValue": "me, squad, 1, Infantry_All|US_Jeep, 5"},
+        "Tally": {"id": "Tally", "type": "moveSpeed", "condition": "destroy", "conditionValue": "both,,3,infantry|heavy"},
+        "Kills": {"id": "Kills", "type": "moveSpeed", "condition": "attackDestroy",
+                  "conditionValue": "enemy,,2,US_Rifleman,Infantry_All"},
+        "Any": {"id": "Any", "type": "moveSpeed", "condition": "haveEffect", "conditionValue": "Mark, Road"},
+        "Sleep": {"id": "Sleep", "type": "coma", "value": [5], "value2": ["Mark", null], "chainEffect": "Mark"}
+    })");
+    EXPECT_EQ(copy.LoadError(), "");
 }
 
 TEST(BattleDataLoader, AFileThatIsNoDocumentIsNamed)

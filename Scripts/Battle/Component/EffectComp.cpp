@@ -165,7 +165,8 @@ bool EffectComp::CloseAndDetach(EffectInst* inst)
     OnEffectDetech(inst);
     auto attached = mEffectDic.find(inst->Data().id);
     if (attached != mEffectDic.end() && attached->second.get() == inst) {
-        mRetired.push_back(std::move(attached.value()));
+        const EffectCondition* cond = inst->Condition();
+        (cond && cond->HasHolderSubscription() ? mEnded : mRetired).push_back(std::move(attached.value()));
         mEffectDic.erase(attached);
     }
     mEffects.Remove(inst->Type(), inst);

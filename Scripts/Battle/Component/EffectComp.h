@@ -230,6 +230,9 @@ private:
     // Removed effects live until the component's next tick ends, since a caller up the stack may be
     // running one of them (an effect that removes itself or a neighbour).
     std::vector<std::unique_ptr<EffectInst>> mRetired;
+    // Ended effects whose condition subscribed to an event of the holder for its life: kept with the
+    // component, so that the subscription can still apply them.
+    std::vector<std::unique_ptr<EffectInst>> mEnded;
 };
 
 }  // namespace Torka

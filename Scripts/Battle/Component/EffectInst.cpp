@@ -176,6 +176,13 @@ std::unique_ptr<EffectInst> EffectInst::Create(EffectType type)
     return table[index]();
 }
 
+bool EffectInst::HasKind(EffectType type)
+{
+    const auto index = static_cast<uint32_t>(type);
+    const auto& table = KindTable();
+    return index < table.size() && table[index] != nullptr;
+}
+
 std::unique_ptr<EffectInst> EffectInst::Create(EffectComp* parent, const EffectData* data,
                                                const EffectParam& param)
 {

@@ -119,6 +119,8 @@ public:
     // A new object of the kind's class. ArgumentError "invalid effect type : " and the type's name (its
     // number when it has none) for none, an unknown value, or a kind that is not registered.
     static std::unique_ptr<EffectInst> Create(EffectType type);
+    // The type has a kind (Create(type) makes an object).
+    static bool HasKind(EffectType type);
 
     // Once, after creation; the condition and the effective duration are already set.
     virtual void Init() {}

@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LUtil.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Component/EffectCondKinds.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
 #include <string_view>
@@ -135,8 +136,9 @@ void Effect_reduceDamage::Gather(EffectGatherContext& ctx)
         }
     }
     AppendValue(ctx);
-    // A chance-based reduction that applied starts the cooldown of its dice condition; the dice
-    // condition kind comes with the condition kinds.
+    // A chance-based reduction that applied starts the cooldown of its dice condition.
+    if (auto* dice = dynamic_cast<EffectCond_dice*>(Condition()))
+        dice->SetCooldown();
 }
 
 void Effect_atkDisable::Init()

@@ -48,6 +48,8 @@ struct EffectRow
     float duration = 0;
     std::string chainEffect{};
     UnitTypeBits target = UnitTypeBits::none;
+    EffectConditionType condition = EffectConditionType::none;
+    std::string conditionValue{};
 };
 
 class EffectTest : public ::testing::Test
@@ -85,6 +87,8 @@ protected:
         data->duration = row.duration;
         data->chainEffect = row.chainEffect;
         data->target = row.target;
+        data->condition = row.condition;
+        data->conditionValue = row.conditionValue;
         sheet->EffectData[row.id] = data;
         return *data;
     }
