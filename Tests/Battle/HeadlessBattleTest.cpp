@@ -1,11 +1,12 @@
-#include "BattleTestFixture.h"
 #include "ActorCompAccess.h"
+#include "BattleTestFixture.h"
 #include "OstrelLib/TempFolder.h"
 
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleStateDigest.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -232,13 +233,16 @@ public:
         // The snipers stay visible for 1.5 s (15 ticks) after their own shot or a hit; otherwise a
         // detector saw them.
         const int32_t now = actor->BM().CurrentTick();
-        const char* why = cloaked                             ? "cloaked"
+        const char* why = cloaked                              ? "cloaked"
                           : now - actor->LastAttackTick() < 15 ? "shown by its shot"
                           : now - actor->LastDamageTick() < 15 ? "shown by a hit"
                                                                : "detected";
         seen.insert(fmt::format("Cloak {} {}", actor->UnitData()->id, why));
     }
-    void OnActorEffectApply(ActorComp*, EffectInst* effect) override { seen.insert("Apply " + effect->Data().id); }
+    void OnActorEffectApply(ActorComp*, EffectInst* effect) override
+    {
+        seen.insert("Apply " + effect->Data().id);
+    }
     void OnActorEffectAttach(ActorComp*, EffectInst* effect) override
     {
         seen.insert("Attach " + effect->Data().id);
@@ -250,6 +254,12 @@ public:
     void OnActorComaState(ActorComp* actor, EffectInst* effect) override
     {
         seen.insert(fmt::format("Coma {} {}", actor->UnitData()->id, effect->Data().id));
+    }
+    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp*, WeaponInst*,
+                          bool) override
+    {
+        if (toHp > fromHp && actor->EffectComp() && actor->EffectComp()->IsComa())
+            seen.insert("HealedInComa " + actor->UnitData()->id);
     }
     void OnPointAcquired(ActorComp* actor, CostType type, int32_t delta) override
     {
@@ -265,9 +275,9 @@ public:
 // The special battle: SU's truck drives to its mark (-7, -6) and sets a squad of four down there in 1.5 s;
 // SU's assault squad calls up two followers in 1 s when it engages, who come on 1.0 behind it; GO's
 // snipers are cloaked until they shoot or SU's spotters see them; the effects that wait for their
-// condition act: the squads' heals by timer, the medics' one rally below 40 % HP, the assault squad's
-// rage below half HP and its MP for every kill, the armoured car's coma in which its repairs count, the
-// veterans' determination. The renderer does not change the battle.
+// condition act: the heals by timer, the medics' one rally at 40 % HP, the assault squad's rage below half
+// HP, an MP for each infantry kill of the squad set down, the armoured car's coma in which its repairs
+// count, the veterans' determination. The renderer does not change the battle.
 TEST(HeadlessBattle, TheSpecialBattleShowsEachFeatureAndKeepsItsTrace)
 {
     SpecialRenderer renderer;
@@ -280,8 +290,8 @@ TEST(HeadlessBattle, TheSpecialBattleShowsEachFeatureAndKeepsItsTrace)
         return all;
     };
     for (const char* event : {
-             "SpawnUnit SU_Gruzovik 98304",    // 1.5 s
-             "SpawnUnit SU_Shturm 65536",      // 1 s
+             "SpawnUnit SU_Gruzovik 98304",  // 1.5 s
+             "SpawnUnit SU_Shturm 65536",    // 1 s
              "EngageSpawnFinish SU_Shturm",
              "Cloak GO_Francotirador detected",
              "Cloak GO_Francotirador shown by its shot",
@@ -290,10 +300,11 @@ TEST(HeadlessBattle, TheSpecialBattleShowsEachFeatureAndKeepsItsTrace)
              "Apply SU_Desant_Bandage",
              "Apply GO_Baluarte_Repair",
              "Apply GO_Medico_Rally",
-             "Apply SU_Shturm_Trophy",
-             "Point SU_Shturm MP 1",
+             "Apply SU_Desant_Trophy",
+             "Point SU_Desant MP 1",
              "Refresh SU_Shturm_Fury true",
              "Coma GO_Baluarte GO_Baluarte_LastStand",
+             "HealedInComa GO_Baluarte",
              "Attach GO_Veterano_Rage",
          })
         EXPECT_TRUE(seen.contains(event)) << event << " not in\n" << text();
