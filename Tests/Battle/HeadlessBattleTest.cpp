@@ -1,11 +1,13 @@
-#include "BattleTestFixture.h"
 #include "ActorCompAccess.h"
+#include "BattleTestFixture.h"
 #include "OstrelLib/TempFolder.h"
 
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleStateDigest.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace Torka {
@@ -23,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Torka::Test;
+using OstrelLib::DVector2;
+using OstrelLib::fixfloat;
 
 // The project's data and the recorded traces, found from the source folder wherever the tests start.
 const fs::path kSourceDir = TORKA_SOURCE_DIR;
@@ -198,6 +203,123 @@ TEST(HeadlessBattle, TheRendererDoesNotChangeTheBattle)
     EXPECT_FALSE(renderer.events.empty());
 }
 
+// Notes what the special battle's units do, by unit and effect id, each once: the spawns of the truck and
+// of the assault squad, the sniper's cloak and why it dropped, the effects applied, attached and refreshed,
+// comas and points.
+class SpecialRenderer : public RecordingRenderer
+{
+public:
+    std::set<std::string> seen;
+
+    void OnActorCreated(ActorComp* actor) override
+    {
+        RecordingRenderer::OnActorCreated(actor);
+        // Carried units are made at the end of the tick in which their carrier ended its spawn display.
+        const std::string& id = actor->UnitData()->id;
+        if ((id == "SU_Desant" || id == "SU_Podmoga") && !setDown.contains(id))
+            setDown[id] = {actor->Pos(), lastSpawnerAt};
+    }
+    void OnActorSpawnUnit(ActorComp* actor, fixfloat duration) override
+    {
+        seen.insert(fmt::format("SpawnUnit {} {}", actor->UnitData()->id, duration.RawValue()));
+    }
+    void OnActorSpawnUnitCancel(ActorComp* actor) override { lastSpawnerAt = actor->Pos(); }
+    void OnActorEngageSpawnFinish(ActorComp* actor) override
+    {
+        seen.insert("EngageSpawnFinish " + actor->UnitData()->id);
+    }
+    void OnActorCloakChanged(ActorComp* actor, bool cloaked) override
+    {
+        // The snipers stay visible for 1.5 s (15 ticks) after their own shot or a hit; otherwise a
+        // detector saw them.
+        const int32_t now = actor->BM().CurrentTick();
+        const char* why = cloaked                              ? "cloaked"
+                          : now - actor->LastAttackTick() < 15 ? "shown by its shot"
+                          : now - actor->LastDamageTick() < 15 ? "shown by a hit"
+                                                               : "detected";
+        seen.insert(fmt::format("Cloak {} {}", actor->UnitData()->id, why));
+    }
+    void OnActorEffectApply(ActorComp*, EffectInst* effect) override
+    {
+        seen.insert("Apply " + effect->Data().id);
+    }
+    void OnActorEffectAttach(ActorComp*, EffectInst* effect) override
+    {
+        seen.insert("Attach " + effect->Data().id);
+    }
+    void OnActorEffectRefresh(ActorComp*, EffectInst* effect) override
+    {
+        seen.insert(fmt::format("Refresh {} {}", effect->Data().id, effect->CheckCondition()));
+    }
+    void OnActorComaState(ActorComp* actor, EffectInst* effect) override
+    {
+        seen.insert(fmt::format("Coma {} {}", actor->UnitData()->id, effect->Data().id));
+    }
+    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp*, WeaponInst*,
+                          bool) override
+    {
+        if (toHp > fromHp && actor->EffectComp() && actor->EffectComp()->IsComa())
+            seen.insert("HealedInComa " + actor->UnitData()->id);
+    }
+    void OnPointAcquired(ActorComp* actor, CostType type, int32_t delta) override
+    {
+        seen.insert(fmt::format("Point {} {} {}", actor->UnitData()->id,
+                                OstrelLib::LEnum<CostType>::ToString(type), delta));
+    }
+
+    // The first carried unit of each id: where it came on, and where its carrier stood then.
+    std::map<std::string, std::pair<DVector2, DVector2>> setDown;
+    DVector2 lastSpawnerAt;
+};
+
+// The special battle: SU's truck drives to its mark (-7, -6) and sets a squad of four down there in 1.5 s;
+// SU's assault squad calls up two followers in 1 s when it engages, who come on 1.0 behind it; GO's
+// snipers are cloaked until they shoot or SU's spotters see them; the effects that wait for their
+// condition act: the heals by timer, the medics' one rally at 40 % HP, the assault squad's rage below half
+// HP, an MP for each infantry kill of the squad set down, the armoured car's coma in which its repairs
+// count, the veterans' determination. The renderer does not change the battle.
+TEST(HeadlessBattle, TheSpecialBattleShowsEachFeatureAndKeepsItsTrace)
+{
+    SpecialRenderer renderer;
+    EXPECT_EQ(MatchText("special_match.json", &renderer), MatchText("special_match.json"));
+    const std::set<std::string>& seen = renderer.seen;
+    const auto text = [&] {
+        std::string all;
+        for (const std::string& s : seen)
+            all += s + "\n";
+        return all;
+    };
+    for (const char* event : {
+             "SpawnUnit SU_Gruzovik 98304",  // 1.5 s
+             "SpawnUnit SU_Shturm 65536",    // 1 s
+             "EngageSpawnFinish SU_Shturm",
+             "Cloak GO_Francotirador detected",
+             "Cloak GO_Francotirador shown by its shot",
+             "Cloak GO_Francotirador cloaked",
+             "Apply GO_Francotirador_Spotted",
+             "Apply SU_Desant_Bandage",
+             "Apply GO_Baluarte_Repair",
+             "Apply GO_Medico_Rally",
+             "Apply SU_Desant_Trophy",
+             "Point SU_Desant MP 1",
+             "Refresh SU_Shturm_Fury true",
+             "Coma GO_Baluarte GO_Baluarte_LastStand",
+             "HealedInComa GO_Baluarte",
+             "Attach GO_Veterano_Rage",
+         })
+        EXPECT_TRUE(seen.contains(event)) << event << " not in\n" << text();
+    // The carried squads come on where their carriers stood: the truck at its mark, the followers 1.0
+    // behind the assault squad's rear (its box is 0.6 long; blue faces up the field, behind is lower Y).
+    auto& setDown = renderer.setDown;
+    ASSERT_TRUE(setDown.contains("SU_Desant") && setDown.contains("SU_Podmoga"));
+    const DVector2 mark(fixfloat(-7), fixfloat(-6));
+    EXPECT_LT((setDown["SU_Desant"].first - mark).Length(), fixfloat(1));
+    EXPECT_LT((setDown["SU_Desant"].first - setDown["SU_Desant"].second).Length(), fixfloat::FromFloat(0.1f));
+    const auto [follower, squad] = setDown["SU_Podmoga"];
+    EXPECT_LE(follower.Y, squad.Y - fixfloat::FromFloat(1.3f));
+    EXPECT_GE(follower.Y, squad.Y - fixfloat::FromFloat(1.43f));
+}
+
 std::string ReadText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -206,8 +328,8 @@ std::string ReadText(const fs::path& file)
 }
 
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
-// the collision pass and the target queries hard, and a two-against-two one on both lanes: the state hash
-// trace, and the full-state digest trace
+// the collision pass and the target queries hard, a two-against-two one on both lanes, and the special one
+// of carried units, cloaks and conditional effects: the state hash trace, and the full-state digest trace
 // that also sees positions, headings, targets and random draws. A change that alters a battle on purpose
 // records its traces again:
 //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
@@ -216,6 +338,8 @@ std::string ReadText(const fs::path& file)
 //   ./build/torka battle --match Data/team_match.json --hashes > Tests/Data/team_battle_trace.txt
 //   ./build/torka battle --match Data/stress_match.json --digest > Tests/Data/stress_battle_digest.txt
 //   ./build/torka battle --match Data/team_match.json --digest > Tests/Data/team_battle_digest.txt
+//   ./build/torka battle --match Data/special_match.json --hashes > Tests/Data/special_battle_trace.txt
+//   ./build/torka battle --match Data/special_match.json --digest > Tests/Data/special_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -227,6 +351,7 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"demo_match.json", "demo_battle_trace.txt", "demo_battle_digest.txt"},
         {"stress_match.json", "stress_battle_trace.txt", "stress_battle_digest.txt"},
         {"team_match.json", "team_battle_trace.txt", "team_battle_digest.txt"},
+        {"special_match.json", "special_battle_trace.txt", "special_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
@@ -336,6 +461,26 @@ TEST(HeadlessBattle, TheProgramPrintsTheSameTraceInEveryProcess)
               MatchText("team_match.json"));
     EXPECT_EQ(RunProgram("battle --digest " + kDataOption, status),
               ReadText(kTraceDir / "demo_battle_digest.txt"));
+    const std::string special = "battle --hashes " + kDataOption + " --match Data/special_match.json";
+    const std::string specialTrace = RunProgram(special, status);
+    EXPECT_EQ(status, 0) << specialTrace;
+    EXPECT_EQ(RunProgram(special, status), specialTrace);
+    EXPECT_EQ(specialTrace, MatchText("special_match.json"));
+}
+
+// The battle log after the result line shows the units that the truck and the assault squad set down, and
+// no tick failed.
+TEST(HeadlessBattle, TheProgramLogsTheCarriedUnitsOfTheSpecialBattle)
+{
+    const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/special_match.json --log");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::size_t log = run.out.find("===[ Normal Log ]===");
+    ASSERT_NE(log, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("result: ", 0), 0u) << run.out.substr(0, 200);
+    for (const char* carried : {"Spawn : Blue, SU_Desant, ", "Spawn : Blue, SU_Podmoga, "})
+        EXPECT_NE(run.out.find(carried, log), std::string::npos) << carried;
+    EXPECT_EQ(run.out.find("Exception"), std::string::npos);
 }
 
 // Player 0 plays each card of its deck by id at tick 1: the four cards that are not in the hand then are

@@ -37,14 +37,21 @@ struct DataFolderCopy
             fs::copy_file(entry.path(), temp.Path() / entry.path().filename());
     }
     fs::path File(const std::string& table) const { return temp.Path() / (table + ".json"); }
-    // Replaces the first `from` of the table's file by `to`; the whole text for no `from`.
+    // Replaces the first `from` of the table's file by `to`. Without `from`, `to` is the whole text, or, when
+    // both are objects of rows, its rows come before the table's own.
     void Replace(const std::string& table, const char* from, const std::string& to) const
     {
+        std::string text = BattleDataLoader::ReadTextFile(File(table));
         if (!from) {
-            WriteText(File(table), to);
+            const auto own = text.find_first_not_of(" \t\r\n", text.find('{') + 1);
+            const bool rows = to.starts_with('{') && text.starts_with('{') && own != std::string::npos;
+            if (rows && text[own] != '}')
+                text = to.substr(0, to.rfind('}')) + ",\n" + text.substr(own);
+            else
+                text = to;
+            WriteText(File(table), text);
             return;
         }
-        std::string text = BattleDataLoader::ReadTextFile(File(table));
         const auto at = text.find(from);
         if (at == std::string::npos)
             throw std::runtime_error("no " + std::string(from) + " in " + table);
@@ -173,7 +180,7 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         {"CmdrSkillData", nullptr,
          R"({"Rally": {"id": "Rally", "category": "US_Hartley", "effectId": "Burn"}})",
          "$.Rally.effectId: \"Burn\" is not in EffectData"},
-        {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}})",
+        {"EffectData", "{", R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}, )",
          "$.Burn.chainEffect: \"Smoke\" is not in EffectData"},
         // Effects: a kind for the type, a class for the condition, and what the condition value names.
         {"EffectData", nullptr, R"({"Burn": {"id": "Burn", "duration": 2.0}})",
