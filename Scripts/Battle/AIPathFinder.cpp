@@ -664,67 +664,23 @@ std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane sti
     return mViewAngle.GetRoundCorner(source, ctx);
 }
 
-namespace {
-
-// The nearest-box rule over boxes offered in order: the first box within Small of pos wins with distance
-// 0, otherwise the first of the least squared distances; the excluded box is passed over.
-class NearestBoundsSearch
-{
-public:
-    NearestBoundsSearch(const DVector2& pos, const UnitBounds* excluded) : mPos(pos), mExcluded(excluded) {}
-
-    void Offer(UnitBounds* b)
-    {
-        if (mInside || b == mExcluded)
-            return;
-        const fixfloat d = b->GetDistanceSqToPoint(mPos);
-        if (d < fixfloat::Small)
-            mInside = b;
-        else if (d < mBest) {
-            mBest = d;
-            mNearest = b;
-        }
-    }
-    AIPathFinder::NearestBounds Result() const
-    {
-        if (mInside)
-            return {mInside, fixfloat::Zero};
-        return {mNearest, LFixMath::Sqrt(mBest)};
-    }
-
-private:
-    DVector2 mPos;
-    const UnitBounds* mExcluded;
-    UnitBounds* mInside = nullptr;
-    UnitBounds* mNearest = nullptr;
-    fixfloat mBest = fixfloat::MaxValue;
-};
-
-}  // namespace
-
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,
                                                              int32_t steerWeight, const ActorComp* exclude)
 {
     PrepareBounds(pos, range, steerWeight);
     ExcludeBounds(exclude);
-    NearestBoundsSearch search(pos, nullptr);
-    for (UnitBounds* b : mBounds)
-        search.Offer(b);
-    return search.Result();
-}
-
-AIPathFinder::NearestBounds AIPathFinder::FindNearestBounds(const DVector2& pos, fixfloat range,
-                                                            int32_t steerWeight,
-                                                            const ActorComp* exclude) const
-{
-    // The boxes PrepareBounds gathers, in its order (the central building's first). Every heavy actor of
-    // the rectangle is visited even after a containing box, so that one without a box throws as the
-    // gathering does.
-    NearestBoundsSearch search(pos, BoundsOf(exclude));
-    if (mCenterBound)
-        search.Offer(mCenterBound.get());
-    mField->ForEachSteerBound(steerWeight, pos, range, range, [&](UnitBounds* b) { search.Offer(b); });
-    return search.Result();
+    fixfloat best = fixfloat::MaxValue;
+    UnitBounds* nearest = nullptr;
+    for (UnitBounds* b : mBounds) {
+        const fixfloat d = b->GetDistanceSqToPoint(pos);
+        if (d < fixfloat::Small)
+            return {b, fixfloat::Zero};  // pos lies in (or on) the box
+        if (d < best) {
+            best = d;
+            nearest = b;
+        }
+    }
+    return {nearest, LFixMath::Sqrt(best)};
 }
 
 namespace {

@@ -187,10 +187,6 @@ public:
     // actor's; none and Sqrt(MaxValue) when nothing was gathered.
     NearestBounds QueryNearestBounds(const OstrelLib::DVector2& pos, OstrelLib::fixfloat range,
                                      int32_t steerWeight, const ActorComp* exclude);
-    // What QueryNearestBounds returns, walking the boxes without gathering them: the finder's lists stay
-    // as they are. For the steering's query of every tick.
-    NearestBounds FindNearestBounds(const OstrelLib::DVector2& pos, OstrelLib::fixfloat range,
-                                    int32_t steerWeight, const ActorComp* exclude) const;
     // True without a central building; otherwise the segment passes farther than the building's inner
     // radius from the origin.
     bool CheckLOS(const OstrelLib::DVector2& pos1, const OstrelLib::DVector2& pos2) const;

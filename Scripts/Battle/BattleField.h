@@ -209,31 +209,10 @@ public:
     // least `steerWeight`. No filter, no statistics.
     void GetSteerBounds(int32_t steerWeight, const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
                         OstrelLib::fixfloat extentY, std::vector<UnitBounds*>& list) const;
-    // Calls visit(UnitBounds*) for each box GetSteerBounds lists, in its order, without a list.
-    template <class F>
-    void ForEachSteerBound(int32_t steerWeight, const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
-                           OstrelLib::fixfloat extentY, F&& visit) const
-    {
-        const OstrelLib::LInt4 rect = Grid::GetRange(pos, extentX, extentY);
-        if (Grid::IsEmpty(rect))
-            return;
-        // Only a steering heavier than human can reach a weight above 10, and the heavy-steering mask
-        // holds every such slot, so for those weights it drops only actors SteerBoundsOf would pass over.
-        const bool heavyOnly = steerWeight > HumanSteerWeight;
-        for (const ActorGroup& group : mGroups) {
-            const uint64_t pool = heavyOnly ? group.FilterHeavySteer() & group.AllBits() : group.AllBits();
-            uint64_t bits = pool & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-            for (; bits != 0; bits = OstrelLib::LBitTwiddle::ClearLSB(bits)) {
-                const ActorComp* actor = group.GetActor(OstrelLib::LBitTwiddle::CountTrailingZeroes(bits));
-                if (UnitBounds* bounds = SteerBoundsOf(actor, steerWeight))
-                    visit(bounds);
-            }
-        }
-    }
     // The actor's box when its steering weight (none without a steering) is at least steerWeight, else
     // none; NullReferenceError for such an actor without a box.
     static UnitBounds* SteerBoundsOf(const ActorComp* actor, int32_t steerWeight);
-    // The human steering weight: ForEachSteerBound for a higher weight walks the heavy-steering masks.
+    // The human steering weight: GetSteerBounds for a higher weight walks the heavy-steering masks.
     static constexpr int32_t HumanSteerWeight = 10;
     // Puts the actor's slot into its group's heavy-steering mask (when the actor is on the field): a
     // steering's weight raised above human during a tick must call it, since the masks are rebuilt only

@@ -218,8 +218,21 @@ void BattleField::GetActorsOnArea(TargetFilter targetFilter, UnitTypeBits typeBi
 void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfloat extentX, fixfloat extentY,
                                  std::vector<UnitBounds*>& list) const
 {
-    ForEachSteerBound(steerWeight, pos, extentX, extentY,
-                      [&](UnitBounds* bounds) { list.push_back(bounds); });
+    const LInt4 rect = Grid::GetRange(pos, extentX, extentY);
+    if (Grid::IsEmpty(rect))
+        return;
+    // Only a steering heavier than human can reach a weight above 10, and the heavy-steering mask holds
+    // every such slot, so for those weights it drops only actors SteerBoundsOf would pass over.
+    const bool heavyOnly = steerWeight > HumanSteerWeight;
+    for (const ActorGroup& group : mGroups) {
+        const uint64_t pool = heavyOnly ? group.FilterHeavySteer() & group.AllBits() : group.AllBits();
+        for (uint64_t bits = pool & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
+             bits = LBitTwiddle::ClearLSB(bits)) {
+            if (UnitBounds* bounds =
+                    SteerBoundsOf(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)), steerWeight))
+                list.push_back(bounds);
+        }
+    }
 }
 
 UnitBounds* BattleField::SteerBoundsOf(const ActorComp* actor, int32_t steerWeight)

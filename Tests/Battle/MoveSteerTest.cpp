@@ -13,9 +13,7 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace Torka {
@@ -231,39 +229,38 @@ TEST(MoveSteerBoundsTest, MovingABoxEqualsTheFullUpdateForEveryDirection)
     EXPECT_EQ(moved.WorldMatrix(), plain.WorldMatrix());
 }
 
-// The steering's nearest-box query against the way-point search's over random fields: boxes of every
-// weight, the central building, points inside boxes and between equal boxes (the first one wins).
-TEST_F(MoveSteerTest, NearestBoundsMatchTheWayPointSearchQuery)
+// The steering's nearest-box query: range 3, boxes of weight 20 and above, its own box left out; a box
+// holding the point wins at once with distance 0, otherwise the least distance (the earlier box of equal
+// ones). The table cosine of direction 0 is raw 65535, so a box's local offsets come out a raw unit or
+// two short: 1 unit from an edge is a squared distance of raw 65532, whose root is raw 65533.
+TEST_F(MoveSteerTest, NearestBoundsOfTheSteering)
 {
-    bm.PathFinder().SetCenterBuilding(F(4), F(2));
-    std::mt19937 random(2718u);
-    const auto coord = [&](int32_t lo, int32_t hi) {
-        return fixfloat::FromValue(std::uniform_int_distribution<int32_t>(lo * 65536, hi * 65536)(random));
-    };
-    const SteerWeight weights[] = {SteerWeight::human, SteerWeight::light, SteerWeight::middle,
-                                   SteerWeight::heavy, SteerWeight::building};
-    std::vector<MoveSteer*> units;
-    for (int32_t i = 0; i < 40; ++i) {
-        const SteerWeight w = weights[static_cast<std::size_t>(i) % std::size(weights)];
-        units.push_back(&Unit("Car", DVector2(coord(-10, 10), coord(-20, 20)), w, coord(1, 3), coord(1, 3)));
-    }
-    // Two equal boxes side by side and one query point half way.
-    units.push_back(&Unit("Car", P(6, 10), SteerWeight::light, F(1), F(1)));
-    units.push_back(&Unit("Car", P(8, 10), SteerWeight::light, F(1), F(1)));
+    MoveSteer& asker = Unit("Car", P(0, 0), SteerWeight::light);
+    Unit("Walker", P(1, 0), SteerWeight::human);                      // too light to count
+    MoveSteer& right = Unit("Car", P(2.5f, 0), SteerWeight::light);   // x from 2 to 3
+    MoveSteer& below = Unit("Car", P(0, -2.5f), SteerWeight::heavy);  // y from -3 to -2
+    MoveSteer& first = Unit("Car", P(6, 10), SteerWeight::light);
+    Unit("Car", P(8, 10), SteerWeight::light);
     Field().Tick();  // the grid, as every tick builds it first
 
-    int32_t inside = 0;
-    for (int32_t round = 0; round < 600; ++round) {
-        MoveSteer& asker = *units[static_cast<std::size_t>(round) % units.size()];
-        const DVector2 pos = round == 0 ? P(7, 10) : DVector2(coord(-12, 12), coord(-24, 24));
-        const AIPathFinder::NearestBounds fast = asker.QueryNearestBounds(pos);
-        const AIPathFinder::NearestBounds plain =
-            bm.PathFinder().QueryNearestBounds(pos, Const::UnitMaxRadius, 20, asker.Actor());
-        ASSERT_EQ(fast.Bounds, plain.Bounds) << round;
-        ASSERT_EQ(fast.Distance, plain.Distance) << round;
-        inside += plain.Distance == fixfloat::Zero ? 1 : 0;
+    const struct
+    {
+        DVector2 pos;
+        const UnitBounds* bounds;
+        int32_t distance;  // raw
+    } cases[] = {
+        {P(1, 0), right.Bounds(), 65533},      // the box below is sqrt(4.25) away
+        {P(0, 0), right.Bounds(), 131068},     // its own box left out; d^2 262132 against 262136 below
+        {P(2.5f, 0.2f), right.Bounds(), 0},    // inside
+        {P(7, 10), first.Bounds(), 32766},     // half way between two equal boxes (d^2 16383): the earlier
+        {P(0.3f, -4), below.Bounds(), 65533},  //
+        {P(20, 0), nullptr, fixfloat::MaxValue.Sqrt().RawValue()},  // no grid cell in range
+    };
+    for (const auto& c : cases) {
+        const AIPathFinder::NearestBounds nearest = asker.QueryNearestBounds(c.pos);
+        EXPECT_EQ(nearest.Bounds, c.bounds) << c.pos.ToString();
+        EXPECT_EQ(nearest.Distance.RawValue(), c.distance) << c.pos.ToString();
     }
-    EXPECT_GT(inside, 0);  // the sweep reached the containing case
 }
 
 // Box walks above human weight read the field's heavy-steering masks, rebuilt with the grid: a weight raised

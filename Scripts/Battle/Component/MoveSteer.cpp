@@ -401,7 +401,7 @@ AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
 {
     if (!mPathFinder)
         return {};
-    return mPathFinder->FindNearestBounds(pos, Const::UnitMaxRadius, 20, mActor);
+    return mPathFinder->QueryNearestBounds(pos, Const::UnitMaxRadius, 20, mActor);
 }
 
 }  // namespace Torka
