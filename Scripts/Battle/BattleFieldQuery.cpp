@@ -221,12 +221,8 @@ void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfl
     const LInt4 rect = Grid::GetRange(pos, extentX, extentY);
     if (Grid::IsEmpty(rect))
         return;
-    // Only a steering heavier than human can reach a weight above 10, and the heavy-steering mask holds
-    // every such slot, so for those weights it drops only actors SteerBoundsOf would pass over.
-    const bool heavyOnly = steerWeight > HumanSteerWeight;
     for (const ActorGroup& group : mGroups) {
-        const uint64_t pool = heavyOnly ? group.FilterHeavySteer() & group.AllBits() : group.AllBits();
-        for (uint64_t bits = pool & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
+        for (uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
              bits = LBitTwiddle::ClearLSB(bits)) {
             if (UnitBounds* bounds =
                     SteerBoundsOf(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)), steerWeight))

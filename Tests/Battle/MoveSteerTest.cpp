@@ -263,8 +263,8 @@ TEST_F(MoveSteerTest, NearestBoundsOfTheSteering)
     }
 }
 
-// Box walks above human weight read the field's heavy-steering masks, rebuilt with the grid: a weight raised
-// during the tick (an immobilising effect) must be seen at once, in slot order.
+// The field's box walks read each steering's weight when they run: a weight raised during the tick (an
+// immobilising effect) is seen at once, in slot order.
 TEST_F(MoveSteerTest, BoxWalksSeeAWeightRaisedDuringTheTick)
 {
     MoveSteer& walker = Unit("Walker", P(0, 0), SteerWeight::human);

@@ -1,7 +1,6 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include "Externals/OstrelLib/LFixMath.h"
-#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -71,9 +70,6 @@ void MoveSteer::ChangeWeight(Torka::SteerWeight weight)
         mSteerWeight = weight;
     else
         mSteerWeight = mActor && mActor->mUnitData ? mActor->mUnitData->steerWeight2 : SteerWeight::none;
-    // The field's box walks for weights above human must see the new weight at once.
-    if (mActor && mActor->mPlayer && static_cast<int32_t>(mSteerWeight) > BattleField::HumanSteerWeight)
-        mActor->BM().Field().MarkHeavySteer(mActor);
 }
 
 void MoveSteer::ChangeSteerType(SteerType2 type)
