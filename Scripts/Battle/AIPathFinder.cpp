@@ -683,43 +683,22 @@ AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos
     return {nearest, LFixMath::Sqrt(best)};
 }
 
-namespace {
+bool AIPathFinder::CheckLOS(const DVector2& pos1, const DVector2& pos2) const
+{
+    if (!mCenterBound)
+        return true;
+    return SegmentPointDist(pos1, pos2, DVector2::Zero) > mCenterBound->InnerRadius();
+}
 
-// The offset from p to the point of the segment s1-s2 nearest to it, as SegmentPointDist measures it.
-DVector2 SegmentPointOffset(const DVector2& s1, const DVector2& s2, const DVector2& p)
+fixfloat AIPathFinder::SegmentPointDist(const DVector2& s1, const DVector2& s2, const DVector2& p)
 {
     const DVector2 v = s2 - s1;
     const DVector2 w = s1 - p;
     const fixfloat vv = v.Dot(v);
     if (vv.IsZero())
-        return w;
+        return w.Length();
     const fixfloat t = LFixMath::Saturate(v.Dot(-w) / vv);
-    return w + v * t;
-}
-
-}  // namespace
-
-bool AIPathFinder::CheckLOS(const DVector2& pos1, const DVector2& pos2) const
-{
-    if (!mCenterBound)
-        return true;
-    // SegmentPointDist(pos1, pos2, Zero) > r, i.e. Sqrt(q) > r for the squared length q, without the
-    // root: for raw q in 0 .. 2^30 - 1, Sqrt(q) is floor(sqrt(q x 65536)) raw, which exceeds r exactly
-    // when q x 65536 >= (r + 1)^2 (raw, 64 bits; a negative r is always exceeded). Other q (wrapped
-    // squares) take the root itself.
-    const fixfloat r = mCenterBound->InnerRadius();
-    const fixfloat q = SegmentPointOffset(pos1, pos2, DVector2::Zero).LengthSq();
-    if (q.RawValue() < 0 || q.RawValue() >= (1 << 30))
-        return q.Sqrt() > r;
-    if (r < fixfloat::Zero)
-        return true;
-    const int64_t next = int64_t{r.RawValue()} + 1;
-    return int64_t{q.RawValue()} * 65536 >= next * next;
-}
-
-fixfloat AIPathFinder::SegmentPointDist(const DVector2& s1, const DVector2& s2, const DVector2& p)
-{
-    return SegmentPointOffset(s1, s2, p).Length();
+    return (w + v * t).Length();
 }
 
 UnitBounds* AIPathFinder::CollisionTest(const DVector2& start, fixangle dir, fixfloat maxLength,
