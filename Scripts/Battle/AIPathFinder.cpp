@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LBitTwiddle.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtensionSearch.h"
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -281,36 +282,23 @@ DVector2 AIPathFinder::BoundViewAngle::GetRoundCorner(ActorComp* source, PathFin
 
 void AIPathFinder::BoundViewAngle::MergeSpans()
 {
-    // Stable insertion sort by the right angle (as LExtenstion::InsertionSort with that key: a stable sort
-    // has one result).
-    const std::size_t count = mVisibleSpan.size();
-    for (std::size_t i = 1; i < count; ++i) {
-        const Span item = mVisibleSpan[i];
-        std::size_t j = i;
-        for (; j > 0 && mVisibleSpan[j - 1].Right > item.Right; --j)
-            mVisibleSpan[j] = mVisibleSpan[j - 1];
-        mVisibleSpan[j] = item;
-    }
-    if (count < 2)
-        return;
-
-    // From the second last span down to the first, each span absorbs the (merged) span after it when they
-    // overlap. The survivors are packed towards the back: slot `kept` holds the span after the current one.
-    std::size_t kept = count - 1;
-    for (std::size_t i = count - 1; i-- > 0;) {
-        const Span cur = mVisibleSpan[i];
-        Span& next = mVisibleSpan[kept];
-        if (next.Left > cur.Right) {
-            mVisibleSpan[--kept] = cur;
+    OstrelLib::LExtenstion::InsertionSort(mVisibleSpan, [](const Span& span) { return span.Right; });
+    // From the second last span down, each span absorbs an overlapping successor (which may have absorbed
+    // its own successors already).
+    for (auto index = static_cast<std::ptrdiff_t>(mVisibleSpan.size()) - 2; index >= 0; --index) {
+        Span& cur = mVisibleSpan[static_cast<std::size_t>(index)];
+        const Span next = mVisibleSpan[static_cast<std::size_t>(index) + 1];
+        if (next.Left > cur.Right)
             continue;
-        }
+        mVisibleSpan.erase(mVisibleSpan.begin() + index + 1);
         // The smaller left edge (the later span's on a tie) and the later span's right edge.
         if (cur.Left < next.Left) {
-            next.Left = cur.Left;
-            next.LeftVtx = cur.LeftVtx;
+            cur.Right = next.Right;
+            cur.RightVtx = next.RightVtx;
+        } else {
+            cur = next;
         }
     }
-    mVisibleSpan.erase(mVisibleSpan.begin(), mVisibleSpan.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 AIPathFinder::BoundViewAngle::Span AIPathFinder::BoundViewAngle::FindLargestOpenSpan() const

@@ -1,9 +1,8 @@
 // The fast forms of the way-point search against the plain rules they must equal to the bit: the far-pair
-// rejection of the cluster growth, the cluster growth itself, the span merge, and the whole search with its
+// rejection of the cluster growth, the cluster growth itself, and the whole search with its
 // narrow retry (which reuses the first search's gathered boxes and views).
 #include "FieldTestFixture.h"
 
-#include "Externals/OstrelLib/LExtensionSearch.h"
 #include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 
@@ -173,53 +172,6 @@ TEST_F(PathFinderSweepTest, ClusterGrowthEqualsThePlainRule)
         mBoxes.clear();
     }
     EXPECT_GT(grown, 1000);  // clusters of many members occur
-}
-
-// ---- the span merge ----
-
-// The plain merge: the base library's stable insertion sort by the right angle, then from the second last
-// span down, each span absorbing an overlapping successor.
-std::vector<Span> PlainMerge(std::vector<Span> spans)
-{
-    OstrelLib::LExtenstion::InsertionSort(spans, [](const Span& s) { return s.Right; });
-    for (int32_t index = static_cast<int32_t>(spans.size()) - 2; index >= 0; --index) {
-        const Span next = spans[Index(index) + 1];
-        Span& cur = spans[Index(index)];
-        if (next.Left > cur.Right)
-            continue;
-        spans.erase(spans.begin() + index + 1);
-        if (cur.Left < next.Left) {
-            cur.Right = next.Right;
-            cur.RightVtx = next.RightVtx;
-        } else {
-            cur = next;
-        }
-    }
-    return spans;
-}
-
-TEST(AIPathFinderSweepTest, SpanMergeEqualsThePlainRule)
-{
-    Random random;
-    for (int32_t round = 0; round < 3000; ++round) {
-        BoundViewAngle view;
-        view.Prepare(DVector2::Zero, fixangle::zero, DVector2::Zero, nullptr);
-        std::vector<Span> spans;
-        const int32_t count = random.Pick(40);
-        // Narrow angle ranges make ties and touching edges common.
-        const int32_t range = random.Pick(2) == 0 ? 40 : 32767;
-        for (int32_t k = 0; k < count; ++k) {
-            const auto a = static_cast<int16_t>(random.Between(-range, range));
-            const auto b = static_cast<int16_t>(random.Between(-range, range));
-            BoundViewAngle::BoundView added;
-            added.First =
-                Span{std::min(a, b), std::max(a, b), DVector2(Raw(k), Raw(1)), DVector2(Raw(k), Raw(2))};
-            spans.push_back(added.First);
-            view.AddView(added);
-        }
-        view.MergeSpans();
-        ASSERT_EQ(view.Spans(), PlainMerge(spans)) << round;
-    }
 }
 
 // ---- the whole search ----
