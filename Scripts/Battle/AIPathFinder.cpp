@@ -526,16 +526,8 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    if (kind == SearchKind::Retry) {
-        // The retry follows the first search at once with the same source and destination, and a search
-        // changes nothing on the field: it would gather the same list again.
-        mBounds.assign(mGathered.begin(), mGathered.end());
-        mRelevantBounds = 0;
-    } else {
-        PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
-        ExcludeBounds(source, dest.Actor, destContainingBounds);
-        mGathered.assign(mBounds.begin(), mBounds.end());
-    }
+    PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
+    ExcludeBounds(source, dest.Actor, destContainingBounds);
 
     const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
     if (i < 0)
@@ -583,7 +575,7 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::First);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Retry);
+        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Plain);
     }
 
     const int32_t h = HashRelevantBounds();

@@ -289,12 +289,12 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // A search on its own (FindWaypointInternal), or the first search of FindWaypoint and its narrow retry.
+    // A search on its own (FindWaypointInternal, also the narrow retry), or the first search of
+    // FindWaypoint.
     enum class SearchKind
     {
         Plain,
         First,
-        Retry,
     };
     // The first search's view of its cluster while it grows.
     struct LaneWatch
@@ -304,8 +304,7 @@ private:
         bool Open;  // false once the extremes close the lane
     };
 
-    // FindWaypointInternal. The first search of FindWaypoint stops as soon as the lane is closed; the narrow
-    // retry reuses its gathered list.
+    // FindWaypointInternal. The first search of FindWaypoint stops as soon as the lane is closed.
     MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
                      OstrelLib::fixfloat moveRadius, PathFindContext& ctx, SearchKind kind);
     // SortAdjacentBounds; with a watch, each box joining the cluster adds its extremes to the view (in the
@@ -334,7 +333,6 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
     std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
