@@ -413,11 +413,6 @@ AIPathFinder::Lane AIPathFinder::StickToLane(const DVector2& fromPos, const DVec
 
 int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentDist)
 {
-    return GrowCluster(sourceIndex, adjacentDist, nullptr);
-}
-
-int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, LaneWatch* watch)
-{
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
     const auto count = static_cast<int32_t>(mBounds.size());
@@ -441,20 +436,7 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
         maxRadius = LFixMath::Max(maxRadius, cr[k]);
     }
 
-    // With a watch, the box at pos joins its view; true when the lane is closed now.
-    const auto closedBy = [&](int32_t pos) {
-        if (watch == nullptr)
-            return false;
-        // AddClusterExtremes(pos, pos + 1, ...), pos being a position of the list.
-        watch->Open =
-            AddBoundExtremes(*mBounds[static_cast<std::size_t>(pos)], watch->Extent, watch->StickLane);
-        return !watch->Open;
-    };
     int32_t end = start + 1;
-    if (closedBy(start)) {
-        mRelevantBounds = end;
-        return start;
-    }
     for (int32_t member = start; member < end; ++member) {
         const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
         const fixfloat mx = cx[member];
@@ -486,10 +468,6 @@ int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, La
                     std::swap(cy[j], cy[end]);
                     std::swap(cr[j], cr[end]);
                     ++end;
-                    if (closedBy(end - 1)) {
-                        mRelevantBounds = end;
-                        return start;
-                    }
                 }
             }
         }
@@ -512,13 +490,6 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
-    return Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::Plain);
-}
-
-MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
-                               const UnitBounds* destContainingBounds, fixfloat moveRadius,
-                               PathFindContext& ctx, SearchKind kind)
-{
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
     const DVector2 destPos = dest.Pos();
@@ -533,22 +504,9 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     if (i < 0)
         return dest;
 
-    std::optional<DVector2> corner;
-    if (kind == SearchKind::First) {
-        // SelectRoundWay's view taken while the cluster grows: each box joining it adds its extremes, and
-        // once they close the lane (more boxes keep it closed) neither the rest of the cluster nor a corner
-        // is needed. The narrow retry starts afresh.
-        mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
-        mPendingViews.clear();
-        LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, true};
-        GrowCluster(i, adjacentDist, &watch);
-        if (!watch.Open)
-            return MovingPos::Empty;
-        corner = FinishRoundWay(source, lane, ctx);
-    } else {
-        const int32_t start = SortAdjacentBounds(i, adjacentDist);
-        corner = SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
-    }
+    const int32_t start = SortAdjacentBounds(i, adjacentDist);
+    std::optional<DVector2> corner =
+        SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
     if (!corner)
         return MovingPos::Empty;
 
@@ -572,10 +530,10 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::First);
+    MovingPos pos = FindWaypointInternal(source, dest, destContainingBounds, moveRadius, ctx);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Plain);
+        pos = FindWaypointInternal(source, dest, destContainingBounds, PenetrateMoveRadius, ctx);
     }
 
     const int32_t h = HashRelevantBounds();

@@ -280,7 +280,7 @@ public:
 
     // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
     // extremes and flags of the boxes up to the one that closed it: the spans and area terms are measured
-    // only for a corner. After FindWaypoint it may also hold a first search's view that stopped there.
+    // only for a corner.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -289,27 +289,6 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // A search on its own (FindWaypointInternal, also the narrow retry), or the first search of
-    // FindWaypoint.
-    enum class SearchKind
-    {
-        Plain,
-        First,
-    };
-    // The first search's view of its cluster while it grows.
-    struct LaneWatch
-    {
-        OstrelLib::fixfloat Extent;  // SelectRoundWay's corner extent
-        Lane StickLane;
-        bool Open;  // false once the extremes close the lane
-    };
-
-    // FindWaypointInternal. The first search of FindWaypoint stops as soon as the lane is closed.
-    MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
-                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, SearchKind kind);
-    // SortAdjacentBounds; with a watch, each box joining the cluster adds its extremes to the view (in the
-    // order of the cluster's positions, as SelectRoundWay would), and the growth stops once the lane closes.
-    int32_t GrowCluster(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist, LaneWatch* watch);
     // SelectRoundWay's first part: the views of the positions from..end-1 in order, their extremes added;
     // false as soon as the lane rule closes the way (adding boxes only moves the extremes outward, so it
     // stays closed, and neither the other boxes nor the angles of the corners are needed).

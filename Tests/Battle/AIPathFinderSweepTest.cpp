@@ -1,6 +1,5 @@
 // The fast forms of the way-point search against the plain rules they must equal to the bit: the far-pair
-// rejection of the cluster growth, the cluster growth itself, and the whole search with its
-// narrow retry (which reuses the first search's gathered boxes and views).
+// rejection of the cluster growth and the cluster growth itself.
 #include "FieldTestFixture.h"
 
 #include "Scripts/Battle/AIPathFinder.h"
@@ -172,115 +171,6 @@ TEST_F(PathFinderSweepTest, ClusterGrowthEqualsThePlainRule)
         mBoxes.clear();
     }
     EXPECT_GT(grown, 1000);  // clusters of many members occur
-}
-
-// ---- the whole search ----
-
-// FindWaypoint by the plain rule: both searches from scratch through FindWaypointInternal.
-MovingPos PlainFindWaypoint(AIPathFinder& finder, ActorComp* source, const MovingPos& dest,
-                            fixfloat moveRadius, AIPathFinder::PathFindContext& ctx)
-{
-    ctx.PenetrateMode = false;
-    MovingPos pos = finder.FindWaypointInternal(source, dest, nullptr, moveRadius, ctx);
-    if (pos.IsEmpty()) {
-        ctx.PenetrateMode = true;
-        pos = finder.FindWaypointInternal(source, dest, nullptr, AIPathFinder::PenetrateMoveRadius, ctx);
-    }
-    const int32_t h = finder.HashRelevantBounds();
-    if (h != 0) {
-        if (h == ctx.LastBlockersHash && ctx.LastWaypoint.HavePos()) {
-            pos = ctx.LastWaypoint;
-        } else {
-            ctx.LastBlockersHash = h;
-            ctx.LastWaypoint = pos;
-        }
-        if (!(finder.CenterBound() && h == finder.CenterBound()->GetHashCode()))
-            ctx.CanSeeFarBlockers = true;
-    } else {
-        ctx.LastBlockersHash = 0;
-        ctx.LastWaypoint = pos;
-    }
-    return pos;
-}
-
-void ExpectSameContext(const AIPathFinder::PathFindContext& a, const AIPathFinder::PathFindContext& b)
-{
-    EXPECT_EQ(a.LastBlockersHash, b.LastBlockersHash);
-    EXPECT_TRUE(a.LastWaypoint.Equals(b.LastWaypoint));
-    EXPECT_EQ(a.LastCornersVertAxis, b.LastCornersVertAxis);
-    EXPECT_EQ(a.CanSeeFarBlockers, b.CanSeeFarBlockers);
-    EXPECT_EQ(a.PenetrateMode, b.PenetrateMode);
-}
-
-// One random field: heavy obstacles, often a wall across the field that closes both sides, and light units
-// searching their way through it, each search made both ways.
-struct SearchField : PathFinderSweepTest
-{
-    void TestBody() override {}
-
-    void Run(int32_t seed, int32_t& retries, int32_t& corners)
-    {
-        Random random;
-        for (int32_t skip = 0; skip < seed * 97; ++skip)
-            random.Pick(2);
-        if (random.Pick(2) == 0)
-            Finder().SetCenterBuilding(random.Units(2, 30), random.Units(1, 3));
-        const bool wall = random.Pick(3) != 0;
-        for (int32_t k = 0; k < 30; ++k) {
-            const DVector2 pos = wall && k < 14 ? DVector2(random.Units(-14, 14), random.Units(2, 4))
-                                                : DVector2(random.Units(-12, 12), random.Units(-20, 20));
-            ActorComp* obstacle = Make("Tank", 1, pos);
-            Steer(obstacle, random.Units(0.6, 4), random.Units(0.6, 4), SteerWeight::heavy);
-            obstacle->mBounds->Update(pos, fixangle::FromValue(random.Between(-32768, 32767)));
-            obstacle->mMoveSteer->mSteerType = SteerType2::fixed;
-            Field().AddActor(obstacle);
-        }
-        std::vector<ActorComp*> units;
-        for (int32_t k = 0; k < 4; ++k) {
-            ActorComp* unit = Make("Jeep", 0, DVector2(random.Units(-10, 10), random.Units(-20, -6)));
-            // Inner radii 0.3 to 0.8: the retry may or may not share the first search's corner extent.
-            Steer(unit, random.Units(0.6, 1.6), random.Units(1.6, 3), SteerWeight::light);
-            unit->mMoveSteer->mSteerType = SteerType2::fixed;
-            Field().AddActor(unit);
-            units.push_back(unit);
-        }
-        Field().Tick();
-
-        for (ActorComp* unit : units) {
-            AIPathFinder::PathFindContext ctx;
-            ctx.CanSeeFarBlockers = random.Pick(2) == 0;
-            AIPathFinder::PathFindContext plainCtx = ctx;
-            for (int32_t k = 0; k < 3; ++k) {
-                const MovingPos dest = MovingPos::Make(DVector2(random.Units(-11, 11), random.Units(6, 20)),
-                                                       MovingPos::Flags::Move);
-                const fixfloat radius = unit->mBounds->InnerRadius();
-                const MovingPos plain = PlainFindWaypoint(Finder(), unit, dest, radius, plainCtx);
-                const std::vector<UnitBounds*> plainList = Finder().ActiveBounds();
-                const int32_t plainRelevant = Finder().RelevantBounds();
-                const MovingPos way = Finder().FindWaypoint(unit, dest, nullptr, radius, ctx);
-                ASSERT_TRUE(way.Equals(plain))
-                    << seed << ": " << way.Pos().ToString() << " " << plain.Pos().ToString();
-                ExpectSameContext(ctx, plainCtx);
-                EXPECT_EQ(Finder().ActiveBounds(), plainList) << seed;
-                EXPECT_EQ(Finder().RelevantBounds(), plainRelevant) << seed;
-                retries += ctx.PenetrateMode ? 1 : 0;
-                corners += way.HavePos() && !way.Equals(dest) ? 1 : 0;
-            }
-        }
-    }
-};
-
-TEST(AIPathFinderSweepTest, SearchWithItsNarrowRetryEqualsThePlainRule)
-{
-    int32_t retries = 0;
-    int32_t corners = 0;
-    for (int32_t seed = 0; seed < 60; ++seed) {
-        SearchField field;
-        field.Run(seed, retries, corners);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    EXPECT_GT(retries, 20);  // the narrow retry ran often enough to matter
-    EXPECT_GT(corners, 50);
 }
 
 }  // namespace
