@@ -136,64 +136,20 @@ void AIPathFinder::BoundViewAngle::Prepare(const DVector2& fromPos, fixangle des
 void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX,
                                                 fixfloat sizeY)
 {
-    AddView(MeasureBound(bound, extent, sizeX, sizeY));
-}
-
-AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBound(const UnitBounds& bound,
-                                                                                   fixfloat extent,
-                                                                                   fixfloat sizeX,
-                                                                                   fixfloat sizeY) const
-{
-    BoundView view = MeasureExtremes(bound, extent, sizeX, sizeY);
-    MeasureSpans(view);
-    return view;
-}
-
-AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExtremes(const UnitBounds& bound,
-                                                                                      fixfloat extent,
-                                                                                      fixfloat sizeX,
-                                                                                      fixfloat sizeY) const
-{
-    BoundView view;
-    view.Bound = &bound;
-    view.Extent = extent;
-    view.SizeX = sizeX;
-    view.SizeY = sizeY;
-    UnitBounds::Vertices corners;
-    bound.GetWorldVertices(extent + sizeX, extent + sizeY, corners);
-    view.Corners = corners;
-    const DVector2 from = mFromPos;
-    DVector2 minVtx = DVector2::MaxValue;
-    DVector2 maxVtx = DVector2::MinValue;
-    uint32_t counted = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const DVector2& v = corners[i];
-        if ((v - from).LengthSq() <= NearPointDistSq)
-            continue;
-        counted |= 1u << i;
-        minVtx.TakeMin(v);
-        maxVtx.TakeMax(v);
-    }
-    view.CountedCorners = static_cast<uint8_t>(counted);
-    view.MinVtx = minVtx;
-    view.MaxVtx = maxVtx;
-    return view;
-}
-
-void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
-{
-    const UnitBounds& bound = *view.Bound;
     const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, mBoundVtx);
+
+    // The corners farthest round on either side of the centre's direction; corners within the near
+    // distance of the viewer do not count.
     int32_t minDiff = 32767;
     int32_t maxDiff = -32768;
     fixangle minAng;
     fixangle maxAng;
     DVector2 minVtx;
     DVector2 maxVtx;
-    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
-        if ((view.CountedCorners & (1u << i)) == 0)
-            continue;  // within the near distance of the viewer
-        const DVector2& v = view.Corners[i];
+    for (const DVector2& v : mBoundVtx) {
+        if ((v - mFromPos).LengthSq() <= NearPointDistSq)
+            continue;
         const fixangle ang = (v - mFromPos).Angle();
         const int32_t diff = AngleDiff(ang, centreDir);
         if (diff < minDiff) {
@@ -206,47 +162,24 @@ void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
             maxAng = ang;
             maxVtx = v;
         }
+        mMinVtx.TakeMin(v);
+        mMaxVtx.TakeMax(v);
     }
 
     if (minAng < maxAng) {
-        view.First = Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx};
+        mVisibleSpan.push_back(Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx});
     } else {
         // Through +-180 degrees (or every corner skipped): two spans meeting at the wrap.
-        view.First = Span{minAng.RawValue(), 32767, minVtx, minVtx};
-        view.Second = Span{-32768, maxAng.RawValue(), maxVtx, maxVtx};
-        view.Split = true;
+        mVisibleSpan.push_back(Span{minAng.RawValue(), 32767, minVtx, minVtx});
+        mVisibleSpan.push_back(Span{-32768, maxAng.RawValue(), maxVtx, maxVtx});
     }
 
-    view.Area = view.SizeX * view.SizeY;
-    view.WeightedPos = bound.Pos() * view.Area;
-    view.DestInside = bound.Contains(mDestPos, view.Extent);
-}
-
-void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
-{
-    AddExtremes(view);
-    AddSpans(view);
-}
-
-void AIPathFinder::BoundViewAngle::AddExtremes(const BoundView& view)
-{
-    if (view.CountedCorners != 0) {
-        // The component-wise extremes of the box's counted corners: the same as taking them corner by corner.
-        mMinVtx.TakeMin(view.MinVtx);
-        mMaxVtx.TakeMax(view.MaxVtx);
-    }
-    if (view.Bound == mCenterBound)
+    const fixfloat area = sizeX * sizeY;
+    mTotalPos = mTotalPos + bound.Pos() * area;
+    mTotalArea = mTotalArea + area;
+    if (&bound == mCenterBound)
         mIncludeCenter = true;
-}
-
-void AIPathFinder::BoundViewAngle::AddSpans(const BoundView& view)
-{
-    mVisibleSpan.push_back(view.First);
-    if (view.Split)
-        mVisibleSpan.push_back(view.Second);
-    mTotalPos = mTotalPos + view.WeightedPos;
-    mTotalArea = mTotalArea + view.Area;
-    if (view.DestInside)
+    if (bound.Contains(mDestPos, extent))
         mDestOverlapped = true;
 }
 
@@ -564,41 +497,15 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
 {
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
-    mPendingViews.clear();
-    if (!AddClusterExtremes(adjacentStart, mRelevantBounds, extent, stickLane))
-        return std::nullopt;
-    return FinishRoundWay(source, stickLane, ctx);
-}
-
-bool AIPathFinder::AddClusterExtremes(int32_t from, int32_t end, fixfloat extent, Lane stickLane)
-{
-    if (from < end) {  // the positions lie in the list
-        mBounds.at(static_cast<std::size_t>(from));
-        mBounds.at(static_cast<std::size_t>(end - 1));
+    const int32_t end = mRelevantBounds;
+    for (int32_t i = adjacentStart; i < end; ++i) {
+        const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
+        // A moving vehicle's box is viewed one unit long each way, whatever its length.
+        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+        mViewAngle.AddBoundView(bound, extent, bound.SizeX(), sizeY);
     }
-    for (int32_t i = from; i < end; ++i) {
-        if (!AddBoundExtremes(*mBounds[static_cast<std::size_t>(i)], extent, stickLane))
-            return false;
-    }
-    return true;
-}
-
-bool AIPathFinder::AddBoundExtremes(const UnitBounds& bound, fixfloat extent, Lane stickLane)
-{
-    const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-    mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
-    mViewAngle.AddExtremes(mPendingViews.back());
-    return mViewAngle.CheckLane(stickLane);
-}
-
-std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane stickLane, PathFindContext& ctx)
-{
     if (!mViewAngle.CheckLane(stickLane))
-        return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
-    for (BoundViewAngle::BoundView& view : mPendingViews) {
-        mViewAngle.MeasureSpans(view);
-        mViewAngle.AddSpans(view);
-    }
+        return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);
 }
 

@@ -93,43 +93,12 @@ public:
             friend bool operator==(const Span&, const Span&) = default;
         };
 
-        // What AddBoundView adds for one box, measured in two parts: the grown box's corners and their
-        // extremes, then (once needed) the spans, the area terms and whether the box holds the destination.
-        struct BoundView
-        {
-            const UnitBounds* Bound = nullptr;
-            OstrelLib::fixfloat Extent;
-            OstrelLib::fixfloat SizeX;
-            OstrelLib::fixfloat SizeY;
-            UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
-            uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
-            Span First;
-            Span Second;  // what lies beyond the wrap, when Split
-            bool Split = false;
-            OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
-            OstrelLib::DVector2 MaxVtx;
-            OstrelLib::DVector2 WeightedPos;  // bound.Pos() x Area
-            OstrelLib::fixfloat Area;         // sizeX x sizeY
-            bool DestInside = false;          // bound.Contains(destPos, extent)
-        };
-
         void Prepare(const OstrelLib::DVector2& fromPos, OstrelLib::fixangle destDir,
                      const OstrelLib::DVector2& destPos, const UnitBounds* centerBound);
         // Adds the span of the box grown to half sizes (extent + sizeX, extent + sizeY); a span through
         // +-180 degrees is added as two spans meeting at 32767 and -32768.
         void AddBoundView(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
                           OstrelLib::fixfloat sizeY);
-        // AddBoundView in steps: what the box adds (MeasureExtremes, then MeasureSpans), then adding it
-        // (AddExtremes, then AddSpans). The sums, minima and maxima do not depend on the order of the boxes;
-        // the spans are appended in it.
-        BoundView MeasureBound(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
-                               OstrelLib::fixfloat sizeY) const;
-        BoundView MeasureExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent,
-                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
-        void MeasureSpans(BoundView& view) const;
-        void AddView(const BoundView& view);
-        void AddExtremes(const BoundView& view);
-        void AddSpans(const BoundView& view);
         // False when the cluster crosses both side borders, or the border on the unit's lane side while it
         // holds the central building.
         bool CheckLane(Lane lane) const;
@@ -149,6 +118,7 @@ public:
         OstrelLib::DVector2 GetPivotPos(ActorComp* source) const;
 
         const std::vector<Span>& Spans() const { return mVisibleSpan; }
+        std::vector<Span>& Spans() { return mVisibleSpan; }
         const OstrelLib::DVector2& MinVtx() const { return mMinVtx; }
         const OstrelLib::DVector2& MaxVtx() const { return mMaxVtx; }
         bool IncludeCenter() const { return mIncludeCenter; }
@@ -161,6 +131,7 @@ public:
         OstrelLib::DVector2 mDestPos;
         OstrelLib::DVector2 mTotalPos;
         OstrelLib::fixfloat mTotalArea;
+        UnitBounds::Vertices mBoundVtx{};  // scratch corners of the box being added
         OstrelLib::DVector2 mMinVtx = OstrelLib::DVector2::MaxValue;
         OstrelLib::DVector2 mMaxVtx = OstrelLib::DVector2::MinValue;
         const UnitBounds* mCenterBound = nullptr;
@@ -278,9 +249,7 @@ public:
                    OstrelLib::fixangle destDir, const OstrelLib::DVector2& destPos,
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
-    // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
-    // extremes and flags of the boxes up to the one that closed it: the spans and area terms are measured
-    // only for a corner.
+    // The view collector of the last SelectRoundWay.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -288,17 +257,6 @@ public:
 
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
-
-    // SelectRoundWay's first part: the views of the positions from..end-1 in order, their extremes added;
-    // false as soon as the lane rule closes the way (adding boxes only moves the extremes outward, so it
-    // stays closed, and neither the other boxes nor the angles of the corners are needed).
-    bool AddClusterExtremes(int32_t from, int32_t end, OstrelLib::fixfloat extent, Lane stickLane);
-    // One box of AddClusterExtremes: its view measured and appended, and its extremes added;
-    // false when the lane is closed now.
-    bool AddBoundExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent, Lane stickLane);
-    // SelectRoundWay's second part, over the views added: the lane rule, the spans, the corner.
-    std::optional<OstrelLib::DVector2> FinishRoundWay(ActorComp* source, Lane stickLane,
-                                                      PathFindContext& ctx);
 
     BattleMachine* mBM;
     BattleField* mField;
@@ -312,7 +270,6 @@ private:
     std::vector<OstrelLib::fixfloat> mCircleX;
     std::vector<OstrelLib::fixfloat> mCircleY;
     std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
 }  // namespace Torka

@@ -268,6 +268,51 @@ TEST_F(AIPathFinderTest, OverlappingSpansMergeAndTheComplementIsTheGap)
     ExpectNear(view.GetAdjustedCenterPos(false), 0, 0, 8);
 }
 
+// The merge: a stable sort by the right angle, then from the second last span down each span absorbs an
+// overlapping (or touching) successor: the smaller left edge, the successor's on a tie, and the successor's
+// right edge. The corners of span k are (k, 1) on its left and (k, 2) on its right.
+TEST(BoundViewAngleMerge, SpansMergeByTheirEdges)
+{
+    struct Edges
+    {
+        int16_t left;
+        int16_t right;
+        int32_t leftId;  // whose corners the edges are
+        int32_t rightId;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Edges> spans;   // as added
+        std::vector<Edges> merged;  // afterwards
+    };
+    const Case cases[] = {
+        {"apart", {{-10, -5, 0, 0}, {0, 5, 1, 1}}, {{-10, -5, 0, 0}, {0, 5, 1, 1}}},
+        {"overlapping", {{-100, -50, 0, 0}, {-60, 10, 1, 1}}, {{-100, 10, 0, 1}}},
+        {"touching", {{-10, 0, 0, 0}, {0, 5, 1, 1}}, {{-10, 5, 0, 1}}},
+        {"same left edge: the later one's", {{-50, 0, 0, 0}, {-50, 20, 1, 1}}, {{-50, 20, 1, 1}}},
+        {"sorted by the right edge first", {{30, 40, 0, 0}, {0, 10, 1, 1}}, {{0, 10, 1, 1}, {30, 40, 0, 0}}},
+        {"equal right edges keep their order", {{5, 10, 0, 0}, {0, 10, 1, 1}}, {{0, 10, 1, 1}}},
+        // (20, 30) absorbs (5, 40) first; the result then reaches back over (0, 10).
+        {"a chain", {{0, 10, 0, 0}, {20, 30, 1, 1}, {5, 40, 2, 2}}, {{0, 40, 0, 2}}},
+    };
+    const auto span = [](const Edges& e) {
+        return Span{e.left, e.right, DVector2(fixfloat(e.leftId), fixfloat::One),
+                    DVector2(fixfloat(e.rightId), fixfloat(2))};
+    };
+    for (const Case& c : cases) {
+        BoundViewAngle view;
+        view.Prepare(DVector2::Zero, fixangle::zero, DVector2::Zero, nullptr);
+        for (const Edges& e : c.spans)
+            view.Spans().push_back(span(e));
+        view.MergeSpans();
+        std::vector<Span> expected;
+        for (const Edges& e : c.merged)
+            expected.push_back(span(e));
+        EXPECT_EQ(view.Spans(), expected) << c.name;
+    }
+}
+
 TEST_F(AIPathFinderTest, LargestGapBetweenSeparateSpans)
 {
     // Two boxes on either side of the way ahead, a third behind: the widest gap is the one ahead.
