@@ -325,9 +325,12 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
             b == mCenterBound.get() || viewRange.IsZero() || b->IsOverlapTo(start, viewRange);
         if (!considered)
             continue;
-        // RaySweptTest(ray, halfWidth, dist, normal) && dist < best.
-        if (b->RaySweptHitBefore(ray, halfWidth, best, best))
+        fixfloat dist;
+        fixangle normal;
+        if (b->RaySweptTest(ray, halfWidth, dist, normal) && dist < best) {
+            best = dist;
             found = i;
+        }
     }
     if (found < 0 || maxLength - best < fixfloat::One)
         return -1;  // nothing, or a blocker within 1 of the destination

@@ -51,7 +51,6 @@ void UnitBounds::SetUnitBound(fixfloat width, fixfloat height)
     mInnerRadius = LFixMath::Min(mSizeX, mSizeY);
     mLocalVertices = {DVector2(-mSizeX, mSizeY), DVector2(mSizeX, mSizeY), DVector2(mSizeX, -mSizeY),
                       DVector2(-mSizeX, -mSizeY)};
-    UpdateCornerReach();
 }
 
 void UnitBounds::Update(const DVector2& pos, fixangle dir)
@@ -76,7 +75,6 @@ void UnitBounds::ExpandVertices(fixfloat size)
     mLocalVertices[1] = mLocalVertices[1] + DVector2(size, size);
     mLocalVertices[2] = mLocalVertices[2] + DVector2(size, -size);
     mLocalVertices[3] = mLocalVertices[3] + DVector2(-size, -size);
-    UpdateCornerReach();
 }
 
 int32_t UnitBounds::SteerWeight() const
@@ -243,8 +241,8 @@ bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWi
     return RaySweptTest(RayFrame(pos, dir), halfWidth, dist, normalDir);
 }
 
-bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist,
-                                   fixangle& normalDir) const
+bool UnitBounds::RaySweptTest(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist,
+                              fixangle& normalDir) const
 {
     dist = fixfloat::MaxValue;
     normalDir = fixangle::zero;
@@ -293,16 +291,6 @@ bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixf
     }
     dist = farDist;
     return false;
-}
-
-void UnitBounds::UpdateCornerReach()
-{
-    mCornerReach = 0;
-    for (const DVector2& v : mLocalVertices) {
-        const int64_t x = v.X.RawValue();
-        const int64_t y = v.Y.RawValue();
-        mCornerReach = std::max(mCornerReach, (x < 0 ? -x : x) + (y < 0 ? -y : y));
-    }
 }
 
 DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
