@@ -1,6 +1,5 @@
 #include "Scripts/Battle/AIPathFinder.h"
 
-#include "Externals/OstrelLib/LBitTwiddle.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LExtensionSearch.h"
 #include "Externals/OstrelLib/LFixMath.h"
@@ -12,8 +11,6 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <utility>
 
 namespace Torka {
@@ -21,7 +18,6 @@ namespace Torka {
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
-using OstrelLib::LBitTwiddle;
 using OstrelLib::LFixMath;
 
 namespace {
@@ -42,54 +38,6 @@ int32_t HalfUnitCell(fixfloat v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(v.RawValue()) * 2u) >> fixfloat::FRACTBITS;
 }
-
-// The far-pair rejection of the cluster growth for one member over the scratch centres:
-// AIPathFinder::CentresSurelyApart(m - c, reachBound) in the form |d| <= t <=> d + t in 0..2t (unsigned),
-// with m + t folded in. The unsigned comparison u <= 2t is made signed by adding 2^31 to both sides
-// (modulo 2^32), which keeps the order: the compiler then turns the loop into plain vector code.
-class FarPairScan
-{
-public:
-    FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
-        : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
-          mX(static_cast<uint32_t>(mx.RawValue()) + mT + SignBit),
-          mY(static_cast<uint32_t>(my.RawValue()) + mT + SignBit),
-          mLimit(static_cast<int32_t>(2 * mT + SignBit))
-    {
-    }
-    // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
-    // exact test. The arrays hold readable entries up to the next multiple of 16 past j1 (those from j1 on
-    // are masked off): the loop carries no branches, since near and far pairs alternate unpredictably.
-    uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
-    {
-        const auto n = static_cast<std::size_t>(j1 - j0);
-        const std::size_t padded = (n + 15) & ~std::size_t{15};
-        const fixfloat* const x = cx + j0;
-        const fixfloat* const y = cy + j0;
-        alignas(16) std::array<uint8_t, 64> near;
-        for (std::size_t k = 0; k < padded; ++k) {
-            const auto ax = static_cast<int32_t>(mX - static_cast<uint32_t>(x[k].RawValue()));
-            const auto ay = static_cast<int32_t>(mY - static_cast<uint32_t>(y[k].RawValue()));
-            near[k] = static_cast<uint8_t>((ax <= mLimit) & (ay <= mLimit));
-        }
-        // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to bit
-        // 56 + i and every other product term to a different bit, so no sum carries.
-        uint64_t mask = 0;
-        for (std::size_t g = 0; g < padded; g += 8) {
-            uint64_t bytes;
-            std::memcpy(&bytes, near.data() + g, sizeof bytes);
-            mask |= ((bytes * 0x0102040810204080ull) >> 56) << g;
-        }
-        return mask & (~uint64_t{0} >> (64 - n));
-    }
-
-private:
-    static constexpr uint32_t SignBit = 0x80000000u;
-    uint32_t mT;
-    uint32_t mX;  // m + t + 2^31
-    uint32_t mY;
-    int32_t mLimit;  // 2t + 2^31, read signed
-};
 
 // The signed 16-bit difference a - b.
 int32_t AngleDiff(fixangle a, fixangle b)
@@ -351,60 +299,15 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
 {
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
-    const auto count = static_cast<int32_t>(mBounds.size());
-
-    // Centres and outer radii of the positions from start on, swapped along with the list.
-    // 16 spare entries: the far-pair scan reads whole groups of 16.
-    mCircleX.resize(mBounds.size() + 16);
-    mCircleY.resize(mBounds.size() + 16);
-    mCircleR.resize(mBounds.size());
-    fixfloat* const cx = mCircleX.data();
-    fixfloat* const cy = mCircleY.data();
-    fixfloat* const cr = mCircleR.data();
-    bool bounded = InFarPairDomain(fixfloat::Zero, adjacentDist);
-    fixfloat maxRadius = fixfloat::Zero;
-    for (int32_t k = start; k < count; ++k) {
-        const UnitBounds& b = *mBounds[static_cast<std::size_t>(k)];
-        cx[k] = b.Pos().X;
-        cy[k] = b.Pos().Y;
-        cr[k] = b.BoundingRadius();
-        bounded = bounded & InFarPairDomain(cx[k], cr[k]) & InFarPairDomain(cy[k], fixfloat::Zero);
-        maxRadius = LFixMath::Max(maxRadius, cr[k]);
-    }
-
+    // Breadth first: each member in turn takes every later box that overlaps it to the cluster's end.
     int32_t end = start + 1;
+    const auto count = static_cast<int32_t>(mBounds.size());
     for (int32_t member = start; member < end; ++member) {
-        const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
-        const fixfloat mx = cx[member];
-        const fixfloat my = cy[member];
-        const fixfloat mr = cr[member];
-        // Not below mr + r + adjacentDist for any radius r of the list.
-        const FarPairScan far(mx, my, mr + maxRadius + adjacentDist);
-        // The positions from end on, in blocks of 64, in order. A swap exchanges the current position with
-        // end, never a later one, so each block's mask stays right while its positions are taken in turn.
-        for (int32_t j0 = end; j0 < count; j0 += 64) {
-            const int32_t j1 = std::min(count, j0 + 64);
-            uint64_t near = bounded ? far.NearMask(cx, cy, j0, j1) : ~uint64_t{0} >> (64 - (j1 - j0));
-            // m->IsOverlapTo(other, adjacentDist) is its radius pre-check (on the copies; the pairs the
-            // far-pair rejection skips fail it too), then both halves of the separating-axis test. The
-            // pre-check of the near pairs first, without branches: about two in three fail it.
-            uint64_t close = 0;
-            for (; near != 0; near = LBitTwiddle::ClearLSB(near)) {
-                const int32_t k = LBitTwiddle::CountTrailingZeroes(near);
-                const int32_t j = j0 + k;
-                const DVector2 d(mx - cx[j], my - cy[j]);
-                const bool within = d.LengthSq() <= LFixMath::Square(mr + cr[j] + adjacentDist);
-                close |= static_cast<uint64_t>(within) << k;
-            }
-            for (; close != 0; close = LBitTwiddle::ClearLSB(close)) {
-                const int32_t j = j0 + LBitTwiddle::CountTrailingZeroes(close);
-                if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
-                    std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
-                    std::swap(cx[j], cx[end]);
-                    std::swap(cy[j], cy[end]);
-                    std::swap(cr[j], cr[end]);
-                    ++end;
-                }
+        const UnitBounds& m = *mBounds[static_cast<std::size_t>(member)];
+        for (int32_t j = end; j < count; ++j) {
+            if (m.IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                ++end;
             }
         }
     }

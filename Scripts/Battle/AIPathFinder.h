@@ -217,27 +217,6 @@ public:
     // Moves the box at sourceIndex to the end of the cluster and grows the cluster breadth-first with every
     // box overlapping a member within adjacentDist; returns where the new members begin.
     int32_t SortAdjacentBounds(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist);
-    // The far-pair rejection of the cluster growth: true only where the radius pre-check of
-    // UnitBounds::IsOverlapTo, DVector2(dx, dy).LengthSq() > Square(reach), holds too, for every reach with
-    // 0 <= reach <= reachBound: it is true when |dx| or |dy| is at least reachBound + 1. Valid for |dx|, |dy|
-    // <= 2^22 raw and reachBound <= 2^22 raw, where no sum wraps; then dx^2 >= reach^2 + 2^32, and each
-    // rounded square loses less than one raw unit.
-    static constexpr bool CentresSurelyApart(OstrelLib::fixfloat dx, OstrelLib::fixfloat dy,
-                                             OstrelLib::fixfloat reachBound)
-    {
-        // |d| <= t  <=>  d + t in 0..2t, read unsigned.
-        const uint32_t t = static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu;
-        return static_cast<uint32_t>(dx.RawValue()) + t > 2 * t ||
-               static_cast<uint32_t>(dy.RawValue()) + t > 2 * t;
-    }
-    // The cluster growth uses CentresSurelyApart when every centre coordinate c satisfies |c| <= 2^21 raw and
-    // every radius (and the margin) r satisfies 0 <= r <= 2^20 raw: differences then stay within 2^22, and
-    // reach bounds r1 + r2 + margin too.
-    static constexpr bool InFarPairDomain(OstrelLib::fixfloat c, OstrelLib::fixfloat r)
-    {
-        return c.RawValue() >= -(1 << 21) && c.RawValue() <= (1 << 21) && r.RawValue() >= 0 &&
-               r.RawValue() <= (1 << 20);
-    }
     // XOR over the cluster of (identity ^ floor(2 x pos.X) ^ floor(2 x pos.Y)); 0 for no cluster.
     int32_t HashRelevantBounds() const;
     MovingPos FindWaypointInternal(ActorComp* source, const MovingPos& dest,
@@ -265,11 +244,6 @@ private:
     int32_t mRelevantBounds = 0;
     BoundViewAngle mViewAngle;
     int32_t mBoundsSerial = 0;
-
-    // The cluster growth's scratch: centres and outer radii in the order of mBounds.
-    std::vector<OstrelLib::fixfloat> mCircleX;
-    std::vector<OstrelLib::fixfloat> mCircleY;
-    std::vector<OstrelLib::fixfloat> mCircleR;
 };
 
 }  // namespace Torka
