@@ -265,7 +265,6 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
 {
     fixfloat best = maxLength;
     int32_t found = -1;
-    const UnitBounds::RayFrame ray(start, dir);
     const auto count = static_cast<int32_t>(mBounds.size());
     for (int32_t i = 0; i < count; ++i) {
         const UnitBounds* b = mBounds[static_cast<std::size_t>(i)];
@@ -275,7 +274,7 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
             continue;
         fixfloat dist;
         fixangle normal;
-        if (b->RaySweptTest(ray, halfWidth, dist, normal) && dist < best) {
+        if (b->RaySweptTest(start, dir, halfWidth, dist, normal) && dist < best) {
             best = dist;
             found = i;
         }

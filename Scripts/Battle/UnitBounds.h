@@ -25,18 +25,6 @@ class UnitBounds
 public:
     using Vertices = std::array<OstrelLib::DVector2, 4>;
 
-    // A ray start and direction with the cosine and sine of -dir, computed once for tests of the same ray
-    // against many boxes.
-    struct RayFrame
-    {
-        OstrelLib::DVector2 Pos;
-        OstrelLib::fixangle Dir;
-        OstrelLib::fixfloat InvCos;  // Cos(-Dir)
-        OstrelLib::fixfloat InvSin;  // Sin(-Dir)
-
-        RayFrame(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
-    };
-
     // Vertex orders of the separating-axis and ray tests, one row per quarter of relative direction
     // (BottomRow): element 0 is the lowest vertex in the other frame, 2 the highest, 1 the leftmost and 3
     // the rightmost.
@@ -148,9 +136,6 @@ public:
     // with identical centres never resolve (there is no direction to push).
     bool IsOverlapTo(const UnitBounds& other, OstrelLib::fixfloat margin,
                      OstrelLib::DVector2& resolveVec) const;
-    // Both halves of the separating-axis test, TestSAT(other, margin) && other.TestSAT(*this, margin): the
-    // oriented overlap without its radius pre-check, for callers that ran that pre-check themselves.
-    bool TestSATBoth(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // One half of the separating-axis test: other's extreme corners against this box grown by the margin.
     bool TestSAT(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // The same; on success also how far along the centre line other must move to clear this box (as a
@@ -164,10 +149,6 @@ public:
     // band already overlaps it); a box wholly behind the start gives false with a negative dist.
     bool RaySweptTest(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, OstrelLib::fixfloat halfWidth,
                       OstrelLib::fixfloat& dist, OstrelLib::fixangle& normalDir) const;
-    // The same for a prepared ray.
-    bool RaySweptTest(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
-                      OstrelLib::fixangle& normalDir) const;
-
     // The BottomIndices row for a box of direction a examined in the frame of direction b:
     // (int16(a - b) >> 14) + 2.
     static constexpr int32_t BottomRow(OstrelLib::fixangle a, OstrelLib::fixangle b)
@@ -218,29 +199,9 @@ public:
     }
 
 private:
-    // GetFrameMatrix with its four table values supplied: c = Cos(-toDir), s = Sin(-toDir) and the rotation
-    // (rc, rs) = (Cos, Sin)(fromDir - toDir).
-    static constexpr OstrelLib::DVector4 FrameMatrix(const OstrelLib::DVector2& fromPos,
-                                                     const OstrelLib::DVector2& toPos, OstrelLib::fixfloat c,
-                                                     OstrelLib::fixfloat s, OstrelLib::fixfloat rc,
-                                                     OstrelLib::fixfloat rs)
-    {
-        const OstrelLib::DVector2 d = fromPos - toPos;
-        const OstrelLib::fixfloat z = (d.X * c) + (d.Y * s);
-        const OstrelLib::fixfloat w = (-d.X * s) + (d.Y * c);
-        return OstrelLib::DVector4(rc, rs, z, w);
-    }
-    // The matrix carrying other's frame into this one, GetFrameMatrix(other.mPos, other.mDir, mPos, mDir),
-    // given the table cosine and sine of other.mDir - mDir.
-    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc,
-                                      OstrelLib::fixfloat rs) const
-    {
-        return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
-    }
-    // TestSAT once its frame matrix is known.
-    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m) const;
-    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m,
-                   OstrelLib::fixfloat& resolveDist) const;
+    // Both forms of TestSAT; resolveDist is computed only with resolve.
+    bool TestSATCorners(const UnitBounds& other, OstrelLib::fixfloat margin, OstrelLib::fixfloat& resolveDist,
+                        bool resolve) const;
 
     OstrelLib::fixfloat mSizeX;
     OstrelLib::fixfloat mSizeY;
@@ -250,10 +211,6 @@ private:
     OstrelLib::fixangle mDir;
     OstrelLib::DVector2 mPos;
     OstrelLib::DVector4 mWorldMatrix;
-    // Cos(-mDir) and Sin(-mDir), the rotation of every frame matrix into this box's frame. Update takes them
-    // from the world matrix: the table cosine is even and the table sine odd (tested for every angle).
-    OstrelLib::fixfloat mInvCos = OstrelLib::LFixMath::Cos(OstrelLib::fixangle::zero);
-    OstrelLib::fixfloat mInvSin = OstrelLib::fixfloat::Zero;
     ActorComp* mOwner = nullptr;  // not owned; none for the central building
     int32_t mIdentity = 0;
 };
