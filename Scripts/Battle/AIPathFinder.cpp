@@ -250,11 +250,6 @@ void AIPathFinder::ExcludeBounds(const ActorComp* actor1, const ActorComp* actor
 {
     const UnitBounds* b1 = BoundsOf(actor1);
     const UnitBounds* b2 = BoundsOf(actor2);
-    if (b2 == nullptr && bound == nullptr) {
-        if (b1 != nullptr)
-            std::erase(mBounds, b1);
-        return;
-    }
     std::erase_if(mBounds, [&](const UnitBounds* b) {
         return (b1 != nullptr && b == b1) || (b2 != nullptr && b == b2) || (bound != nullptr && b == bound);
     });
