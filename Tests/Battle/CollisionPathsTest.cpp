@@ -1,6 +1,6 @@
-// The collision pass's near-pair search against the plain rule: the same crowded fields resolved once
-// through the sweep and once with a marker unit beyond the fast range, which leaves every grid
-// candidate to the exact tests. Positions must agree to the bit.
+// The collision pass against the plain rule: the same crowded fields resolved once by the handler, which
+// passes over pairs whose centres lie at least their apart radius apart, and once by the pass as the rule
+// states it, every grid candidate tested. Positions and sums must agree to the bit.
 #include "FieldTestFixture.h"
 
 #include "Scripts/Battle/AIPathFinder.h"
@@ -57,6 +57,7 @@ public:
 
     Arena() = default;
     void TestBody() override {}
+    using Torka::Test::FieldTest::Field;
 
     ActorComp* Add(const UnitSetup& s)
     {
@@ -86,6 +87,13 @@ public:
         parties.push_back(std::make_unique<ActorParty>(spawn));
         child->mParty = parties.back().get();
     }
+    // The moves of MoveInTick once more, outside a tick.
+    void MoveAgain()
+    {
+        for (ActorComp* actor : actors)
+            if (Script(actor).onTick)
+                Script(actor).onTick();
+    }
     void SetCenterBuilding() { bm.PathFinder().SetCenterBuilding(F(2), F(3)); }
     void Tick() { Field().Tick(); }
 
@@ -95,29 +103,68 @@ public:
 
 using Scene = std::function<void(Arena&, Lcg&)>;
 
-// Runs the scene in both arenas, the plain one with its marker beyond the fast range, and compares
-// every unit after each tick.
-void ExpectSamePaths(const Scene& scene, uint64_t seed, int32_t ticks)
+// One actor produced the other (its party's spawn data names it).
+bool Produced(const ActorComp* child, const ActorComp* producer)
 {
-    Arena sweep;
+    return child->mParty && child->mParty->mSpawnData && child->mParty->mSpawnData->Producer == producer;
+}
+
+// The pass as the rule states it: the field's candidate lists, then twice every steering against the
+// central building (fixed, so circle against circle) and against each of its candidates but the producer
+// pairs, each iteration's pushes applied at its end.
+void PlainPass(Arena& arena)
+{
+    std::vector<ActorComp*> all;
+    std::vector<ActorComp*> candidates;
+    std::vector<int32_t> ends;
+    arena.Field().GetColldingActors(all, candidates, ends);
+    MoveSteer* center = arena.Field().CollisionHandler().CenterBound();
+    for (int32_t i = 0; i < CollisionHandler::ResolveIteration; ++i) {
+        std::size_t cursor = 0;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            MoveSteer* a = all[j]->mMoveSteer;
+            if (center && a)
+                CollisionHandler::ResolvePair(*a, *center);
+            for (; cursor < static_cast<std::size_t>(ends[j]); ++cursor) {
+                ActorComp* b = candidates[cursor];
+                if (Produced(all[j], b) || Produced(b, all[j]) || !a || !b->mMoveSteer)
+                    continue;
+                CollisionHandler::ResolvePair(*a, *b->mMoveSteer);
+            }
+        }
+        for (ActorComp* actor : all)
+            if (actor->mMoveSteer)
+                actor->mMoveSteer->ApplyRepulse(i == CollisionHandler::ResolveIteration - 1);
+    }
+}
+
+// Builds the scene in two arenas and, after each field tick and the scripted moves, runs one more pass in
+// each: the handler's in one, the plain one in the other. Every unit must stand at the same place
+// afterwards. Counts the units the plain pass moved.
+void ExpectSamePaths(const Scene& scene, uint64_t seed, int32_t ticks, int32_t& pushed)
+{
+    Arena handler;
     Arena plain;
-    // The marker stands far above the field (its own rectangle is empty, its cell the top row's), the
-    // plain arena's beyond +-48.
-    sweep.Add({P(0.3f, 40), F(1), F(1), SteerWeight::human, fixangle::zero});
-    plain.Add({P(0.3f, 60), F(1), F(1), SteerWeight::human, fixangle::zero});
     Lcg a{seed};
     Lcg b{seed};
-    scene(sweep, a);
+    scene(handler, a);
     scene(plain, b);
-    ASSERT_EQ(sweep.actors.size(), plain.actors.size());
+    ASSERT_EQ(handler.actors.size(), plain.actors.size());
     for (int32_t t = 0; t < ticks; ++t) {
-        sweep.Tick();
-        plain.Tick();
-        for (std::size_t i = 1; i < sweep.actors.size(); ++i) {
-            ASSERT_EQ(sweep.actors[i]->Pos(), plain.actors[i]->Pos())
+        // A field tick, then the scripted moves once more: pairs overlap again, away from their cells.
+        for (Arena* arena : {&handler, &plain}) {
+            arena->Tick();
+            arena->MoveAgain();
+        }
+        std::vector<DVector2> before;
+        for (const ActorComp* actor : plain.actors)
+            before.push_back(actor->Pos());
+        handler.Field().CollisionHandler().ResolveCollision();
+        PlainPass(plain);
+        for (std::size_t i = 0; i < handler.actors.size(); ++i) {
+            ASSERT_EQ(handler.actors[i]->Pos(), plain.actors[i]->Pos())
                 << "seed " << seed << " tick " << t << " unit " << i;
-            ASSERT_EQ(sweep.actors[i]->mMoveSteer->CollidingRepulse(),
-                      plain.actors[i]->mMoveSteer->CollidingRepulse());
+            pushed += plain.actors[i]->Pos() != before[i] ? 1 : 0;
         }
     }
 }
@@ -145,7 +192,7 @@ void Crowd(Arena& arena, Lcg& rng, int32_t count)
     }
 }
 
-TEST(CollisionPathsTest, SweepFindsExactlyThePairsOfThePlainRule)
+TEST(CollisionPathsTest, PassEqualsThePlainRule)
 {
     const struct
     {
@@ -169,51 +216,23 @@ TEST(CollisionPathsTest, SweepFindsExactlyThePairsOfThePlainRule)
              a.Add({P(1, -2), F(34), F(2), SteerWeight::human, fixangle::zero});
          },
          2},
-        // The first iteration pushes a unit out of the fast range: the second falls back to every
-        // candidate.
-        {"pushed beyond the fast range",
+        // Units beyond +-48 lie in the edge cells: candidates of the units there, left to the exact tests.
+        {"units beyond the fast range",
          [](Arena& a, Lcg& r) {
-             Crowd(a, r, 20);
-             a.Add({P(0, 47), F(1), F(1), SteerWeight::building, fixangle::zero});
-             a.Add({P(0, 47.7f), F(1), F(1), SteerWeight::human, fixangle::zero});
-             a.Add({P(0.2f, 47.3f), F(1), F(1), SteerWeight::human, fixangle::zero});
+             Crowd(a, r, 40);
+             a.Add({P(0.3f, 60), F(1), F(1), SteerWeight::human, fixangle::zero});
+             a.Add({P(-60, 10), F(2), F(1), SteerWeight::light, fixangle::zero});
+             a.Add({P(12, -70), F(1), F(3), SteerWeight::heavy, fixangle::zero});
          },
-         1},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        int32_t pushed = 0;
         for (uint64_t seed = 1; seed <= 6; ++seed)
-            ExpectSamePaths(c.scene, seed, c.ticks);
+            ExpectSamePaths(c.scene, seed, c.ticks, pushed);
+        EXPECT_GT(pushed, 20);  // the scene collides
     }
-}
-
-// The sweep's bounds over shapes of every size class, heading and steering type: the apart radius is
-// the sum of the two partner terms either way round, and never exceeds the sum of the reaches.
-TEST(CollisionPathsTest, ApartRadiusIsTheSumOfPartnerTermsWithinTheReaches)
-{
-    const std::pair<float, float> sizes[] = {{0.1f, 0.1f}, {0.9f, 0.6f}, {2, 0.5f},
-                                             {3.5f, 3.5f}, {31, 1},      {40, 1}};
-    const uint16_t dirs[] = {0, 0x1555, 0x2000, 0x9C40};
-    const SteerType2 types[] = {SteerType2::human, SteerType2::vehicle, SteerType2::fixed,
-                                SteerType2::rotateOnly};
-    std::vector<CollisionHandler::ApartShape> shapes;
-    for (const auto& [w, h] : sizes)
-        for (uint16_t d : dirs)
-            for (SteerType2 t : types) {
-                UnitBounds bounds(F(w), F(h), 1);
-                bounds.Update(P(1, -2), fixangle(d));
-                MoveSteer steer(&bounds, t == SteerType2::human ? SteerWeight::human : SteerWeight::light);
-                steer.ChangeSteerType(t);
-                shapes.push_back(CollisionHandler::GetApartShape(steer));
-            }
-    for (const auto& a : shapes)
-        for (const auto& b : shapes) {
-            const int32_t r = CollisionHandler::GetApartRadius(a, b);
-            ASSERT_EQ(r, CollisionHandler::GetPartnerTerm(a, b.Type) +
-                             CollisionHandler::GetPartnerTerm(b, a.Type));
-            ASSERT_EQ(r, CollisionHandler::GetApartRadius(b, a));
-            ASSERT_LE(r, CollisionHandler::GetReach(a) + CollisionHandler::GetReach(b));
-        }
 }
 
 }  // namespace

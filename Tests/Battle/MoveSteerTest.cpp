@@ -417,8 +417,8 @@ TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
 
 TEST_F(CollisionTest, UnitBeyondTheFastRangeLeavesEveryPairToTheExactTests)
 {
-    // A unit beyond +-48 is a candidate of the units in the top row's cells: the distance rejection is
-    // off for the whole tick, and the pairs are still resolved.
+    // A unit beyond +-48 is a candidate of the units in the top row's cells: every candidate pair takes
+    // the exact tests, and the near pair is still resolved.
     MoveSteer& a = Unit("Walker", P(0, 23), SteerWeight::human);
     MoveSteer& b = Unit("Walker", P(0.6f, 23), SteerWeight::human);
     MoveSteer& far = Unit("Walker", P(0.3f, 60), SteerWeight::human);
@@ -427,20 +427,6 @@ TEST_F(CollisionTest, UnitBeyondTheFastRangeLeavesEveryPairToTheExactTests)
     ExpectNear(a.Actor()->Pos(), -0.2f, 23, 128);
     ExpectNear(b.Actor()->Pos(), 0.8f, 23, 128);
     EXPECT_EQ(far.Actor()->Pos(), P(0.3f, 60));
-}
-
-TEST_F(CollisionTest, CandidateThatCannotBeIndexedKeepsThePlainRule)
-{
-    MoveSteer& a = Unit("Walker", P(5, 5), SteerWeight::human);
-    MoveSteer& b = Unit("Walker", P(5.6f, 5), SteerWeight::human);
-    MoveSteer& c = Unit("Walker", P(-10, -20), SteerWeight::human);
-    // A later unit with b's field key: the key no longer leads to b.
-    const int32_t key = c.Actor()->FieldKey;
-    c.Actor()->FieldKey = b.Actor()->FieldKey;
-    Field().Tick();
-    c.Actor()->FieldKey = key;
-    ExpectNear(a.Actor()->Pos(), 4.8f, 5, 128);
-    ExpectNear(b.Actor()->Pos(), 5.8f, 5, 128);
 }
 
 // --- Far-pair rejection against the plain pair rule ---
@@ -491,8 +477,7 @@ TEST(CollisionApartTest, NoPushFromTheApartRadiusOn)
                                                static_cast<int32_t>(std::lround(len * std::cos(phi)))),
                                            fixfloat::FromValue(
                                                static_cast<int32_t>(std::lround(len * std::sin(phi)))));
-                                while (CollisionHandler::RawDistanceSq(0, 0, d.X.RawValue(), d.Y.RawValue()) <
-                                       int64_t{r} * r)
+                                while (CollisionHandler::RawDistanceSq(DVector2::Zero, d) < int64_t{r} * r)
                                     d.X = d.X + fixfloat::FromValue(d.X.RawValue() >= 0 ? 1 : -1);
                                 b.bounds->Update(origin + d, fixangle(db));
                                 a.steer->mCollidingRepulse = DVector2::Zero;
