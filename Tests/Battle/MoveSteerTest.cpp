@@ -5,7 +5,6 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
-#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
 
@@ -22,9 +21,14 @@ namespace {
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
-using Test::ExpectNear;
 using Test::F;
 using Test::P;
+
+// A vector of raw coordinates.
+DVector2 Raw(int32_t x, int32_t y)
+{
+    return DVector2(fixfloat::FromValue(x), fixfloat::FromValue(y));
+}
 
 MovingPos MoveTo(DVector2 pos)
 {
@@ -91,13 +95,14 @@ TEST_F(MoveSteerTest, HumanFacesAMoveWayPointAtOnceButTurnsOnTheSpotAtItsRotateS
     walker.SetDestination(MoveTo(P(5, 0)), nullptr);
     Step(walker);
     EXPECT_EQ(walker.Actor()->Dir(), fixangle::D90);
-    ExpectNear(walker.Actor()->Pos(), 0.2f, 0);  // full speed at once: 2 x 0.1
+    // Full speed at once: 2 x 0.1 (raw 6553) = raw 13106, along the table sine of 90 degrees (raw 65535).
+    EXPECT_EQ(walker.Actor()->Pos(), Raw(13106, 0));
 
     MoveSteer& turner = Unit("Walker", P(0, 4), SteerWeight::human);
     turner.SetDestination(MovingPos::Make(P(5, 4), MovingPos::Flags::RotateOnly), nullptr);
     Step(turner);
-    const fixangle step = fixangle::degree(F(90) * Const::TickDeltaTime);  // about 9 degrees
-    EXPECT_EQ(turner.Actor()->Dir(), step);
+    // 90 degrees a second for a tick: 90 x raw 6553 = raw 589770 degrees, / 360 = angle 1638 (about 9).
+    EXPECT_EQ(turner.Actor()->Dir(), fixangle::FromValue(1638));
     EXPECT_EQ(turner.Actor()->Pos(), P(0, 4));
     EXPECT_TRUE(turner.IsRotating());
     EXPECT_FALSE(turner.IsMoving());
@@ -113,19 +118,20 @@ TEST_F(MoveSteerTest, SlowStartZeroReachesFullSpeedInOneTick)
     MoveSteer& slow = Unit("SlowCar", P(4, 0), SteerWeight::light, F(1), F(2));
     slow.SetDestination(MoveTo(P(4, 10)), nullptr);
     Step(slow);
-    EXPECT_EQ(slow.Speed(), (F(4) / F(2)) * Const::TickDeltaTime);
+    EXPECT_EQ(slow.Speed().RawValue(), 13106);  // (4 / 2 s) x 0.1 (raw 6553)
 }
 
 TEST_F(MoveSteerTest, UnalignedVehicleBrakesTwiceTheAccelerationOnlyWhenItCannotFollowTheTurn)
 {
-    const fixfloat accel = (F(4) / F(2)) * Const::TickDeltaTime;
     struct Case
     {
         DVector2 dest;
         fixfloat expected;
     };
-    // Heading +Y, the way-point to the right: near it the turn radius is tiny, far away it is wide.
-    for (const Case& c : {Case{P(0.5f, 0), F(3) - accel * 2}, Case{P(10, 0), F(3)}}) {
+    // Heading +Y, the way-point to the right: near it the turn radius is tiny, far away it is wide. The
+    // acceleration is (4 / 2 s) x 0.1 = raw 13106, so braking leaves 3 - 2 x 13106 raw.
+    for (const Case& c :
+         {Case{P(0.5f, 0), fixfloat::FromValue(3 * 65536 - 2 * 13106)}, Case{P(10, 0), F(3)}}) {
         MoveSteer& car = Unit("SlowCar", P(0, 0), SteerWeight::light, F(1), F(2));
         car.SetDestination(MoveTo(c.dest), nullptr);
         car.mCurrSpeed = F(3);
@@ -155,7 +161,7 @@ TEST_F(MoveSteerTest, IntermediateWayPointIsReplacedWithinHalfAUnit)
         Step(s);
         EXPECT_EQ(s.mWaypointCool.Remain() == 0, replaced) << ahead;
         EXPECT_TRUE(s.WaypointPos().Equals(MoveTo(P(0, ahead))));  // still followed in this tick
-        ExpectNear(s.Actor()->Pos(), 0, 0.2f);
+        EXPECT_EQ(s.Actor()->Pos(), Raw(0, 13106));                // 2 x 0.1
     }
 }
 
@@ -165,7 +171,8 @@ TEST_F(MoveSteerTest, FinalWayPointBecomesStopWithinATenth)
     s.SetDestination(MoveTo(P(0, 0.15f)), nullptr);
     Step(s);
     EXPECT_TRUE(s.WaypointPos().IsMove());  // 0.15 away when checked, then walked onto
-    ExpectNear(s.Actor()->Pos(), 0, 0.15f);
+    // 0.15 is raw 9830, its measured distance the root of the rounded square, raw 9828.
+    EXPECT_EQ(s.Actor()->Pos(), Raw(0, 9828));
     Step(s);
     EXPECT_TRUE(s.WaypointPos().IsStop());
     EXPECT_FALSE(s.IsMoving());
@@ -292,9 +299,11 @@ TEST_F(CollisionTest, CirclesShareThePushByWeightAndArea)
     MoveSteer& b = Unit("Walker", P(0.6f, 0), SteerWeight::human);
     b.mSteerWeight = SteerWeight::middle;  // still a circle, three times as heavy
     Field().Tick();
-    // Radii 0.5 each: the pair must move 0.4 apart; weights 10 + 1 and 30 + 1.
-    ExpectNear(a.Actor()->Pos(), -0.4f * 31 / 42, 0, 128);
-    ExpectNear(b.Actor()->Pos(), 0.6f + 0.4f * 11 / 42, 0, 128);
+    // Radii 0.5 each, 0.6 apart (raw 39321, measured raw 39320): the push is d x (1 / 0.6 - 1) = raw
+    // -26217 on a. Weights 10 + 1 and 30 + 1: a takes 31 / 42 of it (raw 48372), b 11 / 42 (raw 17164).
+    // Then 1 and two raw units apart, they do not meet in the second iteration.
+    EXPECT_EQ(a.Actor()->Pos(), Raw(-19351, 0));
+    EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 6866, 0));
     EXPECT_EQ(a.PosDelta(), a.Actor()->Pos() - P(0, 0));
 }
 
@@ -304,29 +313,28 @@ TEST_F(CollisionTest, SecondIterationResolvesWhatTheFirstLeftOverlapping)
     MoveSteer& mid = Unit("Walker", P(0, 0), SteerWeight::human);
     MoveSteer& right = Unit("Walker", P(0.8f, 0), SteerWeight::human);
     Field().Tick();
-    // Each side pushes 0.1 in the first iteration (the middle one's sum is zero) and half of the
-    // remaining 0.1 overlap in the second.
-    ExpectNear(left.Actor()->Pos(), -0.95f, 0, 128);
-    ExpectNear(mid.Actor()->Pos(), 0, 0, 128);
-    ExpectNear(right.Actor()->Pos(), 0.95f, 0, 128);
+    // 0.8 apart (raw 52428), each pair pushes raw 13108, half to each side: the middle one's sum is zero.
+    // 0.9 apart (raw 58982) in the second iteration, each pair pushes raw 6556.
+    EXPECT_EQ(left.Actor()->Pos(), Raw(-52428 - 6554 - 3278, 0));
+    EXPECT_EQ(mid.Actor()->Pos(), Raw(0, 0));
+    EXPECT_EQ(right.Actor()->Pos(), Raw(52428 + 6554 + 3278, 0));
 }
 
 TEST_F(CollisionTest, BoxesCollideWithinTheMarginOfATenth)
 {
-    for (const auto& [gap, pushed] : {std::pair{0.05f, true}, std::pair{0.15f, false}}) {
-        MoveSteer& a = Unit("Car", P(0, 100 * gap), SteerWeight::light, F(1), F(2));
-        MoveSteer& b = Unit("Car", P(1 + gap, 100 * gap), SteerWeight::heavy, F(1), F(2));
-        const DVector2 startB = b.Actor()->Pos();
-        Field().Tick();
-        EXPECT_EQ(a.Actor()->Pos().X < fixfloat::Zero, pushed) << gap;
-        EXPECT_EQ(b.Actor()->Pos().X > startB.X, pushed) << gap;
-        if (pushed) {
-            // Weights 20 + 2 and 40 + 2: the light car gives way 42 / 22 times as much.
-            const fixfloat moveA = -a.Actor()->Pos().X;
-            const fixfloat moveB = b.Actor()->Pos().X - startB.X;
-            EXPECT_NEAR(static_cast<float>(moveA / moveB), 42.0f / 22.0f, 0.05f);
-        }
-    }
+    // 0.05 apart: centres raw 68812 apart, 68811 in a's frame, where b's near edge lies at raw 36044. The
+    // smaller clearance is a's, (39321 - 36044) / 68811 = raw 3121 of the offset: a push of raw 3277, shared
+    // 42 : 22 by the weights 40 + 2 and 20 + 2 (raw 2151 and 1126), outside both cones ahead. The second
+    // iteration finds them touching and pushes 0. At 0.15 apart the margin 0.1 does not reach.
+    MoveSteer& a = Unit("Car", P(0, 5), SteerWeight::light, F(1), F(2));
+    MoveSteer& b = Unit("Car", P(1.05f, 5), SteerWeight::heavy, F(1), F(2));
+    MoveSteer& c = Unit("Car", P(0, 15), SteerWeight::light, F(1), F(2));
+    MoveSteer& d = Unit("Car", P(1.15f, 15), SteerWeight::heavy, F(1), F(2));
+    Field().Tick();
+    EXPECT_EQ(a.Actor()->Pos(), Raw(-2151, 5 * 65536));
+    EXPECT_EQ(b.Actor()->Pos(), Raw(68812 + 1126, 5 * 65536));
+    EXPECT_EQ(c.Actor()->Pos(), P(0, 15));
+    EXPECT_EQ(d.Actor()->Pos(), P(1.15f, 15));
 }
 
 TEST_F(CollisionTest, UnitsAtTheSamePositionAreNeverSeparated)
@@ -351,10 +359,13 @@ TEST_F(CollisionTest, FixedBuildingTakesNoShareAndHumanIsMovedSidewaysByAVehicle
     MoveSteer& guest = Unit("Walker", P(10.2f, 1.2f), SteerWeight::human);
     Field().Tick();
     EXPECT_EQ(building.Actor()->Pos(), P(0, 0));
-    ExpectNear(walker.Actor()->Pos(), 0, 1.0f, 128);  // radii 0.5 + 0.5, the whole push
+    // Radii 0.5 + 0.5, the whole push: from 0.6 (raw 39321) by 39321 x (1 / 0.6 - 1) = raw 26217.
+    EXPECT_EQ(walker.Actor()->Pos(), Raw(0, 39321 + 26217));
     EXPECT_EQ(car.Actor()->Pos(), P(10, 0));
-    const fixfloat edge = F(0.5f) + guest.Bounds()->BoundingRadius();
-    ExpectNear(guest.Actor()->Pos(), static_cast<float>(F(10) + edge), 1.2f, 128);
+    // Out to the car's half width 0.5 plus the guest's outer radius (raw 46340) from the car's centre line,
+    // as measured in the car's frame: the table cosine 65535 shortens the offset, so the guest is pushed
+    // by raw 66000, still a hair inside, again by raw 2, and stands a raw unit beyond it in the field.
+    EXPECT_EQ(guest.Actor()->Pos(), Raw(655360 + 32768 + 46340 + 1, 78643));
 }
 
 TEST_F(CollisionTest, RotateOnlyUnitsStayPutByThemselvesButCommitPushes)
@@ -368,9 +379,9 @@ TEST_F(CollisionTest, RotateOnlyUnitsStayPutByThemselvesButCommitPushes)
     EXPECT_EQ(b.DestPos().Flag, MovingPos::Flags::RotateOnly);
     EXPECT_EQ(b.mPos, P(0.6f, 0));
     Field().Tick();
-    // Both count as fixed for the shares: the later one of the pair takes the whole push.
+    // Both count as fixed for the shares: the later one of the pair takes the whole push, as above.
     EXPECT_EQ(a.Actor()->Pos(), P(0, 0));
-    ExpectNear(b.Actor()->Pos(), 1.0f, 0, 128);
+    EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 26217, 0));
 }
 
 TEST_F(CollisionTest, BoxPushIsNeverDirectedIntoTheConeAhead)
@@ -409,7 +420,8 @@ TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
     bm.PathFinder().SetCenterBuilding(F(2), F(2));  // collision radius 1
     MoveSteer& walker = Unit("Walker", P(0, 1.2f), SteerWeight::human);
     Field().Tick();
-    ExpectNear(walker.Actor()->Pos(), 0, 1.5f, 128);
+    // Radii 1 + 0.5, from 1.2 (raw 78643, measured 78642): pushed by raw 19662.
+    EXPECT_EQ(walker.Actor()->Pos(), Raw(0, 78643 + 19662));
     CollisionHandler& handler = Field().CollisionHandler();
     EXPECT_TRUE(handler.CheckCenterBoundCollision(P(0, 1.4f), F(1)));  // within 1 + 1 / 2
     EXPECT_FALSE(handler.CheckCenterBoundCollision(P(0, 1.6f), F(1)));
@@ -423,9 +435,9 @@ TEST_F(CollisionTest, UnitBeyondTheFastRangeLeavesEveryPairToTheExactTests)
     MoveSteer& b = Unit("Walker", P(0.6f, 23), SteerWeight::human);
     MoveSteer& far = Unit("Walker", P(0.3f, 60), SteerWeight::human);
     Field().Tick();
-    // Radii 0.5 each and equal weights: each moves 0.2 away from the other.
-    ExpectNear(a.Actor()->Pos(), -0.2f, 23, 128);
-    ExpectNear(b.Actor()->Pos(), 0.8f, 23, 128);
+    // Radii 0.5 each and equal weights: the push of raw 26217 is halved, rounding halves up.
+    EXPECT_EQ(a.Actor()->Pos(), Raw(-13108, 23 * 65536));
+    EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 13109, 23 * 65536));
     EXPECT_EQ(far.Actor()->Pos(), P(0.3f, 60));
 }
 
