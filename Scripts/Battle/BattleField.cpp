@@ -186,14 +186,12 @@ ActorComp* BattleField::ActorGroup::GetActor(int32_t slot) const
 void BattleField::ActorGroup::GetActorsAndUpdateGrid(ActorList& list)
 {
     mGrid.fill(0);
-    mGridCells.fill(0);
     for (uint64_t bits = mAllBits; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
         const int32_t slot = LBitTwiddle::CountTrailingZeroes(bits);
         ActorComp* actor = mActors[static_cast<std::size_t>(slot)];
         list.push_back(actor);
         const int32_t cell = Grid::GetIndex(actor->mPos);
         mGrid[static_cast<std::size_t>(cell)] |= Bit(slot);
-        mGridCells[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(cell);
     }
     Grid::MakeSummedAreaTable(mGrid);
 }

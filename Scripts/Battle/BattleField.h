@@ -142,9 +142,6 @@ public:
         void GetActorsAndUpdateGrid(ActorList& list);
         // The slots whose grid cell lies in the rectangle (non-empty and inside the grid).
         uint64_t GatherGrid(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
-        // The table index of the cell the slot was recorded in at the last grid rebuild; 0 (the border)
-        // for a slot that was free then.
-        int32_t RecordedCell(int32_t slot) const { return mGridCells[static_cast<std::size_t>(slot)]; }
 
     private:
         // mTypeSets from mTypeBits.
@@ -160,9 +157,6 @@ public:
         std::array<uint64_t, 8> mPlayerBits{};  // by TargetFilter: blue, red, all, player_0..3
         uint64_t mSteerBits = 0;
         GridTable mGrid{};
-        // The table index of the cell each slot was put in at the last grid rebuild; 0 (the border) for a
-        // slot that was free then.
-        std::array<uint8_t, ActorsPerGroup> mGridCells{};
     };
 
     explicit BattleField(BattleMachine* machine);
@@ -237,28 +231,9 @@ public:
     // The opposing left bunker for x <= 0, else the right bunker for x >= 0, else the main base, each
     // only while alive; none when all are dead. NullReferenceError while the opposing team lacks one.
     ActorComp* FindEnemyBase(const ActorComp* actor) const;
-    // A steering actor as the collision pass sees it. Its collision candidates are the later entries
-    // whose recorded cell lies in its range.
-    struct CollisionEntry
-    {
-        ActorComp* Actor = nullptr;
-        // The cells covering its position +- (its box's outer radius + UnitMaxRadius).
-        OstrelLib::LInt4 Range;
-        // The cell its slot was recorded in at the last grid rebuild; -1, -1 for none.
-        int32_t CellX = -1;
-        int32_t CellY = -1;
-    };
-    // Every actor whose steering type was not none when it joined, in group and slot order. Appends;
-    // NullReferenceError for one without a box.
-    void GetCollisionEntries(std::vector<CollisionEntry>& entries) const;
-    // later, an entry after `entry`, is one of its collision candidates.
-    static bool IsCollisionCandidate(const CollisionEntry& entry, const CollisionEntry& later)
-    {
-        return entry.Range.X <= later.CellX && later.CellX <= entry.Range.Z && entry.Range.Y <= later.CellY &&
-               later.CellY <= entry.Range.W;
-    }
-    // Every entry's actor into allActors, each followed by its collision candidates in order into
-    // candidates and their running count into candIndices. Appends; clears nothing.
+    // Every steering actor A in group and slot order into allActors, the later steering actors whose cell
+    // lies within A's box radius + UnitMaxRadius into candidates, and after each A the candidates' count
+    // into candIndices. Appends; clears nothing.
     void GetColldingActors(ActorList& allActors, ActorList& candidates,
                            std::vector<int32_t>& candIndices) const;
 

@@ -428,33 +428,30 @@ ActorComp* BattleField::FindEnemyBase(const ActorComp* actor) const
     return nullptr;
 }
 
-void BattleField::GetCollisionEntries(std::vector<CollisionEntry>& entries) const
-{
-    for (const ActorGroup& group : mGroups) {
-        for (uint64_t steer = group.FilterSteer(); steer != 0; steer = LBitTwiddle::ClearLSB(steer)) {
-            const int32_t slot = LBitTwiddle::CountTrailingZeroes(steer);
-            ActorComp* a = group.GetActor(slot);
-            const fixfloat reach = BoundsOf(a).BoundingRadius() + Const::UnitMaxRadius;
-            // A recorded cell is a table index cx + 7 cy + 8; the border index 0 records none.
-            const int32_t cell = group.RecordedCell(slot) - Grid::Base;
-            const bool recorded = cell >= 0;
-            entries.push_back({a, Grid::GetRange(a->mPos, reach, reach), recorded ? cell % Grid::Stride : -1,
-                               recorded ? cell / Grid::Stride : -1});
-        }
-    }
-}
-
 void BattleField::GetColldingActors(ActorList& allActors, ActorList& candidates,
                                     std::vector<int32_t>& candIndices) const
 {
-    std::vector<CollisionEntry> entries;
-    GetCollisionEntries(entries);
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-        allActors.push_back(entries[j].Actor);
-        for (std::size_t k = j + 1; k < entries.size(); ++k)
-            if (IsCollisionCandidate(entries[j], entries[k]))
-                candidates.push_back(entries[k].Actor);
-        candIndices.push_back(static_cast<int32_t>(candidates.size()));
+    for (std::size_t g = 0; g < mGroups.size(); ++g) {
+        const ActorGroup& group = mGroups[g];
+        for (uint64_t steer = group.FilterSteer(); steer != 0; steer = LBitTwiddle::ClearLSB(steer)) {
+            const int32_t slot = LBitTwiddle::CountTrailingZeroes(steer);
+            ActorComp* a = group.GetActor(slot);
+            allActors.push_back(a);
+            const fixfloat reach = BoundsOf(a).BoundingRadius() + Const::UnitMaxRadius;
+            const LInt4 rect = Grid::GetRange(a->mPos, reach, reach);
+            if (!Grid::IsEmpty(rect)) {
+                const uint64_t above = slot == 63 ? 0 : ~uint64_t{0} << static_cast<uint32_t>(slot + 1);
+                group.GetActors(group.FilterSteer() & above &
+                                    group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W),
+                                candidates);
+                for (std::size_t h = g + 1; h < mGroups.size(); ++h) {
+                    const ActorGroup& later = mGroups[h];
+                    later.GetActors(later.FilterSteer() & later.GatherGrid(rect.X, rect.Y, rect.Z, rect.W),
+                                    candidates);
+                }
+            }
+            candIndices.push_back(static_cast<int32_t>(candidates.size()));
+        }
     }
 }
 

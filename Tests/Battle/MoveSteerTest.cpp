@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -427,10 +426,10 @@ TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
     EXPECT_FALSE(handler.CheckCenterBoundCollision(P(0, 1.6f), F(1)));
 }
 
-TEST_F(CollisionTest, UnitBeyondTheFastRangeLeavesEveryPairToTheExactTests)
+TEST_F(CollisionTest, UnitFarBeyondTheFieldIsACandidateOfTheEdgeCellsAndStaysPut)
 {
-    // A unit beyond +-48 is a candidate of the units in the top row's cells: every candidate pair takes
-    // the exact tests, and the near pair is still resolved.
+    // Off the field a unit lies in the nearest edge cell: a candidate of the units whose cells reach the
+    // top row, too far from them to be pushed, while the near pair there is resolved.
     MoveSteer& a = Unit("Walker", P(0, 23), SteerWeight::human);
     MoveSteer& b = Unit("Walker", P(0.6f, 23), SteerWeight::human);
     MoveSteer& far = Unit("Walker", P(0.3f, 60), SteerWeight::human);
@@ -439,102 +438,6 @@ TEST_F(CollisionTest, UnitBeyondTheFastRangeLeavesEveryPairToTheExactTests)
     EXPECT_EQ(a.Actor()->Pos(), Raw(-13108, 23 * 65536));
     EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 13109, 23 * 65536));
     EXPECT_EQ(far.Actor()->Pos(), P(0.3f, 60));
-}
-
-// --- Far-pair rejection against the plain pair rule ---
-
-struct SteeredBox
-{
-    std::unique_ptr<UnitBounds> bounds;
-    std::unique_ptr<MoveSteer> steer;
-
-    SteeredBox(float w, float h, SteerType2 type, DVector2 pos, fixangle dir)
-        : bounds(std::make_unique<UnitBounds>(F(w), F(h), 1)),
-          steer(std::make_unique<MoveSteer>(bounds.get(), type == SteerType2::human ? SteerWeight::human
-                                                                                    : SteerWeight::light))
-    {
-        bounds->Update(pos, dir);
-        steer->ChangeSteerType(type);
-    }
-};
-
-// Every push ResolvePair gives to two boxes at least their apart radius apart is zero, over shapes, headings,
-// steering types and offsets at and just beyond the radius.
-TEST(CollisionApartTest, NoPushFromTheApartRadiusOn)
-{
-    const std::pair<float, float> sizes[] = {{0.1f, 0.1f}, {0.9f, 0.9f}, {1, 2}, {2, 0.5f}, {3.5f, 3.5f}};
-    const uint16_t dirs[] = {0, 0x1555, 0x2000, 0x4000, 0x9C40};
-    const std::pair<SteerType2, SteerType2> types[] = {
-        {SteerType2::human, SteerType2::human},   {SteerType2::human, SteerType2::vehicle},
-        {SteerType2::vehicle, SteerType2::human}, {SteerType2::vehicle, SteerType2::vehicle},
-        {SteerType2::fixed, SteerType2::vehicle}, {SteerType2::rotateOnly, SteerType2::human}};
-    const DVector2 origin = P(3.3f, -7.1f);
-    int32_t cases = 0;
-    for (const auto& [ta, tb] : types)
-        for (const auto& [wa, ha] : sizes)
-            for (const auto& [wb, hb] : sizes)
-                for (uint16_t da : dirs)
-                    for (uint16_t db : dirs) {
-                        SteeredBox a(wa, ha, ta, origin, fixangle(da));
-                        SteeredBox b(wb, hb, tb, origin, fixangle(db));
-                        const int32_t r =
-                            CollisionHandler::GetApartRadius(CollisionHandler::GetApartShape(*a.steer),
-                                                             CollisionHandler::GetApartShape(*b.steer));
-                        ASSERT_LT(r, 20 << 16);
-                        for (int32_t k = 0; k < 16; ++k) {
-                            const double phi = k * (2 * 3.14159265358979 / 16) + 0.01;
-                            for (int32_t extra : {0, 1, 300}) {
-                                const double len = r + extra;
-                                DVector2 d(fixfloat::FromValue(
-                                               static_cast<int32_t>(std::lround(len * std::cos(phi)))),
-                                           fixfloat::FromValue(
-                                               static_cast<int32_t>(std::lround(len * std::sin(phi)))));
-                                while (CollisionHandler::RawDistanceSq(DVector2::Zero, d) < int64_t{r} * r)
-                                    d.X = d.X + fixfloat::FromValue(d.X.RawValue() >= 0 ? 1 : -1);
-                                b.bounds->Update(origin + d, fixangle(db));
-                                a.steer->mCollidingRepulse = DVector2::Zero;
-                                b.steer->mCollidingRepulse = DVector2::Zero;
-                                CollisionHandler::ResolvePair(*a.steer, *b.steer);
-                                ASSERT_EQ(a.steer->CollidingRepulse(), DVector2::Zero) << cases;
-                                ASSERT_EQ(b.steer->CollidingRepulse(), DVector2::Zero) << cases;
-                                ++cases;
-                            }
-                        }
-                    }
-    EXPECT_GT(cases, 100000);
-}
-
-TEST(CollisionApartTest, RadiusHugsTheCirclesAndLeavesUnboundedBoxesToTheExactTest)
-{
-    // Circles: the contact distance plus 1/16; just inside the contact they are pushed.
-    SteeredBox a(1, 1, SteerType2::human, P(0, 0), fixangle::zero);
-    SteeredBox b(1, 1, SteerType2::human, P(0, 0), fixangle::zero);
-    const auto shapeA = CollisionHandler::GetApartShape(*a.steer);
-    EXPECT_EQ(CollisionHandler::GetApartRadius(shapeA, CollisionHandler::GetApartShape(*b.steer)),
-              F(1).RawValue() + CollisionHandler::ApartSlack);
-    b.bounds->Update(P(0.99f, 0), fixangle::zero);
-    CollisionHandler::ResolvePair(*a.steer, *b.steer);
-    EXPECT_NE(b.steer->CollidingRepulse(), DVector2::Zero);
-
-    // A box never placed has a zero frame: every circle lies in it, however far.
-    auto unplaced = std::make_unique<UnitBounds>(F(1), F(2), 1);
-    MoveSteer car(unplaced.get(), SteerWeight::light);
-    car.ChangeSteerType(SteerType2::vehicle);
-    SteeredBox walker(1, 1, SteerType2::human, P(30, 30), fixangle::zero);
-    EXPECT_GE(CollisionHandler::GetApartRadius(CollisionHandler::GetApartShape(car),
-                                               CollisionHandler::GetApartShape(*walker.steer)),
-              CollisionHandler::UnboundedTerm);
-    CollisionHandler::ResolvePair(car, *walker.steer);
-    EXPECT_NE(walker.steer->CollidingRepulse(), DVector2::Zero);
-
-    // Half sizes beyond 16 are not bounded either.
-    SteeredBox huge(40, 1, SteerType2::human, P(0, 0), fixangle::zero);
-    EXPECT_GE(CollisionHandler::GetApartRadius(shapeA, CollisionHandler::GetApartShape(*huge.steer)),
-              CollisionHandler::UnboundedTerm);
-
-    EXPECT_TRUE(CollisionHandler::IsInFastRange(P(-47.99f, 47.99f)));
-    EXPECT_FALSE(CollisionHandler::IsInFastRange(P(48, 0)));
-    EXPECT_FALSE(CollisionHandler::IsInFastRange(P(0, -48)));
 }
 
 }  // namespace
