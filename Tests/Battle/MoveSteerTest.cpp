@@ -207,34 +207,6 @@ TEST(MoveSteerClampTest, PushIsKeptOutOfTheConeAhead)
     EXPECT_EQ(MoveSteer::ClampRepulseDir(DVector2::Zero, fixangle::zero, fixangle::D60), DVector2::Zero);
 }
 
-TEST(MoveSteerBoundsTest, MovingABoxEqualsTheFullUpdateForEveryDirection)
-{
-    // A fresh box has no rotation yet, so the first move takes the full form.
-    UnitBounds fresh(fixfloat(2), fixfloat(1), 1);
-    UnitBounds full(fixfloat(2), fixfloat(1), 2);
-    MoveSteer::MoveBounds(fresh, P(1, 2), fixangle::zero);
-    full.Update(P(1, 2), fixangle::zero);
-    EXPECT_EQ(fresh.WorldMatrix(), full.WorldMatrix());
-
-    UnitBounds moved(fixfloat(2), fixfloat(1), 3);
-    UnitBounds plain(fixfloat(2), fixfloat(1), 4);
-    const DVector2 probe = P(0.7f, -0.3f);
-    for (int32_t raw = -32768; raw < 32768; ++raw) {
-        const fixangle dir = fixangle::FromValue(raw);
-        moved.Update(P(-3, 4), dir);
-        MoveSteer::MoveBounds(moved, P(2.5f, -1), dir);
-        plain.Update(P(2.5f, -1), dir);
-        ASSERT_EQ(moved.WorldMatrix(), plain.WorldMatrix()) << raw;
-        ASSERT_EQ(moved.Pos(), plain.Pos()) << raw;
-        ASSERT_EQ(moved.Dir(), plain.Dir()) << raw;
-        ASSERT_EQ(moved.ToLocal(probe), plain.ToLocal(probe)) << raw;
-    }
-    // A turn takes the full form.
-    MoveSteer::MoveBounds(moved, P(1, 1), fixangle::D90);
-    plain.Update(P(1, 1), fixangle::D90);
-    EXPECT_EQ(moved.WorldMatrix(), plain.WorldMatrix());
-}
-
 // The steering's nearest-box query: range 3, boxes of weight 20 and above, its own box left out; a box
 // holding the point wins at once with distance 0, otherwise the least distance (the earlier box of equal
 // ones). The table cosine of direction 0 is raw 65535, so a box's local offsets come out a raw unit or

@@ -289,7 +289,7 @@ void MoveSteer::ApplyBounds()
     if (moving != mIsMoving || rotating != mIsRotating)  // else ChangeMovingState would change nothing
         ChangeMovingState(moving, rotating);
     if (!mActor->IsBuilding() && mBounds)
-        MoveBounds(*mBounds, mPos, mDir);
+        mBounds->Update(mPos, mDir);
     if (!moving && !mDeathBlow)
         mCurrSpeed = fixfloat::Zero;
 }
@@ -382,15 +382,6 @@ void MoveSteer::ApplyRepulse(bool lastIteration)
         mBounds->Update(mPos);
     }
     mCollidingRepulse = DVector2::Zero;
-}
-
-void MoveSteer::MoveBounds(UnitBounds& bounds, const DVector2& pos, fixangle dir)
-{
-    const OstrelLib::DVector4& m = bounds.WorldMatrix();
-    if (bounds.Dir() == dir && (m.X != fixfloat::Zero || m.Y != fixfloat::Zero))
-        bounds.Update(pos);
-    else
-        bounds.Update(pos, dir);
 }
 
 AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
