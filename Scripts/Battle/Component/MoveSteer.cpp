@@ -286,8 +286,7 @@ void MoveSteer::ApplyBounds()
 {
     const bool moving = IsWaypointMove() && mMaxSpeed > fixfloat::Zero;
     const bool rotating = !moving && mDir != mActor->mDir;
-    if (moving != mIsMoving || rotating != mIsRotating)  // else ChangeMovingState would change nothing
-        ChangeMovingState(moving, rotating);
+    ChangeMovingState(moving, rotating);
     if (!mActor->IsBuilding() && mBounds)
         mBounds->Update(mPos, mDir);
     if (!moving && !mDeathBlow)
