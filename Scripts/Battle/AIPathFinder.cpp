@@ -1,7 +1,7 @@
 #include "Scripts/Battle/AIPathFinder.h"
 
-#include "Externals/OstrelLib/LBitTwiddle.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtensionSearch.h"
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -11,8 +11,6 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <utility>
 
 namespace Torka {
@@ -20,7 +18,6 @@ namespace Torka {
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
-using OstrelLib::LBitTwiddle;
 using OstrelLib::LFixMath;
 
 namespace {
@@ -41,54 +38,6 @@ int32_t HalfUnitCell(fixfloat v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(v.RawValue()) * 2u) >> fixfloat::FRACTBITS;
 }
-
-// The far-pair rejection of the cluster growth for one member over the scratch centres:
-// AIPathFinder::CentresSurelyApart(m - c, reachBound) in the form |d| <= t <=> d + t in 0..2t (unsigned),
-// with m + t folded in. The unsigned comparison u <= 2t is made signed by adding 2^31 to both sides
-// (modulo 2^32), which keeps the order: the compiler then turns the loop into plain vector code.
-class FarPairScan
-{
-public:
-    FarPairScan(fixfloat mx, fixfloat my, fixfloat reachBound)
-        : mT(static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu),
-          mX(static_cast<uint32_t>(mx.RawValue()) + mT + SignBit),
-          mY(static_cast<uint32_t>(my.RawValue()) + mT + SignBit),
-          mLimit(static_cast<int32_t>(2 * mT + SignBit))
-    {
-    }
-    // Bit k set for each position j0 + k below j1 (at most 64 of them) that the rejection leaves to the
-    // exact test. The arrays hold readable entries up to the next multiple of 16 past j1 (those from j1 on
-    // are masked off): the loop carries no branches, since near and far pairs alternate unpredictably.
-    uint64_t NearMask(const fixfloat* cx, const fixfloat* cy, int32_t j0, int32_t j1) const
-    {
-        const auto n = static_cast<std::size_t>(j1 - j0);
-        const std::size_t padded = (n + 15) & ~std::size_t{15};
-        const fixfloat* const x = cx + j0;
-        const fixfloat* const y = cy + j0;
-        alignas(16) std::array<uint8_t, 64> near;
-        for (std::size_t k = 0; k < padded; ++k) {
-            const auto ax = static_cast<int32_t>(mX - static_cast<uint32_t>(x[k].RawValue()));
-            const auto ay = static_cast<int32_t>(mY - static_cast<uint32_t>(y[k].RawValue()));
-            near[k] = static_cast<uint8_t>((ax <= mLimit) & (ay <= mLimit));
-        }
-        // Eight flags (bytes 0 or 1, the first lowest) into eight bits: the multiplier moves byte i to bit
-        // 56 + i and every other product term to a different bit, so no sum carries.
-        uint64_t mask = 0;
-        for (std::size_t g = 0; g < padded; g += 8) {
-            uint64_t bytes;
-            std::memcpy(&bytes, near.data() + g, sizeof bytes);
-            mask |= ((bytes * 0x0102040810204080ull) >> 56) << g;
-        }
-        return mask & (~uint64_t{0} >> (64 - n));
-    }
-
-private:
-    static constexpr uint32_t SignBit = 0x80000000u;
-    uint32_t mT;
-    uint32_t mX;  // m + t + 2^31
-    uint32_t mY;
-    int32_t mLimit;  // 2t + 2^31, read signed
-};
 
 // The signed 16-bit difference a - b.
 int32_t AngleDiff(fixangle a, fixangle b)
@@ -135,64 +84,20 @@ void AIPathFinder::BoundViewAngle::Prepare(const DVector2& fromPos, fixangle des
 void AIPathFinder::BoundViewAngle::AddBoundView(const UnitBounds& bound, fixfloat extent, fixfloat sizeX,
                                                 fixfloat sizeY)
 {
-    AddView(MeasureBound(bound, extent, sizeX, sizeY));
-}
-
-AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureBound(const UnitBounds& bound,
-                                                                                   fixfloat extent,
-                                                                                   fixfloat sizeX,
-                                                                                   fixfloat sizeY) const
-{
-    BoundView view = MeasureExtremes(bound, extent, sizeX, sizeY);
-    MeasureSpans(view);
-    return view;
-}
-
-AIPathFinder::BoundViewAngle::BoundView AIPathFinder::BoundViewAngle::MeasureExtremes(const UnitBounds& bound,
-                                                                                      fixfloat extent,
-                                                                                      fixfloat sizeX,
-                                                                                      fixfloat sizeY) const
-{
-    BoundView view;
-    view.Bound = &bound;
-    view.Extent = extent;
-    view.SizeX = sizeX;
-    view.SizeY = sizeY;
-    UnitBounds::Vertices corners;
-    bound.GetWorldVertices(extent + sizeX, extent + sizeY, corners);
-    view.Corners = corners;
-    const DVector2 from = mFromPos;
-    DVector2 minVtx = DVector2::MaxValue;
-    DVector2 maxVtx = DVector2::MinValue;
-    uint32_t counted = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const DVector2& v = corners[i];
-        if ((v - from).LengthSq() <= NearPointDistSq)
-            continue;
-        counted |= 1u << i;
-        minVtx.TakeMin(v);
-        maxVtx.TakeMax(v);
-    }
-    view.CountedCorners = static_cast<uint8_t>(counted);
-    view.MinVtx = minVtx;
-    view.MaxVtx = maxVtx;
-    return view;
-}
-
-void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
-{
-    const UnitBounds& bound = *view.Bound;
     const fixangle centreDir = AngleTo(mFromPos, bound.Pos());
+    bound.GetWorldVertices(extent + sizeX, extent + sizeY, mBoundVtx);
+
+    // The corners farthest round on either side of the centre's direction; corners within the near
+    // distance of the viewer do not count.
     int32_t minDiff = 32767;
     int32_t maxDiff = -32768;
     fixangle minAng;
     fixangle maxAng;
     DVector2 minVtx;
     DVector2 maxVtx;
-    for (std::size_t i = 0; i < view.Corners.size(); ++i) {
-        if ((view.CountedCorners & (1u << i)) == 0)
-            continue;  // within the near distance of the viewer
-        const DVector2& v = view.Corners[i];
+    for (const DVector2& v : mBoundVtx) {
+        if ((v - mFromPos).LengthSq() <= NearPointDistSq)
+            continue;
         const fixangle ang = (v - mFromPos).Angle();
         const int32_t diff = AngleDiff(ang, centreDir);
         if (diff < minDiff) {
@@ -205,47 +110,24 @@ void AIPathFinder::BoundViewAngle::MeasureSpans(BoundView& view) const
             maxAng = ang;
             maxVtx = v;
         }
+        mMinVtx.TakeMin(v);
+        mMaxVtx.TakeMax(v);
     }
 
     if (minAng < maxAng) {
-        view.First = Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx};
+        mVisibleSpan.push_back(Span{minAng.RawValue(), maxAng.RawValue(), minVtx, maxVtx});
     } else {
         // Through +-180 degrees (or every corner skipped): two spans meeting at the wrap.
-        view.First = Span{minAng.RawValue(), 32767, minVtx, minVtx};
-        view.Second = Span{-32768, maxAng.RawValue(), maxVtx, maxVtx};
-        view.Split = true;
+        mVisibleSpan.push_back(Span{minAng.RawValue(), 32767, minVtx, minVtx});
+        mVisibleSpan.push_back(Span{-32768, maxAng.RawValue(), maxVtx, maxVtx});
     }
 
-    view.Area = view.SizeX * view.SizeY;
-    view.WeightedPos = bound.Pos() * view.Area;
-    view.DestInside = bound.Contains(mDestPos, view.Extent);
-}
-
-void AIPathFinder::BoundViewAngle::AddView(const BoundView& view)
-{
-    AddExtremes(view);
-    AddSpans(view);
-}
-
-void AIPathFinder::BoundViewAngle::AddExtremes(const BoundView& view)
-{
-    if (view.CountedCorners != 0) {
-        // The component-wise extremes of the box's counted corners: the same as taking them corner by corner.
-        mMinVtx.TakeMin(view.MinVtx);
-        mMaxVtx.TakeMax(view.MaxVtx);
-    }
-    if (view.Bound == mCenterBound)
+    const fixfloat area = sizeX * sizeY;
+    mTotalPos = mTotalPos + bound.Pos() * area;
+    mTotalArea = mTotalArea + area;
+    if (&bound == mCenterBound)
         mIncludeCenter = true;
-}
-
-void AIPathFinder::BoundViewAngle::AddSpans(const BoundView& view)
-{
-    mVisibleSpan.push_back(view.First);
-    if (view.Split)
-        mVisibleSpan.push_back(view.Second);
-    mTotalPos = mTotalPos + view.WeightedPos;
-    mTotalArea = mTotalArea + view.Area;
-    if (view.DestInside)
+    if (bound.Contains(mDestPos, extent))
         mDestOverlapped = true;
 }
 
@@ -281,36 +163,23 @@ DVector2 AIPathFinder::BoundViewAngle::GetRoundCorner(ActorComp* source, PathFin
 
 void AIPathFinder::BoundViewAngle::MergeSpans()
 {
-    // Stable insertion sort by the right angle (as LExtenstion::InsertionSort with that key: a stable sort
-    // has one result).
-    const std::size_t count = mVisibleSpan.size();
-    for (std::size_t i = 1; i < count; ++i) {
-        const Span item = mVisibleSpan[i];
-        std::size_t j = i;
-        for (; j > 0 && mVisibleSpan[j - 1].Right > item.Right; --j)
-            mVisibleSpan[j] = mVisibleSpan[j - 1];
-        mVisibleSpan[j] = item;
-    }
-    if (count < 2)
-        return;
-
-    // From the second last span down to the first, each span absorbs the (merged) span after it when they
-    // overlap. The survivors are packed towards the back: slot `kept` holds the span after the current one.
-    std::size_t kept = count - 1;
-    for (std::size_t i = count - 1; i-- > 0;) {
-        const Span cur = mVisibleSpan[i];
-        Span& next = mVisibleSpan[kept];
-        if (next.Left > cur.Right) {
-            mVisibleSpan[--kept] = cur;
+    OstrelLib::LExtenstion::InsertionSort(mVisibleSpan, [](const Span& span) { return span.Right; });
+    // From the second last span down, each span absorbs an overlapping successor (which may have absorbed
+    // its own successors already).
+    for (auto index = static_cast<std::ptrdiff_t>(mVisibleSpan.size()) - 2; index >= 0; --index) {
+        Span& cur = mVisibleSpan[static_cast<std::size_t>(index)];
+        const Span next = mVisibleSpan[static_cast<std::size_t>(index) + 1];
+        if (next.Left > cur.Right)
             continue;
-        }
+        mVisibleSpan.erase(mVisibleSpan.begin() + index + 1);
         // The smaller left edge (the later span's on a tie) and the later span's right edge.
         if (cur.Left < next.Left) {
-            next.Left = cur.Left;
-            next.LeftVtx = cur.LeftVtx;
+            cur.Right = next.Right;
+            cur.RightVtx = next.RightVtx;
+        } else {
+            cur = next;
         }
     }
-    mVisibleSpan.erase(mVisibleSpan.begin(), mVisibleSpan.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 AIPathFinder::BoundViewAngle::Span AIPathFinder::BoundViewAngle::FindLargestOpenSpan() const
@@ -381,11 +250,6 @@ void AIPathFinder::ExcludeBounds(const ActorComp* actor1, const ActorComp* actor
 {
     const UnitBounds* b1 = BoundsOf(actor1);
     const UnitBounds* b2 = BoundsOf(actor2);
-    if (b2 == nullptr && bound == nullptr) {
-        if (b1 != nullptr)
-            std::erase(mBounds, b1);
-        return;
-    }
     std::erase_if(mBounds, [&](const UnitBounds* b) {
         return (b1 != nullptr && b == b1) || (b2 != nullptr && b == b2) || (bound != nullptr && b == bound);
     });
@@ -396,7 +260,6 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
 {
     fixfloat best = maxLength;
     int32_t found = -1;
-    const UnitBounds::RayFrame ray(start, dir);
     const auto count = static_cast<int32_t>(mBounds.size());
     for (int32_t i = 0; i < count; ++i) {
         const UnitBounds* b = mBounds[static_cast<std::size_t>(i)];
@@ -404,9 +267,12 @@ int32_t AIPathFinder::VisibleTest(const DVector2& start, fixangle dir, fixfloat 
             b == mCenterBound.get() || viewRange.IsZero() || b->IsOverlapTo(start, viewRange);
         if (!considered)
             continue;
-        // RaySweptTest(ray, halfWidth, dist, normal) && dist < best.
-        if (b->RaySweptHitBefore(ray, halfWidth, best, best))
+        fixfloat dist;
+        fixangle normal;
+        if (b->RaySweptTest(start, dir, halfWidth, dist, normal) && dist < best) {
+            best = dist;
             found = i;
+        }
     }
     if (found < 0 || maxLength - best < fixfloat::One)
         return -1;  // nothing, or a blocker within 1 of the destination
@@ -425,84 +291,17 @@ AIPathFinder::Lane AIPathFinder::StickToLane(const DVector2& fromPos, const DVec
 
 int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentDist)
 {
-    return GrowCluster(sourceIndex, adjacentDist, nullptr);
-}
-
-int32_t AIPathFinder::GrowCluster(int32_t sourceIndex, fixfloat adjacentDist, LaneWatch* watch)
-{
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
-    const auto count = static_cast<int32_t>(mBounds.size());
-
-    // Centres and outer radii of the positions from start on, swapped along with the list.
-    // 16 spare entries: the far-pair scan reads whole groups of 16.
-    mCircleX.resize(mBounds.size() + 16);
-    mCircleY.resize(mBounds.size() + 16);
-    mCircleR.resize(mBounds.size());
-    fixfloat* const cx = mCircleX.data();
-    fixfloat* const cy = mCircleY.data();
-    fixfloat* const cr = mCircleR.data();
-    bool bounded = InFarPairDomain(fixfloat::Zero, adjacentDist);
-    fixfloat maxRadius = fixfloat::Zero;
-    for (int32_t k = start; k < count; ++k) {
-        const UnitBounds& b = *mBounds[static_cast<std::size_t>(k)];
-        cx[k] = b.Pos().X;
-        cy[k] = b.Pos().Y;
-        cr[k] = b.BoundingRadius();
-        bounded = bounded & InFarPairDomain(cx[k], cr[k]) & InFarPairDomain(cy[k], fixfloat::Zero);
-        maxRadius = LFixMath::Max(maxRadius, cr[k]);
-    }
-
-    // With a watch, the box at pos joins its view; true when the lane is closed now.
-    const auto closedBy = [&](int32_t pos) {
-        if (watch == nullptr)
-            return false;
-        // AddClusterExtremes(pos, pos + 1, ...), pos being a position of the list.
-        watch->Open =
-            AddBoundExtremes(*mBounds[static_cast<std::size_t>(pos)], watch->Extent, watch->StickLane);
-        return !watch->Open;
-    };
+    // Breadth first: each member in turn takes every later box that overlaps it to the cluster's end.
     int32_t end = start + 1;
-    if (closedBy(start)) {
-        mRelevantBounds = end;
-        return start;
-    }
+    const auto count = static_cast<int32_t>(mBounds.size());
     for (int32_t member = start; member < end; ++member) {
-        const UnitBounds* m = mBounds[static_cast<std::size_t>(member)];
-        const fixfloat mx = cx[member];
-        const fixfloat my = cy[member];
-        const fixfloat mr = cr[member];
-        // Not below mr + r + adjacentDist for any radius r of the list.
-        const FarPairScan far(mx, my, mr + maxRadius + adjacentDist);
-        // The positions from end on, in blocks of 64, in order. A swap exchanges the current position with
-        // end, never a later one, so each block's mask stays right while its positions are taken in turn.
-        for (int32_t j0 = end; j0 < count; j0 += 64) {
-            const int32_t j1 = std::min(count, j0 + 64);
-            uint64_t near = bounded ? far.NearMask(cx, cy, j0, j1) : ~uint64_t{0} >> (64 - (j1 - j0));
-            // m->IsOverlapTo(other, adjacentDist) is its radius pre-check (on the copies; the pairs the
-            // far-pair rejection skips fail it too), then both halves of the separating-axis test. The
-            // pre-check of the near pairs first, without branches: about two in three fail it.
-            uint64_t close = 0;
-            for (; near != 0; near = LBitTwiddle::ClearLSB(near)) {
-                const int32_t k = LBitTwiddle::CountTrailingZeroes(near);
-                const int32_t j = j0 + k;
-                const DVector2 d(mx - cx[j], my - cy[j]);
-                const bool within = d.LengthSq() <= LFixMath::Square(mr + cr[j] + adjacentDist);
-                close |= static_cast<uint64_t>(within) << k;
-            }
-            for (; close != 0; close = LBitTwiddle::ClearLSB(close)) {
-                const int32_t j = j0 + LBitTwiddle::CountTrailingZeroes(close);
-                if (m->TestSATBoth(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
-                    std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
-                    std::swap(cx[j], cx[end]);
-                    std::swap(cy[j], cy[end]);
-                    std::swap(cr[j], cr[end]);
-                    ++end;
-                    if (closedBy(end - 1)) {
-                        mRelevantBounds = end;
-                        return start;
-                    }
-                }
+        const UnitBounds& m = *mBounds[static_cast<std::size_t>(member)];
+        for (int32_t j = end; j < count; ++j) {
+            if (m.IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                ++end;
             }
         }
     }
@@ -524,13 +323,6 @@ MovingPos AIPathFinder::FindWaypointInternal(ActorComp* source, const MovingPos&
                                              const UnitBounds* destContainingBounds, fixfloat moveRadius,
                                              PathFindContext& ctx)
 {
-    return Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::Plain);
-}
-
-MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
-                               const UnitBounds* destContainingBounds, fixfloat moveRadius,
-                               PathFindContext& ctx, SearchKind kind)
-{
     const fixfloat adjacentDist = moveRadius * 2;
     const DVector2 from = source->Pos();
     const DVector2 destPos = dest.Pos();
@@ -538,37 +330,16 @@ MovingPos AIPathFinder::Search(ActorComp* source, const MovingPos& dest,
     const Lane lane = StickToLane(from, destPos);
     const fixfloat viewRange = ctx.CanSeeFarBlockers ? fixfloat::Zero : BlockerViewRadius;
 
-    if (kind == SearchKind::Retry) {
-        // The retry follows the first search at once with the same source and destination, and a search
-        // changes nothing on the field: it would gather the same list again.
-        mBounds.assign(mGathered.begin(), mGathered.end());
-        mRelevantBounds = 0;
-    } else {
-        PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
-        ExcludeBounds(source, dest.Actor, destContainingBounds);
-        mGathered.assign(mBounds.begin(), mBounds.end());
-    }
+    PrepareBounds(from, BlockerSearchRadius, static_cast<int32_t>(source->Weight()) + 1);
+    ExcludeBounds(source, dest.Actor, destContainingBounds);
 
     const int32_t i = VisibleTest(from, destDir, (destPos - from).Length(), viewRange, moveRadius);
     if (i < 0)
         return dest;
 
-    std::optional<DVector2> corner;
-    if (kind == SearchKind::First) {
-        // SelectRoundWay's view taken while the cluster grows: each box joining it adds its extremes, and
-        // once they close the lane (more boxes keep it closed) neither the rest of the cluster nor a corner
-        // is needed. The narrow retry starts afresh.
-        mViewAngle.Prepare(from, destDir, destPos, mCenterBound.get());
-        mPendingViews.clear();
-        LaneWatch watch{LFixMath::Max(fixfloat::Half, moveRadius), lane, true};
-        GrowCluster(i, adjacentDist, &watch);
-        if (!watch.Open)
-            return MovingPos::Empty;
-        corner = FinishRoundWay(source, lane, ctx);
-    } else {
-        const int32_t start = SortAdjacentBounds(i, adjacentDist);
-        corner = SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
-    }
+    const int32_t start = SortAdjacentBounds(i, adjacentDist);
+    std::optional<DVector2> corner =
+        SelectRoundWay(source, start, from, destDir, destPos, moveRadius, lane, ctx);
     if (!corner)
         return MovingPos::Empty;
 
@@ -592,10 +363,10 @@ MovingPos AIPathFinder::FindWaypoint(ActorComp* source, const MovingPos& dest,
     if (source == nullptr)
         throw OstrelLib::NullReferenceError("AIPathFinder.FindWaypoint: no source actor");
     ctx.PenetrateMode = false;
-    MovingPos pos = Search(source, dest, destContainingBounds, moveRadius, ctx, SearchKind::First);
+    MovingPos pos = FindWaypointInternal(source, dest, destContainingBounds, moveRadius, ctx);
     if (pos.IsEmpty()) {
         ctx.PenetrateMode = true;
-        pos = Search(source, dest, destContainingBounds, PenetrateMoveRadius, ctx, SearchKind::Retry);
+        pos = FindWaypointInternal(source, dest, destContainingBounds, PenetrateMoveRadius, ctx);
     }
 
     const int32_t h = HashRelevantBounds();
@@ -626,144 +397,53 @@ std::optional<DVector2> AIPathFinder::SelectRoundWay(ActorComp* source, int32_t 
 {
     const fixfloat extent = LFixMath::Max(fixfloat::Half, cornerMargin);
     mViewAngle.Prepare(fromPos, destDir, destPos, mCenterBound.get());
-    mPendingViews.clear();
-    if (!AddClusterExtremes(adjacentStart, mRelevantBounds, extent, stickLane))
-        return std::nullopt;
-    return FinishRoundWay(source, stickLane, ctx);
-}
-
-bool AIPathFinder::AddClusterExtremes(int32_t from, int32_t end, fixfloat extent, Lane stickLane)
-{
-    if (from < end) {  // the positions lie in the list
-        mBounds.at(static_cast<std::size_t>(from));
-        mBounds.at(static_cast<std::size_t>(end - 1));
+    const int32_t end = mRelevantBounds;
+    for (int32_t i = adjacentStart; i < end; ++i) {
+        const UnitBounds& bound = *mBounds.at(static_cast<std::size_t>(i));
+        // A moving vehicle's box is viewed one unit long each way, whatever its length.
+        const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
+        mViewAngle.AddBoundView(bound, extent, bound.SizeX(), sizeY);
     }
-    for (int32_t i = from; i < end; ++i) {
-        if (!AddBoundExtremes(*mBounds[static_cast<std::size_t>(i)], extent, stickLane))
-            return false;
-    }
-    return true;
-}
-
-bool AIPathFinder::AddBoundExtremes(const UnitBounds& bound, fixfloat extent, Lane stickLane)
-{
-    const fixfloat sizeY = IsMovingVehicle(bound) ? fixfloat::One : bound.SizeY();
-    mPendingViews.push_back(mViewAngle.MeasureExtremes(bound, extent, bound.SizeX(), sizeY));
-    mViewAngle.AddExtremes(mPendingViews.back());
-    return mViewAngle.CheckLane(stickLane);
-}
-
-std::optional<DVector2> AIPathFinder::FinishRoundWay(ActorComp* source, Lane stickLane, PathFindContext& ctx)
-{
     if (!mViewAngle.CheckLane(stickLane))
-        return std::nullopt;  // (for a cluster without boxes the rule has not been asked yet)
-    for (BoundViewAngle::BoundView& view : mPendingViews) {
-        mViewAngle.MeasureSpans(view);
-        mViewAngle.AddSpans(view);
-    }
+        return std::nullopt;
     return mViewAngle.GetRoundCorner(source, ctx);
 }
-
-namespace {
-
-// The nearest-box rule over boxes offered in order: the first box within Small of pos wins with distance
-// 0, otherwise the first of the least squared distances; the excluded box is passed over.
-class NearestBoundsSearch
-{
-public:
-    NearestBoundsSearch(const DVector2& pos, const UnitBounds* excluded) : mPos(pos), mExcluded(excluded) {}
-
-    void Offer(UnitBounds* b)
-    {
-        if (mInside || b == mExcluded)
-            return;
-        const fixfloat d = b->GetDistanceSqToPoint(mPos);
-        if (d < fixfloat::Small)
-            mInside = b;
-        else if (d < mBest) {
-            mBest = d;
-            mNearest = b;
-        }
-    }
-    AIPathFinder::NearestBounds Result() const
-    {
-        if (mInside)
-            return {mInside, fixfloat::Zero};
-        return {mNearest, LFixMath::Sqrt(mBest)};
-    }
-
-private:
-    DVector2 mPos;
-    const UnitBounds* mExcluded;
-    UnitBounds* mInside = nullptr;
-    UnitBounds* mNearest = nullptr;
-    fixfloat mBest = fixfloat::MaxValue;
-};
-
-}  // namespace
 
 AIPathFinder::NearestBounds AIPathFinder::QueryNearestBounds(const DVector2& pos, fixfloat range,
                                                              int32_t steerWeight, const ActorComp* exclude)
 {
     PrepareBounds(pos, range, steerWeight);
     ExcludeBounds(exclude);
-    NearestBoundsSearch search(pos, nullptr);
-    for (UnitBounds* b : mBounds)
-        search.Offer(b);
-    return search.Result();
+    fixfloat best = fixfloat::MaxValue;
+    UnitBounds* nearest = nullptr;
+    for (UnitBounds* b : mBounds) {
+        const fixfloat d = b->GetDistanceSqToPoint(pos);
+        if (d < fixfloat::Small)
+            return {b, fixfloat::Zero};  // pos lies in (or on) the box
+        if (d < best) {
+            best = d;
+            nearest = b;
+        }
+    }
+    return {nearest, LFixMath::Sqrt(best)};
 }
-
-AIPathFinder::NearestBounds AIPathFinder::FindNearestBounds(const DVector2& pos, fixfloat range,
-                                                            int32_t steerWeight,
-                                                            const ActorComp* exclude) const
-{
-    // The boxes PrepareBounds gathers, in its order (the central building's first). Every heavy actor of
-    // the rectangle is visited even after a containing box, so that one without a box throws as the
-    // gathering does.
-    NearestBoundsSearch search(pos, BoundsOf(exclude));
-    if (mCenterBound)
-        search.Offer(mCenterBound.get());
-    mField->ForEachSteerBound(steerWeight, pos, range, range, [&](UnitBounds* b) { search.Offer(b); });
-    return search.Result();
-}
-
-namespace {
-
-// The offset from p to the point of the segment s1-s2 nearest to it, as SegmentPointDist measures it.
-DVector2 SegmentPointOffset(const DVector2& s1, const DVector2& s2, const DVector2& p)
-{
-    const DVector2 v = s2 - s1;
-    const DVector2 w = s1 - p;
-    const fixfloat vv = v.Dot(v);
-    if (vv.IsZero())
-        return w;
-    const fixfloat t = LFixMath::Saturate(v.Dot(-w) / vv);
-    return w + v * t;
-}
-
-}  // namespace
 
 bool AIPathFinder::CheckLOS(const DVector2& pos1, const DVector2& pos2) const
 {
     if (!mCenterBound)
         return true;
-    // SegmentPointDist(pos1, pos2, Zero) > r, i.e. Sqrt(q) > r for the squared length q, without the
-    // root: for raw q in 0 .. 2^30 - 1, Sqrt(q) is floor(sqrt(q x 65536)) raw, which exceeds r exactly
-    // when q x 65536 >= (r + 1)^2 (raw, 64 bits; a negative r is always exceeded). Other q (wrapped
-    // squares) take the root itself.
-    const fixfloat r = mCenterBound->InnerRadius();
-    const fixfloat q = SegmentPointOffset(pos1, pos2, DVector2::Zero).LengthSq();
-    if (q.RawValue() < 0 || q.RawValue() >= (1 << 30))
-        return q.Sqrt() > r;
-    if (r < fixfloat::Zero)
-        return true;
-    const int64_t next = int64_t{r.RawValue()} + 1;
-    return int64_t{q.RawValue()} * 65536 >= next * next;
+    return SegmentPointDist(pos1, pos2, DVector2::Zero) > mCenterBound->InnerRadius();
 }
 
 fixfloat AIPathFinder::SegmentPointDist(const DVector2& s1, const DVector2& s2, const DVector2& p)
 {
-    return SegmentPointOffset(s1, s2, p).Length();
+    const DVector2 v = s2 - s1;
+    const DVector2 w = s1 - p;
+    const fixfloat vv = v.Dot(v);
+    if (vv.IsZero())
+        return w.Length();
+    const fixfloat t = LFixMath::Saturate(v.Dot(-w) / vv);
+    return (w + v * t).Length();
 }
 
 UnitBounds* AIPathFinder::CollisionTest(const DVector2& start, fixangle dir, fixfloat maxLength,

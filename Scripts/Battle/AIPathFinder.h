@@ -93,43 +93,12 @@ public:
             friend bool operator==(const Span&, const Span&) = default;
         };
 
-        // What AddBoundView adds for one box, measured in two parts: the grown box's corners and their
-        // extremes, then (once needed) the spans, the area terms and whether the box holds the destination.
-        struct BoundView
-        {
-            const UnitBounds* Bound = nullptr;
-            OstrelLib::fixfloat Extent;
-            OstrelLib::fixfloat SizeX;
-            OstrelLib::fixfloat SizeY;
-            UnitBounds::Vertices Corners{};  // of the box grown to (Extent + SizeX, Extent + SizeY)
-            uint8_t CountedCorners = 0;      // bit i: corner i lies farther than the near distance
-            Span First;
-            Span Second;  // what lies beyond the wrap, when Split
-            bool Split = false;
-            OstrelLib::DVector2 MinVtx;  // component-wise over the counted corners
-            OstrelLib::DVector2 MaxVtx;
-            OstrelLib::DVector2 WeightedPos;  // bound.Pos() x Area
-            OstrelLib::fixfloat Area;         // sizeX x sizeY
-            bool DestInside = false;          // bound.Contains(destPos, extent)
-        };
-
         void Prepare(const OstrelLib::DVector2& fromPos, OstrelLib::fixangle destDir,
                      const OstrelLib::DVector2& destPos, const UnitBounds* centerBound);
         // Adds the span of the box grown to half sizes (extent + sizeX, extent + sizeY); a span through
         // +-180 degrees is added as two spans meeting at 32767 and -32768.
         void AddBoundView(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
                           OstrelLib::fixfloat sizeY);
-        // AddBoundView in steps: what the box adds (MeasureExtremes, then MeasureSpans), then adding it
-        // (AddExtremes, then AddSpans). The sums, minima and maxima do not depend on the order of the boxes;
-        // the spans are appended in it.
-        BoundView MeasureBound(const UnitBounds& bound, OstrelLib::fixfloat extent, OstrelLib::fixfloat sizeX,
-                               OstrelLib::fixfloat sizeY) const;
-        BoundView MeasureExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent,
-                                  OstrelLib::fixfloat sizeX, OstrelLib::fixfloat sizeY) const;
-        void MeasureSpans(BoundView& view) const;
-        void AddView(const BoundView& view);
-        void AddExtremes(const BoundView& view);
-        void AddSpans(const BoundView& view);
         // False when the cluster crosses both side borders, or the border on the unit's lane side while it
         // holds the central building.
         bool CheckLane(Lane lane) const;
@@ -149,6 +118,7 @@ public:
         OstrelLib::DVector2 GetPivotPos(ActorComp* source) const;
 
         const std::vector<Span>& Spans() const { return mVisibleSpan; }
+        std::vector<Span>& Spans() { return mVisibleSpan; }
         const OstrelLib::DVector2& MinVtx() const { return mMinVtx; }
         const OstrelLib::DVector2& MaxVtx() const { return mMaxVtx; }
         bool IncludeCenter() const { return mIncludeCenter; }
@@ -161,6 +131,7 @@ public:
         OstrelLib::DVector2 mDestPos;
         OstrelLib::DVector2 mTotalPos;
         OstrelLib::fixfloat mTotalArea;
+        UnitBounds::Vertices mBoundVtx{};  // scratch corners of the box being added
         OstrelLib::DVector2 mMinVtx = OstrelLib::DVector2::MaxValue;
         OstrelLib::DVector2 mMaxVtx = OstrelLib::DVector2::MinValue;
         const UnitBounds* mCenterBound = nullptr;
@@ -187,10 +158,6 @@ public:
     // actor's; none and Sqrt(MaxValue) when nothing was gathered.
     NearestBounds QueryNearestBounds(const OstrelLib::DVector2& pos, OstrelLib::fixfloat range,
                                      int32_t steerWeight, const ActorComp* exclude);
-    // What QueryNearestBounds returns, walking the boxes without gathering them: the finder's lists stay
-    // as they are. For the steering's query of every tick.
-    NearestBounds FindNearestBounds(const OstrelLib::DVector2& pos, OstrelLib::fixfloat range,
-                                    int32_t steerWeight, const ActorComp* exclude) const;
     // True without a central building; otherwise the segment passes farther than the building's inner
     // radius from the origin.
     bool CheckLOS(const OstrelLib::DVector2& pos1, const OstrelLib::DVector2& pos2) const;
@@ -250,27 +217,6 @@ public:
     // Moves the box at sourceIndex to the end of the cluster and grows the cluster breadth-first with every
     // box overlapping a member within adjacentDist; returns where the new members begin.
     int32_t SortAdjacentBounds(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist);
-    // The far-pair rejection of the cluster growth: true only where the radius pre-check of
-    // UnitBounds::IsOverlapTo, DVector2(dx, dy).LengthSq() > Square(reach), holds too, for every reach with
-    // 0 <= reach <= reachBound: it is true when |dx| or |dy| is at least reachBound + 1. Valid for |dx|, |dy|
-    // <= 2^22 raw and reachBound <= 2^22 raw, where no sum wraps; then dx^2 >= reach^2 + 2^32, and each
-    // rounded square loses less than one raw unit.
-    static constexpr bool CentresSurelyApart(OstrelLib::fixfloat dx, OstrelLib::fixfloat dy,
-                                             OstrelLib::fixfloat reachBound)
-    {
-        // |d| <= t  <=>  d + t in 0..2t, read unsigned.
-        const uint32_t t = static_cast<uint32_t>(reachBound.RawValue()) + 0xFFFFu;
-        return static_cast<uint32_t>(dx.RawValue()) + t > 2 * t ||
-               static_cast<uint32_t>(dy.RawValue()) + t > 2 * t;
-    }
-    // The cluster growth uses CentresSurelyApart when every centre coordinate c satisfies |c| <= 2^21 raw and
-    // every radius (and the margin) r satisfies 0 <= r <= 2^20 raw: differences then stay within 2^22, and
-    // reach bounds r1 + r2 + margin too.
-    static constexpr bool InFarPairDomain(OstrelLib::fixfloat c, OstrelLib::fixfloat r)
-    {
-        return c.RawValue() >= -(1 << 21) && c.RawValue() <= (1 << 21) && r.RawValue() >= 0 &&
-               r.RawValue() <= (1 << 20);
-    }
     // XOR over the cluster of (identity ^ floor(2 x pos.X) ^ floor(2 x pos.Y)); 0 for no cluster.
     int32_t HashRelevantBounds() const;
     MovingPos FindWaypointInternal(ActorComp* source, const MovingPos& dest,
@@ -282,9 +228,7 @@ public:
                    OstrelLib::fixangle destDir, const OstrelLib::DVector2& destPos,
                    OstrelLib::fixfloat cornerMargin, Lane stickLane, PathFindContext& ctx);
 
-    // The view collector of the last SelectRoundWay. When the lane rule closed the way it holds the
-    // extremes and flags of the boxes up to the one that closed it: the spans and area terms are measured
-    // only for a corner. After FindWaypoint it may also hold a first search's view that stopped there.
+    // The view collector of the last SelectRoundWay.
     const BoundViewAngle& ViewAngle() const
     {
         return mViewAngle;
@@ -293,39 +237,6 @@ public:
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
 
-    // A search on its own (FindWaypointInternal), or the first search of FindWaypoint and its narrow retry.
-    enum class SearchKind
-    {
-        Plain,
-        First,
-        Retry,
-    };
-    // The first search's view of its cluster while it grows.
-    struct LaneWatch
-    {
-        OstrelLib::fixfloat Extent;  // SelectRoundWay's corner extent
-        Lane StickLane;
-        bool Open;  // false once the extremes close the lane
-    };
-
-    // FindWaypointInternal. The first search of FindWaypoint stops as soon as the lane is closed; the narrow
-    // retry reuses its gathered list.
-    MovingPos Search(ActorComp* source, const MovingPos& dest, const UnitBounds* destContainingBounds,
-                     OstrelLib::fixfloat moveRadius, PathFindContext& ctx, SearchKind kind);
-    // SortAdjacentBounds; with a watch, each box joining the cluster adds its extremes to the view (in the
-    // order of the cluster's positions, as SelectRoundWay would), and the growth stops once the lane closes.
-    int32_t GrowCluster(int32_t sourceIndex, OstrelLib::fixfloat adjacentDist, LaneWatch* watch);
-    // SelectRoundWay's first part: the views of the positions from..end-1 in order, their extremes added;
-    // false as soon as the lane rule closes the way (adding boxes only moves the extremes outward, so it
-    // stays closed, and neither the other boxes nor the angles of the corners are needed).
-    bool AddClusterExtremes(int32_t from, int32_t end, OstrelLib::fixfloat extent, Lane stickLane);
-    // One box of AddClusterExtremes: its view measured and appended, and its extremes added;
-    // false when the lane is closed now.
-    bool AddBoundExtremes(const UnitBounds& bound, OstrelLib::fixfloat extent, Lane stickLane);
-    // SelectRoundWay's second part, over the views added: the lane rule, the spans, the corner.
-    std::optional<OstrelLib::DVector2> FinishRoundWay(ActorComp* source, Lane stickLane,
-                                                      PathFindContext& ctx);
-
     BattleMachine* mBM;
     BattleField* mField;
     std::unique_ptr<UnitBounds> mCenterBound;
@@ -333,13 +244,6 @@ private:
     int32_t mRelevantBounds = 0;
     BoundViewAngle mViewAngle;
     int32_t mBoundsSerial = 0;
-
-    // The cluster growth's scratch: centres and outer radii in the order of mBounds.
-    std::vector<OstrelLib::fixfloat> mCircleX;
-    std::vector<OstrelLib::fixfloat> mCircleY;
-    std::vector<OstrelLib::fixfloat> mCircleR;
-    std::vector<UnitBounds*> mGathered;                    // the first search's list after the exclusions
-    std::vector<BoundViewAngle::BoundView> mPendingViews;  // SelectRoundWay's views, in box order
 };
 
 }  // namespace Torka

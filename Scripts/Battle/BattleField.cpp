@@ -47,12 +47,6 @@ bool IsSteering(const ActorComp* actor)
     return actor->MoveSteer() && actor->MoveSteer()->mSteerType != SteerType2::none;
 }
 
-bool IsHeavySteering(const ActorComp* actor)
-{
-    return actor->MoveSteer() &&
-           static_cast<int32_t>(actor->MoveSteer()->SteerWeight()) > BattleField::HumanSteerWeight;
-}
-
 }  // namespace
 
 // ---- Grid ----
@@ -127,7 +121,6 @@ bool BattleField::ActorGroup::Alloc(ActorComp* actor, int32_t spawnNumber)
     mPlayerBits.at(static_cast<std::size_t>(4 + PlayerIndex(actor))) |= bit;
     if (IsSteering(actor))
         mSteerBits |= bit;
-    mHeavyBits |= bit;  // whatever its weight now: its steering may still be set up or changed this tick
     return true;
 }
 
@@ -155,7 +148,6 @@ void BattleField::ActorGroup::Release(ActorComp* actor, int32_t slot)
     // Cleared whatever the steering is now: an effect may have changed the type since the slot was taken,
     // and a set bit must never name a free slot.
     mSteerBits &= ~bit;
-    mHeavyBits &= ~bit;
 }
 
 void BattleField::ActorGroup::UpdateTypeSets()
@@ -194,17 +186,12 @@ ActorComp* BattleField::ActorGroup::GetActor(int32_t slot) const
 void BattleField::ActorGroup::GetActorsAndUpdateGrid(ActorList& list)
 {
     mGrid.fill(0);
-    mGridCells.fill(0);
-    mHeavyBits = 0;
     for (uint64_t bits = mAllBits; bits != 0; bits = LBitTwiddle::ClearLSB(bits)) {
         const int32_t slot = LBitTwiddle::CountTrailingZeroes(bits);
         ActorComp* actor = mActors[static_cast<std::size_t>(slot)];
         list.push_back(actor);
-        if (IsHeavySteering(actor))
-            mHeavyBits |= Bit(slot);
         const int32_t cell = Grid::GetIndex(actor->Pos());
         mGrid[static_cast<std::size_t>(cell)] |= Bit(slot);
-        mGridCells[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(cell);
     }
     Grid::MakeSummedAreaTable(mGrid);
 }
@@ -314,14 +301,6 @@ ActorComp* BattleField::FindFromFieldKey(int32_t key) const
         return nullptr;
     ActorComp* actor = ActorGroup::FindActor(mGroups, key);
     return actor && actor->FieldKey == key ? actor : nullptr;
-}
-
-void BattleField::MarkHeavySteer(const ActorComp* actor)
-{
-    // By the key's group and slot alone: keys from the 32768th spawn on are not positive.
-    if (ActorGroup::FindActor(mGroups, actor->FieldKey) != actor)
-        return;  // not on the field
-    mGroups[static_cast<std::size_t>((actor->FieldKey >> 8) & 0xFF)].MarkHeavySteer(actor->FieldKey & 0xFF);
 }
 
 void BattleField::QueryAllActors(ActorList& list) const

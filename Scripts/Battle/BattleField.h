@@ -136,17 +136,10 @@ public:
         void GetAllActors(ActorList& list) const { GetActors(mAllBits, list); }
         ActorComp* GetActor(int32_t slot) const;
         uint64_t FilterSteer() const { return mSteerBits; }
-        // Holds every used slot whose steering weighs more than human (10), and maybe other used slots: the
-        // slots found so at the last grid rebuild, every slot taken since, and every slot marked by
-        // MarkHeavySteer since; a freed slot leaves it.
-        uint64_t FilterHeavySteer() const { return mHeavyBits; }
         uint64_t AllBits() const { return mAllBits; }
         int32_t GroupIndex() const { return mGroupIndex; }
-        // Rebuilds the grid and the heavy-steering mask from the used slots, appending their actors lowest
-        // slot first.
+        // Rebuilds the grid from the used slots, appending their actors lowest slot first.
         void GetActorsAndUpdateGrid(ActorList& list);
-        // Adds the slot to the heavy-steering mask.
-        void MarkHeavySteer(int32_t slot) { mHeavyBits |= uint64_t{1} << static_cast<uint32_t>(slot); }
         // The slots whose grid cell lies in the rectangle (non-empty and inside the grid).
         uint64_t GatherGrid(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
 
@@ -163,12 +156,7 @@ public:
         std::array<uint64_t, 32> mTypeSets{};
         std::array<uint64_t, 8> mPlayerBits{};  // by TargetFilter: blue, red, all, player_0..3
         uint64_t mSteerBits = 0;
-        uint64_t mHeavyBits = 0;  // see FilterHeavySteer
         GridTable mGrid{};
-        // The table index of the cell each slot was put in at the last grid rebuild; 0 (the border) for a
-        // slot that was free then. The collision pass reads it to tell grid candidates.
-        std::array<uint8_t, ActorsPerGroup> mGridCells{};
-        friend class Torka::CollisionHandler;
     };
 
     explicit BattleField(BattleMachine* machine);
@@ -209,37 +197,9 @@ public:
     // least `steerWeight`. No filter, no statistics.
     void GetSteerBounds(int32_t steerWeight, const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
                         OstrelLib::fixfloat extentY, std::vector<UnitBounds*>& list) const;
-    // Calls visit(UnitBounds*) for each box GetSteerBounds lists, in its order, without a list.
-    template <class F>
-    void ForEachSteerBound(int32_t steerWeight, const OstrelLib::DVector2& pos, OstrelLib::fixfloat extentX,
-                           OstrelLib::fixfloat extentY, F&& visit) const
-    {
-        const OstrelLib::LInt4 rect = Grid::GetRange(pos, extentX, extentY);
-        if (Grid::IsEmpty(rect))
-            return;
-        // Only a steering heavier than human can reach a weight above 10, and the heavy-steering mask
-        // holds every such slot, so for those weights it drops only actors SteerBoundsOf would pass over.
-        const bool heavyOnly = steerWeight > HumanSteerWeight;
-        for (const ActorGroup& group : mGroups) {
-            const uint64_t pool = heavyOnly ? group.FilterHeavySteer() & group.AllBits() : group.AllBits();
-            uint64_t bits = pool & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W);
-            for (; bits != 0; bits = OstrelLib::LBitTwiddle::ClearLSB(bits)) {
-                const ActorComp* actor = group.GetActor(OstrelLib::LBitTwiddle::CountTrailingZeroes(bits));
-                if (UnitBounds* bounds = SteerBoundsOf(actor, steerWeight))
-                    visit(bounds);
-            }
-        }
-    }
     // The actor's box when its steering weight (none without a steering) is at least steerWeight, else
     // none; NullReferenceError for such an actor without a box.
     static UnitBounds* SteerBoundsOf(const ActorComp* actor, int32_t steerWeight);
-    // The human steering weight: ForEachSteerBound for a higher weight walks the heavy-steering masks.
-    static constexpr int32_t HumanSteerWeight = 10;
-    // Puts the actor's slot into its group's heavy-steering mask (when the actor is on the field): a
-    // steering's weight raised above human during a tick must call it, since the masks are rebuilt only
-    // with the grid. MoveSteer::ChangeWeight does; a weight written directly is seen from the next field
-    // tick.
-    void MarkHeavySteer(const ActorComp* actor);
     // Appends the actors within range of pos (centres, or with exactBound boxes touching the circle),
     // then removes from the whole list, previous entries included, every actor out of range.
     void QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeBits, const OstrelLib::DVector2& pos,

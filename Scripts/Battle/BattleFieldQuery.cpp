@@ -55,121 +55,6 @@ fixfloat QueryReach(const QueryActorParam& param, fixfloat range)
     return reach;
 }
 
-// The largest d² to which both penalties can be added without wrapping.
-constexpr fixfloat MaxUnwrappedDistSq = fixfloat::FromValue(fixfloat::MaxValue.RawValue() - 4000 * 65536);
-
-// The score of a candidate that passed both tests: d², plus 2000 for a full-HP healing target and 2000
-// for a full squad with SupplyMember (wrapping sums).
-fixfloat PassedScore(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
-{
-    fixfloat score = distSq;
-    if (HasCondition(param.Condition, QueryCondition::HealingTarget) && actor->IsFullHP())
-        score += fixfloat(2000);
-    if (HasCondition(param.Condition, QueryCondition::SupplyMember) && IsFullSquad(actor))
-        score += fixfloat(2000);
-    return score;
-}
-
-// Whether a candidate can reach a throw in the tests (no box with ExactBounding, no player for the line
-// of sight): its score is then taken in the plain order, so an error is raised exactly as there.
-bool NeedsPlainOrder(const ActorComp* actor, const QueryActorParam& param)
-{
-    const QueryCondition c = param.Condition;
-    return (HasCondition(c, QueryCondition::ExactBounding) && !actor->Bounds()) ||
-           (HasCondition(c, QueryCondition::LineOfSight) && !actor->Player());
-}
-
-// CheckActorDistance with the values that depend only on the query taken once: a query tests many
-// candidates. CheckActorDistance itself runs through it, so the two cannot drift apart.
-class DistanceRule
-{
-public:
-    explicit DistanceRule(const QueryActorParam& param)
-        : mParam(param), mRangeMax(param.RangeMax + param.ExtraRange),
-          mRangeMaxSq(LFixMath::Square(mRangeMax)), mNone(param.Condition == QueryCondition::None),
-          mHitRadius(HasCondition(param.Condition, QueryCondition::IncludeHitRadius)),
-          mExact(HasCondition(param.Condition, QueryCondition::ExactBounding)),
-          mRangeMin(param.RangeMin > fixfloat::Zero), mAngle(param.AngleLimit != fixangle::zero)
-    {
-    }
-
-    bool Passes(const ActorComp* actor, fixfloat distSq) const
-    {
-        if (mNone)
-            return distSq <= mRangeMaxSq;
-        const fixfloat r = mHitRadius ? actor->HitRadius() : fixfloat::Zero;
-        if (mExact) {
-            if (!BoundsOf(actor).IsOverlapTo(mParam.Pos, mRangeMax))
-                return false;
-        } else {
-            // Square(mRangeMax + 0) is mRangeMaxSq.
-            if (distSq > (r == fixfloat::Zero ? mRangeMaxSq : LFixMath::Square(mRangeMax + r)))
-                return false;
-            if (mRangeMin && distSq < LFixMath::Square(LFixMath::Max(fixfloat::Zero, mParam.RangeMin + r)))
-                return false;
-        }
-        if (mAngle && !(actor->Pos() - mParam.Pos).Angle().WithinLimit(mParam.AngleCenter, mParam.AngleLimit))
-            return false;
-        return true;
-    }
-
-private:
-    const QueryActorParam& mParam;
-    fixfloat mRangeMax;
-    fixfloat mRangeMaxSq;
-    bool mNone;
-    bool mHitRadius;
-    bool mExact;
-    bool mRangeMin;
-    bool mAngle;
-};
-
-// For a candidate without NeedsPlainOrder, with distSq its squared distance to Pos: EvaluateActorScore's
-// value whenever that is 0 or more, otherwise some negative value; for the queries that only ask whether a
-// score is >= 0. Most candidates of the grid rectangle fail the distance, so the cheap distance test runs
-// before the conditions (line of sight, effect look-ups); both only read state.
-fixfloat SelectionScore(const ActorComp* actor, const QueryActorParam& param, const DistanceRule& distance,
-                        fixfloat distSq)
-{
-    if (!distance.Passes(actor, distSq) || !BattleField::CheckActorCondition(actor, param, distSq))
-        return -fixfloat::One;
-    return PassedScore(actor, param, distSq);
-}
-
-// The nearest rule over candidates offered in list order: the lowest score >= 0 wins, the first of equal
-// scores stays.
-class NearestSearch
-{
-public:
-    explicit NearestSearch(const QueryActorParam& param) : mParam(param), mDistance(param) {}
-
-    void Offer(ActorComp* actor)
-    {
-        fixfloat score;
-        if (NeedsPlainOrder(actor, mParam)) {
-            score = BattleField::EvaluateActorScore(actor, mParam);
-        } else {
-            // A score is d² plus at most two penalties of 2000; for d² in 0 .. MaxValue - 4000 no sum
-            // wraps, so the score is at least d², and a d² not below the best cannot be strictly below it.
-            const fixfloat distSq = (actor->Pos() - mParam.Pos).LengthSq();
-            if (distSq >= mBestScore && distSq >= fixfloat::Zero && distSq <= MaxUnwrappedDistSq)
-                return;
-            score = SelectionScore(actor, mParam, mDistance, distSq);
-        }
-        if (score >= fixfloat::Zero && score < mBestScore) {
-            mBestScore = score;
-            mBest = actor;
-        }
-    }
-    ActorComp* Best() const { return mBest; }
-
-private:
-    const QueryActorParam& mParam;
-    DistanceRule mDistance;
-    ActorComp* mBest = nullptr;
-    fixfloat mBestScore = fixfloat::MaxValue;
-};
-
 // False for an empty rectangle; OutOfRangeError for a non-empty one reaching outside the grid.
 bool IsUsableRect(const LInt4& rect)
 {
@@ -218,8 +103,17 @@ void BattleField::GetActorsOnArea(TargetFilter targetFilter, UnitTypeBits typeBi
 void BattleField::GetSteerBounds(int32_t steerWeight, const DVector2& pos, fixfloat extentX, fixfloat extentY,
                                  std::vector<UnitBounds*>& list) const
 {
-    ForEachSteerBound(steerWeight, pos, extentX, extentY,
-                      [&](UnitBounds* bounds) { list.push_back(bounds); });
+    const LInt4 rect = Grid::GetRange(pos, extentX, extentY);
+    if (Grid::IsEmpty(rect))
+        return;
+    for (const ActorGroup& group : mGroups) {
+        for (uint64_t bits = group.AllBits() & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
+             bits = LBitTwiddle::ClearLSB(bits)) {
+            if (UnitBounds* bounds =
+                    SteerBoundsOf(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)), steerWeight))
+                list.push_back(bounds);
+        }
+    }
 }
 
 UnitBounds* BattleField::SteerBoundsOf(const ActorComp* actor, int32_t steerWeight)
@@ -281,24 +175,12 @@ ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param)
 
 ActorComp* BattleField::QueryNearestActor(const QueryActorParam& param, fixfloat reachRange)
 {
-    // The candidates GetActorsOnGrid would gather, offered in its order (group, then slot) straight from
-    // the slot masks instead of through a list; the statistics count the same rectangle. Scoring reads no
-    // statistics, so counting first changes nothing.
     const fixfloat reach = QueryReach(param, reachRange);
-    const LInt4 rect = Grid::GetRange(param.Pos, reach, reach);
-    if (!IsUsableRect(rect))
-        return nullptr;
-    CountQuery(rect);
-    NearestSearch search(param);
-    for (const ActorGroup& group : mGroups) {
-        const uint64_t m = group.Filter(param.TargetFilter, param.TypeBits);
-        if (m == 0)
-            continue;
-        for (uint64_t bits = m & group.GatherGrid(rect.X, rect.Y, rect.Z, rect.W); bits != 0;
-             bits = LBitTwiddle::ClearLSB(bits))
-            search.Offer(group.GetActor(LBitTwiddle::CountTrailingZeroes(bits)));
-    }
-    return search.Best();
+    ActorList list = mBM->AcquireActorList();
+    GetActorsOnGrid(param.TargetFilter, param.TypeBits, param.Pos, reach, reach, list);
+    ActorComp* best = FindNearestActor(list, param);
+    mBM->ReleaseActorList(std::move(list));
+    return best;
 }
 
 ActorComp* BattleField::QueryNearestActor(TargetFilter targetFilter, UnitTypeBits typeBits,
@@ -334,7 +216,12 @@ fixfloat BattleField::EvaluateActorScore(const ActorComp* actor, const QueryActo
         return fixfloat(-2);
     if (!CheckActorDistance(actor, param, distSq))
         return fixfloat(-1);
-    return PassedScore(actor, param, distSq);
+    fixfloat score = distSq;
+    if (HasCondition(param.Condition, QueryCondition::HealingTarget) && actor->IsFullHP())
+        score += fixfloat(2000);
+    if (HasCondition(param.Condition, QueryCondition::SupplyMember) && IsFullSquad(actor))
+        score += fixfloat(2000);
+    return score;
 }
 
 bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
@@ -378,28 +265,45 @@ bool BattleField::CheckActorCondition(const ActorComp* actor, const QueryActorPa
 
 bool BattleField::CheckActorDistance(const ActorComp* actor, const QueryActorParam& param, fixfloat distSq)
 {
-    // Within RangeMax + ExtraRange: of the centre, or with IncludeHitRadius grown by the hit radius, or with
-    // ExactBounding of the box; not nearer than a RangeMin above 0 (grown by the hit radius); inside a
-    // non-zero sector. Condition None tests the centre distance only.
-    return DistanceRule(param).Passes(actor, distSq);
+    const fixfloat rangeMax = param.RangeMax + param.ExtraRange;
+    if (param.Condition == QueryCondition::None)
+        return distSq <= LFixMath::Square(rangeMax);
+    const fixfloat r =
+        HasCondition(param.Condition, QueryCondition::IncludeHitRadius) ? actor->HitRadius() : fixfloat::Zero;
+    if (HasCondition(param.Condition, QueryCondition::ExactBounding)) {
+        if (!BoundsOf(actor).IsOverlapTo(param.Pos, rangeMax))
+            return false;
+    } else {
+        if (distSq > LFixMath::Square(rangeMax + r))
+            return false;
+        if (param.RangeMin > fixfloat::Zero &&
+            distSq < LFixMath::Square(LFixMath::Max(fixfloat::Zero, param.RangeMin + r)))
+            return false;
+    }
+    if (param.AngleLimit != fixangle::zero &&
+        !(actor->Pos() - param.Pos).Angle().WithinLimit(param.AngleCenter, param.AngleLimit))
+        return false;
+    return true;
 }
 
 void BattleField::FilterActors(ActorList& list, const QueryActorParam& param)
 {
-    const DistanceRule distance(param);
-    std::erase_if(list, [&](const ActorComp* actor) {
-        if (NeedsPlainOrder(actor, param))
-            return EvaluateActorScore(actor, param) < fixfloat::Zero;
-        return SelectionScore(actor, param, distance, (actor->Pos() - param.Pos).LengthSq()) < fixfloat::Zero;
-    });
+    std::erase_if(list,
+                  [&](const ActorComp* actor) { return EvaluateActorScore(actor, param) < fixfloat::Zero; });
 }
 
 ActorComp* BattleField::FindNearestActor(const ActorList& list, const QueryActorParam& param)
 {
-    NearestSearch search(param);
-    for (ActorComp* actor : list)
-        search.Offer(actor);
-    return search.Best();
+    ActorComp* best = nullptr;
+    fixfloat bestScore = fixfloat::MaxValue;
+    for (ActorComp* actor : list) {
+        const fixfloat score = EvaluateActorScore(actor, param);
+        if (score >= fixfloat::Zero && score < bestScore) {
+            bestScore = score;
+            best = actor;
+        }
+    }
+    return best;
 }
 
 ActorComp* BattleField::FindEnemyBase(const ActorComp* actor) const

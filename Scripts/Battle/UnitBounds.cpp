@@ -27,11 +27,6 @@ const UnitData& OwnerUnitData(const ActorComp* actor)
 
 }  // namespace
 
-UnitBounds::RayFrame::RayFrame(const DVector2& pos, fixangle dir)
-    : Pos(pos), Dir(dir), InvCos(LFixMath::Cos(-dir)), InvSin(LFixMath::Sin(-dir))
-{
-}
-
 UnitBounds::UnitBounds(ActorComp* actor, int32_t identity) : mOwner(actor), mIdentity(identity)
 {
     const UnitData& data = OwnerUnitData(actor);
@@ -51,7 +46,6 @@ void UnitBounds::SetUnitBound(fixfloat width, fixfloat height)
     mInnerRadius = LFixMath::Min(mSizeX, mSizeY);
     mLocalVertices = {DVector2(-mSizeX, mSizeY), DVector2(mSizeX, mSizeY), DVector2(mSizeX, -mSizeY),
                       DVector2(-mSizeX, -mSizeY)};
-    UpdateCornerReach();
 }
 
 void UnitBounds::Update(const DVector2& pos, fixangle dir)
@@ -59,8 +53,6 @@ void UnitBounds::Update(const DVector2& pos, fixangle dir)
     mPos = pos;
     mDir = dir;
     mWorldMatrix = GetWorldMatrix(pos, dir);
-    mInvCos = mWorldMatrix.X;   // Cos(-dir) = Cos(dir)
-    mInvSin = -mWorldMatrix.Y;  // Sin(-dir) = -Sin(dir)
 }
 
 void UnitBounds::Update(const DVector2& pos)
@@ -76,7 +68,6 @@ void UnitBounds::ExpandVertices(fixfloat size)
     mLocalVertices[1] = mLocalVertices[1] + DVector2(size, size);
     mLocalVertices[2] = mLocalVertices[2] + DVector2(size, -size);
     mLocalVertices[3] = mLocalVertices[3] + DVector2(-size, -size);
-    UpdateCornerReach();
 }
 
 int32_t UnitBounds::SteerWeight() const
@@ -107,17 +98,7 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin) const
     const DVector2 d = mPos - other.mPos;
     if (d.LengthSq() > LFixMath::Square(mRadius + other.mRadius + margin))
         return false;
-    return TestSATBoth(other, margin);
-}
-
-bool UnitBounds::TestSATBoth(const UnitBounds& other, fixfloat margin) const
-{
-    // The reverse half turns by -rel, whose table cosine is the same and whose sine is negated.
-    const fixangle rel = other.mDir - mDir;
-    const fixfloat rc = LFixMath::Cos(rel);
-    const fixfloat rs = LFixMath::Sin(rel);
-    return TestSATIn(other, margin, FrameMatrixOf(other, rc, rs)) &&
-           other.TestSATIn(*this, margin, other.FrameMatrixOf(*this, rc, -rs));
+    return TestSAT(other, margin) && other.TestSAT(*this, margin);
 }
 
 bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2& resolveVec) const
@@ -128,15 +109,12 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2&
     if (distSq > LFixMath::Square(mRadius + other.mRadius))
         return false;
     if (distSq.IsZero())
-        return false;
-    const fixangle rel = other.mDir - mDir;
-    const fixfloat rc = LFixMath::Cos(rel);
-    const fixfloat rs = LFixMath::Sin(rel);
+        return false;  // no direction to push
     fixfloat a;
-    if (!TestSATIn(other, margin, FrameMatrixOf(other, rc, rs), a))
+    if (!TestSAT(other, margin, a))
         return false;
     fixfloat b;
-    if (!other.TestSATIn(*this, margin, other.FrameMatrixOf(*this, rc, -rs), b))  // as in TestSATBoth
+    if (!other.TestSAT(*this, margin, b))
         return false;
     resolveVec = d * LFixMath::Min(a, b);
     return true;
@@ -144,42 +122,25 @@ bool UnitBounds::IsOverlapTo(const UnitBounds& other, fixfloat margin, DVector2&
 
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin) const
 {
-    const fixangle rel = other.mDir - mDir;
-    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)));
-}
-
-bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m) const
-{
-    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(other.mDir, mDir))];
-    const auto& v = other.mLocalVertices;
-    const fixfloat ex = mSizeX + margin;
-    const fixfloat ey = mSizeY + margin;
-    if (TransformY(m, v[static_cast<std::size_t>(b[0])]) > ey)
-        return false;
-    if (TransformY(m, v[static_cast<std::size_t>(b[2])]) < -ey)
-        return false;
-    if (TransformX(m, v[static_cast<std::size_t>(b[1])]) > ex)
-        return false;
-    if (TransformX(m, v[static_cast<std::size_t>(b[3])]) < -ex)
-        return false;
-    return true;
+    fixfloat resolveDist;
+    return TestSATCorners(other, margin, resolveDist, false);
 }
 
 bool UnitBounds::TestSAT(const UnitBounds& other, fixfloat margin, fixfloat& resolveDist) const
 {
-    const fixangle rel = other.mDir - mDir;
-    return TestSATIn(other, margin, FrameMatrixOf(other, LFixMath::Cos(rel), LFixMath::Sin(rel)),
-                     resolveDist);
+    return TestSATCorners(other, margin, resolveDist, true);
 }
 
-bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVector4& m,
-                           fixfloat& resolveDist) const
+bool UnitBounds::TestSATCorners(const UnitBounds& other, fixfloat margin, fixfloat& resolveDist,
+                                bool resolve) const
 {
     resolveDist = fixfloat::Zero;
+    const DVector4 m = GetFrameMatrix(other.mPos, other.mDir, mPos, mDir);
     const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(other.mDir, mDir))];
     const auto& v = other.mLocalVertices;
     const fixfloat ex = mSizeX + margin;
     const fixfloat ey = mSizeY + margin;
+    // other's lowest, highest, leftmost and rightmost corners in this frame against the grown box.
     const fixfloat bottom = TransformY(m, v[static_cast<std::size_t>(b[0])]);
     if (bottom > ey)
         return false;
@@ -192,7 +153,10 @@ bool UnitBounds::TestSATIn(const UnitBounds& other, fixfloat margin, const DVect
     const fixfloat right = TransformX(m, v[static_cast<std::size_t>(b[3])]);
     if (right < -ex)
         return false;
+    if (!resolve)
+        return true;
 
+    // How far along other's centre offset it must move to clear the grown box, on each axis.
     const DVector2 c = Transform(m, DVector2::Zero);
     fixfloat ty = fixfloat::MaxValue;
     if (c.Y > fixfloat::Small)
@@ -240,18 +204,10 @@ bool UnitBounds::RayTest(const DVector2& pos, fixangle dir, fixfloat& dist, fixa
 bool UnitBounds::RaySweptTest(const DVector2& pos, fixangle dir, fixfloat halfWidth, fixfloat& dist,
                               fixangle& normalDir) const
 {
-    return RaySweptTest(RayFrame(pos, dir), halfWidth, dist, normalDir);
-}
-
-bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixfloat& dist,
-                                   fixangle& normalDir) const
-{
+    const DVector4 m = GetFrameMatrix(mPos, mDir, pos, dir);
+    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, dir))];
     dist = fixfloat::MaxValue;
     normalDir = fixangle::zero;
-    const fixangle rel = mDir - ray.Dir;
-    const DVector4 m =
-        FrameMatrix(mPos, ray.Pos, ray.InvCos, ray.InvSin, LFixMath::Cos(rel), LFixMath::Sin(rel));
-    const auto& b = BottomIndices[static_cast<std::size_t>(BottomRow(mDir, ray.Dir))];
 
     const DVector2 va = Transform(m, mLocalVertices[static_cast<std::size_t>(b[1])]);
     if (va.X > halfWidth)
@@ -295,16 +251,6 @@ bool UnitBounds::RaySweptTestExact(const RayFrame& ray, fixfloat halfWidth, fixf
     return false;
 }
 
-void UnitBounds::UpdateCornerReach()
-{
-    mCornerReach = 0;
-    for (const DVector2& v : mLocalVertices) {
-        const int64_t x = v.X.RawValue();
-        const int64_t y = v.Y.RawValue();
-        mCornerReach = std::max(mCornerReach, (x < 0 ? -x : x) + (y < 0 ? -y : y));
-    }
-}
-
 DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
 {
     return DVector4(LFixMath::Cos(dir), LFixMath::Sin(dir), pos.X, pos.Y);
@@ -313,9 +259,13 @@ DVector4 UnitBounds::GetWorldMatrix(const DVector2& pos, fixangle dir)
 DVector4 UnitBounds::GetFrameMatrix(const DVector2& fromPos, fixangle fromDir, const DVector2& toPos,
                                     fixangle toDir)
 {
+    const fixfloat c = LFixMath::Cos(-toDir);
+    const fixfloat s = LFixMath::Sin(-toDir);
+    const DVector2 d = fromPos - toPos;
+    const fixfloat z = (d.X * c) + (d.Y * s);
+    const fixfloat w = (-d.X * s) + (d.Y * c);
     const fixangle rel = fromDir - toDir;
-    return FrameMatrix(fromPos, toPos, LFixMath::Cos(-toDir), LFixMath::Sin(-toDir), LFixMath::Cos(rel),
-                       LFixMath::Sin(rel));
+    return DVector4(LFixMath::Cos(rel), LFixMath::Sin(rel), z, w);
 }
 
 }  // namespace Torka

@@ -14,7 +14,6 @@
 #include "Externals/OstrelLib/LFixMath.h"
 
 #include <array>
-#include <climits>
 #include <cstdint>
 
 namespace Torka {
@@ -25,18 +24,6 @@ class UnitBounds
 {
 public:
     using Vertices = std::array<OstrelLib::DVector2, 4>;
-
-    // A ray start and direction with the cosine and sine of -dir, computed once for tests of the same ray
-    // against many boxes.
-    struct RayFrame
-    {
-        OstrelLib::DVector2 Pos;
-        OstrelLib::fixangle Dir;
-        OstrelLib::fixfloat InvCos;  // Cos(-Dir)
-        OstrelLib::fixfloat InvSin;  // Sin(-Dir)
-
-        RayFrame(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
-    };
 
     // Vertex orders of the separating-axis and ray tests, one row per quarter of relative direction
     // (BottomRow): element 0 is the lowest vertex in the other frame, 2 the highest, 1 the leftmost and 3
@@ -149,9 +136,6 @@ public:
     // with identical centres never resolve (there is no direction to push).
     bool IsOverlapTo(const UnitBounds& other, OstrelLib::fixfloat margin,
                      OstrelLib::DVector2& resolveVec) const;
-    // Both halves of the separating-axis test, TestSAT(other, margin) && other.TestSAT(*this, margin): the
-    // oriented overlap without its radius pre-check, for callers that ran that pre-check themselves.
-    bool TestSATBoth(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // One half of the separating-axis test: other's extreme corners against this box grown by the margin.
     bool TestSAT(const UnitBounds& other, OstrelLib::fixfloat margin) const;
     // The same; on success also how far along the centre line other must move to clear this box (as a
@@ -165,43 +149,6 @@ public:
     // band already overlaps it); a box wholly behind the start gives false with a negative dist.
     bool RaySweptTest(const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, OstrelLib::fixfloat halfWidth,
                       OstrelLib::fixfloat& dist, OstrelLib::fixangle& normalDir) const;
-    // The same for a prepared ray.
-    bool RaySweptTest(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
-                      OstrelLib::fixangle& normalDir) const
-    {
-        // The centre's offset across the ray, as the frame matrix has it: a box wholly beside the band fails
-        // one of the first two tests of the exact form, with the same outputs.
-        const OstrelLib::DVector2 d = mPos - ray.Pos;
-        if (BandSurelyMissed((d.X * ray.InvCos) + (d.Y * ray.InvSin), halfWidth)) {
-            dist = OstrelLib::fixfloat::MaxValue;
-            normalDir = OstrelLib::fixangle::zero;
-            return false;
-        }
-        return RaySweptTestExact(ray, halfWidth, dist, normalDir);
-    }
-
-    // RaySweptTest(ray, halfWidth, dist, normalDir) && dist < limit, for the nearest-hit search over many
-    // boxes: on true dist is the hit distance, on false it is left as it was. Boxes beside the band, wholly
-    // behind the start or surely not nearer than limit are passed over before the exact test.
-    bool RaySweptHitBefore(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat limit,
-                           OstrelLib::fixfloat& dist) const
-    {
-        // The centre in the ray frame, as the frame matrix has it.
-        const OstrelLib::DVector2 d = mPos - ray.Pos;
-        const OstrelLib::fixfloat z = (d.X * ray.InvCos) + (d.Y * ray.InvSin);
-        if (BandSurelyMissed(z, halfWidth))
-            return false;
-        const OstrelLib::fixfloat w = (-d.X * ray.InvSin) + (d.Y * ray.InvCos);
-        if (HitSurelyOutside(z, w, halfWidth, limit))
-            return false;
-        OstrelLib::fixfloat exact;
-        OstrelLib::fixangle normal;
-        if (!RaySweptTestExact(ray, halfWidth, exact, normal) || !(exact < limit))
-            return false;
-        dist = exact;
-        return true;
-    }
-
     // The BottomIndices row for a box of direction a examined in the frame of direction b:
     // (int16(a - b) >> 14) + 2.
     static constexpr int32_t BottomRow(OstrelLib::fixangle a, OstrelLib::fixangle b)
@@ -252,76 +199,18 @@ public:
     }
 
 private:
-    // GetFrameMatrix with its four table values supplied: c = Cos(-toDir), s = Sin(-toDir) and the rotation
-    // (rc, rs) = (Cos, Sin)(fromDir - toDir).
-    static constexpr OstrelLib::DVector4 FrameMatrix(const OstrelLib::DVector2& fromPos,
-                                                     const OstrelLib::DVector2& toPos, OstrelLib::fixfloat c,
-                                                     OstrelLib::fixfloat s, OstrelLib::fixfloat rc,
-                                                     OstrelLib::fixfloat rs)
-    {
-        const OstrelLib::DVector2 d = fromPos - toPos;
-        const OstrelLib::fixfloat z = (d.X * c) + (d.Y * s);
-        const OstrelLib::fixfloat w = (-d.X * s) + (d.Y * c);
-        return OstrelLib::DVector4(rc, rs, z, w);
-    }
-    // The matrix carrying other's frame into this one, GetFrameMatrix(other.mPos, other.mDir, mPos, mDir),
-    // given the table cosine and sine of other.mDir - mDir.
-    OstrelLib::DVector4 FrameMatrixOf(const UnitBounds& other, OstrelLib::fixfloat rc,
-                                      OstrelLib::fixfloat rs) const
-    {
-        return FrameMatrix(other.mPos, mPos, mInvCos, mInvSin, rc, rs);
-    }
-    // True only when the box surely lies wholly beside the band |x| <= halfWidth of a ray, given the
-    // centre's x in the ray frame: every corner's x there is within mCornerReach raw of z, since a rounded
-    // product by a table cosine or sine (magnitude below One) never exceeds the other factor's magnitude.
-    bool BandSurelyMissed(OstrelLib::fixfloat z, OstrelLib::fixfloat halfWidth) const
-    {
-        const int64_t c = z.RawValue();
-        if ((c < 0 ? -c : c) + mCornerReach > INT32_MAX)
-            return false;  // a corner's coordinate could wrap: leave it to the exact tests
-        return c - mCornerReach > halfWidth.RawValue() || c + mCornerReach < (-halfWidth).RawValue();
-    }
-    // True only when the exact swept test surely gives false or a distance of at least limit, given the
-    // centre (z, w) in the ray frame and halfWidth >= 0. Every corner's y lies within R = mCornerReach of w
-    // (as in BandSurelyMissed). Both distances the test interpolates are a corner's y plus k x t, with k the
-    // quotient e.Y / e.X of an edge e (|e.Y| <= 2R) and |t| <= |e.X| <= 2R. |k x t| stays within
-    // |e.Y| + (|t| >> 16) + 3 raw even where the quotient wraps: it wraps only when 2^15 |e.X| <= |e.Y|.
-    // So both lie within 3R + (R >> 15) + 4 raw of w: at or below 0 is a miss, at or beyond limit too far.
-    // The bounds keep every coordinate and sum of the test clear of wrapping.
-    bool HitSurelyOutside(OstrelLib::fixfloat z, OstrelLib::fixfloat w, OstrelLib::fixfloat halfWidth,
-                          OstrelLib::fixfloat limit) const
-    {
-        const int64_t zr = z.RawValue();
-        const int64_t wr = w.RawValue();
-        if (halfWidth.RawValue() < 0 || mCornerReach > (int64_t{1} << 26) || zr < -(int64_t{1} << 29) ||
-            zr > (int64_t{1} << 29) || wr < -(int64_t{1} << 29) || wr > (int64_t{1} << 29))
-            return false;  // leave it to the exact test
-        const int64_t reach = 3 * mCornerReach + (mCornerReach >> 15) + 4;
-        return wr + reach <= 0 || wr - reach >= limit.RawValue();
-    }
-    // RaySweptTest without the side rejection.
-    bool RaySweptTestExact(const RayFrame& ray, OstrelLib::fixfloat halfWidth, OstrelLib::fixfloat& dist,
-                           OstrelLib::fixangle& normalDir) const;
-    // mCornerReach from the local corners.
-    void UpdateCornerReach();
-    // TestSAT once its frame matrix is known.
-    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m) const;
-    bool TestSATIn(const UnitBounds& other, OstrelLib::fixfloat margin, const OstrelLib::DVector4& m,
-                   OstrelLib::fixfloat& resolveDist) const;
+    // Both forms of TestSAT; resolveDist is computed only with resolve.
+    bool TestSATCorners(const UnitBounds& other, OstrelLib::fixfloat margin, OstrelLib::fixfloat& resolveDist,
+                        bool resolve) const;
 
     OstrelLib::fixfloat mSizeX;
     OstrelLib::fixfloat mSizeY;
     OstrelLib::fixfloat mRadius;
     OstrelLib::fixfloat mInnerRadius;
     Vertices mLocalVertices{};
-    int64_t mCornerReach = 0;  // the largest |x| + |y| of a local corner, raw
     OstrelLib::fixangle mDir;
     OstrelLib::DVector2 mPos;
     OstrelLib::DVector4 mWorldMatrix;
-    // Cos(-mDir) and Sin(-mDir), the rotation of every frame matrix into this box's frame. Update takes them
-    // from the world matrix: the table cosine is even and the table sine odd (tested for every angle).
-    OstrelLib::fixfloat mInvCos = OstrelLib::LFixMath::Cos(OstrelLib::fixangle::zero);
-    OstrelLib::fixfloat mInvSin = OstrelLib::fixfloat::Zero;
     ActorComp* mOwner = nullptr;  // not owned; none for the central building
     int32_t mIdentity = 0;
 };

@@ -120,39 +120,6 @@ TEST_F(AIPathFinderTest, LineOfSightPassesBesideTheCentralBuilding)
     EXPECT_TRUE(mFinder.CheckLOS(V(-5, 0), V(-1.5, 0)));  // ends short of the building
 }
 
-// The line-of-sight test compares squares instead of taking the root: it must agree with the measured
-// distance for every radius, on both sides of the threshold and for wrapped squares far off the field.
-TEST_F(AIPathFinderTest, LineOfSightAgreesWithTheMeasuredDistance)
-{
-    // 170 and 200 put the squares beyond the exact range of the root (2^30 raw) and past the 32-bit wrap.
-    const int32_t radii[] = {0,      1,       2,         255,       256,        65535, 65536, 98304,
-                             131071, 1 << 20, 170 << 16, 200 << 16, 0x3FFFFFFF, -1,    -65536};
-    uint32_t seed = 12345;
-    const auto next = [&seed](int32_t span) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(2 * span + 1)) - span;
-    };
-    for (const int32_t r : radii) {
-        mFinder.SetCenterBuilding(fixfloat::MaxValue, fixfloat::FromValue(2 * r));
-        ASSERT_EQ(mFinder.CenterBound()->InnerRadius().RawValue(), r);
-        const auto check = [&](DVector2 a, DVector2 b) {
-            const bool plain = AIPathFinder::SegmentPointDist(a, b, DVector2::Zero) > fixfloat::FromValue(r);
-            ASSERT_EQ(mFinder.CheckLOS(a, b), plain) << r << " " << a.ToString() << " " << b.ToString();
-        };
-        // Passing the centre at y, so the squared length is y x y: every y near the radius.
-        for (int32_t d = -600; d <= 600; ++d) {
-            const fixfloat y = fixfloat::FromValue(r + d);
-            check(DVector2(fixfloat(-5), y), DVector2(fixfloat(5), y));
-            check(DVector2(y, fixfloat(3)), DVector2(y, fixfloat(3)));  // a point
-        }
-        for (int i = 0; i < 20000; ++i) {
-            const int32_t span = i % 4 == 0 ? 300 << 16 : 40 << 16;  // on the field, and far beyond it
-            check(DVector2(fixfloat::FromValue(next(span)), fixfloat::FromValue(next(span))),
-                  DVector2(fixfloat::FromValue(next(span)), fixfloat::FromValue(next(span))));
-        }
-    }
-}
-
 TEST(AIPathFinderStatic, SegmentPointDistance)
 {
     EXPECT_EQ(AIPathFinder::SegmentPointDist(V(3, 4), V(3, 4), DVector2::Zero), fixfloat(5));
@@ -300,6 +267,51 @@ TEST_F(AIPathFinderTest, OverlappingSpansMergeAndTheComplementIsTheGap)
     EXPECT_EQ(gap.LeftVtx, span.RightVtx);
     EXPECT_EQ(gap.RightVtx, span.LeftVtx);
     ExpectNear(view.GetAdjustedCenterPos(false), 0, 0, 8);
+}
+
+// The merge: a stable sort by the right angle, then from the second last span down each span absorbs an
+// overlapping (or touching) successor: the smaller left edge, the successor's on a tie, and the successor's
+// right edge. The corners of span k are (k, 1) on its left and (k, 2) on its right.
+TEST(BoundViewAngleMerge, SpansMergeByTheirEdges)
+{
+    struct Edges
+    {
+        int16_t left;
+        int16_t right;
+        int32_t leftId;  // whose corners the edges are
+        int32_t rightId;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Edges> spans;   // as added
+        std::vector<Edges> merged;  // afterwards
+    };
+    const Case cases[] = {
+        {"apart", {{-10, -5, 0, 0}, {0, 5, 1, 1}}, {{-10, -5, 0, 0}, {0, 5, 1, 1}}},
+        {"overlapping", {{-100, -50, 0, 0}, {-60, 10, 1, 1}}, {{-100, 10, 0, 1}}},
+        {"touching", {{-10, 0, 0, 0}, {0, 5, 1, 1}}, {{-10, 5, 0, 1}}},
+        {"same left edge: the later one's", {{-50, 0, 0, 0}, {-50, 20, 1, 1}}, {{-50, 20, 1, 1}}},
+        {"sorted by the right edge first", {{30, 40, 0, 0}, {0, 10, 1, 1}}, {{0, 10, 1, 1}, {30, 40, 0, 0}}},
+        {"equal right edges keep their order", {{5, 10, 0, 0}, {0, 10, 1, 1}}, {{0, 10, 1, 1}}},
+        // (20, 30) absorbs (5, 40) first; the result then reaches back over (0, 10).
+        {"a chain", {{0, 10, 0, 0}, {20, 30, 1, 1}, {5, 40, 2, 2}}, {{0, 40, 0, 2}}},
+    };
+    const auto span = [](const Edges& e) {
+        return Span{e.left, e.right, DVector2(fixfloat(e.leftId), fixfloat::One),
+                    DVector2(fixfloat(e.rightId), fixfloat(2))};
+    };
+    for (const Case& c : cases) {
+        BoundViewAngle view;
+        view.Prepare(DVector2::Zero, fixangle::zero, DVector2::Zero, nullptr);
+        for (const Edges& e : c.spans)
+            view.Spans().push_back(span(e));
+        view.MergeSpans();
+        std::vector<Span> expected;
+        for (const Edges& e : c.merged)
+            expected.push_back(span(e));
+        EXPECT_EQ(view.Spans(), expected) << c.name;
+    }
 }
 
 TEST_F(AIPathFinderTest, LargestGapBetweenSeparateSpans)

@@ -3,8 +3,6 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/BattlePlayer.h"
-#include "Scripts/Battle/Const.h"
-#include "Tests/Battle/ActorCompAccess.h"
 
 namespace Torka {
 namespace {
@@ -236,87 +234,6 @@ TEST_F(FieldQueryTest, ParameterQueryKeepsOnlyPositiveScores)
     EXPECT_EQ(Field().QueryNearestActor(Param(P(0, 7), 3), F(0.5f)), far);
 }
 
-// The nearest and filtered queries test the distance before the conditions and skip candidates that
-// cannot beat the best so far: they must pick exactly what the plain scores pick, ties and penalties
-// included.
-TEST_F(FieldQueryTest, NearestAndFilteredQueriesMatchThePlainScores)
-{
-    uint32_t seed = 7;
-    const auto next = [&seed](int32_t n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
-    };
-    // Quarter-unit grid points, so that equal distances and exact range edges occur.
-    const auto point = [&next] {
-        return P(static_cast<float>(next(81)) * 0.25f - 10.0f, static_cast<float>(next(161)) * 0.25f - 20.0f);
-    };
-    bm.PathFinder().SetCenterBuilding(F(4), F(2));
-    const char* units[] = {"US_Rifle", "Jeep", "Tank", "Bunker"};
-    List actors;
-    for (int i = 0; i < 90; ++i) {
-        ActorComp* a = Add(units[next(4)], next(2), point());
-        if (next(3) == 0)
-            ActorCompAccess::HP(*a) = 40;
-        const UnitFlag flags[] = {UnitFlag::none, UnitFlag::none, UnitFlag::healer, UnitFlag::baseBuilding};
-        ActorCompAccess::UnitFlag(*a) = flags[next(4)];
-        ActorCompAccess::NotTargetable(*a) = next(8) == 0 ? 1 : 0;
-        actors.push_back(a);
-    }
-    Field().Tick();
-    using C = QueryCondition;
-    const QueryCondition conditions[] = {
-        C::None,
-        C::LineOfSight | C::NotTargetable | C::IncludeHitRadius,
-        C::HealingTarget | C::IncludeHitRadius,
-        C::HealingTarget | C::ExcludeFullHP | C::ExcludeBase,
-        C::ExcludeBase | C::LineOfSight,
-        C::IncludeHitRadius,
-    };
-    const TargetFilter filters[] = {TargetFilter::all, TargetFilter::blue, TargetFilter::red};
-    int found = 0;
-    for (int i = 0; i < 4000; ++i) {
-        QueryActorParam p = Param(point(), static_cast<float>(next(33)) * 0.25f, conditions[next(6)]);
-        p.TargetFilter = filters[next(3)];
-        p.RangeMin = next(3) == 0 ? F(static_cast<float>(next(9)) * 0.25f) : F(0);
-        p.ExtraRange = F(static_cast<float>(next(3)) * 0.5f);
-        if (next(4) == 0) {
-            p.AngleCenter = fixangle::FromValue(next(65536) - 32768);
-            p.AngleLimit = fixangle::FromValue(next(16384) + 1);
-        }
-        p.ExceptActor = actors[static_cast<std::size_t>(next(90))];
-
-        const fixfloat reach = p.RangeMax + p.ExtraRange +
-                               (HasCondition(p.Condition, C::IncludeHitRadius) ? Const::UnitMaxRadius : F(0));
-        List candidates;
-        const auto stat = bm.Stat();
-        Field().GetActorsOnGrid(p.TargetFilter, p.TypeBits, p.Pos, reach, reach, candidates);
-        const int32_t grids = bm.Stat().QueryActorsGrid - stat.QueryActorsGrid;
-        const int32_t queries = bm.Stat().QueryActors - stat.QueryActors;
-        ActorComp* best = nullptr;
-        fixfloat bestScore = fixfloat::MaxValue;
-        List valid;
-        for (ActorComp* a : candidates) {
-            const fixfloat score = BattleField::EvaluateActorScore(a, p);
-            if (score < fixfloat::Zero)
-                continue;
-            valid.push_back(a);
-            if (score < bestScore) {
-                bestScore = score;
-                best = a;
-            }
-        }
-        found += best ? 1 : 0;
-        ASSERT_EQ(Field().QueryNearestActor(p), best) << i;
-        // The same rectangle is counted in the statistics.
-        ASSERT_EQ(bm.Stat().QueryActors - stat.QueryActors, 2 * queries) << i;
-        ASSERT_EQ(bm.Stat().QueryActorsGrid - stat.QueryActorsGrid, 2 * grids) << i;
-        List filtered;
-        Field().QueryActors(p, filtered);
-        ASSERT_EQ(filtered, valid) << i;
-    }
-    EXPECT_GT(found, 1000);
-}
-
 TEST_F(FieldQueryTest, EnemyBaseIsTheBunkerOfTheSideThenTheMainBase)
 {
     bm.SetTutorialMode(true);
@@ -366,7 +283,8 @@ TEST_F(FieldQueryTest, CollisionCandidatesListEachNearPairOnceUnderTheEarlierAct
     Field().GetSteerBounds(30, P(0, -10), F(1), F(1), bounds);
     EXPECT_TRUE(bounds.empty());  // the tanks weigh 20
     Field().GetSteerBounds(0, P(0, -10), F(1), F(1), bounds);
-    EXPECT_EQ(bounds, (std::vector<UnitBounds*>{a->Bounds(), b->Bounds(), still->Bounds(), e->Bounds()}));
+    EXPECT_EQ(bounds, (std::vector<UnitBounds*>{a->Bounds(), b->Bounds(), still->Bounds(),
+                                                e->Bounds()}));
 }
 
 }  // namespace

@@ -5,18 +5,14 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
-#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitBounds.h"
 #include "Tests/Battle/ActorCompAccess.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace Torka {
@@ -25,9 +21,14 @@ namespace {
 using OstrelLib::DVector2;
 using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
-using Test::ExpectNear;
 using Test::F;
 using Test::P;
+
+// A vector of raw coordinates.
+DVector2 Raw(int32_t x, int32_t y)
+{
+    return DVector2(fixfloat::FromValue(x), fixfloat::FromValue(y));
+}
 
 MovingPos MoveTo(DVector2 pos)
 {
@@ -94,13 +95,14 @@ TEST_F(MoveSteerTest, HumanFacesAMoveWayPointAtOnceButTurnsOnTheSpotAtItsRotateS
     walker.SetDestination(MoveTo(P(5, 0)), nullptr);
     Step(walker);
     EXPECT_EQ(walker.Actor()->Dir(), fixangle::D90);
-    ExpectNear(walker.Actor()->Pos(), 0.2f, 0);  // full speed at once: 2 x 0.1
+    // Full speed at once: 2 x 0.1 (raw 6553) = raw 13106, along the table sine of 90 degrees (raw 65535).
+    EXPECT_EQ(walker.Actor()->Pos(), Raw(13106, 0));
 
     MoveSteer& turner = Unit("Walker", P(0, 4), SteerWeight::human);
     turner.SetDestination(MovingPos::Make(P(5, 4), MovingPos::Flags::RotateOnly), nullptr);
     Step(turner);
-    const fixangle step = fixangle::degree(F(90) * Const::TickDeltaTime);  // about 9 degrees
-    EXPECT_EQ(turner.Actor()->Dir(), step);
+    // 90 degrees a second for a tick: 90 x raw 6553 = raw 589770 degrees, / 360 = angle 1638 (about 9).
+    EXPECT_EQ(turner.Actor()->Dir(), fixangle::FromValue(1638));
     EXPECT_EQ(turner.Actor()->Pos(), P(0, 4));
     EXPECT_TRUE(turner.IsRotating());
     EXPECT_FALSE(turner.IsMoving());
@@ -116,19 +118,20 @@ TEST_F(MoveSteerTest, SlowStartZeroReachesFullSpeedInOneTick)
     MoveSteer& slow = Unit("SlowCar", P(4, 0), SteerWeight::light, F(1), F(2));
     slow.SetDestination(MoveTo(P(4, 10)), nullptr);
     Step(slow);
-    EXPECT_EQ(slow.Speed(), (F(4) / F(2)) * Const::TickDeltaTime);
+    EXPECT_EQ(slow.Speed().RawValue(), 13106);  // (4 / 2 s) x 0.1 (raw 6553)
 }
 
 TEST_F(MoveSteerTest, UnalignedVehicleBrakesTwiceTheAccelerationOnlyWhenItCannotFollowTheTurn)
 {
-    const fixfloat accel = (F(4) / F(2)) * Const::TickDeltaTime;
     struct Case
     {
         DVector2 dest;
         fixfloat expected;
     };
-    // Heading +Y, the way-point to the right: near it the turn radius is tiny, far away it is wide.
-    for (const Case& c : {Case{P(0.5f, 0), F(3) - accel * 2}, Case{P(10, 0), F(3)}}) {
+    // Heading +Y, the way-point to the right: near it the turn radius is tiny, far away it is wide. The
+    // acceleration is (4 / 2 s) x 0.1 = raw 13106, so braking leaves 3 - 2 x 13106 raw.
+    for (const Case& c :
+         {Case{P(0.5f, 0), fixfloat::FromValue(3 * 65536 - 2 * 13106)}, Case{P(10, 0), F(3)}}) {
         MoveSteer& car = Unit("SlowCar", P(0, 0), SteerWeight::light, F(1), F(2));
         car.SetDestination(MoveTo(c.dest), nullptr);
         car.mCurrSpeed = F(3);
@@ -158,7 +161,7 @@ TEST_F(MoveSteerTest, IntermediateWayPointIsReplacedWithinHalfAUnit)
         Step(s);
         EXPECT_EQ(s.mWaypointCool.Remain() == 0, replaced) << ahead;
         EXPECT_TRUE(s.WaypointPos().Equals(MoveTo(P(0, ahead))));  // still followed in this tick
-        ExpectNear(s.Actor()->Pos(), 0, 0.2f);
+        EXPECT_EQ(s.Actor()->Pos(), Raw(0, 13106));                // 2 x 0.1
     }
 }
 
@@ -168,7 +171,8 @@ TEST_F(MoveSteerTest, FinalWayPointBecomesStopWithinATenth)
     s.SetDestination(MoveTo(P(0, 0.15f)), nullptr);
     Step(s);
     EXPECT_TRUE(s.WaypointPos().IsMove());  // 0.15 away when checked, then walked onto
-    ExpectNear(s.Actor()->Pos(), 0, 0.15f);
+    // 0.15 is raw 9830, its measured distance the root of the rounded square, raw 9828.
+    EXPECT_EQ(s.Actor()->Pos(), Raw(0, 9828));
     Step(s);
     EXPECT_TRUE(s.WaypointPos().IsStop());
     EXPECT_FALSE(s.IsMoving());
@@ -204,71 +208,42 @@ TEST(MoveSteerClampTest, PushIsKeptOutOfTheConeAhead)
     EXPECT_EQ(MoveSteer::ClampRepulseDir(DVector2::Zero, fixangle::zero, fixangle::D60), DVector2::Zero);
 }
 
-TEST(MoveSteerBoundsTest, MovingABoxEqualsTheFullUpdateForEveryDirection)
+// The steering's nearest-box query: range 3, boxes of weight 20 and above, its own box left out; a box
+// holding the point wins at once with distance 0, otherwise the least distance (the earlier box of equal
+// ones). The table cosine of direction 0 is raw 65535, so a box's local offsets come out a raw unit or
+// two short: 1 unit from an edge is a squared distance of raw 65532, whose root is raw 65533.
+TEST_F(MoveSteerTest, NearestBoundsOfTheSteering)
 {
-    // A fresh box has no rotation yet, so the first move takes the full form.
-    UnitBounds fresh(fixfloat(2), fixfloat(1), 1);
-    UnitBounds full(fixfloat(2), fixfloat(1), 2);
-    MoveSteer::MoveBounds(fresh, P(1, 2), fixangle::zero);
-    full.Update(P(1, 2), fixangle::zero);
-    EXPECT_EQ(fresh.WorldMatrix(), full.WorldMatrix());
-
-    UnitBounds moved(fixfloat(2), fixfloat(1), 3);
-    UnitBounds plain(fixfloat(2), fixfloat(1), 4);
-    const DVector2 probe = P(0.7f, -0.3f);
-    for (int32_t raw = -32768; raw < 32768; ++raw) {
-        const fixangle dir = fixangle::FromValue(raw);
-        moved.Update(P(-3, 4), dir);
-        MoveSteer::MoveBounds(moved, P(2.5f, -1), dir);
-        plain.Update(P(2.5f, -1), dir);
-        ASSERT_EQ(moved.WorldMatrix(), plain.WorldMatrix()) << raw;
-        ASSERT_EQ(moved.Pos(), plain.Pos()) << raw;
-        ASSERT_EQ(moved.Dir(), plain.Dir()) << raw;
-        ASSERT_EQ(moved.ToLocal(probe), plain.ToLocal(probe)) << raw;
-    }
-    // A turn takes the full form.
-    MoveSteer::MoveBounds(moved, P(1, 1), fixangle::D90);
-    plain.Update(P(1, 1), fixangle::D90);
-    EXPECT_EQ(moved.WorldMatrix(), plain.WorldMatrix());
-}
-
-// The steering's nearest-box query against the way-point search's over random fields: boxes of every
-// weight, the central building, points inside boxes and between equal boxes (the first one wins).
-TEST_F(MoveSteerTest, NearestBoundsMatchTheWayPointSearchQuery)
-{
-    bm.PathFinder().SetCenterBuilding(F(4), F(2));
-    std::mt19937 random(2718u);
-    const auto coord = [&](int32_t lo, int32_t hi) {
-        return fixfloat::FromValue(std::uniform_int_distribution<int32_t>(lo * 65536, hi * 65536)(random));
-    };
-    const SteerWeight weights[] = {SteerWeight::human, SteerWeight::light, SteerWeight::middle,
-                                   SteerWeight::heavy, SteerWeight::building};
-    std::vector<MoveSteer*> units;
-    for (int32_t i = 0; i < 40; ++i) {
-        const SteerWeight w = weights[static_cast<std::size_t>(i) % std::size(weights)];
-        units.push_back(&Unit("Car", DVector2(coord(-10, 10), coord(-20, 20)), w, coord(1, 3), coord(1, 3)));
-    }
-    // Two equal boxes side by side and one query point half way.
-    units.push_back(&Unit("Car", P(6, 10), SteerWeight::light, F(1), F(1)));
-    units.push_back(&Unit("Car", P(8, 10), SteerWeight::light, F(1), F(1)));
+    MoveSteer& asker = Unit("Car", P(0, 0), SteerWeight::light);
+    Unit("Walker", P(1, 0), SteerWeight::human);                      // too light to count
+    MoveSteer& right = Unit("Car", P(2.5f, 0), SteerWeight::light);   // x from 2 to 3
+    MoveSteer& below = Unit("Car", P(0, -2.5f), SteerWeight::heavy);  // y from -3 to -2
+    MoveSteer& first = Unit("Car", P(6, 10), SteerWeight::light);
+    Unit("Car", P(8, 10), SteerWeight::light);
     Field().Tick();  // the grid, as every tick builds it first
 
-    int32_t inside = 0;
-    for (int32_t round = 0; round < 600; ++round) {
-        MoveSteer& asker = *units[static_cast<std::size_t>(round) % units.size()];
-        const DVector2 pos = round == 0 ? P(7, 10) : DVector2(coord(-12, 12), coord(-24, 24));
-        const AIPathFinder::NearestBounds fast = asker.QueryNearestBounds(pos);
-        const AIPathFinder::NearestBounds plain =
-            bm.PathFinder().QueryNearestBounds(pos, Const::UnitMaxRadius, 20, asker.Actor());
-        ASSERT_EQ(fast.Bounds, plain.Bounds) << round;
-        ASSERT_EQ(fast.Distance, plain.Distance) << round;
-        inside += plain.Distance == fixfloat::Zero ? 1 : 0;
+    const struct
+    {
+        DVector2 pos;
+        const UnitBounds* bounds;
+        int32_t distance;  // raw
+    } cases[] = {
+        {P(1, 0), right.Bounds(), 65533},      // the box below is sqrt(4.25) away
+        {P(0, 0), right.Bounds(), 131068},     // its own box left out; d^2 262132 against 262136 below
+        {P(2.5f, 0.2f), right.Bounds(), 0},    // inside
+        {P(7, 10), first.Bounds(), 32766},     // half way between two equal boxes (d^2 16383): the earlier
+        {P(0.3f, -4), below.Bounds(), 65533},  //
+        {P(20, 0), nullptr, fixfloat::MaxValue.Sqrt().RawValue()},  // no grid cell in range
+    };
+    for (const auto& c : cases) {
+        const AIPathFinder::NearestBounds nearest = asker.QueryNearestBounds(c.pos);
+        EXPECT_EQ(nearest.Bounds, c.bounds) << c.pos.ToString();
+        EXPECT_EQ(nearest.Distance.RawValue(), c.distance) << c.pos.ToString();
     }
-    EXPECT_GT(inside, 0);  // the sweep reached the containing case
 }
 
-// Box walks above human weight read the field's heavy-steering masks, rebuilt with the grid: a weight raised
-// during the tick (an immobilising effect) must be seen at once, in slot order.
+// The field's box walks read each steering's weight when they run: a weight raised during the tick (an
+// immobilising effect) is seen at once, in slot order.
 TEST_F(MoveSteerTest, BoxWalksSeeAWeightRaisedDuringTheTick)
 {
     MoveSteer& walker = Unit("Walker", P(0, 0), SteerWeight::human);
@@ -296,9 +271,11 @@ TEST_F(CollisionTest, CirclesShareThePushByWeightAndArea)
     MoveSteer& b = Unit("Walker", P(0.6f, 0), SteerWeight::human);
     b.mSteerWeight = SteerWeight::middle;  // still a circle, three times as heavy
     Field().Tick();
-    // Radii 0.5 each: the pair must move 0.4 apart; weights 10 + 1 and 30 + 1.
-    ExpectNear(a.Actor()->Pos(), -0.4f * 31 / 42, 0, 128);
-    ExpectNear(b.Actor()->Pos(), 0.6f + 0.4f * 11 / 42, 0, 128);
+    // Radii 0.5 each, 0.6 apart (raw 39321, measured raw 39320): the push is d x (1 / 0.6 - 1) = raw
+    // -26217 on a. Weights 10 + 1 and 30 + 1: a takes 31 / 42 of it (raw 48372), b 11 / 42 (raw 17164).
+    // Then 1 and two raw units apart, they do not meet in the second iteration.
+    EXPECT_EQ(a.Actor()->Pos(), Raw(-19351, 0));
+    EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 6866, 0));
     EXPECT_EQ(a.PosDelta(), a.Actor()->Pos() - P(0, 0));
 }
 
@@ -308,29 +285,28 @@ TEST_F(CollisionTest, SecondIterationResolvesWhatTheFirstLeftOverlapping)
     MoveSteer& mid = Unit("Walker", P(0, 0), SteerWeight::human);
     MoveSteer& right = Unit("Walker", P(0.8f, 0), SteerWeight::human);
     Field().Tick();
-    // Each side pushes 0.1 in the first iteration (the middle one's sum is zero) and half of the
-    // remaining 0.1 overlap in the second.
-    ExpectNear(left.Actor()->Pos(), -0.95f, 0, 128);
-    ExpectNear(mid.Actor()->Pos(), 0, 0, 128);
-    ExpectNear(right.Actor()->Pos(), 0.95f, 0, 128);
+    // 0.8 apart (raw 52428), each pair pushes raw 13108, half to each side: the middle one's sum is zero.
+    // 0.9 apart (raw 58982) in the second iteration, each pair pushes raw 6556.
+    EXPECT_EQ(left.Actor()->Pos(), Raw(-52428 - 6554 - 3278, 0));
+    EXPECT_EQ(mid.Actor()->Pos(), Raw(0, 0));
+    EXPECT_EQ(right.Actor()->Pos(), Raw(52428 + 6554 + 3278, 0));
 }
 
 TEST_F(CollisionTest, BoxesCollideWithinTheMarginOfATenth)
 {
-    for (const auto& [gap, pushed] : {std::pair{0.05f, true}, std::pair{0.15f, false}}) {
-        MoveSteer& a = Unit("Car", P(0, 100 * gap), SteerWeight::light, F(1), F(2));
-        MoveSteer& b = Unit("Car", P(1 + gap, 100 * gap), SteerWeight::heavy, F(1), F(2));
-        const DVector2 startB = b.Actor()->Pos();
-        Field().Tick();
-        EXPECT_EQ(a.Actor()->Pos().X < fixfloat::Zero, pushed) << gap;
-        EXPECT_EQ(b.Actor()->Pos().X > startB.X, pushed) << gap;
-        if (pushed) {
-            // Weights 20 + 2 and 40 + 2: the light car gives way 42 / 22 times as much.
-            const fixfloat moveA = -a.Actor()->Pos().X;
-            const fixfloat moveB = b.Actor()->Pos().X - startB.X;
-            EXPECT_NEAR(static_cast<float>(moveA / moveB), 42.0f / 22.0f, 0.05f);
-        }
-    }
+    // 0.05 apart: centres raw 68812 apart, 68811 in a's frame, where b's near edge lies at raw 36044. The
+    // smaller clearance is a's, (39321 - 36044) / 68811 = raw 3121 of the offset: a push of raw 3277, shared
+    // 42 : 22 by the weights 40 + 2 and 20 + 2 (raw 2151 and 1126), outside both cones ahead. The second
+    // iteration finds them touching and pushes 0. At 0.15 apart the margin 0.1 does not reach.
+    MoveSteer& a = Unit("Car", P(0, 5), SteerWeight::light, F(1), F(2));
+    MoveSteer& b = Unit("Car", P(1.05f, 5), SteerWeight::heavy, F(1), F(2));
+    MoveSteer& c = Unit("Car", P(0, 15), SteerWeight::light, F(1), F(2));
+    MoveSteer& d = Unit("Car", P(1.15f, 15), SteerWeight::heavy, F(1), F(2));
+    Field().Tick();
+    EXPECT_EQ(a.Actor()->Pos(), Raw(-2151, 5 * 65536));
+    EXPECT_EQ(b.Actor()->Pos(), Raw(68812 + 1126, 5 * 65536));
+    EXPECT_EQ(c.Actor()->Pos(), P(0, 15));
+    EXPECT_EQ(d.Actor()->Pos(), P(1.15f, 15));
 }
 
 TEST_F(CollisionTest, UnitsAtTheSamePositionAreNeverSeparated)
@@ -355,10 +331,13 @@ TEST_F(CollisionTest, FixedBuildingTakesNoShareAndHumanIsMovedSidewaysByAVehicle
     MoveSteer& guest = Unit("Walker", P(10.2f, 1.2f), SteerWeight::human);
     Field().Tick();
     EXPECT_EQ(building.Actor()->Pos(), P(0, 0));
-    ExpectNear(walker.Actor()->Pos(), 0, 1.0f, 128);  // radii 0.5 + 0.5, the whole push
+    // Radii 0.5 + 0.5, the whole push: from 0.6 (raw 39321) by 39321 x (1 / 0.6 - 1) = raw 26217.
+    EXPECT_EQ(walker.Actor()->Pos(), Raw(0, 39321 + 26217));
     EXPECT_EQ(car.Actor()->Pos(), P(10, 0));
-    const fixfloat edge = F(0.5f) + guest.Bounds()->BoundingRadius();
-    ExpectNear(guest.Actor()->Pos(), static_cast<float>(F(10) + edge), 1.2f, 128);
+    // Out to the car's half width 0.5 plus the guest's outer radius (raw 46340) from the car's centre line,
+    // as measured in the car's frame: the table cosine 65535 shortens the offset, so the guest is pushed
+    // by raw 66000, still a hair inside, again by raw 2, and stands a raw unit beyond it in the field.
+    EXPECT_EQ(guest.Actor()->Pos(), Raw(655360 + 32768 + 46340 + 1, 78643));
 }
 
 TEST_F(CollisionTest, RotateOnlyUnitsStayPutByThemselvesButCommitPushes)
@@ -372,9 +351,9 @@ TEST_F(CollisionTest, RotateOnlyUnitsStayPutByThemselvesButCommitPushes)
     EXPECT_EQ(b.DestPos().Flag, MovingPos::Flags::RotateOnly);
     EXPECT_EQ(b.mPos, P(0.6f, 0));
     Field().Tick();
-    // Both count as fixed for the shares: the later one of the pair takes the whole push.
+    // Both count as fixed for the shares: the later one of the pair takes the whole push, as above.
     EXPECT_EQ(a.Actor()->Pos(), P(0, 0));
-    ExpectNear(b.Actor()->Pos(), 1.0f, 0, 128);
+    EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 26217, 0));
 }
 
 TEST_F(CollisionTest, BoxPushIsNeverDirectedIntoTheConeAhead)
@@ -413,135 +392,25 @@ TEST_F(CollisionTest, CentralBuildingPushesEveryUnitAndAnswersHitTests)
     bm.PathFinder().SetCenterBuilding(F(2), F(2));  // collision radius 1
     MoveSteer& walker = Unit("Walker", P(0, 1.2f), SteerWeight::human);
     Field().Tick();
-    ExpectNear(walker.Actor()->Pos(), 0, 1.5f, 128);
+    // Radii 1 + 0.5, from 1.2 (raw 78643, measured 78642): pushed by raw 19662.
+    EXPECT_EQ(walker.Actor()->Pos(), Raw(0, 78643 + 19662));
     CollisionHandler& handler = Field().CollisionHandler();
     EXPECT_TRUE(handler.CheckCenterBoundCollision(P(0, 1.4f), F(1)));  // within 1 + 1 / 2
     EXPECT_FALSE(handler.CheckCenterBoundCollision(P(0, 1.6f), F(1)));
 }
 
-TEST_F(CollisionTest, UnitBeyondTheFastRangeLeavesEveryPairToTheExactTests)
+TEST_F(CollisionTest, UnitFarBeyondTheFieldIsACandidateOfTheEdgeCellsAndStaysPut)
 {
-    // A unit beyond +-48 is a candidate of the units in the top row's cells: the distance rejection is
-    // off for the whole tick, and the pairs are still resolved.
+    // Off the field a unit lies in the nearest edge cell: a candidate of the units whose cells reach the
+    // top row, too far from them to be pushed, while the near pair there is resolved.
     MoveSteer& a = Unit("Walker", P(0, 23), SteerWeight::human);
     MoveSteer& b = Unit("Walker", P(0.6f, 23), SteerWeight::human);
     MoveSteer& far = Unit("Walker", P(0.3f, 60), SteerWeight::human);
     Field().Tick();
-    // Radii 0.5 each and equal weights: each moves 0.2 away from the other.
-    ExpectNear(a.Actor()->Pos(), -0.2f, 23, 128);
-    ExpectNear(b.Actor()->Pos(), 0.8f, 23, 128);
+    // Radii 0.5 each and equal weights: the push of raw 26217 is halved, rounding halves up.
+    EXPECT_EQ(a.Actor()->Pos(), Raw(-13108, 23 * 65536));
+    EXPECT_EQ(b.Actor()->Pos(), Raw(39321 + 13109, 23 * 65536));
     EXPECT_EQ(far.Actor()->Pos(), P(0.3f, 60));
-}
-
-TEST_F(CollisionTest, CandidateThatCannotBeIndexedKeepsThePlainRule)
-{
-    MoveSteer& a = Unit("Walker", P(5, 5), SteerWeight::human);
-    MoveSteer& b = Unit("Walker", P(5.6f, 5), SteerWeight::human);
-    MoveSteer& c = Unit("Walker", P(-10, -20), SteerWeight::human);
-    // A later unit with b's field key: the key no longer leads to b.
-    const int32_t key = c.Actor()->FieldKey;
-    c.Actor()->FieldKey = b.Actor()->FieldKey;
-    Field().Tick();
-    c.Actor()->FieldKey = key;
-    ExpectNear(a.Actor()->Pos(), 4.8f, 5, 128);
-    ExpectNear(b.Actor()->Pos(), 5.8f, 5, 128);
-}
-
-// --- Far-pair rejection against the plain pair rule ---
-
-struct SteeredBox
-{
-    std::unique_ptr<UnitBounds> bounds;
-    std::unique_ptr<MoveSteer> steer;
-
-    SteeredBox(float w, float h, SteerType2 type, DVector2 pos, fixangle dir)
-        : bounds(std::make_unique<UnitBounds>(F(w), F(h), 1)),
-          steer(std::make_unique<MoveSteer>(bounds.get(), type == SteerType2::human ? SteerWeight::human
-                                                                                    : SteerWeight::light))
-    {
-        bounds->Update(pos, dir);
-        steer->ChangeSteerType(type);
-    }
-};
-
-// Every push ResolvePair gives to two boxes at least their apart radius apart is zero, over shapes, headings,
-// steering types and offsets at and just beyond the radius.
-TEST(CollisionApartTest, NoPushFromTheApartRadiusOn)
-{
-    const std::pair<float, float> sizes[] = {{0.1f, 0.1f}, {0.9f, 0.9f}, {1, 2}, {2, 0.5f}, {3.5f, 3.5f}};
-    const uint16_t dirs[] = {0, 0x1555, 0x2000, 0x4000, 0x9C40};
-    const std::pair<SteerType2, SteerType2> types[] = {
-        {SteerType2::human, SteerType2::human},   {SteerType2::human, SteerType2::vehicle},
-        {SteerType2::vehicle, SteerType2::human}, {SteerType2::vehicle, SteerType2::vehicle},
-        {SteerType2::fixed, SteerType2::vehicle}, {SteerType2::rotateOnly, SteerType2::human}};
-    const DVector2 origin = P(3.3f, -7.1f);
-    int32_t cases = 0;
-    for (const auto& [ta, tb] : types)
-        for (const auto& [wa, ha] : sizes)
-            for (const auto& [wb, hb] : sizes)
-                for (uint16_t da : dirs)
-                    for (uint16_t db : dirs) {
-                        SteeredBox a(wa, ha, ta, origin, fixangle(da));
-                        SteeredBox b(wb, hb, tb, origin, fixangle(db));
-                        const int32_t r =
-                            CollisionHandler::GetApartRadius(CollisionHandler::GetApartShape(*a.steer),
-                                                             CollisionHandler::GetApartShape(*b.steer));
-                        ASSERT_LT(r, 20 << 16);
-                        for (int32_t k = 0; k < 16; ++k) {
-                            const double phi = k * (2 * 3.14159265358979 / 16) + 0.01;
-                            for (int32_t extra : {0, 1, 300}) {
-                                const double len = r + extra;
-                                DVector2 d(fixfloat::FromValue(
-                                               static_cast<int32_t>(std::lround(len * std::cos(phi)))),
-                                           fixfloat::FromValue(
-                                               static_cast<int32_t>(std::lround(len * std::sin(phi)))));
-                                while (CollisionHandler::RawDistanceSq(0, 0, d.X.RawValue(), d.Y.RawValue()) <
-                                       int64_t{r} * r)
-                                    d.X = d.X + fixfloat::FromValue(d.X.RawValue() >= 0 ? 1 : -1);
-                                b.bounds->Update(origin + d, fixangle(db));
-                                a.steer->mCollidingRepulse = DVector2::Zero;
-                                b.steer->mCollidingRepulse = DVector2::Zero;
-                                CollisionHandler::ResolvePair(*a.steer, *b.steer);
-                                ASSERT_EQ(a.steer->CollidingRepulse(), DVector2::Zero) << cases;
-                                ASSERT_EQ(b.steer->CollidingRepulse(), DVector2::Zero) << cases;
-                                ++cases;
-                            }
-                        }
-                    }
-    EXPECT_GT(cases, 100000);
-}
-
-TEST(CollisionApartTest, RadiusHugsTheCirclesAndLeavesUnboundedBoxesToTheExactTest)
-{
-    // Circles: the contact distance plus 1/16; just inside the contact they are pushed.
-    SteeredBox a(1, 1, SteerType2::human, P(0, 0), fixangle::zero);
-    SteeredBox b(1, 1, SteerType2::human, P(0, 0), fixangle::zero);
-    const auto shapeA = CollisionHandler::GetApartShape(*a.steer);
-    EXPECT_EQ(CollisionHandler::GetApartRadius(shapeA, CollisionHandler::GetApartShape(*b.steer)),
-              F(1).RawValue() + CollisionHandler::ApartSlack);
-    b.bounds->Update(P(0.99f, 0), fixangle::zero);
-    CollisionHandler::ResolvePair(*a.steer, *b.steer);
-    EXPECT_NE(b.steer->CollidingRepulse(), DVector2::Zero);
-
-    // A box never placed has a zero frame: every circle lies in it, however far.
-    auto unplaced = std::make_unique<UnitBounds>(F(1), F(2), 1);
-    MoveSteer car(unplaced.get(), SteerWeight::light);
-    car.ChangeSteerType(SteerType2::vehicle);
-    SteeredBox walker(1, 1, SteerType2::human, P(30, 30), fixangle::zero);
-    EXPECT_GE(CollisionHandler::GetApartRadius(CollisionHandler::GetApartShape(car),
-                                               CollisionHandler::GetApartShape(*walker.steer)),
-              CollisionHandler::UnboundedTerm);
-    CollisionHandler::ResolvePair(car, *walker.steer);
-    EXPECT_NE(walker.steer->CollidingRepulse(), DVector2::Zero);
-
-    // Half sizes beyond 16 are not bounded either.
-    SteeredBox huge(40, 1, SteerType2::human, P(0, 0), fixangle::zero);
-    EXPECT_GE(CollisionHandler::GetApartRadius(shapeA, CollisionHandler::GetApartShape(*huge.steer)),
-              CollisionHandler::UnboundedTerm);
-
-    EXPECT_TRUE(CollisionHandler::IsInFastRange(P(-47.99f, 47.99f)));
-    EXPECT_FALSE(CollisionHandler::IsInFastRange(P(48, 0)));
-    EXPECT_FALSE(CollisionHandler::IsInFastRange(P(0, -48)));
 }
 
 }  // namespace

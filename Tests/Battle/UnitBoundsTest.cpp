@@ -166,8 +166,10 @@ TEST(UnitBoundsTest, CircleAtExactlyItsRadiusOverlaps)
     EXPECT_EQ(box->GetDistanceSqToPoint(point), fixfloat::One);
     EXPECT_TRUE(box->IsOverlapTo(point, fixfloat::One));
     EXPECT_FALSE(box->IsOverlapTo(point, Raw(65535)));
-    // Beyond a corner the distance is to the corner (the cosine of raw 65535 shortens it a little).
-    ExpectNear(box->GetDistanceSqToPoint(V(4, 5)), 9 + 16, 128);
+    // Beyond a corner the distance is to the corner. The local point of (4, 5) is raw (262140, 327675)
+    // (4 and 5 times the table cosine 65535), 196604 and 262139 beyond the corner (1, 1): squares 589800
+    // and 1048536, just short of 9 + 16.
+    EXPECT_EQ(box->GetDistanceSqToPoint(V(4, 5)).RawValue(), 1638336);
 }
 
 TEST(UnitBoundsTest, IdenticalCentresOverlapButNeverResolve)

@@ -287,7 +287,7 @@ void ActorComp::SetPos(const DVector2& pos, fixangle dir)
     mDir = dir;
     // A building's box stays where the building was made.
     if (mBounds && !IsBuilding())
-        Torka::MoveSteer::MoveBounds(*mBounds, pos, dir);
+        mBounds->Update(pos, dir);
     BM().Renderer()->OnActorMove(this, pos, dir);
 }
 

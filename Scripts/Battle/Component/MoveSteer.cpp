@@ -1,7 +1,6 @@
 #include "Scripts/Battle/Component/MoveSteer.h"
 
 #include "Externals/OstrelLib/LFixMath.h"
-#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -71,9 +70,6 @@ void MoveSteer::ChangeWeight(Torka::SteerWeight weight)
         mSteerWeight = weight;
     else
         mSteerWeight = mActor && mActor->UnitData() ? mActor->UnitData()->steerWeight2 : SteerWeight::none;
-    // The field's box walks for weights above human must see the new weight at once.
-    if (mActor && mActor->Player() && static_cast<int32_t>(mSteerWeight) > BattleField::HumanSteerWeight)
-        mActor->BM().Field().MarkHeavySteer(mActor);
 }
 
 void MoveSteer::ChangeSteerType(SteerType2 type)
@@ -290,10 +286,9 @@ void MoveSteer::ApplyBounds()
 {
     const bool moving = IsWaypointMove() && mMaxSpeed > fixfloat::Zero;
     const bool rotating = !moving && mDir != mActor->Dir();
-    if (moving != mIsMoving || rotating != mIsRotating)  // else ChangeMovingState would change nothing
-        ChangeMovingState(moving, rotating);
+    ChangeMovingState(moving, rotating);
     if (!mActor->IsBuilding() && mBounds)
-        MoveBounds(*mBounds, mPos, mDir);
+        mBounds->Update(mPos, mDir);
     if (!moving && !mDeathBlow)
         mCurrSpeed = fixfloat::Zero;
 }
@@ -388,20 +383,11 @@ void MoveSteer::ApplyRepulse(bool lastIteration)
     mCollidingRepulse = DVector2::Zero;
 }
 
-void MoveSteer::MoveBounds(UnitBounds& bounds, const DVector2& pos, fixangle dir)
-{
-    const OstrelLib::DVector4& m = bounds.WorldMatrix();
-    if (bounds.Dir() == dir && (m.X != fixfloat::Zero || m.Y != fixfloat::Zero))
-        bounds.Update(pos);
-    else
-        bounds.Update(pos, dir);
-}
-
 AIPathFinder::NearestBounds MoveSteer::QueryNearestBounds(const DVector2& pos)
 {
     if (!mPathFinder)
         return {};
-    return mPathFinder->FindNearestBounds(pos, Const::UnitMaxRadius, 20, mActor);
+    return mPathFinder->QueryNearestBounds(pos, Const::UnitMaxRadius, 20, mActor);
 }
 
 }  // namespace Torka

@@ -99,11 +99,6 @@ public:
     // The none and fixed types do nothing and keep their sum.
     void ApplyRepulse(bool lastIteration);
 
-    // bounds.Update(pos, dir), translating only when the box already faces dir: its rotation (the cosine
-    // and sine of its direction, never both zero) is written together with the direction by every full
-    // Update and kept by the position-only one, so the full form would rewrite the same values.
-    static void MoveBounds(UnitBounds& bounds, const OstrelLib::DVector2& pos, OstrelLib::fixangle dir);
-
     // The nearest blocking box around pos (within Const::UnitMaxRadius, weight 20 and up, not the
     // actor's own).
     AIPathFinder::NearestBounds QueryNearestBounds(const OstrelLib::DVector2& pos);
