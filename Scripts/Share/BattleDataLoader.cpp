@@ -281,8 +281,8 @@ void CounterTeam(TableChecker& c, const std::string& team)
         EnumName<TargetTeam>(c, "conditionValue", team);
 }
 
-// The filter of withFriendly and the destroy counters: unit type names, or, when none of the parts is
-// one, unit ids (with unitGroups, unit-group ids too). A part that is neither is refused.
+// The filter of withFriendly and the destroy counters: unit type names, or, when no piece names a type,
+// unit ids (with unitGroups, unit-group ids too). A piece that is neither is refused.
 void UnitFilter(TableChecker& c, const std::vector<std::string>& parts, bool unitGroups)
 {
     const BattleDatasheet& s = c.Sheet();

@@ -101,15 +101,7 @@ protected:
 
     void Row(const EffectRow& row)
     {
-        auto data = std::make_shared<EffectData>();
-        data->id = row.id;
-        data->type = row.type;
-        data->method = row.method;
-        data->value = row.value;
-        data->duration = row.duration;
-        data->condition = row.condition;
-        data->conditionValue = row.conditionValue;
-        sheet->EffectData[row.id] = data;
+        sheet->EffectData[row.id] = Torka::Test::MakeEffectData(row);
     }
     // A moveSpeed +1 effect with the condition: its gate shows in GetMoveSpeed(5).
     void Gated(const std::string& id, EffectConditionType condition, const std::string& value)

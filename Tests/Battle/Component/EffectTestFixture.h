@@ -52,6 +52,24 @@ struct EffectRow
     std::string conditionValue{};
 };
 
+// The data row of an effect row.
+inline std::shared_ptr<EffectData> MakeEffectData(const EffectRow& row)
+{
+    auto data = std::make_shared<EffectData>();
+    data->id = row.id;
+    data->type = row.type;
+    data->method = row.method;
+    data->value = row.value;
+    data->value2 = row.value2;
+    data->value3 = row.value3;
+    data->duration = row.duration;
+    data->chainEffect = row.chainEffect;
+    data->target = row.target;
+    data->condition = row.condition;
+    data->conditionValue = row.conditionValue;
+    return data;
+}
+
 class EffectTest : public ::testing::Test
 {
 protected:
@@ -77,18 +95,7 @@ protected:
 
     const EffectData& Row(const EffectRow& row)
     {
-        auto data = std::make_shared<EffectData>();
-        data->id = row.id;
-        data->type = row.type;
-        data->method = row.method;
-        data->value = row.value;
-        data->value2 = row.value2;
-        data->value3 = row.value3;
-        data->duration = row.duration;
-        data->chainEffect = row.chainEffect;
-        data->target = row.target;
-        data->condition = row.condition;
-        data->conditionValue = row.conditionValue;
+        auto data = MakeEffectData(row);
         sheet->EffectData[row.id] = data;
         return *data;
     }
