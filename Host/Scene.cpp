@@ -6,14 +6,8 @@
 
 namespace Host {
 
-Scene::~Scene()
-{
-    while (!mRoots.empty()) {
-        SceneObject& root = *mRoots.back();
-        TearDown(root);
-        Detach(root);
-    }
-}
+// The world's end frees the objects without notifications: what the components refer to may be gone.
+Scene::~Scene() = default;
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent)
 {

@@ -64,8 +64,8 @@ World::World(IClock& clock) : mClock(&clock), mClockStart(clock.Now()), mLastClo
 
 World::~World()
 {
-    mScene.reset();
     mRoutines.Clear();
+    mScene.reset();
     if (gCurrent == this)
         gCurrent = mPrevious;
 }

@@ -92,6 +92,7 @@ public:
     World();
     // A world on the given clock, which must outlive it.
     explicit World(IClock& clock);
+    // Cancels the routines and frees the objects, without further notifications.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -169,7 +170,7 @@ private:
     OstrelLib::LEvent<> mPostRender;
     std::vector<SoundCue> mCueLog;
     RoutineScheduler mRoutines{*this};
-    std::unique_ptr<Scene> mScene;  // torn down before the routines
+    std::unique_ptr<Scene> mScene;
 };
 
 }  // namespace Host
