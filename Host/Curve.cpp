@@ -24,7 +24,9 @@ int Curve::AddKey(Keyframe key)
 {
     const auto at = std::upper_bound(mKeys.begin(), mKeys.end(), key.time,
                                      [](float t, const Keyframe& k) { return t < k.time; });
-    return static_cast<int>(mKeys.insert(at, key) - mKeys.begin());
+    const auto index = at - mKeys.begin();
+    mKeys.insert(at, key);
+    return static_cast<int>(index);
 }
 
 float Curve::Evaluate(float t) const
