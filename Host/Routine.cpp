@@ -63,6 +63,7 @@ void RoutineScheduler::End(Record& record)
 
 void RoutineScheduler::Step(Record& record)
 {
+    const World::CurrentScope current(mWorld);
     ++record.running;
     for (;;) {
         Routine::Handle handle = record.stack.back().mHandle;

@@ -70,6 +70,16 @@ World::~World()
         gCurrent = mPrevious;
 }
 
+World::CurrentScope::CurrentScope(World& world) : mSaved(gCurrent)
+{
+    gCurrent = &world;
+}
+
+World::CurrentScope::~CurrentScope()
+{
+    gCurrent = mSaved;
+}
+
 World& World::Current()
 {
     if (gCurrent == nullptr)

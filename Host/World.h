@@ -97,7 +97,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world most recently created and still alive (routine bodies read time through it).
+    // The world whose routine is running, else the world most recently created and still alive
+    // (routine bodies read time through it).
     // None is an InvalidOperationError.
     static World& Current();
 
@@ -139,6 +140,20 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class RoutineScheduler;
+
+    // Makes a world the current one while its routines run, so that routine bodies read its time.
+    class CurrentScope
+    {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* mSaved;
+    };
 
     void Register(Component& c);
     void Unregister(Component& c);

@@ -288,5 +288,21 @@ TEST(WorldClock, FramesWithoutATimeTakeItFromTheManualClock)
     EXPECT_EQ(world.RealtimeSinceStartup(), 0.25);
 }
 
+TEST(WorldClock, ARoutineReadsTheTimeOfItsOwnWorld)
+{
+    World first;
+    Recorder& host = first.GetScene().CreateObject("host").AddComponent<Recorder>();
+    World second;  // now the newest
+    float seen = -1;
+    auto body = [](float& out) -> Routine {
+        co_yield nullptr;
+        out = World::Current().DeltaTime();
+    };
+    host.StartRoutine(body(seen));
+    first.Frame(0.25f);
+    EXPECT_EQ(seen, 0.25f);
+    EXPECT_EQ(&World::Current(), &second);
+}
+
 }  // namespace
 }  // namespace Host
