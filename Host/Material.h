@@ -1,0 +1,56 @@
+// Colours and materials of the render data model: a material is a shader name, its enabled keywords and
+// named properties (floats, colours, vectors, texture names). Drawing reads them in later layers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <tsl/ordered_map.h>
+#include <tsl/ordered_set.h>
+
+#include "Host/HostMath.h"
+
+namespace Host {
+
+class Material
+{
+public:
+    Material() = default;
+    explicit Material(std::string shader) : mShader(std::move(shader)) {}
+
+    const std::string& Shader() const { return mShader; }
+    void SetShader(std::string shader) { mShader = std::move(shader); }
+    const std::string& Name() const { return mName; }
+    void SetName(std::string name) { mName = std::move(name); }
+
+    void EnableKeyword(std::string_view keyword) { mKeywords.emplace(keyword); }
+    void DisableKeyword(std::string_view keyword) { mKeywords.erase(std::string(keyword)); }
+    bool IsKeywordEnabled(std::string_view keyword) const { return mKeywords.contains(std::string(keyword)); }
+    // In the order they were enabled.
+    const tsl::ordered_set<std::string>& Keywords() const { return mKeywords; }
+
+    void SetFloat(std::string_view name, float value) { mFloats[std::string(name)] = value; }
+    void SetColor(std::string_view name, Color value) { mColors[std::string(name)] = value; }
+    void SetVector(std::string_view name, Vector3 value) { mVectors[std::string(name)] = value; }
+    void SetTexture(std::string_view name, std::string texture) { mTextures[std::string(name)] = std::move(texture); }
+    // A property not set reads as its type's zero (colour: white, texture: the empty name).
+    float GetFloat(std::string_view name) const;
+    Color GetColor(std::string_view name) const;
+    Vector3 GetVector(std::string_view name) const;
+    std::string GetTexture(std::string_view name) const;
+    // True when a property of that name has been set in any type.
+    bool HasProperty(std::string_view name) const;
+
+private:
+    std::string mShader;
+    std::string mName;
+    tsl::ordered_set<std::string> mKeywords;
+    tsl::ordered_map<std::string, float> mFloats;
+    tsl::ordered_map<std::string, Color> mColors;
+    tsl::ordered_map<std::string, Vector3> mVectors;
+    tsl::ordered_map<std::string, std::string> mTextures;
+};
+
+}  // namespace Host
