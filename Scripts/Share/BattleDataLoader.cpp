@@ -267,6 +267,10 @@ void CheckStrikeWeapons(TableChecker& c, const CmdrSkillData& skill)
 void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
 {
     const BattleDatasheet& s = c.Sheet();
+    c.Id("category", skill.category, s.CmdrCategoryData, "CmdrCategoryData");
+    c.Id("showMarkForUnitId", skill.showMarkForUnitId, s.UnitData, "UnitData");
+    c.Id("effectId", skill.effectId, s.EffectData, "EffectData");
+    c.NotNegative("stackCount", skill.stackCount);
     if (!CmdrSkillInst::HasKind(skill.skillType))
         c.Fail("skillType", fmt::format("{} has no skill class",
                                         Quoted(OstrelLib::LEnum<CmdrSkillType>::ToString(skill.skillType))));
@@ -291,10 +295,6 @@ void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
     default:
         break;
     }
-    c.Id("category", skill.category, s.CmdrCategoryData, "CmdrCategoryData");
-    c.Id("showMarkForUnitId", skill.showMarkForUnitId, s.UnitData, "UnitData");
-    c.Id("effectId", skill.effectId, s.EffectData, "EffectData");
-    c.NotNegative("stackCount", skill.stackCount);
 }
 
 void CheckPlayStyle(TableChecker& c, const BattlePlayStyle& style)
