@@ -3,8 +3,9 @@
 // onto the field every half second for 30 seconds, then one card every two seconds, so that it holds
 // over 100 actors for the rest of the battle, the special battle (Data/special_match.json) of carried
 // units, cloaked snipers and effects that wait for their conditions, and the commander battle
-// (Data/commander_match.json) of strikes, skill deployments and passive skills. Counters: "actors" is the average
-// number of actors on the field per tick, "minActors" the fewest on any tick after the first 30 seconds.
+// (Data/commander_match.json) of strikes, skill deployments and passive skills. Counters: "actors" is the
+// average number of actors on the field per tick, "minActors" the fewest on any tick after the first 30
+// seconds.
 #include <benchmark/benchmark.h>
 
 #include "Scripts/Battle/BattleField.h"

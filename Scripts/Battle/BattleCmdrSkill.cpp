@@ -99,9 +99,9 @@ void BattleCmdrSkill::InitSkills()
             if (mapped != style->skillMappingDic->end()) {
                 const auto row = table.find(mapped->second);
                 if (row == table.end() || !row->second)
-                    throw OstrelLib::KeyNotFoundError(fmt::format(
-                        "play style {}: skill {} maps to \"{}\", which is not in CmdrSkillData", style->type,
-                        data->id, mapped->second));
+                    throw OstrelLib::KeyNotFoundError(
+                        fmt::format("play style {}: skill {} maps to \"{}\", which is not in CmdrSkillData",
+                                    style->type, data->id, mapped->second));
                 data = row->second;
             }
         }
@@ -270,7 +270,8 @@ void BattleCmdrSkill::SpawnOnDeath(ActorComp* actor)
 {
     if (!actor || !actor->UnitData())
         return;
-    if (auto* skill = As<CmdrSkill_deployUnitDeath>(FindSkill(CmdrSkillType::deployUnitDeath, actor->UnitData()->type)))
+    if (auto* skill =
+            As<CmdrSkill_deployUnitDeath>(FindSkill(CmdrSkillType::deployUnitDeath, actor->UnitData()->type)))
         skill->SpawnOnDeath(actor);
 }
 

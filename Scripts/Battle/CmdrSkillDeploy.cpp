@@ -35,8 +35,8 @@ void MarkForDefense(BattleMachine& bm, SpawnData& spawn, BattleTeam team, const 
     const BattlePlayStyle* style = bm.StyleData();
     if (!style || (static_cast<int32_t>(style->flags) & static_cast<int32_t>(PlayStyleFlags::defense)) == 0)
         return;
-    spawn.DeployMarking =
-        MovingPos::Make(BattleUtil::GetTargetPosForDefense(team, entrancePos, bm.Random()), MovingPos::Flags::Move);
+    spawn.DeployMarking = MovingPos::Make(BattleUtil::GetTargetPosForDefense(team, entrancePos, bm.Random()),
+                                          MovingPos::Flags::Move);
 }
 
 }  // namespace
@@ -149,7 +149,8 @@ bool CmdrSkill_deployUnitRnd::Do(const DVector2& /*pos*/, fixangle /*dir*/, Acto
     const int32_t count = DropCount();
     const fixfloat step = fixfloat::FromFloat(mData->value1) / count;
     for (int32_t i = 0; i < count; ++i)
-        Player().Timer().Add(step * i, [this] { Drop(); }, 0);
+        Player().Timer().Add(
+            step * i, [this] { Drop(); }, 0);
     return true;
 }
 
@@ -196,13 +197,15 @@ MapEntrance* CmdrSkill_deployUnitAll::GliderEntrance(BattlePlayer& player, int32
 {
     BattleMachine& bm = player.BM();
     const fixfloat side = bm.MapDesign().GetMapDesignItemVector(MapItemType::side).X.Abs();
-    const fixfloat y = fixfloat(24) - bm.MapDesign().GetMapDesignItemVector(MapItemType::bldMargin).Y - fixfloat::One;
+    const fixfloat y =
+        fixfloat(24) - bm.MapDesign().GetMapDesignItemVector(MapItemType::bldMargin).Y - fixfloat::One;
     const BattlePlayTeam* opponent = player.OpponentPlayTeam();
     const bool blue = player.Team() == BattleTeam::blue;
     // Seen from blue, hand positions 0 and 1 prefer the opposing left bunker, 2 and 3 the right one.
     const bool preferLeft = handPosition < 2;
     const auto alive = [opponent](bool left) {
-        const ActorComp* bunker = opponent ? (left ? opponent->LeftBunker() : opponent->RightBunker()) : nullptr;
+        const ActorComp* bunker =
+            opponent ? (left ? opponent->LeftBunker() : opponent->RightBunker()) : nullptr;
         return bunker && bunker->IsAlive();
     };
     const bool firstLeft = blue ? preferLeft : !preferLeft;

@@ -46,7 +46,8 @@ public:
     // battle's generator (one draw, then the expression's draws); in the defense play style each walks
     // to a defense point (two draws). Without such an entrance nothing spawns and nothing is drawn for
     // the units.
-    static void Spawn(BattlePlayer& player, const UnitSpawnParam& units, int32_t level, const std::string& effectId);
+    static void Spawn(BattlePlayer& player, const UnitSpawnParam& units, int32_t level,
+                      const std::string& effectId);
 
 private:
     std::optional<Cooltime> mTimer;

@@ -64,7 +64,8 @@ std::unique_ptr<CmdrSkillInst> CmdrSkillInst::Create(CmdrSkillType type)
 {
     const KindEntry* entry = FindKind(type);
     if (!entry)
-        throw OstrelLib::ArgumentError("Invalid skill type : " + OstrelLib::LEnum<CmdrSkillType>::ToString(type));
+        throw OstrelLib::ArgumentError("Invalid skill type : " +
+                                       OstrelLib::LEnum<CmdrSkillType>::ToString(type));
     return entry->create();
 }
 
@@ -103,7 +104,8 @@ BattleTeam CmdrSkillInst::TargetBattleTeam() const
 
 bool CmdrSkillInst::IsShowMarkBaseBuilding() const
 {
-    return mData->actionType == CmdrActionType::base || mData->actionType == CmdrActionType::ground_or_allUnit;
+    return mData->actionType == CmdrActionType::base ||
+           mData->actionType == CmdrActionType::ground_or_allUnit;
 }
 
 bool CmdrSkillInst::IsBaseBuildingTargetOnly() const

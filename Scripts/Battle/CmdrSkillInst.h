@@ -34,7 +34,8 @@ public:
     // pool set, then its Init run. The pool lasts max(0.1 s, coolTime); an active skill without CP cost
     // holds max(1, stackCount) charges and starts empty, every other skill holds one and starts with it.
     // ArgumentError as Create(type); NullReferenceError without parent or data.
-    static std::unique_ptr<CmdrSkillInst> Create(BattleCmdrSkill* parent, std::shared_ptr<const CmdrSkillData> data);
+    static std::unique_ptr<CmdrSkillInst> Create(BattleCmdrSkill* parent,
+                                                 std::shared_ptr<const CmdrSkillData> data);
     // The bare instance of a kind. ArgumentError "Invalid skill type : {name}" for a kind without class.
     static std::unique_ptr<CmdrSkillInst> Create(CmdrSkillType type);
     // The kind has a class in the kind table.

@@ -44,14 +44,16 @@ bool CmdrSkill_deployUnitAdd::Do(const DVector2& /*pos*/, fixangle /*dir*/, Acto
 }
 
 void CmdrSkill_deployUnitAdd::AdditionalDeployPassive(const UnitData* unitData, const DVector2& targetPos,
-                                                      ActorComp* markActor, MapEntrance* entrance, float deployTime)
+                                                      ActorComp* markActor, MapEntrance* entrance,
+                                                      float deployTime)
 {
     if (!mIsActiveSkill)
         ExtraDeploy(unitData, targetPos, markActor, entrance, deployTime);
 }
 
 void CmdrSkill_deployUnitAdd::AdditionalDeployActive(const UnitData* unitData, const DVector2& targetPos,
-                                                     ActorComp* markActor, MapEntrance* entrance, float deployTime)
+                                                     ActorComp* markActor, MapEntrance* entrance,
+                                                     float deployTime)
 {
     if (mIsActiveSkill && unitData && CheckWindow(unitData->type))
         ExtraDeploy(unitData, targetPos, markActor, entrance, deployTime);
@@ -67,8 +69,8 @@ bool CmdrSkill_deployUnitAdd::CheckWindow(UnitType unitType)
     return true;
 }
 
-void CmdrSkill_deployUnitAdd::ExtraDeploy(const UnitData* unitData, const DVector2& targetPos, ActorComp* markActor,
-                                          MapEntrance* entrance, float deployTime)
+void CmdrSkill_deployUnitAdd::ExtraDeploy(const UnitData* unitData, const DVector2& targetPos,
+                                          ActorComp* markActor, MapEntrance* entrance, float deployTime)
 {
     if (!unitData)
         return;
@@ -95,7 +97,8 @@ void CmdrSkill_deployUnitAdd::ExtraDeploy(const UnitData* unitData, const DVecto
         if ((area != DeployArea::anywhere && area != DeployArea::center) || area == extraArea) {
             spawn->SetSpawnPos(entrance);
         } else {
-            const auto entrances = bm.MapDesign().GetEntrance(player.Team(), {MapItemType::side, MapItemType::back});
+            const auto entrances =
+                bm.MapDesign().GetEntrance(player.Team(), {MapItemType::side, MapItemType::back});
             spawn->SetSpawnPos(BattleMapDesign::GetNearestEntrance(entrances, targetPos));
         }
         spawn->DeployMarking = markActor ? MovingPos::Make(markActor, MovingPos::Flags::Move)

@@ -24,10 +24,10 @@ public:
 
     // The extra units for a deployed card: the passive form always, the active form while its window
     // runs (each card takes one of the window's count). deployTime: seconds, 0 for a played card.
-    void AdditionalDeployPassive(const UnitData* unitData, const OstrelLib::DVector2& targetPos, ActorComp* markActor,
-                                 MapEntrance* entrance, float deployTime);
-    void AdditionalDeployActive(const UnitData* unitData, const OstrelLib::DVector2& targetPos, ActorComp* markActor,
-                                MapEntrance* entrance, float deployTime);
+    void AdditionalDeployPassive(const UnitData* unitData, const OstrelLib::DVector2& targetPos,
+                                 ActorComp* markActor, MapEntrance* entrance, float deployTime);
+    void AdditionalDeployActive(const UnitData* unitData, const OstrelLib::DVector2& targetPos,
+                                ActorComp* markActor, MapEntrance* entrance, float deployTime);
 
     bool IsActiveForm() const { return mIsActiveSkill; }
     int32_t RemainUnit() const { return mRemainUnit; }

@@ -45,11 +45,12 @@ void CmdrSkill_weaponAttack::Init()
 
 void CmdrSkill_weaponAttack::LogMissingWeapon(const std::string& weaponId) const
 {
-    BM().LogNormal("CmdrSkill : {0}, {1}, weapon \"{2}\" is not in WeaponData; nothing fires", Player().UserName(),
-                   Id(), weaponId);
+    BM().LogNormal("CmdrSkill : {0}, {1}, weapon \"{2}\" is not in WeaponData; nothing fires",
+                   Player().UserName(), Id(), weaponId);
 }
 
-bool CmdrSkill_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp* target, MapEntrance* /*entrance*/)
+bool CmdrSkill_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp* target,
+                                MapEntrance* /*entrance*/)
 {
     BattlePlayTeam* team = &Player().PlayTeam();
     const fixfloat delay = fixfloat::FromFloat(mData->value1);
@@ -66,7 +67,8 @@ bool CmdrSkill_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp* ta
             }
             const DVector2 point = red ? -shot.Pos : shot.Pos;
             mTimer->Add(
-                at, [team, point, weapon] { AttackMethod::FireWeapon(team->MainBase(), point, weapon.get()); },
+                at,
+                [team, point, weapon] { AttackMethod::FireWeapon(team->MainBase(), point, weapon.get()); },
                 Const::ActionTag::Attack);
             at += fixfloat::FromFloat(mData->value2);
         }
@@ -82,7 +84,10 @@ bool CmdrSkill_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp* ta
             break;
         }
         mTimer->Add(
-            delay, [team, point, weapon = mWeapon] { AttackMethod::FireWeapon(team->MainBase(), point, weapon.get()); },
+            delay,
+            [team, point, weapon = mWeapon] {
+                AttackMethod::FireWeapon(team->MainBase(), point, weapon.get());
+            },
             Const::ActionTag::Attack);
         break;
     }
@@ -93,7 +98,9 @@ bool CmdrSkill_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp* ta
         }
         mTimer->Add(
             delay,
-            [team, pos, dir, weapon = mWeapon] { AttackMethod::DoDragAttack(team->MainBase(), pos, dir, weapon.get()); },
+            [team, pos, dir, weapon = mWeapon] {
+                AttackMethod::DoDragAttack(team->MainBase(), pos, dir, weapon.get());
+            },
             Const::ActionTag::Attack);
         break;
     default:
@@ -118,8 +125,8 @@ void CmdrSkill_weaponAttackRnd::Tick()
     BattleMachine& bm = BM();
     const DVector2 position = BattleUtil::GetRandomPosForTeam(bm.Random(), mTargetTeam, 2);
     if (!mWeapon) {
-        bm.LogNormal("CmdrSkill : {0}, {1}, weapon \"{2}\" is not in WeaponData; nothing fires", Player().UserName(),
-                     Id(), mData->value3);
+        bm.LogNormal("CmdrSkill : {0}, {1}, weapon \"{2}\" is not in WeaponData; nothing fires",
+                     Player().UserName(), Id(), mData->value3);
         return;
     }
     AttackMethod::DoSplashAttack(Player().PlayTeam().MainBase(), position, mWeapon.get());
@@ -144,8 +151,8 @@ bool CmdrSkill_weaponAttackTarget::Do(const DVector2& /*pos*/, fixangle /*dir*/,
     if (!target)
         return false;
     if (!mWeapon) {
-        BM().LogNormal("CmdrSkill : {0}, {1}, weapon \"{2}\" is not in WeaponData; nothing fires", Player().UserName(),
-                       Id(), mData->value3);
+        BM().LogNormal("CmdrSkill : {0}, {1}, weapon \"{2}\" is not in WeaponData; nothing fires",
+                       Player().UserName(), Id(), mData->value3);
         return true;
     }
     const int32_t count = OstrelLib::LMath::Round(mData->value2);
@@ -159,7 +166,8 @@ bool CmdrSkill_weaponAttackTarget::Do(const DVector2& /*pos*/, fixangle /*dir*/,
             [this, player, timer, target, hitDelay] {
                 if (target->HP() <= 0)
                     return;
-                BM().Renderer()->OnCmdrSkillVFX(player, this, target->Pos(), BattleUtil::GetTeamDir(player->Team()));
+                BM().Renderer()->OnCmdrSkillVFX(player, this, target->Pos(),
+                                                BattleUtil::GetTeamDir(player->Team()));
                 timer->Add(
                     hitDelay,
                     [player, target, weapon = mWeapon] {

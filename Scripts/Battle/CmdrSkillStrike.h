@@ -33,7 +33,10 @@ public:
             MapEntrance* entrance) override;
 
     WeaponInst* Weapon() const { return mWeapon.get(); }
-    const std::optional<std::vector<DesignatedTarget>>& DesignatedTargets() const { return mDesignatedTargets; }
+    const std::optional<std::vector<DesignatedTarget>>& DesignatedTargets() const
+    {
+        return mDesignatedTargets;
+    }
 
 private:
     // Logs the missing weapon once per use, so the data author finds it.

@@ -112,7 +112,8 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
         if (!(std::fabs(c.Y) <= halfY))
             fail(at + ".Y", fmt::format("{} is off the field (-{}..{})", c.Y, halfY, halfY));
         if (!c.Skill.empty() && (!c.Card.empty() || c.Slot))
-            fail(at + ".Skill", c.Card.empty() ? "give Skill or Slot, not both" : "give Card or Skill, not both");
+            fail(at + ".Skill",
+                 c.Card.empty() ? "give Skill or Slot, not both" : "give Card or Skill, not both");
         if (c.Skill.empty() && c.Card.empty() == !c.Slot.has_value())
             fail(at, "give either Card or Slot");
         if (!(std::fabs(c.Dir) <= 360.0f))

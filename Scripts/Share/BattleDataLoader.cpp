@@ -253,10 +253,11 @@ void CheckStrikeWeapons(TableChecker& c, const CmdrSkillData& skill)
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const auto items = OstrelLib::LExtenstion::ParseCSV(parts[i], false, ',');
             if (items.size() != 3)
-                c.Fail("value3", fmt::format("designated shot {} ({}) has {} items, not \"weapon id, x, y\"", i,
-                                             Quoted(parts[i]), items.size()));
+                c.Fail("value3", fmt::format("designated shot {} ({}) has {} items, not \"weapon id, x, y\"",
+                                             i, Quoted(parts[i]), items.size()));
             if (!weapons.contains(items[0]))
-                c.Fail("value3", fmt::format("designated shot {}: {} is not in WeaponData", i, Quoted(items[0])));
+                c.Fail("value3",
+                       fmt::format("designated shot {}: {} is not in WeaponData", i, Quoted(items[0])));
         }
         return;
     }

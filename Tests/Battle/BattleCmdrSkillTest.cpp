@@ -22,7 +22,10 @@ public:
         row->value3 = "W_A";
         return row;
     }
-    bool Use(int32_t slot = 0) { return Skills().UseSkill(slot, At(0, 5), OstrelLib::fixangle(), nullptr, nullptr); }
+    bool Use(int32_t slot = 0)
+    {
+        return Skills().UseSkill(slot, At(0, 5), OstrelLib::fixangle(), nullptr, nullptr);
+    }
 };
 
 TEST_F(SkillSetTest, ACostEqualToTheCpOnHandIsPaidLeavingNone)
@@ -46,7 +49,8 @@ TEST_F(SkillSetTest, RefusalsGiveTheirNoticeAndPayNothing)
         const char* notice;
     } cases[] = {
         {"too little CP", 2, [](World<SkillSetTest>&) {}, "Notify Alice NotEnoughCP"},
-        {"blocked", 5, [](World<SkillSetTest>& t) { t.Skills().Block(fixfloat(5)); }, "Notify Alice SkillBlocked"},
+        {"blocked", 5, [](World<SkillSetTest>& t) { t.Skills().Block(fixfloat(5)); },
+         "Notify Alice SkillBlocked"},
         {"cooling", 5, [](World<SkillSetTest>& t) { t.Skills().GetActiveSkill(0)->Cooldown().AddPoint(-1); },
          "Notify Alice SkillCooltime"},
     };

@@ -90,7 +90,8 @@ TEST_F(SkillKindTest, DesignatedShotsFireInListOrderAndMirrorForRed)
 
 TEST_F(SkillKindTest, AMarkDeadBeforeTheCommandLeavesTheShotAtTheCommandsPoint)
 {
-    auto row = Row("Mortar", CmdrSkillType::weaponAttack, CmdrSkillKind::active, CmdrActionType::ground_or_unit);
+    auto row =
+        Row("Mortar", CmdrSkillType::weaponAttack, CmdrSkillKind::active, CmdrActionType::ground_or_unit);
     row->value3 = "W_A";
     StartWith({"C_Tank"}, {});
     ActorComp* mark = bm.GetPlayTeam(BattleTeam::red)->LeftBunker();
@@ -122,7 +123,8 @@ TEST_F(SkillKindTest, TargetShotsRoundHalvesToEvenAndAHitLandsWhereItsTargetDied
         EXPECT_EQ(t.Events("Aim").front(), "Aim 0");
     }
     // The target dies after the first aim: its hit still lands where it stood, and no later shot aims.
-    auto row = Row("Sniper", CmdrSkillType::weaponAttackTarget, CmdrSkillKind::active, CmdrActionType::ground_or_unit);
+    auto row = Row("Sniper", CmdrSkillType::weaponAttackTarget, CmdrSkillKind::active,
+                   CmdrActionType::ground_or_unit);
     row->value1 = 1.0f;
     row->value2 = 3.0f;
     row->value3 = "W_A";
@@ -168,7 +170,8 @@ TEST_F(SkillKindTest, DeployUnitMakesARequestPerGroupEachHalfAUnitFurther)
     EXPECT_EQ(Queue()[0]->UnitCount, 3);
     EXPECT_EQ(Queue()[0]->DeployMarking.Vector, At(-6, -4));
     for (std::size_t i = 1; i < 3; ++i) {
-        const fixfloat step = (Queue()[i]->DeployMarking.Vector - Queue()[i - 1]->DeployMarking.Vector).Length();
+        const fixfloat step =
+            (Queue()[i]->DeployMarking.Vector - Queue()[i - 1]->DeployMarking.Vector).Length();
         EXPECT_NEAR(step.RawValue(), 32768, 64) << i;
         EXPECT_EQ(Queue()[i]->PrimarySpawn, Queue()[0]);
     }
@@ -331,7 +334,8 @@ TEST_F(SkillKindTest, MpSpawnsCountTheMpOfCardsAndAStepBelowOneNeverSpawns)
     EXPECT_TRUE(Queue().empty());
     Skills().SpawnOnMp(2);
     EXPECT_EQ(Queue().size(), 1u);
-    EXPECT_EQ(dynamic_cast<CmdrSkill_deployUnitMp*>(Skills().FindSkill(CmdrSkillType::deployUnitMp))->UsedMp(), 1);
+    EXPECT_EQ(
+        dynamic_cast<CmdrSkill_deployUnitMp*>(Skills().FindSkill(CmdrSkillType::deployUnitMp))->UsedMp(), 1);
 
     row->value1 = 0.4f;  // rounds to 0
     const auto never = Make(row);

@@ -74,8 +74,8 @@ public:
 
     // Starts the battle with the cards and the skill rows on Alice's deck (tutorial card order), with a CP
     // pool of `cp` of 5 points.
-    void StartWith(const std::vector<std::string>& cards, const std::vector<std::shared_ptr<CmdrSkillData>>& skills,
-                   int32_t cp = 5)
+    void StartWith(const std::vector<std::string>& cards,
+                   const std::vector<std::shared_ptr<CmdrSkillData>>& skills, int32_t cp = 5)
     {
         MatchInfoData mid = MakeMatch(*sheet);
         auto& deck = *mid.Players[0].DeckData;

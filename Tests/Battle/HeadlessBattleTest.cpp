@@ -3,13 +3,13 @@
 #include "OstrelLib/TempFolder.h"
 
 #include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleStateDigest.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
-#include "Scripts/Battle/BattleMapDesign.h"
-#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -342,8 +342,8 @@ public:
         seen.insert("Aim " + skill->Id());
     }
     void OnActorFireWeapon(ActorComp*, ActorComp*, WeaponInst* weapon) override { ++fired[weapon->data->id]; }
-    void OnActorAttackSplash(ActorComp*, const DVector2&, WeaponInst* weapon, OstrelLib::fixangle, const DVector2&,
-                             OstrelLib::fixangle, OstrelLib::fixangle) override
+    void OnActorAttackSplash(ActorComp*, const DVector2&, WeaponInst* weapon, OstrelLib::fixangle,
+                             const DVector2&, OstrelLib::fixangle, OstrelLib::fixangle) override
     {
         // A strike fired as a shot reports the shot first; the random artillery strikes without one.
         if (--fired[weapon->data->id] < 0) {
@@ -353,8 +353,8 @@ public:
     }
     void OnPointAcquired(ActorComp* actor, CostType type, int32_t delta) override
     {
-        seen.insert(fmt::format("Point {} {} {}", actor->UnitData()->id, OstrelLib::LEnum<CostType>::ToString(type),
-                                delta > 0 ? "+" : "0"));
+        seen.insert(fmt::format("Point {} {} {}", actor->UnitData()->id,
+                                OstrelLib::LEnum<CostType>::ToString(type), delta > 0 ? "+" : "0"));
     }
     void OnPartyCreated(ActorParty* squad) override
     {
@@ -362,7 +362,8 @@ public:
         const std::string& id = s.UnitData->id;
         if (s.HideActivateTimer)
             seen.insert("Extra " + id);
-        else if (s.Entrance && s.Entrance->LinkTo == MapItemType::back && s.DeployMarking.Flag == MovingPos::Flags::None)
+        else if (s.Entrance && s.Entrance->LinkTo == MapItemType::back &&
+                 s.DeployMarking.Flag == MovingPos::Flags::None)
             seen.insert("Unmarked " + id);
         else if (!s.Entrance)
             seen.insert("AtPoint " + id);
@@ -386,17 +387,17 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
     for (const char* event : {
              "Used weaponAttack", "Used weaponAttackTarget", "Used deployUnit", "Used deployUnitRnd",
              "Used deployUnitAll", "Used deployUnitAdd",
-             "Aim US_Hartley_Marksman",              // weaponAttackTarget on the marked vehicle
-             "Unfired US_Strike_Shell",              // weaponAttackRnd
-             "Point US_Base MP +",                   // cpToMp
-             "Point GE_Base CP +",                   // the cp effect of deployUnitAll
-             "Extra GE_Grenadier",                   // deployUnitAdd, armed
-             "Extra US_Rifleman",                    // deployUnitAdd, passive for armour of 4 MP or more
-             "Unmarked US_Rifleman",                 // deployUnitAuto
-             "Unmarked GE_Jaeger",                   // deployUnitMp
-             "AtPoint GE_Jaeger",                    // deployUnitRnd
-             "AtPoint GE_Grenadier",                 // deployUnitDeath
-             "Landed GE_Glider (-8.00, -22.00)",     // the glider by blue's left bunker
+             "Aim US_Hartley_Marksman",           // weaponAttackTarget on the marked vehicle
+             "Unfired US_Strike_Shell",           // weaponAttackRnd
+             "Point US_Base MP +",                // cpToMp
+             "Point GE_Base CP +",                // the cp effect of deployUnitAll
+             "Extra GE_Grenadier",                // deployUnitAdd, armed
+             "Extra US_Rifleman",                 // deployUnitAdd, passive for armour of 4 MP or more
+             "Unmarked US_Rifleman",              // deployUnitAuto
+             "Unmarked GE_Jaeger",                // deployUnitMp
+             "AtPoint GE_Jaeger",                 // deployUnitRnd
+             "AtPoint GE_Grenadier",              // deployUnitDeath
+             "Landed GE_Glider (-8.00, -22.00)",  // the glider by blue's left bunker
          })
         EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
 }
@@ -573,10 +574,10 @@ TEST(HeadlessBattle, TheProgramLogsEverySkillOfTheCommanderBattleAsUsed)
     const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/commander_match.json --log");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    for (const char* skill :
-         {"Blue, US_Hartley_Barrage, True", "Blue, US_Hartley_Mortar, True", "Blue, US_Hartley_Marksman, True",
-          "Blue, US_Hartley_Airborne, True", "Red, GE_Vossberg_Stuka, True", "Red, GE_Vossberg_Fallschirm, True",
-          "Red, GE_Vossberg_Blitz, True", "Red, GE_Vossberg_Storm, True"})
+    for (const char* skill : {"Blue, US_Hartley_Barrage, True", "Blue, US_Hartley_Mortar, True",
+                              "Blue, US_Hartley_Marksman, True", "Blue, US_Hartley_Airborne, True",
+                              "Red, GE_Vossberg_Stuka, True", "Red, GE_Vossberg_Fallschirm, True",
+                              "Red, GE_Vossberg_Blitz, True", "Red, GE_Vossberg_Storm, True"})
         EXPECT_NE(run.out.find(std::string("ExecuteSkill : ") + skill), std::string::npos) << skill;
     for (std::size_t at = 0; (at = run.out.find("ExecuteSkill : ", at)) != std::string::npos; ++at) {
         const std::string line = run.out.substr(at, run.out.find('\r', at) - at);

@@ -235,11 +235,9 @@ TEST_F(HealthKindTest, CpGoesToTheCommandersPoolAndIsReportedEvenWhenZero)
         int32_t points;
         const char* notice;
     } cases[] = {
-        {EffectMethod::add, 3.0f, 4, "CP 3"},
-        {EffectMethod::add, 0.0f, 1, "CP 0"},
+        {EffectMethod::add, 3.0f, 4, "CP 3"},   {EffectMethod::add, 0.0f, 1, "CP 0"},
         {EffectMethod::add, 2.5f, 4, "CP 3"},  // halves round up
-        {EffectMethod::ratio, 0.2f, 2, "CP 1"},
-        {EffectMethod::add, 9.0f, 5, "CP 9"},
+        {EffectMethod::ratio, 0.2f, 2, "CP 1"}, {EffectMethod::add, 9.0f, 5, "CP 9"},
     };
     PointCooltime* pool = Alice().Skill().CP();
     ASSERT_NE(pool, nullptr);
