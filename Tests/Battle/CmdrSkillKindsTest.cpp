@@ -106,7 +106,7 @@ TEST_F(SkillKindTest, AMarkDeadBeforeTheCommandLeavesTheShotAtTheCommandsPoint)
 // the one before, each hit 1 s after its aim.
 TEST_F(SkillKindTest, TargetShotsRoundHalvesToEvenAndAHitLandsWhereItsTargetDied)
 {
-    for (const auto [value2, shots] : {std::pair{2.5f, 2u}, std::pair{3.5f, 4u}}) {
+    for (const auto& [value2, shots] : {std::pair{2.5f, 2u}, std::pair{3.5f, 4u}}) {
         World<CmdrSkillTest> t;
         auto row = t.Row("Sniper", CmdrSkillType::weaponAttackTarget, CmdrSkillKind::active,
                          CmdrActionType::ground_or_unit);
@@ -299,7 +299,7 @@ TEST_F(SkillKindTest, APassiveAddWithACostLimitIgnoresCheaperCards)
     AddCard(*sheet, "Jeep", CardType2::normal, "Jeep", 3);
     AddCard(*sheet, "Tank", CardType2::normal, "Tank", 4);
     StartWith({"C_Tank"}, {row});
-    for (const auto [unit, extras] : {std::pair{"Jeep", 0u}, std::pair{"Tank", 1u}}) {
+    for (const auto& [unit, extras] : {std::pair{"Jeep", 0u}, std::pair{"Tank", 1u}}) {
         const std::size_t before = Queue().size();
         Skills().AdditionalDeploy(sheet->UnitData.at(unit).get(), At(0, -5), nullptr,
                                   bm.MapDesign().GetEntrance(8), 0.0f);
@@ -312,7 +312,7 @@ TEST_F(SkillKindTest, APassiveAddWithACostLimitIgnoresCheaperCards)
 // SafeCeil: 0.5 x 3 = 1.5 gives 2; 0.34 x 3 = 1.0199... gives 2.
 TEST_F(SkillKindTest, CpToMpRoundsTheRefundUp)
 {
-    for (const auto [ratio, mp] : {std::pair{0.5f, 2}, std::pair{0.34f, 2}}) {
+    for (const auto& [ratio, mp] : {std::pair{0.5f, 2}, std::pair{0.34f, 2}}) {
         World<CmdrSkillTest> t;
         auto row = t.Row("Refund", CmdrSkillType::cpToMp, CmdrSkillKind::passive);
         row->value1 = ratio;
