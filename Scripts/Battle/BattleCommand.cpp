@@ -258,7 +258,7 @@ void BattleCommand::ExecuteSequenceSkill(const BattleSequence& seq)
         return;
     MapEntrance* entrance = mBM->MapDesign().GetSequenceEntrance(seq.playerIndex, seq.entrance);
     const DVector2 position = DVector2::Parse(seq.position);
-    skill->mLevel = SequenceLevel(seq);
+    skill->OverrideLevel(SequenceLevel(seq));
     skill->Do(position, fixangle(), nullptr, entrance);
 }
 

@@ -65,7 +65,8 @@ public:
     void SetArena(ArenaType arena) { mArena = arena; }
     void SetSimulationMode(bool flag) { mSimulationMode = flag; }
     // The developer's fast refill: in simulation mode, the point pools of non-AI players recharge at
-    // 0.5 s per point (the card deck's MP). May change during the battle; it counts from the next tick.
+    // 0.5 s per point (the card deck's MP and the commander's CP). May change during the battle; it counts
+    // from the next tick.
     void SetFastRefill(bool flag) { mFastRefill = flag; }
     void SetTutorialMode(bool flag) { mTutorialMode = flag; }
     void SetDozadiRidMode(std::shared_ptr<const ArcadePlayerData> playerData);

@@ -126,7 +126,7 @@ bool CardDeck_normal::DeployNormal(DVector2 targetPos, ActorComp* markActor, Map
             primary = spawn;
         bm.Command().EnqueueSpawn(spawn);
     }
-    player.Skill().AdditionalDeploy(mUnitData, targetPos, markActor, entrance, false);
+    player.Skill().AdditionalDeploy(mUnitData, targetPos, markActor, entrance, 0.0f);
     return true;
 }
 
@@ -169,7 +169,7 @@ bool CardDeck_normal::DeployMulti(const DVector2& targetPos, ActorComp* markActo
         if (!primary)
             primary = spawn;
         bm.Command().EnqueueSpawn(spawn);
-        player.Skill().AdditionalDeploy(mUnitData, targetPos, markActor, entrance, false);
+        player.Skill().AdditionalDeploy(mUnitData, targetPos, markActor, entrance, 0.0f);
     }
     return true;
 }

@@ -3,11 +3,13 @@
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleStateDigest.h"
 #include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/CmdDataWriter.h"
@@ -77,6 +79,13 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
             }
             deck->CardLevels = p.Deck.CardLevels;
         }
+        for (std::size_t s = 0; s < p.Deck.Skills.size(); ++s) {
+            const auto skill = sheet.CmdrSkillData.find(p.Deck.Skills[s]);
+            if (skill == sheet.CmdrSkillData.end() || !skill->second)
+                fail(fmt::format("{}.Deck.Skills[{}]", at, s),
+                     fmt::format("\"{}\" is not in CmdrSkillData", p.Deck.Skills[s]));
+            deck->Skills.push_back(skill->second);
+        }
         MatchInfoData::Player player;
         player.AccountId = fmt::format("local-{}", i);
         player.UserName = p.UserName;
@@ -102,8 +111,13 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
             fail(at + ".X", fmt::format("{} is off the field (-{}..{})", c.X, halfX, halfX));
         if (!(std::fabs(c.Y) <= halfY))
             fail(at + ".Y", fmt::format("{} is off the field (-{}..{})", c.Y, halfY, halfY));
-        if (c.Card.empty() == !c.Slot.has_value())
+        if (!c.Skill.empty() && (!c.Card.empty() || c.Slot))
+            fail(at + ".Skill",
+                 c.Card.empty() ? "give Skill or Slot, not both" : "give Card or Skill, not both");
+        if (c.Skill.empty() && c.Card.empty() == !c.Slot.has_value())
             fail(at, "give either Card or Slot");
+        if (!(std::fabs(c.Dir) <= 360.0f))
+            fail(at + ".Dir", fmt::format("{} is outside -360..360", c.Dir));
         if (c.Slot && (*c.Slot < 0 || *c.Slot >= Const::ActiveCards))
             fail(at + ".Slot", fmt::format("{} is outside 0..{}", *c.Slot, Const::ActiveCards - 1));
         if (!c.Card.empty()) {
@@ -111,11 +125,31 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
             if (std::find(cards.begin(), cards.end(), c.Card) == cards.end())
                 fail(at + ".Card", fmt::format("\"{}\" is not in the deck of player {}", c.Card, c.Player));
         }
+        int32_t skillSlot = -1;
+        if (!c.Skill.empty()) {
+            // The skill slots are the deck's active skills in deck order.
+            const auto& skills = match.Info.Players[static_cast<std::size_t>(c.Player)].DeckData->Skills;
+            for (int32_t slot = 0; const auto& skill : skills) {
+                if (skill->kind != CmdrSkillKind::active)
+                    continue;
+                if (skill->id == c.Skill) {
+                    skillSlot = slot;
+                    break;
+                }
+                ++slot;
+            }
+            if (skillSlot < 0)
+                fail(at + ".Skill",
+                     fmt::format("\"{}\" is no active skill of the deck of player {}", c.Skill, c.Player));
+        }
         Command command;
         command.Tick = c.Tick;
+        command.Mark = c.Mark;
+        command.Cmd.IsSkill = skillSlot >= 0;
+        command.Cmd.Dir = OstrelLib::fixangle::degree(fixfloat::FromFloat(c.Dir));
         command.CardId = c.Card;
         command.Cmd.PlayerIndex = c.Player;
-        command.Cmd.ItemIndex = c.Slot.value_or(0);
+        command.Cmd.ItemIndex = skillSlot >= 0 ? skillSlot : c.Slot.value_or(0);
         command.Cmd.EntranceIndex = c.Entrance;
         command.Cmd.TargetPos = DVector2(fixfloat::FromFloat(c.X), fixfloat::FromFloat(c.Y));
         match.Commands.push_back(std::move(command));
@@ -206,6 +240,8 @@ void HeadlessBattle::Issue(int32_t tick)
             }
             cmd.ItemIndex = position;
         }
+        if (command.Mark)
+            cmd.MarkActorIndex = MarkedActorKey(cmd.TargetPos);
         // The frame that covers the issue tick carries the command, as the relay would send it.
         const int32_t issue = CmdDataWriter::IssueNumber(command.Tick, cmd.PlayerIndex);
         std::vector<uint8_t> record =
@@ -215,6 +251,25 @@ void HeadlessBattle::Issue(int32_t tick)
             stream, mQueue, [](int32_t) { return false; },
             [this](bool accepted, int32_t, int32_t) { ++(accepted ? mAccepted : mRefused); });
     }
+}
+
+int32_t HeadlessBattle::MarkedActorKey(const DVector2& pos) const
+{
+    // A plain scan, so that marking leaves the field's query statistics alone.
+    BattleField::ActorList actors;
+    mBM->Field().QueryAllActors(actors);
+    const ActorComp* nearest = nullptr;
+    fixfloat best = fixfloat(4);  // 2.0 squared
+    for (const ActorComp* actor : actors) {
+        if (!actor->IsAlive())
+            continue;
+        const fixfloat d = (actor->Pos() - pos).LengthSq();
+        if (d <= best && (!nearest || d < best)) {
+            nearest = actor;
+            best = d;
+        }
+    }
+    return nearest ? nearest->FieldKey : 0;
 }
 
 bool HeadlessBattle::Step()

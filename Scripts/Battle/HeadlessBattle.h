@@ -29,8 +29,9 @@ struct MatchFileDeck
     std::string Commander;  // a CmdrCategoryData category
     std::vector<std::string> Cards;
     std::vector<int32_t> CardLevels;  // one per card; empty: every card at the faction level
+    std::vector<std::string> Skills;  // CmdrSkillData ids; the active ones take the skill slots in order
 
-    OSTREL_RECORD(MatchFileDeck, (Commander)(Cards)(CardLevels))
+    OSTREL_RECORD(MatchFileDeck, (Commander)(Cards)(CardLevels)(Skills))
 };
 
 struct MatchFilePlayer
@@ -43,7 +44,8 @@ struct MatchFilePlayer
 };
 
 // One command. The card is given by its id (played from whatever hand position holds it when the
-// command is issued; skipped when it is not in the hand) or by its hand position `Slot`.
+// command is issued; skipped when it is not in the hand) or by its hand position `Slot`; a commander
+// skill by the id of an active skill of the deck (`Skill`), sent as its slot.
 struct MatchFileCommand
 {
     int32_t Tick = 0;  // the issue tick, 1 to 8191; it runs CommandDelayTick ticks later
@@ -53,8 +55,11 @@ struct MatchFileCommand
     float X = 0;
     float Y = 0;
     int32_t Entrance = 0;
+    std::string Skill;
+    float Dir = 0;      // degrees, 0 along +Y, 90 toward +X
+    bool Mark = false;  // the live actor nearest to X, Y within 2.0 when the command is issued is marked
 
-    OSTREL_RECORD(MatchFileCommand, (Tick)(Player)(Card)(Slot)(X)(Y)(Entrance))
+    OSTREL_RECORD(MatchFileCommand, (Tick)(Player)(Card)(Slot)(X)(Y)(Entrance)(Skill)(Dir)(Mark))
 };
 
 struct MatchFileData
@@ -75,6 +80,7 @@ struct HeadlessMatch
         int32_t Tick = 0;
         CmdData Cmd;         // ItemIndex is filled at issue time when CardId is set
         std::string CardId;  // empty: play Cmd.ItemIndex as it stands
+        bool Mark = false;   // MarkActorIndex is filled at issue time
     };
 
     MatchInfoData Info;
@@ -84,7 +90,8 @@ struct HeadlessMatch
     // <what>" for a style not in the datasheet, a player count other than two or four, a player without
     // a name, a faction or card level outside 1..MaxLevel, an unknown commander or card, a deck of
     // other than DeckCardCount cards, a level list of another length, a command of a missing player, a
-    // tick outside 1..8191, an entrance outside 0..15, a slot outside 0..3 or a position off the field.
+    // tick outside 1..8191, an entrance outside 0..15, a slot outside 0..3, a position off the field, an
+    // unknown skill, a command skill that is no active skill of the deck, or Card and Skill together.
     static HeadlessMatch FromData(const MatchFileData& data, const BattleDatasheet& sheet,
                                   const std::filesystem::path& source);
     // Reads and builds a match file, strictly (an unknown member is an error); DataFileError naming the
@@ -162,6 +169,8 @@ public:
 
 private:
     void Issue(int32_t tick);
+    // The field key of the live actor nearest to pos within 2.0 (the earlier one on a tie), 0 for none.
+    int32_t MarkedActorKey(const OstrelLib::DVector2& pos) const;
 
     std::shared_ptr<const BattleDatasheet> mSheet;
     HeadlessMatch mMatch;

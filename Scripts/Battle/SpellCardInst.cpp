@@ -56,16 +56,22 @@ void SpellCardInst_weaponAttack::Init()
     mDesignatedTargets.reset();
     if (mData->actionType != CmdrActionType::button)
         return;
-    mDesignatedTargets.emplace();
-    for (const std::string& item : OstrelLib::LExtenstion::ParseCSV(mData->value3, true, '+')) {
+    mDesignatedTargets = ParseDesignatedTargets(mData->value3);
+}
+
+std::vector<SpellCardInst_weaponAttack::DesignatedTarget>
+SpellCardInst_weaponAttack::ParseDesignatedTargets(const std::string& list)
+{
+    std::vector<DesignatedTarget> targets;
+    for (const std::string& item : OstrelLib::LExtenstion::ParseCSV(list, false, '+')) {
         const auto parts = OstrelLib::LExtenstion::ParseCSV(item, false, ',');
         const auto number = [&parts](std::size_t i) {
             return i < parts.size() ? fixfloat::FromFloat(OstrelLib::LUtil::ParseFloat(parts[i], 0.0f))
                                     : fixfloat::Zero;
         };
-        mDesignatedTargets->push_back(
-            {parts.empty() ? std::string() : parts[0], DVector2(number(1), number(2))});
+        targets.push_back({parts.empty() ? std::string() : parts[0], DVector2(number(1), number(2))});
     }
+    return targets;
 }
 
 bool SpellCardInst_weaponAttack::Do(const DVector2& pos, fixangle dir, ActorComp* target,

@@ -63,6 +63,11 @@ public:
         OstrelLib::DVector2 Pos;  // written for the blue team
     };
 
+    // The designated shots of a list: items separated by '+' (an empty one is kept, a shot without
+    // weapon), each "weapon id, x, y" split at ',' and trimmed (a missing or bad number reads as 0,
+    // truncated to fixed point). The commander skills' weapon attack reads the same form.
+    static std::vector<DesignatedTarget> ParseDesignatedTargets(const std::string& list);
+
     // The weapon named by value3 at the spell's level (none for an unknown id); for a button spell the
     // designated targets of value3: items separated by '+', each "weapon id, x, y" (a missing or bad
     // number reads as 0).

@@ -2,7 +2,9 @@
 
 #include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/Battle/Const.h"
@@ -241,6 +243,28 @@ void CheckCardSkill(TableChecker& c, const CardSkillData& skill)
     c.Id("effectId", skill.effectId, s.EffectData, "EffectData");
 }
 
+// The weapons a strike fires: value3 names one, or with a button lists "weapon id, x, y" shots joined
+// by '+'.
+void CheckStrikeWeapons(TableChecker& c, const CmdrSkillData& skill)
+{
+    const auto& weapons = c.Sheet().WeaponData;
+    if (skill.skillType == CmdrSkillType::weaponAttack && skill.actionType == CmdrActionType::button) {
+        const auto parts = OstrelLib::LExtenstion::ParseCSV(skill.value3, false, '+');
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto items = OstrelLib::LExtenstion::ParseCSV(parts[i], false, ',');
+            if (items.size() != 3)
+                c.Fail("value3", fmt::format("designated shot {} ({}) has {} items, not \"weapon id, x, y\"",
+                                             i, Quoted(parts[i]), items.size()));
+            if (!weapons.contains(items[0]))
+                c.Fail("value3",
+                       fmt::format("designated shot {}: {} is not in WeaponData", i, Quoted(items[0])));
+        }
+        return;
+    }
+    if (!weapons.contains(skill.value3))
+        c.Fail("value3", fmt::format("{} is not in WeaponData", Quoted(skill.value3)));
+}
+
 void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
 {
     const BattleDatasheet& s = c.Sheet();
@@ -248,6 +272,30 @@ void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
     c.Id("showMarkForUnitId", skill.showMarkForUnitId, s.UnitData, "UnitData");
     c.Id("effectId", skill.effectId, s.EffectData, "EffectData");
     c.NotNegative("stackCount", skill.stackCount);
+    if (!CmdrSkillInst::HasKind(skill.skillType))
+        c.Fail("skillType", fmt::format("{} has no skill class",
+                                        Quoted(OstrelLib::LEnum<CmdrSkillType>::ToString(skill.skillType))));
+    switch (skill.skillType) {
+    case CmdrSkillType::weaponAttack:
+    case CmdrSkillType::weaponAttackRnd:
+    case CmdrSkillType::weaponAttackTarget:
+        CheckStrikeWeapons(c, skill);
+        break;
+    case CmdrSkillType::deployUnitMp:
+        // The skill counts MP in steps of value1 rounded; a step below 1 would count for ever.
+        if (OstrelLib::LMath::Round(skill.value1) < 1)
+            c.Fail("value1", fmt::format("{} MP per spawn rounds below 1", skill.value1));
+        [[fallthrough]];
+    case CmdrSkillType::deployUnit:
+    case CmdrSkillType::deployUnitAuto:
+    case CmdrSkillType::deployUnitRnd:
+    case CmdrSkillType::deployUnitAdd:
+    case CmdrSkillType::deployUnitDeath:
+        c.SpawnExpression("value3", skill.value3);
+        break;
+    default:
+        break;
+    }
 }
 
 void CheckPlayStyle(TableChecker& c, const BattlePlayStyle& style)

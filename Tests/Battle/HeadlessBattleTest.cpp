@@ -3,12 +3,15 @@
 #include "OstrelLib/TempFolder.h"
 
 #include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleStateDigest.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/Share/BattleDataLoader.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +323,85 @@ TEST(HeadlessBattle, TheSpecialBattleShowsEachFeatureAndKeepsItsTrace)
     EXPECT_GE(follower.Y, squad.Y - fixfloat::FromFloat(1.43f));
 }
 
+// Notes, each once, what the commander battle's skills left behind: the skills used, strikes without a
+// shot of their own (the random artillery), aims, points, and the squads that no card sent, by how they
+// came (the extras of a card, units through a back entrance without a mark, drops and death spawns at a
+// point, gliders at a landing entrance).
+class CommanderRenderer : public RecordingRenderer
+{
+public:
+    std::set<std::string> seen;
+    std::map<std::string, int32_t> fired;
+
+    void OnCmdrSkillUsed(BattlePlayer*, CmdrSkillInst* skill, const DVector2&, OstrelLib::fixangle) override
+    {
+        seen.insert("Used " + OstrelLib::LEnum<CmdrSkillType>::ToString(skill->Data().skillType));
+    }
+    void OnCmdrSkillVFX(BattlePlayer*, CmdrSkillInst* skill, const DVector2&, OstrelLib::fixangle) override
+    {
+        seen.insert("Aim " + skill->Id());
+    }
+    void OnActorFireWeapon(ActorComp*, ActorComp*, WeaponInst* weapon) override { ++fired[weapon->data->id]; }
+    void OnActorAttackSplash(ActorComp*, const DVector2&, WeaponInst* weapon, OstrelLib::fixangle,
+                             const DVector2&, OstrelLib::fixangle, OstrelLib::fixangle) override
+    {
+        // A strike fired as a shot reports the shot first; the random artillery strikes without one.
+        if (--fired[weapon->data->id] < 0) {
+            seen.insert("Unfired " + weapon->data->id);
+            fired[weapon->data->id] = 0;
+        }
+    }
+    void OnPointAcquired(ActorComp* actor, CostType type, int32_t delta) override
+    {
+        seen.insert(fmt::format("Point {} {} {}", actor->UnitData()->id,
+                                OstrelLib::LEnum<CostType>::ToString(type), delta > 0 ? "+" : "0"));
+    }
+    void OnPartyCreated(ActorParty* squad) override
+    {
+        const SpawnData& s = *squad->mSpawnData;
+        const std::string& id = s.UnitData->id;
+        if (s.HideActivateTimer)
+            seen.insert("Extra " + id);
+        else if (s.Entrance && s.Entrance->LinkTo == MapItemType::back &&
+                 s.DeployMarking.Flag == MovingPos::Flags::None)
+            seen.insert("Unmarked " + id);
+        else if (!s.Entrance)
+            seen.insert("AtPoint " + id);
+        else if (s.Entrance->LinkTo == MapItemType::none)
+            seen.insert(fmt::format("Landed {} {}", id, s.EntrancePos.ToString()));
+    }
+};
+
+// The commander battle: every active kind used by a button, the passive kinds acting on their own, the
+// glider landing by a standing bunker of blue's, and a cp effect; the renderer does not change the battle.
+TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
+{
+    CommanderRenderer renderer;
+    EXPECT_EQ(MatchText("commander_match.json", &renderer), MatchText("commander_match.json"));
+    const auto text = [&] {
+        std::string all;
+        for (const std::string& s : renderer.seen)
+            all += s + "\n";
+        return all;
+    };
+    for (const char* event : {
+             "Used weaponAttack", "Used weaponAttackTarget", "Used deployUnit", "Used deployUnitRnd",
+             "Used deployUnitAll", "Used deployUnitAdd",
+             "Aim US_Hartley_Marksman",           // weaponAttackTarget on the marked vehicle
+             "Unfired US_Strike_Shell",           // weaponAttackRnd
+             "Point US_Base MP +",                // cpToMp
+             "Point GE_Base CP +",                // the cp effect of deployUnitAll
+             "Extra GE_Grenadier",                // deployUnitAdd, armed
+             "Extra US_Rifleman",                 // deployUnitAdd, passive for armour of 4 MP or more
+             "Unmarked US_Rifleman",              // deployUnitAuto
+             "Unmarked GE_Jaeger",                // deployUnitMp
+             "AtPoint GE_Jaeger",                 // deployUnitRnd
+             "AtPoint GE_Grenadier",              // deployUnitDeath
+             "Landed GE_Glider (-8.00, -22.00)",  // the glider by blue's left bunker
+         })
+        EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
+}
+
 std::string ReadText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -340,6 +422,8 @@ std::string ReadText(const fs::path& file)
 //   ./build/torka battle --match Data/team_match.json --digest > Tests/Data/team_battle_digest.txt
 //   ./build/torka battle --match Data/special_match.json --hashes > Tests/Data/special_battle_trace.txt
 //   ./build/torka battle --match Data/special_match.json --digest > Tests/Data/special_battle_digest.txt
+//   ./build/torka battle --match Data/commander_match.json --hashes > Tests/Data/commander_battle_trace.txt
+//   ./build/torka battle --match Data/commander_match.json --digest > Tests/Data/commander_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -352,6 +436,7 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"stress_match.json", "stress_battle_trace.txt", "stress_battle_digest.txt"},
         {"team_match.json", "team_battle_trace.txt", "team_battle_digest.txt"},
         {"special_match.json", "special_battle_trace.txt", "special_battle_digest.txt"},
+        {"commander_match.json", "commander_battle_trace.txt", "commander_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
@@ -480,6 +565,24 @@ TEST(HeadlessBattle, TheProgramLogsTheCarriedUnitsOfTheSpecialBattle)
     EXPECT_EQ(run.out.rfind("result: ", 0), 0u) << run.out.substr(0, 200);
     for (const char* carried : {"Spawn : Blue, SU_Desant, ", "Spawn : Blue, SU_Podmoga, "})
         EXPECT_NE(run.out.find(carried, log), std::string::npos) << carried;
+    EXPECT_EQ(run.out.find("Exception"), std::string::npos);
+}
+
+// The commander battle's log shows each skill used with its kind's success and no failed tick.
+TEST(HeadlessBattle, TheProgramLogsEverySkillOfTheCommanderBattleAsUsed)
+{
+    const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/commander_match.json --log");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* skill : {"Blue, US_Hartley_Barrage, True", "Blue, US_Hartley_Mortar, True",
+                              "Blue, US_Hartley_Marksman, True", "Blue, US_Hartley_Airborne, True",
+                              "Red, GE_Vossberg_Stuka, True", "Red, GE_Vossberg_Fallschirm, True",
+                              "Red, GE_Vossberg_Blitz, True", "Red, GE_Vossberg_Storm, True"})
+        EXPECT_NE(run.out.find(std::string("ExecuteSkill : ") + skill), std::string::npos) << skill;
+    for (std::size_t at = 0; (at = run.out.find("ExecuteSkill : ", at)) != std::string::npos; ++at) {
+        const std::string line = run.out.substr(at, run.out.find('\r', at) - at);
+        EXPECT_TRUE(line.ends_with(", True")) << line;
+    }
     EXPECT_EQ(run.out.find("Exception"), std::string::npos);
 }
 

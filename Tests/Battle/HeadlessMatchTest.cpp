@@ -65,6 +65,13 @@ std::string Commands(const std::string& command)
 {
     return Match(R"(, "Commands": [)" + command + "]");
 }
+// Blue with the US deck and these skills against red, with the command.
+std::string SkillCommands(const std::string& skills, const std::string& command)
+{
+    const std::string blue =
+        Player("A", Deck("US_Hartley", "US").insert(1, R"("Skills": [)" + skills + "], "));
+    return Match(R"(, "Commands": [)" + command + "]", "[" + blue + ", " + kRed + "]");
+}
 
 TEST(HeadlessMatch, ABadMatchFileIsNamedWithThePlaceAndWhatIsWrong)
 {
@@ -138,6 +145,22 @@ TEST(HeadlessMatch, ABadMatchFileIsNamedWithThePlaceAndWhatIsWrong)
         {Commands(R"({"Tick": 5, "Player": 1, "Slot": 4})"), "$.Commands[0].Slot: 4 is outside 0..3"},
         {Commands(R"({"Tick": 5, "Player": 0, "Slot": 0}, {"Tick": 6, "Player": 1, "Card": "US_Rifleman"})"),
          "$.Commands[1].Card: \"US_Rifleman\" is not in the deck of player 1"},
+        // Skills.
+        {SkillCommands(R"("US_Hartley_Mortar", "Nope")", ""),
+         "$.Players[0].Deck.Skills[1]: \"Nope\" is not in CmdrSkillData"},
+        {SkillCommands(R"("US_Hartley_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Supply"})"),
+         "$.Commands[0].Skill: \"US_Hartley_Supply\" is no active skill of the deck of player 0"},
+        {SkillCommands(R"("US_Hartley_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar"})"),
+         "$.Commands[0].Skill: \"US_Hartley_Mortar\" is no active skill of the deck of player 0"},
+        {SkillCommands(R"("US_Hartley_Mortar")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar", "Card": "US_Jeep"})"),
+         "$.Commands[0].Skill: give Card or Skill, not both"},
+        {SkillCommands(R"("US_Hartley_Mortar")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar", "Slot": 0})"),
+         "$.Commands[0].Skill: give Skill or Slot, not both"},
+        {SkillCommands(R"("US_Hartley_Mortar")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar", "Dir": 400})"),
+         "$.Commands[0].Dir: 400 is outside -360..360"},
     };
     OstrelTest::TempFolder temp;
     const fs::path file = temp.Path() / "m.json";
@@ -163,6 +186,25 @@ TEST(HeadlessMatch, ABadMatchFileIsNamedWithThePlaceAndWhatIsWrong)
     };
     EXPECT_EQ(loadError(temp.Path()), temp.Path().string() + ": is a folder, not a file");
     EXPECT_EQ(loadError(temp.Path() / "none.json"), (temp.Path() / "none.json").string() + ": no such file");
+}
+
+// The active skills take the slots in deck order, passive ones none; Dir is in degrees.
+TEST(HeadlessMatch, ASkillCommandIsSentAsItsSlotWithItsDirectionAndMark)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path file = temp.Path() / "m.json";
+    WriteText(file,
+              SkillCommands(
+                  R"("US_Hartley_Mortar", "US_Hartley_Supply", "US_Hartley_Marksman")",
+                  R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Marksman", "Dir": 90, "Mark": true})"));
+    const HeadlessMatch match = HeadlessMatch::Load(file, *ProjectData());
+    ASSERT_EQ(match.Info.Players[0].DeckData->Skills.size(), 3u);
+    ASSERT_EQ(match.Commands.size(), 1u);
+    const HeadlessMatch::Command& c = match.Commands[0];
+    EXPECT_TRUE(c.Cmd.IsSkill);
+    EXPECT_EQ(c.Cmd.ItemIndex, 1);
+    EXPECT_EQ(c.Cmd.Dir, OstrelLib::fixangle::D90);
+    EXPECT_TRUE(c.Mark);
 }
 
 TEST(HeadlessMatch, FourPlayersMakeTwoTeamsOfTwo)

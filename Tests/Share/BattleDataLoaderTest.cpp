@@ -93,6 +93,12 @@ TEST(BattleDataLoader, TheProjectDataLoads)
 }
 
 // Each case spoils one file of a fresh copy and gives the whole message after the file's path.
+// A commander skill row "Rally" of US_Hartley with the members given.
+std::string Skill(const std::string& members)
+{
+    return R"({"Rally": {"id": "Rally", "category": "US_Hartley", )" + members + "}}";
+}
+
 TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
 {
     const struct
@@ -180,6 +186,29 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         {"CmdrSkillData", nullptr,
          R"({"Rally": {"id": "Rally", "category": "US_Hartley", "effectId": "Burn"}})",
          "$.Rally.effectId: \"Burn\" is not in EffectData"},
+        // Commander skills: a class for the kind, the weapons of the strikes, the spawn expressions.
+        {"CmdrSkillData", nullptr, Skill(R"("skillType": "blockSkill")"),
+         "$.Rally.skillType: \"blockSkill\" has no skill class"},
+        {"CmdrSkillData", nullptr,
+         Skill(R"("skillType": "weaponAttack", "actionType": "ground", "value3": "W_None")"),
+         "$.Rally.value3: \"W_None\" is not in WeaponData"},
+        {"CmdrSkillData", nullptr,
+         Skill(
+             R"("skillType": "weaponAttack", "actionType": "button", "value3": "US_Strike_Shell,1+US_Strike_Shell,1,2")"),
+         "$.Rally.value3: designated shot 0 (\"US_Strike_Shell,1\") has 2 items, not \"weapon id, x, y\""},
+        {"CmdrSkillData", nullptr,
+         Skill(
+             R"("skillType": "weaponAttack", "actionType": "button", "value3": "US_Strike_Shell,1,2+Nope,3,4")"),
+         "$.Rally.value3: designated shot 1: \"Nope\" is not in WeaponData"},
+        {"CmdrSkillData", nullptr, Skill(R"("skillType": "weaponAttackRnd", "value1": 5.0)"),
+         "$.Rally.value3: \"\" is not in WeaponData"},
+        {"CmdrSkillData", nullptr, Skill(R"("skillType": "weaponAttackTarget", "value3": "US_Nothing")"),
+         "$.Rally.value3: \"US_Nothing\" is not in WeaponData"},
+        {"CmdrSkillData", nullptr, Skill(R"("skillType": "deployUnitAdd", "value3": "US_Jeep+US_Ghost*2")"),
+         "$.Rally.value3: \"US_Ghost\" of \"US_Jeep+US_Ghost*2\" is not in UnitData"},
+        {"CmdrSkillData", nullptr,
+         Skill(R"("skillType": "deployUnitMp", "value1": 0.4, "value3": "US_Jeep")"),
+         "$.Rally.value1: 0.4 MP per spawn rounds below 1"},
         {"EffectData", "{", R"({"Burn": {"id": "Burn", "duration": 2.0, "chainEffect": "Smoke"}, )",
          "$.Burn.chainEffect: \"Smoke\" is not in EffectData"},
         // Effects: a kind for the type, a class for the condition, and what the condition value names.

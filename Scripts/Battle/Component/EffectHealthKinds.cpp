@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleEnums.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
@@ -146,6 +147,20 @@ void Effect_mp::Apply()
         renderer->OnPointAcquiredFromUI(CostType::MP, points);
     else
         renderer->OnPointAcquired(mActor, CostType::MP, points);
+}
+
+void Effect_cp::Apply()
+{
+    BattlePlayer* player = mActor->Player();
+    PointCooltime* pool = player ? player->Skill().CP() : nullptr;
+    if (!pool)
+        return;
+    const float value = DataValue();
+    const float amount =
+        Data().method == EffectMethod::ratio ? value * static_cast<float>(pool->OrgMaxPoint()) : value;
+    const int32_t points = fixfloat::FromFloat(amount).Round();
+    pool->AddPoint(points);
+    mActor->BM().Renderer()->OnPointAcquired(mActor, CostType::CP, points);
 }
 
 // ---- Cloak -------------------------------------------------------------------------------------------

@@ -42,10 +42,12 @@ protected:
     void Apply() override;
 };
 
-// CP for the actor's player. The commander skills of this battle keep no CP pool, so a cp effect acts as
-// for a player without one: it gives nothing and tells nobody.
+// CP for the actor's player: value x the pool's original maximum with the ratio method, else value,
+// rounded halves up. Added and shown also when 0; nothing for a player without a CP pool.
 class Effect_cp final : public EffectInst
 {
+protected:
+    void Apply() override;
 };
 
 // Cloaks the actor through its cloak component (attached on first use), visible for value seconds after

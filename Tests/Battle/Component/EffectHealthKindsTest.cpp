@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
@@ -224,13 +225,30 @@ TEST_F(HealthKindTest, MpGoesToThePlayersPoolAndFractionsToTheStack)
     }
 }
 
-TEST_F(HealthKindTest, CpGivesNothingWithoutACpPool)
+// The commander's pool holds 1 of 5 CP; a cp effect of value 0 still reports its 0 points.
+TEST_F(HealthKindTest, CpGoesToTheCommandersPoolAndIsReportedEvenWhenZero)
 {
-    ActorComp* rifle = Rifle();
+    const struct
+    {
+        EffectMethod method;
+        float value;
+        int32_t points;
+        const char* notice;
+    } cases[] = {
+        {EffectMethod::add, 3.0f, 4, "CP 3"},   {EffectMethod::add, 0.0f, 1, "CP 0"},
+        {EffectMethod::add, 2.5f, 4, "CP 3"},  // halves round up
+        {EffectMethod::ratio, 0.2f, 2, "CP 1"}, {EffectMethod::add, 9.0f, 5, "CP 9"},
+    };
+    PointCooltime* pool = Alice().Skill().CP();
+    ASSERT_NE(pool, nullptr);
     const int32_t mp = Alice().CardDeck().MP().Point();
-    for (const float value : {3.0f, 0.0f})
-        Add(rifle, {.type = EffectType::cp, .value = {value}});
-    EXPECT_TRUE(pointRenderer.points.empty());
+    for (const auto& c : cases) {
+        *pool = PointCooltime(1, 5, fixfloat(10));
+        pointRenderer.points.clear();
+        Add(Rifle(), {.type = EffectType::cp, .method = c.method, .value = {c.value}});
+        EXPECT_EQ(pool->Point(), c.points) << c.value;
+        EXPECT_EQ(pointRenderer.points, std::vector<std::string>{c.notice}) << c.value;
+    }
     EXPECT_EQ(Alice().CardDeck().MP().Point(), mp);
 }
 
