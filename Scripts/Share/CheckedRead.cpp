@@ -13,16 +13,22 @@ void Fail(int32_t at, std::string_view field, std::string_view what)
     throw OstrelLib::FormatError(fmt::format("{} at byte {}: {}", field, at, what));
 }
 
-void Need(const LBufferStream& stream, int32_t count, std::string_view field)
+namespace {
+// The bytes from the position to the end of the window (and of the array); 0 outside them.
+int64_t Left(const LBufferStream& stream)
 {
-    // A position outside the window (or the array) leaves nothing to read.
     const int64_t end = int64_t{stream.Offset()} + stream.Length();
     const int64_t arrayEnd = static_cast<int64_t>(stream.Buffer().size());
-    const int64_t limit = end < arrayEnd ? end : arrayEnd;
-    const int64_t left = stream.Pos() < stream.Offset() ? 0 : limit - stream.Pos();
+    const int64_t left = (end < arrayEnd ? end : arrayEnd) - stream.Pos();
+    return stream.Pos() < stream.Offset() || left < 0 ? 0 : left;
+}
+}  // namespace
+
+void Need(const LBufferStream& stream, int32_t count, std::string_view field)
+{
+    const int64_t left = Left(stream);
     if (left < count)
-        Fail(stream.Pos(), field,
-             fmt::format("cut off: {} byte{} needed, {} left", count, count == 1 ? "" : "s", left < 0 ? 0 : left));
+        Fail(stream.Pos(), field, fmt::format("cut off: {} byte{} needed, {} left", count, count == 1 ? "" : "s", left));
 }
 
 uint8_t U8(LBufferStream& stream, std::string_view field)
@@ -85,9 +91,8 @@ std::string String(LBufferStream& stream, std::string_view field)
 {
     const int32_t at = stream.Pos();
     const uint32_t count = VarUInt(stream, field);
-    if (count > static_cast<uint32_t>(INT32_MAX))
-        Fail(at, field, fmt::format("a text of {} bytes", count));
-    Need(stream, static_cast<int32_t>(count), field);
+    if (count > Left(stream))
+        Fail(at, field, fmt::format("cut off: a text of {} bytes, {} left", count, Left(stream)));
     stream.SetPos(at);
     return stream.ReadString();
 }
