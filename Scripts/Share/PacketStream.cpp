@@ -23,7 +23,8 @@ std::shared_ptr<ReplayData> PacketStream::Read(const BattleDatasheet& datasheet)
     using namespace CheckedRead;
     auto data = std::make_shared<ReplayData>();
     data->Version = I8(*this, "Version");
-    if (data->Version > Version::Latest)
+    // Versions start at 1: a lower one is as foreign as a higher one.
+    if (data->Version > Version::Latest || data->Version < Version::Init)
         return nullptr;
     data->BMCompat = I8(*this, "BMCompat");
     data->DataHash = I64(*this, "DataHash");

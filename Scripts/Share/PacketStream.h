@@ -34,12 +34,12 @@ public:
 
     explicit PacketStream(std::span<uint8_t> buffer) : LBufferStream(buffer) {}
 
-    // Reads a whole blob; null for a version above Latest.
+    // Reads a whole blob; null for a version above Latest (or below Init).
     static std::shared_ptr<ReplayData> ReadReplayData(std::span<const uint8_t> replayData,
                                                       const BattleDatasheet& datasheet);
 
     // Reads the header, the result block, the match information and the tag; OriginalData is the whole
-    // array. Null for a version above Latest.
+    // array. Null for a version above Latest (or below Init).
     std::shared_ptr<ReplayData> Read(const BattleDatasheet& datasheet);
     // The six result fields; the position then moves to ResultBytes after the block's start, whatever
     // the reserved bytes hold.

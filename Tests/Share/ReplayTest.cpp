@@ -80,6 +80,8 @@ TEST(PacketStream, ResultAndMatchInformationSitWhereTheVersionPutsThem)
     }
     EXPECT_FALSE(PacketStream::ReadReplayData(Blob(4), *sheet));
     EXPECT_FALSE(PacketStream::ReadReplayData(Blob(100), *sheet));
+    EXPECT_FALSE(PacketStream::ReadReplayData(Blob(0), *sheet));
+    EXPECT_FALSE(PacketStream::ReadReplayData(Blob(0xB6), *sheet));  // -74
 }
 
 TEST(PacketStream, WithoutTheTagThereAreNoFrameRecords)
