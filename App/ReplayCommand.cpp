@@ -64,7 +64,7 @@ std::string FirstDifference(const std::string& got, const std::string& expected)
             continue;
         const std::string& line = i < b.size() ? theirs : mine;
         const std::string where = line.rfind("result:", 0) == 0 ? std::string("the result line")
-                                                                 : "tick " + line.substr(0, line.find(' '));
+                                                                : "tick " + line.substr(0, line.find(' '));
         return fmt::format("first at {} (line {}): expected \"{}\", got \"{}\"", where, i + 1, theirs, mine);
     }
     return {};
@@ -74,9 +74,10 @@ class ScopedReporter
 {
 public:
     explicit ScopedReporter(HeadlessBattle& battle)
-        : mPrevious(SetExceptionReporter([target = &battle](const std::string& prefix, const std::exception& e) {
-              target->AddTickFailure(prefix + e.what());
-          }))
+        : mPrevious(
+              SetExceptionReporter([target = &battle](const std::string& prefix, const std::exception& e) {
+                  target->AddTickFailure(prefix + e.what());
+              }))
     {
     }
     ScopedReporter(const ScopedReporter&) = delete;
@@ -91,7 +92,8 @@ private:
 
 void WriteReplayFile(const HeadlessBattle& battle, const BattleDatasheet& sheet, const fs::path& file)
 {
-    ReplayWriter writer(sheet, battle.MatchInfo(), sheet.Hash, BattleModeHelper::GetModeHash(battle.MatchInfo()));
+    ReplayWriter writer(sheet, battle.MatchInfo(), sheet.Hash,
+                        BattleModeHelper::GetModeHash(battle.MatchInfo()));
     const HeadlessResult result = battle.Result();
     ReplayResult block;
     block.Score1 = result.Blue;
@@ -135,8 +137,9 @@ int RunReplay(const ReplayOptions& options, const fs::path& dataDir)
             throw std::runtime_error(fmt::format("{}: {}", name, e.what()));
         }
         if (!replay)
-            throw std::runtime_error(fmt::format("{}: replay version {} is not one this program reads (1 to {})",
-                                                 name, version, PacketStream::Version::Latest));
+            throw std::runtime_error(
+                fmt::format("{}: replay version {} is not one this program reads (1 to {})", name, version,
+                            PacketStream::Version::Latest));
     } catch (const std::exception& e) {
         std::cerr << "torka replay: " << e.what() << "\n";
         return kReplayBadInput;
@@ -179,7 +182,8 @@ int RunReplay(const ReplayOptions& options, const fs::path& dataDir)
     if (!options.expect.empty()) {
         const std::string difference = FirstDifference(text, expected);
         if (!difference.empty()) {
-            std::cerr << "torka replay: the trace differs from " << options.expect << " " << difference << "\n";
+            std::cerr << "torka replay: the trace differs from " << options.expect << " " << difference
+                      << "\n";
             code = kReplayDiffers;
         }
     }

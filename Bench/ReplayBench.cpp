@@ -57,7 +57,8 @@ void ReplayBattles(benchmark::State& state, const char* match)
         ticks += result.Ticks;
         benchmark::DoNotOptimize(result);
     }
-    state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    state.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     state.counters["× real time"] = wall.count() > 0 ? static_cast<double>(ticks) * 0.1 / wall.count() : 0.0;
 }

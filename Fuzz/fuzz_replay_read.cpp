@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (!replay)
             return;
         Check(replay->OriginalData == bytes);
-        Check(replay->FrameStartPos == 0 || (replay->FrameStartPos <= static_cast<int32_t>(size) &&
-                                             bytes[static_cast<std::size_t>(replay->FrameStartPos - 1)] == 204));
+        Check(replay->FrameStartPos == 0 ||
+              (replay->FrameStartPos <= static_cast<int32_t>(size) &&
+               bytes[static_cast<std::size_t>(replay->FrameStartPos - 1)] == 204));
         const auto again = ReplayData::FromBase64(replay->ToBase64(), sheet);
         Check(again && again->OriginalData == bytes && again->FrameStartPos == replay->FrameStartPos);
     });
@@ -83,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         } catch (const OstrelLib::ArgumentError&) {
             return;  // a value read that version 7 cannot carry (a skin id list of more than 255 is not read)
         }
-        Check(MatchInfoSerializer::Serialize(MatchInfoSerializer::Deserialize(written, sheet), sheet) == written);
+        Check(MatchInfoSerializer::Serialize(MatchInfoSerializer::Deserialize(written, sheet), sheet) ==
+              written);
     });
     Guarded([&] { ReplayData::FromBase64(text, sheet); });
     if (const auto deck = DeckDataSerializer::FromBase64(text, sheet)) {

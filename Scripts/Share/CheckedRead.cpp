@@ -28,7 +28,8 @@ void Need(const LBufferStream& stream, int32_t count, std::string_view field)
 {
     const int64_t left = Left(stream);
     if (left < count)
-        Fail(stream.Pos(), field, fmt::format("cut off: {} byte{} needed, {} left", count, count == 1 ? "" : "s", left));
+        Fail(stream.Pos(), field,
+             fmt::format("cut off: {} byte{} needed, {} left", count, count == 1 ? "" : "s", left));
 }
 
 uint8_t U8(LBufferStream& stream, std::string_view field)

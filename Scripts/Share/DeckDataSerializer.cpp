@@ -104,7 +104,8 @@ LBufferStream& DeckDataSerializer::TempStream()
 
 LBufferStream& DeckDataSerializer::Write(LBufferStream& stream, const BattleDatasheet& datasheet,
                                          std::string_view category, std::span<const std::string> cardIds,
-                                         std::span<const int32_t> cardLevels, std::span<const std::string> skillIds)
+                                         std::span<const int32_t> cardLevels,
+                                         std::span<const std::string> skillIds)
 {
     if (cardLevels.size() != cardIds.size())
         throw OstrelLib::ArgumentError(
@@ -134,7 +135,8 @@ LBufferStream& DeckDataSerializer::Write(LBufferStream& stream, const BattleData
 LBufferStream& DeckDataSerializer::Write(LBufferStream& stream, const BattleDatasheet& datasheet,
                                          const AccountFaction& factData, const DeckData& deckData,
                                          const AccountFaction* allyFaction,
-                                         std::span<const SharedCardUnitFaction> sharedCardFactions, int32_t fixLv)
+                                         std::span<const SharedCardUnitFaction> sharedCardFactions,
+                                         int32_t fixLv)
 {
     const std::vector<std::string> cards = Ids(deckData.Cards);
     std::vector<int32_t> levels;
@@ -143,8 +145,9 @@ LBufferStream& DeckDataSerializer::Write(LBufferStream& stream, const BattleData
     return Write(stream, datasheet, deckData.Category, cards, levels, Ids(deckData.Skills));
 }
 
-std::vector<uint8_t> DeckDataSerializer::Write(const BattleDatasheet& datasheet, const AccountFaction& factData,
-                                               const DeckData& deckData, const AccountFaction* allyFaction,
+std::vector<uint8_t> DeckDataSerializer::Write(const BattleDatasheet& datasheet,
+                                               const AccountFaction& factData, const DeckData& deckData,
+                                               const AccountFaction* allyFaction,
                                                std::span<const SharedCardUnitFaction> sharedCardFactions,
                                                int32_t fixLv)
 {
@@ -159,7 +162,8 @@ std::vector<uint8_t> DeckDataSerializer::Write(const BattleDatasheet& datasheet,
     return Write(TempStream(), datasheet, aiData.category, aiData.card, aiData.level, skills).ExtractBuffer();
 }
 
-std::vector<uint8_t> DeckDataSerializer::Write(const BattleDatasheet& datasheet, const RunningDeckData& runDeck)
+std::vector<uint8_t> DeckDataSerializer::Write(const BattleDatasheet& datasheet,
+                                               const RunningDeckData& runDeck)
 {
     if (!runDeck.CmdrData)
         throw OstrelLib::ArgumentError("deck: a running deck without a commander");
@@ -177,32 +181,37 @@ std::vector<uint8_t> DeckDataSerializer::Write(const BattleDatasheet& datasheet,
         .ExtractBuffer();
 }
 
-std::shared_ptr<RunningDeckData> DeckDataSerializer::Read(LBufferStream& stream, const BattleDatasheet& datasheet,
-                                                          bool oldFormat, std::string_view field)
+std::shared_ptr<RunningDeckData> DeckDataSerializer::Read(LBufferStream& stream,
+                                                          const BattleDatasheet& datasheet, bool oldFormat,
+                                                          std::string_view field)
 {
     const DatasheetIndices& indices = Indices(datasheet);
     auto deck = std::make_shared<RunningDeckData>();
     const std::string cmdrField = fmt::format("{}.CmdrData", field);
     const int32_t cmdrAt = stream.Pos();
     const int32_t cmdrIndex = CheckedRead::U8(stream, cmdrField);
-    deck->CmdrData = RowAt([&](int32_t i) { return indices.GetCmdrCategoryData(i); }, cmdrIndex, cmdrAt, cmdrField,
-                           "commander category");
+    deck->CmdrData = RowAt([&](int32_t i) { return indices.GetCmdrCategoryData(i); }, cmdrIndex, cmdrAt,
+                           cmdrField, "commander category");
 
     const std::string countField = fmt::format("{}.Cards count", field);
     const int32_t countAt = stream.Pos();
     const int32_t cardCount = CheckedRead::U8(stream, countField);
     if (cardCount > Const::DeckCardCount)
-        CheckedRead::Fail(countAt, countField, fmt::format("{} cards, more than {}", cardCount, Const::DeckCardCount));
+        CheckedRead::Fail(countAt, countField,
+                          fmt::format("{} cards, more than {}", cardCount, Const::DeckCardCount));
     for (int32_t c = 0; c < cardCount; ++c) {
         const std::string cardField = fmt::format("{}.Cards[{}]", field, c);
         const int32_t at = stream.Pos();
-        const int32_t index = oldFormat ? CheckedRead::U8(stream, cardField) : CheckedRead::U16(stream, cardField);
-        deck->Cards.push_back(RowAt([&](int32_t i) { return indices.GetCardData(i); }, index, at, cardField, "card"));
+        const int32_t index =
+            oldFormat ? CheckedRead::U8(stream, cardField) : CheckedRead::U16(stream, cardField);
+        deck->Cards.push_back(
+            RowAt([&](int32_t i) { return indices.GetCardData(i); }, index, at, cardField, "card"));
         const std::string levelField = fmt::format("{}.CardLevels[{}]", field, c);
         const int32_t levelAt = stream.Pos();
         const int32_t level = CheckedRead::U8(stream, levelField);
         if (level < 1 || level > Const::MaxLevel)
-            CheckedRead::Fail(levelAt, levelField, fmt::format("level {} is outside 1..{}", level, Const::MaxLevel));
+            CheckedRead::Fail(levelAt, levelField,
+                              fmt::format("level {} is outside 1..{}", level, Const::MaxLevel));
         deck->CardLevels.push_back(level);
     }
 
@@ -212,18 +221,20 @@ std::shared_ptr<RunningDeckData> DeckDataSerializer::Read(LBufferStream& stream,
     const int32_t skillCountAt = stream.Pos();
     const int32_t skillCount = CheckedRead::U8(stream, skillCountField);
     if (skillCount > MaxDeckSkills)
-        CheckedRead::Fail(skillCountAt, skillCountField, fmt::format("{} skills, more than {}", skillCount, MaxDeckSkills));
+        CheckedRead::Fail(skillCountAt, skillCountField,
+                          fmt::format("{} skills, more than {}", skillCount, MaxDeckSkills));
     for (int32_t s = 0; s < skillCount; ++s) {
         const std::string skillField = fmt::format("{}.Skills[{}]", field, s);
         const int32_t at = stream.Pos();
         const int32_t index = CheckedRead::U8(stream, skillField);
-        deck->Skills.push_back(
-            RowAt([&](int32_t i) { return indices.GetCmdrSkillData(i); }, index, at, skillField, "commander skill"));
+        deck->Skills.push_back(RowAt([&](int32_t i) { return indices.GetCmdrSkillData(i); }, index, at,
+                                     skillField, "commander skill"));
     }
     return deck;
 }
 
-std::shared_ptr<RunningDeckData> DeckDataSerializer::Read(LBufferStream& stream, const BattleDatasheet& datasheet)
+std::shared_ptr<RunningDeckData> DeckDataSerializer::Read(LBufferStream& stream,
+                                                          const BattleDatasheet& datasheet)
 {
     return Read(stream, datasheet, false, "deck");
 }
@@ -236,16 +247,19 @@ std::shared_ptr<RunningDeckData> DeckDataSerializer::Read(std::span<const uint8_
     return Read(stream, datasheet);
 }
 
-std::shared_ptr<RunningDeckData> DeckDataSerializer::ReadOld(LBufferStream& stream, const BattleDatasheet& datasheet)
+std::shared_ptr<RunningDeckData> DeckDataSerializer::ReadOld(LBufferStream& stream,
+                                                             const BattleDatasheet& datasheet)
 {
     return Read(stream, datasheet, true, "deck");
 }
 
-std::shared_ptr<RunningDeckData> DeckDataSerializer::WriteAndRead(
-    const BattleDatasheet& datasheet, const AccountFaction& factData, const DeckData& deckData,
-    const AccountFaction* allyFaction, std::span<const SharedCardUnitFaction> sharedCardUnitFactions)
+std::shared_ptr<RunningDeckData>
+DeckDataSerializer::WriteAndRead(const BattleDatasheet& datasheet, const AccountFaction& factData,
+                                 const DeckData& deckData, const AccountFaction* allyFaction,
+                                 std::span<const SharedCardUnitFaction> sharedCardUnitFactions)
 {
-    LBufferStream& stream = Write(TempStream(), datasheet, factData, deckData, allyFaction, sharedCardUnitFactions, 0);
+    LBufferStream& stream =
+        Write(TempStream(), datasheet, factData, deckData, allyFaction, sharedCardUnitFactions, 0);
     stream.SetEOFAndReset();
     return Read(stream, datasheet);
 }
@@ -276,7 +290,8 @@ std::string DeckDataSerializer::ToBase64(const BattleDatasheet& datasheet, const
     return OstrelLib::LUtil::ToBase64(stream.ExtractBuffer());
 }
 
-std::shared_ptr<DeckData> DeckDataSerializer::FromBase64(std::string_view base64, const BattleDatasheet& datasheet)
+std::shared_ptr<DeckData> DeckDataSerializer::FromBase64(std::string_view base64,
+                                                         const BattleDatasheet& datasheet)
 {
     try {
         std::vector<uint8_t> bytes = OstrelLib::LUtil::FromBase64(base64);
@@ -293,8 +308,8 @@ std::shared_ptr<DeckData> DeckDataSerializer::FromBase64(std::string_view base64
         std::vector<std::string> cards;
         for (int32_t c = 0; c < cardCount; ++c) {
             const int32_t at = stream.Pos();
-            const auto card = RowAt([&](int32_t i) { return indices.GetCardData(i); }, CheckedRead::U16(stream, "Cards"),
-                                    at, "Cards", "card");
+            const auto card = RowAt([&](int32_t i) { return indices.GetCardData(i); },
+                                    CheckedRead::U16(stream, "Cards"), at, "Cards", "card");
             if (std::find(cards.begin(), cards.end(), card->id) == cards.end())
                 cards.push_back(card->id);
         }
@@ -320,7 +335,8 @@ std::shared_ptr<DeckData> DeckDataSerializer::FromBase64(std::string_view base64
 
 int32_t DeckDataSerializer::CardLevel(const BattleDatasheet& datasheet, const AccountFaction& factData,
                                       std::string_view cardId, const AccountFaction* allyFaction,
-                                      std::span<const SharedCardUnitFaction> sharedCardFactions, int32_t fixLv)
+                                      std::span<const SharedCardUnitFaction> sharedCardFactions,
+                                      int32_t fixLv)
 {
     if (fixLv > 0)
         return fixLv;

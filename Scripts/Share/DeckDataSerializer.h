@@ -55,21 +55,24 @@ public:
     // A running deck back to bytes, leaving out its basic skill.
     static std::vector<uint8_t> Write(const BattleDatasheet& datasheet, const RunningDeckData& runDeck);
 
-    static std::shared_ptr<RunningDeckData> Read(OstrelLib::LBufferStream& stream, const BattleDatasheet& datasheet);
-    static std::shared_ptr<RunningDeckData> Read(std::span<const uint8_t> bytes, const BattleDatasheet& datasheet);
+    static std::shared_ptr<RunningDeckData> Read(OstrelLib::LBufferStream& stream,
+                                                 const BattleDatasheet& datasheet);
+    static std::shared_ptr<RunningDeckData> Read(std::span<const uint8_t> bytes,
+                                                 const BattleDatasheet& datasheet);
     // The old form: one byte per card index.
     static std::shared_ptr<RunningDeckData> ReadOld(OstrelLib::LBufferStream& stream,
                                                     const BattleDatasheet& datasheet);
     // The reading with the field names of an enclosing record ("Players[1].DeckData").
-    static std::shared_ptr<RunningDeckData> Read(OstrelLib::LBufferStream& stream, const BattleDatasheet& datasheet,
-                                                 bool oldFormat, std::string_view field);
+    static std::shared_ptr<RunningDeckData> Read(OstrelLib::LBufferStream& stream,
+                                                 const BattleDatasheet& datasheet, bool oldFormat,
+                                                 std::string_view field);
 
     // Writes the deck at its effective levels into TempStream and reads it back: the running deck the
     // local battles build for the player.
-    static std::shared_ptr<RunningDeckData> WriteAndRead(const BattleDatasheet& datasheet,
-                                                         const AccountFaction& factData, const DeckData& deckData,
-                                                         const AccountFaction* allyFaction,
-                                                         std::span<const SharedCardUnitFaction> sharedCardUnitFactions);
+    static std::shared_ptr<RunningDeckData>
+    WriteAndRead(const BattleDatasheet& datasheet, const AccountFaction& factData, const DeckData& deckData,
+                 const AccountFaction* allyFaction,
+                 std::span<const SharedCardUnitFaction> sharedCardUnitFactions);
 
     // The deck share code: standard Base64 of the category, card and skill indices.
     static std::string ToBase64(const BattleDatasheet& datasheet, const DeckData& deckData);

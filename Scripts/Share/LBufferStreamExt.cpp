@@ -46,7 +46,8 @@ void WriteAccountId(LBufferStream& stream, std::string_view id)
     for (const char c : id)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (!ascii)
-        throw OstrelLib::ArgumentError(fmt::format("account id \"{}\" is not {} ASCII characters", id, kAccountIdLength));
+        throw OstrelLib::ArgumentError(
+            fmt::format("account id \"{}\" is not {} ASCII characters", id, kAccountIdLength));
     stream.WriteAsciiString(id);
 }
 
@@ -132,7 +133,8 @@ std::vector<int32_t> ReadSkinList(LBufferStream& stream)
 void WriteSkinList(LBufferStream& stream, const std::vector<int32_t>& skinList)
 {
     if (skinList.size() > 255)
-        throw OstrelLib::ArgumentError(fmt::format("a skin list of {} skins does not fit its count byte", skinList.size()));
+        throw OstrelLib::ArgumentError(
+            fmt::format("a skin list of {} skins does not fit its count byte", skinList.size()));
     stream.WriteUInt8(static_cast<int32_t>(skinList.size()));
     // A skin id travels as the VarUInt of its 32 bits.
     for (const int32_t skin : skinList)

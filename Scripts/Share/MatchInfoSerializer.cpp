@@ -11,7 +11,8 @@ namespace Torka {
 
 using OstrelLib::LBufferStream;
 
-MatchInfoData MatchInfoSerializer::Deserialize(std::span<const uint8_t> matchInfo, const BattleDatasheet& datasheet)
+MatchInfoData MatchInfoSerializer::Deserialize(std::span<const uint8_t> matchInfo,
+                                               const BattleDatasheet& datasheet)
 {
     std::vector<uint8_t> copy(matchInfo.begin(), matchInfo.end());
     LBufferStream stream(copy);
@@ -41,8 +42,8 @@ MatchInfoData MatchInfoSerializer::Deserialize(LBufferStream& stream, const Batt
             player.HaveTorkaPass = Bool(stream, field("HaveTorkaPass"));
         player.CorpsId = String(stream, field("CorpsId"));
         player.CorpsName = String(stream, field("CorpsName"));
-        player.CorpsBadge =
-            version >= Version::BadgeSizeUp ? U16(stream, field("CorpsBadge")) : U8(stream, field("CorpsBadge"));
+        player.CorpsBadge = version >= Version::BadgeSizeUp ? U16(stream, field("CorpsBadge"))
+                                                            : U8(stream, field("CorpsBadge"));
         player.FactionLevel = U8(stream, field("FactionLevel"));
         player.SkillScore = U16(stream, field("SkillScore"));
         if (version >= Version::SkinList) {
@@ -53,8 +54,8 @@ MatchInfoData MatchInfoSerializer::Deserialize(LBufferStream& stream, const Batt
                 Fail(skinsAt, field("SkinList"), e.what());
             }
         }
-        player.DeckData =
-            DeckDataSerializer::Read(stream, datasheet, version < Version::CardIndexSizeUp, field("DeckData"));
+        player.DeckData = DeckDataSerializer::Read(stream, datasheet, version < Version::CardIndexSizeUp,
+                                                   field("DeckData"));
         info.Players.push_back(std::move(player));
     }
     if (version >= Version::Setting)
@@ -67,12 +68,14 @@ namespace {
 void CheckFits(const std::string& field, int64_t value, int64_t max)
 {
     if (value < 0 || value > max)
-        throw OstrelLib::ArgumentError(fmt::format("match information: {} {} does not fit 0..{}", field, value, max));
+        throw OstrelLib::ArgumentError(
+            fmt::format("match information: {} {} does not fit 0..{}", field, value, max));
 }
 
 }  // namespace
 
-std::vector<uint8_t> MatchInfoSerializer::Serialize(const MatchInfoData& matchInfo, const BattleDatasheet& datasheet)
+std::vector<uint8_t> MatchInfoSerializer::Serialize(const MatchInfoData& matchInfo,
+                                                    const BattleDatasheet& datasheet)
 {
     const auto count = static_cast<int64_t>(matchInfo.Players.size());
     if (count < MinPlayers || count > MaxPlayers)

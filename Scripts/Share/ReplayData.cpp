@@ -49,10 +49,11 @@ std::vector<std::string> ReplayData::PlayableFailures(const BattleDatasheet& dat
     std::vector<std::string> failures;
     if (DataHash != datasheet.Hash)
         failures.push_back(fmt::format("data hash 0x{:016x} differs from this data's 0x{:016x}",
-                                       static_cast<uint64_t>(DataHash), static_cast<uint64_t>(datasheet.Hash)));
+                                       static_cast<uint64_t>(DataHash),
+                                       static_cast<uint64_t>(datasheet.Hash)));
     if (BMCompat != Const::BMCompatVersion)
-        failures.push_back(fmt::format("battle machine compatibility {} differs from this program's {}", BMCompat,
-                                       Const::BMCompatVersion));
+        failures.push_back(fmt::format("battle machine compatibility {} differs from this program's {}",
+                                       BMCompat, Const::BMCompatVersion));
     const int32_t modeHash = BattleModeHelper::GetModeHash(MatchInfo);
     if (ModeHash != modeHash)
         failures.push_back(fmt::format("mode hash 0x{:08x} differs from this match's 0x{:08x}",

@@ -13,7 +13,8 @@ namespace Torka {
 
 ReplayWriter::ReplayWriter(const BattleDatasheet& datasheet, const MatchInfoData& matchInfo, int64_t dataHash,
                            int32_t modeHash)
-    : mMatchInfo(MatchInfoSerializer::Serialize(matchInfo, datasheet)), mDataHash(dataHash), mModeHash(modeHash)
+    : mMatchInfo(MatchInfoSerializer::Serialize(matchInfo, datasheet)), mDataHash(dataHash),
+      mModeHash(modeHash)
 {
 }
 
@@ -31,11 +32,13 @@ void ReplayWriter::AddExecuted(int32_t tick, const CmdData& cmd)
     };
     const int32_t sendTick = tick - Const::CommandDelayTick;
     if (sendTick < 0 || (sendTick == 0 && cmd.PlayerIndex == 0))
-        refuse(fmt::format("it cannot have been sent (a command runs {} ticks after it is sent, and issue number 0 "
-                           "ends the records)",
-                           Const::CommandDelayTick));
+        refuse(fmt::format(
+            "it cannot have been sent (a command runs {} ticks after it is sent, and issue number 0 "
+            "ends the records)",
+            Const::CommandDelayTick));
     if (sendTick > 0xFFFF >> 3)
-        refuse(fmt::format("its send tick {} does not fit the issue number (at most {})", sendTick, 0xFFFF >> 3));
+        refuse(fmt::format("its send tick {} does not fit the issue number (at most {})", sendTick,
+                           0xFFFF >> 3));
     try {
         const std::vector<uint8_t> record = CmdDataWriter::FrameRecord(
             sendTick / Const::TickPerFrame, CmdDataWriter::IssueNumber(sendTick, cmd.PlayerIndex), cmd);

@@ -23,7 +23,8 @@ public:
 
     // The match information is written at once (MatchInfoSerializer::Serialize; ArgumentError for what it
     // cannot carry).
-    ReplayWriter(const BattleDatasheet& datasheet, const MatchInfoData& matchInfo, int64_t dataHash, int32_t modeHash);
+    ReplayWriter(const BattleDatasheet& datasheet, const MatchInfoData& matchInfo, int64_t dataHash,
+                 int32_t modeHash);
 
     void SetResult(const ReplayResult& result) { mResult = result; }
 

@@ -3,8 +3,8 @@
 // clear error.
 #include "OstrelLib/TempFolder.h"
 
-#include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/PacketStream.h"
 #include "Scripts/Share/ReplayWriter.h"
@@ -70,8 +70,10 @@ TEST(Replay, EveryRecordedBattleReplaysItsTraces)
 {
     for (const char* name : {"demo", "stress", "team", "special"}) {
         const std::vector<uint8_t> blob = RecordedReplay((std::string(name) + "_match.json").c_str());
-        EXPECT_EQ(ReplayText(blob, false), ReadText(kTraceDir / (std::string(name) + "_battle_trace.txt"))) << name;
-        EXPECT_EQ(ReplayText(blob, true), ReadText(kTraceDir / (std::string(name) + "_battle_digest.txt"))) << name;
+        EXPECT_EQ(ReplayText(blob, false), ReadText(kTraceDir / (std::string(name) + "_battle_trace.txt")))
+            << name;
+        EXPECT_EQ(ReplayText(blob, true), ReadText(kTraceDir / (std::string(name) + "_battle_digest.txt")))
+            << name;
     }
 
     const auto sheet = ProjectData();
@@ -95,8 +97,8 @@ ProgramRun RunTorka(const std::string& args)
 {
     OstrelTest::TempFolder temp;
     const fs::path errFile = temp.Path() / "stderr.txt";
-    const std::string command =
-        std::string("'") + TORKA_EXE + "' " + args + " --data '" + kDataDir.string() + "' 2>'" + errFile.string() + "'";
+    const std::string command = std::string("'") + TORKA_EXE + "' " + args + " --data '" + kDataDir.string() +
+                                "' 2>'" + errFile.string() + "'";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -134,8 +136,9 @@ TEST(ReplayProgram, DemoAndStressRoundTripGiveTheRecordedTraces)
         EXPECT_EQ(replay.out, ReadText(trace)) << name;
 
         const auto data = PacketStream::ReadReplayData(
-            std::vector<uint8_t>(std::istreambuf_iterator<char>(*std::make_unique<std::ifstream>(blob, std::ios::binary)),
-                                 std::istreambuf_iterator<char>()),
+            std::vector<uint8_t>(
+                std::istreambuf_iterator<char>(*std::make_unique<std::ifstream>(blob, std::ios::binary)),
+                std::istreambuf_iterator<char>()),
             *ProjectData());
         ASSERT_TRUE(data);
         const fs::path text = temp.Path() / (std::string(name) + ".txt");
@@ -149,7 +152,9 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
 {
     OstrelTest::TempFolder temp;
     const std::vector<uint8_t> demo = RecordedReplay("demo_match.json");
-    const auto cut = [&demo](std::size_t size) { return std::vector<uint8_t>(demo.begin(), demo.begin() + size); };
+    const auto cut = [&demo](std::size_t size) {
+        return std::vector<uint8_t>(demo.begin(), demo.begin() + size);
+    };
     const auto with = [&demo](std::size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> changed = demo;
         std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
@@ -169,9 +174,11 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
         {"cut in a deck", cut(69), "Players[0].DeckData.Cards[0] at byte 68: cut off"},
         {"cut in a frame record", cut(demo.size() - 2), "frame record "},
         {"200 players", with(43, {200}), "player count at byte 43: 200 players, not 2 to 4"},
-        {"index 999", with(68, {0xE7, 0x03}), "Players[0].DeckData.Cards[0] at byte 68: index 999 names no card"},
+        {"index 999", with(68, {0xE7, 0x03}),
+         "Players[0].DeckData.Cards[0] at byte 68: index 999 names no card"},
         {"level 0", with(70, {0}), "Players[0].DeckData.CardLevels[0] at byte 70: level 0 is outside 1..15"},
-        {"level 16", with(70, {16}), "Players[0].DeckData.CardLevels[0] at byte 70: level 16 is outside 1..15"},
+        {"level 16", with(70, {16}),
+         "Players[0].DeckData.CardLevels[0] at byte 70: level 16 is outside 1..15"},
         {"version 4", with(0, {4}), "replay version 4 is not one this program reads (1 to 3)"},
         {"not Base64", std::vector<uint8_t>(text.begin(), text.end()), "Base64"},
         {"empty", {}, "the file is empty"},
@@ -200,10 +207,12 @@ TEST(ReplayProgram, NotPlayableReplaysNameEachTestUnlessForced)
     const uint64_t hash = static_cast<uint64_t>(ProjectData()->Hash);
     const ProgramRun refused = RunTorka("replay " + Quoted(file) + " --hashes");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find(fmt::format("data hash 0x{:016x} differs from this data's 0x{:016x}", hash ^ 1, hash)),
+    EXPECT_NE(refused.err.find(
+                  fmt::format("data hash 0x{:016x} differs from this data's 0x{:016x}", hash ^ 1, hash)),
               std::string::npos)
         << refused.err;
-    EXPECT_NE(refused.err.find("battle machine compatibility 44 differs from this program's 45"), std::string::npos)
+    EXPECT_NE(refused.err.find("battle machine compatibility 44 differs from this program's 45"),
+              std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.out, "");
     const ProgramRun forced = RunTorka("replay " + Quoted(file) + " --hashes --force");
@@ -220,7 +229,8 @@ TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
     const ProgramRun trace = RunTorka("replay " + Quoted(file) + " --hashes --expect " +
                                       Quoted(kTraceDir / "stress_battle_trace.txt"));
     EXPECT_EQ(trace.exitCode, 2);
-    EXPECT_NE(trace.err.find("stress_battle_trace.txt first at tick 30 (line 3)"), std::string::npos) << trace.err;
+    EXPECT_NE(trace.err.find("stress_battle_trace.txt first at tick 30 (line 3)"), std::string::npos)
+        << trace.err;
 
     blob[15] = 2;  // the red score of the result block
     WriteBytes(file, blob);

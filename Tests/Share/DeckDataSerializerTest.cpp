@@ -36,11 +36,13 @@ TEST(DeckDataSerializer, ReadPutsTheBasicSkillFirstAndNoneWhereThereIsNone)
 {
     const auto sheet = WireSheet();
     // US_Hartley; US_Rifleman at 5 and US_Tank (index 300) at 7; skills 1 and 2.
-    const auto deck = DeckDataSerializer::Read(std::vector<uint8_t>{0, 2, 0, 0, 5, 0x2C, 0x01, 7, 2, 1, 2}, *sheet);
+    const auto deck =
+        DeckDataSerializer::Read(std::vector<uint8_t>{0, 2, 0, 0, 5, 0x2C, 0x01, 7, 2, 1, 2}, *sheet);
     EXPECT_EQ(deck->CmdrData->category, "US_Hartley");
     EXPECT_EQ(CardIds(*deck), (std::vector<std::string>{"US_Rifleman", "US_Tank"}));
     EXPECT_EQ(deck->CardLevels, (std::vector<int32_t>{5, 7}));
-    EXPECT_EQ(SkillIds(*deck), (std::vector<std::string>{"US_Hartley_Basic", "US_Hartley_Barrage", "US_Hartley_Supply"}));
+    EXPECT_EQ(SkillIds(*deck),
+              (std::vector<std::string>{"US_Hartley_Basic", "US_Hartley_Barrage", "US_Hartley_Supply"}));
 
     const auto noBasic = DeckDataSerializer::Read(std::vector<uint8_t>{1, 0, 1, 3}, *sheet);
     EXPECT_EQ(SkillIds(*noBasic), (std::vector<std::string>{"GE_Vossberg_Flak"}));
@@ -57,7 +59,8 @@ TEST(DeckDataSerializer, ReadPutsTheBasicSkillFirstAndNoneWhereThereIsNone)
 TEST(DeckDataSerializer, WritersLeaveTheBasicSkillOutAndReadBack)
 {
     const auto sheet = WireSheet();
-    const auto deck = DeckDataSerializer::Read(std::vector<uint8_t>{0, 2, 0, 0, 5, 0x2C, 0x01, 7, 2, 1, 2}, *sheet);
+    const auto deck =
+        DeckDataSerializer::Read(std::vector<uint8_t>{0, 2, 0, 0, 5, 0x2C, 0x01, 7, 2, 1, 2}, *sheet);
     EXPECT_EQ(DeckDataSerializer::Write(*sheet, *deck),
               (std::vector<uint8_t>{0, 2, 0, 0, 5, 0x2C, 0x01, 7, 2, 1, 2}));
 
@@ -163,18 +166,18 @@ TEST(DeckDataSerializer, EffectiveCardLevels)
         bool withShared;
         int32_t level;
     } cases[] = {
-        {"US_Rifleman", 4, true, 4},
-        {"US_Rifleman", 0, true, 9},
-        {"US_Rifleman_Ace", 0, true, 9},
-        {"UK_Commando", 0, true, 10},  // 14 capped at the faction level
-        {"UK_Commando", 0, false, 3},  // not owned: the rare start level
-        {"US_Jeep", 0, true, 10},      // leased: the ally's 12, capped
-        {"US_Tank", 0, true, 1},       // not owned anywhere
+        {"US_Rifleman", 4, true, 4},     {"US_Rifleman", 0, true, 9},
+        {"US_Rifleman_Ace", 0, true, 9}, {"UK_Commando", 0, true, 10},  // 14 capped at the faction level
+        {"UK_Commando", 0, false, 3},                                   // not owned: the rare start level
+        {"US_Jeep", 0, true, 10},                                       // leased: the ally's 12, capped
+        {"US_Tank", 0, true, 1},                                        // not owned anywhere
     };
     for (const auto& c : cases) {
         const std::span<const SharedCardUnitFaction> factions =
-            c.withShared ? std::span<const SharedCardUnitFaction>(shared) : std::span<const SharedCardUnitFaction>();
-        EXPECT_EQ(DeckDataSerializer::CardLevel(*sheet, own, c.card, &ally, factions, c.fixLv), c.level) << c.card;
+            c.withShared ? std::span<const SharedCardUnitFaction>(shared)
+                         : std::span<const SharedCardUnitFaction>();
+        EXPECT_EQ(DeckDataSerializer::CardLevel(*sheet, own, c.card, &ally, factions, c.fixLv), c.level)
+            << c.card;
     }
 
     DeckData deck;

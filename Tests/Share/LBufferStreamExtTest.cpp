@@ -1,5 +1,5 @@
-#include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Share/LBufferStreamExt.h"
+#include "Externals/OstrelLib/LErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,18 @@ TEST(LBufferStreamExt, CommandRecordsByteForByte)
         std::vector<uint8_t> bytes;
         int32_t extReadBack;
     } cases[] = {
-        {"a card without extras is 5 bytes", Command(false, 2, 3, 0, 0, 0x4000), {0x23, 128, 128, 0x00, 0x40}, 0},
+        {"a card without extras is 5 bytes",
+         Command(false, 2, 3, 0, 0, 0x4000),
+         {0x23, 128, 128, 0x00, 0x40},
+         0},
         {"a skill with a marked actor sits behind prefix 0xC0",
          Command(true, 1, 1, 65536, 0, -1),
          {0xC0, 0xD1, 128, 128, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF},
          0},
-        {"ExtData 70 travels as its low 6 bits", Command(false, 0, 0, 0, 70, 0), {0xC6, 0x00, 128, 128, 0, 0}, 6},
+        {"ExtData 70 travels as its low 6 bits",
+         Command(false, 0, 0, 0, 70, 0),
+         {0xC6, 0x00, 128, 128, 0, 0},
+         6},
         {"a card with a marked actor needs no prefix",
          Command(false, 3, 15, -5, 0, 0),
          {0x7F, 128, 128, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0},
@@ -103,7 +109,9 @@ TEST(LBufferStreamExt, AccountIdsAreTenAsciiBytes)
     EXPECT_EQ(out.Pos(), 10);
     LBufferStream in(bytes);
     EXPECT_EQ(LBufferStreamExt::ReadAccountId(in), "AB12cd34EF");
-    for (const char* bad : {"short", "AB12cd34EF0", "\xC3\x84" "B12cd34E"}) {
+    for (const char* bad : {"short", "AB12cd34EF0",
+                            "\xC3\x84"
+                            "B12cd34E"}) {
         LBufferStream again(bytes);
         try {
             LBufferStreamExt::WriteAccountId(again, bad);

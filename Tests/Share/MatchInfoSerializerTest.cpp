@@ -13,6 +13,7 @@ namespace {
 
 using namespace Torka::Test;
 
+// clang-format off
 // Version 1: no play style, no setting, no pass flag, no skins, a one-byte badge, old decks.
 std::vector<uint8_t> Version1()
 {
@@ -30,6 +31,8 @@ std::vector<uint8_t> Version7(uint8_t version = 7)
                   Str("acc1"), Str("Al"), {0}, Str(""), Str(""), {0, 0, 15, 0, 0}, {0}, {1, 0, 1, 3},
                   Str("type|2vs2")});
 }
+
+// clang-format on
 
 std::vector<std::string> Ids(const RunningDeckData& deck)
 {
@@ -79,7 +82,7 @@ TEST(MatchInfoSerializer, Version7HasEveryFieldAndLaterVersionsReadAs7)
         EXPECT_EQ(p0.CorpsBadge, 0x0102);
         EXPECT_EQ(p0.SkinList, (std::vector<int32_t>{5, 300}));
         EXPECT_EQ(Ids(*p0.DeckData), (std::vector<std::string>{"US_Tank", "US_Rifleman", "US_Hartley_Basic",
-                                                                "US_Hartley_Barrage", "US_Hartley_Supply"}));
+                                                               "US_Hartley_Barrage", "US_Hartley_Supply"}));
         EXPECT_EQ(p0.DeckData->CardLevels, (std::vector<int32_t>{7, 4}));
         EXPECT_EQ(info.Players.at(1).FactionLevel, 15);
         EXPECT_EQ(Ids(*info.Players.at(1).DeckData), (std::vector<std::string>{"GE_Vossberg_Flak"}));
@@ -95,16 +98,17 @@ TEST(MatchInfoSerializer, SerializeRoundTripsEveryByteAndField)
     EXPECT_EQ(MatchInfoSerializer::Serialize(info, *sheet), bytes);
 
     const MatchInfoData old = MatchInfoSerializer::Deserialize(Version1(), *sheet);
-    const MatchInfoData again = MatchInfoSerializer::Deserialize(MatchInfoSerializer::Serialize(old, *sheet), *sheet);
+    const MatchInfoData again =
+        MatchInfoSerializer::Deserialize(MatchInfoSerializer::Serialize(old, *sheet), *sheet);
     EXPECT_EQ(again.RandSeed, old.RandSeed);
     EXPECT_EQ(again.ArenaNum, old.ArenaNum);
     for (std::size_t i = 0; i < 2; ++i) {
         const auto& a = again.Players[i];
         const auto& b = old.Players[i];
-        EXPECT_EQ(std::tie(a.AccountId, a.UserName, a.CorpsId, a.CorpsName, a.CorpsBadge, a.FactionLevel, a.SkillScore,
-                           a.HaveTorkaPass, a.SkinList),
-                  std::tie(b.AccountId, b.UserName, b.CorpsId, b.CorpsName, b.CorpsBadge, b.FactionLevel, b.SkillScore,
-                           b.HaveTorkaPass, b.SkinList));
+        EXPECT_EQ(std::tie(a.AccountId, a.UserName, a.CorpsId, a.CorpsName, a.CorpsBadge, a.FactionLevel,
+                           a.SkillScore, a.HaveTorkaPass, a.SkinList),
+                  std::tie(b.AccountId, b.UserName, b.CorpsId, b.CorpsName, b.CorpsBadge, b.FactionLevel,
+                           b.SkillScore, b.HaveTorkaPass, b.SkinList));
         EXPECT_EQ(Ids(*a.DeckData), Ids(*b.DeckData));
         EXPECT_EQ(a.DeckData->CardLevels, b.DeckData->CardLevels);
     }
@@ -140,8 +144,9 @@ TEST(MatchInfoSerializer, BadMatchInformationNamesTheFieldAndOffset)
     }
     const std::vector<uint8_t> good = Version7();
     for (std::size_t cut = 0; cut < good.size(); ++cut)
-        EXPECT_THROW(MatchInfoSerializer::Deserialize(std::vector<uint8_t>(good.begin(), good.begin() + cut), *sheet),
-                     OstrelLib::FormatError)
+        EXPECT_THROW(
+            MatchInfoSerializer::Deserialize(std::vector<uint8_t>(good.begin(), good.begin() + cut), *sheet),
+            OstrelLib::FormatError)
             << cut;
 
     MatchInfoData three = MatchInfoSerializer::Deserialize(good, *sheet);

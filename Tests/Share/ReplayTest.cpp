@@ -18,6 +18,7 @@ namespace {
 
 using namespace Torka::Test;
 
+// clang-format off
 // Match information of version 7 with two players on the fixture sheet.
 std::vector<uint8_t> MatchInfo(std::string setting = "")
 {
@@ -31,6 +32,8 @@ std::vector<uint8_t> MatchInfo(std::string setting = "")
 const std::vector<uint8_t> kRecords{8, 0, 0x41, 0x01, 0x10, 128, 128, 0, 0,
                                     8, 0, 0x48, 0x01, 0x80, 10, 20, 0x00, 0x40};
 
+// clang-format on
+
 // Result block: scores 2 and 1, match points -3 and 4, finish time 144600, mode value 5, reserved bytes.
 std::vector<uint8_t> Result(uint8_t reserved)
 {
@@ -42,7 +45,8 @@ std::vector<uint8_t> Blob(uint8_t version, uint8_t reserved = 0, bool tag = true
     std::vector<uint8_t> header{version, 45, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
     if (version == 3)
         header.insert(header.end(), {0, 0, 0, 0});
-    return Bytes({header, Result(reserved), MatchInfo(), tag ? std::vector<uint8_t>{204} : std::vector<uint8_t>{},
+    return Bytes({header, Result(reserved), MatchInfo(),
+                  tag ? std::vector<uint8_t>{204} : std::vector<uint8_t>{},
                   tag ? kRecords : std::vector<uint8_t>{}});
 }
 
@@ -116,7 +120,8 @@ TEST(ReplayData, PlayableNeedsTheDataTheBattleMachineAndTheModeToMatch)
          "data hash 0x0000000000000005 differs from this data's 0x0123456789abcdef"},
         {"machine", [](ReplayData& r) { r.BMCompat = 44; },
          "battle machine compatibility 44 differs from this program's 45"},
-        {"mode", [](ReplayData& r) { r.ModeHash = 0x77; }, "mode hash 0x00000077 differs from this match's 0x00000000"},
+        {"mode", [](ReplayData& r) { r.ModeHash = 0x77; },
+         "mode hash 0x00000077 differs from this match's 0x00000000"},
     };
     for (const auto& c : cases) {
         ReplayData changed = *replay;
@@ -171,12 +176,14 @@ TEST(ReplayWriter, ExecutedCommandsReplayAtTheirTick)
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->Version, 3);
     EXPECT_EQ(replay->BMCompat, 45);
-    std::vector<uint8_t> records(replay->OriginalData.begin() + replay->FrameStartPos, replay->OriginalData.end());
+    std::vector<uint8_t> records(replay->OriginalData.begin() + replay->FrameStartPos,
+                                 replay->OriginalData.end());
     OstrelLib::LBufferStream stream(records);
     BattleCommand::CommandQueue queue;
     int32_t refused = 0;
     while (stream.HaveData())
-        BattleCommand::DispatchFrame(stream, queue, {}, [&](bool ok, int32_t, int32_t) { refused += ok ? 0 : 1; });
+        BattleCommand::DispatchFrame(stream, queue, {},
+                                     [&](bool ok, int32_t, int32_t) { refused += ok ? 0 : 1; });
     EXPECT_EQ(refused, 0);
     ASSERT_EQ(queue.Count(), 4);
     for (int32_t i = 0; i < 4; ++i) {
