@@ -1,4 +1,5 @@
 // The torka program: runs the client's headless jobs from the command line.
+#include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -53,6 +54,7 @@ struct BattleOptions
     bool digests = false;
     bool log = false;
     bool keepGoing = false;
+    std::string replayOut;
 };
 
 // Exit codes of `torka battle`.
@@ -95,6 +97,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
                 target->AddTickFailure(prefix + e.what());
             });
         text = battle->RunToText(options.hashes, options.digests);
+        if (!options.replayOut.empty())
+            TorkaApp::WriteReplayFile(*battle, *sheet, options.replayOut);
     } catch (const std::exception& e) {
         // A file that cannot be loaded, or a match that cannot start.
         std::cerr << "torka battle: " << e.what() << "\n";
@@ -129,8 +133,10 @@ int main(int argc, char** argv)
         "\"TICK DIGEST\" with --digest; then \"result: blue=B red=R winner=blue|red|draw ticks=T\";\n"
         "then the battle log with --log. A tick that failed and a command that was skipped are\n"
         "shown on standard error as \"tick T: ...\".\n"
-        "Exit: 0 done, 1 a file cannot be read or loaded, 3 a tick failed or a command was\n"
-        "skipped (0 with --keep-going), 100 and above a bad command line (CLI11's codes).");
+        "With --replay-out FILE the battle's replay is written to FILE.\n"
+        "Exit: 0 done, 1 a file cannot be read or loaded (or the replay cannot be written), 3 a tick\n"
+        "failed or a command was skipped (0 with --keep-going), 100 and above a bad command line\n"
+        "(CLI11's codes).");
     battleCmd->add_option("--seed", battle.seed, "Random seed (replaces the match file's)");
     battleCmd->add_option("--match", battle.match, "Match file: players, decks, seed, style and commands");
     battleCmd->add_option("--data", battle.data, "Data folder (holding Battle/ and demo_match.json)");
@@ -140,7 +146,28 @@ int main(int argc, char** argv)
     battleCmd->add_flag("--log", battle.log, "Print the battle log after the result");
     battleCmd->add_flag("--keep-going", battle.keepGoing,
                         "Exit with 0 even when a tick failed or a command was skipped");
-    app.footer("Commands: battle (see torka battle --help).");
+    battleCmd->add_option("--replay-out", battle.replayOut,
+                          "Write the battle's replay (the blob that torka replay reads) to FILE");
+
+    TorkaApp::ReplayOptions replay;
+    std::string replayData;
+    CLI::App* replayCmd = app.add_subcommand(
+        "replay",
+        "Play a replay again and print what torka battle prints.\n"
+        "FILE is a replay blob or its Base64 text (a blob begins with its version byte, text with a\n"
+        "printable character). A replay made with other data, another battle machine or another mode is\n"
+        "not playable: each failed test is named on standard error with both values.\n"
+        "A blob without the frame tag is played without commands, with a warning.\n"
+        "Exit: 0 done, 1 the file cannot be read, is not a replay, holds a fault (named with its field and\n"
+        "byte offset) or is not playable (without --force), 2 the scores differ from the replay's result\n"
+        "block or, with --expect, the trace differs (the first tick named), 3 a tick failed, 100 and above\n"
+        "a bad command line.");
+    replayCmd->add_option("FILE", replay.file, "The replay blob or its Base64 text")->required();
+    replayCmd->add_flag("--hashes", replay.hashes, "Print the state hash of every 10th tick");
+    replayCmd->add_option("--expect", replay.expect, "A trace (as torka battle prints it) the output must match");
+    replayCmd->add_option("--data", replayData, "Data folder (holding Battle/)");
+    replayCmd->add_flag("--force", replay.force, "Play a replay that is not playable");
+    app.footer("Commands: battle, replay (see torka battle --help, torka replay --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -150,6 +177,8 @@ int main(int argc, char** argv)
     }
     if (battleCmd->parsed())
         return RunBattle(battle, argv[0]);
+    if (replayCmd->parsed())
+        return TorkaApp::RunReplay(replay, FindDataDir(replayData, argv[0]));
     std::cout << app.help();
     return 0;
 }

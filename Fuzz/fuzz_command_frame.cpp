@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const CmdData& cmd = queue.GetValueAt(i);
         std::vector<uint8_t> scratch(32);
         OstrelLib::LBufferStream out(scratch);
-        CmdDataWriter::WriteCmdData(out, cmd);
+        LBufferStreamExt::WriteCmdData(out, cmd);
         out.SetEOFAndReset();
         Check(LBufferStreamExt::ReadCmdData(out, cmd.PlayerIndex) == cmd);
     }

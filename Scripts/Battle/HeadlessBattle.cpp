@@ -13,6 +13,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/CmdDataWriter.h"
+#include "Scripts/Share/ReplayData.h"
 
 #include <fmt/format.h>
 
@@ -193,6 +194,17 @@ HeadlessBattle::HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, Hea
 {
 }
 
+HeadlessBattle::HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, const ReplayData& replay,
+                               BattleRenderer* renderer)
+    : mSheet(std::move(sheet)), mRenderer(renderer)
+{
+    mMatch.Info = replay.MatchInfo;
+    const auto start = static_cast<std::size_t>(replay.FrameStartPos);
+    if (replay.FrameStartPos > 0 && start <= replay.OriginalData.size())
+        mReplayRecords.assign(replay.OriginalData.begin() + static_cast<std::ptrdiff_t>(start),
+                              replay.OriginalData.end());
+}
+
 HeadlessBattle::~HeadlessBattle() = default;
 
 void HeadlessBattle::SetRandSeed(int32_t seed)
@@ -213,6 +225,11 @@ void HeadlessBattle::Start()
         mBM->SetPlayStyle(mMatch.Info.BattlePlayStyle);
     mBM->SetRenderer(mRenderer);
     mBM->StartBattle();
+    OstrelLib::LBufferStream records(mReplayRecords);
+    while (records.HaveData())
+        BattleCommand::DispatchFrame(
+            records, mQueue, [](int32_t) { return false; },
+            [this](bool accepted, int32_t, int32_t) { ++(accepted ? mAccepted : mRefused); });
 }
 
 void HeadlessBattle::Issue(int32_t tick)
@@ -246,6 +263,7 @@ void HeadlessBattle::Issue(int32_t tick)
         const int32_t issue = CmdDataWriter::IssueNumber(command.Tick, cmd.PlayerIndex);
         std::vector<uint8_t> record =
             CmdDataWriter::FrameRecord(command.Tick / Const::TickPerFrame, issue, cmd);
+        mFrameRecords.insert(mFrameRecords.end(), record.begin(), record.end());
         OstrelLib::LBufferStream stream(record);
         BattleCommand::DispatchFrame(
             stream, mQueue, [](int32_t) { return false; },

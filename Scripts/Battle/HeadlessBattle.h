@@ -22,6 +22,7 @@ namespace Torka {
 
 class BattleMachine;
 class BattleRenderer;
+class ReplayData;
 
 // The match file's form: the players with their decks by id, and the commands by issue tick.
 struct MatchFileDeck
@@ -137,6 +138,10 @@ public:
     // `renderer` (not owned) may be null: the null renderer.
     HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, HeadlessMatch match,
                    BattleRenderer* renderer = nullptr);
+    // Plays a replay: its match information, and its frame records from FrameStartPos (none when 0)
+    // queued through DispatchFrame at the start, none taken for a frame already received.
+    HeadlessBattle(std::shared_ptr<const BattleDatasheet> sheet, const ReplayData& replay,
+                   BattleRenderer* renderer = nullptr);
     HeadlessBattle(const HeadlessBattle&) = delete;
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
     ~HeadlessBattle();
@@ -161,6 +166,9 @@ public:
     int32_t RefusedCommands() const { return mRefused; }
     // Commands not sent: their card was not in the player's hand, or the player is gone.
     int32_t SkippedCommands() const { return mSkipped; }
+    // The frame records sent so far, one after the other, as a relay would have passed them on.
+    const std::vector<uint8_t>& FrameRecords() const { return mFrameRecords; }
+    const MatchInfoData& MatchInfo() const { return mMatch.Info; }
     // Every failed tick and skipped command so far, in the order they happened.
     const std::vector<HeadlessFailure>& Failures() const { return mFailures; }
     // Records a tick failure caught outside the machine's tick guard (the battle field's own guards
@@ -184,6 +192,8 @@ private:
     int32_t mRefused = 0;
     int32_t mSkipped = 0;
     std::vector<HeadlessFailure> mFailures;
+    std::vector<uint8_t> mFrameRecords;
+    std::vector<uint8_t> mReplayRecords;  // a replay's frame records, queued at the start
     std::size_t mMachineFailures = 0;  // the machine's tick failures already in mFailures
 };
 

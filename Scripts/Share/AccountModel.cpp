@@ -44,6 +44,32 @@ bool LendLeaseInfo::IsLendCard(std::string_view cardId) const
     return false;
 }
 
+namespace {
+CardInvenInfo InvenEntry(const tsl::ordered_map<std::string, uint32_t>& inven, std::string_view cardId)
+{
+    if (cardId.empty())
+        return CardInvenInfo::Empty();
+    const auto it = inven.find(std::string(cardId));
+    return it == inven.end() ? CardInvenInfo::Empty() : CardInvenInfo::FromUInt(it->second);
+}
+}  // namespace
+
+CardInvenInfo SharedCardUnitFaction::GetCardInvenInfo(std::string_view cardId) const
+{
+    return InvenEntry(CardInven, cardId);
+}
+
+CardInvenInfo AccountFaction::GetCardInvenInfo(std::string_view cardId,
+                                               std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const
+{
+    if (cardId.empty())
+        return CardInvenInfo::Empty();
+    for (const SharedCardUnitFaction& shared : sharedCardUnitFactions)
+        if (shared.HaveCard(cardId))
+            return shared.GetCardInvenInfo(cardId);
+    return InvenEntry(CardInven, cardId);
+}
+
 bool EventInfo::IsAccountEventType(EventModeType type)
 {
     return type == EventModeType::torkaPass || type == EventModeType::commanderPass ||

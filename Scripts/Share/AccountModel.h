@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,23 @@ struct EventInfo
     OSTREL_RECORD(EventInfo, (Events2)(TakenGoodsValue)(ProgressCounter)(RushEventSettingData))
 };
 
+// The card inventory of one shared unit faction (UK, JP, IT, GD), whose cards the friendly factions may
+// put into their decks.
+struct SharedCardUnitFaction
+{
+    Torka::UnitFaction UnitFaction = Torka::UnitFaction::none;
+    tsl::ordered_map<std::string, uint32_t> CardInven;  // packed CardInvenInfo by card id
+
+    SharedCardUnitFaction() = default;
+    explicit SharedCardUnitFaction(Torka::UnitFaction unitFaction) : UnitFaction(unitFaction) {}
+
+    // The unpacked entry of the card (Empty when absent or for an empty id).
+    CardInvenInfo GetCardInvenInfo(std::string_view cardId) const;
+    bool HaveCard(std::string_view cardId) const { return GetCardInvenInfo(cardId).IsValid(); }
+
+    OSTREL_RECORD(SharedCardUnitFaction, (UnitFaction)(CardInven))
+};
+
 // The progress of one faction.
 struct AccountFaction
 {
@@ -168,6 +186,11 @@ struct AccountFaction
     int32_t TutorialPhaseStep = 0;
     Torka::LendLeaseInfo LendLeaseInfo;
     Torka::AceInfo AceInfo;
+
+    // The entry of the first shared unit faction that has the card, else this faction's own entry
+    // (Empty when absent or for an empty id).
+    CardInvenInfo GetCardInvenInfo(std::string_view cardId,
+                                   std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const;
 
     OSTREL_RECORD(
         AccountFaction,

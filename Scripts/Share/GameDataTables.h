@@ -54,6 +54,15 @@ struct CardMaxLevelData
     OSTREL_RECORD(CardMaxLevelData, (rarity)(getLimit)(overToGold))
 };
 
+// Per rarity: the level of a newly obtained card.
+struct CardStartLevelData
+{
+    CardRarity rarity = CardRarity::none;
+    int32_t level = 0;
+
+    OSTREL_RECORD(CardStartLevelData, (rarity)(level))
+};
+
 // One unlock rule keyed by a condition text and a number joined by '_' (commanders, "activeSlot").
 struct CmdrOpenData
 {

@@ -141,6 +141,7 @@ struct TorkaGameData
     DataTable<Torka::CardLevelData> CardLevelData;
     tsl::ordered_map<Faction, std::shared_ptr<Torka::DefaultCardSetData>> DefaultCardSetData;
     tsl::ordered_map<CardRarity, std::shared_ptr<Torka::CardMaxLevelData>> CardMaxLevelData;
+    tsl::ordered_map<CardRarity, std::shared_ptr<Torka::CardStartLevelData>> CardStartLevelData;
     DataTable<Torka::CmdrOpenData> CmdrOpenData;
     DataTable<Torka::ContentsOpenData> ContentsOpenData;
     tsl::ordered_map<Faction, std::shared_ptr<Torka::SharedUnitFactionData>> SharedUnitFactionData;

@@ -48,7 +48,7 @@ TEST(CmdDataWriter, CommandsReadBackAsWritten)
         cmd.Dir = fixangle::FromValue(c.dir);
         std::vector<uint8_t> bytes(16);
         LBufferStream out(bytes);
-        CmdDataWriter::WriteCmdData(out, cmd);
+        LBufferStreamExt::WriteCmdData(out, cmd);
         const int32_t written = out.Pos();
         LBufferStream in(bytes);
         EXPECT_EQ(LBufferStreamExt::ReadCmdData(in, 8 * 100 + 5), cmd) << "item " << c.item;
@@ -61,7 +61,7 @@ TEST(CmdDataWriter, PositionsGoToTheNearestByteAndClampToTheField)
     const DVector2 wanted(fixfloat::FromFloat(-7.0f), fixfloat::FromFloat(6.0f));
     std::vector<uint8_t> bytes(2);
     LBufferStream out(bytes);
-    CmdDataWriter::WritePos(out, wanted);
+    LBufferStreamExt::WritePos(out, wanted);
     LBufferStream in(bytes);
     const DVector2 got = LBufferStreamExt::ReadPos(in);
     // One byte step is 26/255 across and 48/255 along the field.
@@ -70,7 +70,7 @@ TEST(CmdDataWriter, PositionsGoToTheNearestByteAndClampToTheField)
 
     std::vector<uint8_t> far(2);
     LBufferStream farOut(far);
-    CmdDataWriter::WritePos(farOut, DVector2(fixfloat::FromFloat(-100.0f), fixfloat::FromFloat(100.0f)));
+    LBufferStreamExt::WritePos(farOut, DVector2(fixfloat::FromFloat(-100.0f), fixfloat::FromFloat(100.0f)));
     EXPECT_EQ(far, (std::vector<uint8_t>{0, 255}));
 }
 

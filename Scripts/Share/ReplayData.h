@@ -1,0 +1,57 @@
+// A replay: the blob the game server records for a finished battle (a header, the result block, the
+// match information, the frame tag and the relayed frame records), as PacketStream reads it.
+#pragma once
+
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/MatchInfoData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Torka {
+
+// The battle's result as the blob's 16-byte block holds it.
+struct ReplayResult
+{
+    int32_t Score1 = 0;  // blue
+    int32_t Score2 = 0;  // red
+    int32_t MatchPoint1 = 0;
+    int32_t MatchPoint2 = 0;
+    int32_t BattleFinishTime = 0;  // the replay writer puts the final tick x 100 (milliseconds)
+    int32_t ModeValue = 0;
+
+    friend bool operator==(const ReplayResult&, const ReplayResult&) = default;
+};
+
+class ReplayData
+{
+public:
+    std::vector<uint8_t> OriginalData;  // the whole blob as read
+    int32_t Version = 0;
+    MatchInfoData MatchInfo;
+    Torka::ReplayResult ReplayResult;
+    int32_t FrameStartPos = 0;  // offset of the first frame record in OriginalData; 0 without the tag
+    int64_t DataHash = 0;
+    int32_t ModeHash = 0;  // 0 before version 3
+    int32_t BMCompat = 0;
+
+    // Standard Base64 of OriginalData: the form a replay is shared in.
+    std::string ToBase64() const;
+    // Decodes Base64 and reads the blob with the battle datasheet of the game data. FormatError for text
+    // that is not Base64 or a blob that cannot be read; null for a version this client does not read;
+    // InvalidOperationError without game data.
+    static std::shared_ptr<ReplayData> FromBase64(std::string_view base64);
+    static std::shared_ptr<ReplayData> FromBase64(std::string_view base64, const BattleDatasheet& datasheet);
+
+    // This client replays it faithfully: the datasheet hash of the game data, the battle-machine
+    // compatibility version and the mode hash of its match information all match.
+    bool Playable() const;
+    // Each of those tests that fails against `datasheet`, with both values, e.g. "data hash 0x... differs
+    // from this data's 0x..."; empty when the replay is playable.
+    std::vector<std::string> PlayableFailures(const BattleDatasheet& datasheet) const;
+};
+
+}  // namespace Torka

@@ -1,0 +1,51 @@
+// The server's side of replays, for tests and tools: writes a version 3 blob (battle-machine
+// compatibility Const::BMCompatVersion, the datasheet and mode hashes, the 16-byte result block, the
+// match information of MatchInfoSerializer, the frame tag and the frame records in the order given).
+// Records are either relayed ones, kept as they are, or executed commands, turned into the record that
+// replays them at the tick they ran.
+#pragma once
+
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/CmdData.h"
+#include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/ReplayData.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Torka {
+
+class ReplayWriter
+{
+public:
+    static constexpr int32_t WriteVersion = 3;
+
+    // The match information is written at once (MatchInfoSerializer::Serialize; ArgumentError for what it
+    // cannot carry).
+    ReplayWriter(const BattleDatasheet& datasheet, const MatchInfoData& matchInfo, int64_t dataHash,
+                 int32_t modeHash);
+
+    void SetResult(const ReplayResult& result) { mResult = result; }
+
+    // Relayed frame records (u16 frame, u16 issue number, the packed command, one after the other),
+    // appended as they are.
+    void AddRecords(std::span<const uint8_t> records);
+    // A command that ran at `tick` for cmd.PlayerIndex: sent at s = tick - CommandDelayTick in frame
+    // s / TickPerFrame with issue number (s << 3) | player, which replays it at `tick`. ArgumentError naming
+    // the command when s is below 0, 0 for player 0 (issue 0 ends the records) or 8192 and above, or when a
+    // field does not fit its bits.
+    void AddExecuted(int32_t tick, const CmdData& cmd);
+
+    // The blob.
+    std::vector<uint8_t> ToBytes() const;
+
+private:
+    std::vector<uint8_t> mMatchInfo;
+    int64_t mDataHash;
+    int32_t mModeHash;
+    ReplayResult mResult;
+    std::vector<uint8_t> mRecords;
+};
+
+}  // namespace Torka

@@ -1,0 +1,256 @@
+// Replays of the project's battles: written with `torka battle --replay-out`, played again by `torka replay`
+// and in the process, they give the recorded traces; bad replays end the program with exit code 1 and a
+// clear error.
+#include "OstrelLib/TempFolder.h"
+
+#include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/PacketStream.h"
+#include "Scripts/Share/ReplayWriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Torka {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = TORKA_SOURCE_DIR;
+const fs::path kDataDir = kSourceDir / "Data";
+const fs::path kTraceDir = kSourceDir / "Tests" / "Data";
+
+std::shared_ptr<BattleDatasheet> ProjectData()
+{
+    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
+    return sheet;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The replay of a match as `torka battle --replay-out` writes it.
+std::vector<uint8_t> RecordedReplay(const char* match)
+{
+    const auto sheet = ProjectData();
+    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / match, *sheet));
+    const HeadlessResult result = battle.Run();
+    ReplayWriter writer(*sheet, battle.MatchInfo(), sheet->Hash, 0);
+    writer.SetResult(ReplayResult{result.Blue, result.Red, 0, 0, result.Ticks * 100, 0});
+    writer.AddRecords(battle.FrameRecords());
+    return writer.ToBytes();
+}
+
+std::string ReplayText(const std::vector<uint8_t>& blob, bool digests)
+{
+    const auto sheet = ProjectData();
+    const auto replay = PacketStream::ReadReplayData(blob, *sheet);
+    HeadlessBattle battle(sheet, *replay);
+    return battle.RunToText(!digests, digests);
+}
+
+// Every recorded battle replays its hash and digest traces; the demo also when its replay is written from
+// the commands as they ran.
+TEST(Replay, EveryRecordedBattleReplaysItsTraces)
+{
+    for (const char* name : {"demo", "stress", "team", "special"}) {
+        const std::vector<uint8_t> blob = RecordedReplay((std::string(name) + "_match.json").c_str());
+        EXPECT_EQ(ReplayText(blob, false), ReadText(kTraceDir / (std::string(name) + "_battle_trace.txt")))
+            << name;
+        EXPECT_EQ(ReplayText(blob, true), ReadText(kTraceDir / (std::string(name) + "_battle_digest.txt")))
+            << name;
+    }
+
+    const auto sheet = ProjectData();
+    const HeadlessMatch match = HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet);
+    ReplayWriter writer(*sheet, match.Info, sheet->Hash, 0);
+    for (const HeadlessMatch::Command& command : match.Commands)
+        writer.AddExecuted(command.Tick + Const::CommandDelayTick, command.Cmd);
+    writer.SetResult(ReplayResult{3, 0, 0, 0, 144600, 0});
+    EXPECT_EQ(ReplayText(writer.ToBytes(), false), ReadText(kTraceDir / "demo_battle_trace.txt"));
+}
+
+#ifdef TORKA_EXE
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunTorka(const std::string& args)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path errFile = temp.Path() / "stderr.txt";
+    const std::string command = std::string("'") + TORKA_EXE + "' " + args + " --data '" + kDataDir.string() +
+                                "' 2>'" + errFile.string() + "'";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadText(errFile);
+    return run;
+}
+
+std::string Quoted(const fs::path& file)
+{
+    return "'" + file.string() + "'";
+}
+
+// The demo and the stress battle through the program: written by `torka battle --replay-out`, played by
+// `torka replay --hashes` as a blob and as Base64 text, they print the recorded traces.
+TEST(ReplayProgram, DemoAndStressRoundTripGiveTheRecordedTraces)
+{
+    OstrelTest::TempFolder temp;
+    for (const char* name : {"demo", "stress"}) {
+        const fs::path blob = temp.Path() / (std::string(name) + ".replay");
+        const fs::path trace = kTraceDir / (std::string(name) + "_battle_trace.txt");
+        const ProgramRun battle =
+            RunTorka("battle --match " + Quoted(kDataDir / (std::string(name) + "_match.json")) +
+                     " --replay-out " + Quoted(blob));
+        ASSERT_EQ(battle.exitCode, 0) << battle.err;
+        const ProgramRun replay = RunTorka("replay " + Quoted(blob) + " --hashes --expect " + Quoted(trace));
+        EXPECT_EQ(replay.exitCode, 0) << replay.err;
+        EXPECT_EQ(replay.err, "");
+        EXPECT_EQ(replay.out, ReadText(trace)) << name;
+
+        const auto data = PacketStream::ReadReplayData(
+            std::vector<uint8_t>(
+                std::istreambuf_iterator<char>(*std::make_unique<std::ifstream>(blob, std::ios::binary)),
+                std::istreambuf_iterator<char>()),
+            *ProjectData());
+        ASSERT_TRUE(data);
+        const fs::path text = temp.Path() / (std::string(name) + ".txt");
+        std::ofstream(text) << data->ToBase64() << "\n";
+        EXPECT_EQ(RunTorka("replay " + Quoted(text) + " --hashes").out, ReadText(trace)) << name;
+    }
+}
+
+// Bad replays, one table: exit code 1, an error naming what is wrong, nothing printed on standard output.
+TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
+{
+    OstrelTest::TempFolder temp;
+    const std::vector<uint8_t> demo = RecordedReplay("demo_match.json");
+    const auto cut = [&demo](std::size_t size) {
+        return std::vector<uint8_t>(demo.begin(), demo.begin() + size);
+    };
+    const auto with = [&demo](std::size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> changed = demo;
+        std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
+        return changed;
+    };
+    // The demo's match information starts at 30: the player count at 43, player 0's deck at 66 (its first
+    // card index at 68, that card's level at 70).
+    const std::string text = "this is no replay!";
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"cut in the header", cut(5), "DataHash at byte 2: cut off: 8 bytes needed, 3 left"},
+        {"cut in the result block", cut(20), "result block at byte 14: cut off: 16 bytes needed, 6 left"},
+        {"cut in a deck", cut(69), "Players[0].DeckData.Cards[0] at byte 68: cut off"},
+        {"cut in a frame record", cut(demo.size() - 2), "frame record "},
+        {"200 players", with(43, {200}), "player count at byte 43: 200 players, not 2 to 4"},
+        {"index 999", with(68, {0xE7, 0x03}),
+         "Players[0].DeckData.Cards[0] at byte 68: index 999 names no card"},
+        {"level 0", with(70, {0}), "Players[0].DeckData.CardLevels[0] at byte 70: level 0 is outside 1..15"},
+        {"level 16", with(70, {16}),
+         "Players[0].DeckData.CardLevels[0] at byte 70: level 16 is outside 1..15"},
+        {"version 4", with(0, {4}), "replay version 4 is not one this program reads (1 to 3)"},
+        {"not Base64", std::vector<uint8_t>(text.begin(), text.end()), "Base64"},
+        {"empty", {}, "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = temp.Path() / "bad.replay";
+        WriteBytes(file, c.bytes);
+        const ProgramRun run = RunTorka("replay " + Quoted(file) + " --hashes");
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+    const ProgramRun missing = RunTorka("replay " + Quoted(temp.Path() / "none.replay"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("none.replay: no such file"), std::string::npos) << missing.err;
+}
+
+TEST(ReplayProgram, NotPlayableReplaysNameEachTestUnlessForced)
+{
+    OstrelTest::TempFolder temp;
+    std::vector<uint8_t> blob = RecordedReplay("demo_match.json");
+    blob[1] = 44;     // BMCompat
+    blob[2] ^= 0x01;  // the lowest byte of the data hash
+    const fs::path file = temp.Path() / "other.replay";
+    WriteBytes(file, blob);
+    const uint64_t hash = static_cast<uint64_t>(ProjectData()->Hash);
+    const ProgramRun refused = RunTorka("replay " + Quoted(file) + " --hashes");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find(
+                  fmt::format("data hash 0x{:016x} differs from this data's 0x{:016x}", hash ^ 1, hash)),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("battle machine compatibility 44 differs from this program's 45"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    const ProgramRun forced = RunTorka("replay " + Quoted(file) + " --hashes --force");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(forced.out, ReadText(kTraceDir / "demo_battle_trace.txt"));
+}
+
+TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
+{
+    OstrelTest::TempFolder temp;
+    std::vector<uint8_t> blob = RecordedReplay("demo_match.json");
+    const fs::path file = temp.Path() / "demo.replay";
+    WriteBytes(file, blob);
+    const ProgramRun trace = RunTorka("replay " + Quoted(file) + " --hashes --expect " +
+                                      Quoted(kTraceDir / "stress_battle_trace.txt"));
+    EXPECT_EQ(trace.exitCode, 2);
+    EXPECT_NE(trace.err.find("stress_battle_trace.txt first at tick 30 (line 3)"), std::string::npos)
+        << trace.err;
+
+    blob[15] = 2;  // the red score of the result block
+    WriteBytes(file, blob);
+    const ProgramRun scores = RunTorka("replay " + Quoted(file));
+    EXPECT_EQ(scores.exitCode, 2);
+    EXPECT_NE(scores.err.find("the scores blue=3 red=0 differ from the result block's blue=3 red=2"),
+              std::string::npos)
+        << scores.err;
+    EXPECT_EQ(scores.out, "result: blue=3 red=0 winner=blue ticks=1446\n");
+
+    // Without the tag the blob is played without commands, with a warning.
+    const auto data = PacketStream::ReadReplayData(blob, *ProjectData());
+    WriteBytes(file, std::vector<uint8_t>(blob.begin(), blob.begin() + data->FrameStartPos - 1));
+    const ProgramRun bare = RunTorka("replay " + Quoted(file));
+    EXPECT_NE(bare.err.find("has no frame tag after its match information: it carries no commands"),
+              std::string::npos)
+        << bare.err;
+    EXPECT_EQ(bare.exitCode, 2) << bare.err;  // nobody plays a card: not the recorded result
+}
+#endif
+
+}  // namespace
+}  // namespace Torka
