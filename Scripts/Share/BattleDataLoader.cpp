@@ -400,6 +400,8 @@ void CheckKindReferences(TableChecker& c, const EffectData& effect)
     case EffectType::changePrimaryWeapon:
     case EffectType::changeWeapon:
     case EffectType::coolTimeWeapon:
+        if (effect.value2.empty())
+            c.Fail("value2", "the kind names the weapon it uses");
         eachValue2([&](const std::string& field, const std::string& id) {
             if (id.empty())
                 c.Fail(field, "the kind names the weapon it uses");
