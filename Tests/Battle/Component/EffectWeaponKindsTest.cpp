@@ -3,6 +3,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectWeaponKinds.h"
+#include "Scripts/Battle/Component/TimeAction.h"
 #include "Scripts/Battle/Const.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,41 @@ TEST_F(WeaponKindTest, CoolTimeWeaponMountsItsRoundAtOnceAndAgainAfterItsCoolTim
     EXPECT_EQ(atk->WeaponData()->id, "W_Rifle");
     TickEffects(tank);
     EXPECT_EQ(atk->WeaponData()->id, "W_Special");
+}
+
+// A crew wiped out while the main slot targets it: every scavenger of the squad takes its weapon in 2 s
+// (a step of tag 123, steering as heavy meanwhile) and carries value3's effect; the effects end.
+TEST_F(WeaponKindTest, CaptureWeaponTakesTheWeaponOfAWipedOutCrew)
+{
+    sheet->WeaponData.at("W_Special")->weaponKind = WeaponKind::Rifle;
+    auto crewUnit = MakeUnit("US_Crew", UnitType::infantry, 50);
+    crewUnit->weapon = "W_Special";
+    sheet->UnitData[crewUnit->id] = crewUnit;
+    ActorComp* scavengers = Spawn("US_Squad", 0, At(0, -10), 2);
+    ActorComp* crew = Spawn("US_Crew", 1, At(0, -8));
+    const std::string busy = Effect({.type = EffectType::noop, .duration = 5});
+    const std::string capture = Effect({.type = EffectType::captureWeapon, .value3 = busy});
+    for (ActorComp* member : scavengers->Party()->Members())
+        member->EffectComp()->AddEffect(capture, EffectParam());
+    scavengers->Get<AttackComp>()->mTarget = crew;
+    TickEffects(scavengers);
+    EXPECT_TRUE(Has(scavengers, capture)) << "the crew still stands";
+
+    ActorCompAccess::HP(*crew) = 0;
+    Settle();  // the field removes the dead crew
+    scavengers->Get<AttackComp>()->mTarget = crew;
+    TickEffects(scavengers);
+    for (ActorComp* member : scavengers->Party()->Members()) {
+        EXPECT_TRUE(Has(member, busy));
+        ASSERT_EQ(member->TimeAction().Count(), 1);
+        EXPECT_EQ(member->TimeAction().At(0).Tag(), 123);
+        EXPECT_EQ(member->Weight(), SteerWeight::heavy);
+    }
+    TickEffects(scavengers);
+    EXPECT_FALSE(Has(scavengers, capture)) << "stopped: it expires at its next countdown";
+    for (int32_t step = 0; step < 21; ++step)
+        scavengers->TimeAction().Tick();
+    EXPECT_EQ(scavengers->Get<AttackComp>()->WeaponData()->id, "W_Special");
 }
 
 TEST_F(WeaponKindTest, CoolResetRefillsTheMainSlot)
