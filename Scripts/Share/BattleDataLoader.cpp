@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LUtil.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
@@ -433,6 +434,59 @@ void CheckKindEffectIds(TableChecker& c, const EffectData& effect)
     }
 }
 
+// The weapons, cards and entrance kinds that the weapon and card kinds name, and the overheat limit.
+void CheckKindReferences(TableChecker& c, const EffectData& effect)
+{
+    const BattleDatasheet& s = c.Sheet();
+    const auto eachValue2 = [&](const auto& check) {
+        for (std::size_t i = 0; i < effect.value2.size(); ++i)
+            check(fmt::format("value2[{}]", i), effect.value2[i] ? *effect.value2[i] : std::string());
+    };
+    switch (effect.type) {
+    case EffectType::useWeapon:
+    case EffectType::deathBlow:
+    case EffectType::changePrimaryWeapon:
+    case EffectType::changeWeapon:
+    case EffectType::coolTimeWeapon:
+        if (effect.value2.empty())
+            c.Fail("value2", "the kind names the weapon it uses");
+        eachValue2([&](const std::string& field, const std::string& id) {
+            if (id.empty())
+                c.Fail(field, "the kind names the weapon it uses");
+            c.Id(field, id, s.WeaponData, "WeaponData");
+        });
+        break;
+    case EffectType::captureWeapon:
+        eachValue2([&](const std::string& field, const std::string& ids) {
+            c.IdList(field, ids, s.WeaponData, "WeaponData");
+        });
+        break;
+    case EffectType::spawnCard:
+        eachValue2([&](const std::string& field, const std::string& ids) {
+            c.IdList(field, ids, s.CardData, "CardData");
+        });
+        // Read as written (case-sensitive): a name of no member would spawn at no entrance.
+        for (const std::string& name : OstrelLib::LExtenstion::ParseCSV(effect.value3))
+            if (!OstrelLib::LEnum<MapItemType>::FromName(name))
+                c.Fail("value3", fmt::format("{} of {} names no member of MapItemType", Quoted(name),
+                                             Quoted(effect.value3)));
+        break;
+    case EffectType::overHeat: {
+        if (effect.value2.empty())
+            c.Fail("value2", "an overHeat effect needs its maximum heat above 0");
+        eachValue2([&](const std::string& field, const std::string& text) {
+            const std::string maxHeat = OstrelLib::LExtenstion::SplitWord4(text, ',', true).Item1;
+            const float heat = OstrelLib::LUtil::ParseFloat(maxHeat, 0.0f);
+            if (!(heat > 0.0f))
+                c.Fail(field, fmt::format("the maximum heat of {} is not above 0", Quoted(text)));
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void CheckEffect(TableChecker& c, const EffectData& effect)
 {
     const BattleDatasheet& s = c.Sheet();
@@ -445,6 +499,7 @@ void CheckEffect(TableChecker& c, const EffectData& effect)
     if (effect.type == EffectType::demolition && effect.value.empty())
         c.Fail("value", "a demolition effect needs a chance above 0 for some level");
     CheckKindEffectIds(c, effect);
+    CheckKindReferences(c, effect);
     c.Id("chainEffect", effect.chainEffect, s.EffectData, "EffectData");
     if (!EffectInst::HasKind(effect.type))
         c.Fail("type", fmt::format("{} has no effect kind",

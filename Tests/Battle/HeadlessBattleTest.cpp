@@ -411,8 +411,9 @@ std::string ReadText(const fs::path& file)
 
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
 // the collision pass and the target queries hard, a two-against-two one on both lanes, and the special one
-// of carried units, cloaks and conditional effects: the state hash trace, and the full-state digest trace
-// that also sees positions, headings, targets and random draws. A change that alters a battle on purpose
+// of carried units, cloaks and conditional effects, and the weapons one of dogs, weapon kinds and
+// spreading effects: the state hash trace, and the full-state digest trace that also sees positions,
+// headings, targets and random draws. A change that alters a battle on purpose
 // records its traces again:
 //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
 //   ./build/torka battle --digest > Tests/Data/demo_battle_digest.txt
@@ -424,6 +425,8 @@ std::string ReadText(const fs::path& file)
 //   ./build/torka battle --match Data/special_match.json --digest > Tests/Data/special_battle_digest.txt
 //   ./build/torka battle --match Data/commander_match.json --hashes > Tests/Data/commander_battle_trace.txt
 //   ./build/torka battle --match Data/commander_match.json --digest > Tests/Data/commander_battle_digest.txt
+//   ./build/torka battle --match Data/weapons_match.json --hashes > Tests/Data/weapons_battle_trace.txt
+//   ./build/torka battle --match Data/weapons_match.json --digest > Tests/Data/weapons_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -437,6 +440,7 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"team_match.json", "team_battle_trace.txt", "team_battle_digest.txt"},
         {"special_match.json", "special_battle_trace.txt", "special_battle_digest.txt"},
         {"commander_match.json", "commander_battle_trace.txt", "commander_battle_digest.txt"},
+        {"weapons_match.json", "weapons_battle_trace.txt", "weapons_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
@@ -551,6 +555,22 @@ TEST(HeadlessBattle, TheProgramPrintsTheSameTraceInEveryProcess)
     EXPECT_EQ(status, 0) << specialTrace;
     EXPECT_EQ(RunProgram(special, status), specialTrace);
     EXPECT_EQ(specialTrace, MatchText("special_match.json"));
+}
+
+// The weapons battle prints one trace in every process, and its log shows no failed tick.
+TEST(HeadlessBattle, TheProgramPlaysTheWeaponsBattleAlikeInEveryProcess)
+{
+    int status = -1;
+    const std::string weapons = "battle --hashes " + kDataOption + " --match Data/weapons_match.json";
+    const std::string trace = RunProgram(weapons, status);
+    EXPECT_EQ(status, 0) << trace;
+    EXPECT_EQ(RunProgram(weapons, status), trace);
+    EXPECT_EQ(trace, MatchText("weapons_match.json"));
+    const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/weapons_match.json --log");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("===[ Normal Log ]==="), std::string::npos);
+    EXPECT_EQ(run.out.find("Exception"), std::string::npos);
 }
 
 // The battle log after the result line shows the units that the truck and the assault squad set down, and

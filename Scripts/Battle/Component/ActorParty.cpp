@@ -455,6 +455,15 @@ void ActorParty::CanSeeFarBlockers()
     }
 }
 
+void ActorParty::AddEffect(const std::string& effectId, const EffectParam& param)
+{
+    // An attached effect may act on the squad at once; the members of this moment each get it.
+    const std::vector<ActorComp*> members(Members().begin(), Members().end());
+    for (ActorComp* member : members)
+        if (member->EffectComp())
+            member->EffectComp()->AddEffect(effectId, param);
+}
+
 BattleTeam ActorParty::Team() const
 {
     return mSpawnData->Player->Team();

@@ -22,6 +22,7 @@ namespace Torka {
 
 class ActorComp;
 class SpawnData;
+struct EffectParam;
 class SquadWeapon;
 
 class ActorParty
@@ -191,6 +192,8 @@ public:
     OstrelLib::DVector2 GetPathFindingPivot(ActorComp* actor) const;
     // Sets the can-see-far-blockers flag in every live member's path-finding context.
     void CanSeeFarBlockers();
+    // Attaches the effect to every live member in member order, each with its own copy of the param.
+    void AddEffect(const std::string& effectId, const EffectParam& param);
     bool MembersWithinRange(OstrelLib::fixfloat range) const { return mBoundingRadius < range; }
     void SetRenderData(void* renderData) { mRenderData = renderData; }
 

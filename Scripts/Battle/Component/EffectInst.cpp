@@ -7,7 +7,9 @@
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
+#include "Scripts/Battle/Component/EffectSpreadKinds.h"
 #include "Scripts/Battle/Component/EffectStatKinds.h"
+#include "Scripts/Battle/Component/EffectWeaponKinds.h"
 #include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
@@ -137,6 +139,23 @@ constexpr KindEntry kKinds[] = {
     {EffectType::trainingSpeed, &Make<Effect_trainingSpeed>},
     {EffectType::ignoreWeaponTarget, &Make<Effect_ignoreWeaponTarget>},
     {EffectType::holdRotateTurret, &Make<Effect_holdRotateTurret>},
+    {EffectType::applyEffect, &Make<Effect_applyEffect>},
+    {EffectType::assignEffect, &Make<Effect_assignEffect>},
+    {EffectType::clearEffect, &Make<Effect_clearEffect>},
+    {EffectType::atkTogether, &Make<Effect_atkTogether>},
+    {EffectType::redirectTarget, &Make<Effect_redirectTarget>},
+    {EffectType::provocation, &Make<Effect_provocation>},
+    {EffectType::spawnCard, &Make<Effect_spawnCard>},
+    {EffectType::useWeapon, &Make<Effect_useWeapon>},
+    {EffectType::deathBlow, &Make<Effect_deathBlow>},
+    {EffectType::coolReset, &Make<Effect_coolReset>},
+    {EffectType::changePrimaryWeapon, &Make<Effect_changePrimaryWeapon>},
+    {EffectType::changeWeapon, &Make<Effect_changeWeapon>},
+    {EffectType::captureWeapon, &Make<Effect_captureWeapon>},
+    {EffectType::weaponUsageLimit, &Make<Effect_weaponUsageLimit>},
+    {EffectType::overHeat, &Make<Effect_overHeat>},
+    {EffectType::coolTimeWeapon, &Make<Effect_coolTimeWeapon>},
+    {EffectType::delayedDamage, &Make<Effect_delayedDamage>},
 };
 
 constexpr std::size_t kTypeCount = 77;  // EffectType values 0 to 76
