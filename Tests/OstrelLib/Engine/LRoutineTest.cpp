@@ -104,7 +104,11 @@ TEST_P(PostCallTiming, FiresAfterTheFramesAsked)
 
 INSTANTIATE_TEST_SUITE_P(Frames, PostCallTiming,
                          ::testing::Values(PostCallCase{0, 1}, PostCallCase{1, 1}, PostCallCase{-5, 1},
-                                           PostCallCase{3, 3}));
+                                           PostCallCase{3, 3}),
+                         [](const auto& info) {
+                             const int32_t n = info.param.postTick;
+                             return (n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n)) + "Frames";
+                         });
 
 TEST_F(RoutineTiming, PostCallWithoutACountIsTheNextFrame)
 {
