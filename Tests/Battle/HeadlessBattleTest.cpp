@@ -329,7 +329,8 @@ std::string ReadText(const fs::path& file)
 
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
 // the collision pass and the target queries hard, a two-against-two one on both lanes, and the special one
-// of carried units, cloaks and conditional effects: the state hash trace, and the full-state digest trace
+// of carried units, cloaks and conditional effects, and the support one of camps, flags, rebuilders,
+// retreats and aces: the state hash trace, and the full-state digest trace
 // that also sees positions, headings, targets and random draws. A change that alters a battle on purpose
 // records its traces again:
 //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
@@ -340,6 +341,8 @@ std::string ReadText(const fs::path& file)
 //   ./build/torka battle --match Data/team_match.json --digest > Tests/Data/team_battle_digest.txt
 //   ./build/torka battle --match Data/special_match.json --hashes > Tests/Data/special_battle_trace.txt
 //   ./build/torka battle --match Data/special_match.json --digest > Tests/Data/special_battle_digest.txt
+//   ./build/torka battle --match Data/support_match.json --hashes > Tests/Data/support_battle_trace.txt
+//   ./build/torka battle --match Data/support_match.json --digest > Tests/Data/support_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -352,6 +355,7 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"stress_match.json", "stress_battle_trace.txt", "stress_battle_digest.txt"},
         {"team_match.json", "team_battle_trace.txt", "team_battle_digest.txt"},
         {"special_match.json", "special_battle_trace.txt", "special_battle_digest.txt"},
+        {"support_match.json", "support_battle_trace.txt", "support_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
