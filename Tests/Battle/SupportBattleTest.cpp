@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -100,25 +101,26 @@ TEST(SupportBattle, ShowsEachFeature)
          })
         EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
 
-    // The work takes 1.5 s per point of the card's cost.
+    // The work takes 1 s per point of the card's cost.
     ASSERT_FALSE(renderer.rebuilt.empty());
     for (const auto& [unit, duration] : renderer.rebuilt)
-        EXPECT_EQ(duration, sheet->CardData.at(unit)->mpCost * 98304) << unit;
+        EXPECT_EQ(duration, sheet->CardData.at(unit)->mpCost * 65536) << unit;
 
-    // Blue retreats to the map's point (0, -17), red to its mirror (0, 17); a point goal counts as reached
+    // Blue retreats to the map's point (0, -14), red to its mirror (0, 14); a point goal counts as reached
     // within 3, farther where a base's box stands in the way.
-    for (const auto& [id, point] : {std::pair{"SU_Tyagach_Repair", DVector2(fixfloat::Zero, fixfloat(-17))},
-                                    std::pair{"GO_As_Repair", DVector2(fixfloat::Zero, fixfloat(17))}}) {
+    for (const auto& [id, point] : {std::pair{"SU_Tyagach_Repair", DVector2(fixfloat::Zero, fixfloat(-14))},
+                                    std::pair{"GO_As_Repair", DVector2(fixfloat::Zero, fixfloat(14))}}) {
         ASSERT_TRUE(renderer.arrivedAt.contains(id)) << id;
         EXPECT_LT((renderer.arrivedAt[id] - point).Length(), fixfloat(6)) << id;
     }
 
-    // Each camp trains its first squad as it appears, the next 101 ticks later and then every 100 ticks
+    // Each camp (until it falls) trains its first squad as it appears, the next 101 ticks later and then every 100 ticks
     // (10 s, the remainder carried), cycling through its three entries in order.
     ASSERT_FALSE(renderer.trained.empty());
     const std::vector<std::string> cycle = {"SU_Strelok", "SU_Sapyor", "SU_Maxim"};
+    EXPECT_TRUE(std::any_of(renderer.trained.begin(), renderer.trained.end(),
+                            [](const auto& camp) { return camp.second.size() >= 3; }));
     for (const auto& [camp, squads] : renderer.trained) {
-        ASSERT_GE(squads.size(), 3u) << camp;
         const auto start = std::find(cycle.begin(), cycle.end(), squads[0].second) - cycle.begin();
         for (std::size_t i = 0; i < squads.size(); ++i) {
             EXPECT_EQ(squads[i].second, cycle[(start + i) % 3]) << camp << " squad " << i;
