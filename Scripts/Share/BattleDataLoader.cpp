@@ -386,7 +386,8 @@ void CheckKindEffectIds(TableChecker& c, const EffectData& effect)
         for (std::size_t i = 0; i < effect.value2.size(); ++i)
             if (effect.value2[i])
                 c.Id(fmt::format("value2[{}]", i),
-                     OstrelLib::LExtenstion::SplitWord3(*effect.value2[i], '|', true).Item3, effects, "EffectData");
+                     OstrelLib::LExtenstion::SplitWord3(*effect.value2[i], '|', true).Item3, effects,
+                     "EffectData");
         c.Id("value3", effect.value3, effects, "EffectData");
         break;
     case EffectType::vordalAce:

@@ -489,6 +489,16 @@ TEST(HeadlessBattle, TheProgramLogsTheCarriedUnitsOfTheSpecialBattle)
 
 // Player 0 plays each card of its deck by id at tick 1: the four cards that are not in the hand then are
 // skipped.
+// The support battle plays through with its log and no tick fails.
+TEST(HeadlessBattle, TheProgramPlaysTheSupportBattleWithoutException)
+{
+    const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/support_match.json --log");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("result: ", 0), 0u);
+    EXPECT_EQ(run.out.find("Exception"), std::string::npos);
+    EXPECT_NE(run.out.find("Effect attached : SU_Rebuilt"), std::string::npos);
+}
+
 TEST(HeadlessBattle, TheProgramShowsSkippedCommandsAndFailsUnlessToldToKeepGoing)
 {
     std::string text = ReadText(kDataDir / "demo_match.json");

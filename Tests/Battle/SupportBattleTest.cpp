@@ -90,11 +90,9 @@ TEST(SupportBattle, ShowsEachFeature)
         return all;
     };
     for (const char* event : {
-             "Attach SU_Assemble SU_Znamya",            // the flag's call sends the wounded to its points
-             "Attach SU_Wreck_Coma SU_Sapyor",          // the engineers keep the vehicles from dying
-             "Attach P_Rebuild_Start SU_Sapyor",
-             "Rebuild by SU_Sapyor",
-             "RebuildDone by SU_Sapyor",
+             "Attach SU_Assemble SU_Znamya",    // the flag's call sends the wounded to its points
+             "Attach SU_Wreck_Coma SU_Sapyor",  // the engineers keep the vehicles from dying
+             "Attach P_Rebuild_Start SU_Sapyor", "Rebuild by SU_Sapyor", "RebuildDone by SU_Sapyor",
              "Attach SU_Rebuilt -",
              "Attach SU_Tyagach_Repair -",  // the tractor reached the retreat point
              "Attach GO_As_Repair -",       // so did the ace, left alone
@@ -114,8 +112,8 @@ TEST(SupportBattle, ShowsEachFeature)
         EXPECT_LT((renderer.arrivedAt[id] - point).Length(), fixfloat(6)) << id;
     }
 
-    // Each camp (until it falls) trains its first squad as it appears, the next 101 ticks later and then every 100 ticks
-    // (10 s, the remainder carried), cycling through its three entries in order.
+    // Each camp (until it falls) trains its first squad as it appears, the next 101 ticks later and then
+    // every 100 ticks (10 s, the remainder carried), cycling through its three entries in order.
     ASSERT_FALSE(renderer.trained.empty());
     const std::vector<std::string> cycle = {"SU_Strelok", "SU_Sapyor", "SU_Maxim"};
     EXPECT_TRUE(std::any_of(renderer.trained.begin(), renderer.trained.end(),
@@ -125,7 +123,8 @@ TEST(SupportBattle, ShowsEachFeature)
         for (std::size_t i = 0; i < squads.size(); ++i) {
             EXPECT_EQ(squads[i].second, cycle[(start + i) % 3]) << camp << " squad " << i;
             if (i > 0) {
-                EXPECT_EQ(squads[i].first - squads[i - 1].first, i == 1 ? 101 : 100) << camp << " squad " << i;
+                EXPECT_EQ(squads[i].first - squads[i - 1].first, i == 1 ? 101 : 100)
+                    << camp << " squad " << i;
             }
         }
     }

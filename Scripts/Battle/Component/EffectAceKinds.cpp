@@ -195,8 +195,8 @@ void Effect_vordalAce2::Tick()
                 if (mActor->Party())
                     mActor->Party()->CancelSpawn();
                 if (move)
-                    move->AssaultTo(MovingPos::Make(pick, MovingPos::Flags::Move), std::string(), RetreatMaxDuration,
-                                    std::string(), false, false);
+                    move->AssaultTo(MovingPos::Make(pick, MovingPos::Flags::Move), std::string(),
+                                    RetreatMaxDuration, std::string(), false, false);
             }
         }
         mIsTogether = true;

@@ -161,7 +161,8 @@ ActorComp* Effect_patrol::FindPlayerActor() const
     BattleMachine& bm = mActor->BM();
     BattleMachine::ActorList actors = bm.AcquireActorList();
     bm.Field().QueryAllActors(actors);
-    const auto found = std::find_if(actors.begin(), actors.end(), [](const ActorComp* a) { return a->IsDozadiRid(); });
+    const auto found =
+        std::find_if(actors.begin(), actors.end(), [](const ActorComp* a) { return a->IsDozadiRid(); });
     ActorComp* ace = found != actors.end() ? *found : nullptr;
     bm.ReleaseActorList(std::move(actors));
     return ace;

@@ -34,7 +34,8 @@ void Effect_rebuild::Apply()
         return;
     BattleMachine& bm = mActor->BM();
     BattleMachine::ActorList actors = bm.AcquireActorList();
-    bm.Field().QueryActorsAtPos(mActor->PlayerFilter(), Data().target, mActor->Pos(), mQueryRange, true, actors);
+    bm.Field().QueryActorsAtPos(mActor->PlayerFilter(), Data().target, mActor->Pos(), mQueryRange, true,
+                                actors);
     const EffectParam param(mActor, mActor->Pos(), nullptr, fixfloat::Zero);
     for (ActorComp* friendly : actors)
         if (friendly->EffectComp())
@@ -81,7 +82,8 @@ void Effect_rebuild::Tick()
     const WeaponData* weapon = attack ? attack->WeaponData() : nullptr;
     if (!weapon)
         return;
-    const fixfloat reach = fixfloat::FromFloat(weapon->atkRangeMax + weapon->extraAtkRange) + mActor->HitRadius();
+    const fixfloat reach =
+        fixfloat::FromFloat(weapon->atkRangeMax + weapon->extraAtkRange) + mActor->HitRadius();
     const DVector2 d = mTarget->Pos() - mActor->Pos();
     if (!(reach * reach > d.LengthSq()) || !d.Angle().IsSame(mActor->Dir(), FacingTolerance))
         return;
@@ -96,7 +98,8 @@ void Effect_rebuild::Tick()
         target->EffectComp()->AddEffect(mStartEffect, param);
     }
     mActor->BM().Renderer()->OnActorRebuild(target, mActor, time);
-    mActor->TimeAction().Add(time, {}, [this, target, comaEffect] { FinishRebuilding(target, comaEffect); }, 0);
+    mActor->TimeAction().Add(
+        time, {}, [this, target, comaEffect] { FinishRebuilding(target, comaEffect); }, 0);
 }
 
 void Effect_rebuild::FinishRebuilding(ActorComp* target, const std::string& comaEffect)

@@ -5,8 +5,8 @@
 //
 // Goal priority (GetTargetPos): move logic, drive-out, assembly, assault, rebuild target, own attack
 // target, squad attack target, view target (units preferring it), deploy marking, squad leader's target;
-// then every third tick a seen enemy, patrol, the enemy base, a healer's or supplier's retreat, or Stop. Between those fallback
-// ticks the goal is Empty and the steering keeps its previous destination.
+// then every third tick a seen enemy, patrol, the enemy base, a healer's or supplier's retreat, or Stop.
+// Between those fallback ticks the goal is Empty and the steering keeps its previous destination.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"

@@ -27,8 +27,8 @@ void TrainingCampComp::Tick(float /*deltaTime*/)
     if (mActor->IsBusy())
         return;
     PointCooltime& cool = *mTrainingCool;
-    const fixfloat period =
-        mActor->EffectComp() ? mActor->EffectComp()->GetTrainingSpeed(cool.OrgDuration()) : cool.OrgDuration();
+    const fixfloat period = mActor->EffectComp() ? mActor->EffectComp()->GetTrainingSpeed(cool.OrgDuration())
+                                                 : cool.OrgDuration();
     trainingSpeed = period;
     cool.AdjustDuration(period);
     cool.Tick();

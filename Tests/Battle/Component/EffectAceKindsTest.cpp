@@ -29,15 +29,19 @@ protected:
     // counts as reached at once).
     Effect_vordalAce* Ace(ActorComp* ace)
     {
-        const std::string id = Add(ace, {.type = EffectType::vordalAce, .value2 = {"4, 2.0, 5.0"}, .value3 = arrive,
+        const std::string id = Add(ace, {.type = EffectType::vordalAce,
+                                         .value2 = {"4, 2.0, 5.0"},
+                                         .value3 = arrive,
                                          .target = UnitTypeBits::infantry});
         return dynamic_cast<Effect_vordalAce*>(ace->EffectComp()->EffectDic().at(id).get());
     }
     // Apart: half extents 3 x 3, 0 ahead; in contact: 4 x 5, 1 ahead.
     Effect_vordalAce2* Ace2(ActorComp* ace)
     {
-        const std::string id = Add(ace, {.type = EffectType::vordalAce2, .value2 = {"3, 3, 0 | 4, 5, 1 | " + hold},
-                                         .value3 = arrive, .target = UnitTypeBits::infantry});
+        const std::string id = Add(ace, {.type = EffectType::vordalAce2,
+                                         .value2 = {"3, 3, 0 | 4, 5, 1 | " + hold},
+                                         .value3 = arrive,
+                                         .target = UnitTypeBits::infantry});
         return dynamic_cast<Effect_vordalAce2*>(ace->EffectComp()->EffectDic().at(id).get());
     }
     // The ace and its watched riflemen, registered on the field's grid by one tick; the ace put back where

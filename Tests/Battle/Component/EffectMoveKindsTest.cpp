@@ -140,13 +140,15 @@ TEST_F(MoveKindTest, RetreatDrivesToTheRetreatPointOfItsTargetTeam)
 class AssembleKindTest : public SupportTest
 {
 protected:
-    std::string assemble = Effect({.type = EffectType::assemble, .value = {3}, .value2 = {"1"}, .duration = 30});
+    std::string assemble =
+        Effect({.type = EffectType::assemble, .value = {3}, .value2 = {"1"}, .duration = 30});
 
     // A gunner (range 3, above the front pivot 1) takes the rear slot, 180 degrees from blue's facing.
     static DVector2 RearSlot(const ActorComp* flag)
     {
         return flag->Pos() +
-               DVector2::AngleVector(BattleUtil::GetTeamDir(BattleTeam::blue) + fixangle::degree(180)) * fixfloat(3);
+               DVector2::AngleVector(BattleUtil::GetTeamDir(BattleTeam::blue) + fixangle::degree(180)) *
+                   fixfloat(3);
     }
 };
 

@@ -28,14 +28,18 @@ protected:
     const std::string coma = Effect({.type = EffectType::coma, .value = {8}, .value2 = {wreck}});
     const std::string fixed = Effect({.type = EffectType::noop});
     const std::string start = [this] {
-        sheet->EffectData["P_Rebuild_Start"] = MakeEffectData({.id = "P_Rebuild_Start", .type = EffectType::noop});
+        sheet->EffectData["P_Rebuild_Start"] =
+            MakeEffectData({.id = "P_Rebuild_Start", .type = EffectType::noop});
         return std::string("P_Rebuild_Start");
     }();
 
     std::string RebuildRow(float range = 5)
     {
-        return Effect({.type = EffectType::rebuild, .value = {range}, .value2 = {coma + ", " + start + ", " + fixed},
-                       .value3 = "1.5", .target = UnitTypeBits::light});
+        return Effect({.type = EffectType::rebuild,
+                       .value = {range},
+                       .value2 = {coma + ", " + start + ", " + fixed},
+                       .value3 = "1.5",
+                       .target = UnitTypeBits::light});
     }
     // The rebuilder's effect, attached (and so applied once) after a tick, so that the field's grid holds
     // the actors just set down.
@@ -123,7 +127,8 @@ TEST_F(RebuildTest, StartsOnlyWithinReachAndFacingTheTarget)
         int32_t dirOffset;
         float distance;
         bool starts;
-    } cases[] = {{899, 2, true}, {0, 3.2f, true}, {0, 3.3f, false}, {900, 2, false}, {-899, 2, true}, {-900, 2, false}};
+    } cases[] = {{899, 2, true},  {0, 3.2f, true}, {0, 3.3f, false},
+                 {900, 2, false}, {-899, 2, true}, {-900, 2, false}};
     for (const auto& c : cases) {
         ActorComp* rebuilder = SpawnAt("US_Gunner", 0, At(0, -8));
         ActorComp* jeep = SpawnAt("US_Jeep", 0, At(0, -8 + c.distance));

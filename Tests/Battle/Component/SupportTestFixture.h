@@ -87,7 +87,8 @@ protected:
     // A unit of the player (0 blue, 1 red) at pos, facing its team's way, on the field at once.
     ActorComp* SpawnAt(const char* unitId, int32_t player, OstrelLib::DVector2 pos, int32_t count = 1)
     {
-        auto spawn = std::make_shared<SpawnData>(bm->GetPlayer(player), sheet->UnitData.at(unitId).get(), 1, count);
+        auto spawn =
+            std::make_shared<SpawnData>(bm->GetPlayer(player), sheet->UnitData.at(unitId).get(), 1, count);
         spawn->SetSpawnPos(pos);
         return bm->Command().SpawnActor(spawn);
     }

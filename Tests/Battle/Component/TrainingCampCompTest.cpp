@@ -1,11 +1,11 @@
 #include "SupportTestFixture.h"
 
 #include "Scripts/Battle/BattleUtil.h"
-#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AssembleComp.h"
 #include "Scripts/Battle/Component/TimeAction.h"
 #include "Scripts/Battle/Component/TrainingCampComp.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +73,8 @@ TEST_F(TrainingCampTest, TrainsAsItAppearsThenAfter101And100TicksCyclingThroughI
     EXPECT_EQ(trained[1].first - trained[0].first, 101);
     EXPECT_EQ(trained[2].first - trained[1].first, 100);
     EXPECT_EQ(trained[3].first - trained[2].first, 100);
-    const int32_t start = static_cast<int32_t>(
-        std::find(entries.begin(), entries.end(), trained[0].second) - entries.begin());
+    const int32_t start =
+        static_cast<int32_t>(std::find(entries.begin(), entries.end(), trained[0].second) - entries.begin());
     for (std::size_t i = 0; i < trained.size(); ++i)
         EXPECT_EQ(trained[i].second, entries[(start + i) % 3]) << i;
     // The squad comes 1.0 in front of the camp, driving forward; the scouts come two at a time.
@@ -119,7 +119,9 @@ protected:
     // The flag's position plus the unit vector at the team's facing + degrees, times range.
     DVector2 Point(int32_t degrees, fixfloat range) const
     {
-        return flag->Pos() + DVector2::AngleVector(BattleUtil::GetTeamDir(flag->Team()) + fixangle::degree(degrees)) * range;
+        return flag->Pos() +
+               DVector2::AngleVector(BattleUtil::GetTeamDir(flag->Team()) + fixangle::degree(degrees)) *
+                   range;
     }
 };
 
@@ -132,14 +134,15 @@ TEST_F(AssembleTest, ShortRangePartiesTakeTheFrontSlotsLongRangeOnesTheRearAndTh
     {
         const char* unit;
         int32_t degrees;
-    } order[] = {{"US_Rifle", 0}, {"US_Gunner", 180}, {"US_Rifle", 60}, {"US_Rifle", -60},
-                 {"US_Gunner", -120}, {"US_Rifle", 120}};
+    } order[] = {{"US_Rifle", 0},   {"US_Gunner", 180},  {"US_Rifle", 60},
+                 {"US_Rifle", -60}, {"US_Gunner", -120}, {"US_Rifle", 120}};
     std::vector<ActorParty*> parties;
     for (const auto& o : order) {
         ActorParty* party = SpawnAt(o.unit, 0, At(4, -10))->Party();
         parties.push_back(party);
         const OstrelLib::LRandom::Inst before = bm->Random();
-        EXPECT_EQ(assemble->GetAssemblePos(party, range, pivot), Point(o.degrees, range)) << o.unit << o.degrees;
+        EXPECT_EQ(assemble->GetAssemblePos(party, range, pivot), Point(o.degrees, range))
+            << o.unit << o.degrees;
         EXPECT_TRUE(SameState(before, bm->Random())) << "a free slot draws nothing";
     }
     EXPECT_TRUE(assemble->Candidates().empty());
