@@ -130,5 +130,20 @@ TEST(SupportBattle, ShowsEachFeature)
     }
 }
 
+// The digest sees every position, heading, target and draw of the battle's generator: the renderer and a
+// second run change none of them.
+TEST(SupportBattle, IsTheSameWithARendererAndAgain)
+{
+    const auto sheet = ProjectData();
+    const auto digests = [&](BattleRenderer* renderer) {
+        HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "support_match.json", *sheet), renderer);
+        return battle.RunToText(false, true);
+    };
+    SupportRenderer renderer;
+    const std::string first = digests(nullptr);
+    EXPECT_EQ(digests(&renderer), first);
+    EXPECT_EQ(digests(nullptr), first);
+}
+
 }  // namespace
 }  // namespace Torka
