@@ -2,8 +2,9 @@
 // (Data/stress_match.json, the "stress" style whose MP pool starts full) in which both players pour cards
 // onto the field every half second for 30 seconds, then one card every two seconds, so that it holds
 // over 100 actors for the rest of the battle, the special battle (Data/special_match.json) of carried
-// units, cloaked snipers and effects that wait for their conditions, and the commander battle
-// (Data/commander_match.json) of strikes, skill deployments and passive skills. Counters: "actors" is the
+// units, cloaked snipers and effects that wait for their conditions, the commander battle
+// (Data/commander_match.json) of strikes, skill deployments and passive skills, and the support battle
+// (Data/support_match.json) of camps, flags, rebuilders, retreats and aces. Counters: "actors" is the
 // average number of actors on the field per tick, "minActors" the fewest on any tick after the first 30
 // seconds.
 #include <benchmark/benchmark.h>
@@ -86,5 +87,11 @@ void BM_CommanderBattle(benchmark::State& state)
     RunBattles(state, sheet, HeadlessMatch::Load(DataDir() / "commander_match.json", *sheet));
 }
 BENCHMARK(BM_CommanderBattle)->Unit(benchmark::kMillisecond);
+void BM_SupportBattle(benchmark::State& state)
+{
+    const auto sheet = ProjectData();
+    RunBattles(state, sheet, HeadlessMatch::Load(DataDir() / "support_match.json", *sheet));
+}
+BENCHMARK(BM_SupportBattle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -99,6 +99,8 @@ void BattleMachine::SetRandSeed(int32_t seed)
     // The seed widens with its sign, as the runtime's conversion of a negative integer does.
     const auto wide = static_cast<uint64_t>(static_cast<int64_t>(seed));
     mRandom.Seed(wide, wide);
+    // A stream of its own from the same seed: the words swapped in roles and mixed with a constant.
+    mPatrolRandom.Seed(~wide, wide ^ 0x9E3779B97F4A7C15ull);
     LogNormal("Random Seed : {0}", seed);
 }
 

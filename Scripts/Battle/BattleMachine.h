@@ -136,6 +136,9 @@ public:
     // The game data the machine was given; none when it was built from a datasheet alone.
     const std::shared_ptr<const TorkaGameData>& GameData() const { return mGameData; }
     OstrelLib::LRandom::Inst& Random() { return mRandom; }
+    // The patrol effects' own generator: seeded with the battle, apart from Random, whose draws it
+    // leaves as they are.
+    OstrelLib::LRandom::Inst& PatrolRandom() { return mPatrolRandom; }
     const OstrelLib::LRandom::Inst& Random() const { return mRandom; }
     BattleDebug& Debug() { return mDebug; }
     const BattleDebug& Debug() const { return mDebug; }
@@ -174,6 +177,7 @@ private:
     std::unique_ptr<BattleCommand> mCommand;
     BattleRenderer* mRenderer = nullptr;  // not owned
     OstrelLib::LRandom::Inst mRandom;
+    OstrelLib::LRandom::Inst mPatrolRandom;
     BattleDebug mDebug;
     std::unique_ptr<BattleMapDesign> mMapDesign;
     std::unique_ptr<Torka::TileGrid> mTileGrid;

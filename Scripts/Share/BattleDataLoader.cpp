@@ -181,6 +181,8 @@ void CheckUnit(TableChecker& c, const UnitData& unit)
     c.Id("weaponIdOnDeath", unit.weaponIdOnDeath, s.WeaponData, "WeaponData");
     c.SpawnExpression("spawnOnDeathUnit", unit.spawnOnDeathUnit);
     c.SpawnExpression("trainingUnit", unit.trainingUnit);
+    if (!unit.trainingUnit.empty() && !(unit.trainingSeconds > 0))
+        c.Fail("trainingSeconds", fmt::format("{} is not above 0 for a training unit", unit.trainingSeconds));
     c.SpawnExpression("spawnOnArriveUnit", unit.spawnOnArriveUnit);
     c.SpawnExpression("spawnOnEngageUnit", unit.spawnOnEngageUnit);
     c.IdList("effectIds", unit.effectIds, s.EffectData, "EffectData");
@@ -421,6 +423,24 @@ void CheckKindEffectIds(TableChecker& c, const EffectData& effect)
             for (const std::string* id : {&coma, &start, &success})
                 c.Id(fmt::format("value2[{}]", i), *id, effects, "EffectData");
         }
+        break;
+    case EffectType::retreat:
+        // The arrive effect.
+        for (std::size_t i = 0; i < effect.value2.size(); ++i)
+            if (effect.value2[i])
+                c.Id(fmt::format("value2[{}]", i), *effect.value2[i], effects, "EffectData");
+        break;
+    case EffectType::vordalAce2:
+        // The effect held while retreating, after the two rectangles.
+        for (std::size_t i = 0; i < effect.value2.size(); ++i)
+            if (effect.value2[i])
+                c.Id(fmt::format("value2[{}]", i),
+                     OstrelLib::LExtenstion::SplitWord3(*effect.value2[i], '|', true).Item3, effects,
+                     "EffectData");
+        c.Id("value3", effect.value3, effects, "EffectData");
+        break;
+    case EffectType::vordalAce:
+        c.Id("value3", effect.value3, effects, "EffectData");
         break;
     case EffectType::demolition:
     case EffectType::provocation:

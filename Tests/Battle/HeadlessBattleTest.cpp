@@ -411,9 +411,10 @@ std::string ReadText(const fs::path& file)
 
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
 // the collision pass and the target queries hard, a two-against-two one on both lanes, and the special one
-// of carried units, cloaks and conditional effects, and the weapons one of dogs, weapon kinds and
-// spreading effects: the state hash trace, and the full-state digest trace that also sees positions,
-// headings, targets and random draws. A change that alters a battle on purpose
+// of carried units, cloaks and conditional effects, the commander one of skills, the weapons one of dogs,
+// weapon kinds and spreading effects, and the support one of camps, flags, rebuilders, retreats and aces:
+// the state hash trace, and the full-state digest trace that also sees positions, headings, targets and
+// random draws. A change that alters a battle on purpose
 // records its traces again:
 //   ./build/torka battle --hashes > Tests/Data/demo_battle_trace.txt
 //   ./build/torka battle --digest > Tests/Data/demo_battle_digest.txt
@@ -427,6 +428,8 @@ std::string ReadText(const fs::path& file)
 //   ./build/torka battle --match Data/commander_match.json --digest > Tests/Data/commander_battle_digest.txt
 //   ./build/torka battle --match Data/weapons_match.json --hashes > Tests/Data/weapons_battle_trace.txt
 //   ./build/torka battle --match Data/weapons_match.json --digest > Tests/Data/weapons_battle_digest.txt
+//   ./build/torka battle --match Data/support_match.json --hashes > Tests/Data/support_battle_trace.txt
+//   ./build/torka battle --match Data/support_match.json --digest > Tests/Data/support_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -441,6 +444,7 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"special_match.json", "special_battle_trace.txt", "special_battle_digest.txt"},
         {"commander_match.json", "commander_battle_trace.txt", "commander_battle_digest.txt"},
         {"weapons_match.json", "weapons_battle_trace.txt", "weapons_battle_digest.txt"},
+        {"support_match.json", "support_battle_trace.txt", "support_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
@@ -608,6 +612,16 @@ TEST(HeadlessBattle, TheProgramLogsEverySkillOfTheCommanderBattleAsUsed)
 
 // Player 0 plays each card of its deck by id at tick 1: the four cards that are not in the hand then are
 // skipped.
+// The support battle plays through with its log and no tick fails.
+TEST(HeadlessBattle, TheProgramPlaysTheSupportBattleWithoutException)
+{
+    const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/support_match.json --log");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("result: ", 0), 0u);
+    EXPECT_EQ(run.out.find("Exception"), std::string::npos);
+    EXPECT_NE(run.out.find("Effect attached : SU_Rebuilt"), std::string::npos);
+}
+
 TEST(HeadlessBattle, TheProgramShowsSkippedCommandsAndFailsUnlessToldToKeepGoing)
 {
     std::string text = ReadText(kDataDir / "demo_match.json");

@@ -321,7 +321,8 @@ void AttackComp::CheckAtkDisable()
     ActorComp* actor = Actor();
     const bool wasDisabled = mAtkDisabled;
     EffectComp* effects = actor->EffectComp();
-    mAtkDisabled = effects && effects->GetAtkDisable(mWeapon->type);
+    // A rebuilder holds fire while it has a fallen friend to rebuild.
+    mAtkDisabled = effects && (effects->GetAtkDisable(mWeapon->type) || effects->GetRebuildTarget());
     if (!mAtkDisabled || wasDisabled || !IsMainWeapon())
         return;
     if (mPreparing)

@@ -9,6 +9,7 @@
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
+#include "Scripts/Battle/Component/EffectRebuildKind.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/Share/BattleDatasheet.h"
@@ -166,7 +167,8 @@ bool EffectComp::CloseAndDetach(EffectInst* inst)
     auto attached = mEffectDic.find(inst->Data().id);
     if (attached != mEffectDic.end() && attached->second.get() == inst) {
         const EffectCondition* cond = inst->Condition();
-        (cond && cond->HasHolderSubscription() ? mEnded : mRetired).push_back(std::move(attached.value()));
+        const bool subscribed = (cond && cond->HasHolderSubscription()) || inst->HasHolderSubscription();
+        (subscribed ? mEnded : mRetired).push_back(std::move(attached.value()));
         mEffectDic.erase(attached);
     }
     mEffects.Remove(inst->Type(), inst);
@@ -257,6 +259,22 @@ bool EffectComp::IsComa() const
 {
     const auto* coma = GetEffectInst<Effect_coma>(EffectType::coma);
     return coma && coma->IsActivated();
+}
+
+ActorComp* EffectComp::GetRebuildTarget() const
+{
+    const auto* rebuild = GetEffectInst<Effect_rebuild>(EffectType::rebuild);
+    ActorComp* target = rebuild ? rebuild->Target() : nullptr;
+    if (!target || !target->EffectComp() || !target->EffectComp()->IsComa() ||
+        target->EffectComp()->HaveEffect(std::string(Effect_rebuild::RebuildStartEffect)))
+        return nullptr;
+    return target;
+}
+
+Effect_rebuild* EffectComp::GetRebuilderEffect() const
+{
+    auto* rebuild = GetEffectInst<Effect_rebuild>(EffectType::rebuild);
+    return rebuild && rebuild->IsRebuilding() ? rebuild : nullptr;
 }
 
 bool EffectComp::ImmuneHeal() const

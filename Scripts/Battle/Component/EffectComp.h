@@ -29,6 +29,7 @@ namespace Torka {
 
 class BattleMachine;
 class Effect_immuneTarget;
+class Effect_rebuild;
 struct EffectData;
 
 class EffectComp : public BattleComponent
@@ -112,6 +113,10 @@ public:
     }
     bool IsComa() const;
     bool ImmuneHeal() const;
+    // The first rebuild effect's target while that actor is in a coma and not being rebuilt; else none.
+    ActorComp* GetRebuildTarget() const;
+    // The first rebuild effect while it is rebuilding; else none.
+    Effect_rebuild* GetRebuilderEffect() const;
 
     // ---- Stat queries on a pivot (the unadjusted value) ----
 

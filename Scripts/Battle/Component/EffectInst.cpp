@@ -4,10 +4,13 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/EffectAceKinds.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 #include "Scripts/Battle/Component/EffectSpreadKinds.h"
+#include "Scripts/Battle/Component/EffectMoveKinds.h"
+#include "Scripts/Battle/Component/EffectRebuildKind.h"
 #include "Scripts/Battle/Component/EffectStatKinds.h"
 #include "Scripts/Battle/Component/EffectWeaponKinds.h"
 #include "Scripts/Battle/WeaponInst.h"
@@ -156,6 +159,13 @@ constexpr KindEntry kKinds[] = {
     {EffectType::overHeat, &Make<Effect_overHeat>},
     {EffectType::coolTimeWeapon, &Make<Effect_coolTimeWeapon>},
     {EffectType::delayedDamage, &Make<Effect_delayedDamage>},
+    {EffectType::assemble, &Make<Effect_assemble>},
+    {EffectType::patrol, &Make<Effect_patrol>},
+    {EffectType::moveRush, &Make<Effect_moveRush>},
+    {EffectType::retreat, &Make<Effect_retreat>},
+    {EffectType::rebuild, &Make<Effect_rebuild>},
+    {EffectType::vordalAce, &Make<Effect_vordalAce>},
+    {EffectType::vordalAce2, &Make<Effect_vordalAce2>},
 };
 
 constexpr std::size_t kTypeCount = 77;  // EffectType values 0 to 76

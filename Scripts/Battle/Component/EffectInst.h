@@ -132,6 +132,9 @@ public:
     virtual void Close() {}
     // A stat query of the kind's type.
     virtual void Gather(EffectGatherContext& ctx) { (void)ctx; }
+    // The kind subscribed to an event of its holder for the holder's life: its effect component keeps it
+    // after it ended, as for a condition that did so.
+    virtual bool HasHolderSubscription() const { return false; }
 
     // A param duration of 0 becomes the data's duration (truncated to fixed point); the remaining time
     // restarts from it.

@@ -164,6 +164,9 @@ MovingPos MoveComp::GetTargetPos()
             mArriveCheckBounds = mSteer->QueryNearestBounds(mAssaultPos.Pos());
         return mAssaultPos;
     }
+    if (const Torka::EffectComp* effects = mActor->EffectComp())
+        if (ActorComp* rebuild = effects->GetRebuildTarget())
+            return MovingPos::Make(rebuild, MovingPos::Flags::Move);
     ActorParty* party = mActor->Party();
     {
         const MovingPos a = GetAttackTargetPos();

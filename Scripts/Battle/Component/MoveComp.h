@@ -3,10 +3,10 @@
 // asks the attack component, the squad and the field for targets when it has none, hands the winning goal
 // to its steering and checks arrival. Without a main attack component it never steers.
 //
-// Goal priority (GetTargetPos): move logic, drive-out, assembly, assault, own attack target, squad attack
-// target, view target (units preferring it), deploy marking, squad leader's target; then every third tick a
-// seen enemy, patrol, the enemy base, a healer's or supplier's retreat, or Stop. Between those fallback
-// ticks the goal is Empty and the steering keeps its previous destination.
+// Goal priority (GetTargetPos): move logic, drive-out, assembly, assault, rebuild target, own attack
+// target, squad attack target, view target (units preferring it), deploy marking, squad leader's target;
+// then every third tick a seen enemy, patrol, the enemy base, a healer's or supplier's retreat, or Stop.
+// Between those fallback ticks the goal is Empty and the steering keeps its previous destination.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"

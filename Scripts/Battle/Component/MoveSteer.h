@@ -67,6 +67,7 @@ public:
     // Not moving, not rotating, speed 0, without renderer notices.
     void ResetMoving();
     void SetRushMode(bool rush);
+    bool RushMode() const { return mRushMode; }
     // The argument is not used: death-blow driving is switched on.
     void SetDeathBlow(bool rush);
     // Ignored during death-blow or rush driving. Switching to or from reverse stops the unit unless its
