@@ -1,4 +1,5 @@
 #include "../ActorTestFixture.h"
+#include "EffectTestFixture.h"
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleCardDeck.h"
@@ -49,42 +50,18 @@ void Remove(ActorComp* actor)
     ActorCompAccess::HP(*actor) = 0;
 }
 
-struct Row
-{
-    EffectType type = EffectType::noop;
-    EffectMethod method = EffectMethod::add;
-    std::vector<float> value{};
-    std::string value2{};
-    std::string value3{};
-    float duration = 0;
-};
-
 // Blue riflemen on the field (no weapon, so they stand still) carrying the effects under test.
 class HealthKindTest : public ActorTest
 {
 protected:
     PointRenderer pointRenderer;
     int32_t mTick = 0;
-    int32_t mRows = 0;
 
     HealthKindTest() { bm->SetRenderer(&pointRenderer); }
 
     // A new effect row; its id.
-    std::string Effect(const Row& row)
-    {
-        auto data = std::make_shared<EffectData>();
-        data->id = fmt::format("E{}_{}", ++mRows, OstrelLib::LEnum<EffectType>::ToString(row.type));
-        data->type = row.type;
-        data->method = row.method;
-        data->value = row.value;
-        if (!row.value2.empty())
-            data->value2 = {row.value2};
-        data->value3 = row.value3;
-        data->duration = row.duration;
-        sheet->EffectData[data->id] = data;
-        return data->id;
-    }
-    std::string Add(ActorComp* actor, const Row& row, EffectParam param = EffectParam())
+    std::string Effect(const EffectRow& row) { return AddEffectRow(*sheet, row); }
+    std::string Add(ActorComp* actor, const EffectRow& row, EffectParam param = EffectParam())
     {
         const std::string id = Effect(row);
         actor->EffectComp()->AddEffect(id, param);
@@ -275,7 +252,7 @@ TEST_F(HealthKindTest, ComaHoldsOneHpAndCancelsTheAssault)
     for (const auto& c : cases) {
         ActorComp* rifle = Rifle();
         const std::string coma =
-            Add(rifle, {.type = EffectType::coma, .value = {5}, .value2 = dazed, .value3 = c.value3});
+            Add(rifle, {.type = EffectType::coma, .value = {5}, .value2 = {dazed}, .value3 = c.value3});
         rifle->MoveComp()->AssaultTo(
             MovingPos::Make(DVector2(fixfloat::Zero, fixfloat(5)), MovingPos::Flags::Move), "", false);
         ASSERT_TRUE(rifle->MoveComp()->IsAssaulting());
@@ -331,7 +308,7 @@ TEST_F(HealthKindTest, DemolitionDrawsOnlyAtOrBelowItsShareWithAChance)
         Add(rifle,
             {.type = EffectType::demolition,
              .value = c.value,
-             .value2 = c.share,
+             .value2 = {c.share},
              .value3 = boom + "," + smoke},
             param);
         const std::string what = fmt::format("{} {} {}", c.share, c.preHp, c.attackerLevel);
@@ -348,7 +325,7 @@ TEST_F(HealthKindTest, DemolitionWithAChanceDrawsOnce)
 {
     ActorComp* rifle = Rifle(50);
     const auto before = bm->Random();
-    Add(rifle, {.type = EffectType::demolition, .value = {0.5f}, .value2 = "0.25"});
+    Add(rifle, {.type = EffectType::demolition, .value = {0.5f}, .value2 = {"0.25"}});
     EXPECT_EQ(DrawsSince(before), 1);
 }
 

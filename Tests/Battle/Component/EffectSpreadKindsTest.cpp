@@ -23,7 +23,8 @@ TEST_F(SpreadKindTest, ApplyEffectReachesTheWholeSquadOnlyWithApplyParty)
     const std::string mark = Effect({.type = EffectType::noop});
     for (const auto& [value3, members] : {std::pair{"applyParty", 5}, {"APPLYPARTY", 5}, {"", 1}}) {
         ActorComp* leader = Spawn("US_Squad", 0, At(0, -10), 5);
-        Add(leader->Party()->Members()[1], {.type = EffectType::applyEffect, .value2 = mark, .value3 = value3});
+        Add(leader->Party()->Members()[1],
+            {.type = EffectType::applyEffect, .value2 = {mark}, .value3 = value3});
         int32_t marked = 0;
         for (ActorComp* member : leader->Party()->Members())
             marked += Has(member, mark);
@@ -43,11 +44,11 @@ TEST_F(SpreadKindTest, AssignEffectOnTheWholeFieldReachesEveryEnemyOfTheTypesWit
     Settle();
     const std::string mark = Effect({.type = EffectType::noop, .duration = 5});
     Add(carrier, {.type = EffectType::assignEffect,
-                  .value2 = mark,
+                  .value2 = {mark},
                   .target = UnitTypeBits::infantry,
                   .targetPlayer = TargetPlayer::enemyTeam});
-    for (ActorComp* enemy : {near->Party()->Members()[0], near->Party()->Members()[1],
-                             near->Party()->Members()[2], far}) {
+    for (ActorComp* enemy :
+         {near->Party()->Members()[0], near->Party()->Members()[1], near->Party()->Members()[2], far}) {
         ASSERT_TRUE(Has(enemy, mark));
         EXPECT_EQ(Inst(enemy, mark)->Param().Attacker, carrier);
         EXPECT_EQ(Inst(enemy, mark)->Param().AttackPos, carrier->Pos());
@@ -60,7 +61,7 @@ TEST_F(SpreadKindTest, AssignEffectOnTheWholeFieldReachesEveryEnemyOfTheTypesWit
     // Within a range, boxes touching the circle: the far scout is left out.
     const std::string ring = Effect({.type = EffectType::noop, .duration = 5});
     Add(carrier, {.type = EffectType::assignEffect,
-                  .value2 = ring,
+                  .value2 = {ring},
                   .value3 = "4",
                   .target = UnitTypeBits::infantry,
                   .targetPlayer = TargetPlayer::enemyTeam});
@@ -77,7 +78,7 @@ TEST_F(SpreadKindTest, ClearEffectRemovesTheListedEffectsWithoutTheirChains)
     const std::string other = Effect({.type = EffectType::noop, .duration = 5});
     rifle->EffectComp()->AddEffect(burn, EffectParam());
     rifle->EffectComp()->AddEffect(other, EffectParam());
-    Add(rifle, {.type = EffectType::clearEffect, .value2 = burn + ", missing"});
+    Add(rifle, {.type = EffectType::clearEffect, .value2 = {burn + ", missing"}});
     EXPECT_FALSE(Has(rifle, burn));
     EXPECT_FALSE(Has(rifle, chained));
     EXPECT_TRUE(Has(rifle, other));
@@ -94,7 +95,8 @@ TEST_F(SpreadKindTest, AtkTogetherNeedsALockedTargetAndSkipsThoseAlreadyOnIt)
     AttackComp* atk = officer->Get<AttackComp>();
     atk->mTarget = enemy;
     atk->mStatus = AttackComp::Status::tracking;
-    const std::string order = Effect({.type = EffectType::atkTogether, .value = {5}, .target = UnitTypeBits::infantry});
+    const std::string order =
+        Effect({.type = EffectType::atkTogether, .value = {5}, .target = UnitTypeBits::infantry});
     officer->EffectComp()->AddEffect(order, EffectParam());
     for (ActorComp* member : friends->Party()->Members())
         EXPECT_FALSE(member->MoveComp()->IsAssaulting());
@@ -107,7 +109,8 @@ TEST_F(SpreadKindTest, AtkTogetherNeedsALockedTargetAndSkipsThoseAlreadyOnIt)
 
     // One already on the target keeps its own assault (its time is not restarted).
     ActorComp* first = friends->Party()->Members()[0];
-    first->MoveComp()->AssaultTo(MovingPos::Make(enemy, MovingPos::Flags::Move), "", fixfloat(5), "", false, false);
+    first->MoveComp()->AssaultTo(MovingPos::Make(enemy, MovingPos::Flags::Move), "", fixfloat(5), "", false,
+                                 false);
     Inst(officer, order)->DoApply();
     EXPECT_EQ(first->MoveComp()->AssaultTime(), fixfloat(5));
 }
@@ -138,7 +141,8 @@ TEST_F(SpreadKindTest, RedirectTargetDrawsOncePerTickForARandomEnemyAndEndsAtIts
 TEST_F(SpreadKindTest, RedirectTargetsHandlerOutlivesTheEffect)
 {
     ActorComp* caller = Spawn("US_Squad", 0, At(0, -10));
-    const std::string id = Add(caller, {.type = EffectType::redirectTarget, .target = UnitTypeBits::infantry});
+    const std::string id =
+        Add(caller, {.type = EffectType::redirectTarget, .target = UnitTypeBits::infantry});
     caller->EffectComp()->RemoveEffect(id, false);
     TickEffects(caller, 2);
     caller->MoveComp()->SetDeployMarking(At(1, -10));
@@ -154,15 +158,16 @@ TEST_F(SpreadKindTest, ProvocationRefreshesItsEffectsOnAnEnemyAlreadyAssaultingW
     ActorComp* far = Spawn("US_Squad", 1, At(0, 5));
     Settle();
     const std::string mark = Effect({.type = EffectType::noop, .duration = 5});
-    const std::string taunt =
-        Effect({.type = EffectType::provocation, .value = {6}, .value3 = mark, .target = UnitTypeBits::infantry});
+    const std::string taunt = Effect(
+        {.type = EffectType::provocation, .value = {6}, .value3 = mark, .target = UnitTypeBits::infantry});
     taunter->EffectComp()->AddEffect(taunt, EffectParam());
     EXPECT_EQ(enemy->MoveComp()->AssaultingPos().Actor, taunter);
     EXPECT_TRUE(Has(enemy, mark));
     EXPECT_FALSE(Has(unarmed, mark)) << "no attack slot: not taunted";
     EXPECT_FALSE(Has(far, mark));
 
-    enemy->MoveComp()->AssaultTo(MovingPos::Make(taunter, MovingPos::Flags::Move), "", fixfloat(5), "", false, false);
+    enemy->MoveComp()->AssaultTo(MovingPos::Make(taunter, MovingPos::Flags::Move), "", fixfloat(5), "", false,
+                                 false);
     TickEffects(enemy, 3);
     Inst(taunter, taunt)->DoApply();
     EXPECT_EQ(enemy->MoveComp()->AssaultTime(), fixfloat(5)) << "the assault is not issued again";
@@ -175,9 +180,9 @@ TEST_F(SpreadKindTest, SpawnCardPlaysInOrderAtTheNearestEntranceWithoutCharge)
 {
     ActorComp* caller = Spawn("US_Rifle", 0, At(6, -10));
     const int32_t mp = Player(0).CardDeck().MP().Point();
-    const std::string id = Add(caller, {.type = EffectType::spawnCard,
-                                        .value2 = "C_Scout, missing, C_Rifle",
-                                        .value3 = "side, Back"});
+    const std::string id =
+        Add(caller,
+            {.type = EffectType::spawnCard, .value2 = {"C_Scout, missing, C_Rifle"}, .value3 = "side, Back"});
     const auto& queue = bm->Command().SpawnQueue();
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0]->UnitData->id, "US_Scout");
@@ -201,7 +206,7 @@ TEST_F(SpreadKindTest, SpawnCardSkipsACardWithoutAnUnblockedEntranceOfTheTypes)
     for (const auto& entrance : bm->MapDesign().Entrances())
         if (entrance->LinkTo == MapItemType::side)
             entrance->Block(fixfloat(10));
-    Add(caller, {.type = EffectType::spawnCard, .value2 = "C_Rifle", .value3 = "side"});
+    Add(caller, {.type = EffectType::spawnCard, .value2 = {"C_Rifle"}, .value3 = "side"});
     EXPECT_TRUE(bm->Command().SpawnQueue().empty());
 }
 

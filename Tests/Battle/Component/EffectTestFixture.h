@@ -13,6 +13,7 @@
 #include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -48,6 +49,7 @@ struct EffectRow
     float duration = 0;
     std::string chainEffect{};
     UnitTypeBits target = UnitTypeBits::none;
+    TargetPlayer targetPlayer = TargetPlayer::me;
     EffectConditionType condition = EffectConditionType::none;
     std::string conditionValue{};
 };
@@ -65,9 +67,19 @@ inline std::shared_ptr<EffectData> MakeEffectData(const EffectRow& row)
     data->duration = row.duration;
     data->chainEffect = row.chainEffect;
     data->target = row.target;
+    data->targetPlayer = row.targetPlayer;
     data->condition = row.condition;
     data->conditionValue = row.conditionValue;
     return data;
+}
+
+// Adds the row to the sheet under a fresh id ("E<n>_<kind>", n counting the sheet's effect rows); its id.
+inline std::string AddEffectRow(BattleDatasheet& sheet, EffectRow row)
+{
+    row.id =
+        fmt::format("E{}_{}", sheet.EffectData.size() + 1, OstrelLib::LEnum<EffectType>::ToString(row.type));
+    sheet.EffectData[row.id] = MakeEffectData(row);
+    return row.id;
 }
 
 class EffectTest : public ::testing::Test

@@ -50,7 +50,7 @@ TEST_F(WeaponKindTest, UseWeaponFiresAtOnceAndThenEveryIntervalOfItsDuration)
         ActorComp* gunner = Spawn("US_Tank", 0, At(0, -10));
         renderer.events.clear();
         const int32_t start = mTick;
-        Add(gunner, {.type = EffectType::useWeapon, .value2 = "W_Salvo", .duration = c.duration});
+        Add(gunner, {.type = EffectType::useWeapon, .value2 = {"W_Salvo"}, .duration = c.duration});
         TickUntil(start + 12);
         std::vector<int32_t> after;
         for (int32_t t : ShotTicks("W_Salvo"))
@@ -62,7 +62,7 @@ TEST_F(WeaponKindTest, UseWeaponFiresAtOnceAndThenEveryIntervalOfItsDuration)
 TEST_F(WeaponKindTest, UseWeaponOfAnUnknownIdDoesNothing)
 {
     ActorComp* gunner = Spawn("US_Tank", 0, At(0, -10));
-    Add(gunner, {.type = EffectType::useWeapon, .value2 = "W_Missing", .duration = 1});
+    Add(gunner, {.type = EffectType::useWeapon, .value2 = {"W_Missing"}, .duration = 1});
     TickUntil(12);
     EXPECT_TRUE(ShotTicks("W_Missing").empty());
 }
@@ -72,7 +72,8 @@ TEST_F(WeaponKindTest, UseWeaponOfAnUnknownIdDoesNothing)
 TEST_F(WeaponKindTest, DeathBlowWaitsItsValueAndFiresOnItsLastTick)
 {
     ActorComp* charge = Spawn("US_Tank", 0, At(0, -10));
-    const std::string alone = Effect({.type = EffectType::deathBlow, .value = {2}, .value2 = "W_Salvo", .duration = 3});
+    const std::string alone =
+        Effect({.type = EffectType::deathBlow, .value = {2}, .value2 = {"W_Salvo"}, .duration = 3});
     charge->EffectComp()->AddEffect(alone, EffectParam());
     for (int32_t tick = 1; tick <= 30; ++tick) {
         TickEffects(charge);
@@ -88,7 +89,8 @@ TEST_F(WeaponKindTest, DeathBlowWaitsItsValueAndFiresOnItsLastTick)
     Spawn("US_Rifle", 1, At(5, -9));
     Settle();
     renderer.events.clear();
-    const std::string beside = Effect({.type = EffectType::deathBlow, .value = {2}, .value2 = "W_Salvo", .duration = 3});
+    const std::string beside =
+        Effect({.type = EffectType::deathBlow, .value = {2}, .value2 = {"W_Salvo"}, .duration = 3});
     near->EffectComp()->AddEffect(beside, EffectParam());
     int32_t first = 0;
     for (int32_t tick = 1; tick <= 31 && first == 0; ++tick) {
@@ -96,8 +98,8 @@ TEST_F(WeaponKindTest, DeathBlowWaitsItsValueAndFiresOnItsLastTick)
         if (!ShotTicks("W_Salvo").empty())
             first = tick;
     }
-    // Elapsed is 3 - the time left before the tick's countdown: 1.99997 after 20 countdowns, 2.09996 after 21,
-    // so the 22nd tick fires first.
+    // Elapsed is 3 - the time left before the tick's countdown: 1.99997 after 20 countdowns, 2.09996 after
+    // 21, so the 22nd tick fires first.
     EXPECT_EQ(first, 22);
 }
 
@@ -105,7 +107,8 @@ TEST_F(WeaponKindTest, ChangePrimaryWeaponRestoresTheUnitsWeaponAfterItsLimitAnd
 {
     ActorComp* squad = Spawn("US_Squad", 0, At(0, -10));
     AttackComp* atk = squad->Get<AttackComp>();
-    const std::string id = Add(squad, {.type = EffectType::changePrimaryWeapon, .value = {3}, .value2 = "W_Special"});
+    const std::string id =
+        Add(squad, {.type = EffectType::changePrimaryWeapon, .value = {3}, .value2 = {"W_Special"}});
     EXPECT_EQ(atk->WeaponData()->id, "W_Special");
     atk->mFireCount = 1;
     Inst(squad, id)->DoApply();
@@ -124,12 +127,12 @@ TEST_F(WeaponKindTest, WeaponSwapsWithoutASlotOrWithAnUnknownWeaponDoNothing)
     ActorComp* squad = Spawn("US_Squad", 0, At(0, -10));
     ActorComp* unarmed = Spawn("US_Tank", 0, At(3, -10));
     for (const EffectType type : {EffectType::changeWeapon, EffectType::changePrimaryWeapon}) {
-        Add(squad, {.type = type, .value2 = "W_Missing"});
+        Add(squad, {.type = type, .value2 = {"W_Missing"}});
         EXPECT_EQ(squad->Get<AttackComp>()->WeaponData()->id, "W_Rifle");
-        Add(unarmed, {.type = type, .value2 = "W_Special"});
+        Add(unarmed, {.type = type, .value2 = {"W_Special"}});
         TickEffects(unarmed);
     }
-    Add(squad, {.type = EffectType::changeWeapon, .value2 = "W_Special"});
+    Add(squad, {.type = EffectType::changeWeapon, .value2 = {"W_Special"}});
     EXPECT_EQ(squad->Get<AttackComp>()->WeaponData()->id, "W_Special");
 }
 
@@ -146,7 +149,7 @@ TEST_F(WeaponKindTest, WeaponUsageLimitDisablesEverySlotOfItsBitsAtTheLimit)
             EXPECT_EQ(squad->EffectComp()->GetAtkDisable(slot), disabled) << fired;
     }
     // A counted slot the actor lacks: never limited.
-    Add(squad, {.type = EffectType::weaponUsageLimit, .value = {0}, .value2 = "squadWeapon"});
+    Add(squad, {.type = EffectType::weaponUsageLimit, .value = {0}, .value2 = {"squadWeapon"}});
     atk->mFireCount = 0;
     TickEffects(squad);
     EXPECT_FALSE(squad->EffectComp()->GetAtkDisable(WeaponType::squad));
@@ -156,7 +159,8 @@ TEST_F(WeaponKindTest, OverHeatOverheatsOnTheThirdApplicationAndAddsNothingWhile
 {
     ActorComp* gunner = Spawn("US_Squad", 0, At(0, -10));
     const std::string jam = Effect({.type = EffectType::atkDisable, .duration = 3});
-    const std::string id = Add(gunner, {.type = EffectType::overHeat, .value = {4}, .value2 = "10, 0.5, 2, 4", .value3 = jam});
+    const std::string id =
+        Add(gunner, {.type = EffectType::overHeat, .value = {4}, .value2 = {"10, 0.5, 2, 4"}, .value3 = jam});
     auto* heat = static_cast<Effect_overHeat*>(Inst(gunner, id));
     EXPECT_EQ(heat->mMaxHeat, fixfloat(10));
     EXPECT_EQ(heat->mRecoveryDelay, fixfloat::Half);
@@ -184,7 +188,8 @@ TEST_F(WeaponKindTest, DelayedDamageLandsEachHitOnItsTimersEleventhTickAndThenEx
     ActorComp* mortar = Spawn("US_Squad", 0, At(0, -10));
     ActorComp* target = Spawn("US_Rifle", 1, At(0, 0));
     const std::string fx = Effect({.type = EffectType::noop});
-    const std::string id = Effect({.type = EffectType::delayedDamage, .value = {1}, .value2 = "0.5", .value3 = fx});
+    const std::string id =
+        Effect({.type = EffectType::delayedDamage, .value = {1}, .value2 = {"0.5"}, .value3 = fx});
     const EffectParam hit(mortar, mortar->Pos(), mortar->Get<AttackComp>()->Weapon(), fixfloat::Zero);
     const int32_t hp = target->HP();
     std::vector<std::pair<int32_t, int32_t>> landed;  // step, HP after it
@@ -209,7 +214,7 @@ TEST_F(WeaponKindTest, DelayedDamageLandsEachHitOnItsTimersEleventhTickAndThenEx
 TEST_F(WeaponKindTest, DelayedDamageWithoutAWeaponRunsItsTimersAndDealsNothing)
 {
     ActorComp* target = Spawn("US_Rifle", 1, At(0, 0));
-    const std::string id = Add(target, {.type = EffectType::delayedDamage, .value = {1}, .value2 = "0.5"});
+    const std::string id = Add(target, {.type = EffectType::delayedDamage, .value = {1}, .value2 = {"0.5"}});
     const int32_t hp = target->HP();
     TickEffects(target, 12);
     EXPECT_EQ(target->HP(), hp);
@@ -220,7 +225,8 @@ TEST_F(WeaponKindTest, CoolTimeWeaponMountsItsRoundAtOnceAndAgainAfterItsCoolTim
 {
     ActorComp* tank = Spawn("US_Squad", 0, At(0, -10));
     AttackComp* atk = tank->Get<AttackComp>();
-    Add(tank, {.type = EffectType::coolTimeWeapon, .value = {0.5f}, .value2 = "W_Special", .value3 = "weapon"});
+    Add(tank,
+        {.type = EffectType::coolTimeWeapon, .value = {0.5f}, .value2 = {"W_Special"}, .value3 = "weapon"});
     TickEffects(tank);
     EXPECT_EQ(atk->WeaponData()->id, "W_Special");
     atk->mFireCount = 1;

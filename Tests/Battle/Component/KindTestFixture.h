@@ -6,6 +6,7 @@
 
 #include "../ActorCompAccess.h"
 #include "../ActorTestFixture.h"
+#include "EffectTestFixture.h"
 
 #include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleField.h"
@@ -41,25 +42,12 @@ private:
     }
 };
 
-// A row for the kinds; value2 given as one text (none when empty).
-struct KindRow
-{
-    EffectType type = EffectType::noop;
-    std::vector<float> value{};
-    std::string value2{};
-    std::string value3{};
-    float duration = 0;
-    UnitTypeBits target = UnitTypeBits::none;
-    TargetPlayer targetPlayer = TargetPlayer::me;
-};
-
 class KindTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<BattleDatasheet> sheet = MakeDatasheet();
     std::unique_ptr<BattleMachine> bm;
     KindRenderer renderer;
-    int32_t mRows = 0;
 
     KindTest()
     {
@@ -96,10 +84,9 @@ protected:
         sheet->CardData[scout->id] = scout;
 
         // Roads: blue's side entrances at (+-8, -14) and back ones at (+-4, -23); red's mirrored.
-        for (const auto& [linkTo, x, y] : {std::tuple{MapItemType::side, -8.0f, -14.0f},
-                                           std::tuple{MapItemType::side, 8.0f, -14.0f},
-                                           std::tuple{MapItemType::back, -4.0f, -23.0f},
-                                           std::tuple{MapItemType::back, 4.0f, -23.0f}}) {
+        for (const auto& [linkTo, x, y] :
+             {std::tuple{MapItemType::side, -8.0f, -14.0f}, std::tuple{MapItemType::side, 8.0f, -14.0f},
+              std::tuple{MapItemType::back, -4.0f, -23.0f}, std::tuple{MapItemType::back, 4.0f, -23.0f}}) {
             auto road = std::make_shared<MapDesignData>();
             road->type = MapItemType::road;
             road->linkTo = linkTo;
@@ -139,22 +126,8 @@ protected:
     // One field tick, so that the grid queries see the actors spawned since.
     void Settle() { bm->Field().Tick(); }
 
-    std::string Effect(const KindRow& row)
-    {
-        auto data = std::make_shared<EffectData>();
-        data->id = fmt::format("K{}_{}", ++mRows, OstrelLib::LEnum<EffectType>::ToString(row.type));
-        data->type = row.type;
-        data->value = row.value;
-        if (!row.value2.empty())
-            data->value2 = {row.value2};
-        data->value3 = row.value3;
-        data->duration = row.duration;
-        data->target = row.target;
-        data->targetPlayer = row.targetPlayer;
-        sheet->EffectData[data->id] = data;
-        return data->id;
-    }
-    std::string Add(ActorComp* actor, const KindRow& row, EffectParam param = EffectParam())
+    std::string Effect(const EffectRow& row) { return AddEffectRow(*sheet, row); }
+    std::string Add(ActorComp* actor, const EffectRow& row, EffectParam param = EffectParam())
     {
         const std::string id = Effect(row);
         actor->EffectComp()->AddEffect(id, param);

@@ -23,7 +23,6 @@ class SupportTest : public ActorTest
 {
 protected:
     int32_t mTick = 0;
-    int32_t mRows = 0;
 
     SupportTest()
     {
@@ -72,12 +71,7 @@ protected:
     }
 
     // A new effect row under a fresh id; its id.
-    std::string Effect(EffectRow row)
-    {
-        row.id = fmt::format("E{}_{}", ++mRows, OstrelLib::LEnum<EffectType>::ToString(row.type));
-        sheet->EffectData[row.id] = MakeEffectData(row);
-        return row.id;
-    }
+    std::string Effect(const EffectRow& row) { return AddEffectRow(*sheet, row); }
     std::string Add(ActorComp* actor, const EffectRow& row, EffectParam param = EffectParam())
     {
         const std::string id = Effect(row);
