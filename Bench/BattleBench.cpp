@@ -9,6 +9,7 @@
 // seconds.
 #include <benchmark/benchmark.h>
 
+#include "Bench/BenchData.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
@@ -20,19 +21,8 @@
 namespace {
 
 using namespace Torka;
-
-// Run the benchmarks from the source root, or set TORKA_DATA to the data folder.
-std::filesystem::path DataDir()
-{
-    const char* dir = std::getenv("TORKA_DATA");
-    return dir ? dir : "Data";
-}
-
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(DataDir() / "Battle");
-    return sheet;
-}
+using Torka::Bench::DataDir;
+using Torka::Bench::ProjectData;
 
 void RunBattles(benchmark::State& state, const std::shared_ptr<BattleDatasheet>& sheet,
                 const HeadlessMatch& match)

@@ -4,6 +4,7 @@
 // over the wall time); "ticks" the ticks of one battle.
 #include <benchmark/benchmark.h>
 
+#include "Bench/BenchData.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/PacketStream.h"
@@ -18,19 +19,8 @@
 namespace {
 
 using namespace Torka;
-
-// Run the benchmarks from the source root, or set TORKA_DATA to the data folder.
-std::filesystem::path DataDir()
-{
-    const char* dir = std::getenv("TORKA_DATA");
-    return dir ? dir : "Data";
-}
-
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(DataDir() / "Battle");
-    return sheet;
-}
+using Torka::Bench::DataDir;
+using Torka::Bench::ProjectData;
 
 // The replay that `torka battle --replay-out` writes for a match.
 std::vector<uint8_t> RecordReplay(const char* match)
