@@ -1,6 +1,7 @@
 #include "ActorCompAccess.h"
 #include "BattleTestFixture.h"
 #include "OstrelLib/TempFolder.h"
+#include "ProjectFiles.h"
 
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMapDesign.h"
@@ -15,9 +16,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,17 +30,6 @@ namespace fs = std::filesystem;
 using namespace Torka::Test;
 using OstrelLib::DVector2;
 using OstrelLib::fixfloat;
-
-// The project's data and the recorded traces, found from the source folder wherever the tests start.
-const fs::path kSourceDir = TORKA_SOURCE_DIR;
-const fs::path kDataDir = kSourceDir / "Data";
-const fs::path kTraceDir = kSourceDir / "Tests" / "Data";
-
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
-    return sheet;
-}
 
 std::string MatchText(const fs::path& match, BattleRenderer* renderer = nullptr,
                       std::optional<int32_t> seed = {}, bool digests = false)
@@ -402,13 +390,6 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
         EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
 }
 
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(in) << file;
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
 // the collision pass and the target queries hard, a two-against-two one on both lanes, and the special one
 // of carried units, cloaks and conditional effects, the commander one of skills, the weapons one of dogs,
@@ -498,46 +479,10 @@ TEST(BattleStateDigest, IsFnv1aOf64Bits)
 }
 
 #ifdef TORKA_EXE
-// The standard output of a shell command.
-std::string ReadCommand(const std::string& command, int& status)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    status = pclose(pipe);
-    return out;
-}
-
 // The torka program's standard output and error together.
 std::string RunProgram(const std::string& args, int& status)
 {
     return ReadCommand(std::string("'") + TORKA_EXE + "' " + args + " 2>&1", status);
-}
-
-// The program's exit code, standard output and standard error.
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunTorka(const std::string& args)
-{
-    OstrelTest::TempFolder temp;
-    const fs::path errFile = temp.Path() / "stderr.txt";
-    ProgramRun run;
-    int status = -1;
-    run.out =
-        ReadCommand(std::string("'") + TORKA_EXE + "' " + args + " 2>'" + errFile.string() + "'", status);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadText(errFile);
-    return run;
 }
 
 const std::string kDataOption = "--data '" + kDataDir.string() + "'";

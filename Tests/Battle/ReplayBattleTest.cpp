@@ -2,6 +2,7 @@
 // and in the process, they give the recorded traces; bad replays end the program with exit code 1 and a
 // clear error.
 #include "OstrelLib/TempFolder.h"
+#include "ProjectFiles.h"
 
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/HeadlessBattle.h"
@@ -10,9 +11,7 @@
 #include "Scripts/Share/ReplayWriter.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,21 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = TORKA_SOURCE_DIR;
-const fs::path kDataDir = kSourceDir / "Data";
-const fs::path kTraceDir = kSourceDir / "Tests" / "Data";
-
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
-    return sheet;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using namespace Torka::Test;
 
 void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
 {
@@ -86,36 +71,15 @@ TEST(Replay, EveryRecordedBattleReplaysItsTraces)
 }
 
 #ifdef TORKA_EXE
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunTorka(const std::string& args)
-{
-    OstrelTest::TempFolder temp;
-    const fs::path errFile = temp.Path() / "stderr.txt";
-    const std::string command = std::string("'") + TORKA_EXE + "' " + args + " --data '" + kDataDir.string() +
-                                "' 2>'" + errFile.string() + "'";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadText(errFile);
-    return run;
-}
-
 std::string Quoted(const fs::path& file)
 {
     return "'" + file.string() + "'";
+}
+
+// Runs the program on the project's data.
+ProgramRun RunOnData(const std::string& args)
+{
+    return RunTorka(args + " --data " + Quoted(kDataDir));
 }
 
 // The demo and the stress battle through the program: written by `torka battle --replay-out`, played by
@@ -127,10 +91,10 @@ TEST(ReplayProgram, DemoAndStressRoundTripGiveTheRecordedTraces)
         const fs::path blob = temp.Path() / (std::string(name) + ".replay");
         const fs::path trace = kTraceDir / (std::string(name) + "_battle_trace.txt");
         const ProgramRun battle =
-            RunTorka("battle --match " + Quoted(kDataDir / (std::string(name) + "_match.json")) +
+            RunOnData("battle --match " + Quoted(kDataDir / (std::string(name) + "_match.json")) +
                      " --replay-out " + Quoted(blob));
         ASSERT_EQ(battle.exitCode, 0) << battle.err;
-        const ProgramRun replay = RunTorka("replay " + Quoted(blob) + " --hashes --expect " + Quoted(trace));
+        const ProgramRun replay = RunOnData("replay " + Quoted(blob) + " --hashes --expect " + Quoted(trace));
         EXPECT_EQ(replay.exitCode, 0) << replay.err;
         EXPECT_EQ(replay.err, "");
         EXPECT_EQ(replay.out, ReadText(trace)) << name;
@@ -143,7 +107,7 @@ TEST(ReplayProgram, DemoAndStressRoundTripGiveTheRecordedTraces)
         ASSERT_TRUE(data);
         const fs::path text = temp.Path() / (std::string(name) + ".txt");
         std::ofstream(text) << data->ToBase64() << "\n";
-        EXPECT_EQ(RunTorka("replay " + Quoted(text) + " --hashes").out, ReadText(trace)) << name;
+        EXPECT_EQ(RunOnData("replay " + Quoted(text) + " --hashes").out, ReadText(trace)) << name;
     }
 }
 
@@ -186,12 +150,12 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
     for (const auto& c : cases) {
         const fs::path file = temp.Path() / "bad.replay";
         WriteBytes(file, c.bytes);
-        const ProgramRun run = RunTorka("replay " + Quoted(file) + " --hashes");
+        const ProgramRun run = RunOnData("replay " + Quoted(file) + " --hashes");
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.what;
     }
-    const ProgramRun missing = RunTorka("replay " + Quoted(temp.Path() / "none.replay"));
+    const ProgramRun missing = RunOnData("replay " + Quoted(temp.Path() / "none.replay"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("none.replay: no such file"), std::string::npos) << missing.err;
 }
@@ -205,7 +169,7 @@ TEST(ReplayProgram, NotPlayableReplaysNameEachTestUnlessForced)
     const fs::path file = temp.Path() / "other.replay";
     WriteBytes(file, blob);
     const uint64_t hash = static_cast<uint64_t>(ProjectData()->Hash);
-    const ProgramRun refused = RunTorka("replay " + Quoted(file) + " --hashes");
+    const ProgramRun refused = RunOnData("replay " + Quoted(file) + " --hashes");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find(
                   fmt::format("data hash 0x{:016x} differs from this data's 0x{:016x}", hash ^ 1, hash)),
@@ -215,7 +179,7 @@ TEST(ReplayProgram, NotPlayableReplaysNameEachTestUnlessForced)
               std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.out, "");
-    const ProgramRun forced = RunTorka("replay " + Quoted(file) + " --hashes --force");
+    const ProgramRun forced = RunOnData("replay " + Quoted(file) + " --hashes --force");
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(forced.out, ReadText(kTraceDir / "demo_battle_trace.txt"));
 }
@@ -226,7 +190,7 @@ TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
     std::vector<uint8_t> blob = RecordedReplay("demo_match.json");
     const fs::path file = temp.Path() / "demo.replay";
     WriteBytes(file, blob);
-    const ProgramRun trace = RunTorka("replay " + Quoted(file) + " --hashes --expect " +
+    const ProgramRun trace = RunOnData("replay " + Quoted(file) + " --hashes --expect " +
                                       Quoted(kTraceDir / "stress_battle_trace.txt"));
     EXPECT_EQ(trace.exitCode, 2);
     EXPECT_NE(trace.err.find("stress_battle_trace.txt first at tick 30 (line 3)"), std::string::npos)
@@ -234,7 +198,7 @@ TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
 
     blob[15] = 2;  // the red score of the result block
     WriteBytes(file, blob);
-    const ProgramRun scores = RunTorka("replay " + Quoted(file));
+    const ProgramRun scores = RunOnData("replay " + Quoted(file));
     EXPECT_EQ(scores.exitCode, 2);
     EXPECT_NE(scores.err.find("the scores blue=3 red=0 differ from the result block's blue=3 red=2"),
               std::string::npos)
@@ -244,7 +208,7 @@ TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
     // Without the tag the blob is played without commands, with a warning.
     const auto data = PacketStream::ReadReplayData(blob, *ProjectData());
     WriteBytes(file, std::vector<uint8_t>(blob.begin(), blob.begin() + data->FrameStartPos - 1));
-    const ProgramRun bare = RunTorka("replay " + Quoted(file));
+    const ProgramRun bare = RunOnData("replay " + Quoted(file));
     EXPECT_NE(bare.err.find("has no frame tag after its match information: it carries no commands"),
               std::string::npos)
         << bare.err;

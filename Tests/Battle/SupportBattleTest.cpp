@@ -2,6 +2,7 @@
 // vehicles, a tractor that retreats when badly hit, raiders that rush once free and an ace that keeps
 // with its infantry.
 #include "BattleTestFixture.h"
+#include "ProjectFiles.h"
 
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 using OstrelLib::DVector2;
 using OstrelLib::fixfloat;
 
-const fs::path kDataDir = fs::path(TORKA_SOURCE_DIR) / "Data";
+using namespace Torka::Test;
 
 class SupportRenderer : public Test::RecordingRenderer
 {
@@ -67,12 +68,6 @@ public:
             arrivedAt.emplace(id, actor->Pos());
     }
 };
-
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
-    return sheet;
-}
 
 TEST(SupportBattle, ShowsEachFeature)
 {

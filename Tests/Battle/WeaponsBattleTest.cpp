@@ -3,6 +3,7 @@
 // shield bearers, commanders with their aura and radio men who call up squads. Its traces are compared
 // with the other recorded battles' in HeadlessBattleTest.cpp.
 #include "BattleTestFixture.h"
+#include "ProjectFiles.h"
 
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -31,13 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using OstrelLib::fixfloat;
 
-const fs::path kDataDir = fs::path(TORKA_SOURCE_DIR) / "Data";
-
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
-    return sheet;
-}
+using namespace Torka::Test;
 
 std::string WeaponsText(BattleRenderer* renderer = nullptr)
 {
