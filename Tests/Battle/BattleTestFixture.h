@@ -219,4 +219,17 @@ private:
     }
 };
 
+// A battle machine on the sheet with its small match and the renderer, started, the start's notices
+// cleared from the renderer.
+inline std::unique_ptr<BattleMachine> StartedMachine(const std::shared_ptr<BattleDatasheet>& sheet,
+                                                     RecordingRenderer& renderer)
+{
+    auto bm = std::make_unique<BattleMachine>(sheet);
+    bm->SetMatchInfo(MakeMatch(*sheet));
+    bm->SetRenderer(&renderer);
+    bm->StartBattle();
+    renderer.events.clear();
+    return bm;
+}
+
 }  // namespace Torka::Test

@@ -116,11 +116,7 @@ protected:
         sheet->WeaponData[ramp->id] = ramp;
         sheet->ProcessDerivedFields();
 
-        bm = std::make_unique<BattleMachine>(sheet);
-        bm->SetMatchInfo(MakeMatch(*sheet));
-        bm->SetRenderer(&renderer);
-        bm->StartBattle();
-        renderer.events.clear();
+        bm = StartedMachine(sheet, renderer);
     }
 
     BattlePlayer& Alice() const { return *bm->GetPlayer(0); }

@@ -96,11 +96,7 @@ protected:
         }
         sheet->ProcessDerivedFields();
 
-        bm = std::make_unique<BattleMachine>(sheet);
-        bm->SetMatchInfo(MakeMatch(*sheet));
-        bm->SetRenderer(&renderer);
-        bm->StartBattle();
-        renderer.events.clear();
+        bm = StartedMachine(sheet, renderer);
     }
 
     BattlePlayer& Player(int32_t index) const { return *bm->GetPlayer(index); }

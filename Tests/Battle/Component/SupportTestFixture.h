@@ -63,11 +63,7 @@ protected:
         sheet->MapDesignData.push_back(retreat);
         sheet->ProcessDerivedFields();
 
-        bm = std::make_unique<BattleMachine>(sheet);
-        bm->SetMatchInfo(MakeMatch(*sheet));
-        bm->SetRenderer(&renderer);
-        bm->StartBattle();
-        renderer.events.clear();
+        bm = StartedMachine(sheet, renderer);
     }
 
     // A new effect row under a fresh id; its id.
