@@ -20,11 +20,6 @@ using OstrelLib::fixfloat;
 using OstrelLib::LRandom;
 using namespace Torka::Test;
 
-bool SameState(const LRandom::Inst& a, const LRandom::Inst& b)
-{
-    return a.State().s0 == b.State().s0 && a.State().s1 == b.State().s1;
-}
-
 DVector2 Ring(fixangle start, int32_t degrees, fixfloat radius)
 {
     return DVector2::AngleVector(start + fixangle::degree(degrees)) * radius;

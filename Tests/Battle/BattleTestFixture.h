@@ -2,6 +2,7 @@
 // and a few play styles, match descriptions, and a renderer that records what it is told in order.
 #pragma once
 
+#include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -19,6 +20,12 @@
 #include <vector>
 
 namespace Torka::Test {
+
+// Whether two generators stand at the same point of their sequence.
+inline bool SameState(const OstrelLib::LRandom::Inst& a, const OstrelLib::LRandom::Inst& b)
+{
+    return a.State().s0 == b.State().s0 && a.State().s1 == b.State().s1;
+}
 
 inline std::shared_ptr<UnitData> MakeUnit(const std::string& id, UnitType type, int32_t hp)
 {

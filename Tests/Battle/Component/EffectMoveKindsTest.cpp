@@ -18,11 +18,6 @@ using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 using namespace Torka::Test;
 
-bool SameState(const OstrelLib::LRandom::Inst& a, const OstrelLib::LRandom::Inst& b)
-{
-    return a.State().s0 == b.State().s0 && a.State().s1 == b.State().s1;
-}
-
 // Draws from `from` to reach `to` (up to 200), or -1.
 int32_t DrawsBetween(OstrelLib::LRandom::Inst from, const OstrelLib::LRandom::Inst& to)
 {

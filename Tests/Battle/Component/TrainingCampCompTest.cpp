@@ -24,11 +24,6 @@ using OstrelLib::fixangle;
 using OstrelLib::fixfloat;
 using namespace Torka::Test;
 
-bool SameState(const OstrelLib::LRandom::Inst& a, const OstrelLib::LRandom::Inst& b)
-{
-    return a.State().s0 == b.State().s0 && a.State().s1 == b.State().s1;
-}
-
 class TrainingCampTest : public SupportTest
 {
 protected:
