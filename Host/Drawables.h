@@ -9,7 +9,9 @@
 
 namespace Host {
 
-class SpriteDrawable : public Cloneable<SpriteDrawable>
+// A flat picture with a tint: what a sprite and a UI image share.
+template <class Self>
+class FlatPicture : public Cloneable<Self>
 {
 public:
     const std::string& Sprite() const { return mSprite; }
@@ -22,17 +24,12 @@ private:
     Color mColor;
 };
 
-class UIImage : public Cloneable<UIImage>
+class SpriteDrawable : public FlatPicture<SpriteDrawable>
 {
-public:
-    const std::string& Sprite() const { return mSprite; }
-    void SetSprite(std::string sprite) { mSprite = std::move(sprite); }
-    Color GetColor() const { return mColor; }
-    void SetColor(Color color) { mColor = color; }
+};
 
-private:
-    std::string mSprite;
-    Color mColor;
+class UIImage : public FlatPicture<UIImage>
+{
 };
 
 }  // namespace Host

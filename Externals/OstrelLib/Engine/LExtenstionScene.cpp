@@ -107,18 +107,25 @@ void SetLocalZ(Host::Transform& transform, float value)
     transform.SetLocalPosition(SetZ(transform.LocalPosition(), value));
 }
 
+namespace {
+
+template <class Picture> void SetPictureAlpha(Picture& picture, float a)
+{
+    Host::Color c = picture.GetColor();
+    c.a = a;
+    picture.SetColor(c);
+}
+
+}  // namespace
+
 void SetAlpha(Host::SpriteDrawable& sprite, float a)
 {
-    Host::Color c = sprite.GetColor();
-    c.a = a;
-    sprite.SetColor(c);
+    SetPictureAlpha(sprite, a);
 }
 
 void SetAlpha(Host::UIImage& image, float a)
 {
-    Host::Color c = image.GetColor();
-    c.a = a;
-    image.SetColor(c);
+    SetPictureAlpha(image, a);
 }
 
 void SetKeywordEnable(Host::Material& material, std::string_view keyword, bool enable)
