@@ -41,28 +41,32 @@ int RunLocalData(const LocalDataOptions& options, const std::filesystem::path& d
 {
     // Warnings and errors (a file that cannot be written, a document that cannot be read) go to standard
     // error.
-    const auto sink = OstrelLib::LDebug::AddLogCallback([](OstrelLib::LDebug::LogLevel level, const std::string& msg) {
-        if (level != OstrelLib::LDebug::LogLevel::Info)
-            std::cerr << "torka localdata: " << msg << "\n";
-    });
+    const auto sink =
+        OstrelLib::LDebug::AddLogCallback([](OstrelLib::LDebug::LogLevel level, const std::string& msg) {
+            if (level != OstrelLib::LDebug::LogLevel::Info)
+                std::cerr << "torka localdata: " << msg << "\n";
+        });
     int code = kLocalDataOk;
     try {
-        const std::filesystem::path home =
-            options.home.empty() ? Host::Application::DefaultHomeFolder() : std::filesystem::path(options.home);
+        const std::filesystem::path home = options.home.empty() ? Host::Application::DefaultHomeFolder()
+                                                                : std::filesystem::path(options.home);
         Torka::ClientSettings::SetCurrent(Torka::ClientSettings::Load(
-            home, options.settings.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.settings)));
+            home, options.settings.empty() ? std::nullopt
+                                           : std::optional<std::filesystem::path>(options.settings)));
         Host::Application::SetHomeFolder(home);
         Host::Application::SetVersion(version);
 
         std::optional<Torka::LocalBitFlags> flag;
         if (!options.toggle.empty()) {
             flag = OstrelLib::LEnum<Torka::LocalBitFlags>::TryParse(options.toggle);
-            if (!flag || *flag == Torka::LocalBitFlags::Count || options.toggle.find(',') != std::string::npos) {
+            if (!flag || *flag == Torka::LocalBitFlags::Count ||
+                options.toggle.find(',') != std::string::npos) {
                 std::vector<std::string_view> names;
                 for (const auto& entry : OstrelLib::LEnum<Torka::LocalBitFlags>::Entries())
                     if (entry.value != Torka::LocalBitFlags::Count)
                         names.push_back(entry.name);
-                throw OstrelLib::ArgumentError("--toggle: \"" + options.toggle + "\" is no LocalBitFlags flag" +
+                throw OstrelLib::ArgumentError("--toggle: \"" + options.toggle +
+                                               "\" is no LocalBitFlags flag" +
                                                OstrelLib::LJsonReader::Suggest(options.toggle, names));
             }
         }

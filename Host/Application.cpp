@@ -27,25 +27,58 @@ AppState& State()
 
 }  // namespace
 
-int32_t Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int32_t fps) { State().targetFrameRate = fps; }
-int32_t Application::VSyncCount() { return State().vSyncCount; }
-void Application::SetVSyncCount(int32_t count) { State().vSyncCount = count < 0 ? 0 : count; }
-ThreadPriority Application::BackgroundLoadingPriority() { return State().loadingPriority; }
-void Application::SetBackgroundLoadingPriority(ThreadPriority priority) { State().loadingPriority = priority; }
+int32_t Application::TargetFrameRate()
+{
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int32_t fps)
+{
+    State().targetFrameRate = fps;
+}
+int32_t Application::VSyncCount()
+{
+    return State().vSyncCount;
+}
+void Application::SetVSyncCount(int32_t count)
+{
+    State().vSyncCount = count < 0 ? 0 : count;
+}
+ThreadPriority Application::BackgroundLoadingPriority()
+{
+    return State().loadingPriority;
+}
+void Application::SetBackgroundLoadingPriority(ThreadPriority priority)
+{
+    State().loadingPriority = priority;
+}
 
-const std::string& Application::Version() { return State().version; }
-void Application::SetVersion(std::string text) { State().version = std::move(text); }
+const std::string& Application::Version()
+{
+    return State().version;
+}
+void Application::SetVersion(std::string text)
+{
+    State().version = std::move(text);
+}
 
-Application::LogEvent& Application::LogMessageReceived() { return State().logEvent; }
+Application::LogEvent& Application::LogMessageReceived()
+{
+    return State().logEvent;
+}
 
 void Application::LogMessage(const std::string& condition, const std::string& stackTrace, LogType type)
 {
     State().logEvent.Raise(condition, stackTrace, type);
 }
 
-void Application::Quit() { State().quitRequested = true; }
-bool Application::QuitRequested() { return State().quitRequested; }
+void Application::Quit()
+{
+    State().quitRequested = true;
+}
+bool Application::QuitRequested()
+{
+    return State().quitRequested;
+}
 
 std::filesystem::path Application::DefaultHomeFolder()
 {

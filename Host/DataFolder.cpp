@@ -43,7 +43,8 @@ bool AtomicWriteFile(const std::filesystem::path& file, std::span<const uint8_t>
     const std::filesystem::path temp = file.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Warn(file, std::string("cannot create ") + temp.filename().string() + " (" + std::strerror(errno) + ")");
+        Warn(file,
+             std::string("cannot create ") + temp.filename().string() + " (" + std::strerror(errno) + ")");
         return false;
     }
     std::size_t done = 0;

@@ -26,7 +26,8 @@ std::vector<Press>& Presses()
 void Input::PressKey(KeyCode key)
 {
     World& world = World::Current();
-    std::erase_if(Presses(), [&](const Press& p) { return p.world == &world && p.frame < world.FrameCount(); });
+    std::erase_if(Presses(),
+                  [&](const Press& p) { return p.world == &world && p.frame < world.FrameCount(); });
     Presses().push_back({key, &world, world.FrameCount() + 1});
 }
 

@@ -20,7 +20,13 @@ void PlatformSdk::Record(std::string_view sdk, std::string_view call, std::strin
     CallLog().push_back(std::move(line));
 }
 
-const std::vector<std::string>& PlatformSdk::Calls() { return CallLog(); }
-void PlatformSdk::Reset() { CallLog().clear(); }
+const std::vector<std::string>& PlatformSdk::Calls()
+{
+    return CallLog();
+}
+void PlatformSdk::Reset()
+{
+    CallLog().clear();
+}
 
 }  // namespace Host

@@ -27,7 +27,8 @@ struct DebugLogReport
 class ClientBattleRoom
 {
 public:
-    // Posts "DebugLog" with the user name and the message.
+    // Posts "DebugLog" with the user name and the message; a message that is not an exception also goes
+    // to the crash-report log.
     static void SendDebugLog(const std::string& userName, const std::string& message, bool isException);
     // The reports asked for since the start or the last ClearSentDebugLogs.
     static const std::vector<DebugLogReport>& SentDebugLogs();

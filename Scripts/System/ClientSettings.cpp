@@ -40,7 +40,13 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& home,
     return settings;
 }
 
-const ClientSettings& ClientSettings::Current() { return CurrentSlot(); }
-void ClientSettings::SetCurrent(ClientSettings settings) { CurrentSlot() = std::move(settings); }
+const ClientSettings& ClientSettings::Current()
+{
+    return CurrentSlot();
+}
+void ClientSettings::SetCurrent(ClientSettings settings)
+{
+    CurrentSlot() = std::move(settings);
+}
 
 }  // namespace Torka

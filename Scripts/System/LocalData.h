@@ -126,8 +126,14 @@ struct LocalData
 namespace LocalBitFlagsExt {
 
 bool Get(const LocalData& data, LocalBitFlags flag);
-inline bool IsOn(const LocalData& data, LocalBitFlags flag) { return Get(data, flag); }
-inline bool IsOff(const LocalData& data, LocalBitFlags flag) { return !Get(data, flag); }
+inline bool IsOn(const LocalData& data, LocalBitFlags flag)
+{
+    return Get(data, flag);
+}
+inline bool IsOff(const LocalData& data, LocalBitFlags flag)
+{
+    return !Get(data, flag);
+}
 // Sets or clears the bit and saves; false when the save failed (the bit is changed in memory).
 bool Set(LocalData& data, LocalBitFlags flag, bool value);
 bool Toggle(LocalData& data, LocalBitFlags flag);

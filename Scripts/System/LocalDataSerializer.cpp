@@ -32,7 +32,8 @@ void WarnUnreadable(const std::string& why)
 {
     OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Warning,
                            "Local data under \"" + std::string(LocalDataSerializer::DataKey) +
-                               "\" cannot be read (" + why + "); starting with a new document, the old text is kept under \"" +
+                               "\" cannot be read (" + why +
+                               "); starting with a new document, the old text is kept under \"" +
                                std::string(LocalDataSerializer::UnreadableKey) + "\" at the next save");
 }
 
@@ -100,8 +101,8 @@ std::shared_ptr<LocalData> LocalDataSerializer::Load()
         return std::make_shared<LocalData>();
     try {
         std::vector<uint8_t> bytes = OstrelLib::LUtil::FromBase64(text);
-        auto data = std::make_shared<LocalData>(
-            OstrelLib::LCipher::DecodeObject<LocalData>(bytes, s.key, Compress));
+        auto data =
+            std::make_shared<LocalData>(OstrelLib::LCipher::DecodeObject<LocalData>(bytes, s.key, Compress));
         if (data->Version > 0) {
             Upgrade(*data);
             return data;
@@ -117,7 +118,8 @@ std::shared_ptr<LocalData> LocalDataSerializer::Load()
 bool LocalDataSerializer::Save(const LocalData& data)
 {
     const std::vector<uint8_t>& key = CipherKey();
-    const std::string text = OstrelLib::LUtil::ToBase64(OstrelLib::LCipher::EncodeObject(data, key, Compress));
+    const std::string text =
+        OstrelLib::LUtil::ToBase64(OstrelLib::LCipher::EncodeObject(data, key, Compress));
     Host::PreferenceStore& prefs = Host::Application::Preferences();
     SerializerState& s = State();
     if (s.unreadable) {

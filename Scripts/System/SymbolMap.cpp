@@ -26,7 +26,8 @@ void SymbolMap::Parse(std::string_view text, std::string_view source)
             continue;
         const std::size_t colon = line.find(':');
         const std::string name(line.substr(0, colon));
-        const std::string symbol(colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1));
+        const std::string symbol(colon == std::string_view::npos ? std::string_view()
+                                                                 : line.substr(colon + 1));
         const std::string where = std::string(source) + " line " + std::to_string(lineNumber) + ": ";
         if (const auto found = mNameLine.find(name); found != mNameLine.end())
             throw OstrelLib::FormatError(where + "name \"" + name + "\" is already mapped on line " +

@@ -31,7 +31,7 @@ public:
 
 private:
     OstrelLib::LJsonSymbolMap mSymbolMap;
-    tsl::ordered_map<std::string, int> mNameLine;                   // name -> its line
+    tsl::ordered_map<std::string, int> mNameLine;                             // name -> its line
     tsl::ordered_map<std::string, std::pair<std::string, int>> mSymbolOwner;  // symbol -> (name, line)
 };
 

@@ -63,9 +63,10 @@ void PreInit()
     Slots& s = S();
     s.version = OstrelLib::LVersion::Parse(Host::Application::Version());
     // The engine console: writes nothing.
-    s.logSinks.push_back(OstrelLib::LDebug::AddLogCallback([](OstrelLib::LDebug::LogLevel, const std::string&) {}));
-    s.logSinks.push_back(OstrelLib::LDebug::AddLogCallback(
-        [](OstrelLib::LDebug::LogLevel level, const std::string& message) {
+    s.logSinks.push_back(
+        OstrelLib::LDebug::AddLogCallback([](OstrelLib::LDebug::LogLevel, const std::string&) {}));
+    s.logSinks.push_back(
+        OstrelLib::LDebug::AddLogCallback([](OstrelLib::LDebug::LogLevel level, const std::string& message) {
             using Level = OstrelLib::LDebug::LogLevel;
             std::string line;
             if (level == Level::Warning || level == Level::Error || level == Level::Assert)
@@ -128,7 +129,8 @@ void Init(Host::SceneObject& rootObject)
 void SetupSymbolMap()
 {
     TorkaAssets* assets = Assets();
-    const SymbolMap map = assets != nullptr ? SymbolMap(assets->SymbolMap, assets->SymbolMapName) : SymbolMap();
+    const SymbolMap map =
+        assets != nullptr ? SymbolMap(assets->SymbolMap, assets->SymbolMapName) : SymbolMap();
     OstrelLib::LJson::SetSymbolMap(map.Map());
 }
 
@@ -166,7 +168,10 @@ void LocalDataSerializer::ResetLocalData()
     SetLocalData(std::move(fresh));
 }
 
-const std::vector<std::string>& InitSteps() { return S().initSteps; }
+const std::vector<std::string>& InitSteps()
+{
+    return S().initSteps;
+}
 
 void ResetServices()
 {
@@ -180,23 +185,77 @@ void ResetServices()
     s = Slots{};
 }
 
-TorkaContext* Context() { return S().context.Get(); }
-const OstrelLib::LVersion& Version() { return S().version; }
-TorkaAssets* Assets() { return S().assets.Get(); }
-const std::shared_ptr<struct Account>& Account() { return S().account; }
-void SetAccount(std::shared_ptr<struct Account> account) { S().account = std::move(account); }
-const std::shared_ptr<TorkaGameData>& GameData() { return GetGameData(); }
-OstrelLib::Engine::LUILayerManager* UIManager() { return S().uiManager.Get(); }
-const std::shared_ptr<struct LocalData>& LocalData() { return S().localData; }
-void SetLocalData(std::shared_ptr<struct LocalData> data) { S().localData = std::move(data); }
-const std::shared_ptr<class Platform>& Platform() { return S().platform; }
-class SceneData* SceneData() { return S().sceneData.Get(); }
-const std::shared_ptr<class ObjectPool>& ObjectPool() { return S().objectPool; }
-ClientRoom* Room() { return S().room.Get(); }
-class LocalNotificationControl* LocalNotificationControl() { return S().localNotificationControl.Get(); }
-const std::shared_ptr<class Analytics>& Analytics() { return S().analytics; }
-const std::shared_ptr<class CrashReports>& CrashReports() { return S().crashReports; }
-int32_t LastCrashSendTime() { return S().lastCrashSendTime; }
-int32_t TotalCrashCount() { return S().totalCrashCount; }
+TorkaContext* Context()
+{
+    return S().context.Get();
+}
+const OstrelLib::LVersion& Version()
+{
+    return S().version;
+}
+TorkaAssets* Assets()
+{
+    return S().assets.Get();
+}
+const std::shared_ptr<struct Account>& Account()
+{
+    return S().account;
+}
+void SetAccount(std::shared_ptr<struct Account> account)
+{
+    S().account = std::move(account);
+}
+const std::shared_ptr<TorkaGameData>& GameData()
+{
+    return GetGameData();
+}
+OstrelLib::Engine::LUILayerManager* UIManager()
+{
+    return S().uiManager.Get();
+}
+const std::shared_ptr<struct LocalData>& LocalData()
+{
+    return S().localData;
+}
+void SetLocalData(std::shared_ptr<struct LocalData> data)
+{
+    S().localData = std::move(data);
+}
+const std::shared_ptr<class Platform>& Platform()
+{
+    return S().platform;
+}
+class SceneData* SceneData()
+{
+    return S().sceneData.Get();
+}
+const std::shared_ptr<class ObjectPool>& ObjectPool()
+{
+    return S().objectPool;
+}
+ClientRoom* Room()
+{
+    return S().room.Get();
+}
+class LocalNotificationControl* LocalNotificationControl()
+{
+    return S().localNotificationControl.Get();
+}
+const std::shared_ptr<class Analytics>& Analytics()
+{
+    return S().analytics;
+}
+const std::shared_ptr<class CrashReports>& CrashReports()
+{
+    return S().crashReports;
+}
+int32_t LastCrashSendTime()
+{
+    return S().lastCrashSendTime;
+}
+int32_t TotalCrashCount()
+{
+    return S().totalCrashCount;
+}
 
 }  // namespace Torka

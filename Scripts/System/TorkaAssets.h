@@ -27,7 +27,7 @@ public:
     std::shared_ptr<Host::Material> GroundRTTMaterial;
     std::shared_ptr<Host::Material> TrackTrailMaterial;
     std::shared_ptr<Host::Material> CraterMaterial;
-    std::string SymbolMap;  // the symbol-map text
+    std::string SymbolMap;                        // the symbol-map text
     std::string SymbolMapName = "SymbolMap.txt";  // names the asset in messages
     std::vector<uint8_t> CookedDatasheet;
     std::vector<uint8_t> CookedStringTable;

@@ -1,7 +1,7 @@
+#include "Host/PreferenceStore.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Host/Application.h"
 #include "Host/DataFolder.h"
-#include "Host/PreferenceStore.h"
 #include "OstrelLib/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,11 @@ class WarningLog
 {
 public:
     WarningLog()
-        : mToken(OstrelLib::LDebug::AddLogCallback([this](OstrelLib::LDebug::LogLevel level, const std::string& m) {
-              if (level == OstrelLib::LDebug::LogLevel::Warning)
-                  lines.push_back(m);
-          }))
+        : mToken(OstrelLib::LDebug::AddLogCallback(
+              [this](OstrelLib::LDebug::LogLevel level, const std::string& m) {
+                  if (level == OstrelLib::LDebug::LogLevel::Warning)
+                      lines.push_back(m);
+              }))
     {
     }
     ~WarningLog() { OstrelLib::LDebug::RemoveLogCallback(mToken); }

@@ -1,8 +1,8 @@
+#include "Scripts/System/LocalData.h"
 #include "Externals/OstrelLib/LCipher.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Host/DataFolder.h"
-#include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/SymbolMap.h"
 #include "System/SystemFixture.h"
@@ -23,7 +23,8 @@ using Doc = struct Torka::LocalData;
 
 constexpr std::string_view kDataKey = "grzjnwclhih1";
 constexpr std::string_view kSeedKey = "htleytdwao";
-constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kLettersAndDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 class LocalDataTest : public TorkaTest::SystemFixture
 {
@@ -55,7 +56,8 @@ TEST_F(LocalDataTest, FirstStartMakesSeedAndFreshDocumentStoringNoDocument)
     const std::string seed = Seed();
     ASSERT_EQ(seed.size(), 20u);
     EXPECT_EQ(seed.substr(0, 4), "Tk7q");
-    EXPECT_EQ(seed.find_first_not_of(kLettersAndDigits, 4), std::string::npos) << "seed has a foreign character";
+    EXPECT_EQ(seed.find_first_not_of(kLettersAndDigits, 4), std::string::npos)
+        << "seed has a foreign character";
     const std::vector<uint8_t> key(seed.begin(), seed.end());
     EXPECT_EQ(LocalDataSerializer::CipherKey(), key);
 
@@ -147,11 +149,16 @@ TEST_F(LocalDataTest, UnreadableDocumentsStartFreshAndTheirTextIsKeptOnce)
     };
     const std::vector<Case> cases = {
         {"bad Base64", [](const std::string&) { return std::string("@@not base64@@"); }},
-        {"another key", [](const std::string&) { return Container(R"({"Version":2,"BitFlags":1})", "Tk7qOtherKey12345678"); }},
+        {"another key",
+         [](const std::string&) {
+             return Container(R"({"Version":2,"BitFlags":1})", "Tk7qOtherKey12345678");
+         }},
         {"not JSON", [](const std::string& seed) { return Container("not json at all", seed); }},
         {"JSON but no document", [](const std::string& seed) { return Container("[1,2,3]", seed); }},
-        {"version 0", [](const std::string& seed) { return Container(R"({"Version":0,"BitFlags":1})", seed); }},
-        {"changed seed", [](const std::string& seed) { return Container(R"({"Version":2,"BitFlags":1})", seed); }, true},
+        {"version 0",
+         [](const std::string& seed) { return Container(R"({"Version":0,"BitFlags":1})", seed); }},
+        {"changed seed",
+         [](const std::string& seed) { return Container(R"({"Version":2,"BitFlags":1})", seed); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +273,8 @@ TEST(ClientSettings, FileOverridesDefaultsAndFaultsNameTheFile)
 
     const std::filesystem::path other = home.Path() / "other.json";
     const std::vector<std::pair<std::string, std::string>> faults = {
-        {R"({"KeySeedPrefx":"Zz00"})", "other.json: $.KeySeedPrefx: unknown member (did you mean \"KeySeedPrefix\"?)"},
+        {R"({"KeySeedPrefx":"Zz00"})",
+         "other.json: $.KeySeedPrefx: unknown member (did you mean \"KeySeedPrefix\"?)"},
         {R"({"KeySeedPrefix":"long prefix"})", "other.json: $.KeySeedPrefix must be 4 characters, not 11"},
         {"{", "other.json: malformed JSON"},
     };
@@ -280,7 +288,8 @@ TEST(ClientSettings, FileOverridesDefaultsAndFaultsNameTheFile)
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(Torka::ClientSettings::Load(home.Path(), home.Path() / "missing.json"), OstrelLib::FormatError);
+    EXPECT_THROW(Torka::ClientSettings::Load(home.Path(), home.Path() / "missing.json"),
+                 OstrelLib::FormatError);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include "Scripts/System/SymbolMap.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AccountModel.h"
-#include "Scripts/System/SymbolMap.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ TEST(SymbolMap, CollidingLinesAreRefusedNamingBothLines)
         {"repeated name", "a:x\nb:y\na:z", "Map.txt line 3: name \"a\" is already mapped on line 1"},
         {"shared symbol", "a:x\r\nb:y\r\nc:x",
          "Map.txt line 3: symbol \"x\" of \"c\" is already the symbol of \"a\" on line 1"},
-        {"two names without symbol", "a\nb", "Map.txt line 2: symbol \"\" of \"b\" is already the symbol of \"a\" on line 1"},
+        {"two names without symbol", "a\nb",
+         "Map.txt line 2: symbol \"\" of \"b\" is already the symbol of \"a\" on line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

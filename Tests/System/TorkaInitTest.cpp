@@ -82,9 +82,10 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
                                       "LAndroidOstrelLib.Init",
                                   }));
     // What the platform was asked, in order.
-    EXPECT_EQ(Host::PlatformSdk::Calls(),
-              (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create", "GameService.Create",
-                                        "Analytics.Create", "CrashReports.Create", "AndroidBridge.Init"}));
+    EXPECT_EQ(
+        Host::PlatformSdk::Calls(),
+        (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create", "GameService.Create",
+                                  "Analytics.Create", "CrashReports.Create", "AndroidBridge.Init"}));
     EXPECT_EQ(Torka::Context(), root->GetComponent<Torka::TorkaContext>());
     EXPECT_EQ(Torka::Assets(), root->GetComponent<Torka::TorkaAssets>());
     EXPECT_EQ(Torka::SceneData(), root->GetComponent<class Torka::SceneData>());
@@ -112,7 +113,8 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
 
 TEST_F(TorkaInitTest, VersionTextGivesTheBuild)
 {
-    const std::vector<std::pair<std::string, int32_t>> cases = {{"1.2.345", 345}, {"1.2", 0}, {"", 0}, {"3.x.7", 7}};
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {"1.2.345", 345}, {"1.2", 0}, {"", 0}, {"3.x.7", 7}};
     for (const auto& [text, build] : cases) {
         SCOPED_TRACE(text);
         Host::Application::SetVersion(text);
@@ -126,7 +128,8 @@ TEST_F(TorkaInitTest, DeveloperPanelSinkPrefixesLevels)
     Start();
     using Level = OstrelLib::LDebug::LogLevel;
     OstrelLib::Engine::LDevPanel::Reset();
-    for (auto [level, text] : {std::pair{Level::Info, "i"}, {Level::Warning, "w"}, {Level::Error, "e"}, {Level::Assert, "a"}})
+    for (auto [level, text] :
+         {std::pair{Level::Info, "i"}, {Level::Warning, "w"}, {Level::Error, "e"}, {Level::Assert, "a"}})
         OstrelLib::LDebug::Log(level, text);
     EXPECT_EQ(OstrelLib::Engine::LDevPanel::Lines(),
               (std::vector<std::string>{"i", "[Warning] w", "[Error] e", "[Assert] a"}));
@@ -144,7 +147,8 @@ TEST_F(TorkaInitTest, CrashReportsAreRateLimited)
     EXPECT_EQ(Torka::TotalCrashCount(), 1);
     // Other log types never report.
     AdvanceSeconds(60);
-    for (auto type : {Host::LogType::Error, Host::LogType::Assert, Host::LogType::Warning, Host::LogType::Log})
+    for (auto type :
+         {Host::LogType::Error, Host::LogType::Assert, Host::LogType::Warning, Host::LogType::Log})
         Host::Application::LogMessage("not an exception", "", type);
     EXPECT_EQ(Sent().size(), 1u);
     // A minute after the first: sent, under the account's name.
@@ -181,6 +185,19 @@ TEST_F(TorkaInitTest, CaughtBattleExceptionsReachCrashReports)
     EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.LogException: boom"}));
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].Message, "BM Exception : boom\r\n");
+}
+
+TEST(ClientBattleRoom, DebugLogsThatAreNoExceptionAlsoGoToTheCrashReportLog)
+{
+    Host::PlatformSdk::Reset();
+    Torka::ClientBattleRoom::ClearSentDebugLogs();
+    Torka::ClientBattleRoom::SendDebugLog("Ann", "note", false);
+    Torka::ClientBattleRoom::SendDebugLog("Ann_Exception", "crash", true);
+    EXPECT_EQ(Torka::ClientBattleRoom::SentDebugLogs(),
+              (std::vector<DebugLogReport>{{"Ann", "note", false}, {"Ann_Exception", "crash", true}}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.Log: note"}));
+    Host::PlatformSdk::Reset();
+    Torka::ClientBattleRoom::ClearSentDebugLogs();
 }
 
 TEST_F(TorkaInitTest, BackKeyReachesTopLayerOrTheInstalledHandler)

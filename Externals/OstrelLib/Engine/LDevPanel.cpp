@@ -18,10 +18,25 @@ PanelState& State()
 
 }  // namespace
 
-void LDevPanel::AddLog(const std::string& text) { State().lines.push_back(text); }
-const std::vector<std::string>& LDevPanel::Lines() { return State().lines; }
-void LDevPanel::ShowDevButton(bool show) { State().buttonShown = show; }
-bool LDevPanel::DevButtonShown() { return State().buttonShown; }
-void LDevPanel::Reset() { State() = PanelState{}; }
+void LDevPanel::AddLog(const std::string& text)
+{
+    State().lines.push_back(text);
+}
+const std::vector<std::string>& LDevPanel::Lines()
+{
+    return State().lines;
+}
+void LDevPanel::ShowDevButton(bool show)
+{
+    State().buttonShown = show;
+}
+bool LDevPanel::DevButtonShown()
+{
+    return State().buttonShown;
+}
+void LDevPanel::Reset()
+{
+    State() = PanelState{};
+}
 
 }  // namespace OstrelLib::Engine
