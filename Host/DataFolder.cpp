@@ -73,6 +73,13 @@ bool AtomicWriteFile(const std::filesystem::path& file, std::span<const uint8_t>
         Warn(file, "rename failed (" + why + ")");
         return false;
     }
+    // The rename itself reaches the disk with the folder's entry.
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 
