@@ -1,4 +1,5 @@
 // The torka program: runs the client's headless jobs from the command line.
+#include "App/LocalDataCommand.h"
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
@@ -167,7 +168,21 @@ int main(int argc, char** argv)
     replayCmd->add_option("--expect", replay.expect, "A trace (as torka battle prints it) the output must match");
     replayCmd->add_option("--data", replayData, "Data folder (holding Battle/)");
     replayCmd->add_flag("--force", replay.force, "Play a replay that is not playable");
-    app.footer("Commands: battle, replay (see torka battle --help, torka replay --help).");
+    TorkaApp::LocalDataOptions localData;
+    std::string localDataData;
+    CLI::App* localDataCmd = app.add_subcommand(
+        "localdata",
+        "Start the client and print its device-local document as JSON in the members' own names.\n"
+        "Home: --home DIR (the preference store prefs.json and the data folder data/), else the user's\n"
+        "data folder. Settings: --settings FILE, else DIR/settings.json when it exists.\n"
+        "With --toggle FLAG the LocalBitFlags flag FLAG (e.g. NoSound) is flipped and the document saved.\n"
+        "Exit: 0 done, 1 start-up failed, an unknown flag or the document could not be saved, 100 and above\n"
+        "a bad command line.");
+    localDataCmd->add_option("--home", localData.home, "Home folder of the preference store and data folder");
+    localDataCmd->add_option("--settings", localData.settings, "Client settings file (JSON)");
+    localDataCmd->add_option("--toggle", localData.toggle, "Flip one LocalBitFlags flag and save");
+    localDataCmd->add_option("--data", localDataData, "Data folder (holding SymbolMap.txt)");
+    app.footer("Commands: battle, replay, localdata (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -179,6 +194,8 @@ int main(int argc, char** argv)
         return RunBattle(battle, argv[0]);
     if (replayCmd->parsed())
         return TorkaApp::RunReplay(replay, FindDataDir(replayData, argv[0]));
+    if (localDataCmd->parsed())
+        return TorkaApp::RunLocalData(localData, FindDataDir(localDataData, argv[0]), kVersion);
     std::cout << app.help();
     return 0;
 }

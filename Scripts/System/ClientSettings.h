@@ -1,0 +1,32 @@
+// The client's settings: one record with built-in defaults, overridden member by member by
+// "settings.json" in the home folder, or by the file given with --settings. The file is JSON in the
+// members' own names, read strictly (an unknown member is an error naming it).
+#pragma once
+
+#include "Externals/OstrelLib/LReflect.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Torka {
+
+struct ClientSettings
+{
+    // The fixed 4-character start of the per-install key seed. The seed is obfuscation only: it lies in
+    // the preference store in clear beside the data it scrambles.
+    std::string KeySeedPrefix = "Tk7q";
+
+    OSTREL_RECORD(ClientSettings, (KeySeedPrefix))
+
+    // The settings of `file` when given (it must exist), else of "settings.json" in `home` when it
+    // exists, else the defaults. A fault is a FormatError naming the file and the member.
+    static ClientSettings Load(const std::filesystem::path& home,
+                               const std::optional<std::filesystem::path>& file = std::nullopt);
+
+    // The settings of the process (the defaults until set).
+    static const ClientSettings& Current();
+    static void SetCurrent(ClientSettings settings);
+};
+
+}  // namespace Torka

@@ -1,0 +1,89 @@
+// The service locator: the process-wide services, each in a slot that is a function of this namespace
+// (Torka::LocalData(), Torka::UIManager(), ...). Torka::Init fills them once, at start-up, in its ten
+// steps; everything else only reads them (and the few owners named below replace theirs). Battle and
+// shared code reach the locator only through the hooks that Init installs (TorkaServices.h,
+// SetGameData in TorkaGameData.h); Torka::SendException is the one in TorkaServices.h.
+//
+// Several slots share their name with their type (LocalData, Platform, SceneData, ObjectPool, Account,
+// Analytics, CrashReports, LocalNotificationControl). After this header the slot function hides the type
+// name inside namespace Torka, so code that includes it names such a type with its class-key
+// (`struct LocalData`, `class Platform`) or qualified by a nested name (`LocalData::Save` still works).
+// The types' headers are included first so that their own declarations are unaffected.
+#pragma once
+
+#include "Externals/OstrelLib/LVersion.h"
+#include "Host/Application.h"
+#include "Scripts/BattleRender/ObjectPool.h"
+#include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Platform/Platform.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/Share/TorkaServices.h"
+#include "Scripts/System/LocalData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host {
+class SceneObject;
+}
+namespace OstrelLib::Engine {
+class LUILayerManager;
+}
+
+namespace Torka {
+
+class TorkaContext;
+class TorkaAssets;
+class ClientRoom;
+
+// ---- Operations
+
+// Fills the locator from the first scene's root object (it carries TorkaContext, TorkaAssets and
+// SceneData), in ten steps: PreInit; the root's components; the components added to the root (room hub,
+// UI manager, local notifications, then the attribution SDK's component); new game data, account and
+// object pool; the platform; analytics and crash reports (and the share-level hooks); the symbol map; the
+// local data; the logo camera "Widgets/Camera/Logo" activated; the Android bridge. A refused symbol map
+// or a store that cannot be opened ends start-up with the exception.
+void Init(Host::SceneObject& rootObject);
+// The version from the application's version text, then the two log sinks: an empty one (the engine
+// console) and the developer panel's, which puts "[Warning] ", "[Error] " or "[Assert] " before the line.
+void PreInit();
+// Parses the assets' symbol map and installs it as the JSON key map.
+void SetupSymbolMap();
+// The engine log hook: an Exception at least 60 game seconds after the last report, while fewer than ten
+// have been sent, goes out as a "DebugLog" report "<UserName>_Exception" (user "Unknown" without an
+// account or name) with condition + "\r\n" + stack trace. Other types are ignored; one inside the
+// 60 seconds is dropped without counting.
+void SendCrashLog(const std::string& condition, const std::string& stackTrace, Host::LogType type);
+// Ends the analytics service when there is one and quits the application.
+void ExitGame();
+// Each step of Init as it ran, in order (what start-up filled, for tests and diagnostics).
+const std::vector<std::string>& InitSteps();
+// Empties every slot and removes the hooks and log sinks (a new process, for tests).
+void ResetServices();
+
+// ---- Slots, in declaration order
+
+TorkaContext* Context();
+const OstrelLib::LVersion& Version();
+TorkaAssets* Assets();
+const std::shared_ptr<struct Account>& Account();
+void SetAccount(std::shared_ptr<struct Account> account);
+const std::shared_ptr<TorkaGameData>& GameData();
+OstrelLib::Engine::LUILayerManager* UIManager();
+const std::shared_ptr<struct LocalData>& LocalData();
+void SetLocalData(std::shared_ptr<struct LocalData> data);
+const std::shared_ptr<class Platform>& Platform();
+class SceneData* SceneData();
+const std::shared_ptr<class ObjectPool>& ObjectPool();
+ClientRoom* Room();
+class LocalNotificationControl* LocalNotificationControl();
+const std::shared_ptr<class Analytics>& Analytics();
+const std::shared_ptr<class CrashReports>& CrashReports();
+int32_t LastCrashSendTime();
+int32_t TotalCrashCount();
+
+}  // namespace Torka

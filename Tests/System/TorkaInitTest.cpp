@@ -1,0 +1,254 @@
+#include "Externals/OstrelLib/Engine/LDevPanel.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LJson.h"
+#include "Host/World.h"
+#include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/System/TorkaAssets.h"
+#include "Scripts/System/TorkaContext.h"
+#include "System/SystemFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Torka::ClientBattleRoom;
+using Torka::DebugLogReport;
+
+// The first scene (root object with assets and scene data, the inactive logo camera) with the client
+// started by adding the context, on a hand-stepped clock whose game time tests set.
+class TorkaInitTest : public TorkaTest::SystemFixture
+{
+protected:
+    void SetUp() override
+    {
+        SystemFixture::SetUp();
+        mClock = std::make_shared<OstrelLib::LFixedTimeSource>(OstrelLib::DateTime(2026, 12, 27, 8, 0, 0));
+        OstrelLib::LDateTime::SetTimeSource(mClock);
+        Host::Application::SetVersion("1.2.345");
+    }
+    void TearDown() override
+    {
+        world.reset();
+        OstrelLib::LDateTime::SetTimeSource(nullptr);
+        SystemFixture::TearDown();
+    }
+    void Start(const std::string& symbolMap = "UserName:u")
+    {
+        world = std::make_unique<Host::World>();
+        Host::Scene& scene = world->GetScene();
+        Host::SceneObject& camera = scene.CreateObject("Camera", &scene.CreateObject("Widgets"));
+        logo = &scene.CreateObject("Logo", &camera);
+        logo->SetActive(false);
+        root = &scene.CreateObject("Torka");
+        root->AddComponent<Torka::TorkaAssets>().SymbolMap = symbolMap;
+        root->AddComponent<class Torka::SceneData>();
+        root->AddComponent<Torka::TorkaContext>();
+    }
+    void AdvanceSeconds(int64_t s) { mClock->Advance(s * OstrelLib::DateTime::TicksPerSecond); }
+    static void LogException(const std::string& condition)
+    {
+        Host::Application::LogMessage(condition, "at Frame()", Host::LogType::Exception);
+    }
+    static const std::vector<DebugLogReport>& Sent() { return ClientBattleRoom::SentDebugLogs(); }
+
+    std::unique_ptr<Host::World> world;
+    Host::SceneObject* root = nullptr;
+    Host::SceneObject* logo = nullptr;
+
+private:
+    std::shared_ptr<OstrelLib::LFixedTimeSource> mClock;
+};
+
+TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
+{
+    Start();
+    EXPECT_EQ(Torka::InitSteps(), (std::vector<std::string>{
+                                      "PreInit",
+                                      "Context, Assets, SceneData",
+                                      "Room, UIManager, LocalNotificationControl, attribution component",
+                                      "GameData, Account, ObjectPool",
+                                      "Platform",
+                                      "Analytics, CrashReports",
+                                      "SetupSymbolMap",
+                                      "LocalData",
+                                      "Logo camera",
+                                      "LAndroidOstrelLib.Init",
+                                  }));
+    // What the platform was asked, in order.
+    EXPECT_EQ(
+        Host::PlatformSdk::Calls(),
+        (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create", "GameService.Create",
+                                  "Analytics.Create", "CrashReports.Create", "AndroidBridge.Init"}));
+    EXPECT_EQ(Torka::Context(), root->GetComponent<Torka::TorkaContext>());
+    EXPECT_EQ(Torka::Assets(), root->GetComponent<Torka::TorkaAssets>());
+    EXPECT_EQ(Torka::SceneData(), root->GetComponent<class Torka::SceneData>());
+    EXPECT_EQ(Torka::Room(), root->GetComponent<Torka::ClientRoom>());
+    EXPECT_EQ(Torka::UIManager(), root->GetComponent<OstrelLib::Engine::LUILayerManager>());
+    EXPECT_EQ(Torka::LocalNotificationControl(), root->GetComponent<class Torka::LocalNotificationControl>());
+    EXPECT_NE(Torka::GameData(), nullptr);
+    EXPECT_EQ(Torka::GameData(), Torka::GetGameData()) << "the share-level hook is installed";
+    EXPECT_NE(Torka::Account(), nullptr);
+    EXPECT_NE(Torka::ObjectPool(), nullptr);
+    EXPECT_NE(Torka::Platform(), nullptr);
+    EXPECT_NE(Torka::Analytics(), nullptr);
+    EXPECT_NE(Torka::CrashReports(), nullptr);
+    ASSERT_NE(Torka::LocalData(), nullptr);
+    EXPECT_EQ(Torka::LocalData()->Version, 2);
+    EXPECT_TRUE(logo->ActiveSelf());
+    // The application context's engine settings.
+    EXPECT_EQ(Host::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(Host::Application::VSyncCount(), 0);
+    EXPECT_EQ(Host::Application::BackgroundLoadingPriority(), Host::ThreadPriority::Normal);
+    // The symbol map is installed before the local data is read.
+    ASSERT_NE(OstrelLib::LJson::SymbolMap(), nullptr);
+    EXPECT_EQ(OstrelLib::LJson::SymbolMap()->at("UserName"), "u");
+}
+
+TEST_F(TorkaInitTest, VersionTextGivesTheBuild)
+{
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {"1.2.345", 345}, {"1.2", 0}, {"", 0}, {"3.x.7", 7}};
+    for (const auto& [text, build] : cases) {
+        SCOPED_TRACE(text);
+        Host::Application::SetVersion(text);
+        Torka::PreInit();
+        EXPECT_EQ(Torka::Version().Build, build);
+    }
+}
+
+TEST_F(TorkaInitTest, DeveloperPanelSinkPrefixesLevels)
+{
+    Start();
+    using Level = OstrelLib::LDebug::LogLevel;
+    OstrelLib::Engine::LDevPanel::Reset();
+    for (auto [level, text] :
+         {std::pair{Level::Info, "i"}, {Level::Warning, "w"}, {Level::Error, "e"}, {Level::Assert, "a"}})
+        OstrelLib::LDebug::Log(level, text);
+    EXPECT_EQ(OstrelLib::Engine::LDevPanel::Lines(),
+              (std::vector<std::string>{"i", "[Warning] w", "[Error] e", "[Assert] a"}));
+}
+
+TEST_F(TorkaInitTest, CrashReportsAreRateLimited)
+{
+    Start();
+    LogException("first");
+    ASSERT_EQ(Sent(), (std::vector<DebugLogReport>{{"Unknown_Exception", "first\r\nat Frame()", true}}));
+    // 10 s later: dropped and not counted.
+    AdvanceSeconds(10);
+    LogException("second");
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Torka::TotalCrashCount(), 1);
+    // Other log types never report.
+    AdvanceSeconds(60);
+    for (auto type :
+         {Host::LogType::Error, Host::LogType::Assert, Host::LogType::Warning, Host::LogType::Log})
+        Host::Application::LogMessage("not an exception", "", type);
+    EXPECT_EQ(Sent().size(), 1u);
+    // A minute after the first: sent, under the account's name.
+    Torka::Account()->UserName = "Ann";
+    LogException("third");
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[1].UserName, "Ann_Exception");
+    // Ten in all, then nothing for the rest of the run.
+    for (int i = 0; i < 12; ++i) {
+        AdvanceSeconds(61);
+        LogException("later");
+    }
+    EXPECT_EQ(Sent().size(), 10u);
+}
+
+TEST_F(TorkaInitTest, NoAccountOrNoNameReportsAsUnknown)
+{
+    Start();
+    Torka::SetAccount(nullptr);
+    LogException("a");
+    AdvanceSeconds(60);
+    Torka::SetAccount(std::make_shared<struct Torka::Account>());
+    LogException("b");
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[0].UserName, "Unknown_Exception");
+    EXPECT_EQ(Sent()[1].UserName, "Unknown_Exception");
+}
+
+TEST_F(TorkaInitTest, CaughtBattleExceptionsReachCrashReports)
+{
+    Start();
+    Host::PlatformSdk::Reset();
+    Torka::SendException("BM Exception : ", std::runtime_error("boom"));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.LogException: boom"}));
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].Message, "BM Exception : boom\r\n");
+}
+
+TEST(ClientBattleRoom, DebugLogsThatAreNoExceptionAlsoGoToTheCrashReportLog)
+{
+    Host::PlatformSdk::Reset();
+    Torka::ClientBattleRoom::ClearSentDebugLogs();
+    Torka::ClientBattleRoom::SendDebugLog("Ann", "note", false);
+    Torka::ClientBattleRoom::SendDebugLog("Ann_Exception", "crash", true);
+    EXPECT_EQ(Torka::ClientBattleRoom::SentDebugLogs(),
+              (std::vector<DebugLogReport>{{"Ann", "note", false}, {"Ann_Exception", "crash", true}}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.Log: note"}));
+    Host::PlatformSdk::Reset();
+    Torka::ClientBattleRoom::ClearSentDebugLogs();
+}
+
+TEST_F(TorkaInitTest, BackKeyReachesTopLayerOrTheInstalledHandler)
+{
+    class TakingLayer : public OstrelLib::Engine::LUILayerBase
+    {
+    public:
+        bool OnBackButton() override { return ++presses, true; }
+        int presses = 0;
+    };
+    Start();
+    int handled = 0;
+    Torka::UIManager()->SetBackButtonHandler([&] { ++handled; });
+    Host::Input::PressKey(Host::KeyCode::Escape);
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(handled, 1) << "no layer: the installed handler";
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(handled, 1) << "down in one frame only";
+
+    auto layer = std::make_shared<TakingLayer>();
+    Torka::UIManager()->AddLayer(layer);
+    Host::Input::PressKey(Host::KeyCode::Escape);
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(layer->presses, 1);
+    EXPECT_EQ(handled, 1);
+    layer->SetActive(false);
+    Host::Input::PressKey(Host::KeyCode::Escape);
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(handled, 2) << "an inactive layer is passed over";
+}
+
+TEST_F(TorkaInitTest, ExitGameEndsAnalyticsAndQuits)
+{
+    Start();
+    Host::PlatformSdk::Reset();
+    Torka::ExitGame();
+    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"Analytics.Dispose"}));
+    EXPECT_TRUE(Host::Application::QuitRequested());
+}
+
+TEST_F(TorkaInitTest, RefusedSymbolMapStopsStartUpBeforeTheLocalData)
+{
+    try {
+        Start("a:x\nb:x");
+        ADD_FAILURE() << "started";
+    } catch (const OstrelLib::FormatError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "SymbolMap.txt line 2: symbol \"x\" of \"b\" is already the symbol of \"a\" on line 1");
+    }
+    EXPECT_EQ(Torka::InitSteps().back(), "Analytics, CrashReports");
+    EXPECT_EQ(Torka::LocalData(), nullptr);
+}
+
+}  // namespace
