@@ -112,6 +112,11 @@ IMatchScreens* Screens()
     return ScreensSlot().get();
 }
 
+const std::shared_ptr<IMatchScreens>& SharedScreens()
+{
+    return ScreensSlot();
+}
+
 void EnterBattle(const std::string& enterMessage, bool hideName)
 {
     if (IMatchScreens* s = Screens()) {

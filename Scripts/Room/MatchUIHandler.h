@@ -172,6 +172,7 @@ namespace MatchUIHandler {
 // The screens the flow drives; none: every call does nothing. Headless runs install a HeadlessMatchScreens.
 void SetScreens(std::shared_ptr<IMatchScreens> screens);
 IMatchScreens* Screens();
+const std::shared_ptr<IMatchScreens>& SharedScreens();
 
 void EnterBattle(const std::string& enterMessage, bool hideName);
 void LoadingBattle(float percentage);

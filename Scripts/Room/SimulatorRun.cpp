@@ -30,11 +30,11 @@ Faction DeckFaction(const TorkaGameData& gameData, const AIDeckData& deck)
     return found == categories.end() || !found->second ? Faction::none : found->second->faction;
 }
 
-// Installs the headless screens and the battle-time chat clock for one run, and puts them back.
+// Installs the headless screens and the battle-time chat clock for one run, and puts the screens back.
 class ScopedHeadless
 {
 public:
-    ScopedHeadless() : mPrevious(MatchUIHandler::Screens())
+    ScopedHeadless() : mPrevious(MatchUIHandler::SharedScreens())
     {
         MatchUIHandler::SetScreens(std::make_shared<HeadlessMatchScreens>());
         ZetagoAI::SetClock([] {
@@ -47,11 +47,11 @@ public:
     ~ScopedHeadless()
     {
         ZetagoAI::SetClock(nullptr);
-        MatchUIHandler::SetScreens(nullptr);
+        MatchUIHandler::SetScreens(mPrevious);
     }
 
 private:
-    IMatchScreens* mPrevious;
+    std::shared_ptr<IMatchScreens> mPrevious;
 };
 
 }  // namespace

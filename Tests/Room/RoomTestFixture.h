@@ -9,6 +9,7 @@
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Room/SimulatorRun.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
 
@@ -36,6 +37,22 @@ inline std::shared_ptr<TorkaGameData> GameDataCopy()
 inline std::shared_ptr<const AIDeckData> Deck(const std::string& name)
 {
     return SimulatorRun::FindDeck(*ProjectGameData(), name, nullptr);
+}
+
+// A US account whose first commander's deck is the US recruit deck.
+inline std::shared_ptr<Account> MakeAccount()
+{
+    auto account = std::make_shared<Account>();
+    auto faction = std::make_shared<AccountFaction>();
+    faction->Faction = Faction::US;
+    faction->SkillScore = 500;
+    faction->FactionLevel.Level = 4;
+    auto deck = std::make_shared<DeckData>();
+    deck->Category = "US_Hartley";
+    deck->Cards = Deck("US_Recruit")->card;
+    faction->CmdrData["US_Hartley"] = std::make_shared<CmdrData>(deck);
+    account->Factions[Faction::US] = faction;
+    return account;
 }
 
 // Records what an AI issues through its host.
