@@ -184,7 +184,7 @@ Simulator* Simulator::StartDevTest(std::shared_ptr<const AIDeckData> aiData)
 {
     Simulator* s = CreateSimulator();
     if (s)
-        s->Init(RunMode::DevTest, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+        s->InitOrClear(RunMode::DevTest, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
     return s;
 }
 
@@ -192,7 +192,7 @@ Simulator* Simulator::StartTraining(std::shared_ptr<const AIDeckData> aiData)
 {
     Simulator* s = CreateSimulator();
     if (s)
-        s->Init(RunMode::Training, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+        s->InitOrClear(RunMode::Training, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
     return s;
 }
 
@@ -200,7 +200,7 @@ Simulator* Simulator::StartTutorial(const std::string& playStyle)
 {
     Simulator* s = CreateSimulator();
     if (s)
-        s->Init(RunMode::Tutorial, nullptr, playStyle, nullptr, 0, ReplayViewType::ReplayNormal, {});
+        s->InitOrClear(RunMode::Tutorial, nullptr, playStyle, nullptr, 0, ReplayViewType::ReplayNormal, {});
     return s;
 }
 
@@ -209,7 +209,7 @@ Simulator* Simulator::StartReplay(std::shared_ptr<const ReplayData> replayData, 
 {
     Simulator* s = CreateSimulator();
     if (s)
-        s->Init(RunMode::Replay, nullptr, {}, std::move(replayData), relavantPlayerIndex, viewType,
+        s->InitOrClear(RunMode::Replay, nullptr, {}, std::move(replayData), relavantPlayerIndex, viewType,
                 std::move(onLoadComplete));
     return s;
 }
@@ -218,7 +218,7 @@ Simulator* Simulator::StartTeamPlay()
 {
     Simulator* s = CreateSimulator();
     if (s)
-        s->Init(RunMode::TeamPlay, nullptr, {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+        s->InitOrClear(RunMode::TeamPlay, nullptr, {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
     return s;
 }
 
@@ -228,12 +228,27 @@ Simulator* Simulator::StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck, 
     if (s) {
         s->mBlueAIDeck = std::move(blueDeck);
         s->mRedAIDeck = std::move(redDeck);
-        s->Init(RunMode::DevTest, s->mRedAIDeck, {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+        s->InitOrClear(RunMode::DevTest, s->mRedAIDeck, {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
     }
     return s;
 }
 
 // ---- set-up ----
+
+void Simulator::InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
+                            std::shared_ptr<const ReplayData> replayData, int32_t replayViewer,
+                            ReplayViewType viewType, std::function<void()> onLoadComplete)
+{
+    // A set-up that fails (a replay whose frame stream is cut off, data the machine refuses) starts no
+    // battle and leaves no simulator behind.
+    try {
+        Init(runMode, std::move(aiData), playStyle, std::move(replayData), replayViewer, viewType,
+             std::move(onLoadComplete));
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
 
 void Simulator::Init(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
                      std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,

@@ -71,7 +71,7 @@ public:
     static void SetAccount(std::shared_ptr<Account> account);
 
     // Entry points: each creates the simulator (none while match-making is entered, an online battle
-    // room exists or a simulator exists) and initialises it.
+    // room exists or a simulator exists) and initialises it; a set-up that fails clears it and throws.
     static Simulator* StartDevTest(std::shared_ptr<const AIDeckData> aiData);
     static Simulator* StartTraining(std::shared_ptr<const AIDeckData> aiData);
     static Simulator* StartTutorial(const std::string& playStyle);
@@ -136,6 +136,9 @@ protected:
 
 private:
     static Simulator* CreateSimulator();
+    void InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
+                     std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,
+                     std::function<void()> onLoadComplete);
     void Init(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
               std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,
               std::function<void()> onLoadComplete);
