@@ -17,6 +17,8 @@
 #include "Scripts/Battle/BattleRoomSetting.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/UnitSpawnParam.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/CmdDataWriter.h"
 #include "Scripts/Share/ReplayData.h"
@@ -637,10 +639,32 @@ void Simulator::UpdateTimeScale()
     GetWorld().SetTimeScale(scale);
 }
 
-void Simulator::DeployAny(const CardData& /*cardData*/, int32_t /*cardLevel*/, DVector2 /*pos*/, bool /*aiPlayer*/,
-                          MapEntrance* /*entrance*/)
+void Simulator::DeployAny(const CardData& cardData, int32_t cardLevel, DVector2 pos, bool aiPlayer,
+                          MapEntrance* entrance)
 {
-    throw OstrelLib::NotImplementedError("Simulator::DeployAny: the developer and tutorial deploy is not built yet");
+    if (cardData.cardType2 == CardType2::mirror)
+        return;
+    BattlePlayer* owner = aiPlayer ? mBM->GetPrimaryPlayer(mPlayer->OpponentTeam()) : mPlayer;
+    if (!owner)
+        return;
+    const UnitSpawnParam units(cardData.unit);
+    std::shared_ptr<SpawnData> first;
+    for (const auto& item : units.GetUnits(*mBM)) {
+        auto spawn = std::make_shared<SpawnData>(owner, item, cardLevel);
+        if (entrance) {
+            spawn->SetSpawnPosAndMarking(pos, nullptr, entrance);
+        } else {
+            const UnitData* unit = spawn->UnitData;
+            const bool parachute = unit && unit->type != UnitType::building && unit->deployArea == DeployArea::anywhere;
+            spawn->SetSpawnPos(pos, OstrelLib::fixfloat::Zero, parachute ? AppearMode::Parachute : AppearMode::None);
+        }
+        if (first)
+            spawn->PrimarySpawn = first;
+        else
+            first = spawn;
+        // Spawned at the end of the machine's next tick; no command, cost or deck change.
+        mBM->Command().EnqueueSpawn(spawn);
+    }
 }
 
 void Simulator::Clear()

@@ -3,6 +3,7 @@
 #include "RoomTestFixture.h"
 
 #include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Share/AccountModel.h"
@@ -179,6 +180,29 @@ TEST_F(SimulatorTest, PlayerNamesByMode)
         s->Clear();
         mWorld.Frame(0);
     }
+}
+
+TEST_F(SimulatorTest, DeployAnyPlacesACardsUnitsForTheOpposingPlayerWithoutACommand)
+{
+    Simulator* s = Simulator::StartDevTest(Deck("GE_Recruit"));
+    ASSERT_NE(s, nullptr);
+    s->AIPause();
+    s->Tick(1);
+    auto count = [s](TargetFilter team) {
+        std::vector<ActorComp*> list;
+        s->BM()->Field().QueryActors(team, UnitTypeBits::all, list);
+        return list.size();
+    };
+    const std::size_t red = count(TargetFilter::red);
+    const std::size_t blue = count(TargetFilter::blue);
+    const auto& cards = ProjectGameData()->BattleDatasheet->CardData;
+    const OstrelLib::DVector2 pos{OstrelLib::fixfloat(2), OstrelLib::fixfloat(10)};
+    s->DeployAny(*cards.at("GE_Grenadier"), 3, pos, true, nullptr);  // for the opposing primary player
+    EXPECT_EQ(count(TargetFilter::red), red);
+    s->Tick(80);  // the squad has come out of its deploy time
+    EXPECT_GT(count(TargetFilter::red), red);
+    EXPECT_TRUE(s->FrameRecords().empty());
+    EXPECT_EQ(count(TargetFilter::blue), blue);
 }
 
 TEST_F(SimulatorTest, TheAIBattleRepeatsItsRecordedTraceAndItsReplayGivesTheSame)

@@ -175,5 +175,51 @@ TEST_F(ZetagoAISimulatorTest, FullMpForThirtyTicksPlaysTheCheapestNormalCard)
     FAIL() << "the cheapest card was never played";
 }
 
+TEST_F(ZetagoAISimulatorTest, ACoolTimeOfTenSecondsHoldsACardsRulesForAHundredTicks)
+{
+    // Every card follows one rule that always passes, with a cool-time of 10 s.
+    auto data = WithControl([](AIControlData& c) {
+        c.waitUserPlayProb = 0;
+        c.conditionActionCheckInterval = 0.1f;
+        c.aiBehaviorInterval = {0.1f, 0.1f};
+    });
+    auto always = std::make_shared<AIConditionActionData>();
+    always->id = "always";
+    always->prob = 1;
+    always->targetLocType = AITargetLocType::randomEntrance;
+    AIConditionActionData::Condition cond;
+    cond.conditionType = AIConditionType::immediateUse;
+    always->parsedCondition = {cond};
+    data->AIConditionActionData = {{"always", always}};
+    data->AIConditionMappingData.clear();
+    for (const auto& [id, card] : data->BattleDatasheet->CardData) {
+        auto row = std::make_shared<AIConditionMappingData>();
+        row->id = id;
+        row->mustConditionAction = true;
+        row->conditionCheckCoolTime = 10;
+        row->conditionActions = {always};
+        data->AIConditionMappingData[id] = row;
+    }
+    Simulator& s = Start(data);
+    ZetagoAI& ai = *s.AIList().at(1);
+    tsl::ordered_map<std::string, std::vector<int32_t>> uses;  // card -> ticks its rule fired
+    for (int32_t tick = 0; tick < 1500; ++tick) {
+        std::vector<std::pair<std::string, int32_t>> before;
+        for (const auto& [id, card] : data->BattleDatasheet->CardData)
+            before.emplace_back(id, ai.CooltimeOf(id));
+        s.Tick(tick);
+        for (const auto& [id, old] : before)
+            if (ai.CooltimeOf(id) != old) {
+                EXPECT_EQ(ai.CooltimeOf(id), tick - 1 + 100) << id;  // the machine's tick + 100
+                uses[id].push_back(tick);
+            }
+    }
+    int32_t repeats = 0;
+    for (const auto& [id, ticks] : uses)
+        for (std::size_t i = 1; i < ticks.size(); ++i, ++repeats)
+            EXPECT_GT(ticks[i] - ticks[i - 1], 100) << id;
+    EXPECT_GT(repeats, 0);
+}
+
 }  // namespace
 }  // namespace Torka::Test
