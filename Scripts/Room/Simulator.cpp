@@ -289,10 +289,10 @@ MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle, std::shar
     MatchInfoData::Player user;
     if (mBlueAIDeck) {
         const MinMaxRange& range = mBlueAIDeck->matchRankPointRange;
-        user.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
         user.FactionLevel = mBlueAIDeck->factionLevel;
         user = GetAIPlayer(mBlueAIDeck, user, false, {});
         user.UserName = mBlueAIDeck->name;
+        user.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
     } else {
         user = GetUserPlayer();
     }
