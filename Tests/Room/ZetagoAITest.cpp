@@ -175,6 +175,58 @@ TEST_F(ZetagoAISimulatorTest, FullMpForThirtyTicksPlaysTheCheapestNormalCard)
     FAIL() << "the cheapest card was never played";
 }
 
+TEST_F(ZetagoAISimulatorTest, AnUnaffordableChoiceWaitsWhileConditionCardsPlayUpToItsWaitMpCount)
+{
+    // The heavy tank (7 MP, waitMpCount 2) is the only card of the ordinary choice; every other card
+    // follows a rule that always passes.
+    auto data = WithControl([](AIControlData& c) {
+        c.waitUserPlayProb = 0;
+        c.conditionActionCheckInterval = 0.1f;
+        c.aiBehaviorInterval = {0.5f, 0.5f};
+    });
+    auto always = std::make_shared<AIConditionActionData>();
+    always->id = "always";
+    always->prob = 1;
+    always->targetLocType = AITargetLocType::randomEntrance;
+    AIConditionActionData::Condition cond;
+    cond.conditionType = AIConditionType::immediateUse;
+    always->parsedCondition = {cond};
+    data->AIConditionActionData = {{"always", always}};
+    data->AIConditionMappingData.clear();
+    for (const auto& [id, card] : data->BattleDatasheet->CardData) {
+        if (id == "GE_Baer")
+            continue;
+        auto row = std::make_shared<AIConditionMappingData>();
+        row->id = id;
+        row->mustConditionAction = true;
+        row->conditionActions = {always};
+        data->AIConditionMappingData[id] = row;
+    }
+    ASSERT_EQ(data->BattleDatasheet->CardData.at("GE_Baer")->waitMpCount, 2);
+    Simulator& s = Start(data);
+    s.AIList().at(0)->SetPause(true);
+    ZetagoAI& ai = *s.AIList().at(1);
+    std::vector<int32_t> spans;  // condition cards played while the tank was chosen, per choice
+    int32_t during = 0;
+    for (int32_t tick = 0; tick < 3000 && spans.size() < 3; ++tick) {
+        const std::size_t records = s.FrameRecords().size();
+        const bool chosen = ai.SelectedCardIndex() >= 0;
+        s.Tick(tick);
+        if (s.FrameRecords().size() == records || !chosen)
+            continue;
+        if (ai.SelectedCardIndex() >= 0) {
+            ++during;  // a condition card; the choice still waits for MP
+        } else {
+            spans.push_back(during);  // the tank itself
+            during = 0;
+        }
+    }
+    ASSERT_FALSE(spans.empty());
+    for (const int32_t n : spans)
+        EXPECT_LE(n, 2);
+    EXPECT_NE(std::find(spans.begin(), spans.end(), 2), spans.end());
+}
+
 TEST_F(ZetagoAISimulatorTest, ACoolTimeOfTenSecondsHoldsACardsRulesForAHundredTicks)
 {
     // Every card follows one rule that always passes, with a cool-time of 10 s.
