@@ -96,7 +96,7 @@ int RunAIBattle(const BattleOptions& options, const char* argv0)
         const auto blue = Torka::SimulatorRun::FindDeck(*gameData, options.blue, nullptr);
         const auto red = Torka::SimulatorRun::FindDeck(*gameData, options.red, blue);
         const auto seed = static_cast<uint64_t>(static_cast<int64_t>(options.seed.value_or(1)));
-        outcome = Torka::SimulatorRun::RunAIBattle(blue, red, seed, options.hashes);
+        outcome = Torka::SimulatorRun::RunAIBattle(blue, red, seed, options.hashes, options.digests);
         if (!options.replayOut.empty())
             TorkaApp::WriteBytesFile(Torka::SimulatorRun::ReplayBytes(outcome, *gameData->BattleDatasheet),
                                      options.replayOut);

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleDebug.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleModeHelper.h"
+#include "Scripts/Battle/BattleStateDigest.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Room/Simulator.h"
@@ -85,13 +86,16 @@ std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const 
     throw std::runtime_error("AIPredefinedDeckList holds no deck of the opposing alliance");
 }
 
-Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick)
+Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick,
+            bool digests)
 {
     Outcome outcome;
     BattleMachine& bm = *simulator.BM();
     simulator.SetOnTick([&](int32_t tick) {
         if (hashes && tick % 10 == 0)
             outcome.Text += fmt::format("{} {}\n", tick, bm.StateHash().Item2);
+        if (digests && tick % 10 == 0)
+            outcome.Text += fmt::format("{} {:016x}\n", tick, BattleStateDigest(bm));
         if (onTick)
             onTick(simulator, tick);
     });
@@ -121,7 +125,7 @@ Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulato
 }
 
 Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red, uint64_t seed,
-                    bool hashes)
+                    bool hashes, bool digests)
 {
     Host::World world;
     ScopedHeadless headless;
@@ -129,7 +133,7 @@ Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<cons
     Simulator* simulator = Simulator::StartAIBattle(std::move(blue), std::move(red));
     if (!simulator)
         throw std::runtime_error("a simulator is already running");
-    return Run(*simulator, hashes);
+    return Run(*simulator, hashes, {}, digests);
 }
 
 Outcome RunReplay(std::shared_ptr<const ReplayData> replay, bool hashes)

@@ -44,12 +44,14 @@ struct Outcome
 
 // Steps the world until the simulator's battle has ended (or MaxTicks), then one more 2 s so that the
 // result and the return to the lobby run. `onTick` sees the simulator after each tick.
-Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick = {});
+// `digests`: after each tenth tick's hash line, a line "TICK DIGEST" (16 hexadecimal digits).
+Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick = {},
+            bool digests = false);
 
 // An AI battle from the shared generator seeded with `seed` (the battle seed is drawn from it), in a
 // world of its own; chat time is battle time.
 Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red, uint64_t seed,
-                    bool hashes);
+                    bool hashes, bool digests = false);
 // A replay through the simulator's replay mode (from the blue side).
 Outcome RunReplay(std::shared_ptr<const ReplayData> replay, bool hashes);
 

@@ -223,6 +223,9 @@ TEST_F(SimulatorTest, TheAIBattleRepeatsItsRecordedTraceAndItsReplayGivesTheSame
                                                      *data.BattleDatasheet);
     ASSERT_TRUE(replay);
     EXPECT_EQ(SimulatorRun::RunReplay(replay, true).Text, trace);
+    const std::string digest = BattleDataLoader::ReadTextFile(std::filesystem::path(TORKA_SOURCE_DIR) / "Tests" /
+                                                             "Data" / "ai_battle_digest.txt");
+    EXPECT_EQ(SimulatorRun::RunAIBattle(blue, red, 1, false, true).Text, digest);
 }
 
 }  // namespace
