@@ -54,10 +54,10 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds only the program that it runs, not the tests and benchmarks.
+# Builds only the program that it runs, not the tests and benchmarks; plays a battle of two AI players.
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target torka
-	./$(BUILD)/torka battle
+	./$(BUILD)/torka battle --ai
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,7 +3,9 @@
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Battle/BattleModeHelper.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/PacketStream.h"
 #include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/ReplayWriter.h"
@@ -101,13 +103,54 @@ void WriteReplayFile(const HeadlessBattle& battle, const BattleDatasheet& sheet,
     block.BattleFinishTime = result.Ticks * 100;
     writer.SetResult(block);
     writer.AddRecords(battle.FrameRecords());
-    const std::vector<uint8_t> blob = writer.ToBytes();
+    WriteBytesFile(writer.ToBytes(), file);
+}
+
+void WriteBytesFile(const std::vector<uint8_t>& blob, const fs::path& file)
+{
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
     out.close();
     if (!out)
         throw std::runtime_error(fmt::format("{}: the replay cannot be written", file.string()));
 }
+
+namespace {
+
+// The replay through the local simulator's replay mode, with the same checks as the plain playback.
+int RunSimulatorReplay(const ReplayOptions& options, const fs::path& dataDir, std::shared_ptr<ReplayData> replay,
+                       const std::string& expected)
+{
+    SimulatorRun::Outcome outcome;
+    try {
+        SetGameData(SimulatorRun::LoadGameData(dataDir));
+        outcome = SimulatorRun::RunReplay(replay, options.hashes);
+    } catch (const std::exception& e) {
+        std::cerr << "torka replay: " << options.file << ": " << e.what() << "\n";
+        return kReplayBadInput;
+    }
+    for (const std::string& failure : outcome.Failures)
+        std::cerr << failure << "\n";
+    std::cout << outcome.Text << std::flush;
+    int code = outcome.Failures.empty() ? kReplayOk : kReplayTickFailed;
+    const ReplayResult& block = replay->ReplayResult;
+    if (outcome.Result.Blue != block.Score1 || outcome.Result.Red != block.Score2) {
+        std::cerr << fmt::format("torka replay: the scores blue={} red={} differ from the result block's "
+                                 "blue={} red={}\n",
+                                 outcome.Result.Blue, outcome.Result.Red, block.Score1, block.Score2);
+        code = kReplayDiffers;
+    }
+    if (!options.expect.empty()) {
+        const std::string difference = FirstDifference(outcome.Text, expected);
+        if (!difference.empty()) {
+            std::cerr << "torka replay: the trace differs from " << options.expect << " " << difference << "\n";
+            code = kReplayDiffers;
+        }
+    }
+    return code;
+}
+
+}  // namespace
 
 int RunReplay(const ReplayOptions& options, const fs::path& dataDir)
 {
@@ -153,6 +196,9 @@ int RunReplay(const ReplayOptions& options, const fs::path& dataDir)
         std::cerr << "torka replay: " << name << " is not playable: " << failure << "\n";
     if (!failures.empty() && !options.force)
         return kReplayBadInput;
+
+    if (options.simulator)
+        return RunSimulatorReplay(options, dataDir, replay, expected);
 
     std::string text;
     std::unique_ptr<HeadlessBattle> battle;

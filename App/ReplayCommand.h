@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Torka {
 struct BattleDatasheet;
@@ -17,7 +19,11 @@ struct ReplayOptions
     bool hashes = false;
     std::string expect;
     bool force = false;
+    bool simulator = false;  // play through the local simulator's replay mode
 };
+
+// Writes a blob to a file; failures are exceptions naming the file.
+void WriteBytesFile(const std::vector<uint8_t>& blob, const std::filesystem::path& file);
 
 // Exit codes of `torka replay`.
 constexpr int kReplayOk = 0;

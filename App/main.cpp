@@ -3,7 +3,9 @@
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
 
 #include <CLI/CLI.hpp>
@@ -56,6 +58,9 @@ struct BattleOptions
     bool log = false;
     bool keepGoing = false;
     std::string replayOut;
+    bool ai = false;
+    std::string blue;
+    std::string red;
 };
 
 // Exit codes of `torka battle`.
@@ -80,8 +85,39 @@ private:
     Torka::ExceptionReporter mPrevious;
 };
 
+// `torka battle --ai`: two AI players of the predefined AI decks play each other in the local simulator,
+// stepped headless; the seed seeds the shared generator, which draws the battle seed.
+int RunAIBattle(const BattleOptions& options, const char* argv0)
+{
+    Torka::SimulatorRun::Outcome outcome;
+    try {
+        const fs::path dataDir = FindDataDir(options.data, argv0);
+        const auto gameData = Torka::SimulatorRun::LoadGameData(dataDir);
+        Torka::SetGameData(gameData);
+        const auto blue = Torka::SimulatorRun::FindDeck(*gameData, options.blue, nullptr);
+        const auto red = Torka::SimulatorRun::FindDeck(*gameData, options.red, blue);
+        const auto seed = static_cast<uint64_t>(static_cast<int64_t>(options.seed.value_or(1)));
+        outcome = Torka::SimulatorRun::RunAIBattle(blue, red, seed, options.hashes, options.digests);
+        if (!options.replayOut.empty())
+            TorkaApp::WriteBytesFile(Torka::SimulatorRun::ReplayBytes(outcome, *gameData->BattleDatasheet),
+                                     options.replayOut);
+    } catch (const std::exception& e) {
+        std::cerr << "torka battle: " << e.what() << "\n";
+        return kExitBadInput;
+    }
+    for (const std::string& failure : outcome.Failures)
+        std::cerr << failure << "\n";
+    std::cout << outcome.Text;
+    if (options.log)
+        std::cout << outcome.Log;
+    std::cout << std::flush;
+    return outcome.Failures.empty() || options.keepGoing ? kExitOk : kExitTickFailed;
+}
+
 int RunBattle(const BattleOptions& options, const char* argv0)
 {
+    if (options.ai)
+        return RunAIBattle(options, argv0);
     std::unique_ptr<Torka::HeadlessBattle> battle;
     std::string text;
     try {
@@ -135,6 +171,9 @@ int main(int argc, char** argv)
         "then the battle log with --log. A tick that failed and a command that was skipped are\n"
         "shown on standard error as \"tick T: ...\".\n"
         "With --replay-out FILE the battle's replay is written to FILE.\n"
+        "With --ai two AI players play in the local simulator: --blue NAME and --red NAME pick\n"
+        "AIPredefinedDeckList rows of DIR/Game (default: the first row, and the first row of the opposing\n"
+        "alliance); --seed N seeds the shared generator that draws the battle seed (default 1).\n"
         "Exit: 0 done, 1 a file cannot be read or loaded (or the replay cannot be written), 3 a tick\n"
         "failed or a command was skipped (0 with --keep-going), 100 and above a bad command line\n"
         "(CLI11's codes).");
@@ -149,6 +188,9 @@ int main(int argc, char** argv)
                         "Exit with 0 even when a tick failed or a command was skipped");
     battleCmd->add_option("--replay-out", battle.replayOut,
                           "Write the battle's replay (the blob that torka replay reads) to FILE");
+    battleCmd->add_flag("--ai", battle.ai, "AI versus AI in the local simulator");
+    battleCmd->add_option("--blue", battle.blue, "The blue AI deck (with --ai)");
+    battleCmd->add_option("--red", battle.red, "The red AI deck (with --ai)");
 
     TorkaApp::ReplayOptions replay;
     std::string replayData;
@@ -168,6 +210,8 @@ int main(int argc, char** argv)
     replayCmd->add_option("--expect", replay.expect, "A trace (as torka battle prints it) the output must match");
     replayCmd->add_option("--data", replayData, "Data folder (holding Battle/)");
     replayCmd->add_flag("--force", replay.force, "Play a replay that is not playable");
+    replayCmd->add_flag("--simulator", replay.simulator,
+                        "Play through the local simulator's replay mode (ticks from 0, as torka battle --ai runs)");
     TorkaApp::LocalDataOptions localData;
     std::string localDataData;
     CLI::App* localDataCmd = app.add_subcommand(

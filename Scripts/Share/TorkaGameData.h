@@ -4,6 +4,7 @@
 
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/AIData.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataTables.h"
 
@@ -156,6 +157,13 @@ struct TorkaGameData
     tsl::ordered_map<std::string, std::shared_ptr<Torka::ChallengeDefenseModeData>> ChallengeDefenseModeData;
     std::vector<std::shared_ptr<Torka::ChallengeDefenseSequenceData>>
         ChallengeDefenseSequenceData;  // in order
+    // The battle AI's tables (Data/Game/).
+    std::vector<std::shared_ptr<Torka::AIControlData>> AIControlData;  // in sheet order
+    DataTable<Torka::AIConditionActionData> AIConditionActionData;     // by id
+    DataTable<Torka::AIConditionMappingData> AIConditionMappingData;   // by card or skill id
+    std::shared_ptr<Torka::AIDeployData> AIDeployData;
+    DataTable<Torka::AICmdrSkillOffsetData> AICmdrSkillOffsetData;  // by skill id
+    DataTable<Torka::TutorialBattleAiData> TutorialBattleAiData;    // by user faction
 };
 
 // The game data of the process (the service locator's slot): none until the data sheets are applied.

@@ -1,0 +1,682 @@
+#include "Scripts/Room/Simulator.h"
+
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LRandom.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/UnitSpawnParam.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/CmdDataWriter.h"
+#include "Scripts/Share/ReplayData.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/Share/ZetagoAI.h"
+
+#include <cmath>
+
+namespace Torka {
+
+using OstrelLib::DVector2;
+using OstrelLib::fixangle;
+using OstrelLib::LRandom;
+
+namespace {
+
+Simulator*& SimulatorSlot()
+{
+    static Simulator* simulator = nullptr;
+    return simulator;
+}
+
+IBattleUserInput*& BattleInputSlot()
+{
+    static IBattleUserInput* input = nullptr;
+    return input;
+}
+
+Simulator::RendererFactory& FactorySlot()
+{
+    static Simulator::RendererFactory factory;
+    return factory;
+}
+
+std::shared_ptr<Account>& AccountSlot()
+{
+    static std::shared_ptr<Account> account;
+    return account;
+}
+
+// The scene object of the application context, made on first use.
+Host::SceneObject& ContextObject()
+{
+    Host::Scene& scene = Host::World::Current().GetScene();
+    if (Host::SceneObject* found = scene.Find("ApplicationContext"))
+        return *found;
+    return scene.CreateObject("ApplicationContext");
+}
+
+// A deck from AI data: the category's commander, cards and skills looked up (missing ids give empty
+// entries), the levels as they stand.
+std::shared_ptr<RunningDeckData> DeckFromAIData(const AIDeckData& ai, const BattleDatasheet& sheet)
+{
+    auto deck = std::make_shared<RunningDeckData>();
+    if (const auto found = sheet.CmdrCategoryData.find(ai.category); found != sheet.CmdrCategoryData.end())
+        deck->CmdrData = found->second;
+    for (const std::string& id : ai.card) {
+        const auto found = sheet.CardData.find(id);
+        deck->Cards.push_back(found == sheet.CardData.end() ? nullptr : found->second);
+    }
+    deck->CardLevels = ai.level;
+    std::vector<std::string> skills;
+    if (!ai.cmdrBasic.empty())
+        skills.push_back(ai.cmdrBasic);
+    for (const auto* list : {&ai.cmdrActive, &ai.cmdrPassive})
+        for (const std::string& id : *list)
+            if (!id.empty())
+                skills.push_back(id);
+    for (const std::string& id : skills) {
+        const auto found = sheet.CmdrSkillData.find(id);
+        deck->Skills.push_back(found == sheet.CmdrSkillData.end() ? nullptr : found->second);
+    }
+    return deck;
+}
+
+Faction DeckFaction(const MatchInfoData::Player& player)
+{
+    return player.DeckData && player.DeckData->CmdrData ? player.DeckData->CmdrData->faction : Faction::none;
+}
+
+}  // namespace
+
+Simulator* GetSimulator()
+{
+    return SimulatorSlot();
+}
+
+IBattleUserInput* GetBattleInput()
+{
+    return BattleInputSlot();
+}
+
+void SetBattleInput(IBattleUserInput* input)
+{
+    BattleInputSlot() = input;
+}
+
+// ---- hosts ----
+
+void Simulator::InputHost::UseCard(int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* markActor,
+                                   int32_t entranceIndex, int32_t extData)
+{
+    mSimulator->UseCard(mPlayer, deckIndex, pos, dir, markActor, entranceIndex, extData);
+}
+
+void Simulator::InputHost::UseSkill(int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* actor,
+                                    int32_t entranceIndex)
+{
+    mSimulator->UseSkill(mPlayer, deckIndex, pos, dir, actor, entranceIndex);
+}
+
+void Simulator::InputHost::SendEmoticon(int32_t emoticon)
+{
+    mSimulator->SendEmoticon(mPlayer, emoticon);
+}
+
+// ---- creation ----
+
+void Simulator::SetRendererFactory(RendererFactory factory)
+{
+    FactorySlot() = std::move(factory);
+}
+
+void Simulator::SetAccount(std::shared_ptr<Account> account)
+{
+    AccountSlot() = std::move(account);
+}
+
+std::function<bool()>& Simulator::IsMatchEnteredHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+std::function<bool()>& Simulator::HasOnlineBattleRoomHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+Simulator::Simulator(const Simulator& other) : Cloneable(other) {}
+
+Simulator::~Simulator()
+{
+    mAIList.clear();
+    if (SimulatorSlot() == this) {
+        SimulatorSlot() = nullptr;
+        BattleInputSlot() = nullptr;
+    }
+}
+
+Simulator* Simulator::CreateSimulator()
+{
+    // No local battle while match-making is entered, an online battle room exists or a simulator exists.
+    const bool matchEntered = IsMatchEnteredHook() && IsMatchEnteredHook()();
+    const bool onlineRoom = HasOnlineBattleRoomHook() && HasOnlineBattleRoomHook()();
+    if (matchEntered || onlineRoom || SimulatorSlot())
+        return nullptr;
+    Simulator& simulator = ContextObject().AddComponent<Simulator>();
+    SimulatorSlot() = &simulator;
+    return &simulator;
+}
+
+Simulator* Simulator::StartDevTest(std::shared_ptr<const AIDeckData> aiData)
+{
+    Simulator* s = CreateSimulator();
+    if (s)
+        s->InitOrClear(RunMode::DevTest, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+    return s;
+}
+
+Simulator* Simulator::StartTraining(std::shared_ptr<const AIDeckData> aiData)
+{
+    Simulator* s = CreateSimulator();
+    if (s)
+        s->InitOrClear(RunMode::Training, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+    return s;
+}
+
+Simulator* Simulator::StartTutorial(const std::string& playStyle)
+{
+    Simulator* s = CreateSimulator();
+    if (s)
+        s->InitOrClear(RunMode::Tutorial, nullptr, playStyle, nullptr, 0, ReplayViewType::ReplayNormal, {});
+    return s;
+}
+
+Simulator* Simulator::StartReplay(std::shared_ptr<const ReplayData> replayData, int32_t relavantPlayerIndex,
+                                  ReplayViewType viewType, std::function<void()> onLoadComplete)
+{
+    Simulator* s = CreateSimulator();
+    if (s)
+        s->InitOrClear(RunMode::Replay, nullptr, {}, std::move(replayData), relavantPlayerIndex, viewType,
+                std::move(onLoadComplete));
+    return s;
+}
+
+Simulator* Simulator::StartTeamPlay()
+{
+    Simulator* s = CreateSimulator();
+    if (s)
+        s->InitOrClear(RunMode::TeamPlay, nullptr, {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+    return s;
+}
+
+Simulator* Simulator::StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck, std::shared_ptr<const AIDeckData> redDeck)
+{
+    Simulator* s = CreateSimulator();
+    if (s) {
+        s->mBlueAIDeck = std::move(blueDeck);
+        s->mRedAIDeck = std::move(redDeck);
+        s->InitOrClear(RunMode::DevTest, s->mRedAIDeck, {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+    }
+    return s;
+}
+
+// ---- set-up ----
+
+void Simulator::InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
+                            std::shared_ptr<const ReplayData> replayData, int32_t replayViewer,
+                            ReplayViewType viewType, std::function<void()> onLoadComplete)
+{
+    // A set-up that fails (a replay whose frame stream is cut off, data the machine refuses) starts no
+    // battle and leaves no simulator behind.
+    try {
+        Init(runMode, std::move(aiData), playStyle, std::move(replayData), replayViewer, viewType,
+             std::move(onLoadComplete));
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void Simulator::Init(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
+                     std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,
+                     std::function<void()> onLoadComplete)
+{
+    mGameData = GetGameData();
+    mRunMode = runMode;
+    // The developer overlay is not part of this program; DevTest and TeamPlay run without it.
+    mTools = false;
+    if (replayData)
+        SetReplayMode(*replayData, replayViewer, true, viewType);
+    else
+        SetPlayableMode(std::move(aiData), playStyle);
+    mReplayData = std::move(replayData);
+    mOnLoadComplete = std::move(onLoadComplete);
+    MatchUIHandler::EnterBattle(IsReplayMode() ? " " : "", false);
+    Preload();
+}
+
+void Simulator::SetPlayableMode(std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle)
+{
+    mMatchInfo = CreateMatchInfo(playStyle, std::move(aiData), true);
+    SetupBattleMachine(mMatchInfo, 0, true);
+    mInput = std::make_unique<InputHost>(this, mPlayer);
+    BattleInputSlot() = mInput.get();
+}
+
+MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle, std::shared_ptr<const AIDeckData> aiData,
+                                         bool playerIsBlue)
+{
+    MatchInfoData info;
+    info.RandSeed = IsTutorialMode() ? 0 : LRandom::RandInt();
+    info.ArenaNum = ArenaType::arena_0;
+    info.BattlePlayStyle = playStyle;
+    // AI versus AI: the blue player is an AI deck too, made as GetAIPlayer makes an opponent.
+    MatchInfoData::Player user;
+    if (mBlueAIDeck) {
+        const MinMaxRange& range = mBlueAIDeck->matchRankPointRange;
+        user.FactionLevel = mBlueAIDeck->factionLevel;
+        user = GetAIPlayer(mBlueAIDeck, user, false, {});
+        user.UserName = mBlueAIDeck->name;
+        user.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
+    } else {
+        user = GetUserPlayer();
+    }
+    info.Players.push_back(user);
+    if (!IsTeamPlayMode()) {
+        MatchInfoData::Player ai = GetAIPlayer(aiData, user, false, {});
+        if (mRedAIDeck) {
+            ai.UserName = mRedAIDeck->name;
+            const MinMaxRange& range = mRedAIDeck->matchRankPointRange;
+            ai.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
+        }
+        info.Players.push_back(ai);
+        if (!playerIsBlue)
+            std::swap(info.Players[0], info.Players[1]);
+    } else {
+        info.Players.push_back(GetAIPlayer(nullptr, user, true, {}));
+        info.Players.push_back(GetAIPlayer(nullptr, user, false, {}));
+        info.Players.push_back(GetAIPlayer(nullptr, user, false, "2"));
+        info.Setting = BattleRoomSetting::MakeTeamPlay();
+    }
+    return info;
+}
+
+MatchInfoData::Player Simulator::GetUserPlayer()
+{
+    // The account's first faction and the first deck of its first commander stand for the current choice
+    // (the local commander choice is kept by the lobby, which is not built yet).
+    MatchInfoData::Player player;
+    IMatchScreens* screens = MatchUIHandler::Screens();
+    player.UserName = screens ? screens->LobbyUserName() : std::string();
+    player.CorpsName = screens ? screens->LobbyCorpsName() : std::string();
+    const auto& account = AccountSlot();
+    const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
+    player.DeckData = std::make_shared<RunningDeckData>();
+    if (!account || account->Factions.empty() || !sheet)
+        return player;
+    const AccountFaction& faction = *account->Factions.begin()->second;
+    player.FactionLevel = faction.FactionLevel.Level;
+    player.SkillScore = faction.SkillScore;
+    if (faction.CmdrData.empty())
+        return player;
+    const auto& [category, cmdr] = *faction.CmdrData.begin();
+    if (const auto found = sheet->CmdrCategoryData.find(category); found != sheet->CmdrCategoryData.end())
+        player.DeckData->CmdrData = found->second;
+    if (!cmdr || cmdr->DeckData.empty() || !cmdr->DeckData.front())
+        return player;
+    const DeckData& deck = *cmdr->DeckData.front();
+    for (const std::string& id : deck.Cards.value_or(std::vector<std::string>{})) {
+        const auto found = sheet->CardData.find(id);
+        player.DeckData->Cards.push_back(found == sheet->CardData.end() ? nullptr : found->second);
+        const CardInvenInfo inven = faction.GetCardInvenInfo(id, {});
+        player.DeckData->CardLevels.push_back(inven.Level > 0 ? inven.Level : 1);
+    }
+    for (const std::string& id : deck.Skills.value_or(std::vector<std::string>{}))
+        if (const auto found = sheet->CmdrSkillData.find(id); found != sheet->CmdrSkillData.end())
+            player.DeckData->Skills.push_back(found->second);
+    return player;
+}
+
+MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> aiData, const MatchInfoData::Player& player,
+                                             bool friendlyAI, const std::string& namePostfix)
+{
+    MatchInfoData::Player ai;
+    const Faction userFaction = DeckFaction(player);
+    std::shared_ptr<const TutorialBattleAiData> tutorialAi;
+    if (IsTutorialMode() && mGameData) {
+        const auto found = mGameData->TutorialBattleAiData.find(std::string(OstrelLib::LEnum<Faction>::NameOf(userFaction).value_or("")));
+        if (found != mGameData->TutorialBattleAiData.end())
+            tutorialAi = found->second;
+    }
+    if (IsTrainingMode())
+        ai.UserName = "Tutorial.Enemy.Name";
+    else if (IsTutorialMode())
+        ai.UserName = tutorialAi ? tutorialAi->aiName : std::string();
+    else
+        ai.UserName = player.UserName + (friendlyAI ? "_Friend" : "_AI");
+    ai.UserName += namePostfix;
+    if (IsTrainingMode())
+        ai.CorpsName = "Tutorial.Enemy.CorpsName";
+    else if (IsTutorialMode())
+        ai.CorpsName = tutorialAi ? tutorialAi->aiCorpsName : std::string();
+    ai.FactionLevel = aiData ? aiData->factionLevel : player.FactionLevel;
+    ai.SkillScore = std::max(player.SkillScore + LRandom::RandInt(-30, 30), 1);
+    ai.HaveTorkaPass = false;
+    if (IsTeamPlayMode()) {
+        const Faction faction = friendlyAI ? BattleExtension::RandomFriendly(userFaction)
+                                           : BattleExtension::RandomOpponent(userFaction);
+        const auto list = BattleUtil::GetAIListForScore(faction, ai.SkillScore);
+        aiData = list.empty() ? nullptr : list[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list.size())))];
+    }
+    const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
+    if (aiData && sheet) {
+        ai.DeckData = DeckFromAIData(*aiData, *sheet);
+    } else {
+        ai.DeckData = std::make_shared<RunningDeckData>();
+        ai.DeckData->CmdrData = BattleUtil::FirstCategory(BattleExtension::OpponentFaction(userFaction));
+    }
+    return ai;
+}
+
+void Simulator::SetReplayMode(const ReplayData& replayData, int32_t replayViewer, bool useRenderer,
+                              ReplayViewType viewType)
+{
+    mReplayViewType = viewType;
+    mMatchInfo = replayData.MatchInfo;
+    for (auto& player : mMatchInfo.Players)
+        player.HaveTorkaPass = false;
+    SetupBattleMachine(mMatchInfo, replayViewer, useRenderer);
+    mInput = std::make_unique<NullHost>();
+    BattleInputSlot() = mInput.get();
+    if (replayData.FrameStartPos <= 0)
+        return;
+    std::vector<uint8_t> bytes(replayData.OriginalData.begin() + replayData.FrameStartPos, replayData.OriginalData.end());
+    OstrelLib::LBufferStream stream(bytes);
+    while (stream.HaveData()) {
+        const int32_t before = stream.Pos();
+        BattleCommand::DispatchFrame(stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
+        if (stream.Pos() == before)
+            break;  // an issue number 0 ends the stream
+    }
+}
+
+void Simulator::SetupBattleMachine(const MatchInfoData& matchInfo, int32_t playerIndex, bool useRenderer)
+{
+    if (!mGameData || !mGameData->BattleDatasheet)
+        throw std::runtime_error("Simulator: no battle datasheet is loaded");
+    mBM = std::make_unique<BattleMachine>(mGameData->BattleDatasheet, mGameData);
+    mBM->SetMatchInfo(matchInfo);
+    mBM->SetSimulationMode(true);
+    mBM->SetTutorialMode(IsTutorialMode());
+    mPlayer = mBM->GetPlayer(playerIndex);
+    mView = BattleView{};
+    if (useRenderer) {
+        if (FactorySlot())
+            mRendererImpl = FactorySlot()(*mBM);
+        if (mRendererImpl)
+            mBM->SetRenderer(mRendererImpl.get());
+        mView.ReplayMode = IsReplayMode();
+    }
+    mView.RoomSetting = matchInfo.Setting;
+    mView.TeamPlay = mBM->IsTeamPlayMode();
+    BattleRoomSetting::Apply(*mBM, matchInfo.Setting, matchInfo.BattlePlayStyle);
+}
+
+void Simulator::Preload()
+{
+    // Without the presentation's preloader there is nothing to load: it ends at once.
+    MatchUIHandler::LoadingBattle(1.0f);
+    OnPreloadComplete();
+}
+
+void Simulator::OnPreloadComplete()
+{
+    mTime = -1.0f;
+    if (IMatchScreens* screens = MatchUIHandler::Screens())
+        screens->UnblockUI();
+    StartBattle();
+    if (mOnLoadComplete)
+        mOnLoadComplete();
+}
+
+void Simulator::StartBattle()
+{
+    mGameStarted = true;
+    mBM->StartBattle();
+    CreateAI();
+    MatchUIHandler::StartBattle(mView, mPlayer, false, IsTutorialMode());
+    UpdateTimeScale();
+}
+
+void Simulator::CreateAI()
+{
+    if (IsTutorialMode() || IsReplayMode())
+        return;
+    for (const auto& player : mBM->Players()) {
+        // AI versus AI: player 0 plays by an AI too.
+        if ((player.get() == mPlayer && !mBlueAIDeck) || player->CardDeck().CardCount() == 0)
+            continue;
+        player->SetAsAI();
+        mHosts.push_back(std::make_unique<InputHost>(this, player.get()));
+        mAIList.push_back(std::make_unique<ZetagoAI>(0, mHosts.back().get(), mBM.get(), player.get()));
+    }
+}
+
+// ---- commands ----
+
+void Simulator::Queue(int32_t tick, const CmdData& cmd)
+{
+    // The command goes in as the wire carries it, from the frame that covers its issue tick, so that the
+    // recorded frames replay exactly what ran.
+    CmdData wire = cmd;
+    wire.EntranceIndex &= 15;
+    const int32_t issueTick = tick - 10;
+    const std::vector<uint8_t> record = CmdDataWriter::FrameRecord(
+        issueTick / 5, CmdDataWriter::IssueNumber(issueTick, cmd.PlayerIndex), wire);
+    mFrameRecords.insert(mFrameRecords.end(), record.begin(), record.end());
+    std::vector<uint8_t> bytes = record;
+    OstrelLib::LBufferStream stream(bytes);
+    BattleCommand::DispatchFrame(stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
+}
+
+void Simulator::UseCard(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* markActor,
+                        int32_t entranceIndex, int32_t extData)
+{
+    CmdData cmd;
+    cmd.IsSkill = false;
+    cmd.PlayerIndex = player->Index();
+    cmd.ItemIndex = deckIndex;
+    cmd.TargetPos = pos;
+    cmd.MarkActorIndex = markActor ? markActor->FieldKey : 0;
+    cmd.EntranceIndex = entranceIndex;
+    cmd.Dir = dir;
+    cmd.ExtData = extData;
+    Queue(mTick + 10, cmd);
+}
+
+void Simulator::UseSkill(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* actor,
+                         int32_t entranceIndex)
+{
+    CmdData cmd;
+    cmd.IsSkill = true;
+    cmd.PlayerIndex = player->Index();
+    cmd.ItemIndex = deckIndex;
+    cmd.TargetPos = pos;
+    cmd.MarkActorIndex = actor ? actor->FieldKey : 0;
+    cmd.EntranceIndex = entranceIndex;
+    cmd.Dir = dir;
+    cmd.ExtData = 0;
+    Queue(mTick + 10, cmd);
+}
+
+void Simulator::SendEmoticon(BattlePlayer* /*player*/, int32_t /*emoticon*/)
+{
+    // Shown on the player's anchor when the chat layer is open; the chat layer is not built yet.
+}
+
+// ---- running ----
+
+bool Simulator::Finished() const
+{
+    return mBM && mBM->Finished();
+}
+
+void Simulator::OnUpdate()
+{
+    // The started flag, not the machine's finished flag: Stop(false) finishes the machine, and the next
+    // tick must still see it to reach the result.
+    if (!mGameStarted)
+        return;
+    if (!mGamePaused) {
+        mTime += GetWorld().DeltaTime();
+        Tick(static_cast<int32_t>(std::floor(mTime * 10)));
+    } else if (IsTutorialMode()) {
+        if (IMatchScreens* screens = MatchUIHandler::Screens())
+            screens->HudTick();
+    }
+}
+
+void Simulator::Tick(int32_t nowTick)
+{
+    while (mTick < nowTick) {
+        ++mTick;
+        const double start = mAIClock ? mAIClock() : 0.0;
+        for (const auto& ai : mAIList)
+            ai->Tick(mTick);
+        if (mAIClock)
+            mAISeconds += mAIClock() - start;
+        mTempCmds.clear();
+        mQueuedCommands.EqualRange(mTick, mTempCmds);
+        mBM->Tick(mTick, mTempCmds);
+        if (mOnTick)
+            mOnTick(mTick);
+        if (mBM->Finished()) {
+            OnGameFinish();
+            break;
+        }
+    }
+}
+
+void Simulator::OnGameFinish()
+{
+    mGameStarted = false;
+    MatchUIHandler::FinishBattle(mView);
+    if (IMatchScreens* screens = MatchUIHandler::Screens())
+        screens->CancelYesNoPopup();
+    if (!IsTutorialMode())
+        mRewardRoutine.DelayedCall(this, 1.5f, [this] { SetBattleReward(0, {}, AccountSlot()); });
+    UpdateTimeScale();
+}
+
+void Simulator::SetBattleReward(int32_t gold, const std::string& boxGrade, std::shared_ptr<Account> newAccount)
+{
+    BattleResult result;
+    const BattleTeam team = mPlayer ? mPlayer->Team() : BattleTeam::blue;
+    result.MyScore = mBM->PlayStatus().GetScore(team);
+    result.YourScore = mBM->PlayStatus().GetScore(BattleExtension::Opponent(team));
+    result.Gold = gold;
+    result.BoxGrade = boxGrade;
+    MatchUIHandler::ResultBattle(mView, mPlayer, result, std::move(newAccount));
+}
+
+void Simulator::Stop(bool fastStop)
+{
+    if (!mBM || mBM->Finished())
+        return;
+    mBM->FinishBattle();
+    if (!fastStop)
+        return;
+    mGameStarted = false;
+    MatchUIHandler::FinishBattle(mView);
+    MatchUIHandler::ReturnToLobby(mView, BattleResult{}, AccountSlot(), mReplayViewType);
+}
+
+void Simulator::Pause(bool isPause)
+{
+    mGamePaused = isPause;
+    UpdateTimeScale();
+}
+
+void Simulator::TogglePause()
+{
+    mGamePaused = !mGamePaused;
+    UpdateTimeScale();
+}
+
+void Simulator::SetPlaySpeed(float speed)
+{
+    if (IsReplayMode())
+        mPlaySpeed = speed;
+    UpdateTimeScale();
+}
+
+void Simulator::AIPause()
+{
+    for (const auto& ai : mAIList)
+        ai->TogglePause();
+}
+
+void Simulator::UpdateTimeScale()
+{
+    float scale = 1.0f;
+    if (IsReplayMode() && mGameStarted)
+        scale = mGamePaused ? 0.0f : mPlaySpeed;
+    GetWorld().SetTimeScale(scale);
+}
+
+void Simulator::DeployAny(const CardData& cardData, int32_t cardLevel, DVector2 pos, bool aiPlayer,
+                          MapEntrance* entrance)
+{
+    if (cardData.cardType2 == CardType2::mirror)
+        return;
+    BattlePlayer* owner = aiPlayer ? mBM->GetPrimaryPlayer(mPlayer->OpponentTeam()) : mPlayer;
+    if (!owner)
+        return;
+    const UnitSpawnParam units(cardData.unit);
+    std::shared_ptr<SpawnData> first;
+    for (const auto& item : units.GetUnits(*mBM)) {
+        auto spawn = std::make_shared<SpawnData>(owner, item, cardLevel);
+        if (entrance) {
+            spawn->SetSpawnPosAndMarking(pos, nullptr, entrance);
+        } else {
+            const UnitData* unit = spawn->UnitData;
+            const bool parachute = unit && unit->type != UnitType::building && unit->deployArea == DeployArea::anywhere;
+            spawn->SetSpawnPos(pos, OstrelLib::fixfloat::Zero, parachute ? AppearMode::Parachute : AppearMode::None);
+        }
+        if (first)
+            spawn->PrimarySpawn = first;
+        else
+            first = spawn;
+        // Spawned at the end of the machine's next tick; no command, cost or deck change.
+        mBM->Command().EnqueueSpawn(spawn);
+    }
+}
+
+void Simulator::Clear()
+{
+    mAIList.clear();
+    if (mBM)
+        mBM->Clear();
+    if (SimulatorSlot() == this) {
+        SimulatorSlot() = nullptr;
+        BattleInputSlot() = nullptr;
+    }
+    Owner().RemoveComponents<Simulator>();
+}
+
+}  // namespace Torka

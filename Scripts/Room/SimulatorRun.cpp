@@ -1,0 +1,161 @@
+#include "Scripts/Room/SimulatorRun.h"
+
+#include "Externals/OstrelLib/LRandom.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleDebug.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattleModeHelper.h"
+#include "Scripts/Battle/BattleStateDigest.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
+#include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/ReplayData.h"
+#include "Scripts/Share/ReplayWriter.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/Share/ZetagoAI.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace Torka::SimulatorRun {
+
+namespace {
+
+Faction DeckFaction(const TorkaGameData& gameData, const AIDeckData& deck)
+{
+    const auto& categories = gameData.BattleDatasheet->CmdrCategoryData;
+    const auto found = categories.find(deck.category);
+    return found == categories.end() || !found->second ? Faction::none : found->second->faction;
+}
+
+// Installs the headless screens and the battle-time chat clock for one run, and puts the screens back.
+class ScopedHeadless
+{
+public:
+    ScopedHeadless() : mPrevious(MatchUIHandler::SharedScreens())
+    {
+        MatchUIHandler::SetScreens(std::make_shared<HeadlessMatchScreens>());
+        ZetagoAI::SetClock([] {
+            const Simulator* s = GetSimulator();
+            return s ? s->CurrentTick() / 10 : 0;
+        });
+    }
+    ScopedHeadless(const ScopedHeadless&) = delete;
+    ScopedHeadless& operator=(const ScopedHeadless&) = delete;
+    ~ScopedHeadless()
+    {
+        ZetagoAI::SetClock(nullptr);
+        MatchUIHandler::SetScreens(mPrevious);
+    }
+
+private:
+    std::shared_ptr<IMatchScreens> mPrevious;
+};
+
+}  // namespace
+
+std::shared_ptr<TorkaGameData> LoadGameData(const std::filesystem::path& dataDir)
+{
+    auto gameData = std::make_shared<TorkaGameData>();
+    gameData->BattleDatasheet = BattleDataLoader::LoadFolder(dataDir / "Battle");
+    AIDataLoader::LoadFolder(dataDir / "Game", *gameData);
+    return gameData;
+}
+
+std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const std::string& name,
+                                           const std::shared_ptr<const AIDeckData>& opponentOf)
+{
+    const auto& decks = gameData.AIPredefinedDeckList;
+    if (!name.empty()) {
+        for (const auto& deck : decks)
+            if (deck->name == name)
+                return deck;
+        throw std::runtime_error(fmt::format("no AI deck \"{}\" in AIPredefinedDeckList", name));
+    }
+    if (decks.empty())
+        throw std::runtime_error("AIPredefinedDeckList holds no deck");
+    if (!opponentOf)
+        return decks.front();
+    const Alliance opposing = BattleExtension::Opponent(BattleExtension::Alliance(DeckFaction(gameData, *opponentOf)));
+    for (const auto& deck : decks)
+        if (BattleExtension::Alliance(DeckFaction(gameData, *deck)) == opposing)
+            return deck;
+    throw std::runtime_error("AIPredefinedDeckList holds no deck of the opposing alliance");
+}
+
+Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick,
+            bool digests)
+{
+    Outcome outcome;
+    BattleMachine& bm = *simulator.BM();
+    simulator.SetOnTick([&](int32_t tick) {
+        if (hashes && tick % 10 == 0)
+            outcome.Text += fmt::format("{} {}\n", tick, bm.StateHash().Item2);
+        if (digests && tick % 10 == 0)
+            outcome.Text += fmt::format("{} {:016x}\n", tick, BattleStateDigest(bm));
+        if (onTick)
+            onTick(simulator, tick);
+    });
+    Host::World& world = Host::World::Current();
+    while (!simulator.Finished() && simulator.CurrentTick() < HeadlessBattle::MaxTicks)
+        world.Frame(FrameTime);
+    if (!simulator.Finished())
+        simulator.Stop(false);
+    // The finish runs at the next tick; then the result 1.5 s later and the return to the lobby.
+    while (simulator.GameStarted())
+        world.Frame(FrameTime);
+    outcome.Result.Blue = bm.PlayStatus().GetScore(BattleTeam::blue);
+    outcome.Result.Red = bm.PlayStatus().GetScore(BattleTeam::red);
+    outcome.Result.Winner = bm.PlayStatus().GetWinningTeam();
+    outcome.Result.Ticks = bm.CurrentTick();
+    for (const auto& failure : bm.TickFailures())
+        outcome.Failures.push_back(fmt::format("tick {}: the tick failed: {} ({})", failure.Tick, failure.Message,
+                                               failure.Type));
+    outcome.FrameRecords = simulator.FrameRecords();
+    outcome.MatchInfo = simulator.MatchInfo();
+    outcome.Log = bm.Debug().GetAllMsg();
+    outcome.Text += outcome.Result.ToString() + "\n";
+    simulator.SetOnTick({});
+    for (int32_t i = 0; i < 32 && GetSimulator(); ++i)
+        world.Frame(FrameTime);
+    return outcome;
+}
+
+Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red, uint64_t seed,
+                    bool hashes, bool digests)
+{
+    Host::World world;
+    ScopedHeadless headless;
+    OstrelLib::LRandom::Seed(seed, seed);
+    Simulator* simulator = Simulator::StartAIBattle(std::move(blue), std::move(red));
+    if (!simulator)
+        throw std::runtime_error("a simulator is already running");
+    return Run(*simulator, hashes, {}, digests);
+}
+
+Outcome RunReplay(std::shared_ptr<const ReplayData> replay, bool hashes)
+{
+    Host::World world;
+    ScopedHeadless headless;
+    Simulator* simulator = Simulator::StartReplay(std::move(replay), 0, ReplayViewType::ReplayNormal, {});
+    if (!simulator)
+        throw std::runtime_error("a simulator is already running");
+    return Run(*simulator, hashes);
+}
+
+std::vector<uint8_t> ReplayBytes(const Outcome& outcome, const BattleDatasheet& sheet)
+{
+    ReplayWriter writer(sheet, outcome.MatchInfo, sheet.Hash, BattleModeHelper::GetModeHash(outcome.MatchInfo));
+    ReplayResult block;
+    block.Score1 = outcome.Result.Blue;
+    block.Score2 = outcome.Result.Red;
+    block.BattleFinishTime = outcome.Result.Ticks * 100;
+    writer.SetResult(block);
+    writer.AddRecords(outcome.FrameRecords);
+    return writer.ToBytes();
+}
+
+}  // namespace Torka::SimulatorRun
