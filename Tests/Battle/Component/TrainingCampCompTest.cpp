@@ -35,13 +35,17 @@ protected:
     // The squads the camp trained: the tick each came and its unit.
     std::vector<std::pair<int32_t, std::string>> trained;
     std::set<const ActorParty*> seen;
+    const ActorParty* firstSquad = nullptr;  // the set orders by address, not by arrival
 
     void Watch(const ActorComp* camp)
     {
         renderer.onActorCreated = [this, camp](ActorComp* actor) {
             const ActorParty* party = actor->Party();
-            if (party->mSpawnData->Producer == camp && seen.insert(party).second)
+            if (party->mSpawnData->Producer == camp && seen.insert(party).second) {
                 trained.emplace_back(bm->CurrentTick(), actor->UnitData()->id);
+                if (!firstSquad)
+                    firstSquad = party;
+            }
         };
     }
 };
@@ -78,7 +82,7 @@ TEST_F(TrainingCampTest, TrainsAsItAppearsThenAfter101And100TicksCyclingThroughI
     for (std::size_t i = 0; i < trained.size(); ++i)
         EXPECT_EQ(trained[i].second, entries[(start + i) % 3]) << i;
     // The squad comes 1.0 in front of the camp, driving forward; the scouts come two at a time.
-    const SpawnData& first = *(*seen.begin())->mSpawnData;
+    const SpawnData& first = *firstSquad->mSpawnData;
     EXPECT_EQ(first.UnitCount, trained[0].second == "US_Scout" ? 2 : 1);
     EXPECT_EQ(first.UnitLevel, camp->Level());
     EXPECT_EQ(first.SpawnPos, camp->Pos() + DVector2::AngleVector(BattleUtil::GetTeamDir(BattleTeam::blue)));
