@@ -86,6 +86,34 @@ TEST_F(TacticsSkillTest, ACopyFollowsTheOpponentsLastSkillButNeverACopySkill)
     EXPECT_EQ(Skills().FindSkill(CmdrSkillType::enemySkillCostUp, UnitType::heavy), skill->CopiedSkill());
 }
 
+// Two opponents used skills on the same tick: the first of their team in member order is copied.
+TEST_F(TacticsSkillTest, OfTwoOpponentsOnOneTickTheFirstInTeamOrderIsCopied)
+{
+    auto copy = Row("Copy", CmdrSkillType::copySkill, CmdrSkillKind::active, CmdrActionType::button);
+    auto first = Row("First", CmdrSkillType::blockSkill, CmdrSkillKind::active, CmdrActionType::button);
+    auto second = Row("Second", CmdrSkillType::blockSkill, CmdrSkillKind::active, CmdrActionType::button);
+    MatchInfoData mid = MakeMatch(*sheet);
+    mid.Players.insert(mid.Players.begin() + 1, MakePlayer(*sheet, "Carol", "USCmdr", 5));
+    mid.Players.push_back(MakePlayer(*sheet, "Dave", "GECmdr", 5));
+    mid.Players[0].DeckData->Skills = {copy};
+    sheet->ProcessDerivedFields();
+    bm.SetMatchInfo(mid);
+    bm.SetPlayStyle("normal");
+    bm.SetTutorialMode(true);
+    bm.StartBattle();
+    const auto& opponents = bm.GetPlayTeam(BattleTeam::red)->Members();
+    ASSERT_EQ(opponents.size(), 2u);
+    opponents[1]->Skill().mLastUsedSkill = second.get();
+    opponents[1]->Skill().mLastSkillUseTick = 4;
+    opponents[0]->Skill().mLastUsedSkill = first.get();
+    opponents[0]->Skill().mLastSkillUseTick = 4;
+    Tick(1);
+    const auto* skill = dynamic_cast<CmdrSkill_copySkill*>(Skills().GetActiveSkill(0));
+    ASSERT_NE(skill, nullptr);
+    ASSERT_NE(skill->CopiedSkill(), nullptr);
+    EXPECT_EQ(skill->CopiedSkill()->Id(), "First");
+}
+
 // A one-shot copy used once reports it once the shared pool is back; a new copy clears that, but the
 // pool it spent still recharges.
 TEST_F(TacticsSkillTest, ACopiedOneShotSkillIsUsedUpUntilANewCopy)
