@@ -236,8 +236,8 @@ CmdrSkillInst* BattleCmdrSkill::FindSkill(CmdrSkillType kind) const
 namespace {
 // The spawnEffect skills of a player (deck order) whose areaLimit passes.
 template <class Pass>
-void GatherSpawnEffects(const BattleCmdrSkill& skills, const UnitData& unit, tsl::ordered_set<std::string>& result,
-                        Pass pass)
+void GatherSpawnEffects(const BattleCmdrSkill& skills, const UnitData& unit,
+                        tsl::ordered_set<std::string>& result, Pass pass)
 {
     int lower = 0;
     int upper = 0;
@@ -259,7 +259,8 @@ void BattleCmdrSkill::GetSpawnEffectIds(ActorComp* actor, tsl::ordered_set<std::
     const UnitData& unit = *actor->UnitData();
     GatherSpawnEffects(*this, unit, result, [](TargetTeam area) { return area != TargetTeam::enemy; });
     if (const BattlePlayer* ally = mPlayer->AllyPlayer())
-        GatherSpawnEffects(ally->Skill(), unit, result, [](TargetTeam area) { return area == TargetTeam::ally; });
+        GatherSpawnEffects(ally->Skill(), unit, result,
+                           [](TargetTeam area) { return area == TargetTeam::ally; });
     if (const BattlePlayTeam* opponents = mPlayer->OpponentPlayTeam())
         for (const BattlePlayer* opponent : opponents->Members())
             GatherSpawnEffects(opponent->Skill(), unit, result,

@@ -16,7 +16,8 @@ CmdrCardChange CmdrCardChange::CreateFromSkills(const std::vector<std::shared_pt
 {
     CmdrCardChange table;
     const auto& gameData = GetGameData();
-    const BattleDatasheet* sheet = gameData && gameData->BattleDatasheet ? gameData->BattleDatasheet.get() : nullptr;
+    const BattleDatasheet* sheet =
+        gameData && gameData->BattleDatasheet ? gameData->BattleDatasheet.get() : nullptr;
     for (const auto& skill : skills) {
         if (!skill)
             continue;
@@ -30,7 +31,8 @@ CmdrCardChange CmdrCardChange::CreateFromSkills(const std::vector<std::shared_pt
                 table.AddAffectGroupBySkill(skill->target, skill->effectId, skill->id);
                 // The parts of a multi-part effect: the id with "#", "##" ... as far as the data holds them.
                 if (sheet)
-                    for (std::string part = skill->effectId + "#"; sheet->EffectData.contains(part); part += "#")
+                    for (std::string part = skill->effectId + "#"; sheet->EffectData.contains(part);
+                         part += "#")
                         table.AddAffectGroupBySkill(skill->target, part, skill->id);
             }
         } else if (skill->skillType == CmdrSkillType::changeCard) {
@@ -65,7 +67,8 @@ std::string CmdrCardChange::GetChangedCard(const std::string& cardId) const
     return GetChangedCard(cardId, unused);
 }
 
-std::string CmdrCardChange::GetChangedCard(const std::string& cardId, tsl::ordered_set<std::string>& skillIds) const
+std::string CmdrCardChange::GetChangedCard(const std::string& cardId,
+                                           tsl::ordered_set<std::string>& skillIds) const
 {
     std::string current = cardId;
     for (int32_t step = 0; step < kMaxChangeSteps; ++step) {

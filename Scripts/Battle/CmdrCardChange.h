@@ -40,7 +40,8 @@ public:
     void AddCardChange(const std::string& skillId, std::string_view text);
     void AddAffectSkill(const std::string& unitId, const std::string& skillId);
     // Keeps the first skill for an effect id within one type-bits group.
-    void AddAffectGroupBySkill(UnitTypeBits typeBits, const std::string& effectId, const std::string& skillId);
+    void AddAffectGroupBySkill(UnitTypeBits typeBits, const std::string& effectId,
+                               const std::string& skillId);
 
     // The id at the end of the chain of changes, at most 10 steps; the id itself without a change.
     std::string GetChangedCard(const std::string& cardId) const;

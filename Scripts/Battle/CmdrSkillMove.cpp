@@ -87,7 +87,8 @@ bool CmdrSkill_moveBackward::Do(const DVector2& /*pos*/, fixangle /*dir*/, Actor
         const bool blue = actor.Team() == BattleTeam::blue;
         const int32_t off = (actor.Dir() - BattleUtil::GetTeamDir(actor.Team())).RawValue();
         const fixfloat dy = point.Y - actor.Pos().Y;
-        const bool shortWay = blue ? (-limitDist < dy && dy < fixfloat::Zero) : (fixfloat::Zero < dy && dy < limitDist);
+        const bool shortWay =
+            blue ? (-limitDist < dy && dy < fixfloat::Zero) : (fixfloat::Zero < dy && dy < limitDist);
         if (std::abs(off) < limitAngle && shortWay && steer)
             steer->SetBackwardMove(true);
         move->CurvedAssault();

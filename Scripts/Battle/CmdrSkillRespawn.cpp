@@ -179,7 +179,8 @@ void CmdrSkill_delayedRespawn::QueueRespawn(ActorComp* actor)
         return;
     const SpawnData& request = *party->mSpawnData;
     const int32_t level = std::clamp(actor->Level() + mAdjustLevel, 1, Const::MaxLevel);
-    mQueuedSpawn.push_back(std::make_shared<SpawnData>(&Player(), request.UnitData, level, request.UnitCount));
+    mQueuedSpawn.push_back(
+        std::make_shared<SpawnData>(&Player(), request.UnitData, level, request.UnitCount));
 }
 
 void CmdrSkill_delayedRespawn::Return()

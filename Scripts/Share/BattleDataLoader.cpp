@@ -279,8 +279,9 @@ void CheckSkillUnitIds(TableChecker& c, const CmdrSkillData& skill, bool baseNam
         return;
     for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(skill.value3))
         if (!s.UnitData.contains(id) && !s.UnitGroupData.contains(id))
-            c.Fail("value3", fmt::format("{} of {} is {}in UnitData or UnitGroupData", Quoted(id),
-                                         Quoted(skill.value3), baseNames ? "no CmdrTargetBase name and not " : "not "));
+            c.Fail("value3",
+                   fmt::format("{} of {} is {}in UnitData or UnitGroupData", Quoted(id), Quoted(skill.value3),
+                               baseNames ? "no CmdrTargetBase name and not " : "not "));
 }
 
 // Both cards of every change pair of a changeCard skill (items of other than two pieces are ignored).

@@ -7,7 +7,8 @@ namespace Torka {
 namespace {
 
 std::shared_ptr<CmdrSkillData> Skill(const std::string& id, CmdrSkillType type, const std::string& value3,
-                                     UnitTypeBits target = UnitTypeBits::none, const std::string& effectId = "")
+                                     UnitTypeBits target = UnitTypeBits::none,
+                                     const std::string& effectId = "")
 {
     auto row = std::make_shared<CmdrSkillData>();
     row->id = id;
@@ -26,10 +27,9 @@ TEST(CmdrCardChange, ItemsChainAndBadItemsAreIgnored)
         const char* from;
         const char* to;
     } cases[] = {
-        {"A->B, B=>C", "A", "C"},  // two steps
-        {"A->B, B=>C", "B", "C"},
-        {"A->B\nB->C", "A", "C"},        // a line break separates items
-        {"A->B, B->A", "A", "A"},        // a cycle stops after 10 steps
+        {"A->B, B=>C", "A", "C"},                                  // two steps
+        {"A->B, B=>C", "B", "C"},       {"A->B\nB->C", "A", "C"},  // a line break separates items
+        {"A->B, B->A", "A", "A"},                                  // a cycle stops after 10 steps
         {"A->B->C, A=>", "A", "A"},      // two arrows: three pieces; an arrow at the end: one piece
         {" A -> B , A -> D", "A", "D"},  // trimmed; a later item wins
     };

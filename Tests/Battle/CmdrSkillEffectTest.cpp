@@ -215,7 +215,8 @@ TEST_F(EffectSkillTest, SpawnEffectsMarkTheNewUnitsOfTheCoveredPlayers)
         row->value3 = c.ids;
         row->effectId = "Fx";
         t.Start({row});
-        const std::string what = fmt::format("{} \"{}\"", OstrelLib::LEnum<TargetTeam>::ToString(c.area), c.ids);
+        const std::string what =
+            fmt::format("{} \"{}\"", OstrelLib::LEnum<TargetTeam>::ToString(c.area), c.ids);
         EXPECT_EQ(Has(t.Unit("Tank", At(0, -5)), "Fx"), c.own) << what;
         EXPECT_EQ(Has(t.Unit("Jeep", At(2, -5)), "Fx"), c.jeep) << what;
         EXPECT_EQ(Has(t.Unit("Tank", At(0, 5), 1), "Fx"), c.enemy) << what;

@@ -40,8 +40,8 @@ public:
     ActorComp* Squad(const char* unit, int32_t count, OstrelLib::DVector2 at, fixangle dir = fixangle(),
                      int32_t level = 1, BattlePlayer* owner = nullptr)
     {
-        auto spawn = std::make_shared<SpawnData>(owner ? owner : &Alice(), sheet->UnitData.at(unit).get(), level,
-                                                 count);
+        auto spawn = std::make_shared<SpawnData>(owner ? owner : &Alice(), sheet->UnitData.at(unit).get(),
+                                                 level, count);
         spawn->SetSpawnPos(at, dir);
         return bm.Command().SpawnActor(spawn);
     }
@@ -58,7 +58,8 @@ TEST_F(TacticsSkillTest, ACopyFollowsTheOpponentsLastSkillButNeverACopySkill)
     auto block = Row("Block", CmdrSkillType::blockSkill, CmdrSkillKind::active, CmdrActionType::button);
     block->value1 = 2.0f;
     auto bobCopy = Row("BobCopy", CmdrSkillType::copySkill, CmdrSkillKind::active, CmdrActionType::button);
-    auto costUp = Row("CostUp", CmdrSkillType::enemySkillCostUp, CmdrSkillKind::active, CmdrActionType::button);
+    auto costUp =
+        Row("CostUp", CmdrSkillType::enemySkillCostUp, CmdrSkillKind::active, CmdrActionType::button);
     StartWith({"C_Tank"}, {copy});
     auto* skill = dynamic_cast<CmdrSkill_copySkill*>(Skills().GetActiveSkill(0));
     ASSERT_NE(skill, nullptr);
@@ -153,7 +154,8 @@ TEST_F(TacticsSkillTest, BlockAndCostUpReachTheOpponent)
 {
     auto block = Row("Block", CmdrSkillType::blockSkill, CmdrSkillKind::active, CmdrActionType::button);
     block->value1 = 4.0f;
-    auto costUp = Row("CostUp", CmdrSkillType::enemySkillCostUp, CmdrSkillKind::active, CmdrActionType::button);
+    auto costUp =
+        Row("CostUp", CmdrSkillType::enemySkillCostUp, CmdrSkillKind::active, CmdrActionType::button);
     costUp->value1 = 3.0f;
     costUp->value2 = 2.5f;
     StartWith({"C_Tank"}, {});
@@ -211,8 +213,8 @@ TEST_F(TacticsSkillTest, RespawnsComeOneUnitAtATimeWhileTheCountLasts)
     auto& five = dynamic_cast<CmdrSkill_respawn&>(*more);
     ASSERT_TRUE(five.Do(At(0, 0), fixangle(), nullptr, nullptr));
     ActorComp* rifles = Squad("US_Rifle", 3, At(2, -4));
-    for (ActorComp* member : std::vector<ActorComp*>(rifles->Party()->Members().begin(),
-                                                     rifles->Party()->Members().end()))
+    for (ActorComp* member :
+         std::vector<ActorComp*>(rifles->Party()->Members().begin(), rifles->Party()->Members().end()))
         five.Respawn(member);
     EXPECT_EQ(Queue().size(), 5u);
     EXPECT_EQ(Queue().back()->UnitCount, 1);
@@ -231,7 +233,8 @@ TEST_F(TacticsSkillTest, ADelayedRespawnQueuesWholeSquadsAtAnAdjustedLevel)
     auto* later = dynamic_cast<CmdrSkill_delayedRespawn*>(Skills().GetActiveSkill(0));
     ASSERT_TRUE(Skills().UseSkill(0, At(0, 0), fixangle(), nullptr, nullptr));
     ActorComp* rifles = Squad("US_Rifle", 3, At(2, -4), fixangle(), 14);
-    const std::vector<ActorComp*> members(rifles->Party()->Members().begin(), rifles->Party()->Members().end());
+    const std::vector<ActorComp*> members(rifles->Party()->Members().begin(),
+                                          rifles->Party()->Members().end());
     Kill(members[0]);
     Kill(members[1]);
     Tick(1);
@@ -306,8 +309,8 @@ TEST_F(TacticsSkillTest, MoveBackwardBacksUpVehiclesFacingForwardOnAShortWay)
         bool backward;
         bool curve;
     } cases[] = {
-        {"Tank", 0, 0, fixangle::D0, true, true},     {"Tank", 0, 10, fixangle::D0, false, true},
-        {"Tank", 1, 4, fixangle::D180, true, true},   {"Tank", 1, 4, fixangle::D90, false, true},
+        {"Tank", 0, 0, fixangle::D0, true, true},         {"Tank", 0, 10, fixangle::D0, false, true},
+        {"Tank", 1, 4, fixangle::D180, true, true},       {"Tank", 1, 4, fixangle::D90, false, true},
         {"Jeep", 0, 0, fixangle::degree(79), true, true}, {"US_Rifle", 0, 0, fixangle::D0, false, false},
     };
     for (const auto& c : cases) {

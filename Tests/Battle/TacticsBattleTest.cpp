@@ -35,7 +35,8 @@ class TacticsRenderer : public Test::RecordingRenderer
 public:
     std::set<std::string> seen;
 
-    void OnCmdrSkillUsed(BattlePlayer* player, CmdrSkillInst* skill, const DVector2&, OstrelLib::fixangle) override
+    void OnCmdrSkillUsed(BattlePlayer* player, CmdrSkillInst* skill, const DVector2&,
+                         OstrelLib::fixangle) override
     {
         std::string used = OstrelLib::LEnum<CmdrSkillType>::ToString(skill->Data().skillType);
         if (const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(skill); copy && copy->CopiedSkill())
@@ -99,21 +100,35 @@ TEST(TacticsBattle, ShowsEachSkillKind)
         return all;
     };
     for (const char* event : {
-             "Used Blue blockSkill", "Used Red enemySkillCostUp",
-             "Used Blue retreat", "Attach SU_Otstup_Daze Red",
-             "Used Blue respawn", "Respawned Blue",
+             "Used Blue blockSkill",
+             "Used Red enemySkillCostUp",
+             "Used Blue retreat",
+             "Attach SU_Otstup_Daze Red",
+             "Used Blue respawn",
+             "Respawned Blue",
              "Used Red delayedRespawn",
-             "Used Cyan moveImmediate", "Attach SU_Vpered_Haste Cyan",
-             "Used Red moveBackward", "Attach GO_Repliegue_Guard Red",
-             "Used Blue applyEffect", "Attach SU_Yarost_Rage Blue",
-             "Used Red applyEffect", "Attach GO_Bastion_Guard Red",
+             "Used Cyan moveImmediate",
+             "Attach SU_Vpered_Haste Cyan",
+             "Used Red moveBackward",
+             "Attach GO_Repliegue_Guard Red",
+             "Used Blue applyEffect",
+             "Attach SU_Yarost_Rage Blue",
+             "Used Red applyEffect",
+             "Attach GO_Bastion_Guard Red",
              "Attach SU_Vyuchka_Guard Blue",  // Blue's own new units
              "Attach SU_Bratstvo_Atk Blue",   // Cyan's, for its ally's infantry
              "Attach GO_Marca_Marked Cyan",   // Red's, for the enemies' new units
-             "Used Cyan disableRoad", "Blocked red side",
-             "Used Rose effectRoad", "Road GO_Camino_Haste", "Attach GO_Camino_Haste Rose",
-             "Used Cyan effectLane", "Lane Left", "Lane Right", "Attach SU_Koridor_Guard Blue",
-             "Unit Blue SU_Shturm", "Unit Rose GO_Veterano",  // the changed cards
+             "Used Cyan disableRoad",
+             "Blocked red side",
+             "Used Rose effectRoad",
+             "Road GO_Camino_Haste",
+             "Attach GO_Camino_Haste Rose",
+             "Used Cyan effectLane",
+             "Lane Left",
+             "Lane Right",
+             "Attach SU_Koridor_Guard Blue",
+             "Unit Blue SU_Shturm",
+             "Unit Rose GO_Veterano",  // the changed cards
          })
         EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
     // The changed cards never come as themselves.
