@@ -4,8 +4,11 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Battle/CmdrSkillEffect.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
+#include "Scripts/Battle/CmdrSkillInterfere.h"
 #include "Scripts/Battle/CmdrSkillPassive.h"
+#include "Scripts/Battle/CmdrSkillRespawn.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/Timer.h"
@@ -210,14 +213,17 @@ void BattleCmdrSkill::Tick()
 
 CmdrSkillInst* BattleCmdrSkill::FindSkill(CmdrSkillType kind, UnitType unitType) const
 {
-    // The copied skill of a copySkill comes with the skill-interference kinds.
     int lower = 0;
     int upper = 0;
-    if (!mSkills.EqualRange(kind, lower, upper))
-        return nullptr;
-    for (int i = lower; i < upper; ++i)
-        if (mSkills.GetValueAt(i)->CheckUnitType(unitType))
-            return mSkills.GetValueAt(i);
+    if (mSkills.EqualRange(kind, lower, upper))
+        for (int i = lower; i < upper; ++i)
+            if (mSkills.GetValueAt(i)->CheckUnitType(unitType))
+                return mSkills.GetValueAt(i);
+    // A copied skill answers the hooks of its kind when no own skill does.
+    const auto* copy = As<CmdrSkill_copySkill>(FindSkill(CmdrSkillType::copySkill));
+    CmdrSkillInst* copied = copy ? copy->CopiedSkill() : nullptr;
+    if (copied && copied->Data().skillType == kind && copied->CheckUnitType(unitType))
+        return copied;
     return nullptr;
 }
 
@@ -227,9 +233,38 @@ CmdrSkillInst* BattleCmdrSkill::FindSkill(CmdrSkillType kind) const
     return i < 0 ? nullptr : mSkills.GetValueAt(i);
 }
 
-void BattleCmdrSkill::GetSpawnEffectIds(ActorComp* /*actor*/, tsl::ordered_set<std::string>& /*result*/) const
+namespace {
+// The spawnEffect skills of a player (deck order) whose areaLimit passes.
+template <class Pass>
+void GatherSpawnEffects(const BattleCmdrSkill& skills, const UnitData& unit,
+                        tsl::ordered_set<std::string>& result, Pass pass)
 {
-    // The spawnEffect kind comes with the effect, road and lane skills; until then no skill adds one.
+    int lower = 0;
+    int upper = 0;
+    if (!skills.Skills().EqualRange(CmdrSkillType::spawnEffect, lower, upper))
+        return;
+    for (int i = lower; i < upper; ++i) {
+        CmdrSkillInst* skill = skills.Skills().GetValueAt(i);
+        if (pass(skill->Data().areaLimit))
+            if (const auto* spawnEffect = dynamic_cast<const CmdrSkill_spawnEffect*>(skill))
+                spawnEffect->Gather(unit, result);
+    }
+}
+}  // namespace
+
+void BattleCmdrSkill::GetSpawnEffectIds(ActorComp* actor, tsl::ordered_set<std::string>& result) const
+{
+    if (!actor || !actor->UnitData())
+        return;
+    const UnitData& unit = *actor->UnitData();
+    GatherSpawnEffects(*this, unit, result, [](TargetTeam area) { return area != TargetTeam::enemy; });
+    if (const BattlePlayer* ally = mPlayer->AllyPlayer())
+        GatherSpawnEffects(ally->Skill(), unit, result,
+                           [](TargetTeam area) { return area == TargetTeam::ally; });
+    if (const BattlePlayTeam* opponents = mPlayer->OpponentPlayTeam())
+        for (const BattlePlayer* opponent : opponents->Members())
+            GatherSpawnEffects(opponent->Skill(), unit, result,
+                               [](TargetTeam area) { return area == TargetTeam::enemy; });
 }
 
 void BattleCmdrSkill::AdditionalDeploy(const UnitData* unitData, const OstrelLib::DVector2& pos,
@@ -261,9 +296,15 @@ void BattleCmdrSkill::OnActorDeath(ActorComp* actor)
     SpawnOnDeath(actor);
 }
 
-void BattleCmdrSkill::Respawn(ActorComp* /*actor*/)
+void BattleCmdrSkill::Respawn(ActorComp* actor)
 {
-    // The respawn and delayedRespawn kinds come with the skill-interference issue.
+    if (!actor || !actor->UnitData())
+        return;
+    const UnitType type = actor->UnitData()->type;
+    if (auto* respawn = As<CmdrSkill_respawn>(FindSkill(CmdrSkillType::respawn, type)))
+        respawn->Respawn(actor);
+    if (auto* delayed = As<CmdrSkill_delayedRespawn>(FindSkill(CmdrSkillType::delayedRespawn, type)))
+        delayed->QueueRespawn(actor);
 }
 
 void BattleCmdrSkill::SpawnOnDeath(ActorComp* actor)

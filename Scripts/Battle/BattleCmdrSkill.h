@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LSortedList.h"
+#include "Scripts/Battle/CmdrCardChange.h"
 #include "Scripts/Battle/CmdrCardChange2.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/Share/BattleDataEnums.h"
@@ -61,13 +62,16 @@ public:
     bool UseSkill(int32_t slot, const OstrelLib::DVector2& pos, OstrelLib::fixangle dir, ActorComp* markActor,
                   MapEntrance* entrance);
 
-    // The first skill of the kind whose unit types take the type (in kind order, same kind in deck order).
+    // The first skill of the kind whose unit types take the type (in kind order, same kind in deck order);
+    // without one, the current copy of the first copySkill when it is of the kind and takes the type.
     CmdrSkillInst* FindSkill(CmdrSkillType kind, UnitType unitType) const;
     // The first skill of the kind.
     CmdrSkillInst* FindSkill(CmdrSkillType kind) const;
 
     // Hooks of the card deck, the machine and the effect component.
-    // Adds the effect ids that the commander skills put on a newly created actor of this player.
+    // Adds the effect ids that the commander skills put on a newly created actor of this player: this
+    // player's spawnEffect skills not limited to the enemy, the ally's limited to the ally, then each
+    // opponent's (in team order) limited to the enemy.
     void GetSpawnEffectIds(ActorComp* actor, tsl::ordered_set<std::string>& result) const;
     // After a deployed unit card (deployTime 0) or a card of deployUnitAll (its deploy time in seconds):
     // the first matching deployUnitAdd skill in its passive form, then the armed one in its active form.
@@ -79,8 +83,10 @@ public:
     // The CP of a used skill, to the first cpToMp skill.
     void CpToMp(int32_t cp);
     void OnActorSpawn(ActorComp* /*actor*/) {}
-    // Respawn (the kinds of the skill-interference issue), then SpawnOnDeath.
+    // Respawn, then SpawnOnDeath.
     void OnActorDeath(ActorComp* actor);
+    // The first matching respawn skill brings the actor back; then the first matching delayedRespawn
+    // skill queues its squad.
     void Respawn(ActorComp* actor);
     // The first deployUnitDeath skill of the actor's unit type.
     void SpawnOnDeath(ActorComp* actor);
@@ -92,6 +98,9 @@ public:
     void AddCost(OstrelLib::fixfloat duration, int32_t cost);
     int32_t AdjustCost(int32_t cpCost) const;
 
+    // The card changes of the deck's changeCard skills by card id, for the screens.
+    CmdrCardChange& CardChange() { return mCardChange; }
+    const CmdrCardChange& CardChange() const { return mCardChange; }
     // The card substitutions that the commander skills register; the card deck builds its cards through it.
     CmdrCardChange2& CardChange2() { return mCardChange2; }
     const CmdrCardChange2& CardChange2() const { return mCardChange2; }
@@ -129,6 +138,7 @@ private:
     TimeLimit mGlobalCooldown{OstrelLib::fixfloat::Zero};
     TimeLimit mAddCostTimer{OstrelLib::fixfloat::One};
     int32_t mAddCostValue = 0;
+    CmdrCardChange mCardChange;
     CmdrCardChange2 mCardChange2;
     CmdrSkill_deployUnitAdd* mAdditionalDeploy = nullptr;
 };

@@ -268,7 +268,7 @@ bool CmdrSkill_deployUnitAll::Do(const DVector2& /*pos*/, fixangle /*dir*/, Acto
         player.EffectComp()->AddEffect(mData->effectId, param);
     }
     if (duration > fixfloat::Zero)
-        mCooldown.Restart(duration);
+        Cooldown().Restart(duration);
     deck.SetLastUsedCard(last);
     return true;
 }

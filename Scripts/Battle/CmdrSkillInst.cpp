@@ -5,7 +5,11 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/CmdrSkillDeploy.h"
+#include "Scripts/Battle/CmdrSkillEffect.h"
+#include "Scripts/Battle/CmdrSkillInterfere.h"
+#include "Scripts/Battle/CmdrSkillMove.h"
 #include "Scripts/Battle/CmdrSkillPassive.h"
+#include "Scripts/Battle/CmdrSkillRespawn.h"
 #include "Scripts/Battle/CmdrSkillStrike.h"
 #include "Scripts/Battle/Const.h"
 
@@ -46,6 +50,21 @@ constexpr KindEntry kKinds[] = {
     {CmdrSkillType::deployUnitMp, &Make<CmdrSkill_deployUnitMp>},
     {CmdrSkillType::spawnUnitByTarget, &Make<CmdrSkill_spawnUnitByTarget>},
     {CmdrSkillType::cpToMp, &Make<CmdrSkill_cpToMp>},
+    {CmdrSkillType::identifySkill, &Make<CmdrSkill_identifySkill>},
+    {CmdrSkillType::blockSkill, &Make<CmdrSkill_blockSkill>},
+    {CmdrSkillType::enemySkillCostUp, &Make<CmdrSkill_enemySkillCostUp>},
+    {CmdrSkillType::copySkill, &Make<CmdrSkill_copySkill>},
+    {CmdrSkillType::retreat, &Make<CmdrSkill_retreat>},
+    {CmdrSkillType::respawn, &Make<CmdrSkill_respawn>},
+    {CmdrSkillType::delayedRespawn, &Make<CmdrSkill_delayedRespawn>},
+    {CmdrSkillType::moveImmediate, &Make<CmdrSkill_moveImmediate>},
+    {CmdrSkillType::moveBackward, &Make<CmdrSkill_moveBackward>},
+    {CmdrSkillType::applyEffect, &Make<CmdrSkill_applyEffect>},
+    {CmdrSkillType::spawnEffect, &Make<CmdrSkill_spawnEffect>},
+    {CmdrSkillType::disableRoad, &Make<CmdrSkill_disableRoad>},
+    {CmdrSkillType::effectRoad, &Make<CmdrSkill_effectRoad>},
+    {CmdrSkillType::effectLane, &Make<CmdrSkill_effectLane>},
+    {CmdrSkillType::changeCard, &Make<CmdrSkill_changeCard>},
 };
 
 const KindEntry* FindKind(CmdrSkillType type)
@@ -115,7 +134,7 @@ bool CmdrSkillInst::IsBaseBuildingTargetOnly() const
 
 bool CmdrSkillInst::IsOneShotUsed() const
 {
-    return !mCooldown.IsFull() && mCooldown.Duration() >= Const::OneShotSkillCool;
+    return !Cooldown().IsFull() && Cooldown().Duration() >= Const::OneShotSkillCool;
 }
 
 bool CmdrSkillInst::CheckUnitType(UnitType unitType) const
@@ -127,7 +146,7 @@ bool CmdrSkillInst::CheckUnitType(UnitType unitType) const
 
 bool CmdrSkillInst::IsCoolRemain() const
 {
-    return mCooldown.Point() <= 0 || IsOneShotUsed();
+    return Cooldown().Point() <= 0 || IsOneShotUsed();
 }
 
 bool CmdrSkillInst::NoCostSkill() const

@@ -79,12 +79,14 @@ public:
     // An active skill whose cpCost is 0.
     bool NoCostSkill() const;
     void OverrideLevel(int32_t level) { mLevel = level; }
-    void OverrideCooldown(PointCooltime pool) { mCooldown = pool; }
+    // The skill spends and recharges `pool` from now on instead of its own (a copy shares its copySkill's).
+    // The pool must outlive the skill.
+    void OverrideCooldown(PointCooltime& pool) { mSharedCooldown = &pool; }
 
     const std::string& Id() const { return mData->id; }
     const CmdrSkillData& Data() const { return *mData; }
-    PointCooltime& Cooldown() { return mCooldown; }
-    const PointCooltime& Cooldown() const { return mCooldown; }
+    PointCooltime& Cooldown() { return mSharedCooldown ? *mSharedCooldown : mCooldown; }
+    const PointCooltime& Cooldown() const { return mSharedCooldown ? *mSharedCooldown : mCooldown; }
     BattleCmdrSkill& Parent() const { return *mParent; }
     BattlePlayer& Player() const;
     BattleMachine& BM() const;
@@ -96,6 +98,7 @@ protected:
     BattleCmdrSkill* mParent = nullptr;
     std::shared_ptr<const CmdrSkillData> mData;
     PointCooltime mCooldown{0, 0, OstrelLib::fixfloat::Zero};
+    PointCooltime* mSharedCooldown = nullptr;
     int32_t mLevel = 0;
 };
 

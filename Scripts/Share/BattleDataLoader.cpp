@@ -5,6 +5,8 @@
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Scripts/Battle/BattleUtil.h"
+#include "Scripts/Battle/CmdrSkillEffect.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectInst.h"
@@ -268,6 +270,30 @@ void CheckStrikeWeapons(TableChecker& c, const CmdrSkillData& skill)
         c.Fail("value3", fmt::format("{} is not in WeaponData", Quoted(skill.value3)));
 }
 
+// value3 of applyEffect (a CmdrTargetBase name allowed) and spawnEffect: unit and unit-group ids.
+void CheckSkillUnitIds(TableChecker& c, const CmdrSkillData& skill, bool baseNames)
+{
+    const BattleDatasheet& s = c.Sheet();
+    if (skill.value3.empty() ||
+        (baseNames && OstrelLib::LUtil::ParseEnum<CmdrTargetBase>(skill.value3) != CmdrTargetBase::none))
+        return;
+    for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(skill.value3))
+        if (!s.UnitData.contains(id) && !s.UnitGroupData.contains(id))
+            c.Fail("value3",
+                   fmt::format("{} of {} is {}in UnitData or UnitGroupData", Quoted(id), Quoted(skill.value3),
+                               baseNames ? "no CmdrTargetBase name and not " : "not "));
+}
+
+// Both cards of every change pair of a changeCard skill (items of other than two pieces are ignored).
+void CheckCardChanges(TableChecker& c, const CmdrSkillData& skill)
+{
+    for (const auto& [from, to] : BattleUtil::ParseMappingExpr(skill.value3))
+        for (const std::string* id : {&from, &to})
+            if (!c.Sheet().CardData.contains(*id))
+                c.Fail("value3", fmt::format("{} of the change {} -> {} is not in CardData", Quoted(*id),
+                                             Quoted(from), Quoted(to)));
+}
+
 void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
 {
     const BattleDatasheet& s = c.Sheet();
@@ -295,6 +321,19 @@ void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
     case CmdrSkillType::deployUnitAdd:
     case CmdrSkillType::deployUnitDeath:
         c.SpawnExpression("value3", skill.value3);
+        break;
+    case CmdrSkillType::changeCard:
+        CheckCardChanges(c, skill);
+        break;
+    case CmdrSkillType::applyEffect:
+    case CmdrSkillType::spawnEffect:
+        CheckSkillUnitIds(c, skill, skill.skillType == CmdrSkillType::applyEffect);
+        [[fallthrough]];
+    case CmdrSkillType::effectRoad:
+    case CmdrSkillType::effectLane:
+        // These kinds do nothing but hand out their effect.
+        if (skill.effectId.empty())
+            c.Fail("effectId", "the kind hands out an effect and names none");
         break;
     default:
         break;

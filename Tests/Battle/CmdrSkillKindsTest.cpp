@@ -65,8 +65,9 @@ TEST(CmdrSkillInstKinds, KindNoneFailsWithItsName)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Invalid skill type : none");
     }
-    EXPECT_FALSE(CmdrSkillInst::HasKind(CmdrSkillType::blockSkill));  // comes with skill interference
-    EXPECT_TRUE(CmdrSkillInst::HasKind(CmdrSkillType::spawnUnitByTarget));
+    // Every kind of the 27 has its class.
+    for (int32_t kind = 1; kind <= 27; ++kind)
+        EXPECT_TRUE(CmdrSkillInst::HasKind(static_cast<CmdrSkillType>(kind))) << kind;
 }
 
 // ---- Strikes ----

@@ -411,6 +411,8 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
 //   ./build/torka battle --match Data/weapons_match.json --digest > Tests/Data/weapons_battle_digest.txt
 //   ./build/torka battle --match Data/support_match.json --hashes > Tests/Data/support_battle_trace.txt
 //   ./build/torka battle --match Data/support_match.json --digest > Tests/Data/support_battle_digest.txt
+//   ./build/torka battle --match Data/tactics_match.json --hashes > Tests/Data/tactics_battle_trace.txt
+//   ./build/torka battle --match Data/tactics_match.json --digest > Tests/Data/tactics_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -426,6 +428,7 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"commander_match.json", "commander_battle_trace.txt", "commander_battle_digest.txt"},
         {"weapons_match.json", "weapons_battle_trace.txt", "weapons_battle_digest.txt"},
         {"support_match.json", "support_battle_trace.txt", "support_battle_digest.txt"},
+        {"tactics_match.json", "tactics_battle_trace.txt", "tactics_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
@@ -565,6 +568,19 @@ TEST(HeadlessBattle, TheProgramPlaysTheSupportBattleWithoutException)
     EXPECT_EQ(run.out.rfind("result: ", 0), 0u);
     EXPECT_EQ(run.out.find("Exception"), std::string::npos);
     EXPECT_NE(run.out.find("Effect attached : SU_Rebuilt"), std::string::npos);
+}
+
+// The tactics battle plays through with its log, every skill command used and no tick failing.
+TEST(HeadlessBattle, TheProgramPlaysTheTacticsBattleWithoutException)
+{
+    const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/tactics_match.json --log");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("result: ", 0), 0u);
+    EXPECT_EQ(run.out.find("Exception"), std::string::npos);
+    for (std::size_t at = 0; (at = run.out.find("ExecuteSkill : ", at)) != std::string::npos; ++at) {
+        const std::string line = run.out.substr(at, run.out.find('\r', at) - at);
+        EXPECT_TRUE(line.ends_with(", True")) << line;
+    }
 }
 
 TEST(HeadlessBattle, TheProgramShowsSkippedCommandsAndFailsUnlessToldToKeepGoing)

@@ -53,7 +53,8 @@ std::string ReplayText(const std::vector<uint8_t>& blob, bool digests)
 // the commands as they ran.
 TEST(Replay, EveryRecordedBattleReplaysItsTraces)
 {
-    for (const char* name : {"demo", "stress", "team", "special", "commander", "weapons", "support"}) {
+    for (const char* name :
+         {"demo", "stress", "team", "special", "commander", "weapons", "support", "tactics"}) {
         const std::vector<uint8_t> blob = RecordedReplay((std::string(name) + "_match.json").c_str());
         EXPECT_EQ(ReplayText(blob, false), ReadText(kTraceDir / (std::string(name) + "_battle_trace.txt")))
             << name;

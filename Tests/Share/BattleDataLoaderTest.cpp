@@ -192,8 +192,22 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
          R"({"Rally": {"id": "Rally", "category": "US_Hartley", "effectId": "Burn"}})",
          "$.Rally.effectId: \"Burn\" is not in EffectData"},
         // Commander skills: a class for the kind, the weapons of the strikes, the spawn expressions.
-        {"CmdrSkillData", nullptr, Skill(R"("skillType": "blockSkill")"),
-         "$.Rally.skillType: \"blockSkill\" has no skill class"},
+        {"CmdrSkillData", nullptr, Skill(R"("skillType": "none")"),
+         "$.Rally.skillType: \"none\" has no skill class"},
+        // The cards of a change pair; an item of three pieces is ignored.
+        {"CmdrSkillData", nullptr,
+         Skill(R"("skillType": "changeCard", "value3": "US_Jeep->US_Nope->US_Gunner, US_Jeep => US_Nope")"),
+         "$.Rally.value3: \"US_Nope\" of the change \"US_Jeep\" -> \"US_Nope\" is not in CardData"},
+        {"CmdrSkillData", nullptr,
+         Skill(
+             R"("skillType": "applyEffect", "effectId": "SU_Desant_Bandage", "value3": "Infantry_All, US_Ghost")"),
+         "$.Rally.value3: \"US_Ghost\" of \"Infantry_All, US_Ghost\" is no CmdrTargetBase name and not in "
+         "UnitData or UnitGroupData"},
+        {"CmdrSkillData", nullptr,
+         Skill(R"("skillType": "spawnEffect", "effectId": "SU_Desant_Bandage", "value3": "mainSide")"),
+         "$.Rally.value3: \"mainSide\" of \"mainSide\" is not in UnitData or UnitGroupData"},
+        {"CmdrSkillData", nullptr, Skill(R"("skillType": "effectLane")"),
+         "$.Rally.effectId: the kind hands out an effect and names none"},
         {"CmdrSkillData", nullptr,
          Skill(R"("skillType": "weaponAttack", "actionType": "ground", "value3": "W_None")"),
          "$.Rally.value3: \"W_None\" is not in WeaponData"},

@@ -116,6 +116,8 @@ public:
     const QueryActorParam* QueryParam() const { return mQueryParam ? &*mQueryParam : nullptr; }
     const MovingPos& AssaultingPos() const { return mAssaultPos; }
     bool IsAssaulting() const { return mAssaultPos.IsValid(); }
+    // The assault approaches on a curve (CurvedAssault).
+    bool AssaultUseCurve() const { return mAssaultUseCurve; }
     const MovingPos& DeployMarking() const { return mDeployMarking; }
     const MovingPos& AppearMove() const { return mAppearMove; }
     const MovingPos& AssemblePos() const { return mAssemblePos; }
