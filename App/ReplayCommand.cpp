@@ -5,14 +5,16 @@
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/BattleDataLoader.h"
-#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/PacketStream.h"
 #include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/ReplayWriter.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -43,6 +45,12 @@ bool IsText(const std::vector<uint8_t>& bytes)
 {
     const uint8_t first = bytes.front();
     return first == '\t' || first == '\n' || first == '\r' || (first >= 0x20 && first != 0x7F);
+}
+
+bool IsBase64Char(uint8_t b)
+{
+    return std::isalnum(b) || b == '+' || b == '/' || b == '=' || b == ' ' || b == '\t' || b == '\n' ||
+           b == '\r';
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -118,8 +126,8 @@ void WriteBytesFile(const std::vector<uint8_t>& blob, const fs::path& file)
 namespace {
 
 // The replay through the local simulator's replay mode, with the same checks as the plain playback.
-int RunSimulatorReplay(const ReplayOptions& options, const fs::path& dataDir, std::shared_ptr<ReplayData> replay,
-                       const std::string& expected)
+int RunSimulatorReplay(const ReplayOptions& options, const fs::path& dataDir,
+                       std::shared_ptr<ReplayData> replay, const std::string& expected)
 {
     SimulatorRun::Outcome outcome;
     try {
@@ -143,7 +151,8 @@ int RunSimulatorReplay(const ReplayOptions& options, const fs::path& dataDir, st
     if (!options.expect.empty()) {
         const std::string difference = FirstDifference(outcome.Text, expected);
         if (!difference.empty()) {
-            std::cerr << "torka replay: the trace differs from " << options.expect << " " << difference << "\n";
+            std::cerr << "torka replay: the trace differs from " << options.expect << " " << difference
+                      << "\n";
             code = kReplayDiffers;
         }
     }
@@ -168,6 +177,12 @@ int RunReplay(const ReplayOptions& options, const fs::path& dataDir)
         int32_t version = 0;
         try {
             if (IsText(bytes)) {
+                const auto bad = std::find_if_not(bytes.begin(), bytes.end(), IsBase64Char);
+                if (bad != bytes.end())
+                    throw std::runtime_error(fmt::format(
+                        "neither a replay blob (it would begin with its version byte) nor Base64 text "
+                        "(byte {} is 0x{:02X})",
+                        bad - bytes.begin(), *bad));
                 const std::string text(bytes.begin(), bytes.end());
                 replay = ReplayData::FromBase64(text, *sheet);
                 if (!replay)

@@ -145,7 +145,7 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
         {"level 16", with(70, {16}),
          "Players[0].DeckData.CardLevels[0] at byte 70: level 16 is outside 1..15"},
         {"version 4", with(0, {4}), "replay version 4 is not one this program reads (1 to 3)"},
-        {"not Base64", std::vector<uint8_t>(text.begin(), text.end()), "Base64"},
+        {"not Base64", std::vector<uint8_t>(text.begin(), text.end()), "nor Base64 text (byte 17 is 0x21)"},
         {"empty", {}, "the file is empty"},
     };
     for (const auto& c : cases) {
