@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LUtf.h"
 #include "Host/AssetStore.h"
 #include "Host/Platform.h"
 #include "Host/World.h"
@@ -45,7 +46,7 @@ std::string LEngineUtil::ReadStreamingAssetTextFile(std::string_view fileName)
         LDebug::Log(LDebug::LogLevel::Error, file.generic_string() + ": cannot be read");
         return {};
     }
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return LUtf::SanitizeUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 void LEngineUtil::CopyToClipboard(const std::string& text)

@@ -4,7 +4,9 @@
 // The runner takes the queued list out under its lock and runs it after releasing the lock, each callback
 // in its own catch that logs a failure and goes on. So a failing callback runs once, not again in every
 // frame; a callback may enqueue (its action runs in the next frame); and a thread that enqueues during a
-// run never waits for the run. The flag that tells the frame something is queued is atomic.
+// run never waits for the run. The flag that tells the frame something is queued is atomic. The runner
+// belongs to the world that was current at Init; once that world has gone, Enqueue drops again until the
+// next Init (other threads must stop enqueueing before the world ends).
 #pragma once
 
 #include <atomic>
