@@ -160,7 +160,7 @@ const std::vector<bool>& Device::StatusBarRequests()
 
 std::string Device::OperatingSystem()
 {
-    return "Android OS 13 / API-33 (host)";
+    return "Android 13 (Torka host)";
 }
 
 std::string Device::DeviceModel()
