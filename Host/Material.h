@@ -24,6 +24,9 @@ public:
     void SetShader(std::string shader) { mShader = std::move(shader); }
     const std::string& Name() const { return mName; }
     void SetName(std::string name) { mName = std::move(name); }
+    // Drawing order: lower queues first (2000 opaque, 3000 transparent).
+    int32_t RenderQueue() const { return mRenderQueue; }
+    void SetRenderQueue(int32_t queue) { mRenderQueue = queue; }
 
     void EnableKeyword(std::string_view keyword) { mKeywords.emplace(keyword); }
     void DisableKeyword(std::string_view keyword) { mKeywords.erase(std::string(keyword)); }
@@ -46,6 +49,7 @@ public:
 private:
     std::string mShader;
     std::string mName;
+    int32_t mRenderQueue = 2000;
     tsl::ordered_set<std::string> mKeywords;
     tsl::ordered_map<std::string, float> mFloats;
     tsl::ordered_map<std::string, Color> mColors;

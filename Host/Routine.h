@@ -7,10 +7,12 @@
 //   co_yield Wait::FixedStep();            the next fixed step
 //   co_yield Wait::Until(predicate);       the first frame in which predicate() is true
 //   co_yield OtherRoutine();               the nested routine's end (its first step runs at once)
+//   co_yield request;                      an asset load's end (anything with `Wait AsWait() const`)
 // A routine created by calling its function does nothing until a component starts it; its first step
 // then runs inside the start call.
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -63,6 +65,13 @@ public:
         std::suspend_always yield_value(const Wait& w)
         {
             wait = w;
+            return {};
+        }
+        template <class W>
+            requires requires(const W& w) { { w.AsWait() } -> std::same_as<Wait>; }
+        std::suspend_always yield_value(const W& waitable)
+        {
+            wait = waitable.AsWait();
             return {};
         }
         std::suspend_always yield_value(Routine&& routine) noexcept

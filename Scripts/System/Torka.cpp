@@ -182,6 +182,7 @@ void ResetServices()
     SetGameData(nullptr);
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
+    OstrelLib::Engine::LAndroidOstrelLib::Reset();
     s = Slots{};
 }
 

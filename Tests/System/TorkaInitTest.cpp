@@ -1,3 +1,4 @@
+#include "Externals/OstrelLib/Engine/Android/LAndroidOstrelLib.h"
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
@@ -85,7 +86,8 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
     EXPECT_EQ(
         Host::PlatformSdk::Calls(),
         (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create", "GameService.Create",
-                                  "Analytics.Create", "CrashReports.Create", "AndroidBridge.Init"}));
+                                  "Analytics.Create", "CrashReports.Create"}));
+    EXPECT_TRUE(OstrelLib::Engine::LAndroidOstrelLib::IsInitialized());
     EXPECT_EQ(Torka::Context(), root->GetComponent<Torka::TorkaContext>());
     EXPECT_EQ(Torka::Assets(), root->GetComponent<Torka::TorkaAssets>());
     EXPECT_EQ(Torka::SceneData(), root->GetComponent<class Torka::SceneData>());

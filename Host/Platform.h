@@ -1,0 +1,101 @@
+// Stand-ins for what the device gives: the clipboard, network reachability, vibration and the status bar
+// record what they were asked; the system facts answer as a fixed device would (the time-zone offset can
+// be injected); the Android bridge records every call into Android classes and objects and answers from
+// a table. The device is Android unless a test turns that off. Main thread only; Reset() restores the
+// defaults.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Host {
+
+enum class Reachability : int32_t { NotReachable = 0, ViaCarrier = 1, ViaLocalNetwork = 2 };
+
+class Device
+{
+public:
+    Device() = delete;
+
+    // Back to the defaults: Android, reachable through the local network, nothing recorded.
+    static void Reset();
+
+    static void CopyToClipboard(std::string text);
+    static const std::string& ClipboardText();
+
+    static Reachability InternetReachability();
+    static void SetInternetReachability(Reachability reachability);
+
+    static void Vibrate();
+    static int32_t VibrationCount();
+
+    static void SetStatusBarVisible(bool visible);
+    // Every request in order.
+    static const std::vector<bool>& StatusBarRequests();
+
+    // System facts.
+    static std::string OperatingSystem();
+    static std::string DeviceModel();
+    static int32_t SystemMemorySize();  // megabytes
+    // The system language's name ("English", "Korean", ...) from the locale.
+    static std::string SystemLanguage();
+    // The locale from LANG ("ko_KR.UTF-8" gives language "ko" and country "KR"); en_US without one.
+    static std::string LocaleLanguage();
+    static std::string LocaleCountry();
+    // Local time minus UTC now, in minutes: the injected offset, else the machine's.
+    static int32_t UtcOffsetMinutes();
+    static void SetUtcOffsetMinutes(std::optional<int32_t> minutes);
+    // The application's shipped read-only data folder.
+    static const std::string& StreamingAssetsPath();
+    static void SetStreamingAssetsPath(std::string path);
+};
+
+// A handle of a Java object or class on the Android side.
+struct AndroidObject
+{
+    int32_t id = 0;  // 0: none
+    std::string className;
+    explicit operator bool() const { return id != 0; }
+};
+
+using AndroidValue = std::variant<std::monostate, bool, int32_t, std::string, AndroidObject>;
+
+class AndroidBridge
+{
+public:
+    AndroidBridge() = delete;
+
+    // The engine's player class whose static field "currentActivity" is the running activity.
+    static constexpr std::string_view PlayerClass = "host.player.HostPlayer";
+
+    static bool IsAndroid();
+    static void SetIsAndroid(bool android);
+    // Whether configurations have a locale list (newer Android versions); without one getLocales fails.
+    static void SetHasLocaleList(bool has);
+
+    // Each call off Android fails with NotSupportedError; each call on Android is recorded as
+    // "Class.method(arg, ...)" (texts quoted), "release Class" or "Class.field".
+    static AndroidObject FindClass(std::string_view className);
+    static void ReleaseClass(const AndroidObject& handle);
+    static AndroidValue GetStatic(std::string_view className, std::string_view field);
+    static AndroidValue CallStatic(std::string_view className, std::string_view method,
+                                   const std::vector<AndroidValue>& args);
+    static AndroidValue CallObject(const AndroidObject& object, std::string_view method,
+                                   const std::vector<AndroidValue>& args);
+    static AndroidValue GetField(const AndroidObject& object, std::string_view field);
+
+    // Replaces the answer of a static method of a class.
+    static void SetStaticAnswer(std::string className, std::string method,
+                                std::function<AndroidValue(const std::vector<AndroidValue>&)> answer);
+    static const std::vector<std::string>& Calls();
+    static void ClearCalls();
+    static void Reset();
+};
+
+}  // namespace Host
