@@ -80,13 +80,13 @@ bench: deps
 	cmake --build $(BUILD_PGO) -j $(JOBS)
 	@for b in $(BUILD_PGO)/Bench/bench_*; do echo "== $$b"; $$b; done
 
-# Builds every libFuzzer target with clang and runs them all at once, each for FUZZ_SECONDS on its seed
+# Builds every libFuzzer target (and only what they link) with clang and runs them all at once, each for FUZZ_SECONDS on its seed
 # corpus Fuzz/corpus/<target>/ (new inputs go to $(BUILD_FUZZ)/corpus/<target>/, crash inputs to
 # $(BUILD_FUZZ)/artifacts/). Fails when a target finds a crash, a leak or a broken invariant.
 FUZZ_SECONDS ?= 20
 fuzz: deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DTORKA_FUZZ=ON -DBUILD_TESTING=OFF -DTORKA_BENCH=OFF
-	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(basename $(notdir $(wildcard Fuzz/*.cpp)))
 	@mkdir -p $(BUILD_FUZZ)/artifacts; pids=(); targets=(); \
 	for src in Fuzz/*.cpp; do \
 	  t=$$(basename $$src .cpp); mkdir -p $(BUILD_FUZZ)/corpus/$$t; \

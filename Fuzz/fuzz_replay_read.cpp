@@ -11,6 +11,7 @@
 #include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/PacketStream.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,9 +35,12 @@ const BattleDatasheet& FuzzData()
     static const std::shared_ptr<BattleDatasheet> sheet = [] {
         auto s = BattleDataLoader::LoadFolder(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Battle");
         const CmdrSkillKind kinds[] = {CmdrSkillKind::basic, CmdrSkillKind::active, CmdrSkillKind::passive};
+        int32_t next = 0;  // the fuzz skills take the indices after the project's own
+        for (const auto& [id, row] : s->CmdrSkillData)
+            next = std::max(next, row->_index + 1);
         for (int32_t i = 0; i < 3; ++i) {
             auto skill = std::make_shared<CmdrSkillData>();
-            skill->_index = i;
+            skill->_index = next + i;
             skill->id = "US_Hartley_Fuzz" + std::to_string(i);
             skill->category = "US_Hartley";
             skill->kind = kinds[i];
