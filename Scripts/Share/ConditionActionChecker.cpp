@@ -1,19 +1,19 @@
 #include "Scripts/Share/ConditionActionChecker.h"
 
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
+#include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattlePlayer.h"
-#include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Share/ZetagoAI.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace Torka {
 
@@ -23,16 +23,10 @@ using OstrelLib::LRandom;
 
 namespace {
 
-// A trimmed piece read as a number; 0 when it is none.
+// A piece read as a number (blanks around allowed); 0 when it is none.
 float ReadNumber(std::string_view s)
 {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    float v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() ? v : 0.0f;
+    return OstrelLib::LNumberParse::ParseFloat(s).value_or(0.0f);
 }
 
 bool IsBaseBuilding(const ActorComp& actor)
@@ -59,19 +53,32 @@ GridArea ConditionActionChecker::ToGridArea(AIConditionLocType loc, BattleTeam a
 {
     const bool blue = aiTeam == BattleTeam::blue;
     switch (loc) {
-    case AIConditionLocType::allArea: return GridArea::All;
-    case AIConditionLocType::leftArea: return blue ? GridArea::Left : GridArea::Right;
-    case AIConditionLocType::rightArea: return blue ? GridArea::Right : GridArea::Left;
-    case AIConditionLocType::enemyArea: return blue ? GridArea::Top : GridArea::Bottom;
-    case AIConditionLocType::allyArea: return blue ? GridArea::Bottom : GridArea::Top;
-    case AIConditionLocType::enemyLeftArea: return blue ? GridArea::TopLeft : GridArea::BottomRight;
-    case AIConditionLocType::enemyRightArea: return blue ? GridArea::TopRight : GridArea::BottomLeft;
-    case AIConditionLocType::allyLeftArea: return blue ? GridArea::BottomLeft : GridArea::TopRight;
-    case AIConditionLocType::allyRightArea: return blue ? GridArea::BottomRight : GridArea::TopLeft;
-    case AIConditionLocType::neutralArea: return GridArea::Center;
-    case AIConditionLocType::neutralLeftArea: return blue ? GridArea::CenterLeft : GridArea::CenterRight;
-    case AIConditionLocType::neutralRightArea: return blue ? GridArea::CenterRight : GridArea::CenterLeft;
-    default: return GridArea::None;
+    case AIConditionLocType::allArea:
+        return GridArea::All;
+    case AIConditionLocType::leftArea:
+        return blue ? GridArea::Left : GridArea::Right;
+    case AIConditionLocType::rightArea:
+        return blue ? GridArea::Right : GridArea::Left;
+    case AIConditionLocType::enemyArea:
+        return blue ? GridArea::Top : GridArea::Bottom;
+    case AIConditionLocType::allyArea:
+        return blue ? GridArea::Bottom : GridArea::Top;
+    case AIConditionLocType::enemyLeftArea:
+        return blue ? GridArea::TopLeft : GridArea::BottomRight;
+    case AIConditionLocType::enemyRightArea:
+        return blue ? GridArea::TopRight : GridArea::BottomLeft;
+    case AIConditionLocType::allyLeftArea:
+        return blue ? GridArea::BottomLeft : GridArea::TopRight;
+    case AIConditionLocType::allyRightArea:
+        return blue ? GridArea::BottomRight : GridArea::TopLeft;
+    case AIConditionLocType::neutralArea:
+        return GridArea::Center;
+    case AIConditionLocType::neutralLeftArea:
+        return blue ? GridArea::CenterLeft : GridArea::CenterRight;
+    case AIConditionLocType::neutralRightArea:
+        return blue ? GridArea::CenterRight : GridArea::CenterLeft;
+    default:
+        return GridArea::None;
     }
 }
 
@@ -123,8 +130,9 @@ bool ConditionActionChecker::CheckPass(const AIConditionActionData::Condition& c
     }
 }
 
-void ConditionActionChecker::StartFilter(const AIConditionActionData::Condition& cond, AIConditionLocType area,
-                                         UnitTypeBits typeBits, const tsl::ordered_set<std::string>* unitIds)
+void ConditionActionChecker::StartFilter(const AIConditionActionData::Condition& cond,
+                                         AIConditionLocType area, UnitTypeBits typeBits,
+                                         const tsl::ordered_set<std::string>* unitIds)
 {
     const TargetFilter team = BattleExtension::Target(mAITeam, cond.conditionRelationType);
     if (team == TargetFilter::none)
@@ -201,7 +209,8 @@ ActorComp* ConditionActionChecker::RandomTarget() const
 {
     if (mTargetActors.empty())
         return nullptr;
-    return mTargetActors[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(mTargetActors.size())))];
+    return mTargetActors[static_cast<std::size_t>(
+        LRandom::RandIndex(static_cast<int32_t>(mTargetActors.size())))];
 }
 
 DVector2 ConditionActionChecker::ParseAndGetLoc(const std::string& posExpr) const
@@ -215,8 +224,8 @@ DVector2 ConditionActionChecker::ParseAndGetLoc(const std::string& posExpr) cons
             break;
         rest.remove_prefix(bar + 1);
     }
-    const std::string_view pick = alternatives[static_cast<std::size_t>(
-        LRandom::RandIndex(static_cast<int32_t>(alternatives.size())))];
+    const std::string_view pick =
+        alternatives[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(alternatives.size())))];
     const std::size_t comma = pick.find(',');
     const float x = ReadNumber(pick.substr(0, comma));
     const float y = comma == std::string_view::npos ? 0.0f : ReadNumber(pick.substr(comma + 1));
@@ -266,7 +275,8 @@ DVector2 ConditionActionChecker::GetTargetLoc(DeployArea deployArea)
     }
     case AITargetLocType::randomEntrance: {
         const auto list = entrances();
-        return list[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list.size())))]->FrontPos(front);
+        return list[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list.size())))]
+            ->FrontPos(front);
     }
     case AITargetLocType::nearTargetEntrance: {
         const ActorComp* a = RandomTarget();

@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LMath.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleCmdrSkill.h"
@@ -16,14 +17,13 @@
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/CmdrSkillDeploy.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
-#include "Scripts/Battle/IBattleUserInput.h"
-#include "Scripts/Battle/TileGrid.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/Timer.h"
+#include "Scripts/Battle/IBattleUserInput.h"
+#include "Scripts/Battle/TileGrid.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -45,7 +45,8 @@ std::function<int32_t()>& ClockSlot()
 
 // The first control row whose range holds the score; without one the nearest range (logged once per
 // score), as the data is expected to cover every score that local battles produce.
-std::shared_ptr<AIControlData> FindControlData(const TorkaGameData* gameData, int32_t score, BattleMachine& bm)
+std::shared_ptr<AIControlData> FindControlData(const TorkaGameData* gameData, int32_t score,
+                                               BattleMachine& bm)
 {
     if (!gameData || gameData->AIControlData.empty())
         return std::make_shared<AIControlData>();
@@ -61,7 +62,8 @@ std::shared_ptr<AIControlData> FindControlData(const TorkaGameData* gameData, in
             nearest = row;
         }
     }
-    bm.LogNormal("ZetagoAI: no AIControlData row holds the skill score {0}; the nearest range is used", score);
+    bm.LogNormal("ZetagoAI: no AIControlData row holds the skill score {0}; the nearest range is used",
+                 score);
     return nearest;
 }
 
@@ -194,10 +196,22 @@ void ZetagoAI::OnBattleStart()
 {
     auto alive = mAlive;
     if (LRandom::Dice(mControlData->combatStartChatProb))
-        mTimer->Add(30, [this, alive] { if (*alive) SendEmoticon({0}); }, 0);
+        mTimer->Add(
+            30,
+            [this, alive] {
+                if (*alive)
+                    SendEmoticon({0});
+            },
+            0);
     if (LRandom::Dice(mControlData->giveUpDiscProb)) {
         const int32_t delay = static_cast<int32_t>(std::floor(LRandom::RandFloat(30.0f, 60.0f) * 10));
-        mTimer->Add(delay, [this, alive] { if (*alive) AbandonGame(1.0f); }, 0);
+        mTimer->Add(
+            delay,
+            [this, alive] {
+                if (*alive)
+                    AbandonGame(1.0f);
+            },
+            0);
     }
 }
 
@@ -241,7 +255,8 @@ void ZetagoAI::CheckConditionActionCard()
             if (!mConditionActionChecker->Check(*rule, *mControlData))
                 continue;
             const UnitData* unit = normal->Data().unitData.get();
-            const DVector2 pos = AdjustDeployPos(mConditionActionChecker->GetTargetLoc(unit->deployArea), unit, nullptr);
+            const DVector2 pos =
+                AdjustDeployPos(mConditionActionChecker->GetTargetLoc(unit->deployArea), unit, nullptr);
             ActorComp* mark = mConditionActionChecker->GetMarkTarget();
             MapEntrance* entrance = mConditionActionChecker->GetValueEntrance();
             UseCardAt(position, *normal, pos, mark, entrance, mapping->second->conditionCheckCoolTime);
@@ -277,8 +292,8 @@ void ZetagoAI::CheckConditionActionSkill()
     BattleCmdrSkill& skills = mAIPlayer->Skill();
     for (int32_t slot = 0; slot < 2; ++slot) {
         CmdrSkillInst* skill = skills.GetActiveSkill(slot);
-        if (!skill || !skills.CP() || !skills.CP()->Check(skill->GetCpCost()) || skills.Blocked().IsEnabled() ||
-            skill->IsCoolRemain() || skills.GlobalCooldown().IsEnabled())
+        if (!skill || !skills.CP() || !skills.CP()->Check(skill->GetCpCost()) ||
+            skills.Blocked().IsEnabled() || skill->IsCoolRemain() || skills.GlobalCooldown().IsEnabled())
             continue;
         // A copy skill would use the skill it copied; nothing here copies, so such a slot is skipped.
         if (skill->Data().skillType == CmdrSkillType::copySkill)
@@ -304,13 +319,15 @@ void ZetagoAI::CheckConditionActionSkill()
             loc = AdjustDeployPos(loc, unit, &skill->Data());
             if (skill->Data().aiLimitUseYPos != 0) {
                 const fixfloat limit = fixfloat::FromFloat(skill->Data().aiLimitUseYPos);
-                loc.Y = mAIPlayer->Team() == BattleTeam::blue ? std::max(limit, loc.Y) : std::min(-limit, loc.Y);
+                loc.Y =
+                    mAIPlayer->Team() == BattleTeam::blue ? std::max(limit, loc.Y) : std::min(-limit, loc.Y);
             }
             ActorComp* mark = mConditionActionChecker->GetMarkTarget();
             MapEntrance* entrance = mConditionActionChecker->GetValueEntrance();
             const int32_t entranceIndex =
                 entrance ? entrance->Index
-                         : unit ? BattleUtil::GetNearestEntrance(*mBM, mAIPlayer->Team(), *unit, loc) : -1;
+                : unit   ? BattleUtil::GetNearestEntrance(*mBM, mAIPlayer->Team(), *unit, loc)
+                         : -1;
             mHost->UseSkill(slot, loc, BattleUtil::GetTeamDir(mAIPlayer->Team()), mark, entranceIndex);
             QueryPendingTick(id);
             SetCooltime(id, mapping->second->conditionCheckCoolTime);
@@ -320,14 +337,16 @@ void ZetagoAI::CheckConditionActionSkill()
     }
 }
 
-DVector2 ZetagoAI::AdjustDeployPos(const DVector2& pos, const UnitData* unitData, const CmdrSkillData* skillData) const
+DVector2 ZetagoAI::AdjustDeployPos(const DVector2& pos, const UnitData* unitData,
+                                   const CmdrSkillData* skillData) const
 {
     BattleTeam limit = BattleTeam::both;
     bool margin = true;
     if (skillData) {
         if (skillData->areaLimit == TargetTeam::ally)
             limit = mAIPlayer->Team();
-        margin = !BattleExtension::IsButtonType(*skillData) && skillData->skillType != CmdrSkillType::weaponAttack;
+        margin =
+            !BattleExtension::IsButtonType(*skillData) && skillData->skillType != CmdrSkillType::weaponAttack;
     } else if (unitData && unitData->type == UnitType::building) {
         limit = mAIPlayer->Team();
     }
@@ -442,20 +461,15 @@ DVector2 ZetagoAI::GetTargetPos(const UnitData* unitData)
                     break;
                 rest.remove_prefix(bar + 1);
             }
-            const std::string_view pick =
-                alternatives[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(alternatives.size())))];
+            const std::string_view pick = alternatives[static_cast<std::size_t>(
+                LRandom::RandIndex(static_cast<int32_t>(alternatives.size())))];
             const std::size_t comma = pick.find(',');
             auto number = [](std::string_view s) {
-                while (!s.empty() && s.front() == ' ')
-                    s.remove_prefix(1);
-                while (!s.empty() && s.back() == ' ')
-                    s.remove_suffix(1);
-                float v = 0;
-                const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-                return ec == std::errc() && end == s.data() + s.size() ? v : 0.0f;
+                return OstrelLib::LNumberParse::ParseFloat(s).value_or(0.0f);
             };
             fixfloat x = fixfloat::FromFloat(number(pick.substr(0, comma)));
-            fixfloat y = fixfloat::FromFloat(comma == std::string_view::npos ? 0.0f : number(pick.substr(comma + 1)));
+            fixfloat y =
+                fixfloat::FromFloat(comma == std::string_view::npos ? 0.0f : number(pick.substr(comma + 1)));
             if (picked->Pos().X < fixfloat::Zero)
                 x = -x;
             if (team == BattleTeam::red)
@@ -474,7 +488,8 @@ int32_t ZetagoAI::GetCardEntrance(const UnitData* unitData, const DVector2& targ
     if (!list || list->empty())
         return -1;
     if (LRandom::Dice(mControlData->wayPointRandomProb))
-        return (*list)[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list->size())))]->Index;
+        return (*list)[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list->size())))]
+            ->Index;
     const MapEntrance* nearest = BattleMapDesign::GetNearestEntrance(*list, target);
     return nearest ? nearest->Index : -1;
 }
@@ -487,12 +502,16 @@ void ZetagoAI::SendEmoticon(const std::vector<int32_t>& choices)
     if (now < mChatReenableTime)
         return;
     const float delay = LRandom::RandFloat(1.0f, 3.0f);
-    const int32_t choice = choices[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(choices.size())))];
+    const int32_t choice =
+        choices[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(choices.size())))];
     auto alive = mAlive;
-    mTimer->Add(static_cast<int32_t>(std::floor(delay * 10)), [this, alive, choice] {
-        if (*alive)
-            mHost->SendEmoticon(choice);
-    }, 0);
+    mTimer->Add(
+        static_cast<int32_t>(std::floor(delay * 10)),
+        [this, alive, choice] {
+            if (*alive)
+                mHost->SendEmoticon(choice);
+        },
+        0);
     mChatReenableTime = OstrelLib::LMath::Round(static_cast<float>(now) + delay + 1.0f);
 }
 
