@@ -274,31 +274,24 @@ TEST(HeadlessBattle, TheSpecialBattleShowsEachFeatureAndKeepsItsTrace)
     SpecialRenderer renderer;
     EXPECT_EQ(MatchText("special_match.json", &renderer), MatchText("special_match.json"));
     const std::set<std::string>& seen = renderer.seen;
-    const auto text = [&] {
-        std::string all;
-        for (const std::string& s : seen)
-            all += s + "\n";
-        return all;
-    };
-    for (const char* event : {
-             "SpawnUnit SU_Gruzovik 98304",  // 1.5 s
-             "SpawnUnit SU_Shturm 65536",    // 1 s
-             "EngageSpawnFinish SU_Shturm",
-             "Cloak GO_Francotirador detected",
-             "Cloak GO_Francotirador shown by its shot",
-             "Cloak GO_Francotirador cloaked",
-             "Apply GO_Francotirador_Spotted",
-             "Apply SU_Desant_Bandage",
-             "Apply GO_Baluarte_Repair",
-             "Apply GO_Medico_Rally",
-             "Apply SU_Desant_Trophy",
-             "Point SU_Desant MP 1",
-             "Refresh SU_Shturm_Fury true",
-             "Coma GO_Baluarte GO_Baluarte_LastStand",
-             "HealedInComa GO_Baluarte",
-             "Attach GO_Veterano_Rage",
-         })
-        EXPECT_TRUE(seen.contains(event)) << event << " not in\n" << text();
+    ExpectSeen(seen, {
+                         "SpawnUnit SU_Gruzovik 98304",  // 1.5 s
+                         "SpawnUnit SU_Shturm 65536",    // 1 s
+                         "EngageSpawnFinish SU_Shturm",
+                         "Cloak GO_Francotirador detected",
+                         "Cloak GO_Francotirador shown by its shot",
+                         "Cloak GO_Francotirador cloaked",
+                         "Apply GO_Francotirador_Spotted",
+                         "Apply SU_Desant_Bandage",
+                         "Apply GO_Baluarte_Repair",
+                         "Apply GO_Medico_Rally",
+                         "Apply SU_Desant_Trophy",
+                         "Point SU_Desant MP 1",
+                         "Refresh SU_Shturm_Fury true",
+                         "Coma GO_Baluarte GO_Baluarte_LastStand",
+                         "HealedInComa GO_Baluarte",
+                         "Attach GO_Veterano_Rage",
+                     });
     // The carried squads come on where their carriers stood: the truck at its mark, the followers 1.0
     // behind the assault squad's rear (its box is 0.6 long; blue faces up the field, behind is lower Y).
     auto& setDown = renderer.setDown;
@@ -366,28 +359,21 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
 {
     CommanderRenderer renderer;
     EXPECT_EQ(MatchText("commander_match.json", &renderer), MatchText("commander_match.json"));
-    const auto text = [&] {
-        std::string all;
-        for (const std::string& s : renderer.seen)
-            all += s + "\n";
-        return all;
-    };
-    for (const char* event : {
-             "Used weaponAttack", "Used weaponAttackTarget", "Used deployUnit", "Used deployUnitRnd",
-             "Used deployUnitAll", "Used deployUnitAdd",
-             "Aim US_Hartley_Marksman",           // weaponAttackTarget on the marked vehicle
-             "Unfired US_Strike_Shell",           // weaponAttackRnd
-             "Point US_Base MP +",                // cpToMp
-             "Point GE_Base CP +",                // the cp effect of deployUnitAll
-             "Extra GE_Grenadier",                // deployUnitAdd, armed
-             "Extra US_Rifleman",                 // deployUnitAdd, passive for armour of 4 MP or more
-             "Unmarked US_Rifleman",              // deployUnitAuto
-             "Unmarked GE_Jaeger",                // deployUnitMp
-             "AtPoint GE_Jaeger",                 // deployUnitRnd
-             "AtPoint GE_Grenadier",              // deployUnitDeath
-             "Landed GE_Glider (-8.00, -22.00)",  // the glider by blue's left bunker
-         })
-        EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
+    ExpectSeen(renderer.seen, {
+                                  "Used weaponAttack", "Used weaponAttackTarget", "Used deployUnit",
+                                  "Used deployUnitRnd", "Used deployUnitAll", "Used deployUnitAdd",
+                                  "Aim US_Hartley_Marksman",  // weaponAttackTarget on the marked vehicle
+                                  "Unfired US_Strike_Shell",  // weaponAttackRnd
+                                  "Point US_Base MP +",       // cpToMp
+                                  "Point GE_Base CP +",       // the cp effect of deployUnitAll
+                                  "Extra GE_Grenadier",       // deployUnitAdd, armed
+                                  "Extra US_Rifleman",  // deployUnitAdd, passive for armour of 4 MP or more
+                                  "Unmarked US_Rifleman",              // deployUnitAuto
+                                  "Unmarked GE_Jaeger",                // deployUnitMp
+                                  "AtPoint GE_Jaeger",                 // deployUnitRnd
+                                  "AtPoint GE_Grenadier",              // deployUnitDeath
+                                  "Landed GE_Glider (-8.00, -22.00)",  // the glider by blue's left bunker
+                              });
 }
 
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,

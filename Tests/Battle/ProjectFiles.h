@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Torka::Test {
@@ -35,6 +37,16 @@ inline std::string ReadText(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     EXPECT_TRUE(in) << file;
     return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+// Every event of `expected` is among the `seen` ones; a failure lists what was seen.
+inline void ExpectSeen(const std::set<std::string>& seen, std::initializer_list<const char*> expected)
+{
+    std::string all;
+    for (const std::string& s : seen)
+        all += s + "\n";
+    for (const char* event : expected)
+        EXPECT_TRUE(seen.contains(event)) << event << " not in\n" << all;
 }
 
 #ifdef TORKA_EXE

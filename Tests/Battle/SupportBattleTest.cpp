@@ -78,21 +78,15 @@ TEST(SupportBattle, ShowsEachFeature)
     const std::string& log = battle.Machine().Debug().GetMsg(BattleDebug::Type::Normal);
     EXPECT_EQ(log.find("Exception"), std::string::npos);
     EXPECT_EQ(battle.RefusedCommands(), 0);
-    const auto text = [&] {
-        std::string all;
-        for (const std::string& s : renderer.seen)
-            all += s + "\n";
-        return all;
-    };
-    for (const char* event : {
-             "Attach SU_Assemble SU_Znamya",    // the flag's call sends the wounded to its points
-             "Attach SU_Wreck_Coma SU_Sapyor",  // the engineers keep the vehicles from dying
-             "Attach P_Rebuild_Start SU_Sapyor", "Rebuild by SU_Sapyor", "RebuildDone by SU_Sapyor",
-             "Attach SU_Rebuilt -",
-             "Attach SU_Tyagach_Repair -",  // the tractor reached the retreat point
-             "Attach GO_As_Repair -",       // so did the ace, left alone
-         })
-        EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
+    ExpectSeen(renderer.seen,
+               {
+                   "Attach SU_Assemble SU_Znamya",    // the flag's call sends the wounded to its points
+                   "Attach SU_Wreck_Coma SU_Sapyor",  // the engineers keep the vehicles from dying
+                   "Attach P_Rebuild_Start SU_Sapyor", "Rebuild by SU_Sapyor", "RebuildDone by SU_Sapyor",
+                   "Attach SU_Rebuilt -",
+                   "Attach SU_Tyagach_Repair -",  // the tractor reached the retreat point
+                   "Attach GO_As_Repair -",       // so did the ace, left alone
+               });
 
     // The work takes 1 s per point of the card's cost.
     ASSERT_FALSE(renderer.rebuilt.empty());

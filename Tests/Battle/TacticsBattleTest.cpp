@@ -3,6 +3,7 @@
 // moving bunker buff, spawn effects on the own, the ally's and the enemies' units, closed side roads, a
 // road and a lane buff, and changed deck cards.
 #include "BattleTestFixture.h"
+#include "ProjectFiles.h"
 
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleMapDesign.h"
@@ -19,6 +20,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -28,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDataDir = fs::path(TORKA_SOURCE_DIR) / "Data";
+using namespace Torka::Test;
 
 class TacticsRenderer : public Test::RecordingRenderer
 {
@@ -78,12 +80,6 @@ public:
     }
 };
 
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
-    return sheet;
-}
-
 TEST(TacticsBattle, ShowsEachSkillKind)
 {
     const auto sheet = ProjectData();
@@ -93,51 +89,48 @@ TEST(TacticsBattle, ShowsEachSkillKind)
     const std::string& log = battle.Machine().Debug().GetMsg(BattleDebug::Type::Normal);
     EXPECT_EQ(log.find("Exception"), std::string::npos);
     EXPECT_EQ(battle.RefusedCommands(), 0);
-    const auto text = [&] {
-        std::string all;
-        for (const std::string& s : renderer.seen)
-            all += s + "\n";
-        return all;
-    };
-    for (const char* event : {
-             "Used Blue blockSkill",
-             "Used Red enemySkillCostUp",
-             "Used Blue retreat",
-             "Attach SU_Otstup_Daze Red",
-             "Used Blue respawn",
-             "Respawned Blue",
-             "Used Red delayedRespawn",
-             "Used Cyan moveImmediate",
-             "Attach SU_Vpered_Haste Cyan",
-             "Used Red moveBackward",
-             "Attach GO_Repliegue_Guard Red",
-             "Used Blue applyEffect",
-             "Attach SU_Yarost_Rage Blue",
-             "Used Red applyEffect",
-             "Attach GO_Bastion_Guard Red",
-             "Attach SU_Vyuchka_Guard Blue",  // Blue's own new units
-             "Attach SU_Bratstvo_Atk Blue",   // Cyan's, for its ally's infantry
-             "Attach GO_Marca_Marked Cyan",   // Red's, for the enemies' new units
-             "Used Cyan disableRoad",
-             "Blocked red side",
-             "Used Rose effectRoad",
-             "Road GO_Camino_Haste",
-             "Attach GO_Camino_Haste Rose",
-             "Used Cyan effectLane",
-             "Lane Left",
-             "Lane Right",
-             "Attach SU_Koridor_Guard Blue",
-             "Unit Blue SU_Shturm",
-             "Unit Rose GO_Veterano",  // the changed cards
-         })
-        EXPECT_TRUE(renderer.seen.contains(event)) << event << " not in\n" << text();
+    ExpectSeen(renderer.seen, {
+                                  "Used Blue blockSkill",
+                                  "Used Red enemySkillCostUp",
+                                  "Used Blue retreat",
+                                  "Attach SU_Otstup_Daze Red",
+                                  "Used Blue respawn",
+                                  "Respawned Blue",
+                                  "Used Red delayedRespawn",
+                                  "Used Cyan moveImmediate",
+                                  "Attach SU_Vpered_Haste Cyan",
+                                  "Used Red moveBackward",
+                                  "Attach GO_Repliegue_Guard Red",
+                                  "Used Blue applyEffect",
+                                  "Attach SU_Yarost_Rage Blue",
+                                  "Used Red applyEffect",
+                                  "Attach GO_Bastion_Guard Red",
+                                  "Attach SU_Vyuchka_Guard Blue",  // Blue's own new units
+                                  "Attach SU_Bratstvo_Atk Blue",   // Cyan's, for its ally's infantry
+                                  "Attach GO_Marca_Marked Cyan",   // Red's, for the enemies' new units
+                                  "Used Cyan disableRoad",
+                                  "Blocked red side",
+                                  "Used Rose effectRoad",
+                                  "Road GO_Camino_Haste",
+                                  "Attach GO_Camino_Haste Rose",
+                                  "Used Cyan effectLane",
+                                  "Lane Left",
+                                  "Lane Right",
+                                  "Attach SU_Koridor_Guard Blue",
+                                  "Unit Blue SU_Shturm",
+                                  "Unit Rose GO_Veterano",  // the changed cards
+                              });
     // The changed cards never come as themselves.
     EXPECT_FALSE(renderer.seen.contains("Unit Blue SU_Strelok"));
     EXPECT_FALSE(renderer.seen.contains("Unit Rose GO_Bersa"));
-    // Both copy skills used a copy.
-    EXPECT_NE(text().find("Used Cyan copySkill of "), std::string::npos) << text();
-    EXPECT_NE(text().find("Used Rose copySkill of "), std::string::npos) << text();
-    EXPECT_NE(text().find("Returned "), std::string::npos) << text();
+    // Both copy skills used a copy, and a respawn came back.
+    const auto any = [&](std::string_view prefix) {
+        return std::any_of(renderer.seen.begin(), renderer.seen.end(),
+                           [&](const std::string& s) { return s.starts_with(prefix); });
+    };
+    EXPECT_TRUE(any("Used Cyan copySkill of "));
+    EXPECT_TRUE(any("Used Rose copySkill of "));
+    EXPECT_TRUE(any("Returned "));
 }
 
 // The digest sees every position, heading, target and draw: the renderer and a second run change none.
