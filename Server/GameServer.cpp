@@ -184,8 +184,9 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
             if (const auto found = mFaults.find(path); found != mFaults.end())
                 fault = found->second;
         }
-        // Without a known session only the gateway answers (a gateway command with a stale id too).
-        if (!session && (sessionId || command.Command->Dest != Torka::ServerCommDest::Gateway)) {
+        // A session id that names no session: the session has expired (any command). Without an id the
+        // initial key serves, as for the login.
+        if (!session && sessionId) {
             answer.Status = 401;
             answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), "-998");
             return answer;

@@ -1,7 +1,7 @@
 // The project's own game server for local play and tests. It binds 127.0.0.1 only and serves
 // POST /tp257/{build}/{path} for the gateway and the lobby on one port. A body is deciphered with the key
 // of the session named by "qv.sid" (the initial key without that header), and the reply enciphered with
-// the same key. A lobby command without a known session is answered with "qv.err: -998"; a bad body, an
+// the same key. A command whose "qv.sid" names no session is answered with "qv.err: -998"; a bad body, an
 // unknown path or an oversize request with an error status. "Expect: 100-continue" is answered with
 // "100 Continue".
 //

@@ -65,9 +65,9 @@ TEST(GameServerTest, BadRequestsGetAnErrorStatus)
     EXPECT_EQ(post("/tp257/1/server", "garbage"), 400);
     EXPECT_EQ(post("/tp257/1/unknown", "x"), 404);
     EXPECT_EQ(post("/tp257/1/server", std::string(4096, 'x')), 413);
-    const auto lobby = client.Post("/tp257/1/loadaccount", "x", "application/octet-stream");
+    const auto lobby = client.Post("/tp257/1/loadaccount", {{"qv.sid", "gone"}}, "x", "application/octet-stream");
     ASSERT_TRUE(lobby);
-    EXPECT_EQ(lobby->get_header_value("qv.err"), "-998") << "a lobby command without a session";
+    EXPECT_EQ(lobby->get_header_value("qv.err"), "-998") << "a session id that names no session";
     const auto good = TorkaServer::EncodeBody("{}", kKey);
     const auto reply = client.Post("/tp257/1/server", std::string(good.begin(), good.end()), "application/octet-stream");
     ASSERT_TRUE(reply);
