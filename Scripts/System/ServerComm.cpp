@@ -88,6 +88,7 @@ void ServerComm::StartRequest(ServerCommDest dest, const std::string& host, std:
 {
     auto pending = std::make_shared<Pending>();
     pending->dest = dest;
+    pending->path = std::string(path);
     pending->url = "http://" + host + PacketConst::CommandPath(mClientVersion, path);
     pending->body = std::move(body);
     pending->key = mCipherKey;
@@ -160,10 +161,10 @@ void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& r
             try {
                 std::vector<uint8_t> body = request->Body();
                 respond = pending.decode(body, pending.key, pending.userData);
-            } catch (const std::exception& e) {
-                // The reason only: the body and the key stay out of the log.
+            } catch (const std::exception&) {
+                // The command only: a reader's message may quote the body, which stays out of the log.
                 OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error,
-                                       "ServerComm: reply cannot be read: " + std::string(e.what()));
+                                       "ServerComm: the reply of " + pending.path + " cannot be read");
                 NetworkHandler::OnError(static_cast<int32_t>(PacketError::ServerError));
                 Fail(pending, static_cast<int32_t>(PacketError::ServerError));
                 return;

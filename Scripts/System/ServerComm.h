@@ -102,6 +102,7 @@ private:
     struct Pending
     {
         ServerCommDest dest = ServerCommDest::None;
+        std::string path;
         std::string url;
         std::vector<uint8_t> body;
         std::vector<uint8_t> key;  // the key the body was enciphered with
