@@ -27,7 +27,8 @@ namespace {
 Torka::ClientSettings LoadSettings(const std::string& file)
 {
     return Torka::ClientSettings::Load(Host::Application::DefaultHomeFolder(),
-                                       file.empty() ? std::nullopt : std::optional<std::filesystem::path>(file));
+                                       file.empty() ? std::nullopt
+                                                    : std::optional<std::filesystem::path>(file));
 }
 
 // The symbol map of the data folder, as the client installs it (the server reads the same keys).
@@ -133,7 +134,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
     }
 }
 
-int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir, const std::string& version)
+int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
+               const std::string& version)
 {
     try {
         Torka::ClientSettings settings = LoadSettings(options.settings);

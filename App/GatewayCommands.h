@@ -26,6 +26,7 @@ constexpr int kGatewayOk = 0;
 constexpr int kGatewayFailed = 1;
 
 int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir);
-int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir, const std::string& version);
+int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
+               const std::string& version);
 
 }  // namespace TorkaApp

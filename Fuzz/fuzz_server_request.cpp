@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto newline = input.find('\n');
     const std::string_view target = input.substr(0, newline);
-    const std::span<const uint8_t> body =
-        newline == std::string_view::npos ? std::span<const uint8_t>() : std::span(data + newline + 1, size - newline - 1);
+    const std::span<const uint8_t> body = newline == std::string_view::npos
+                                              ? std::span<const uint8_t>()
+                                              : std::span(data + newline + 1, size - newline - 1);
     const std::vector<uint8_t> builtIn(Torka::PacketConst::DefaultInitialKey.begin(),
                                        Torka::PacketConst::DefaultInitialKey.end());
     const std::vector<uint8_t> session(16, body.empty() ? 0 : body[0]);

@@ -96,7 +96,9 @@ void Network::SetReachable(bool reachable)
     ReachableFlag() = reachable;
 }
 
-WebRequest::WebRequest(std::string method, std::string url) : mMethod(std::move(method)), mUrl(std::move(url)) {}
+WebRequest::WebRequest(std::string method, std::string url) : mMethod(std::move(method)), mUrl(std::move(url))
+{
+}
 
 WebRequest::~WebRequest()
 {

@@ -53,8 +53,9 @@ int32_t GameServer::Start(int32_t port)
     // One request per connection: Stop never waits for an idle keep-alive connection to time out.
     mHttp->set_keep_alive_max_count(1);
     mHttp->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        const Answer answer = Serve(req.path, req.body, Header(req, Torka::PacketConst::SessionIdHeader.data()),
-                                    Header(req, "User-Agent"), Header(req, "Expect"));
+        const Answer answer =
+            Serve(req.path, req.body, Header(req, Torka::PacketConst::SessionIdHeader.data()),
+                  Header(req, "User-Agent"), Header(req, "Expect"));
         res.status = answer.Status;
         for (const auto& [name, value] : answer.Headers)
             res.set_header(name, value);
@@ -62,7 +63,8 @@ int32_t GameServer::Start(int32_t port)
     });
     // Anything but POST: not found.
     mHttp->Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1") : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1")
+                                : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     mPort = bound;
@@ -96,7 +98,8 @@ std::string GameServer::OpenSession(std::vector<uint8_t> key)
 {
     std::lock_guard lock(mMutex);
     Session session;
-    session.Id = "s" + std::to_string(++mNextSession) + "-" + OstrelLib::LUtil::NewGuidAsBase64().substr(0, 8);
+    session.Id =
+        "s" + std::to_string(++mNextSession) + "-" + OstrelLib::LUtil::NewGuidAsBase64().substr(0, 8);
     session.Key = std::move(key);
     const std::string id = session.Id;
     mSessions[id] = std::move(session);
@@ -217,7 +220,8 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
             if (fault->Error)
                 answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), *fault->Error);
             if (fault->Maintenance)
-                answer.Headers.emplace_back(std::string(Torka::PacketConst::MaintenanceHeader), *fault->Maintenance);
+                answer.Headers.emplace_back(std::string(Torka::PacketConst::MaintenanceHeader),
+                                            *fault->Maintenance);
             if (fault->RawBody)
                 answer.Body.assign(fault->RawBody->begin(), fault->RawBody->end());
             if (fault->DamagedCompression) {

@@ -56,12 +56,12 @@ struct Reply
 // A fault put on every reply of one path until cleared.
 struct Fault
 {
-    int32_t Status = 0;                    // an error status instead of the handler's reply (0: none)
-    std::optional<std::string> Error;      // "qv.err" header
+    int32_t Status = 0;                      // an error status instead of the handler's reply (0: none)
+    std::optional<std::string> Error;        // "qv.err" header
     std::optional<std::string> Maintenance;  // "qv.mtn" header
-    std::optional<std::string> RawBody;    // a body sent as it stands (not enciphered)
-    bool DamagedCompression = false;       // the compression tag followed by garbage, enciphered
-    int32_t DelayMs = 0;                   // waits this long before answering (cut short by Stop)
+    std::optional<std::string> RawBody;      // a body sent as it stands (not enciphered)
+    bool DamagedCompression = false;         // the compression tag followed by garbage, enciphered
+    int32_t DelayMs = 0;                     // waits this long before answering (cut short by Stop)
 };
 
 class GameServer
@@ -90,7 +90,8 @@ public:
     // The handler of a path (compared without case); replaces the built-in one.
     void SetHandler(const std::string& path, Handler handler);
     // A typed handler: request record in, response record out (both in wire names).
-    template <class C, class S> void On(const std::string& path, std::function<S(const C&, const Session*)> fn)
+    template <class C, class S>
+    void On(const std::string& path, std::function<S(const C&, const Session*)> fn)
     {
         SetHandler(path, [fn = std::move(fn)](const ServedRequest& request, const Session* session) {
             Reply reply;
@@ -115,8 +116,9 @@ private:
         std::vector<uint8_t> Body;
         std::vector<std::pair<std::string, std::string>> Headers;
     };
-    Answer Serve(const std::string& target, const std::string& body, const std::optional<std::string>& sessionId,
-                 const std::optional<std::string>& userAgent, const std::optional<std::string>& expect);
+    Answer Serve(const std::string& target, const std::string& body,
+                 const std::optional<std::string>& sessionId, const std::optional<std::string>& userAgent,
+                 const std::optional<std::string>& expect);
     Reply Builtin(const ServedRequest& request);
     bool Sleep(int32_t ms);
 

@@ -52,7 +52,8 @@ std::string DecodeBody(std::span<const uint8_t> body, std::span<const uint8_t> k
 std::vector<uint8_t> EncodeBody(std::string_view json, std::span<const uint8_t> key)
 {
     const std::span<const uint8_t> utf8(reinterpret_cast<const uint8_t*>(json.data()), json.size());
-    auto bytes = OstrelLib::lzip::compressBuffer(utf8, 9).value_or(std::vector<uint8_t>(utf8.begin(), utf8.end()));
+    auto bytes =
+        OstrelLib::lzip::compressBuffer(utf8, 9).value_or(std::vector<uint8_t>(utf8.begin(), utf8.end()));
     OstrelLib::LCipher::ShuffledEncrypt(bytes, key);
     return bytes;
 }

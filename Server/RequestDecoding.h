@@ -23,7 +23,7 @@ struct RequestError : std::runtime_error
 struct CommandTarget
 {
     int32_t Build = 0;
-    std::string Path;                            // as sent (lower case)
+    std::string Path;                             // as sent (lower case)
     const Torka::CommandInfo* Command = nullptr;  // its table entry
 };
 

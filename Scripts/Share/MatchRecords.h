@@ -16,7 +16,8 @@ struct C_EnterMatch
     int32_t CorpsBadge = 0;
     int64_t DatasheetHash = 0;
     int32_t TeamPlayCode = 0;
-    OSTREL_RECORD(C_EnterMatch, (CmdrCategory)(PresetIndex)(CorpsName)(CorpsBadge)(DatasheetHash)(TeamPlayCode))
+    OSTREL_RECORD(C_EnterMatch,
+                  (CmdrCategory)(PresetIndex)(CorpsName)(CorpsBadge)(DatasheetHash)(TeamPlayCode))
 };
 struct S_EnterMatch
 {
@@ -33,7 +34,10 @@ struct C_LeaveMatch
     int32_t Secret = 0;
     OSTREL_RECORD(C_LeaveMatch, (Ticket)(Secret))
 };
-struct S_LeaveMatch { OSTREL_RECORD_EMPTY(S_LeaveMatch) };
+struct S_LeaveMatch
+{
+    OSTREL_RECORD_EMPTY(S_LeaveMatch)
+};
 
 // Also the records of "EnterAnyWatchRoom".
 struct C_EnterWatch
@@ -53,7 +57,10 @@ struct C_ExitWatch
     int32_t RoomId = 0;
     OSTREL_RECORD(C_ExitWatch, (RoomId))
 };
-struct S_ExitWatch { OSTREL_RECORD_EMPTY(S_ExitWatch) };
+struct S_ExitWatch
+{
+    OSTREL_RECORD_EMPTY(S_ExitWatch)
+};
 
 // ---- Replays
 
@@ -111,8 +118,9 @@ struct C_MatchChallenge
     std::string CorpsName;
     int32_t CorpsBadge = 0;
     uint32_t DatasheetTag = 0;
-    OSTREL_RECORD(C_MatchChallenge, (Faction)(ChallengeId)(UseChallengeMedal)(CmdrCategory)(PresetIndex)(
-                                        CorpsName)(CorpsBadge)(DatasheetTag))
+    OSTREL_RECORD(
+        C_MatchChallenge,
+        (Faction)(ChallengeId)(UseChallengeMedal)(CmdrCategory)(PresetIndex)(CorpsName)(CorpsBadge)(DatasheetTag))
 };
 struct S_MatchChallenge
 {
@@ -196,7 +204,10 @@ struct C_SaveDozadiRid
     int32_t CostIndex = 0;
     OSTREL_RECORD(C_SaveDozadiRid, (ChallengeId)(Faction)(WinCount)(CostIndex))
 };
-struct S_SaveDozadiRid { OSTREL_RECORD_EMPTY(S_SaveDozadiRid) };
+struct S_SaveDozadiRid
+{
+    OSTREL_RECORD_EMPTY(S_SaveDozadiRid)
+};
 
 struct C_TakeDozadiRid
 {

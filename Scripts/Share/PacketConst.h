@@ -28,8 +28,8 @@ OSTREL_ENUM(PacketError, int32_t, TORKA_PACKET_ERROR_LIST)
 
 struct PacketConst
 {
-    static constexpr std::string_view SessionIdHeader = "qv.sid";    // request: the session id
-    static constexpr std::string_view ErrorHeader = "qv.err";        // response: error code
+    static constexpr std::string_view SessionIdHeader = "qv.sid";     // request: the session id
+    static constexpr std::string_view ErrorHeader = "qv.err";         // response: error code
     static constexpr std::string_view ServerStatusHeader = "qv.sst";  // response: "c" = about to close
     static constexpr std::string_view ServerClosing = "c";
     static constexpr std::string_view MaintenanceHeader = "qv.mtn";  // response: maintenance time; -1 cancels
@@ -38,8 +38,8 @@ struct PacketConst
     // The built-in gateway address (a setting; the loopback server's own address by default).
     static constexpr std::string_view DefaultGatewayHost = "127.0.0.1:9170";
     // The built-in initial key: it scrambles the login exchange (a setting, shared with the server).
-    static constexpr std::array<uint8_t, 16> DefaultInitialKey = {0x5A, 0x13, 0xC7, 0x2E, 0x91, 0x08, 0x6B, 0xF4,
-                                                                  0x3D, 0xA2, 0x7C, 0xE5, 0x19, 0x86, 0x40, 0xBF};
+    static constexpr std::array<uint8_t, 16> DefaultInitialKey = {
+        0x5A, 0x13, 0xC7, 0x2E, 0x91, 0x08, 0x6B, 0xF4, 0x3D, 0xA2, 0x7C, 0xE5, 0x19, 0x86, 0x40, 0xBF};
     static constexpr double RequestTimeoutSeconds = 30;
     // Largest reply body read; a longer one is a data-processing error.
     static constexpr std::size_t MaxBodyBytes = std::size_t{64} << 20;

@@ -85,10 +85,9 @@ struct RewardBoxTakeResult
     int32_t TotalOverGold = 0;
     std::vector<std::string> ForeseenCards;
     std::string PickUpCardIds;
-    OSTREL_RECORD(RewardBoxTakeResult,
-                  (UniqueId)(Faction)(IsDraft)(IsChoice)(ChoiceCount)(Reopen)(Gold)(Gem)(CorpsMedal)(
-                      TotalCorpsMedal)(ChallengeMedal)(BoxEventPoint)(SkinId)(SkinGem)(Key)(Cards)(OverGolds)(
-                      TotalOverGold)(ForeseenCards)(PickUpCardIds))
+    OSTREL_RECORD(
+        RewardBoxTakeResult,
+        (UniqueId)(Faction)(IsDraft)(IsChoice)(ChoiceCount)(Reopen)(Gold)(Gem)(CorpsMedal)(TotalCorpsMedal)(ChallengeMedal)(BoxEventPoint)(SkinId)(SkinGem)(Key)(Cards)(OverGolds)(TotalOverGold)(ForeseenCards)(PickUpCardIds))
 };
 
 struct ReplayFeaturedInfo
@@ -100,8 +99,9 @@ struct ReplayFeaturedInfo
     int32_t TotalFeaturedScore = 0;
     int32_t WinnerRanking = 0;
     int32_t LoserRanking = 0;
-    OSTREL_RECORD(ReplayFeaturedInfo,
-                  (ReplayData)(Tag)(WinnerAccountId)(Faction)(TotalFeaturedScore)(WinnerRanking)(LoserRanking))
+    OSTREL_RECORD(
+        ReplayFeaturedInfo,
+        (ReplayData)(Tag)(WinnerAccountId)(Faction)(TotalFeaturedScore)(WinnerRanking)(LoserRanking))
 };
 
 struct BattleRoomInfo
@@ -143,8 +143,9 @@ struct C_Login
     std::string StringHash;
     LDeviceInfo DeviceInfo;
     std::string Lang;
-    OSTREL_RECORD(C_Login, (AccountId)(PlatformId)(SubPlatformId)(Country)(DeviceLanguage)(ClientVersion)(
-                               TimeZone)(ConfirmOverride)(DatasheetHashes)(StringHash)(DeviceInfo)(Lang))
+    OSTREL_RECORD(
+        C_Login,
+        (AccountId)(PlatformId)(SubPlatformId)(Country)(DeviceLanguage)(ClientVersion)(TimeZone)(ConfirmOverride)(DatasheetHashes)(StringHash)(DeviceInfo)(Lang))
 };
 struct S_Login
 {
@@ -162,12 +163,15 @@ struct S_Login
     std::shared_ptr<BattleRoomInfo> ActiveBattle;
     uint64_t ServerSavedFlags = 0;
     std::vector<int32_t> MyRanks;
-    OSTREL_RECORD(S_Login, (SessionId)(CipherKey)(Account)(ChangedDatasheet)(DatasheetTag)(StringTable)(
-                               ServerNow)(Token)(CorpsBasicInfo)(UdpAddr)(PrimaryServerAddr)(ActiveBattle)(
-                               ServerSavedFlags)(MyRanks))
+    OSTREL_RECORD(
+        S_Login,
+        (SessionId)(CipherKey)(Account)(ChangedDatasheet)(DatasheetTag)(StringTable)(ServerNow)(Token)(CorpsBasicInfo)(UdpAddr)(PrimaryServerAddr)(ActiveBattle)(ServerSavedFlags)(MyRanks))
 };
 
-struct C_Server { OSTREL_RECORD_EMPTY(C_Server) };
+struct C_Server
+{
+    OSTREL_RECORD_EMPTY(C_Server)
+};
 struct S_Server
 {
     int64_t UdpAddr = 0;
@@ -175,7 +179,10 @@ struct S_Server
     OSTREL_RECORD(S_Server, (UdpAddr)(PrimaryServerAddr))
 };
 
-struct C_Session { OSTREL_RECORD_EMPTY(C_Session) };
+struct C_Session
+{
+    OSTREL_RECORD_EMPTY(C_Session)
+};
 struct S_Session
 {
     uint32_t DatasheetTag = 0;
@@ -206,7 +213,10 @@ struct S_StringTable
 };
 
 // Also the records of "DeleteAccount".
-struct C_LoadAccount { OSTREL_RECORD_EMPTY(C_LoadAccount) };
+struct C_LoadAccount
+{
+    OSTREL_RECORD_EMPTY(C_LoadAccount)
+};
 struct S_LoadAccount
 {
     std::shared_ptr<Torka::Account> Account;
@@ -243,7 +253,10 @@ struct C_DebugLog
     std::string Message;
     OSTREL_RECORD(C_DebugLog, (UserName)(Message))
 };
-struct S_DebugLog { OSTREL_RECORD_EMPTY(S_DebugLog) };
+struct S_DebugLog
+{
+    OSTREL_RECORD_EMPTY(S_DebugLog)
+};
 
 struct C_Dev
 {

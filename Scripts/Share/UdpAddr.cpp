@@ -36,8 +36,8 @@ std::string UdpAddr::ToHostAddr(int64_t udpAddr)
     if (udpAddr == 0)
         return "[::1]:0";
     const auto bits = static_cast<uint64_t>(udpAddr);
-    return fmt::format("{}.{}.{}.{}:{}", bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF, (bits >> 24) & 0xFF,
-                       static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+    return fmt::format("{}.{}.{}.{}:{}", bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF,
+                       (bits >> 24) & 0xFF, static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
 }
 
 }  // namespace Torka

@@ -1,6 +1,5 @@
 #include "Scripts/System/LobbyShell.h"
 
-
 #include <utility>
 
 namespace Torka {
@@ -57,7 +56,8 @@ void LobbyUtil::ShowNotify(const std::string& message, bool failSound)
 }
 void LobbyUtil::ShowGenericError()
 {
-    LobbyShell::Record("ShowGenericError: " + LobbyShell::Text("System.Message.GenericError", "System.Message.GenericError") +
+    LobbyShell::Record("ShowGenericError: " +
+                       LobbyShell::Text("System.Message.GenericError", "System.Message.GenericError") +
                        " [fail]");
 }
 void LobbyUtil::NotifyServerDown(int32_t remainSeconds)
@@ -73,7 +73,8 @@ void ServerDownUI::Init(const std::string& info)
 void YesNoPopupUI::Show(const std::string& title, const std::string& message, const std::string& yesText,
                         const std::string& noText, Callback callback)
 {
-    LobbyShell::Record("YesNoPopup: " + title + " | " + message + " | " + yesText + (noText.empty() ? "" : " | " + noText));
+    LobbyShell::Record("YesNoPopup: " + title + " | " + message + " | " + yesText +
+                       (noText.empty() ? "" : " | " + noText));
     State().popupCallback = std::move(callback);
     State().popupOpen = true;
 }

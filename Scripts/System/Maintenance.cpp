@@ -41,9 +41,9 @@ bool Maintenance::CheckAndNotifyMaintenance()
 {
     if (!IsMaintenanceNotiTime())
         return false;
-    LobbyUtil::ShowNotify(
-        LobbyShell::Text("System.Message.LockSystem", "Due to server maintenance cannot enter the battlefield."),
-        true);
+    LobbyUtil::ShowNotify(LobbyShell::Text("System.Message.LockSystem",
+                                           "Due to server maintenance cannot enter the battlefield."),
+                          true);
     return true;
 }
 

@@ -11,9 +11,9 @@ void NetworkHandler::OnError(int32_t error, const std::optional<std::string>& er
     switch (static_cast<PacketError>(error)) {
     case PacketError::NoNetwork:
     case PacketError::RequestTimeout:
-        LobbyUtil::ShowNotify(
-            LobbyShell::Text("System.Network.NoNetwork", "Cannot connect to the server due to unstable network."),
-            true);
+        LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.NoNetwork",
+                                               "Cannot connect to the server due to unstable network."),
+                              true);
         return;
     case PacketError::SessionExpired:
         LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.ConnLost",

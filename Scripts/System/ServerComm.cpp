@@ -136,8 +136,8 @@ Host::Routine ServerComm::RequestRoutine(std::shared_ptr<Pending> pending)
         // A callback that throws ends the request: the request is released and the maintenance header of
         // the reply is not looked at. The engine log (and so the crash report) hears of it.
         request.reset();
-        Host::Application::LogMessage(std::string("ServerComm: a callback failed: ") + e.what(), std::string(),
-                                      Host::LogType::Exception);
+        Host::Application::LogMessage(std::string("ServerComm: a callback failed: ") + e.what(),
+                                      std::string(), Host::LogType::Exception);
     }
 }
 

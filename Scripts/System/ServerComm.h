@@ -36,7 +36,8 @@ class ServerComm : public Host::Cloneable<class ServerComm>
 {
 public:
     using UserData = std::any;
-    template <class TResponse> using ResponseCallback = std::function<void(const TResponse&, const UserData&)>;
+    template <class TResponse>
+    using ResponseCallback = std::function<void(const TResponse&, const UserData&)>;
     using ErrorCallback = std::function<void(int32_t code, const UserData&)>;
     using FinallyCallback = std::function<void(const UserData&)>;
 
@@ -51,13 +52,13 @@ public:
 
     template <class TResponse, class TRequest>
     void Send(ServerCommDest dest, std::string_view path, const TRequest& request,
-              ResponseCallback<TResponse> onResponse, ErrorCallback onError = {}, FinallyCallback onFinally = {},
-              UserData userData = {})
+              ResponseCallback<TResponse> onResponse, ErrorCallback onError = {},
+              FinallyCallback onFinally = {}, UserData userData = {})
     {
         Decoder decode;
         if (onResponse)
-            decode = [onResponse = std::move(onResponse)](std::span<uint8_t> body, std::span<const uint8_t> key,
-                                                          const UserData& data) {
+            decode = [onResponse = std::move(onResponse)](
+                         std::span<uint8_t> body, std::span<const uint8_t> key, const UserData& data) {
                 const TResponse response = OstrelLib::LCipher::DecodeObject<TResponse>(body, key, true);
                 return [onResponse, response, &data] { onResponse(response, data); };
             };
@@ -70,8 +71,8 @@ public:
             return;
         }
         std::vector<uint8_t> body = OstrelLib::LCipher::EncodeObject(request, mCipherKey, true);
-        StartRequest(dest, host, path, std::move(body), std::move(decode), std::move(onError), std::move(onFinally),
-                     std::move(userData));
+        StartRequest(dest, host, path, std::move(body), std::move(decode), std::move(onError),
+                     std::move(onFinally), std::move(userData));
     }
 
     // Session id empty, key = the initial key. Called before every login.
@@ -97,8 +98,8 @@ protected:
 
 private:
     // Decodes a reply body with the key; gives the call of the response callback (run after finally).
-    using Decoder = std::function<std::function<void()>(std::span<uint8_t>, std::span<const uint8_t>,
-                                                        const UserData&)>;
+    using Decoder =
+        std::function<std::function<void()>(std::span<uint8_t>, std::span<const uint8_t>, const UserData&)>;
     struct Pending
     {
         ServerCommDest dest = ServerCommDest::None;
@@ -113,8 +114,9 @@ private:
         UserData userData;
     };
 
-    void StartRequest(ServerCommDest dest, const std::string& host, std::string_view path, std::vector<uint8_t> body,
-                      Decoder decode, ErrorCallback onError, FinallyCallback onFinally, UserData userData);
+    void StartRequest(ServerCommDest dest, const std::string& host, std::string_view path,
+                      std::vector<uint8_t> body, Decoder decode, ErrorCallback onError,
+                      FinallyCallback onFinally, UserData userData);
     Host::Routine RequestRoutine(std::shared_ptr<Pending> pending);
     void Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& request);
     static void Fail(Pending& pending, int32_t code);

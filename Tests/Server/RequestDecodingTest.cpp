@@ -1,7 +1,7 @@
+#include "Server/RequestDecoding.h"
 #include "Externals/OstrelLib/LCipher.h"
 #include "Scripts/Share/PacketConst.h"
 #include "Server/GameServer.h"
-#include "Server/RequestDecoding.h"
 
 #include <httplib.h>
 
@@ -14,7 +14,8 @@ namespace {
 
 using TorkaServer::RequestError;
 
-const std::vector<uint8_t> kKey(Torka::PacketConst::DefaultInitialKey.begin(), Torka::PacketConst::DefaultInitialKey.end());
+const std::vector<uint8_t> kKey(Torka::PacketConst::DefaultInitialKey.begin(),
+                                Torka::PacketConst::DefaultInitialKey.end());
 
 int32_t TargetStatus(const std::string& target)
 {
@@ -30,8 +31,8 @@ TEST(RequestDecodingTest, TargetsOfAnotherFormAreNotFound)
 {
     EXPECT_EQ(TargetStatus("/tp257/345/loadaccount"), 200);
     EXPECT_EQ(TorkaServer::ParseTarget("/tp257/345/loadaccount").Command->Path, "LoadAccount");
-    for (const char* target : {"/", "/dev/345/loadaccount", "/tp257/x/loadaccount", "/tp257/345", "/tp257/345/nothing",
-                               "/tp257/-1/login"})
+    for (const char* target : {"/", "/dev/345/loadaccount", "/tp257/x/loadaccount", "/tp257/345",
+                               "/tp257/345/nothing", "/tp257/-1/login"})
         EXPECT_EQ(TargetStatus(target), 404) << target;
 }
 
@@ -65,16 +66,18 @@ TEST(GameServerTest, BadRequestsGetAnErrorStatus)
     EXPECT_EQ(post("/tp257/1/server", "garbage"), 400);
     EXPECT_EQ(post("/tp257/1/unknown", "x"), 404);
     EXPECT_EQ(post("/tp257/1/server", std::string(4096, 'x')), 413);
-    const auto lobby = client.Post("/tp257/1/loadaccount", {{"qv.sid", "gone"}}, "x", "application/octet-stream");
+    const auto lobby =
+        client.Post("/tp257/1/loadaccount", {{"qv.sid", "gone"}}, "x", "application/octet-stream");
     ASSERT_TRUE(lobby);
     EXPECT_EQ(lobby->get_header_value("qv.err"), "-998") << "a session id that names no session";
     const auto good = TorkaServer::EncodeBody("{}", kKey);
-    const auto reply = client.Post("/tp257/1/server", std::string(good.begin(), good.end()), "application/octet-stream");
+    const auto reply =
+        client.Post("/tp257/1/server", std::string(good.begin(), good.end()), "application/octet-stream");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
     std::vector<uint8_t> bytes(reply->body.begin(), reply->body.end());
-    EXPECT_EQ(TorkaServer::DecodeBody(bytes, kKey, 1 << 20), R"({"UdpAddr":)" +
-                                                               std::to_string((int64_t{port} << 32) | 0x0100007F) + "}");
+    EXPECT_EQ(TorkaServer::DecodeBody(bytes, kKey, 1 << 20),
+              R"({"UdpAddr":)" + std::to_string((int64_t{port} << 32) | 0x0100007F) + "}");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(SystemRecordsTest, LoginWithoutPlatformIdsOmitsThem)
     login.AccountId = "A1";
     login.ClientVersion = 345;
     login.DeviceInfo.DeviceType = Torka::LDeviceType::Android;
-    EXPECT_EQ(LJson::ToJson(login, false, true), R"({"AccountId":"A1","ClientVersion":345,"DeviceInfo":{"DeviceType":1}})");
+    EXPECT_EQ(LJson::ToJson(login, false, true),
+              R"({"AccountId":"A1","ClientVersion":345,"DeviceInfo":{"DeviceType":1}})");
 }
 
 TEST(SystemRecordsTest, DatasheetReplyWithoutChangesHoldsOnlyTheTag)

@@ -33,14 +33,16 @@ TEST(GatewayCommand, ServeAnswersRequestAndStopsOnSigterm)
     const std::string exe = std::string("'") + TORKA_EXE + "'";
     const std::string data = " --data '" TORKA_SOURCE_DIR "/Data'";
     const std::string log = "'" + (dir.Path() / "serve.txt").string() + "'";
-    const std::string script =
-        exe + " serve --port 0" + data + " > " + log + " 2>&1 & pid=$!\n" +
-        "for i in $(seq 1 500); do grep -q listening " + log + " && break; sleep 0.01; done\n"
-        "port=$(sed -n 's/^torka serve: listening on 127.0.0.1:\\([0-9]*\\)$/\\1/p' " + log + ")\n" +
-        exe + " request --server 127.0.0.1:$port" + data + " Server; echo \"request=$?\"\n" +
-        exe + " request --server 127.0.0.1:$port" + data +
-        " LoadAccount '{\"Nope\":1}' 2>&1; echo \"bad=$?\"\n"
-        "kill -TERM $pid; wait $pid; echo \"serve=$?\"; cat " + log + "\n";
+    const std::string script = exe + " serve --port 0" + data + " > " + log + " 2>&1 & pid=$!\n" +
+                               "for i in $(seq 1 500); do grep -q listening " + log +
+                               " && break; sleep 0.01; done\n"
+                               "port=$(sed -n 's/^torka serve: listening on 127.0.0.1:\\([0-9]*\\)$/\\1/p' " +
+                               log + ")\n" + exe + " request --server 127.0.0.1:$port" + data +
+                               " Server; echo \"request=$?\"\n" + exe + " request --server 127.0.0.1:$port" +
+                               data +
+                               " LoadAccount '{\"Nope\":1}' 2>&1; echo \"bad=$?\"\n"
+                               "kill -TERM $pid; wait $pid; echo \"serve=$?\"; cat " +
+                               log + "\n";
     const auto [code, out] = RunShell(script);
     ASSERT_EQ(code, 0) << out;
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(^\{"UdpAddr":[0-9]+\}\nrequest=0\n)"))) << out;
@@ -53,8 +55,9 @@ TEST(GatewayCommand, ServeAnswersRequestAndStopsOnSigterm)
 TEST(GatewayCommand, RequestToNoServerFailsWithTheTimeoutCode)
 {
     // Port 1 on the loopback: refused at once.
-    const auto [code, out] = RunShell(std::string("'") + TORKA_EXE + "' request --server 127.0.0.1:1 --data '" +
-                                      TORKA_SOURCE_DIR + "/Data' Server");
+    const auto [code, out] =
+        RunShell(std::string("'") + TORKA_EXE + "' request --server 127.0.0.1:1 --data '" + TORKA_SOURCE_DIR +
+                 "/Data' Server");
     EXPECT_EQ(code, 1);
     EXPECT_EQ(out, "torka request: error -996\n");
 }

@@ -107,13 +107,15 @@ TEST_F(MaintenanceTest, NetworkHandlerReactionTable)
         std::vector<std::string> shell;
     };
     const std::string noNetwork = "ShowNotify: Cannot connect to the server due to unstable network. [fail]";
-    const std::string connLost = "ShowNotify: The network connection has been lost. Try connecting again. [fail]";
+    const std::string connLost =
+        "ShowNotify: The network connection has been lost. Try connecting again. [fail]";
     const std::vector<Row> rows = {
         {-999, false, {noNetwork}},
         {-996, false, {noNetwork}},
         {-998, false, {connLost}},
         {-998, true, {connLost, "TorkaSession.CleanSession", "IntroUI.Show"}},
-        {-997, false,
+        {-997,
+         false,
          {"YesNoPopup: Error | The account have connected on another device. Exiting game. | Confirm"}},
         {-995, false, {}},
         {-994, false, {"ServerDownUI: back at nine"}},
@@ -134,8 +136,9 @@ TEST_F(MaintenanceTest, NetworkHandlerReactionTable)
 
 TEST_F(MaintenanceTest, StringTableTextWinsOverTheFallback)
 {
-    Torka::LobbyShell::SetTextSource(
-        [](std::string_view key) { return key == "System.Network.NoNetwork" ? std::string("Offline.") : std::string(); });
+    Torka::LobbyShell::SetTextSource([](std::string_view key) {
+        return key == "System.Network.NoNetwork" ? std::string("Offline.") : std::string();
+    });
     Torka::NetworkHandler::OnError(-999);
     EXPECT_EQ(Shell(), (std::vector<std::string>{"ShowNotify: Offline. [fail]"}));
 }

@@ -14,10 +14,12 @@ using TorkaServer::Fault;
 
 const std::string kNoNetwork = "ShowNotify: Cannot connect to the server due to unstable network. [fail]";
 const std::string kGeneric = "ShowGenericError: System.Message.GenericError [fail]";
-const std::string kConnLost = "ShowNotify: The network connection has been lost. Try connecting again. [fail]";
+const std::string kConnLost =
+    "ShowNotify: The network connection has been lost. Try connecting again. [fail]";
 
-Fault MakeFault(int32_t status, std::optional<std::string> error = {}, std::optional<std::string> maintenance = {},
-                std::optional<std::string> rawBody = {}, bool damagedCompression = false, int32_t delayMs = 0)
+Fault MakeFault(int32_t status, std::optional<std::string> error = {},
+                std::optional<std::string> maintenance = {}, std::optional<std::string> rawBody = {},
+                bool damagedCompression = false, int32_t delayMs = 0)
 {
     Fault fault;
     fault.Status = status;
@@ -32,8 +34,7 @@ Fault MakeFault(int32_t status, std::optional<std::string> error = {}, std::opti
 class ServerCommTest : public TorkaTest::GatewayFixture
 {
 protected:
-    template <class S, class C>
-    void Send(ServerCommDest dest, const std::string& path, const C& request)
+    template <class S, class C> void Send(ServerCommDest dest, const std::string& path, const C& request)
     {
         comm->Send<S>(
             dest, path, request, [this](const S&, const std::any&) { events.push_back("response"); },
@@ -41,7 +42,10 @@ protected:
             [this](const std::any&) { events.push_back("finally"); });
     }
     void SendServer() { Send<Torka::S_Server>(ServerCommDest::Gateway, "Server", Torka::C_Server{}); }
-    void SendLoadAccount() { Send<Torka::S_LoadAccount>(ServerCommDest::Lobby, "LoadAccount", Torka::C_LoadAccount{}); }
+    void SendLoadAccount()
+    {
+        Send<Torka::S_LoadAccount>(ServerCommDest::Lobby, "LoadAccount", Torka::C_LoadAccount{});
+    }
     void LogIn() { comm->SetLoginData(LoginWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})); }
 };
 
@@ -65,20 +69,70 @@ std::vector<FailureCase> FailureCases()
     return {
         {"NoHost", {}, true, false, false, false, false, {"finally", "error -999"}, {}},
         {"Unreachable", {}, false, true, false, false, false, {"finally", "error -999"}, {kNoNetwork}},
-        {"Maintenance503", MakeFault(503), false, false, false, false, false, {"finally", "error -994"},
+        {"Maintenance503",
+         MakeFault(503),
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"finally", "error -994"},
          {"ServerDownUI: HTTP/1.1 503 Service Unavailable"}},
         {"Outdated426", MakeFault(426), false, false, false, false, false, {"finally", "error 3"}, {}},
-        {"ServerCode12", MakeFault(400, "12"), false, false, false, false, false,
-         {"finally", "error 12"}, {}},
-        {"CodeNotANumber", MakeFault(400, "abc"), false, false, false, false, false,
-         {"finally", "error -1000"}, {kGeneric}},
-        {"NoCodeHeader", MakeFault(400), false, false, false, false, false, {"finally", "error -1000"},
+        {"ServerCode12",
+         MakeFault(400, "12"),
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"finally", "error 12"},
+         {}},
+        {"CodeNotANumber",
+         MakeFault(400, "abc"),
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"finally", "error -1000"},
          {kGeneric}},
-        {"Garbage200", MakeFault(0, {}, "2000000000", "garbage"), false, false, false, false, false,
-         {"finally", "error -1000"}, {kGeneric}},
-        {"DamagedCompression200", MakeFault(0, {}, "2000000000", {}, true), false, false, false,
-         false, false, {"finally", "error -1000"}, {kGeneric}},
-        {"Timeout", MakeFault(0, {}, {}, {}, false, 3000), false, false, false, true, false, {"finally", "error -996"}, {kNoNetwork}},
+        {"NoCodeHeader",
+         MakeFault(400),
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"finally", "error -1000"},
+         {kGeneric}},
+        {"Garbage200",
+         MakeFault(0, {}, "2000000000", "garbage"),
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"finally", "error -1000"},
+         {kGeneric}},
+        {"DamagedCompression200",
+         MakeFault(0, {}, "2000000000", {}, true),
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"finally", "error -1000"},
+         {kGeneric}},
+        {"Timeout",
+         MakeFault(0, {}, {}, {}, false, 3000),
+         false,
+         false,
+         false,
+         true,
+         false,
+         {"finally", "error -996"},
+         {kNoNetwork}},
         {"Refused", {}, false, false, true, false, false, {"finally", "error -996"}, {kNoNetwork}},
         {"UnknownSession", {}, false, false, false, false, true, {"finally", "error -998"}, {kConnLost}},
     };
@@ -114,7 +168,8 @@ TEST_P(ServerCommFailureTest, FinallyThenTheCodeAndThePopup)
     RunUntilIdle();
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(Shell(), c.shell);
-    EXPECT_EQ(Torka::Maintenance()->MaintenanceTime(), 0) << "the maintenance header of a failed reply is ignored";
+    EXPECT_EQ(Torka::Maintenance()->MaintenanceTime(), 0)
+        << "the maintenance header of a failed reply is ignored";
     if (c.lobbyWithoutHost || c.unreachable) {
         EXPECT_TRUE(server->Requests().empty()) << "nothing sent";
     }
@@ -135,7 +190,8 @@ TEST_F(ServerCommTest, LoginDataSwitchesKeyAndSessionHeadersAndResetGoesBack)
     comm->ResetSession();
     SendServer();
     RunUntilIdle();
-    EXPECT_EQ(events, (std::vector<std::string>{"finally", "response", "finally", "response", "finally", "response"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"finally", "response", "finally", "response", "finally",
+                                                "response"}));
 
     const auto requests = server->Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -175,7 +231,8 @@ TEST_F(ServerCommTest, ReplyIsDecipheredWithTheKeyItsRequestWasSentWith)
     LogIn();
     server->SetHandler("LoadAccount", [](const auto&, const auto*) {
         TorkaServer::Reply reply;
-        reply.Json = OstrelLib::LJson::ToJson(Torka::S_LoadAccount{std::make_shared<struct Torka::Account>()});
+        reply.Json =
+            OstrelLib::LJson::ToJson(Torka::S_LoadAccount{std::make_shared<struct Torka::Account>()});
         return reply;
     });
     server->InjectFault("LoadAccount", MakeFault(0, {}, {}, {}, false, 100));
@@ -221,8 +278,9 @@ TEST_F(ServerCommTest, ThrowingCallbackIsLoggedReleasedAndSkipsTheHeaderStep)
                 logged.push_back(condition);
         });
     server->InjectFault("Server", MakeFault(0, {}, std::to_string(OstrelLib::LDateTime::Now() + 700)));
-    comm->Send<Torka::S_Server>(ServerCommDest::Gateway, "Server", Torka::C_Server{},
-                                [](const Torka::S_Server&, const std::any&) { throw std::runtime_error("boom"); });
+    comm->Send<Torka::S_Server>(
+        ServerCommDest::Gateway, "Server", Torka::C_Server{},
+        [](const Torka::S_Server&, const std::any&) { throw std::runtime_error("boom"); });
     RunUntilIdle();
     Host::Application::LogMessageReceived().Remove(token);
     EXPECT_EQ(logged, (std::vector<std::string>{"ServerComm: a callback failed: boom"}));
