@@ -1,4 +1,5 @@
 // The torka program: runs the client's headless jobs from the command line.
+#include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -226,7 +227,33 @@ int main(int argc, char** argv)
     localDataCmd->add_option("--settings", localData.settings, "Client settings file (JSON)");
     localDataCmd->add_option("--toggle", localData.toggle, "Flip one LocalBitFlags flag and save");
     localDataCmd->add_option("--data", localDataData, "Data folder (holding SymbolMap.txt)");
-    app.footer("Commands: battle, replay, localdata (see torka <command> --help).");
+    TorkaApp::ServeOptions serve;
+    std::string serveData;
+    CLI::App* serveCmd = app.add_subcommand(
+        "serve",
+        "Run the loopback game server on 127.0.0.1 until SIGINT or SIGTERM.\n"
+        "Prints \"torka serve: listening on 127.0.0.1:N\" first. The initial key comes from --settings FILE\n"
+        "(the client's settings; the built-in default without one); the symbol map from the data folder.\n"
+        "Exit: 0 stopped by a signal, 1 the port cannot be bound or a file cannot be read, 100 and above a\n"
+        "bad command line.");
+    serveCmd->add_option("--port", serve.port, "Port (default 9170; 0 picks a free one)");
+    serveCmd->add_option("--settings", serve.settings, "Client settings file (JSON)");
+    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt)");
+    TorkaApp::RequestOptions request;
+    std::string requestData;
+    CLI::App* requestCmd = app.add_subcommand(
+        "request",
+        "Send one command the way the client does and print the response as JSON in the members' own names.\n"
+        "JSON is the request record in the members' own names (default {}). Every destination goes to\n"
+        "--server H:P (default: the gateway address of the settings, 127.0.0.1:9170).\n"
+        "Exit: 0 the response was printed, 1 \"torka request: error CODE\" (the request failed with CODE) or a\n"
+        "bad command or JSON, 100 and above a bad command line.");
+    requestCmd->add_option("--server", request.server, "Server address host:port");
+    requestCmd->add_option("--settings", request.settings, "Client settings file (JSON)");
+    requestCmd->add_option("--data", requestData, "Data folder (holding SymbolMap.txt)");
+    requestCmd->add_option("PATH", request.path, "Command path, e.g. Server")->required();
+    requestCmd->add_option("JSON", request.json, "Request record as JSON");
+    app.footer("Commands: battle, replay, localdata, serve, request (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -240,6 +267,10 @@ int main(int argc, char** argv)
         return TorkaApp::RunReplay(replay, FindDataDir(replayData, argv[0]));
     if (localDataCmd->parsed())
         return TorkaApp::RunLocalData(localData, FindDataDir(localDataData, argv[0]), kVersion);
+    if (serveCmd->parsed())
+        return TorkaApp::RunServe(serve, FindDataDir(serveData, argv[0]));
+    if (requestCmd->parsed())
+        return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
     std::cout << app.help();
     return 0;
 }

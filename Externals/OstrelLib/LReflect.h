@@ -74,6 +74,17 @@ template <class Owner, class T> struct LRecordMember
         OstrelRecordOwnMembers(self_, visit_);                                                               \
     }
 
+// Lists a record without members (it travels as the empty object).
+#define OSTREL_RECORD_EMPTY(Type)                                                                            \
+    using OstrelListedRecord_ = Type;                                                                        \
+    friend constexpr std::size_t OstrelRecordSize(Type*)                                                     \
+    {                                                                                                        \
+        return 0;                                                                                            \
+    }                                                                                                        \
+    template <class Visit_> friend constexpr void OstrelRecordWalk(Type*, Visit_&)                           \
+    {                                                                                                        \
+    }
+
 // Lists the members of a record derived from the listed record `Base`; the base's members come first.
 #define OSTREL_RECORD_DERIVED(Type, Base, SEQ)                                                               \
     OSTREL_RECORD_COMMON_(Type, SEQ)                                                                         \

@@ -37,7 +37,23 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& home,
     if (settings.KeySeedPrefix.size() != 4)
         throw OstrelLib::FormatError(path.string() + ": $.KeySeedPrefix must be 4 characters, not " +
                                      std::to_string(settings.KeySeedPrefix.size()));
+    if (!PacketConst::ParseKeyHex(settings.InitialKey))
+        throw OstrelLib::FormatError(path.string() +
+                                     ": $.InitialKey must be 32 hexadecimal digits (16 bytes)");
+    if (settings.GatewayHost.empty() || settings.GatewayHost.find(':') == std::string::npos)
+        throw OstrelLib::FormatError(path.string() + ": $.GatewayHost must be \"host:port\", not \"" +
+                                     settings.GatewayHost + "\"");
+    if (!(settings.RequestTimeout > 0))
+        throw OstrelLib::FormatError(path.string() +
+                                     ": $.RequestTimeout must be a positive number of seconds");
     return settings;
+}
+
+std::vector<uint8_t> ClientSettings::InitialKeyBytes() const
+{
+    if (auto key = PacketConst::ParseKeyHex(InitialKey))
+        return *key;
+    return {PacketConst::DefaultInitialKey.begin(), PacketConst::DefaultInitialKey.end()};
 }
 
 const ClientSettings& ClientSettings::Current()

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/PacketConst.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Torka {
 
@@ -16,8 +18,18 @@ struct ClientSettings
     // The fixed 4-character start of the per-install key seed. The seed is obfuscation only: it lies in
     // the preference store in clear beside the data it scrambles.
     std::string KeySeedPrefix = "Tk7q";
+    // The gateway's "host:port" (the loopback game server by default).
+    std::string GatewayHost = std::string(PacketConst::DefaultGatewayHost);
+    // The initial key of the login exchange, 32 hexadecimal digits; client and server must share it. It
+    // scrambles, it does not protect: it is built into every client.
+    std::string InitialKey = PacketConst::KeyToHex(PacketConst::DefaultInitialKey);
+    // Seconds a request may take before it fails as a time-out.
+    double RequestTimeout = PacketConst::RequestTimeoutSeconds;
 
-    OSTREL_RECORD(ClientSettings, (KeySeedPrefix))
+    OSTREL_RECORD(ClientSettings, (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout))
+
+    // The initial key's bytes.
+    std::vector<uint8_t> InitialKeyBytes() const;
 
     // The settings of `file` when given (it must exist), else of "settings.json" in `home` when it
     // exists, else the defaults. A fault is a FormatError naming the file and the member.

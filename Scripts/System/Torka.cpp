@@ -11,7 +11,10 @@
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Room/ClientRoom.h"
+#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalDataSerializer.h"
+#include "Scripts/System/Maintenance.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/SymbolMap.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
@@ -37,6 +40,9 @@ struct Slots
     std::shared_ptr<class CrashReports> crashReports;
     int32_t lastCrashSendTime = 0;
     int32_t totalCrashCount = 0;
+    Host::Ref<class ServerComm> serverComm;
+    std::shared_ptr<class Maintenance> maintenance;
+    std::shared_ptr<LobbyUI> lobby;
 
     std::vector<OstrelLib::LDebug::CallbackToken> logSinks;
     std::vector<std::string> initSteps;
@@ -86,12 +92,13 @@ void Init(Host::SceneObject& rootObject)
     s.assets = rootObject.GetComponent<TorkaAssets>();
     s.sceneData = rootObject.GetComponent<class SceneData>();
     Step("Context, Assets, SceneData");
-    // 3. Components added to the root object. The gateway client and the session join here first.
+    // 3. Components added to the root object: the gateway client first (the session joins it).
+    s.serverComm = &rootObject.AddComponent<class ServerComm>();
     s.room = &rootObject.AddComponent<ClientRoom>();
     s.uiManager = &rootObject.AddComponent<OstrelLib::Engine::LUILayerManager>();
     s.localNotificationControl = &rootObject.AddComponent<class LocalNotificationControl>();
     rootObject.AddComponent<Host::AttributionSdkComponent>();
-    Step("Room, UIManager, LocalNotificationControl, attribution component");
+    Step("ServerComm, Room, UIManager, LocalNotificationControl, attribution component");
     // 4. New instances (the corps data and the texts join with their code).
     auto gameData = std::make_shared<TorkaGameData>();
     SetGameData(gameData);
@@ -101,8 +108,9 @@ void Init(Host::SceneObject& rootObject)
     // 5.
     s.platform = Platform::Create();
     Step("Platform");
-    // 6. (The maintenance watch joins with its code.) Caught exceptions of the battle now reach the crash
+    // 6. Caught exceptions of the battle now reach the crash
     // reports.
+    s.maintenance = std::make_shared<class Maintenance>();
     s.analytics = std::make_shared<class Analytics>();
     s.crashReports = std::make_shared<class CrashReports>();
     SetExceptionReporter([](const std::string& prefix, const std::exception& e) {
@@ -110,7 +118,7 @@ void Init(Host::SceneObject& rootObject)
             reports->LogException(e);
         SendCrashLog(prefix + e.what(), std::string(), Host::LogType::Exception);
     });
-    Step("Analytics, CrashReports");
+    Step("Maintenance, Analytics, CrashReports");
     // 7. Before any JSON is read or written.
     SetupSymbolMap();
     Step("SetupSymbolMap");
@@ -183,6 +191,8 @@ void ResetServices()
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();
+    // The maintenance watch leaves the lobby before the lobby goes.
+    s.maintenance.reset();
     s = Slots{};
 }
 
@@ -257,6 +267,28 @@ int32_t LastCrashSendTime()
 int32_t TotalCrashCount()
 {
     return S().totalCrashCount;
+}
+class ServerComm* ServerComm()
+{
+    return S().serverComm.Get();
+}
+class Maintenance* Maintenance()
+{
+    return S().maintenance.get();
+}
+LobbyUI* Lobby()
+{
+    return S().lobby.get();
+}
+void SetLobby(std::shared_ptr<LobbyUI> lobby)
+{
+    Slots& s = S();
+    if (s.maintenance)
+        s.maintenance->UnregisterHeartBeat();
+    s.lobby = std::move(lobby);
+    // A time announced before the lobby existed is checked from now on.
+    if (s.maintenance && s.lobby && s.maintenance->MaintenanceTime() > 0)
+        s.maintenance->RegisterToHeartBeat();
 }
 
 }  // namespace Torka

@@ -38,6 +38,9 @@ namespace Torka {
 class TorkaContext;
 class TorkaAssets;
 class ClientRoom;
+class ServerComm;
+class LobbyUI;
+class Maintenance;
 
 // ---- Operations
 
@@ -85,5 +88,11 @@ const std::shared_ptr<class Analytics>& Analytics();
 const std::shared_ptr<class CrashReports>& CrashReports();
 int32_t LastCrashSendTime();
 int32_t TotalCrashCount();
+class ServerComm* ServerComm();
+class Maintenance* Maintenance();
+// The lobby: filled by the title screen's loading. Setting one subscribes the maintenance check of a time
+// kept before the lobby existed.
+LobbyUI* Lobby();
+void SetLobby(std::shared_ptr<LobbyUI> lobby);
 
 }  // namespace Torka

@@ -6,6 +6,7 @@
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/DatasheetIndices.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -67,8 +68,9 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> pi
 // A wire string: its length byte (short texts) and its characters.
 inline std::vector<uint8_t> Str(const std::string& text)
 {
-    std::vector<uint8_t> out{static_cast<uint8_t>(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<uint8_t> out(text.size() + 1);
+    out[0] = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 1);
     return out;
 }
 

@@ -73,10 +73,10 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
     EXPECT_EQ(Torka::InitSteps(), (std::vector<std::string>{
                                       "PreInit",
                                       "Context, Assets, SceneData",
-                                      "Room, UIManager, LocalNotificationControl, attribution component",
+                                      "ServerComm, Room, UIManager, LocalNotificationControl, attribution component",
                                       "GameData, Account, ObjectPool",
                                       "Platform",
-                                      "Analytics, CrashReports",
+                                      "Maintenance, Analytics, CrashReports",
                                       "SetupSymbolMap",
                                       "LocalData",
                                       "Logo camera",
@@ -249,7 +249,7 @@ TEST_F(TorkaInitTest, RefusedSymbolMapStopsStartUpBeforeTheLocalData)
         EXPECT_EQ(std::string(e.what()),
                   "SymbolMap.txt line 2: symbol \"x\" of \"b\" is already the symbol of \"a\" on line 1");
     }
-    EXPECT_EQ(Torka::InitSteps().back(), "Analytics, CrashReports");
+    EXPECT_EQ(Torka::InitSteps().back(), "Maintenance, Analytics, CrashReports");
     EXPECT_EQ(Torka::LocalData(), nullptr);
 }
 

@@ -1,0 +1,182 @@
+#include "App/GatewayCommands.h"
+
+#include "Externals/OstrelLib/LJson.h"
+#include "Host/Application.h"
+#include "Host/DataFolder.h"
+#include "Host/WebRequest.h"
+#include "Host/World.h"
+#include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Share/MatchRecords.h"
+#include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/SymbolMap.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaAssets.h"
+#include "Scripts/System/TorkaContext.h"
+#include "Server/GameServer.h"
+
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace TorkaApp {
+
+namespace {
+
+Torka::ClientSettings LoadSettings(const std::string& file)
+{
+    return Torka::ClientSettings::Load(Host::Application::DefaultHomeFolder(),
+                                       file.empty() ? std::nullopt
+                                                    : std::optional<std::filesystem::path>(file));
+}
+
+// The symbol map of the data folder, as the client installs it (the server reads the same keys).
+void InstallSymbolMap(const std::filesystem::path& dataDir)
+{
+    const std::filesystem::path file = dataDir / "SymbolMap.txt";
+    const std::optional<std::string> text = Host::ReadWholeFile(file);
+    if (!text)
+        throw std::runtime_error(file.string() + ": cannot read the symbol map");
+    OstrelLib::LJson::SetSymbolMap(Torka::SymbolMap(*text, file.string()).Map());
+}
+
+struct Outcome
+{
+    bool done = false;
+    std::optional<int32_t> error;
+    std::string json;
+};
+
+using Sender = void (*)(class Torka::ServerComm&, Torka::ServerCommDest, const std::string& path,
+                        const std::string& json, Outcome& outcome);
+
+template <class C, class S>
+void SendTyped(class Torka::ServerComm& comm, Torka::ServerCommDest dest, const std::string& path,
+               const std::string& json, Outcome& outcome)
+{
+    const C request = OstrelLib::LJson::FromJson<C>(json, true, OstrelLib::LJsonRead::Strict);
+    comm.Send<S>(
+        dest, path, request,
+        [&outcome](const S& response, const std::any&) {
+            outcome.json = OstrelLib::LJson::ToJson(response, false, true);
+            outcome.done = true;
+        },
+        [&outcome](int32_t code, const std::any&) {
+            outcome.error = code;
+            outcome.done = true;
+        });
+}
+
+const std::map<std::string, Sender>& Senders()
+{
+    using namespace Torka;
+    static const std::map<std::string, Sender> senders = {
+        {"C_Login", &SendTyped<C_Login, S_Login>},
+        {"C_Server", &SendTyped<C_Server, S_Server>},
+        {"C_Session", &SendTyped<C_Session, S_Session>},
+        {"C_Datasheet", &SendTyped<C_Datasheet, S_Datasheet>},
+        {"C_StringTable", &SendTyped<C_StringTable, S_StringTable>},
+        {"C_LoadAccount", &SendTyped<C_LoadAccount, S_LoadAccount>},
+        {"C_DeviceLink", &SendTyped<C_DeviceLink, S_DeviceLink>},
+        {"C_PushToken", &SendTyped<C_PushToken, S_PushToken>},
+        {"C_DebugLog", &SendTyped<C_DebugLog, S_DebugLog>},
+        {"C_Dev", &SendTyped<C_Dev, S_Dev>},
+        {"C_EnterMatch", &SendTyped<C_EnterMatch, S_EnterMatch>},
+        {"C_LeaveMatch", &SendTyped<C_LeaveMatch, S_LeaveMatch>},
+        {"C_EnterWatch", &SendTyped<C_EnterWatch, S_EnterWatch>},
+        {"C_ExitWatch", &SendTyped<C_ExitWatch, S_ExitWatch>},
+        {"C_Replay", &SendTyped<C_Replay, S_Replay>},
+        {"C_FeaturedReplay", &SendTyped<C_FeaturedReplay, S_FeaturedReplay>},
+        {"C_FeaturedReplayViewCount", &SendTyped<C_FeaturedReplayViewCount, S_FeaturedReplayViewCount>},
+        {"C_MatchChallenge", &SendTyped<C_MatchChallenge, S_MatchChallenge>},
+        {"C_TakeChallenge", &SendTyped<C_TakeChallenge, S_TakeChallenge>},
+        {"C_RotationChallenge", &SendTyped<C_RotationChallenge, S_RotationChallenge>},
+        {"C_CloseChallenge", &SendTyped<C_CloseChallenge, S_CloseChallenge>},
+        {"C_ViewAdsChallengeMode", &SendTyped<C_ViewAdsChallengeMode, S_ViewAdsChallengeMode>},
+        {"C_EnterDozadiRid", &SendTyped<C_EnterDozadiRid, S_EnterDozadiRid>},
+        {"C_SaveDozadiRid", &SendTyped<C_SaveDozadiRid, S_SaveDozadiRid>},
+        {"C_TakeDozadiRid", &SendTyped<C_TakeDozadiRid, S_TakeDozadiRid>},
+        {"C_Tutorial", &SendTyped<C_Tutorial, S_Tutorial>},
+        {"C_TutorialSkip", &SendTyped<C_TutorialSkip, S_TutorialSkip>},
+    };
+    return senders;
+}
+
+}  // namespace
+
+int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
+{
+    // SIGINT and SIGTERM are taken by sigwait below; blocked before the server's threads start so that
+    // none of them is interrupted.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        const Torka::ClientSettings settings = LoadSettings(options.settings);
+        InstallSymbolMap(dataDir);
+        if (options.port < 0 || options.port > 65535)
+            throw std::runtime_error("--port must be 0 to 65535, not " + std::to_string(options.port));
+        TorkaServer::GameServer server(settings.InitialKeyBytes());
+        server.SetLogSink([](const std::string& line) { std::cout << line << std::endl; });
+        const int32_t port = server.Start(options.port);
+        std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+        std::cout << "torka serve: stopped" << std::endl;
+        return kGatewayOk;
+    } catch (const std::exception& e) {
+        std::cerr << "torka serve: " << e.what() << "\n";
+        return kGatewayFailed;
+    }
+}
+
+int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
+               const std::string& version)
+{
+    try {
+        Torka::ClientSettings settings = LoadSettings(options.settings);
+        if (!options.server.empty())
+            settings.GatewayHost = options.server;
+        Torka::ClientSettings::SetCurrent(settings);
+        const Torka::CommandInfo* command = Torka::CommandTable::Find(options.path);
+        if (command == nullptr)
+            throw std::runtime_error("unknown command \"" + options.path + "\"");
+        const auto sender = Senders().find(std::string(command->Request));
+        if (sender == Senders().end())
+            throw std::runtime_error("no request record for \"" + options.path + "\"");
+        Host::Application::SetVersion(version);
+
+        Host::World world;
+        Host::SceneObject& root = world.GetScene().CreateObject("Torka");
+        root.AddComponent<Torka::TorkaAssets>().LoadFromDataFolder(dataDir);
+        root.AddComponent<class Torka::SceneData>();
+        root.AddComponent<Torka::TorkaContext>();
+        class Torka::ServerComm& comm = *Torka::ServerComm();
+        // Every destination goes to the one server named.
+        comm.OverrideServerHost(settings.GatewayHost);
+        Outcome outcome;
+        sender->second(comm, command->Dest, std::string(command->Path), options.json, outcome);
+        // Frames paced by the network: each waits up to 10 ms for activity.
+        while (!outcome.done && comm.InFlight() > 0) {
+            Host::WebRequest::AdvanceAll(10);
+            world.Frame(1.0f / Torka::TorkaContext::TargetFrameRate);
+        }
+        if (outcome.error) {
+            std::cout << "torka request: error " << *outcome.error << std::endl;
+            return kGatewayFailed;
+        }
+        if (!outcome.done)
+            throw std::runtime_error("the request ended without an answer");
+        std::cout << outcome.json << std::endl;
+        return kGatewayOk;
+    } catch (const std::exception& e) {
+        std::cerr << "torka request: " << e.what() << "\n";
+        return kGatewayFailed;
+    }
+}
+
+}  // namespace TorkaApp

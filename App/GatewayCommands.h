@@ -1,0 +1,32 @@
+// `torka serve`: the loopback game server on 127.0.0.1 until SIGINT or SIGTERM. `torka request`: one
+// command sent the way the client sends it, its response printed as JSON in the members' own names.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace TorkaApp {
+
+struct ServeOptions
+{
+    int32_t port = 9170;   // 0 picks a free port
+    std::string settings;  // client settings file (the initial key); empty: the built-in defaults
+};
+
+struct RequestOptions
+{
+    std::string server;  // "host:port"; empty: the gateway address of the settings
+    std::string settings;
+    std::string path;
+    std::string json = "{}";  // the request record in plain member names
+};
+
+// Exit codes.
+constexpr int kGatewayOk = 0;
+constexpr int kGatewayFailed = 1;
+
+int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir);
+int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
+               const std::string& version);
+
+}  // namespace TorkaApp

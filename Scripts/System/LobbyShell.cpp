@@ -1,0 +1,120 @@
+#include "Scripts/System/LobbyShell.h"
+
+#include <utility>
+
+namespace Torka {
+
+namespace {
+
+struct ShellState
+{
+    std::vector<std::string> calls;
+    LobbyShell::TextSource textSource;
+    YesNoPopupUI::Callback popupCallback;
+    bool popupOpen = false;
+    bool loggedIn = false;
+};
+
+ShellState& State()
+{
+    static ShellState state;
+    return state;
+}
+
+}  // namespace
+
+void LobbyShell::Record(std::string line)
+{
+    State().calls.push_back(std::move(line));
+}
+const std::vector<std::string>& LobbyShell::Calls()
+{
+    return State().calls;
+}
+void LobbyShell::Reset()
+{
+    State() = ShellState{};
+}
+
+std::string LobbyShell::Text(std::string_view key, std::string_view fallback)
+{
+    if (const auto& source = State().textSource) {
+        std::string text = source(key);
+        if (!text.empty())
+            return text;
+    }
+    return std::string(fallback);
+}
+void LobbyShell::SetTextSource(TextSource source)
+{
+    State().textSource = std::move(source);
+}
+
+void LobbyUtil::ShowNotify(const std::string& message, bool failSound)
+{
+    LobbyShell::Record("ShowNotify: " + message + (failSound ? " [fail]" : ""));
+}
+void LobbyUtil::ShowGenericError()
+{
+    LobbyShell::Record("ShowGenericError: " +
+                       LobbyShell::Text("System.Message.GenericError", "System.Message.GenericError") +
+                       " [fail]");
+}
+void LobbyUtil::NotifyServerDown(int32_t remainSeconds)
+{
+    LobbyShell::Record("NotifyServerDown: " + std::to_string(remainSeconds));
+}
+
+void ServerDownUI::Init(const std::string& info)
+{
+    LobbyShell::Record("ServerDownUI: " + info);
+}
+
+void YesNoPopupUI::Show(const std::string& title, const std::string& message, const std::string& yesText,
+                        const std::string& noText, Callback callback)
+{
+    LobbyShell::Record("YesNoPopup: " + title + " | " + message + " | " + yesText +
+                       (noText.empty() ? "" : " | " + noText));
+    State().popupCallback = std::move(callback);
+    State().popupOpen = true;
+}
+bool YesNoPopupUI::Press(bool yes)
+{
+    ShellState& s = State();
+    if (!s.popupOpen)
+        return false;
+    s.popupOpen = false;
+    if (auto callback = std::exchange(s.popupCallback, {}))
+        callback(yes);
+    return true;
+}
+
+void IntroUI::Show()
+{
+    TorkaSession::SetLoggedIn(false);
+    LobbyShell::Record("IntroUI.Show");
+}
+
+void TorkaSession::CleanSession()
+{
+    SetLoggedIn(false);
+    LobbyShell::Record("TorkaSession.CleanSession");
+}
+bool TorkaSession::IsLoggedIn()
+{
+    return State().loggedIn;
+}
+void TorkaSession::SetLoggedIn(bool loggedIn)
+{
+    State().loggedIn = loggedIn;
+}
+
+LobbyUI::LobbyUI() = default;
+LobbyUI::~LobbyUI() = default;
+
+void LobbyUI::HeartBeat()
+{
+    mOnHeartBeat.Raise(++mBeat);
+}
+
+}  // namespace Torka

@@ -1,0 +1,50 @@
+#include "Scripts/System/NetworkHandler.h"
+
+#include "Scripts/Share/PacketConst.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/Torka.h"
+
+namespace Torka {
+
+void NetworkHandler::OnError(int32_t error, const std::optional<std::string>& errMsg)
+{
+    switch (static_cast<PacketError>(error)) {
+    case PacketError::NoNetwork:
+    case PacketError::RequestTimeout:
+        LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.NoNetwork",
+                                               "Cannot connect to the server due to unstable network."),
+                              true);
+        return;
+    case PacketError::SessionExpired:
+        LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.ConnLost",
+                                               "The network connection has been lost. Try connecting again."),
+                              true);
+        if (TorkaSession::IsLoggedIn()) {
+            TorkaSession::CleanSession();
+            IntroUI::Show();
+        }
+        return;
+    case PacketError::AnotherSession:
+        PopupAnotherSession();
+        return;
+    case PacketError::ProcessLoginError:
+        return;
+    case PacketError::ServerMaintenance:
+        ServerDownUI::Init(errMsg.value_or(std::string()));
+        return;
+    default:
+        LobbyUtil::ShowGenericError();
+        return;
+    }
+}
+
+void NetworkHandler::PopupAnotherSession()
+{
+    YesNoPopupUI::Show(LobbyShell::Text("System.Error.Title", "Error"),
+                       LobbyShell::Text("System.Network.AnotherSession",
+                                        "The account have connected on another device. Exiting game."),
+                       LobbyShell::Text("System.Button.Confirm", "Confirm"), std::string(),
+                       [](bool) { ExitGame(); });
+}
+
+}  // namespace Torka

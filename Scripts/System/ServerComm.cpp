@@ -1,0 +1,211 @@
+#include "Scripts/System/ServerComm.h"
+
+#include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LNumberParse.h"
+#include "Externals/OstrelLib/LUtilHash.h"
+#include "Host/Application.h"
+#include "Host/WebRequest.h"
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/UdpAddr.h"
+#include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/Maintenance.h"
+#include "Scripts/System/NetworkHandler.h"
+#include "Scripts/System/Torka.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace Torka {
+
+namespace {
+
+constexpr int32_t kOutdatedClient = 3;  // the code HTTP 426 reaches the caller with
+
+std::optional<int32_t> ParseCode(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return OstrelLib::LNumberParse::ParseInt<int32_t>(*text);
+}
+
+}  // namespace
+
+void ServerComm::OnCreate()
+{
+    mProtocolPrefix = std::string(PacketConst::ProtocolPrefix);
+    const ClientSettings& settings = ClientSettings::Current();
+    mGatewayHost = settings.GatewayHost;
+    mTimeoutSeconds = settings.RequestTimeout;
+    ResetSession();
+    mClientVersion = Version().Build;
+}
+
+void ServerComm::ResetSession()
+{
+    mSessionId.clear();
+    mCipherKey = ClientSettings::Current().InitialKeyBytes();
+}
+
+void ServerComm::SetLoginData(const S_Login& login)
+{
+    mSessionId = login.SessionId;
+    mCipherKey = OstrelLib::LUtil::FromBase64(login.CipherKey);
+    SetServerHost(login.UdpAddr, login.PrimaryServerAddr);
+}
+
+void ServerComm::SetServerHost(int64_t udpAddr, int64_t primaryServerAddr)
+{
+    mLobbyHost = UdpAddr::ToHostAddr(udpAddr);
+    mPrimaryHost = UdpAddr::ToHostAddr(primaryServerAddr != 0 ? primaryServerAddr : udpAddr);
+}
+
+void ServerComm::OverrideServerHost(std::string hostAddr)
+{
+    mOverrideHost = std::move(hostAddr);
+}
+
+std::string ServerComm::GetHostAddr(ServerCommDest dest) const
+{
+    if (!mOverrideHost.empty())
+        return mOverrideHost;
+    switch (dest) {
+    case ServerCommDest::Lobby:
+        return mLobbyHost;
+    case ServerCommDest::Primary:
+        return mPrimaryHost;
+    case ServerCommDest::Gateway:
+        return mGatewayHost;
+    default:
+        return {};
+    }
+}
+
+void ServerComm::StartRequest(ServerCommDest dest, const std::string& host, std::string_view path,
+                              std::vector<uint8_t> body, Decoder decode, ErrorCallback onError,
+                              FinallyCallback onFinally, UserData userData)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->dest = dest;
+    pending->path = std::string(path);
+    pending->url = "http://" + host + PacketConst::CommandPath(mClientVersion, path);
+    pending->body = std::move(body);
+    pending->key = mCipherKey;
+    pending->sessionId = mSessionId;
+    pending->decode = std::move(decode);
+    pending->onError = std::move(onError);
+    pending->onFinally = std::move(onFinally);
+    pending->userData = std::move(userData);
+    StartRoutine(RequestRoutine(std::move(pending)));
+}
+
+void ServerComm::Fail(Pending& pending, int32_t code)
+{
+    if (pending.onError)
+        pending.onError(code, pending.userData);
+}
+
+Host::Routine ServerComm::RequestRoutine(std::shared_ptr<Pending> pending)
+{
+    if (!Host::Network::Reachable()) {
+        NetworkHandler::OnError(static_cast<int32_t>(PacketError::NoNetwork));
+        if (pending->onFinally)
+            pending->onFinally(pending->userData);
+        Fail(*pending, static_cast<int32_t>(PacketError::NoNetwork));
+        co_return;
+    }
+    auto request = std::make_unique<Host::WebRequest>("POST", pending->url);
+    request->SetBody(std::move(pending->body));
+    request->SetUseHttpContinue(pending->dest != ServerCommDest::Gateway);
+    request->SetTimeout(mTimeoutSeconds);
+    request->SetMaxBody(PacketConst::MaxBodyBytes);
+    // The login goes out without a session id, so without either header.
+    if (!pending->sessionId.empty()) {
+        request->SetRequestHeader(std::string(PacketConst::SessionIdHeader), pending->sessionId);
+        request->SetRequestHeader("User-Agent", PacketConst::UserAgent(Version().Build));
+    }
+    request->Send();
+    ++mInFlight;
+    Host::WebRequest* raw = request.get();
+    co_yield Host::Wait::Until([raw] { return raw->IsDone(); });
+    --mInFlight;
+    try {
+        Complete(*pending, request);
+    } catch (const std::exception& e) {
+        // A callback that throws ends the request: the request is released and the maintenance header of
+        // the reply is not looked at. The engine log (and so the crash report) hears of it.
+        request.reset();
+        Host::Application::LogMessage(std::string("ServerComm: a callback failed: ") + e.what(),
+                                      std::string(), Host::LogType::Exception);
+    }
+}
+
+void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& request)
+{
+    if (pending.onFinally)
+        pending.onFinally(pending.userData);
+
+    switch (request->Result()) {
+    case Host::WebResult::ConnectionError:
+        NetworkHandler::OnError(static_cast<int32_t>(PacketError::RequestTimeout));
+        Fail(pending, static_cast<int32_t>(PacketError::RequestTimeout));
+        return;
+    case Host::WebResult::DataProcessingError:
+        NetworkHandler::OnError(static_cast<int32_t>(PacketError::ServerError));
+        Fail(pending, static_cast<int32_t>(PacketError::ServerError));
+        return;
+    case Host::WebResult::Success: {
+        if (pending.decode) {
+            std::function<void()> respond;
+            try {
+                std::vector<uint8_t> body = request->Body();
+                respond = pending.decode(body, pending.key, pending.userData);
+            } catch (const std::exception&) {
+                // The command only: a reader's message may quote the body, which stays out of the log.
+                OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error,
+                                       "ServerComm: the reply of " + pending.path + " cannot be read");
+                NetworkHandler::OnError(static_cast<int32_t>(PacketError::ServerError));
+                Fail(pending, static_cast<int32_t>(PacketError::ServerError));
+                return;
+            }
+            respond();
+        }
+        break;
+    }
+    default: {
+        int32_t code = 0;
+        std::optional<std::string> message;
+        if (request->ResponseCode() == 503) {
+            code = static_cast<int32_t>(PacketError::ServerMaintenance);
+            message = request->Error();
+        } else if (request->ResponseCode() == 426) {
+            code = kOutdatedClient;
+        } else {
+            const auto header = request->GetResponseHeader(PacketConst::ErrorHeader);
+            code = ParseCode(header).value_or(static_cast<int32_t>(PacketError::ServerError));
+            message = request->Error();
+        }
+        mLastErrorMsg = request->BodyText();
+        if (code < 0)
+            NetworkHandler::OnError(code, message);
+        Fail(pending, code);
+        break;
+    }
+    }
+
+    // The maintenance announcement: a time from now on is kept, -1 deletes it, anything else is ignored.
+    if (const auto time = ParseCode(request->GetResponseHeader(PacketConst::MaintenanceHeader))) {
+        if (*time == -1) {
+            if (class Maintenance* maintenance = Torka::Maintenance())
+                maintenance->DeleteMaintenanceTime();
+        } else if (*time >= OstrelLib::LDateTime::Now()) {
+            if (class Maintenance* maintenance = Torka::Maintenance())
+                maintenance->SetMaintenanceTime(*time);
+        }
+    }
+    // "qv.sst" is read by no one: the server's closing notice changes nothing here.
+    request.reset();
+}
+
+}  // namespace Torka

@@ -1,0 +1,245 @@
+#include "Server/GameServer.h"
+
+#include "Externals/OstrelLib/LCipher.h"
+#include "Externals/OstrelLib/LUtilHash.h"
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/UdpAddr.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace TorkaServer {
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::optional<std::string> Header(const httplib::Request& req, const char* name)
+{
+    if (!req.has_header(name))
+        return std::nullopt;
+    return req.get_header_value(name);
+}
+
+std::string FirstLine(const std::string& text)
+{
+    const auto end = text.find_first_of("\r\n");
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+GameServer::GameServer(std::vector<uint8_t> initialKey)
+    : mInitialKey(std::move(initialKey)), mHttp(std::make_unique<httplib::Server>())
+{
+}
+
+GameServer::~GameServer()
+{
+    Stop();
+}
+
+int32_t GameServer::Start(int32_t port)
+{
+    mHttp->set_payload_max_length(mMaxRequestBytes);
+    // One request per connection: Stop never waits for an idle keep-alive connection to time out.
+    mHttp->set_keep_alive_max_count(1);
+    mHttp->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        const Answer answer =
+            Serve(req.path, req.body, Header(req, Torka::PacketConst::SessionIdHeader.data()),
+                  Header(req, "User-Agent"), Header(req, "Expect"));
+        res.status = answer.Status;
+        for (const auto& [name, value] : answer.Headers)
+            res.set_header(name, value);
+        res.set_content(std::string(answer.Body.begin(), answer.Body.end()), "application/octet-stream");
+    });
+    // Anything but POST: not found.
+    mHttp->Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1")
+                                : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    mPort = bound;
+    mThread = std::thread([this] { mHttp->listen_after_bind(); });
+    // The port is bound already (connections wait in its backlog); this only lets Stop find it running.
+    for (int i = 0; i < 1000 && !mHttp->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return mPort;
+}
+
+void GameServer::Stop()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mStopping = true;
+    }
+    mStopped.notify_all();
+    if (mHttp)
+        mHttp->stop();
+    if (mThread.joinable())
+        mThread.join();
+}
+
+bool GameServer::Sleep(int32_t ms)
+{
+    std::unique_lock lock(mMutex);
+    return !mStopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return mStopping; });
+}
+
+std::string GameServer::OpenSession(std::vector<uint8_t> key)
+{
+    std::lock_guard lock(mMutex);
+    Session session;
+    session.Id =
+        "s" + std::to_string(++mNextSession) + "-" + OstrelLib::LUtil::NewGuidAsBase64().substr(0, 8);
+    session.Key = std::move(key);
+    const std::string id = session.Id;
+    mSessions[id] = std::move(session);
+    return id;
+}
+
+void GameServer::CloseSession(const std::string& id)
+{
+    std::lock_guard lock(mMutex);
+    mSessions.erase(id);
+}
+
+void GameServer::SetHandler(const std::string& path, Handler handler)
+{
+    std::lock_guard lock(mMutex);
+    mHandlers[Lower(path)] = std::move(handler);
+}
+
+void GameServer::InjectFault(const std::string& path, Fault fault)
+{
+    std::lock_guard lock(mMutex);
+    mFaults[Lower(path)] = std::move(fault);
+}
+
+void GameServer::ClearFaults()
+{
+    std::lock_guard lock(mMutex);
+    mFaults.clear();
+}
+
+void GameServer::SetLogSink(LogSink sink)
+{
+    std::lock_guard lock(mMutex);
+    mLogSink = std::move(sink);
+}
+
+std::vector<ServedRequest> GameServer::Requests() const
+{
+    std::lock_guard lock(mMutex);
+    return mRequests;
+}
+
+Reply GameServer::Builtin(const ServedRequest& request)
+{
+    Reply reply;
+    if (request.Path == "server") {
+        Torka::S_Server server;
+        server.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", mPort);
+        reply.Json = OstrelLib::LJson::ToJson(server);
+    } else if (request.Path == "debuglog") {
+        const auto log = OstrelLib::LJson::FromJson<Torka::C_DebugLog>(request.Json);
+        LogSink sink;
+        {
+            std::lock_guard lock(mMutex);
+            sink = mLogSink;
+        }
+        if (sink)
+            sink("DebugLog " + log.UserName + ": " + FirstLine(log.Message));
+    } else {
+        throw RequestError(404, "no handler for \"" + request.Path + "\"");
+    }
+    return reply;
+}
+
+GameServer::Answer GameServer::Serve(const std::string& target, const std::string& body,
+                                     const std::optional<std::string>& sessionId,
+                                     const std::optional<std::string>& userAgent,
+                                     const std::optional<std::string>& expect)
+{
+    Answer answer;
+    try {
+        const CommandTarget command = ParseTarget(target);
+        const std::string path = Lower(command.Path);
+        std::optional<Session> session;
+        Handler handler;
+        std::optional<Fault> fault;
+        {
+            std::lock_guard lock(mMutex);
+            if (sessionId) {
+                if (const auto found = mSessions.find(*sessionId); found != mSessions.end())
+                    session = found->second;
+            }
+            if (const auto found = mHandlers.find(path); found != mHandlers.end())
+                handler = found->second;
+            if (const auto found = mFaults.find(path); found != mFaults.end())
+                fault = found->second;
+        }
+        // A session id that names no session: the session has expired (any command). Without an id the
+        // initial key serves, as for the login.
+        if (!session && sessionId) {
+            answer.Status = 401;
+            answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), "-998");
+            return answer;
+        }
+        const std::vector<uint8_t>& key = session ? session->Key : mInitialKey;
+        ServedRequest request;
+        request.Path = path;
+        request.Build = command.Build;
+        request.SessionId = sessionId.value_or(std::string());
+        request.UserAgent = userAgent;
+        request.Expect = expect;
+        request.Json = DecodeBody(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), key,
+                                  mMaxRequestBytes);
+        {
+            std::lock_guard lock(mMutex);
+            mRequests.push_back(request);
+        }
+        if (fault && fault->DelayMs > 0 && !Sleep(fault->DelayMs)) {
+            answer.Status = 503;
+            return answer;
+        }
+        Reply reply = handler ? handler(request, session ? &*session : nullptr) : Builtin(request);
+        answer.Headers = std::move(reply.Headers);
+        answer.Body = EncodeBody(reply.Json, key);
+        if (fault) {
+            if (fault->Status != 0)
+                answer.Status = fault->Status;
+            if (fault->Error)
+                answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), *fault->Error);
+            if (fault->Maintenance)
+                answer.Headers.emplace_back(std::string(Torka::PacketConst::MaintenanceHeader),
+                                            *fault->Maintenance);
+            if (fault->RawBody)
+                answer.Body.assign(fault->RawBody->begin(), fault->RawBody->end());
+            if (fault->DamagedCompression) {
+                answer.Body = {0x19, 0x4C, 0x43, 0x08, 0x2F, 0x98, 0xBD, 0x2D, 0x01, 0x02, 0x03, 0x04};
+                OstrelLib::LCipher::ShuffledEncrypt(answer.Body, key);
+            }
+        }
+    } catch (const RequestError& e) {
+        answer = Answer{};
+        answer.Status = e.Status;
+        answer.Body.assign(e.what(), e.what() + std::char_traits<char>::length(e.what()));
+    } catch (const std::exception& e) {
+        answer = Answer{};
+        answer.Status = 500;
+        const std::string text = std::string("server error: ") + e.what();
+        answer.Body.assign(text.begin(), text.end());
+    }
+    return answer;
+}
+
+}  // namespace TorkaServer

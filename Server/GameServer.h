@@ -1,0 +1,142 @@
+// The project's own game server for local play and tests. It binds 127.0.0.1 only and serves
+// POST /tp257/{build}/{path} for the gateway and the lobby on one port. A body is deciphered with the key
+// of the session named by "qv.sid" (the initial key without that header), and the reply enciphered with
+// the same key. A command whose "qv.sid" names no session is answered with "qv.err: -998"; a bad body, an
+// unknown path or an oversize request with an error status. "Expect: 100-continue" is answered with
+// "100 Continue".
+//
+// Built in: "Server" (this server's own address) and "DebugLog" (prints the user name and the first line
+// of the message). Tests open sessions, add handlers per path and inject faults.
+#pragma once
+
+#include "Externals/OstrelLib/LJson.h"
+#include "Server/RequestDecoding.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace TorkaServer {
+
+struct Session
+{
+    std::string Id;
+    std::vector<uint8_t> Key;
+};
+
+// One command as the server read it.
+struct ServedRequest
+{
+    std::string Path;  // as sent (lower case)
+    int32_t Build = 0;
+    std::string SessionId;
+    std::optional<std::string> UserAgent;
+    std::optional<std::string> Expect;
+    std::string Json;  // the deciphered body
+};
+
+// What a handler answers: JSON text of the response record (wire names), extra headers.
+struct Reply
+{
+    std::string Json = "{}";
+    std::vector<std::pair<std::string, std::string>> Headers;
+};
+
+// A fault put on every reply of one path until cleared.
+struct Fault
+{
+    int32_t Status = 0;                      // an error status instead of the handler's reply (0: none)
+    std::optional<std::string> Error;        // "qv.err" header
+    std::optional<std::string> Maintenance;  // "qv.mtn" header
+    std::optional<std::string> RawBody;      // a body sent as it stands (not enciphered)
+    bool DamagedCompression = false;         // the compression tag followed by garbage, enciphered
+    int32_t DelayMs = 0;                     // waits this long before answering (cut short by Stop)
+};
+
+class GameServer
+{
+public:
+    using Handler = std::function<Reply(const ServedRequest&, const Session* session)>;
+    using LogSink = std::function<void(const std::string& line)>;
+
+    explicit GameServer(std::vector<uint8_t> initialKey);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds 127.0.0.1:port (0 picks a free port) and serves on a thread of its own; the port bound.
+    // std::runtime_error when the port cannot be bound.
+    int32_t Start(int32_t port);
+    // Stops serving and waits for the thread; cuts short every delayed reply.
+    void Stop();
+    int32_t Port() const { return mPort; }
+    std::string HostAddr() const { return "127.0.0.1:" + std::to_string(mPort); }
+
+    // A new session with this key; its id.
+    std::string OpenSession(std::vector<uint8_t> key);
+    void CloseSession(const std::string& id);
+
+    // The handler of a path (compared without case); replaces the built-in one.
+    void SetHandler(const std::string& path, Handler handler);
+    // A typed handler: request record in, response record out (both in wire names).
+    template <class C, class S>
+    void On(const std::string& path, std::function<S(const C&, const Session*)> fn)
+    {
+        SetHandler(path, [fn = std::move(fn)](const ServedRequest& request, const Session* session) {
+            Reply reply;
+            reply.Json = OstrelLib::LJson::ToJson(fn(OstrelLib::LJson::FromJson<C>(request.Json), session));
+            return reply;
+        });
+    }
+    void InjectFault(const std::string& path, Fault fault);
+    void ClearFaults();
+
+    // Largest request body accepted (413 above).
+    void SetMaxRequestBytes(std::size_t bytes) { mMaxRequestBytes = bytes; }
+    // Where the built-in "DebugLog" prints (none: nowhere).
+    void SetLogSink(LogSink sink);
+
+    std::vector<ServedRequest> Requests() const;
+
+private:
+    struct Answer
+    {
+        int32_t Status = 200;
+        std::vector<uint8_t> Body;
+        std::vector<std::pair<std::string, std::string>> Headers;
+    };
+    Answer Serve(const std::string& target, const std::string& body,
+                 const std::optional<std::string>& sessionId, const std::optional<std::string>& userAgent,
+                 const std::optional<std::string>& expect);
+    Reply Builtin(const ServedRequest& request);
+    bool Sleep(int32_t ms);
+
+    std::vector<uint8_t> mInitialKey;
+    std::unique_ptr<httplib::Server> mHttp;
+    std::thread mThread;
+    int32_t mPort = 0;
+    std::size_t mMaxRequestBytes = std::size_t{8} << 20;
+
+    mutable std::mutex mMutex;
+    std::condition_variable mStopped;
+    bool mStopping = false;
+    int32_t mNextSession = 0;
+    std::map<std::string, Session> mSessions;
+    std::map<std::string, Handler> mHandlers;  // by lower-case path
+    std::map<std::string, Fault> mFaults;      // by lower-case path
+    std::vector<ServedRequest> mRequests;
+    LogSink mLogSink;
+};
+
+}  // namespace TorkaServer
