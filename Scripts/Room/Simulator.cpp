@@ -494,34 +494,36 @@ void Simulator::Queue(int32_t tick, const CmdData& cmd)
     BattleCommand::DispatchFrame(stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
 }
 
-void Simulator::UseCard(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* markActor,
-                        int32_t entranceIndex, int32_t extData)
+namespace {
+
+// A card (or skill) command of the player, as the input sends it.
+CmdData MakeCommand(bool isSkill, const BattlePlayer& player, int32_t deckIndex, DVector2 pos, fixangle dir,
+                    const ActorComp* markActor, int32_t entranceIndex, int32_t extData)
 {
     CmdData cmd;
-    cmd.IsSkill = false;
-    cmd.PlayerIndex = player->Index();
+    cmd.IsSkill = isSkill;
+    cmd.PlayerIndex = player.Index();
     cmd.ItemIndex = deckIndex;
     cmd.TargetPos = pos;
     cmd.MarkActorIndex = markActor ? markActor->FieldKey : 0;
     cmd.EntranceIndex = entranceIndex;
     cmd.Dir = dir;
     cmd.ExtData = extData;
-    Queue(mTick + 10, cmd);
+    return cmd;
+}
+
+}  // namespace
+
+void Simulator::UseCard(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* markActor,
+                        int32_t entranceIndex, int32_t extData)
+{
+    Queue(mTick + 10, MakeCommand(false, *player, deckIndex, pos, dir, markActor, entranceIndex, extData));
 }
 
 void Simulator::UseSkill(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* actor,
                          int32_t entranceIndex)
 {
-    CmdData cmd;
-    cmd.IsSkill = true;
-    cmd.PlayerIndex = player->Index();
-    cmd.ItemIndex = deckIndex;
-    cmd.TargetPos = pos;
-    cmd.MarkActorIndex = actor ? actor->FieldKey : 0;
-    cmd.EntranceIndex = entranceIndex;
-    cmd.Dir = dir;
-    cmd.ExtData = 0;
-    Queue(mTick + 10, cmd);
+    Queue(mTick + 10, MakeCommand(true, *player, deckIndex, pos, dir, actor, entranceIndex, 0));
 }
 
 void Simulator::SendEmoticon(BattlePlayer* /*player*/, int32_t /*emoticon*/)
