@@ -194,7 +194,8 @@ Simulator* Simulator::StartTraining(std::shared_ptr<const AIDeckData> aiData)
 {
     Simulator* s = CreateSimulator();
     if (s)
-        s->InitOrClear(RunMode::Training, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal, {});
+        s->InitOrClear(RunMode::Training, std::move(aiData), {}, nullptr, 0, ReplayViewType::ReplayNormal,
+                       {});
     return s;
 }
 
@@ -212,7 +213,7 @@ Simulator* Simulator::StartReplay(std::shared_ptr<const ReplayData> replayData, 
     Simulator* s = CreateSimulator();
     if (s)
         s->InitOrClear(RunMode::Replay, nullptr, {}, std::move(replayData), relavantPlayerIndex, viewType,
-                std::move(onLoadComplete));
+                       std::move(onLoadComplete));
     return s;
 }
 
@@ -224,7 +225,8 @@ Simulator* Simulator::StartTeamPlay()
     return s;
 }
 
-Simulator* Simulator::StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck, std::shared_ptr<const AIDeckData> redDeck)
+Simulator* Simulator::StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck,
+                                    std::shared_ptr<const AIDeckData> redDeck)
 {
     Simulator* s = CreateSimulator();
     if (s) {
@@ -237,9 +239,10 @@ Simulator* Simulator::StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck, 
 
 // ---- set-up ----
 
-void Simulator::InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
-                            std::shared_ptr<const ReplayData> replayData, int32_t replayViewer,
-                            ReplayViewType viewType, std::function<void()> onLoadComplete)
+void Simulator::InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> aiData,
+                            const std::string& playStyle, std::shared_ptr<const ReplayData> replayData,
+                            int32_t replayViewer, ReplayViewType viewType,
+                            std::function<void()> onLoadComplete)
 {
     // A set-up that fails (a replay whose frame stream is cut off, data the machine refuses) starts no
     // battle and leaves no simulator behind.
@@ -253,8 +256,8 @@ void Simulator::InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> a
 }
 
 void Simulator::Init(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
-                     std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,
-                     std::function<void()> onLoadComplete)
+                     std::shared_ptr<const ReplayData> replayData, int32_t replayViewer,
+                     ReplayViewType viewType, std::function<void()> onLoadComplete)
 {
     mGameData = GetGameData();
     mRunMode = runMode;
@@ -278,8 +281,8 @@ void Simulator::SetPlayableMode(std::shared_ptr<const AIDeckData> aiData, const 
     BattleInputSlot() = mInput.get();
 }
 
-MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle, std::shared_ptr<const AIDeckData> aiData,
-                                         bool playerIsBlue)
+MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle,
+                                         std::shared_ptr<const AIDeckData> aiData, bool playerIsBlue)
 {
     MatchInfoData info;
     info.RandSeed = IsTutorialMode() ? 0 : LRandom::RandInt();
@@ -352,14 +355,16 @@ MatchInfoData::Player Simulator::GetUserPlayer()
     return player;
 }
 
-MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> aiData, const MatchInfoData::Player& player,
-                                             bool friendlyAI, const std::string& namePostfix)
+MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> aiData,
+                                             const MatchInfoData::Player& player, bool friendlyAI,
+                                             const std::string& namePostfix)
 {
     MatchInfoData::Player ai;
     const Faction userFaction = DeckFaction(player);
     std::shared_ptr<const TutorialBattleAiData> tutorialAi;
     if (IsTutorialMode() && mGameData) {
-        const auto found = mGameData->TutorialBattleAiData.find(std::string(OstrelLib::LEnum<Faction>::NameOf(userFaction).value_or("")));
+        const auto found = mGameData->TutorialBattleAiData.find(
+            std::string(OstrelLib::LEnum<Faction>::NameOf(userFaction).value_or("")));
         if (found != mGameData->TutorialBattleAiData.end())
             tutorialAi = found->second;
     }
@@ -381,7 +386,9 @@ MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> a
         const Faction faction = friendlyAI ? BattleExtension::RandomFriendly(userFaction)
                                            : BattleExtension::RandomOpponent(userFaction);
         const auto list = BattleUtil::GetAIListForScore(faction, ai.SkillScore);
-        aiData = list.empty() ? nullptr : list[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list.size())))];
+        aiData = list.empty()
+                     ? nullptr
+                     : list[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(list.size())))];
     }
     const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
     if (aiData && sheet) {
@@ -405,11 +412,13 @@ void Simulator::SetReplayMode(const ReplayData& replayData, int32_t replayViewer
     BattleInputSlot() = mInput.get();
     if (replayData.FrameStartPos <= 0)
         return;
-    std::vector<uint8_t> bytes(replayData.OriginalData.begin() + replayData.FrameStartPos, replayData.OriginalData.end());
+    std::vector<uint8_t> bytes(replayData.OriginalData.begin() + replayData.FrameStartPos,
+                               replayData.OriginalData.end());
     OstrelLib::LBufferStream stream(bytes);
     while (stream.HaveData()) {
         const int32_t before = stream.Pos();
-        BattleCommand::DispatchFrame(stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
+        BattleCommand::DispatchFrame(
+            stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
         if (stream.Pos() == before)
             break;  // an issue number 0 ends the stream
     }
@@ -491,7 +500,8 @@ void Simulator::Queue(int32_t tick, const CmdData& cmd)
     mFrameRecords.insert(mFrameRecords.end(), record.begin(), record.end());
     std::vector<uint8_t> bytes = record;
     OstrelLib::LBufferStream stream(bytes);
-    BattleCommand::DispatchFrame(stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
+    BattleCommand::DispatchFrame(
+        stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
 }
 
 namespace {
@@ -514,14 +524,14 @@ CmdData MakeCommand(bool isSkill, const BattlePlayer& player, int32_t deckIndex,
 
 }  // namespace
 
-void Simulator::UseCard(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* markActor,
-                        int32_t entranceIndex, int32_t extData)
+void Simulator::UseCard(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir,
+                        ActorComp* markActor, int32_t entranceIndex, int32_t extData)
 {
     Queue(mTick + 10, MakeCommand(false, *player, deckIndex, pos, dir, markActor, entranceIndex, extData));
 }
 
-void Simulator::UseSkill(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir, ActorComp* actor,
-                         int32_t entranceIndex)
+void Simulator::UseSkill(BattlePlayer* player, int32_t deckIndex, DVector2 pos, fixangle dir,
+                         ActorComp* actor, int32_t entranceIndex)
 {
     Queue(mTick + 10, MakeCommand(true, *player, deckIndex, pos, dir, actor, entranceIndex, 0));
 }
@@ -585,7 +595,8 @@ void Simulator::OnGameFinish()
     UpdateTimeScale();
 }
 
-void Simulator::SetBattleReward(int32_t gold, const std::string& boxGrade, std::shared_ptr<Account> newAccount)
+void Simulator::SetBattleReward(int32_t gold, const std::string& boxGrade,
+                                std::shared_ptr<Account> newAccount)
 {
     BattleResult result;
     const BattleTeam team = mPlayer ? mPlayer->Team() : BattleTeam::blue;
@@ -657,8 +668,10 @@ void Simulator::DeployAny(const CardData& cardData, int32_t cardLevel, DVector2 
             spawn->SetSpawnPosAndMarking(pos, nullptr, entrance);
         } else {
             const UnitData* unit = spawn->UnitData;
-            const bool parachute = unit && unit->type != UnitType::building && unit->deployArea == DeployArea::anywhere;
-            spawn->SetSpawnPos(pos, OstrelLib::fixfloat::Zero, parachute ? AppearMode::Parachute : AppearMode::None);
+            const bool parachute =
+                unit && unit->type != UnitType::building && unit->deployArea == DeployArea::anywhere;
+            spawn->SetSpawnPos(pos, OstrelLib::fixfloat::Zero,
+                               parachute ? AppearMode::Parachute : AppearMode::None);
         }
         if (first)
             spawn->PrimarySpawn = first;
