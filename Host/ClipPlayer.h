@@ -24,7 +24,7 @@ enum class WrapMode : int32_t {
     ClampForever = 4,  // holds the last pose, still playing
 };
 
-// The part of a local pose that a curve drives.
+// Which channel of a local pose a curve drives.
 enum class ClipProperty : int32_t {
     PositionX, PositionY, PositionZ,
     EulerX, EulerY, EulerZ,

@@ -29,7 +29,7 @@ CmdrCardChange CmdrCardChange::CreateFromSkills(const std::vector<std::shared_pt
                 }
             } else if (skill->target != UnitTypeBits::none) {
                 table.AddAffectGroupBySkill(skill->target, skill->effectId, skill->id);
-                // The parts of a multi-part effect: the id with "#", "##" ... as far as the data holds them.
+                // The effect's follow-on rows: the id with "#", "##" ... as far as the data holds them.
                 if (sheet)
                     for (std::string part = skill->effectId + "#"; sheet->EffectData.contains(part);
                          part += "#")

@@ -33,7 +33,7 @@ void TrainingCampComp::Tick(float /*deltaTime*/)
     cool.AdjustDuration(period);
     cool.Tick();
     if (cool.Check(1)) {
-        // Below the maximum the remainder is kept, so the part of a tick the refill overshot counts.
+        // Below the maximum the remainder is kept, so the fraction of a tick the refill overshot counts.
         cool.AddPoint(-1);
         SpawnUnit();
     }
