@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/Component.h"
 
 #include <algorithm>
@@ -20,9 +21,11 @@ void LogFailure(const char* where, const std::exception& e)
 
 }  // namespace
 
+SteadyClock::SteadyClock() : mStart(OstrelLib::ProcessClock::Seconds()) {}
+
 double SteadyClock::Now() const
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+    return OstrelLib::ProcessClock::Seconds() - mStart;
 }
 
 const std::string& LayerTable::NameOf(int32_t layer) const

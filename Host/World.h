@@ -45,14 +45,15 @@ private:
     double mNow = 0;
 };
 
-// The wall clock (monotonic), counted from the clock's creation.
+// The process clock (steady, at the process's speed factor), counted from the clock's creation.
 class SteadyClock : public IClock
 {
 public:
+    SteadyClock();
     double Now() const override;
 
 private:
-    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+    double mStart = 0;
 };
 
 // Names of the 32 render layers; an unnamed layer has the empty name.

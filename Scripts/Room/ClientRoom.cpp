@@ -1,34 +1,235 @@
 #include "Scripts/Room/ClientRoom.h"
 
-#include "Host/PlatformSdk.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Scripts/Room/ClientAnalysisRoom.h"
+#include "Scripts/Room/ClientFriendlyMatchRoom.h"
+#include "Scripts/Room/ClientLobbyRoom.h"
+#include "Scripts/Room/ClientMatchRoom.h"
+#include "Scripts/Room/ClientNotiRoom.h"
+#include "Scripts/Room/ClientPartyGateway.h"
+#include "Scripts/Share/MatchRecords.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+
+#include <fmt/format.h>
 
 namespace Torka {
 
-namespace {
-
-std::vector<DebugLogReport>& Sent()
+ClientRoom::ClientRoom()
 {
-    static std::vector<DebugLogReport> sent;
-    return sent;
+    Create();
 }
 
-}  // namespace
-
-void ClientBattleRoom::SendDebugLog(const std::string& userName, const std::string& message, bool isException)
+ClientRoom::ClientRoom(const ClientRoom& other) : Host::Cloneable<ClientRoom>(other)
 {
-    Sent().push_back({userName, message, isException});
-    // Other messages also go to the crash-report log.
-    if (!isException)
-        Host::PlatformSdk::Record("CrashReports", "Log", message);
+    Create();
 }
 
-const std::vector<DebugLogReport>& ClientBattleRoom::SentDebugLogs()
+ClientRoom::~ClientRoom()
 {
-    return Sent();
+    CloseSocket();
 }
-void ClientBattleRoom::ClearSentDebugLogs()
+
+void ClientRoom::Create()
 {
-    Sent().clear();
+    mSocket = std::make_unique<ClientSocket>();
+    mReceiveCallback = [this](OstrelLib::LBufferStream& stream) { OnPacketReceived(stream); };
+    ClientSocket& socket = *mSocket;
+    Register(std::make_shared<ClientMatchRoom>(socket));
+    Register(std::make_shared<ClientNotiRoom>(socket));
+    Register(std::make_shared<ClientFriendlyMatchRoom>(socket));
+    auto party = std::make_shared<ClientPartyGateway>(socket);
+    mPartyGateway = party.get();
+    Register(std::move(party));
+    auto analysis = std::make_shared<ClientAnalysisRoom>(socket);
+    mAnalysisRoom = analysis.get();
+    Register(std::move(analysis));
+    Register(std::make_shared<ClientLobbyRoom>(socket));
+}
+
+void ClientRoom::Register(std::shared_ptr<IClientRoom> room)
+{
+    const int32_t id = room->RoomId();
+    mRooms.insert_or_assign(id, std::move(room));
+}
+
+void ClientRoom::Unregister(int32_t roomId)
+{
+    mRooms.erase(roomId);
+}
+
+IClientRoom* ClientRoom::FindRoom(int32_t roomId) const
+{
+    const auto it = mRooms.find(roomId);
+    return it == mRooms.end() ? nullptr : it->second.get();
+}
+
+ClientMatchRoom* ClientRoom::MatchRoom() const
+{
+    return dynamic_cast<ClientMatchRoom*>(FindRoom(StaticRoomId::Match));
+}
+ClientNotiRoom* ClientRoom::NotiRoom() const
+{
+    return dynamic_cast<ClientNotiRoom*>(FindRoom(StaticRoomId::Notification));
+}
+ClientFriendlyMatchRoom* ClientRoom::FriendlyMatchRoom() const
+{
+    return dynamic_cast<ClientFriendlyMatchRoom*>(FindRoom(StaticRoomId::FriendlyMatch));
+}
+ClientLobbyRoom* ClientRoom::LobbyRoom() const
+{
+    return dynamic_cast<ClientLobbyRoom*>(FindRoom(StaticRoomId::Lobby));
+}
+
+bool ClientRoom::IsMatchEntered() const
+{
+    const ClientMatchRoom* match = MatchRoom();
+    return match && match->IsEntered();
+}
+
+void ClientRoom::FrameUpdate()
+{
+    if (mSocket) {
+        mSocket->CheckNetworkSwitch();
+        mSocket->DispatchPackets(mReceiveCallback);
+    }
+    // Rooms register and unregister only outside this pass; the copies keep each alive through it.
+    mUpdateList.clear();
+    for (const auto& [id, room] : mRooms)
+        mUpdateList.push_back(room);
+    for (const auto& room : mUpdateList)
+        room->Update();
+    mUpdateList.clear();
+}
+
+void ClientRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
+{
+    if (stream.Remain() < 2) {
+        ++mDroppedPackets;
+        return;
+    }
+    const int32_t roomId = stream.ReadUInt16();
+    const auto it = mRooms.find(roomId);
+    if (it == mRooms.end()) {
+        ++mDroppedPackets;
+        return;
+    }
+    // Held: a handler may clear its own room.
+    const std::shared_ptr<IClientRoom> room = it->second;
+    try {
+        room->OnPacketReceived(stream);
+    } catch (const std::exception&) {
+        // A malformed or unexpected datagram never stops the dispatch.
+        ++mDroppedPackets;
+    }
+}
+
+void ClientRoom::OnLogin(const S_Login& pkt)
+{
+    if (!mSocket)
+        return;
+    mSocket->SetServerHost(pkt.UdpAddr, pkt.PrimaryServerAddr);
+    mSocket->StartReceive();
+}
+
+void ClientRoom::CloseSocket()
+{
+    if (!mSocket)
+        return;
+    mSocket->Close();
+    mSocket.reset();
+}
+
+bool ClientRoom::RefusesRoomId(int32_t roomId, const char* what) const
+{
+    if (roomId > StaticRoomId::LastStatic)
+        return false;
+    OstrelLib::LDebug::Log(
+        OstrelLib::LDebug::LogLevel::Error,
+        fmt::format("ClientRoom: a {} room cannot take the fixed room id {}", what, roomId));
+    return true;
+}
+
+void ClientRoom::StartBattleRoom(const BattleRoomInfo& bri, bool fastEnter)
+{
+    if (mBattleRoom || RefusesRoomId(bri.RoomId, "battle"))
+        return;
+    mBattleRoom = std::make_shared<ClientBattleRoom>(*this, bri.RoomId, fastEnter);
+    Register(mBattleRoom);
+    mBattleRoom->Init(bri);
+}
+
+void ClientRoom::ExitBattleRoom(const ClientBattleRoom& room)
+{
+    if (mBattleRoom.get() != &room)
+        return;
+    Unregister(room.RoomId());
+    mBattleRoom.reset();
+}
+
+void ClientRoom::StartWatchRoom(const WatchRoomInfo& wri)
+{
+    if (mWatchRoom || RefusesRoomId(wri.RoomId, "spectator"))
+        return;
+    mWatchRoom = std::make_shared<ClientWatchRoom>(*this, wri.RoomId);
+    Register(mWatchRoom);
+    mWatchRoom->Init(wri);
+}
+
+void ClientRoom::ExitWatchRoom()
+{
+    if (!mWatchRoom)
+        return;
+    if (class ServerComm* comm = Torka::ServerComm()) {
+        C_ExitWatch request;
+        request.RoomId = mWatchRoom->RoomId();
+        comm->Send<S_ExitWatch>("ExitWatchRoom", request, {});
+    }
+    Unregister(mWatchRoom->RoomId());
+    mWatchRoom.reset();
+}
+
+void ClientRoom::EnterNormalMatch()
+{
+    // The commander category and deck preset of the account are read by the match room's own work.
+    if (ClientMatchRoom* match = MatchRoom())
+        match->Enter({}, 0, 0);
+}
+
+void ClientRoom::LeaveMatch()
+{
+    if (ClientMatchRoom* match = MatchRoom())
+        match->Leave();
+}
+
+void ClientRoom::PlayAIMode()
+{
+    if (ClientMatchRoom* match = MatchRoom())
+        match->PlayAIMode();
+}
+
+void ClientRoom::OnApplicationPause(bool pause)
+{
+    if (pause) {
+        if (mWatchRoom)
+            mWatchRoom->SendQuitSignal();
+        return;
+    }
+    if (mSocket)
+        mSocket->CheckSocketAlive();
+    if (mWatchRoom)
+        mWatchRoom->SendEnterSignal();
+}
+
+void ClientRoom::OnApplicationQuit()
+{
+    if (ClientFriendlyMatchRoom* friendly = FriendlyMatchRoom())
+        friendly->OnQuit();
+    if (mWatchRoom)
+        mWatchRoom->SendQuitSignal();
+    if (ClientLobbyRoom* lobby = LobbyRoom())
+        lobby->SendLeavePing();
+    CloseSocket();
 }
 
 }  // namespace Torka

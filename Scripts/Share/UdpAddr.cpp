@@ -31,6 +31,37 @@ int64_t UdpAddr::Compose(std::string_view ipAddr, int32_t port)
     return Compose(word, port);
 }
 
+int64_t UdpAddr::Compose(const std::array<uint8_t, 16>& ipAddr, int32_t port)
+{
+    const uint32_t word = static_cast<uint32_t>(ipAddr[12]) | static_cast<uint32_t>(ipAddr[13]) << 8 |
+                          static_cast<uint32_t>(ipAddr[14]) << 16 | static_cast<uint32_t>(ipAddr[15]) << 24;
+    return Compose(word, port);
+}
+
+int64_t UdpAddr::FromEndPoint(const std::optional<OstrelLib::IPEndPoint>& ep)
+{
+    return ep ? Compose(ep->Address, ep->Port) : 0;
+}
+
+OstrelLib::IPEndPoint UdpAddr::ToEndPoint(int64_t udpAddr)
+{
+    const auto [ip, port] = ToIpAndPort(udpAddr);
+    return OstrelLib::IPEndPoint::FromV4(static_cast<uint8_t>(ip), static_cast<uint8_t>(ip >> 8),
+                                         static_cast<uint8_t>(ip >> 16), static_cast<uint8_t>(ip >> 24),
+                                         static_cast<uint16_t>(port));
+}
+
+OstrelLib::IPEndPoint UdpAddr::ToEndPoint(uint32_t ipAddr, int32_t port)
+{
+    return ToEndPoint(Compose(ipAddr, port));
+}
+
+std::pair<uint32_t, int32_t> UdpAddr::ToIpAndPort(int64_t udpAddr)
+{
+    const auto bits = static_cast<uint64_t>(udpAddr);
+    return {static_cast<uint32_t>(bits), static_cast<int32_t>(static_cast<uint32_t>(bits >> 32))};
+}
+
 std::string UdpAddr::ToHostAddr(int64_t udpAddr)
 {
     if (udpAddr == 0)

@@ -17,6 +17,7 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
 #include "Scripts/System/LocalData.h"

@@ -57,6 +57,23 @@ TEST(UdpAddrTest, PacksLowByteFirstAndPrintsHostAndPort)
     EXPECT_THROW(Torka::UdpAddr::Compose("ten", 1), OstrelLib::ArgumentError);
 }
 
+TEST(UdpAddrTest, EndPointsAreIPv4MappedBothWays)
+{
+    const int64_t packed = Torka::UdpAddr::Compose("10.0.0.2", 9170);
+    const OstrelLib::IPEndPoint ep = Torka::UdpAddr::ToEndPoint(packed);
+    // ::ffff:10.0.0.2: bytes 0-9 zero, 10 and 11 0xFF, then the octets in order.
+    EXPECT_EQ(ep.Address, (std::array<uint8_t, 16>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 10, 0, 0, 2}));
+    EXPECT_EQ(ep.Port, 9170);
+    EXPECT_EQ(ep.ToString(), "10.0.0.2:9170");
+    EXPECT_EQ(Torka::UdpAddr::FromEndPoint(ep), packed);
+    EXPECT_EQ(Torka::UdpAddr::FromEndPoint(std::nullopt), 0);
+    EXPECT_EQ(Torka::UdpAddr::ToEndPoint(0x0200000Au, 9170), ep);
+    EXPECT_EQ(Torka::UdpAddr::ToIpAndPort(packed), (std::pair<uint32_t, int32_t>{0x0200000Au, 9170}));
+    std::array<uint8_t, 16> v6{};
+    v6[15] = 1;  // ::1 composes from its last four bytes
+    EXPECT_EQ(Torka::UdpAddr::Compose(v6, 7), Torka::UdpAddr::Compose("0.0.0.1", 7));
+}
+
 TEST(PacketConstTest, PathsDestinationsAndErrorTexts)
 {
     EXPECT_EQ(Torka::PacketConst::CommandPath(345, "LoadAccount"), "/tp257/345/loadaccount");
