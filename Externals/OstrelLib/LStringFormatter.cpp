@@ -251,6 +251,16 @@ LStringValue LStringFormatter::Format(const LStringValue& value, std::string_vie
     return value;
 }
 
+bool LStringFormatter::Knows(std::string_view fmt) const
+{
+    if (fmt.empty())
+        return false;
+    if (fmt.back() >= '0' && fmt.back() <= '9')
+        fmt.remove_suffix(1);
+    const std::string name = AsciiUpper(fmt);
+    return mFormatters.contains(name) || DefaultFormatters().contains(name);
+}
+
 void LStringFormatter::Add(std::string_view formatName, FormatValueDelegate formatter)
 {
     mFormatters.insert_or_assign(AsciiUpper(formatName), std::move(formatter));

@@ -37,6 +37,8 @@ public:
     // upper-cased, names a formatter of this instance or a built-in one. A null value, an empty
     // `fmt` or an unknown name gives `value` unchanged.
     LStringValue Format(const LStringValue& value, std::string_view fmt) const;
+    // True when `fmt` (its last digit cut off, upper-cased) names a formatter that Format would use.
+    bool Knows(std::string_view fmt) const;
 
     // Registers `formatter` under the upper-cased `formatName`, replacing one of that name.
     void Add(std::string_view formatName, FormatValueDelegate formatter);

@@ -51,4 +51,9 @@ void SetStringTable(std::shared_ptr<const OstrelLib::LStringTable> table)
     StringTableSlot() = std::move(table);
 }
 
+std::shared_ptr<const OstrelLib::LStringTable> GetStringTable()
+{
+    return StringTableSlot();
+}
+
 }  // namespace Torka

@@ -27,5 +27,7 @@ ExceptionReporter SetExceptionReporter(ExceptionReporter reporter);
 // is missing.
 std::string GetString(std::string_view stringId);
 void SetStringTable(std::shared_ptr<const OstrelLib::LStringTable> table);
+// The installed table of the active language, or none.
+std::shared_ptr<const OstrelLib::LStringTable> GetStringTable();
 
 }  // namespace Torka

@@ -18,6 +18,9 @@
 #include "Scripts/System/SymbolMap.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
+#include "Scripts/System/TorkaNimbra.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
 namespace Torka {
 
@@ -43,6 +46,7 @@ struct Slots
     Host::Ref<class ServerComm> serverComm;
     std::shared_ptr<class Maintenance> maintenance;
     std::shared_ptr<LobbyUI> lobby;
+    Host::Ref<Nimbra::NimbraDatayard> nimbraRoot;
 
     std::vector<OstrelLib::LDebug::CallbackToken> logSinks;
     std::vector<std::string> initSteps;
@@ -105,6 +109,10 @@ void Init(Host::SceneObject& rootObject)
     s.account = std::make_shared<struct Account>();
     s.objectPool = std::make_shared<class ObjectPool>();
     Step("GameData, Account, ObjectPool");
+    // The binding root, for the screens that the logo screen opens.
+    Nimbra::RegisterTemplateComponents();
+    s.nimbraRoot = &TorkaNimbra::CreateNimbraRoot(rootObject);
+    Step("NimbraRoot");
     // 5.
     s.platform = Platform::Create();
     Step("Platform");
@@ -289,6 +297,15 @@ void SetLobby(std::shared_ptr<LobbyUI> lobby)
     // A time announced before the lobby existed is checked from now on.
     if (s.maintenance && s.lobby && s.maintenance->MaintenanceTime() > 0)
         s.maintenance->RegisterToHeartBeat();
+}
+
+Nimbra::NimbraDatayard* NimbraRoot()
+{
+    return S().nimbraRoot.Get();
+}
+void SetNimbraRoot(Nimbra::NimbraDatayard* root)
+{
+    S().nimbraRoot = root;
 }
 
 }  // namespace Torka

@@ -33,6 +33,9 @@ class SceneObject;
 namespace OstrelLib::Engine {
 class LUILayerManager;
 }
+namespace Nimbra {
+class NimbraDatayard;
+}
 
 namespace Torka {
 
@@ -48,8 +51,8 @@ class Maintenance;
 // Fills the locator from the first scene's root object (it carries TorkaContext, TorkaAssets and
 // SceneData), in ten steps: PreInit; the root's components; the components added to the root (room hub,
 // UI manager, local notifications, then the attribution SDK's component); new game data, account and
-// object pool; the platform; analytics and crash reports (and the share-level hooks); the symbol map; the
-// local data; the logo camera "Widgets/Camera/Logo" activated; the Android bridge. A refused symbol map
+// object pool, then the binding root on the root object; the platform; analytics and crash reports (and
+// the share-level hooks); the symbol map; the local data; the logo camera "Widgets/Camera/Logo" activated; the Android bridge. A refused symbol map
 // or a store that cannot be opened ends start-up with the exception.
 void Init(Host::SceneObject& rootObject);
 // The version from the application's version text, then the two log sinks: an empty one (the engine
@@ -95,5 +98,8 @@ class Maintenance* Maintenance();
 // kept before the lobby existed.
 LobbyUI* Lobby();
 void SetLobby(std::shared_ptr<LobbyUI> lobby);
+// The root of the binding tree, on the root object: made by Init after the new instances.
+Nimbra::NimbraDatayard* NimbraRoot();
+void SetNimbraRoot(Nimbra::NimbraDatayard* root);
 
 }  // namespace Torka

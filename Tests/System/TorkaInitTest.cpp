@@ -8,6 +8,7 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "System/SystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
                                       "Context, Assets, SceneData",
                                       "ServerComm, Room, UIManager, LocalNotificationControl, attribution component",
                                       "GameData, Account, ObjectPool",
+                                      "NimbraRoot",
                                       "Platform",
                                       "Maintenance, Analytics, CrashReports",
                                       "SetupSymbolMap",
@@ -104,6 +106,11 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
     ASSERT_NE(Torka::LocalData(), nullptr);
     EXPECT_EQ(Torka::LocalData()->Version, 2);
     EXPECT_TRUE(logo->ActiveSelf());
+    // The binding root on the root object, with the game's one action.
+    ASSERT_NE(Torka::NimbraRoot(), nullptr);
+    EXPECT_EQ(Torka::NimbraRoot(), root->GetComponent<Nimbra::NimbraDatayard>());
+    EXPECT_EQ(Torka::NimbraRoot()->Name, "NimbraRoot");
+    EXPECT_NE(Torka::NimbraRoot()->Get("PlayAnim").AsCallable(), nullptr);
     // The application context's engine settings.
     EXPECT_EQ(Host::Application::TargetFrameRate(), 60);
     EXPECT_EQ(Host::Application::VSyncCount(), 0);

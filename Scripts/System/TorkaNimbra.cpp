@@ -1,0 +1,56 @@
+#include "Scripts/System/TorkaNimbra.h"
+
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Host/ClipPlayer.h"
+#include "Host/SceneObject.h"
+#include "Scripts/Share/TorkaServices.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Nimbra/NimbraContext.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraModel.h"
+#include "Scripts/UI/Nimbra/NimbraWidget.h"
+
+namespace Torka {
+
+Nimbra::NimbraDatayard& TorkaNimbra::CreateNimbraRoot(Host::SceneObject& uiRoot)
+{
+    auto context = std::make_shared<Nimbra::NimbraContext>();
+    auto strings =
+        std::make_shared<Nimbra::NimbraModel::StringTableDatayard>(context, [] { return GetStringTable(); });
+    auto& datayard = uiRoot.AddComponent<Nimbra::NimbraDatayard>();
+    datayard.InitRoot(context, std::move(strings));
+    AddNimbraActions(datayard);
+    return datayard;
+}
+
+void TorkaNimbra::AddNimbraActions(Nimbra::NimbraDatayard& datayard)
+{
+    datayard.Set("PlayAnim", Nimbra::NimbraValue::Function([](std::string clip, float speed, float delay) {
+                     PlayAnim(clip, speed, delay);
+                 }));
+}
+
+void TorkaNimbra::PlayAnim(const std::string& clip, float speed, float delay)
+{
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    if (root == nullptr || !root->Context())
+        return;
+    Nimbra::NimbraWidget* widget = root->Context()->ActiveWidget();
+    if (widget == nullptr || !widget->Owner().ActiveInHierarchy() ||
+        widget->GetComponent<Host::ClipPlayer>() == nullptr)
+        return;
+    const Host::Ref<Nimbra::NimbraWidget> target(widget);
+    OstrelLib::Engine::LExtenstionScene::DelayedCall(widget, delay, [target, clip, speed] {
+        Nimbra::NimbraWidget* w = target.Get();
+        Host::ClipPlayer* player = w != nullptr ? w->GetComponent<Host::ClipPlayer>() : nullptr;
+        Host::ClipState* state = player != nullptr ? player->GetState(clip) : nullptr;
+        if (state == nullptr)
+            return;
+        state->time = 0;
+        player->Play(clip);
+        if (speed != 0)
+            state->speed = speed;
+    });
+}
+
+}  // namespace Torka
