@@ -4,13 +4,21 @@
 
 namespace Nimbra {
 
+namespace {
+
+// A missing function is named alone (its message is the system's own); other faults say where.
+std::string WithColumn(std::string reason, int32_t column)
+{
+    if (reason.starts_with("Function '"))
+        return reason;
+    return fmt::format("{} at column {}", reason, column);
+}
+
+}  // namespace
+
 NimbraParseError::NimbraParseError(std::string text, int32_t column, std::string reason)
-    : std::runtime_error(fmt::format(
-          "cannot parse '{}': {}", text,
-          reason.starts_with("Function '") ? reason : fmt::format("{} at column {}", reason, column))),
-      mText(std::move(text)), mColumn(column),
-      mReason(reason.starts_with("Function '") ? std::move(reason)
-                                               : fmt::format("{} at column {}", reason, column))
+    : std::runtime_error(fmt::format("cannot parse '{}': {}", text, WithColumn(reason, column))),
+      mText(std::move(text)), mColumn(column), mReason(WithColumn(std::move(reason), column))
 {
 }
 
