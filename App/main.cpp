@@ -1,6 +1,7 @@
 // The torka program: runs the client's headless jobs from the command line.
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
+#include "App/MapCommand.h"
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
@@ -253,7 +254,9 @@ int main(int argc, char** argv)
     requestCmd->add_option("--data", requestData, "Data folder (holding SymbolMap.txt)");
     requestCmd->add_option("PATH", request.path, "Command path, e.g. Server")->required();
     requestCmd->add_option("JSON", request.json, "Request record as JSON");
-    app.footer("Commands: battle, replay, localdata, serve, request (see torka <command> --help).");
+    TorkaApp::MapOptions map;
+    CLI::App* mapCmd = TorkaApp::AddMapCommand(app, map);
+    app.footer("Commands: battle, replay, localdata, serve, request, map (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -271,6 +274,8 @@ int main(int argc, char** argv)
         return TorkaApp::RunServe(serve, FindDataDir(serveData, argv[0]));
     if (requestCmd->parsed())
         return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
+    if (mapCmd->parsed())
+        return TorkaApp::RunMap(map, FindDataDir(map.data, argv[0]));
     std::cout << app.help();
     return 0;
 }

@@ -50,6 +50,13 @@ struct Texture
 
     // The pixel at (x, y) from the top left; outside the texture the nearest edge pixel.
     Color GetPixel(int32_t x, int32_t y) const;
+    // Samples at texture coordinates: u from the left edge, v from the bottom edge, each 0..1 over the
+    // texture and clamped outside it. Point sampling takes the texel under (u, v); bilinear sampling
+    // weighs the four texel centres around it. An empty texture gives transparent black.
+    Color SamplePoint(float u, float v) const;
+    Color SampleBilinear(float u, float v) const;
+    // A texture of one colour.
+    static std::shared_ptr<const Texture> Solid(int32_t width, int32_t height, Color color);
 };
 
 // Reads a PNG file as RGBA8; a file that is no readable PNG fails with a FormatError naming the file and
@@ -74,15 +81,6 @@ struct SpriteAtlas
     tsl::ordered_map<std::string, SpriteRect> sprites;
 
     std::optional<SpriteRect> Find(std::string_view sprite) const;
-};
-
-// Shows a mesh (an asset name, or a built-in primitive) with a material (an asset name).
-class MeshDrawable : public Cloneable<MeshDrawable>
-{
-public:
-    std::string Mesh;
-    std::string Material;
-    OSTREL_RECORD(MeshDrawable, (Mesh)(Material))
 };
 
 }  // namespace Host

@@ -10,6 +10,7 @@
 #include "Host/Object.h"
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalDataSerializer.h"
@@ -104,6 +105,7 @@ void Init(Host::SceneObject& rootObject)
     SetGameData(gameData);
     s.account = std::make_shared<struct Account>();
     s.objectPool = std::make_shared<class ObjectPool>();
+    RenderServices::Install(s.objectPool.get(), s.sceneData.Get());
     Step("GameData, Account, ObjectPool");
     // 5.
     s.platform = Platform::Create();
@@ -188,6 +190,7 @@ void ResetServices()
         OstrelLib::LDebug::RemoveLogCallback(token);
     SetExceptionReporter({});
     SetGameData(nullptr);
+    RenderServices::Install(nullptr, nullptr);
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();
