@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace Host {
@@ -121,19 +123,6 @@ Color Texture::GetPixel(int32_t x, int32_t y) const
     return Color{channel(0), channel(1), channel(2), channel(3)};
 }
 
-namespace {
-inline float ByteToUnit(uint8_t b)
-{
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
-        return t;
-    }();
-    return table[b];
-}
-}  // namespace
-
 Color Texture::SamplePoint(float u, float v) const
 {
     if (width <= 0 || height <= 0)
@@ -141,35 +130,6 @@ Color Texture::SamplePoint(float u, float v) const
     const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width);
     const float fy = (1.0f - std::clamp(v, 0.0f, 1.0f)) * static_cast<float>(height);
     return GetPixel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
-}
-
-Color Texture::SampleBilinear(float u, float v) const
-{
-    if (width <= 0 || height <= 0)
-        return Color{0, 0, 0, 0};
-    // Texel centres sit at half-integers; rows count from the top.
-    const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width) - 0.5f;
-    const float fy = (1.0f - std::clamp(v, 0.0f, 1.0f)) * static_cast<float>(height) - 0.5f;
-    const float x0f = std::floor(fx);
-    const float y0f = std::floor(fy);
-    const float tx = fx - x0f;
-    const float ty = fy - y0f;
-    const int32_t x0 = std::clamp(static_cast<int32_t>(x0f), 0, width - 1);
-    const int32_t y0 = std::clamp(static_cast<int32_t>(y0f), 0, height - 1);
-    const int32_t x1 = std::min(x0f < 0 ? 0 : x0 + 1, width - 1);
-    const int32_t y1 = std::min(y0f < 0 ? 0 : y0 + 1, height - 1);
-    const auto w = static_cast<std::size_t>(width);
-    const uint8_t* p00 = &pixels[(static_cast<std::size_t>(y0) * w + static_cast<std::size_t>(x0)) * 4];
-    const uint8_t* p10 = &pixels[(static_cast<std::size_t>(y0) * w + static_cast<std::size_t>(x1)) * 4];
-    const uint8_t* p01 = &pixels[(static_cast<std::size_t>(y1) * w + static_cast<std::size_t>(x0)) * 4];
-    const uint8_t* p11 = &pixels[(static_cast<std::size_t>(y1) * w + static_cast<std::size_t>(x1)) * 4];
-    float out[4];
-    for (int i = 0; i < 4; ++i) {
-        const float top = ByteToUnit(p00[i]) + (ByteToUnit(p10[i]) - ByteToUnit(p00[i])) * tx;
-        const float bottom = ByteToUnit(p01[i]) + (ByteToUnit(p11[i]) - ByteToUnit(p01[i])) * tx;
-        out[i] = top + (bottom - top) * ty;
-    }
-    return Color{out[0], out[1], out[2], out[3]};
 }
 
 std::shared_ptr<const Texture> Texture::Solid(int32_t width, int32_t height, Color color)

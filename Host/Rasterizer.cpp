@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "Host/AssetStore.h"
@@ -40,8 +41,11 @@ float FromByte(uint8_t b)
 void RenderTarget::ClearColor(Color color)
 {
     const std::array<uint8_t, 4> px{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    uint32_t word;
+    std::memcpy(&word, px.data(), 4);
+    uint8_t* out = mColor.pixels.data();
     for (std::size_t i = 0; i < mColor.pixels.size(); i += 4)
-        std::copy(px.begin(), px.end(), mColor.pixels.begin() + static_cast<std::ptrdiff_t>(i));
+        std::memcpy(out + i, &word, 4);
 }
 
 void RenderTarget::ClearDepth()
@@ -53,26 +57,26 @@ void RenderTarget::ClearDepth()
 
 namespace {
 
-Color SampleMain(const DrawState& s, const Fragment& f)
+[[gnu::always_inline]] inline Color SampleMain(const DrawState& s, const Fragment& f)
 {
     return s.mainTex != nullptr ? s.mainTex->SampleBilinear(f.u0, f.v0) : Color{};
 }
 
-Color UnlitShader(const DrawState& s, const Fragment& f)
+[[gnu::always_inline]] inline Color UnlitShader(const DrawState& s, const Fragment& f)
 {
     Color c = SampleMain(s, f) * s.color * f.color;
     c.a *= s.alpha;
     return c;
 }
 
-Color Lit(const DrawState& s, Color albedo)
+[[gnu::always_inline]] inline Color Lit(const DrawState& s, Color albedo)
 {
     const float ndotl = std::max(0.0f, Vector3::Dot(s.normal, s.lightDir));
     return Color{albedo.r * (s.skyColor.r + s.lightColor.r * ndotl), albedo.g * (s.skyColor.g + s.lightColor.g * ndotl),
                  albedo.b * (s.skyColor.b + s.lightColor.b * ndotl), albedo.a * s.alpha};
 }
 
-Color GroundShader(const DrawState& s, const Fragment& f)
+[[gnu::always_inline]] inline Color GroundShader(const DrawState& s, const Fragment& f)
 {
     const Color albedo = SampleMain(s, f) * s.color * f.color;
     if (s.lightMap == nullptr)
@@ -82,30 +86,41 @@ Color GroundShader(const DrawState& s, const Fragment& f)
     return Color{albedo.r * lm.r, albedo.g * lm.g, albedo.b * lm.b, albedo.a * s.alpha};
 }
 
-Color UnitShader(const DrawState& s, const Fragment& f)
+[[gnu::always_inline]] inline Color UnitShader(const DrawState& s, const Fragment& f)
 {
     return Lit(s, SampleMain(s, f) * s.color * f.color);
 }
 
-std::unordered_map<std::string, ShaderFunction>& ShaderTable()
+struct ShaderEntry
 {
-    static std::unordered_map<std::string, ShaderFunction> table{
-        {"Unlit", &UnlitShader}, {"Ground", &GroundShader}, {"Unit", &UnitShader}};
+    ShaderFunction function;
+    bool worldPosition;
+};
+
+std::unordered_map<std::string, ShaderEntry>& ShaderTable()
+{
+    static std::unordered_map<std::string, ShaderEntry> table{
+        {"Unlit", {&UnlitShader, false}}, {"Ground", {&GroundShader, false}}, {"Unit", {&UnitShader, false}}};
     return table;
+}
+
+ShaderEntry FindEntry(std::string_view name)
+{
+    const auto& table = ShaderTable();
+    const auto it = table.find(std::string(name));
+    return it != table.end() ? it->second : ShaderEntry{&UnlitShader, false};
 }
 
 }  // namespace
 
-void Shaders::Register(std::string name, ShaderFunction shader)
+void Shaders::Register(std::string name, ShaderFunction shader, bool readsWorldPosition)
 {
-    ShaderTable()[std::move(name)] = shader;
+    ShaderTable()[std::move(name)] = {shader, readsWorldPosition};
 }
 
 ShaderFunction Shaders::Find(std::string_view name)
 {
-    const auto& table = ShaderTable();
-    const auto it = table.find(std::string(name));
-    return it != table.end() ? it->second : &UnlitShader;
+    return FindEntry(name).function;
 }
 
 // ---- Triangles
@@ -153,6 +168,8 @@ struct Pass
 {
     const DrawState* state;
     ShaderFunction shader;
+    bool color;  // the mesh has vertex colours
+    bool world;  // the shader reads the world position
     int32_t srcBlend;
     int32_t dstBlend;
     bool depthWrite;
@@ -165,24 +182,32 @@ float Edge(float ax, float ay, float bx, float by, float px, float py)
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 
+// Interpolates the texture coordinates always, the vertex colour only for meshes that have colours, and
+// the world position only for shaders that read it. Depth, 1/w and every attribute / w are planes over
+// the screen: each is set up once per triangle and stepped along the row.
+// kShader, when set, is the pass's shader known at compile time, so that it inlines into the loop.
+template <ShaderFunction kShader, bool kColor, bool kWorld>
 void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1, const ClipVertex& c2)
 {
+    constexpr std::size_t kUsed = kWorld ? kAttrs : (kColor ? 8 : 4);
+    constexpr std::size_t kQ = kUsed + 2;  // z, 1/w, attributes / w
     RenderTarget& rt = *pass.target;
     const int32_t W = rt.Width();
     const int32_t H = rt.Height();
     struct SV
     {
-        float x, y, z, iw;
-        std::array<float, kAttrs> a;  // attribute / w
+        float x, y;
+        std::array<float, kQ> q;
     };
     auto toScreen = [&](const ClipVertex& c) {
         SV s;
-        s.iw = 1.0f / c.clip.w;
-        s.x = (c.clip.x * s.iw * 0.5f + 0.5f) * static_cast<float>(W);
-        s.y = (0.5f - c.clip.y * s.iw * 0.5f) * static_cast<float>(H);
-        s.z = c.clip.z * s.iw;
-        for (int i = 0; i < kAttrs; ++i)
-            s.a[static_cast<std::size_t>(i)] = c.a[static_cast<std::size_t>(i)] * s.iw;
+        const float iw = 1.0f / c.clip.w;
+        s.x = (c.clip.x * iw * 0.5f + 0.5f) * static_cast<float>(W);
+        s.y = (0.5f - c.clip.y * iw * 0.5f) * static_cast<float>(H);
+        s.q[0] = c.clip.z * iw;
+        s.q[1] = iw;
+        for (std::size_t i = 0; i < kUsed; ++i)
+            s.q[i + 2] = c.a[i] * iw;
         return s;
     };
     SV v0 = toScreen(c0);
@@ -218,11 +243,21 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
     const bool tl1 = topLeft(v2, v0);
     const bool tl2 = topLeft(v0, v1);
     const float a0x = -(v2.y - v1.y), a1x = -(v0.y - v2.y), a2x = -(v1.y - v0.y);  // d edge / d x
+    // The planes: q(x, y) = q0 + dx (x - x0) + dy (y - y0).
     const float invArea = 1.0f / area;
+    const float ex1 = v1.x - v0.x, ey1 = v1.y - v0.y, ex2 = v2.x - v0.x, ey2 = v2.y - v0.y;
+    std::array<float, kQ> dqx;
+    std::array<float, kQ> dqy;
+    for (std::size_t i = 0; i < kQ; ++i) {
+        const float d1 = v1.q[i] - v0.q[i];
+        const float d2 = v2.q[i] - v0.q[i];
+        dqx[i] = (d1 * ey2 - d2 * ey1) * invArea;
+        dqy[i] = (d2 * ex1 - d1 * ex2) * invArea;
+    }
     float* depth = rt.HasDepth() ? rt.DepthBuffer().data() : nullptr;
     uint8_t* color = rt.ColorBuffer().pixels.data();
     const bool opaque = pass.srcBlend == 1 && pass.dstBlend == 0;
-    Fragment f;
+    Fragment f;  // colour white unless interpolated
     for (int32_t py = y0; py <= y1; ++py) {
         const float cy = static_cast<float>(py) + 0.5f;
         const float cx0 = static_cast<float>(x0) + 0.5f;
@@ -230,29 +265,57 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
         float e1 = Edge(v2.x, v2.y, v0.x, v0.y, cx0, cy);
         float e2 = Edge(v0.x, v0.y, v1.x, v1.y, cx0, cy);
         const std::size_t row = static_cast<std::size_t>(py) * static_cast<std::size_t>(W);
-        for (int32_t px = x0; px <= x1; ++px, e0 += a0x, e1 += a1x, e2 += a2x) {
+        // The span of the row where every edge function can be positive, widened by a pixel each side;
+        // the exact tests below decide the pixels at its ends.
+        float lo = static_cast<float>(x0);
+        float hi = static_cast<float>(x1);
+        for (auto [e, a] : {std::pair{e0, a0x}, std::pair{e1, a1x}, std::pair{e2, a2x}}) {
+            if (a > 0)
+                lo = std::max(lo, static_cast<float>(x0) - e / a - 1);
+            else if (a < 0)
+                hi = std::min(hi, static_cast<float>(x0) + e / -a + 1);
+            else if (e < 0)
+                hi = lo - 1;
+        }
+        if (hi < lo)
+            continue;
+        const int32_t sx0 = std::max(x0, static_cast<int32_t>(lo));
+        const int32_t sx1 = std::min(x1, static_cast<int32_t>(hi) + 1);
+        const auto skip = static_cast<float>(sx0 - x0);
+        e0 += a0x * skip;
+        e1 += a1x * skip;
+        e2 += a2x * skip;
+        std::array<float, kQ> q;
+        const float px0 = static_cast<float>(sx0) + 0.5f - v0.x;
+        const float py0 = cy - v0.y;
+        for (std::size_t i = 0; i < kQ; ++i)
+            q[i] = v0.q[i] + dqx[i] * px0 + dqy[i] * py0;
+        for (int32_t px = sx0; px <= sx1; ++px, e0 += a0x, e1 += a1x, e2 += a2x) {
+            std::array<float, kQ> here = q;
+            for (std::size_t i = 0; i < kQ; ++i)
+                q[i] += dqx[i];
             if ((e0 < 0 || (e0 == 0 && !tl0)) || (e1 < 0 || (e1 == 0 && !tl1)) || (e2 < 0 || (e2 == 0 && !tl2)))
                 continue;
-            const float b0 = e0 * invArea;
-            const float b1 = e1 * invArea;
-            const float b2 = e2 * invArea;
-            const float z = b0 * v0.z + b1 * v1.z + b2 * v2.z;
+            const float z = here[0];
             if (z < 0 || z > 1)
                 continue;
             const std::size_t at = row + static_cast<std::size_t>(px);
             if (depth != nullptr && z >= depth[at])
                 continue;
-            const float w = 1.0f / (b0 * v0.iw + b1 * v1.iw + b2 * v2.iw);
-            std::array<float, kAttrs> a;
-            for (std::size_t i = 0; i < kAttrs; ++i)
-                a[i] = (b0 * v0.a[i] + b1 * v1.a[i] + b2 * v2.a[i]) * w;
-            f.u0 = a[0];
-            f.v0 = a[1];
-            f.u1 = a[2];
-            f.v1 = a[3];
-            f.color = {a[4], a[5], a[6], a[7]};
-            f.worldPos = {a[8], a[9], a[10]};
-            const Color src = pass.shader(*pass.state, f);
+            const float w = 1.0f / here[1];
+            f.u0 = here[2] * w;
+            f.v0 = here[3] * w;
+            f.u1 = here[4] * w;
+            f.v1 = here[5] * w;
+            if constexpr (kColor || kWorld)
+                f.color = {here[6] * w, here[7] * w, here[8] * w, here[9] * w};
+            if constexpr (kWorld)
+                f.worldPos = {here[10] * w, here[11] * w, here[12] * w};
+            Color src;
+            if constexpr (kShader != nullptr)
+                src = kShader(*pass.state, f);
+            else
+                src = pass.shader(*pass.state, f);
             ++pass.stats->pixels;
             uint8_t* out = color + at * 4;
             if (opaque) {
@@ -262,10 +325,10 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
                 out[3] = ToByte(src.a);
             } else {
                 const Color dst{FromByte(out[0]), FromByte(out[1]), FromByte(out[2]), FromByte(out[3])};
-                const float s[4] = {src.r, src.g, src.b, src.a};
-                const float d[4] = {dst.r, dst.g, dst.b, dst.a};
+                const float sc[4] = {src.r, src.g, src.b, src.a};
+                const float dc[4] = {dst.r, dst.g, dst.b, dst.a};
                 for (int c = 0; c < 4; ++c)
-                    out[c] = ToByte(s[c] * Factor(pass.srcBlend, src, dst, c) + d[c] * Factor(pass.dstBlend, src, dst, c));
+                    out[c] = ToByte(sc[c] * Factor(pass.srcBlend, src, dst, c) + dc[c] * Factor(pass.dstBlend, src, dst, c));
             }
             if (depth != nullptr && pass.depthWrite)
                 depth[at] = z;
@@ -273,12 +336,28 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
     }
 }
 
+void Raster(const Pass& pass, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c)
+{
+    if (pass.world)
+        RasterTriangle<nullptr, true, true>(pass, a, b, c);
+    else if (pass.color)
+        RasterTriangle<nullptr, true, false>(pass, a, b, c);
+    else if (pass.shader == &GroundShader)
+        RasterTriangle<&GroundShader, false, false>(pass, a, b, c);
+    else if (pass.shader == &UnitShader)
+        RasterTriangle<&UnitShader, false, false>(pass, a, b, c);
+    else if (pass.shader == &UnlitShader)
+        RasterTriangle<&UnlitShader, false, false>(pass, a, b, c);
+    else
+        RasterTriangle<nullptr, false, false>(pass, a, b, c);
+}
+
 // Clips against the near plane (clip z >= 0) and draws the pieces as a fan.
 void ClipAndDraw(const Pass& pass, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c)
 {
     const ClipVertex* in[3] = {&a, &b, &c};
     if (a.clip.z >= 0 && b.clip.z >= 0 && c.clip.z >= 0) {
-        RasterTriangle(pass, a, b, c);
+        Raster(pass, a, b, c);
         return;
     }
     std::array<ClipVertex, 4> poly;
@@ -294,7 +373,7 @@ void ClipAndDraw(const Pass& pass, const ClipVertex& a, const ClipVertex& b, con
             poly[static_cast<std::size_t>(n++)] = Lerp(p, q, p.clip.z / (p.clip.z - q.clip.z));
     }
     for (int i = 1; i + 1 < n; ++i)
-        RasterTriangle(pass, poly[0], poly[static_cast<std::size_t>(i)], poly[static_cast<std::size_t>(i + 1)]);
+        Raster(pass, poly[0], poly[static_cast<std::size_t>(i)], poly[static_cast<std::size_t>(i + 1)]);
 }
 
 float MaterialFloat(const Material& m, const PropertyBlock& b, std::string_view name, float fallback)
@@ -338,8 +417,11 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
     state.lightDir = ShaderGlobals::GetVector("TorkaLightDir", {0, 1, 0, 0}).XYZ();
     state.lightColor = ShaderGlobals::GetColor("TorkaLightColor", Color{1, 1, 1, 1});
     state.skyColor = ShaderGlobals::GetColor("SkyLightColor", Color{0.5f, 0.5f, 0.5f, 1});
+    const ShaderEntry shader = FindEntry(material.Shader());
     Pass pass{&state,
-              Shaders::Find(material.Shader()),
+              shader.function,
+              false,
+              shader.worldPosition,
               static_cast<int32_t>(MaterialFloat(material, block, "_SrcBlend", 1)),
               static_cast<int32_t>(MaterialFloat(material, block, "_DstBlend", 0)),
               !transparent,
@@ -353,6 +435,7 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
         const Mesh& mesh = *part.mesh;
         state.mainTex = part.mainTexture ? part.mainTexture.get() : mainTex.get();
         state.color = baseColor * part.tint;
+        pass.color = !mesh.colors.empty();
         const std::size_t n = mesh.positions.size();
         verts.resize(n);
         world.resize(n);

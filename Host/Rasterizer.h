@@ -89,7 +89,8 @@ public:
     // map when the drawable has one, else by the sky and the light), "Unit" (texture x colour, diffuse
     // from "TorkaLightDir" and "TorkaLightColor" over the sky colour). A name not registered draws as
     // "Unlit".
-    static void Register(std::string name, ShaderFunction shader);
+    // A shader that reads Fragment::worldPos says so; the others get it unset.
+    static void Register(std::string name, ShaderFunction shader, bool readsWorldPosition = false);
     static ShaderFunction Find(std::string_view name);
 };
 
