@@ -26,8 +26,9 @@ public:
     BattleSceneView(const BattleSceneView&) = delete;
     BattleSceneView& operator=(const BattleSceneView&) = delete;
 
-    SceneData& Scene() const { return *mSceneData; }
-    ObjectPool& Pool() const { return *mPool; }
+    // The class-keys keep the names types where the locator's slot functions of the same names are seen.
+    class SceneData& Scene() const { return *mSceneData; }
+    class ObjectPool& Pool() const { return *mPool; }
     // The battlefield of the map, seen from the red side when topSide.
     Background* Show(int32_t mapIndex, int32_t variation, bool topSide);
     // Draws every camera of the scene into the target.
@@ -35,8 +36,8 @@ public:
 
 private:
     Host::World& mWorld;
-    SceneData* mSceneData = nullptr;
-    std::shared_ptr<ObjectPool> mPool;
+    class SceneData* mSceneData = nullptr;
+    std::shared_ptr<class ObjectPool> mPool;
 };
 
 }  // namespace Torka

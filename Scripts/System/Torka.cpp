@@ -10,6 +10,7 @@
 #include "Host/Object.h"
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
+#include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/System/LobbyShell.h"
@@ -106,6 +107,7 @@ void Init(Host::SceneObject& rootObject)
     s.account = std::make_shared<struct Account>();
     s.objectPool = std::make_shared<class ObjectPool>();
     RenderServices::Install(s.objectPool.get(), s.sceneData.Get());
+    RegisterRenderComponents();
     Step("GameData, Account, ObjectPool");
     // 5.
     s.platform = Platform::Create();
