@@ -31,11 +31,11 @@ bool ParseSize(const std::string& text, int32_t& w, int32_t& h)
 
 CLI::App* AddMapCommand(CLI::App& app, MapOptions& o)
 {
-    CLI::App* cmd = app.add_subcommand(
-        "map",
-        "Draw a battlefield as the battle camera sees it and write it as a PNG file; prints \"wrote FILE WxH\".\n"
-        "Exit: 0 written, 1 a bad index, size or view, or a file that cannot be written, 100 and above a bad\n"
-        "command line.");
+    CLI::App* cmd = app.add_subcommand("map", "Draw a battlefield as the battle camera sees it and write it "
+                                              "as a PNG file; prints \"wrote FILE WxH\".\n"
+                                              "Exit: 0 written, 1 a bad index, size or view, or a file that "
+                                              "cannot be written, 100 and above a bad\n"
+                                              "command line.");
     cmd->add_option("--index", o.index, "Map index, 1 and up")->required();
     cmd->add_option("--variation", o.variation, "Map variation (default 0)");
     cmd->add_option("--view", o.view, "The viewer's side: blue (default) or red");

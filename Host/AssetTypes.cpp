@@ -118,7 +118,8 @@ Color Texture::GetPixel(int32_t x, int32_t y) const
         return Color{0, 0, 0, 0};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     auto channel = [&](std::size_t i) { return static_cast<float>(pixels[at + i]) / 255.0f; };
     return Color{channel(0), channel(1), channel(2), channel(3)};
 }
@@ -165,9 +166,10 @@ Texture ReadPng(const std::string& path)
 void WritePng(const std::string& path, const Texture& texture)
 {
     if (texture.width <= 0 || texture.height <= 0 ||
-        texture.pixels.size() != static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
-        throw OstrelLib::FormatError(path + ": cannot write a PNG of " + std::to_string(texture.width) + " x " +
-                                     std::to_string(texture.height) + " from " +
+        texture.pixels.size() !=
+            static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
+        throw OstrelLib::FormatError(path + ": cannot write a PNG of " + std::to_string(texture.width) +
+                                     " x " + std::to_string(texture.height) + " from " +
                                      std::to_string(texture.pixels.size()) + " bytes");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -25,16 +25,17 @@ class Camera : public Cloneable<Camera>
 {
 public:
     bool Orthographic = false;
-    float FieldOfView = 60;       // vertical, degrees
-    float OrthographicSize = 5;   // half the view height, world units
+    float FieldOfView = 60;      // vertical, degrees
+    float OrthographicSize = 5;  // half the view height, world units
     float NearClipPlane = 0.3f;
     float FarClipPlane = 1000;
-    float Depth = 0;              // cameras draw in increasing depth
-    int32_t CullingMask = -1;     // bit n: layer n is drawn
-    bool ClearColor = true;       // clear to BackgroundColor (and the depth) before drawing
+    float Depth = 0;           // cameras draw in increasing depth
+    int32_t CullingMask = -1;  // bit n: layer n is drawn
+    bool ClearColor = true;    // clear to BackgroundColor (and the depth) before drawing
     Color BackgroundColor{0.19f, 0.3f, 0.47f, 1};
-    OSTREL_RECORD(Camera, (Orthographic)(FieldOfView)(OrthographicSize)(NearClipPlane)(FarClipPlane)(Depth)(
-                              CullingMask)(ClearColor)(BackgroundColor))
+    OSTREL_RECORD(
+        Camera,
+        (Orthographic)(FieldOfView)(OrthographicSize)(NearClipPlane)(FarClipPlane)(Depth)(CullingMask)(ClearColor)(BackgroundColor))
 
     // The pixel size that screen points refer to (the render target's when drawing); 640 x 360 at first.
     int32_t PixelWidth() const { return mPixelWidth; }
@@ -46,7 +47,10 @@ public:
     Matrix4x4 ProjectionMatrix() const;
     // Projection x world-to-camera.
     Matrix4x4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
-    bool DrawsLayer(int32_t layer) const { return layer >= 0 && layer < 32 && ((CullingMask >> layer) & 1) != 0; }
+    bool DrawsLayer(int32_t layer) const
+    {
+        return layer >= 0 && layer < 32 && ((CullingMask >> layer) & 1) != 0;
+    }
 
     // A world point to a screen point: x, y in pixels, z its distance along the camera's axis.
     Vector3 WorldToScreenPoint(Vector3 world) const;

@@ -51,7 +51,10 @@ public:
 
     // The material set in code, else the asset named by Material (none when it is missing).
     std::shared_ptr<const Host::Material> SharedMaterial() const;
-    void SetSharedMaterial(std::shared_ptr<const Host::Material> material) { mMaterial = std::move(material); }
+    void SetSharedMaterial(std::shared_ptr<const Host::Material> material)
+    {
+        mMaterial = std::move(material);
+    }
 
     const PropertyBlock& GetPropertyBlock() const { return mBlock; }
     void SetPropertyBlock(const PropertyBlock& block) { mBlock = block; }
@@ -107,8 +110,7 @@ public:
 };
 
 // A flat picture with a tint: what a sprite and a UI image share.
-template <class Self, class Base = Component>
-class FlatPicture : public Cloneable<Self, Base>
+template <class Self, class Base = Component> class FlatPicture : public Cloneable<Self, Base>
 {
 public:
     const std::string& Sprite() const { return mSprite; }

@@ -47,8 +47,14 @@ template <class V, std::size_t N> struct LJsonFloatArray
 };
 }  // namespace detail
 
-template <> struct LJsonTraits<Host::Vector3> : detail::LJsonFloatArray<Host::Vector3, 3> {};
-template <> struct LJsonTraits<Host::Vector4> : detail::LJsonFloatArray<Host::Vector4, 4> {};
-template <> struct LJsonTraits<Host::Color> : detail::LJsonFloatArray<Host::Color, 4> {};
+template <> struct LJsonTraits<Host::Vector3> : detail::LJsonFloatArray<Host::Vector3, 3>
+{
+};
+template <> struct LJsonTraits<Host::Vector4> : detail::LJsonFloatArray<Host::Vector4, 4>
+{
+};
+template <> struct LJsonTraits<Host::Color> : detail::LJsonFloatArray<Host::Color, 4>
+{
+};
 
 }  // namespace OstrelLib

@@ -12,11 +12,12 @@ ImageCompareResult ImageCompare::Compare(const Texture& expected, const Texture&
 {
     ImageCompareResult r;
     if (expected.width != actual.width || expected.height != actual.height) {
-        r.message = fmt::format("size {}x{} where {}x{} was recorded", actual.width, actual.height, expected.width,
-                                expected.height);
+        r.message = fmt::format("size {}x{} where {}x{} was recorded", actual.width, actual.height,
+                                expected.width, expected.height);
         return r;
     }
-    const std::size_t count = static_cast<std::size_t>(expected.width) * static_cast<std::size_t>(expected.height);
+    const std::size_t count =
+        static_cast<std::size_t>(expected.width) * static_cast<std::size_t>(expected.height);
     std::size_t within = 0;
     for (std::size_t i = 0; i < count; ++i) {
         bool ok = true;
@@ -26,14 +27,14 @@ ImageCompareResult ImageCompare::Compare(const Texture& expected, const Texture&
     }
     r.share = count == 0 ? 1.0 : static_cast<double>(within) / static_cast<double>(count);
     r.match = r.share >= minShare;
-    r.message = fmt::format("{:.2f} % of the pixels within {} (at least {:.2f} % needed)", r.share * 100, tolerance,
-                            minShare * 100);
+    r.message = fmt::format("{:.2f} % of the pixels within {} (at least {:.2f} % needed)", r.share * 100,
+                            tolerance, minShare * 100);
     return r;
 }
 
 ImageCompareResult ImageCompare::CompareAndReport(const Texture& expected, const Texture& actual,
-                                                  const std::filesystem::path& outDir, const std::string& name,
-                                                  int32_t tolerance, double minShare)
+                                                  const std::filesystem::path& outDir,
+                                                  const std::string& name, int32_t tolerance, double minShare)
 {
     ImageCompareResult r = Compare(expected, actual, tolerance, minShare);
     if (r.match)

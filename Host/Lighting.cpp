@@ -86,7 +86,8 @@ const std::vector<std::shared_ptr<const Texture>>& LightmapSettings::Lightmaps()
 std::shared_ptr<const Texture> LightmapSettings::Get(int32_t index)
 {
     const auto& maps = G().lightmaps;
-    return index >= 0 && static_cast<std::size_t>(index) < maps.size() ? maps[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < maps.size() ? maps[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
 }
 
 }  // namespace Host

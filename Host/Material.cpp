@@ -35,7 +35,8 @@ std::string Material::GetTexture(std::string_view name) const
 bool Material::HasProperty(std::string_view name) const
 {
     const std::string key(name);
-    return mFloats.contains(key) || mColors.contains(key) || mVectors.contains(key) || mTextures.contains(key);
+    return mFloats.contains(key) || mColors.contains(key) || mVectors.contains(key) ||
+           mTextures.contains(key);
 }
 
 namespace {

@@ -72,7 +72,8 @@ namespace {
 [[gnu::always_inline]] inline Color Lit(const DrawState& s, Color albedo)
 {
     const float ndotl = std::max(0.0f, Vector3::Dot(s.normal, s.lightDir));
-    return Color{albedo.r * (s.skyColor.r + s.lightColor.r * ndotl), albedo.g * (s.skyColor.g + s.lightColor.g * ndotl),
+    return Color{albedo.r * (s.skyColor.r + s.lightColor.r * ndotl),
+                 albedo.g * (s.skyColor.g + s.lightColor.g * ndotl),
                  albedo.b * (s.skyColor.b + s.lightColor.b * ndotl), albedo.a * s.alpha};
 }
 
@@ -141,26 +142,42 @@ ClipVertex Lerp(const ClipVertex& p, const ClipVertex& q, float t)
     r.clip = {p.clip.x + (q.clip.x - p.clip.x) * t, p.clip.y + (q.clip.y - p.clip.y) * t,
               p.clip.z + (q.clip.z - p.clip.z) * t, p.clip.w + (q.clip.w - p.clip.w) * t};
     for (int i = 0; i < kAttrs; ++i)
-        r.a[static_cast<std::size_t>(i)] = p.a[static_cast<std::size_t>(i)] + (q.a[static_cast<std::size_t>(i)] - p.a[static_cast<std::size_t>(i)]) * t;
+        r.a[static_cast<std::size_t>(i)] =
+            p.a[static_cast<std::size_t>(i)] +
+            (q.a[static_cast<std::size_t>(i)] - p.a[static_cast<std::size_t>(i)]) * t;
     return r;
 }
 
 float Factor(int32_t code, const Color& src, const Color& dst, int channel)
 {
-    auto ch = [channel](const Color& c) { return channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a; };
+    auto ch = [channel](const Color& c) {
+        return channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a;
+    };
     switch (code) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return ch(dst);
-    case 3: return ch(src);
-    case 4: return 1 - ch(dst);
-    case 5: return src.a;
-    case 6: return 1 - ch(src);
-    case 7: return dst.a;
-    case 8: return 1 - dst.a;
-    case 9: return channel == 3 ? 1 : std::min(src.a, 1 - dst.a);
-    case 10: return 1 - src.a;
-    default: return code < 0 ? 0 : 1;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return ch(dst);
+    case 3:
+        return ch(src);
+    case 4:
+        return 1 - ch(dst);
+    case 5:
+        return src.a;
+    case 6:
+        return 1 - ch(src);
+    case 7:
+        return dst.a;
+    case 8:
+        return 1 - dst.a;
+    case 9:
+        return channel == 3 ? 1 : std::min(src.a, 1 - dst.a);
+    case 10:
+        return 1 - src.a;
+    default:
+        return code < 0 ? 0 : 1;
     }
 }
 
@@ -294,7 +311,8 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
             std::array<float, kQ> here = q;
             for (std::size_t i = 0; i < kQ; ++i)
                 q[i] += dqx[i];
-            if ((e0 < 0 || (e0 == 0 && !tl0)) || (e1 < 0 || (e1 == 0 && !tl1)) || (e2 < 0 || (e2 == 0 && !tl2)))
+            if ((e0 < 0 || (e0 == 0 && !tl0)) || (e1 < 0 || (e1 == 0 && !tl1)) ||
+                (e2 < 0 || (e2 == 0 && !tl2)))
                 continue;
             const float z = here[0];
             if (z < 0 || z > 1)
@@ -328,7 +346,8 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
                 const float sc[4] = {src.r, src.g, src.b, src.a};
                 const float dc[4] = {dst.r, dst.g, dst.b, dst.a};
                 for (int c = 0; c < 4; ++c)
-                    out[c] = ToByte(sc[c] * Factor(pass.srcBlend, src, dst, c) + dc[c] * Factor(pass.dstBlend, src, dst, c));
+                    out[c] = ToByte(sc[c] * Factor(pass.srcBlend, src, dst, c) +
+                                    dc[c] * Factor(pass.dstBlend, src, dst, c));
             }
             if (depth != nullptr && pass.depthWrite)
                 depth[at] = z;
@@ -383,7 +402,8 @@ float MaterialFloat(const Material& m, const PropertyBlock& b, std::string_view 
     return m.HasProperty(name) ? m.GetFloat(name) : fallback;
 }
 
-std::shared_ptr<const Texture> MaterialTexture(const Material& m, const PropertyBlock& b, std::string_view name)
+std::shared_ptr<const Texture> MaterialTexture(const Material& m, const PropertyBlock& b,
+                                               std::string_view name)
 {
     if (auto t = b.FindTexture(name))
         return t;
@@ -400,8 +420,8 @@ Rasterizer::Overlay& OverlaySlot()
 }  // namespace
 
 void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
-                           const PropertyBlock& block, const Camera& camera, RenderTarget& target, bool transparent,
-                           Stats& stats, int32_t lightmapIndex, Vector4 lightmapScaleOffset)
+                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
+                           bool transparent, Stats& stats, int32_t lightmapIndex, Vector4 lightmapScaleOffset)
 {
     DrawState state;
     state.material = &material;
@@ -412,8 +432,10 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
         lightMap = LightmapSettings::Get(lightmapIndex);
     state.lightMap = lightMap.get();
     state.lightmapScaleOffset = lightmapScaleOffset;
-    const Color baseColor = block.FindColor("_Color") != nullptr ? block.GetColor("_Color") : material.GetColor("_Color");
-    state.alpha = MaterialFloat(material, block, "_Alpha", 1) * MaterialFloat(material, block, "_AlphaMod", 1);
+    const Color baseColor =
+        block.FindColor("_Color") != nullptr ? block.GetColor("_Color") : material.GetColor("_Color");
+    state.alpha =
+        MaterialFloat(material, block, "_Alpha", 1) * MaterialFloat(material, block, "_AlphaMod", 1);
     state.lightDir = ShaderGlobals::GetVector("TorkaLightDir", {0, 1, 0, 0}).XYZ();
     state.lightColor = ShaderGlobals::GetColor("TorkaLightColor", Color{1, 1, 1, 1});
     state.skyColor = ShaderGlobals::GetColor("SkyLightColor", Color{0.5f, 0.5f, 0.5f, 1});
@@ -487,7 +509,8 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
         auto material = d->SharedMaterial();
         if (!material)
             continue;
-        const float distance = material->RenderQueue() >= 2500 ? Vector3::Distance(d->WorldBounds().center, eye) : 0.0f;
+        const float distance =
+            material->RenderQueue() >= 2500 ? Vector3::Distance(d->WorldBounds().center, eye) : 0.0f;
         items.push_back({d, std::move(material), 0, distance, items.size()});
         items.back().queue = items.back().material->RenderQueue();
     }
@@ -506,8 +529,9 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
     for (const Item& item : items) {
         parts.clear();
         item.drawable->CollectParts(parts);
-        DrawParts(parts, *item.material, item.drawable->GetPropertyBlock(), camera, target, item.queue >= 2500, stats,
-                  item.drawable->LightmapIndex, item.drawable->LightmapScaleOffset);
+        DrawParts(parts, *item.material, item.drawable->GetPropertyBlock(), camera, target,
+                  item.queue >= 2500, stats, item.drawable->LightmapIndex,
+                  item.drawable->LightmapScaleOffset);
     }
     return stats;
 }
@@ -519,7 +543,8 @@ Rasterizer::Stats Rasterizer::RenderAll(const Scene& scene, RenderTarget& target
     for (Camera* c : scene.FindComponents<Camera>())
         if (c->Enabled())
             cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
     for (Camera* c : cameras) {
         const Stats s = Render(scene, *c, target);
         total.triangles += s.triangles;

@@ -61,11 +61,11 @@ struct DrawState
     const Texture* mainTex = nullptr;
     const Texture* lightMap = nullptr;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
-    Color color;          // "_Color" x the part's tint
-    float alpha = 1;      // "_Alpha" (1 when unset) x "_AlphaMod" (1 when unset)
-    Vector3 normal;       // the triangle's world normal, turned towards the camera
-    Vector3 lightDir{0, 1, 0};  // "TorkaLightDir": towards the light
-    Color lightColor;     // "TorkaLightColor"
+    Color color;                          // "_Color" x the part's tint
+    float alpha = 1;                      // "_Alpha" (1 when unset) x "_AlphaMod" (1 when unset)
+    Vector3 normal;                       // the triangle's world normal, turned towards the camera
+    Vector3 lightDir{0, 1, 0};            // "TorkaLightDir": towards the light
+    Color lightColor;                     // "TorkaLightColor"
     Color skyColor{0.5f, 0.5f, 0.5f, 1};  // "SkyLightColor"
     const Material* material = nullptr;
     const PropertyBlock* block = nullptr;
@@ -110,8 +110,9 @@ public:
     static Stats RenderAll(const Scene& scene, RenderTarget& target);
     // Draws one list of parts with one material, as a drawable does (for overlays).
     static void DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
-                          const PropertyBlock& block, const Camera& camera, RenderTarget& target, bool transparent,
-                          Stats& stats, int32_t lightmapIndex = -1, Vector4 lightmapScaleOffset = {1, 1, 0, 0});
+                          const PropertyBlock& block, const Camera& camera, RenderTarget& target,
+                          bool transparent, Stats& stats, int32_t lightmapIndex = -1,
+                          Vector4 lightmapScaleOffset = {1, 1, 0, 0});
 
     // A pass drawn after the scene's cameras (the UI).
     using Overlay = std::function<void(const Scene&, RenderTarget&, Stats&)>;

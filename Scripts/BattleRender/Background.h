@@ -38,9 +38,9 @@ public:
     std::vector<LightMapInfoT> LightMapInfo;
     Host::Color SkyLightColor{0.5f, 0.5f, 0.5f, 1};
     float DarkGroundPower = 1;
-    OSTREL_RECORD(Background, (LightMap)(ProbeMap)(GroundMap)(DarkColorMap)(ShadowColor)(TrackLightColor)(
-                                  TrackDarkColor)(GroundPlane)(RealtimeDirectionalLight)(LightMapInfo)(SkyLightColor)(
-                                  DarkGroundPower))
+    OSTREL_RECORD(
+        Background,
+        (LightMap)(ProbeMap)(GroundMap)(DarkColorMap)(ShadowColor)(TrackLightColor)(TrackDarkColor)(GroundPlane)(RealtimeDirectionalLight)(LightMapInfo)(SkyLightColor)(DarkGroundPower))
 
     // The named assets and objects, or none.
     std::shared_ptr<const Host::Texture> LightMapTexture() const { return Texture(LightMap); }

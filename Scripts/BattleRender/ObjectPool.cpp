@@ -9,7 +9,8 @@ namespace Torka {
 ObjectPool::ObjectPool()
 {
     Host::Scene& scene = Host::World::Current().GetScene();
-    mObjPool = std::make_unique<OstrelLib::Engine::LSceneObjectPool>(&scene.CreateObject("ObjectPool").GetTransform());
+    mObjPool = std::make_unique<OstrelLib::Engine::LSceneObjectPool>(
+        &scene.CreateObject("ObjectPool").GetTransform());
     Host::SceneObject* uiPool = OstrelLib::Engine::LEngineUtil::FindSceneObject("Widgets/UIPool");
     if (uiPool == nullptr)
         uiPool = &scene.CreateObject("UIPool");

@@ -63,13 +63,14 @@ void Preloader::ListTemplates(BattleMachine& bm, int32_t mapIndex, int32_t mapVa
     }
 }
 
-void Preloader::Preload(Host::Component* host, std::function<void(float)> onProgress, std::function<void()> onComplete)
+void Preloader::Preload(Host::Component* host, std::function<void(float)> onProgress,
+                        std::function<void()> onComplete)
 {
     mRoutine.Start(host, LoadRoutine(mTemplates, std::move(onProgress), std::move(onComplete)));
 }
 
-Host::Routine Preloader::LoadRoutine(std::vector<std::string> templates, std::function<void(float)> onProgress,
-                                     std::function<void()> onComplete)
+Host::Routine Preloader::LoadRoutine(std::vector<std::string> templates,
+                                     std::function<void(float)> onProgress, std::function<void()> onComplete)
 {
     const auto count = static_cast<int32_t>(templates.size());
     int32_t index = 0;

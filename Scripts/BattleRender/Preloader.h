@@ -35,12 +35,13 @@ public:
 
     // Starts the loading routine on host: onProgress before each bunch (index / count) and 1 at the end,
     // then 0.1 s later onComplete. The routine ends silently when the host goes first.
-    void Preload(Host::Component* host, std::function<void(float)> onProgress, std::function<void()> onComplete);
+    void Preload(Host::Component* host, std::function<void(float)> onProgress,
+                 std::function<void()> onComplete);
 
 private:
     void ListTemplates(BattleMachine& bm, int32_t mapIndex, int32_t mapVariation);
-    static Host::Routine LoadRoutine(std::vector<std::string> templates, std::function<void(float)> onProgress,
-                                     std::function<void()> onComplete);
+    static Host::Routine LoadRoutine(std::vector<std::string> templates,
+                                     std::function<void(float)> onProgress, std::function<void()> onComplete);
     static Host::Routine TickLoading(const std::vector<std::string>& templates, int32_t index, int32_t bunch);
 
     std::vector<std::string> mTemplates;

@@ -16,8 +16,10 @@ void ProbeLightMap::Set(bool topSideView, const Background* bg)
     Set(topSideView, plane->WorldBounds(), probe, bg->GroundMapTexture(), bg->DarkColorMapTexture());
 }
 
-void ProbeLightMap::Set(bool topSideView, const Host::Bounds& bound, std::shared_ptr<const Host::Texture> light,
-                        std::shared_ptr<const Host::Texture> ground, std::shared_ptr<const Host::Texture> dark)
+void ProbeLightMap::Set(bool topSideView, const Host::Bounds& bound,
+                        std::shared_ptr<const Host::Texture> light,
+                        std::shared_ptr<const Host::Texture> ground,
+                        std::shared_ptr<const Host::Texture> dark)
 {
     mTopSideView = topSideView;
     mLightProbe = std::move(light);

@@ -76,7 +76,8 @@ Background* SceneData::LoadBackground(int32_t mapIndex, int32_t variation)
     if (obj == nullptr)
         obj = pool->AcquireObject(GetMapTemplatePath(mapIndex, 0), nullptr);
     if (obj == nullptr)
-        obj = pool->AcquireObject(GetMapTemplatePath(BattleUtil::GetArenaMapIndex(ArenaType::arena_0), 0), nullptr);
+        obj = pool->AcquireObject(GetMapTemplatePath(BattleUtil::GetArenaMapIndex(ArenaType::arena_0), 0),
+                                  nullptr);
     if (obj != nullptr) {
         const auto found = obj->GetComponentsInChildren<Background>(true);
         mBackground = found.empty() ? nullptr : found.front();
@@ -112,8 +113,8 @@ void SceneData::UpdateLight(Background* bg)
         Host::ShaderGlobals::SetColor(PropertyId::SkyLightColor, bg->SkyLightColor);
         Host::ShaderGlobals::SetFloat(PropertyId::DarkGroundPower, bg->DarkGroundPower);
     }
-    Host::ShaderGlobals::SetVector(PropertyId::GroundBounceDir,
-                                   {mLightDir.x < 0 ? -0.5f : 0.5f, -0.25f, mTopSideView ? 0.25f : -0.25f, 0});
+    Host::ShaderGlobals::SetVector(PropertyId::GroundBounceDir, {mLightDir.x < 0 ? -0.5f : 0.5f, -0.25f,
+                                                                 mTopSideView ? 0.25f : -0.25f, 0});
     mProbeMap.SetLightColor(mLightColor);
 }
 

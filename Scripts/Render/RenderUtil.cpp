@@ -6,8 +6,8 @@
 
 namespace Torka::RenderUtil {
 
-void Fade(Host::SceneObject& go, Host::Component& host, float delay, float duration, const Host::Curve& alphaCurve,
-          std::function<void()> onFinish)
+void Fade(Host::SceneObject& go, Host::Component& host, float delay, float duration,
+          const Host::Curve& alphaCurve, std::function<void()> onFinish)
 {
     const auto drawables = go.GetComponentsInChildren<Host::Drawable>(true);
     if (drawables.empty())
@@ -36,12 +36,14 @@ void Fade(Host::SceneObject& go, Host::Component& host, float delay, float durat
         });
 }
 
-void FadeIn(Host::SceneObject& go, Host::Component& host, float delay, float fadein, std::function<void()> onFinish)
+void FadeIn(Host::SceneObject& go, Host::Component& host, float delay, float fadein,
+            std::function<void()> onFinish)
 {
     Fade(go, host, delay, fadein, Host::Curve::Linear(0, 0, 1, 1), std::move(onFinish));
 }
 
-void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fadeout, std::function<void()> onFinish)
+void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fadeout,
+             std::function<void()> onFinish)
 {
     Fade(go, host, delay, fadeout, Host::Curve::Linear(0, 1, 1, 0), std::move(onFinish));
 }

@@ -1,7 +1,7 @@
 // The preloader: which templates a battle lists, the progress of the loading routine, and the warm-up
 // that leaves every template as one free instance in the object pool.
-#include "BattleRender/RenderFixture.h"
 #include "Battle/ProjectFiles.h"
+#include "BattleRender/RenderFixture.h"
 
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Host/Scene.h"
@@ -44,9 +44,9 @@ public:
     PreloaderTest()
     {
         // Every id has a render row whose asset is the id with "M" after it, except US_NoRow.
-        for (const char* id : {"US_Base", "US_Side", "GE_Base", "GE_Side", "US_Base_1", "US_Side_1", "GE_Base_1",
-                               "GE_Side_1", "US_Rifle", "US_MG", "US_Tank", "US_Para", "US_Medic", "US_Ranger",
-                               "US_Sniper", "GE_Rifle", "GE_Auto", "GE_Add"}) {
+        for (const char* id : {"US_Base", "US_Side", "GE_Base", "GE_Side", "US_Base_1", "US_Side_1",
+                               "GE_Base_1", "GE_Side_1", "US_Rifle", "US_MG", "US_Tank", "US_Para",
+                               "US_Medic", "US_Ranger", "US_Sniper", "GE_Rifle", "GE_Auto", "GE_Add"}) {
             auto row = std::make_shared<UnitRenderData>();
             row->id = id;
             row->asset = std::string(id) + "M";
@@ -61,11 +61,14 @@ public:
         MatchInfoData info;
         auto blue = std::make_shared<RunningDeckData>();
         blue->Cards = {Card("US_Rifle|US_MG"), nullptr, Card("US_Tank*2+US_NoRow")};
-        blue->Skills = {Skill(CmdrSkillType::deployUnit, "US_Para"), Skill(CmdrSkillType::deployUnitRnd, "US_Ranger"),
-                        Skill(CmdrSkillType::deployUnitAll, "US_Sniper"), Skill(CmdrSkillType::deployUnitDeath, "US_Medic")};
+        blue->Skills = {Skill(CmdrSkillType::deployUnit, "US_Para"),
+                        Skill(CmdrSkillType::deployUnitRnd, "US_Ranger"),
+                        Skill(CmdrSkillType::deployUnitAll, "US_Sniper"),
+                        Skill(CmdrSkillType::deployUnitDeath, "US_Medic")};
         auto red = std::make_shared<RunningDeckData>();
         red->Cards = {Card("GE_Rifle")};
-        red->Skills = {Skill(CmdrSkillType::deployUnitAuto, "GE_Auto"), Skill(CmdrSkillType::deployUnitAdd, "GE_Add|US_Rifle")};
+        red->Skills = {Skill(CmdrSkillType::deployUnitAuto, "GE_Auto"),
+                       Skill(CmdrSkillType::deployUnitAdd, "GE_Add|US_Rifle")};
         for (auto deck : {blue, red}) {
             MatchInfoData::Player p;
             p.UserName = "p";
@@ -82,7 +85,7 @@ TEST_F(PreloaderTest, ListsTheBackgroundTheFixedBuildingsAndEveryUnitTheDecksCan
 {
     View();
     const auto bm = Machine();
-    const std::vector<std::string> units = {"CH/US_RifleM", "CH/US_MGM", "CH/US_TankM", "CH/US_ParaM",
+    const std::vector<std::string> units = {"CH/US_RifleM", "CH/US_MGM",    "CH/US_TankM", "CH/US_ParaM",
                                             "CH/US_MedicM", "CH/GE_RifleM", "CH/GE_AutoM", "CH/GE_AddM"};
     struct Case
     {
@@ -92,7 +95,9 @@ TEST_F(PreloaderTest, ListsTheBackgroundTheFixedBuildingsAndEveryUnitTheDecksCan
     const Case cases[] = {
         {0, {"BG/Battlefield03", "CH/US_BaseM", "CH/US_SideM", "CH/GE_BaseM", "CH/GE_SideM"}},
         {1, {"BG/Battlefield03_1", "CH/US_Base_1M", "CH/US_Side_1M", "CH/GE_Base_1M", "CH/GE_Side_1M"}},
-        {1, {"BG/Battlefield03_1", "CH/US_Base_1M", "CH/US_Side_1M", "CH/GE_Base_1M", "CH/GE_Side_1M"}},  // again
+        {1,
+         {"BG/Battlefield03_1", "CH/US_Base_1M", "CH/US_Side_1M", "CH/GE_Base_1M",
+          "CH/GE_Side_1M"}},          // again
         {2, {"BG/Battlefield03_2"}},  // the _2 buildings have no render rows
     };
     for (const Case& c : cases) {

@@ -55,18 +55,21 @@ public:
     }
     // A battlefield template named `name` whose root object is called `objectName`, with a ground plane
     // of 20 x 36 and, when given, the light's Euler angles.
-    void WriteBackground(const std::string& name, const std::string& objectName, const std::string& lightRotation = "",
-                         const std::string& probe = "")
+    void WriteBackground(const std::string& name, const std::string& objectName,
+                         const std::string& lightRotation = "", const std::string& probe = "")
     {
         std::string light;
         if (!lightRotation.empty())
-            light = R"(, {"name": "Light", "rotation": )" + lightRotation +
-                    R"(, "components": [{"type": "Light", "LightColor": [1, 0.5, 0.25, 1], "Intensity": 2}]})";
+            light =
+                R"(, {"name": "Light", "rotation": )" + lightRotation +
+                R"(, "components": [{"type": "Light", "LightColor": [1, 0.5, 0.25, 1], "Intensity": 2}]})";
         Write(name + ".json", R"({"name": ")" + objectName + R"(", "components": [{"type": "Background",
-            "GroundPlane": "Ground", "ProbeMap": ")" + probe + R"(", "RealtimeDirectionalLight": ")" +
+            "GroundPlane": "Ground", "ProbeMap": ")" +
+                                  probe + R"(", "RealtimeDirectionalLight": ")" +
                                   (lightRotation.empty() ? "" : "Light") + R"("}],
             "children": [{"name": "Ground", "scale": [2, 1, 3.6],
-                          "components": [{"type": "MeshDrawable", "Mesh": "Plane"}]})" + light + "]}");
+                          "components": [{"type": "MeshDrawable", "Mesh": "Plane"}]})" +
+                                  light + "]}");
     }
 };
 

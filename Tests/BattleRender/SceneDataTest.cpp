@@ -36,8 +36,10 @@ TEST_F(SceneDataTest, MapPathsWriteTheIndexWithTwoDigitsAndTheVariationAfterAnUn
         int32_t index, variation;
         const char* path;
     };
-    const Case cases[] = {
-        {5, 0, "BG/Battlefield05"}, {5, 2, "BG/Battlefield05_2"}, {3, 1, "BG/Battlefield03_1"}, {12, 0, "BG/Battlefield12"}};
+    const Case cases[] = {{5, 0, "BG/Battlefield05"},
+                          {5, 2, "BG/Battlefield05_2"},
+                          {3, 1, "BG/Battlefield03_1"},
+                          {12, 0, "BG/Battlefield12"}};
     for (const Case& c : cases)
         EXPECT_EQ(scene.GetMapTemplatePath(c.index, c.variation), c.path);
     scene.OverrideMapIndex(7, 1);
@@ -56,7 +58,8 @@ TEST_F(SceneDataTest, AMissingBackgroundFallsBackToVariationZeroAndThenToArenaZe
         int32_t index, variation;
         const char* shown;
     };
-    const Case cases[] = {{5, 0, "Map05"}, {5, 2, "Map05_2"}, {5, 3, "Map05"}, {6, 0, "Map01"}, {6, 4, "Map01"}};
+    const Case cases[] = {
+        {5, 0, "Map05"}, {5, 2, "Map05_2"}, {5, 3, "Map05"}, {6, 0, "Map01"}, {6, 4, "Map01"}};
     for (const Case& c : cases) {
         Background* bg = scene.LoadBackground(c.index, c.variation);
         ASSERT_NE(bg, nullptr) << c.index << "_" << c.variation;
@@ -92,8 +95,8 @@ TEST_F(SceneDataTest, TheRedSideTurnsCameraAndBackgroundAndSamplesTheMirroredTex
     Host::Texture probe;
     probe.width = 2;
     probe.height = 2;
-    probe.pixels = {255, 0, 0, 255, 0, 255, 0, 255,     // top row (far end, +z): red at -x, green at +x
-                    0, 0, 255, 255, 255, 255, 255, 255};  // bottom row (-z): blue at -x, white at +x
+    probe.pixels = {255, 0, 0,   255, 0,   255, 0,   255,   // top row (far end, +z): red at -x, green at +x
+                    0,   0, 255, 255, 255, 255, 255, 255};  // bottom row (-z): blue at -x, white at +x
     std::filesystem::create_directories(folder.Path() / "BG");
     Host::WritePng((folder.Path() / "BG/Probe.png").string(), probe);
     WriteBackground("BG/Battlefield01", "Map01", "", "BG/Probe");
@@ -148,14 +151,16 @@ TEST_F(SceneDataTest, TheLightSetsTheShaderGlobalsAndTheSideOfTheBounce)
         EXPECT_TRUE(scene.IsLeftLight()) << "the light is on the viewer's left on both sides";
         const Host::Color c = Host::ShaderGlobals::GetColor(SceneData::PropertyId::TorkaLightColor);
         EXPECT_EQ(c, (Host::Color{2, 1, 0.5f, 2}));
-        ExpectNear(scene.AdjustLightDir(true, 1, 2, 3), {topSide ? 1.0f : -1.0f, 2, topSide ? -3.0f : 3.0f}, "adjust");
+        ExpectNear(scene.AdjustLightDir(true, 1, 2, 3), {topSide ? 1.0f : -1.0f, 2, topSide ? -3.0f : 3.0f},
+                   "adjust");
         // The light object was read and then switched off.
         EXPECT_FALSE(scene.GetBackground()->Owner().Find("Light")->ActiveSelf());
     }
     // Without a light: straight down, white.
     scene.SetupBackground(2, 0, false);
     ExpectNear(scene.LightDir(), {0, 1, 0}, "no light");
-    EXPECT_EQ(Host::ShaderGlobals::GetColor(SceneData::PropertyId::TorkaLightColor), (Host::Color{1, 1, 1, 1}));
+    EXPECT_EQ(Host::ShaderGlobals::GetColor(SceneData::PropertyId::TorkaLightColor),
+              (Host::Color{1, 1, 1, 1}));
     EXPECT_FALSE(scene.IsLeftLight());
 }
 

@@ -1,10 +1,10 @@
 // The rasteriser on tiny scenes: depth order, the blend modes, the transparent queue's order, a triangle
 // crossing the near plane, texture sampling, the camera's conversions and the image comparison.
+#include "Host/Rasterizer.h"
 #include "Host/Camera.h"
 #include "Host/Drawable.h"
 #include "Host/ImageCompare.h"
 #include "Host/Lighting.h"
-#include "Host/Rasterizer.h"
 #include "Host/Scene.h"
 #include "Host/World.h"
 #include "OstrelLib/TempFolder.h"
@@ -183,12 +183,12 @@ TEST(TextureTest, SamplingWeighsTheTexelCentres)
         float point;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f},    // clamped at the edge
-        {0.25f, 0.0f, 0.0f},   // the left texel's centre
-        {0.375f, 0.25f, 0.0f}, // a quarter of the way to the right centre
-        {0.5f, 0.5f, 1.0f},    // between the centres
-        {0.75f, 1.0f, 1.0f},   // the right texel's centre
-        {1.5f, 1.0f, 1.0f},    // outside: clamped
+        {0.0f, 0.0f, 0.0f},     // clamped at the edge
+        {0.25f, 0.0f, 0.0f},    // the left texel's centre
+        {0.375f, 0.25f, 0.0f},  // a quarter of the way to the right centre
+        {0.5f, 0.5f, 1.0f},     // between the centres
+        {0.75f, 1.0f, 1.0f},    // the right texel's centre
+        {1.5f, 1.0f, 1.0f},     // outside: clamped
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(t.SampleBilinear(c.u, 0.5f).r, c.bilinear, 1.0f / 255.0f) << "u " << c.u;

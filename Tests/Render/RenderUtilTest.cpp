@@ -45,7 +45,8 @@ TEST(RenderUtilTest, FadeWaitsForTheDelayFollowsTheCurveAndResetsAlphaAfterFinis
             world.Frame(0.1f);
         EXPECT_FLOAT_EQ(alphaAtFinish, 0.2f) << property << ": the curve's end when onFinish runs";
         EXPECT_EQ(alpha(), 1.0f) << property << ": back to 1 afterwards";
-        EXPECT_FALSE(drawable.GetPropertyBlock().HasProperty(std::string(property) == "_Alpha" ? "_AlphaMod" : "_Alpha"));
+        EXPECT_FALSE(drawable.GetPropertyBlock().HasProperty(std::string(property) == "_Alpha" ? "_AlphaMod"
+                                                                                               : "_Alpha"));
     }
 }
 
@@ -56,12 +57,14 @@ TEST(RenderUtilTest, FadeInAndFadeoutRunStraightLines)
     auto& drawable = model.AddComponent<Host::MeshDrawable>();
     auto& host = model.AddComponent<OstrelLib::Engine::LEmptyComponent>();
     std::vector<float> seen;
-    RenderUtil::Fadeout(model, host, 0, 1, [&] { seen.push_back(drawable.GetPropertyBlock().GetFloat("_Alpha")); });
+    RenderUtil::Fadeout(model, host, 0, 1,
+                        [&] { seen.push_back(drawable.GetPropertyBlock().GetFloat("_Alpha")); });
     world.Frame(0.5f);
     seen.push_back(drawable.GetPropertyBlock().GetFloat("_Alpha"));
     world.Frame(0.5f);
     world.Frame(0.5f);
-    RenderUtil::FadeIn(model, host, 0, 1, [&] { seen.push_back(drawable.GetPropertyBlock().GetFloat("_Alpha")); });
+    RenderUtil::FadeIn(model, host, 0, 1,
+                       [&] { seen.push_back(drawable.GetPropertyBlock().GetFloat("_Alpha")); });
     world.Frame(0.5f);
     world.Frame(0.5f);
     world.Frame(0.5f);

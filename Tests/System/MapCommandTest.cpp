@@ -14,7 +14,8 @@ TEST(MapCommandTest, WritesTheBattlefieldAsAPngOfTheAskedSize)
 {
     OstrelTest::TempFolder temp;
     const std::string file = (temp.Path() / "map.png").string();
-    const ProgramRun run = RunTorka("map --index 1 --variation 1 --view red --size 96x54 --out '" + file + "'");
+    const ProgramRun run =
+        RunTorka("map --index 1 --variation 1 --view red --size 96x54 --out '" + file + "'");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "wrote " + file + " 96x54\n");
     const Host::Texture image = Host::ReadPng(file);
