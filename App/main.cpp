@@ -2,6 +2,7 @@
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
 #include "App/RelayCommand.h"
+#include "App/MapCommand.h"
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
@@ -256,7 +257,9 @@ int main(int argc, char** argv)
     requestCmd->add_option("JSON", request.json, "Request record as JSON");
     TorkaApp::RelayOptions relay;
     CLI::App* relayCmd = TorkaApp::AddRelayCommand(app, relay);
-    app.footer("Commands: battle, replay, localdata, serve, request, relay (see torka <command> --help).");
+    TorkaApp::MapOptions map;
+    CLI::App* mapCmd = TorkaApp::AddMapCommand(app, map);
+    app.footer("Commands: battle, replay, localdata, serve, request, relay, map (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -276,6 +279,8 @@ int main(int argc, char** argv)
         return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
     if (relayCmd->parsed())
         return TorkaApp::RunRelay(relay, FindDataDir(relay.data, argv[0]));
+    if (mapCmd->parsed())
+        return TorkaApp::RunMap(map, FindDataDir(map.data, argv[0]));
     std::cout << app.help();
     return 0;
 }

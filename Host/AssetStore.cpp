@@ -2,6 +2,9 @@
 
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Host/Camera.h"
+#include "Host/Drawable.h"
+#include "Host/Lighting.h"
 #include "Host/Scene.h"
 #include "Host/World.h"
 
@@ -301,6 +304,10 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
     static std::unordered_map<std::string, ComponentType> types = [] {
         std::unordered_map<std::string, ComponentType> built;
         built.emplace("MeshDrawable", MakeType<MeshDrawable>());
+        built.emplace("RigidPartsDrawable", MakeType<RigidPartsDrawable>());
+        built.emplace("SpriteDrawable", MakeType<SpriteDrawable>());
+        built.emplace("Camera", MakeType<Camera>());
+        built.emplace("Light", MakeType<Light>());
         return built;
     }();
     return types;

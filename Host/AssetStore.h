@@ -28,6 +28,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Host/AssetTypes.h"
+#include "Host/Drawable.h"
 #include "Host/Material.h"
 #include "Host/Object.h"
 #include "Host/Routine.h"

@@ -5,7 +5,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace Host {
@@ -115,9 +118,30 @@ Color Texture::GetPixel(int32_t x, int32_t y) const
         return Color{0, 0, 0, 0};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     auto channel = [&](std::size_t i) { return static_cast<float>(pixels[at + i]) / 255.0f; };
     return Color{channel(0), channel(1), channel(2), channel(3)};
+}
+
+Color Texture::SamplePoint(float u, float v) const
+{
+    if (width <= 0 || height <= 0)
+        return Color{0, 0, 0, 0};
+    const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width);
+    const float fy = (1.0f - std::clamp(v, 0.0f, 1.0f)) * static_cast<float>(height);
+    return GetPixel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+}
+
+std::shared_ptr<const Texture> Texture::Solid(int32_t width, int32_t height, Color color)
+{
+    auto t = std::make_shared<Texture>();
+    t->width = width;
+    t->height = height;
+    auto byte = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    for (int32_t i = 0; i < width * height; ++i)
+        t->pixels.insert(t->pixels.end(), {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+    return t;
 }
 
 Texture ReadPng(const std::string& path)
@@ -142,9 +166,10 @@ Texture ReadPng(const std::string& path)
 void WritePng(const std::string& path, const Texture& texture)
 {
     if (texture.width <= 0 || texture.height <= 0 ||
-        texture.pixels.size() != static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
-        throw OstrelLib::FormatError(path + ": cannot write a PNG of " + std::to_string(texture.width) + " x " +
-                                     std::to_string(texture.height) + " from " +
+        texture.pixels.size() !=
+            static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
+        throw OstrelLib::FormatError(path + ": cannot write a PNG of " + std::to_string(texture.width) +
+                                     " x " + std::to_string(texture.height) + " from " +
                                      std::to_string(texture.pixels.size()) + " bytes");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -3,7 +3,10 @@
 // shows a mesh with a material. Materials (Material.h) and sound clips (Sound.h) are loaded as well.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +53,50 @@ struct Texture
 
     // The pixel at (x, y) from the top left; outside the texture the nearest edge pixel.
     Color GetPixel(int32_t x, int32_t y) const;
+    // Samples at texture coordinates: u from the left edge, v from the bottom edge, each 0..1 over the
+    // texture and clamped outside it. Point sampling takes the texel under (u, v); bilinear sampling
+    // weighs the four texel centres around it. An empty texture gives transparent black.
+    Color SamplePoint(float u, float v) const;
+    Color SampleBilinear(float u, float v) const;  // inline below: the rasteriser's hottest call
+    // A texture of one colour.
+    static std::shared_ptr<const Texture> Solid(int32_t width, int32_t height, Color color);
 };
+
+[[gnu::always_inline]] inline Color Texture::SampleBilinear(float u, float v) const
+{
+    if (width <= 0 || height <= 0)
+        return Color{0, 0, 0, 0};
+    // Texel centres sit at half-integers; rows count from the top. fx, fy >= -0.5, so truncating
+    // fx + 1 is floor(fx) + 1 without a rounding call.
+    const float fx = std::min(std::max(u, 0.0f), 1.0f) * static_cast<float>(width) + 0.5f;
+    const float fy = (1.0f - std::min(std::max(v, 0.0f), 1.0f)) * static_cast<float>(height) + 0.5f;
+    const auto xi = static_cast<int32_t>(fx);
+    const auto yi = static_cast<int32_t>(fy);
+    // Weights in 1/256 steps, so that two channels at a time blend in one 32-bit integer.
+    const auto ix = static_cast<uint32_t>((fx - static_cast<float>(xi)) * 256.0f);
+    const auto iy = static_cast<uint32_t>((fy - static_cast<float>(yi)) * 256.0f);
+    const int32_t x0 = std::max(xi - 1, 0);
+    const int32_t x1 = std::min(xi, width - 1);
+    const auto row0 = static_cast<std::size_t>(std::max(yi - 1, 0)) * static_cast<std::size_t>(width);
+    const auto row1 = static_cast<std::size_t>(std::min(yi, height - 1)) * static_cast<std::size_t>(width);
+    const uint8_t* base = pixels.data();
+    auto texel = [base](std::size_t at) {
+        uint32_t p;
+        std::memcpy(&p, base + at * 4, 4);
+        return p;
+    };
+    const uint32_t p00 = texel(row0 + static_cast<std::size_t>(x0)), p10 = texel(row0 + static_cast<std::size_t>(x1));
+    const uint32_t p01 = texel(row1 + static_cast<std::size_t>(x0)), p11 = texel(row1 + static_cast<std::size_t>(x1));
+    static_assert(std::endian::native == std::endian::little, "texels are read as little-endian words");
+    constexpr uint32_t M = 0x00FF00FFu;
+    auto lerp2 = [](uint32_t a, uint32_t b, uint32_t t) { return ((a * (256 - t) + b * t) >> 8) & M; };
+    const uint32_t even = lerp2(lerp2(p00 & M, p10 & M, ix), lerp2(p01 & M, p11 & M, ix), iy);
+    const uint32_t odd = lerp2(lerp2((p00 >> 8) & M, (p10 >> 8) & M, ix), lerp2((p01 >> 8) & M, (p11 >> 8) & M, ix), iy);
+    constexpr float k = 1.0f / 255.0f;
+    // Bytes in memory order r, g, b, a: r and b in the even lanes, g and a in the odd ones.
+    return Color{static_cast<float>(even & 0xFF) * k, static_cast<float>(odd & 0xFF) * k,
+                 static_cast<float>((even >> 16) & 0xFF) * k, static_cast<float>((odd >> 16) & 0xFF) * k};
+}
 
 // Reads a PNG file as RGBA8; a file that is no readable PNG fails with a FormatError naming the file and
 // libpng's reason.
@@ -74,15 +120,6 @@ struct SpriteAtlas
     tsl::ordered_map<std::string, SpriteRect> sprites;
 
     std::optional<SpriteRect> Find(std::string_view sprite) const;
-};
-
-// Shows a mesh (an asset name, or a built-in primitive) with a material (an asset name).
-class MeshDrawable : public Cloneable<MeshDrawable>
-{
-public:
-    std::string Mesh;
-    std::string Material;
-    OSTREL_RECORD(MeshDrawable, (Mesh)(Material))
 };
 
 }  // namespace Host

@@ -86,6 +86,20 @@ struct Quaternion
     friend constexpr bool operator==(Quaternion a, Quaternion b) = default;
 };
 
+struct Vector4
+{
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float w = 0;
+
+    constexpr Vector4() = default;
+    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Vector4(Vector3 v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+    constexpr Vector3 XYZ() const { return {x, y, z}; }
+    friend constexpr bool operator==(Vector4 a, Vector4 b) = default;
+};
+
 // Linear RGBA, each channel nominally 0..1.
 struct Color
 {
@@ -95,6 +109,9 @@ struct Color
     float a = 1;
 
     friend constexpr bool operator==(Color x, Color y) = default;
+    friend constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend constexpr Color operator*(Color x, float m) { return {x.r * m, x.g * m, x.b * m, x.a * m}; }
+    friend constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
 };
 
 struct Matrix4x4
@@ -125,6 +142,12 @@ struct Matrix4x4
     // A direction: the upper 3 x 3 part only.
     Vector3 MultiplyVector(Vector3 v) const;
     Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
+    // The full product with a four-component column vector.
+    Vector4 Multiply(Vector4 v) const
+    {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    }
 };
 
 }  // namespace Host

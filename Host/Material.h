@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "Host/HostMath.h"
 
 namespace Host {
+
+struct Texture;
 
 class Material
 {
@@ -55,6 +58,36 @@ private:
     tsl::ordered_map<std::string, Color> mColors;
     tsl::ordered_map<std::string, Vector3> mVectors;
     tsl::ordered_map<std::string, std::string> mTextures;
+};
+
+// Per-drawable values over the material's: what a property block sets wins over the material when drawn.
+// Textures are held as loaded images (render targets and generated maps have no asset name).
+class PropertyBlock
+{
+public:
+    void SetFloat(std::string_view name, float value) { mFloats[std::string(name)] = value; }
+    void SetColor(std::string_view name, Color value) { mColors[std::string(name)] = value; }
+    void SetVector(std::string_view name, Vector4 value) { mVectors[std::string(name)] = value; }
+    void SetTexture(std::string_view name, std::shared_ptr<const Texture> texture)
+    {
+        mTextures[std::string(name)] = std::move(texture);
+    }
+    const float* FindFloat(std::string_view name) const;
+    const Color* FindColor(std::string_view name) const;
+    const Vector4* FindVector(std::string_view name) const;
+    std::shared_ptr<const Texture> FindTexture(std::string_view name) const;
+    // The value set, else the type's zero (colour: white).
+    float GetFloat(std::string_view name) const;
+    Color GetColor(std::string_view name) const;
+    bool HasProperty(std::string_view name) const;
+    bool IsEmpty() const { return mFloats.empty() && mColors.empty() && mVectors.empty() && mTextures.empty(); }
+    void Clear() { *this = PropertyBlock{}; }
+
+private:
+    tsl::ordered_map<std::string, float> mFloats;
+    tsl::ordered_map<std::string, Color> mColors;
+    tsl::ordered_map<std::string, Vector4> mVectors;
+    tsl::ordered_map<std::string, std::shared_ptr<const Texture>> mTextures;
 };
 
 }  // namespace Host

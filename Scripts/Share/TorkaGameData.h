@@ -7,6 +7,7 @@
 #include "Scripts/Share/AIData.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataTables.h"
+#include "Scripts/Share/RenderDataTables.h"
 
 #include <tsl/ordered_map.h>
 
@@ -164,6 +165,7 @@ struct TorkaGameData
     std::shared_ptr<Torka::AIDeployData> AIDeployData;
     DataTable<Torka::AICmdrSkillOffsetData> AICmdrSkillOffsetData;  // by skill id
     DataTable<Torka::TutorialBattleAiData> TutorialBattleAiData;    // by user faction
+    DataTable<Torka::UnitRenderData> UnitRenderData;                // by unit id
 };
 
 // The game data of the process (the service locator's slot): none until the data sheets are applied.

@@ -10,6 +10,8 @@
 #include "Host/Object.h"
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
+#include "Scripts/BattleRender/BattleSceneView.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalDataSerializer.h"
@@ -108,6 +110,8 @@ void Init(Host::SceneObject& rootObject)
     SetGameData(gameData);
     s.account = std::make_shared<struct Account>();
     s.objectPool = std::make_shared<class ObjectPool>();
+    RenderServices::Install(s.objectPool.get(), s.sceneData.Get());
+    RegisterRenderComponents();
     Step("GameData, Account, ObjectPool");
     // The binding root, for the screens that the logo screen opens.
     Nimbra::RegisterTemplateComponents();
@@ -196,6 +200,7 @@ void ResetServices()
         OstrelLib::LDebug::RemoveLogCallback(token);
     SetExceptionReporter({});
     SetGameData(nullptr);
+    RenderServices::Install(nullptr, nullptr);
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();

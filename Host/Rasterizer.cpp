@@ -1,0 +1,563 @@
+#include "Host/Rasterizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "Host/AssetStore.h"
+#include "Host/Lighting.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+
+namespace Host {
+
+RenderTarget::RenderTarget(int32_t width, int32_t height, bool withDepth)
+{
+    mColor.width = std::max(width, 1);
+    mColor.height = std::max(height, 1);
+    const auto count = static_cast<std::size_t>(mColor.width) * static_cast<std::size_t>(mColor.height);
+    mColor.pixels.assign(count * 4, 0);
+    if (withDepth)
+        mDepth.assign(count, 1.0f);
+}
+
+namespace {
+
+uint8_t ToByte(float f)
+{
+    f = f < 0 ? 0 : (f > 1 ? 1 : f);
+    return static_cast<uint8_t>(f * 255.0f + 0.5f);
+}
+
+float FromByte(uint8_t b)
+{
+    return static_cast<float>(b) * (1.0f / 255.0f);
+}
+
+}  // namespace
+
+void RenderTarget::ClearColor(Color color)
+{
+    const std::array<uint8_t, 4> px{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    uint32_t word;
+    std::memcpy(&word, px.data(), 4);
+    uint8_t* out = mColor.pixels.data();
+    for (std::size_t i = 0; i < mColor.pixels.size(); i += 4)
+        std::memcpy(out + i, &word, 4);
+}
+
+void RenderTarget::ClearDepth()
+{
+    std::fill(mDepth.begin(), mDepth.end(), 1.0f);
+}
+
+// ---- Shaders
+
+namespace {
+
+[[gnu::always_inline]] inline Color SampleMain(const DrawState& s, const Fragment& f)
+{
+    return s.mainTex != nullptr ? s.mainTex->SampleBilinear(f.u0, f.v0) : Color{};
+}
+
+[[gnu::always_inline]] inline Color UnlitShader(const DrawState& s, const Fragment& f)
+{
+    Color c = SampleMain(s, f) * s.color * f.color;
+    c.a *= s.alpha;
+    return c;
+}
+
+[[gnu::always_inline]] inline Color Lit(const DrawState& s, Color albedo)
+{
+    const float ndotl = std::max(0.0f, Vector3::Dot(s.normal, s.lightDir));
+    return Color{albedo.r * (s.skyColor.r + s.lightColor.r * ndotl),
+                 albedo.g * (s.skyColor.g + s.lightColor.g * ndotl),
+                 albedo.b * (s.skyColor.b + s.lightColor.b * ndotl), albedo.a * s.alpha};
+}
+
+[[gnu::always_inline]] inline Color GroundShader(const DrawState& s, const Fragment& f)
+{
+    const Color albedo = SampleMain(s, f) * s.color * f.color;
+    if (s.lightMap == nullptr)
+        return Lit(s, albedo);
+    const Vector4 so = s.lightmapScaleOffset;
+    const Color lm = s.lightMap->SampleBilinear(f.u1 * so.x + so.z, f.v1 * so.y + so.w);
+    return Color{albedo.r * lm.r, albedo.g * lm.g, albedo.b * lm.b, albedo.a * s.alpha};
+}
+
+[[gnu::always_inline]] inline Color UnitShader(const DrawState& s, const Fragment& f)
+{
+    return Lit(s, SampleMain(s, f) * s.color * f.color);
+}
+
+struct ShaderEntry
+{
+    ShaderFunction function;
+    bool worldPosition;
+};
+
+std::unordered_map<std::string, ShaderEntry>& ShaderTable()
+{
+    static std::unordered_map<std::string, ShaderEntry> table{
+        {"Unlit", {&UnlitShader, false}}, {"Ground", {&GroundShader, false}}, {"Unit", {&UnitShader, false}}};
+    return table;
+}
+
+ShaderEntry FindEntry(std::string_view name)
+{
+    const auto& table = ShaderTable();
+    const auto it = table.find(std::string(name));
+    return it != table.end() ? it->second : ShaderEntry{&UnlitShader, false};
+}
+
+}  // namespace
+
+void Shaders::Register(std::string name, ShaderFunction shader, bool readsWorldPosition)
+{
+    ShaderTable()[std::move(name)] = {shader, readsWorldPosition};
+}
+
+ShaderFunction Shaders::Find(std::string_view name)
+{
+    return FindEntry(name).function;
+}
+
+// ---- Triangles
+
+namespace {
+
+constexpr int kAttrs = 11;  // u0 v0 u1 v1 r g b a wx wy wz
+
+struct ClipVertex
+{
+    Vector4 clip;
+    std::array<float, kAttrs> a;
+};
+
+ClipVertex Lerp(const ClipVertex& p, const ClipVertex& q, float t)
+{
+    ClipVertex r;
+    r.clip = {p.clip.x + (q.clip.x - p.clip.x) * t, p.clip.y + (q.clip.y - p.clip.y) * t,
+              p.clip.z + (q.clip.z - p.clip.z) * t, p.clip.w + (q.clip.w - p.clip.w) * t};
+    for (int i = 0; i < kAttrs; ++i)
+        r.a[static_cast<std::size_t>(i)] =
+            p.a[static_cast<std::size_t>(i)] +
+            (q.a[static_cast<std::size_t>(i)] - p.a[static_cast<std::size_t>(i)]) * t;
+    return r;
+}
+
+float Factor(int32_t code, const Color& src, const Color& dst, int channel)
+{
+    auto ch = [channel](const Color& c) {
+        return channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a;
+    };
+    switch (code) {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return ch(dst);
+    case 3:
+        return ch(src);
+    case 4:
+        return 1 - ch(dst);
+    case 5:
+        return src.a;
+    case 6:
+        return 1 - ch(src);
+    case 7:
+        return dst.a;
+    case 8:
+        return 1 - dst.a;
+    case 9:
+        return channel == 3 ? 1 : std::min(src.a, 1 - dst.a);
+    case 10:
+        return 1 - src.a;
+    default:
+        return code < 0 ? 0 : 1;
+    }
+}
+
+struct Pass
+{
+    const DrawState* state;
+    ShaderFunction shader;
+    bool color;  // the mesh has vertex colours
+    bool world;  // the shader reads the world position
+    int32_t srcBlend;
+    int32_t dstBlend;
+    bool depthWrite;
+    RenderTarget* target;
+    Rasterizer::Stats* stats;
+};
+
+float Edge(float ax, float ay, float bx, float by, float px, float py)
+{
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Interpolates the texture coordinates always, the vertex colour only for meshes that have colours, and
+// the world position only for shaders that read it. Depth, 1/w and every attribute / w are planes over
+// the screen: each is set up once per triangle and stepped along the row.
+// kShader, when set, is the pass's shader known at compile time, so that it inlines into the loop.
+template <ShaderFunction kShader, bool kColor, bool kWorld>
+void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1, const ClipVertex& c2)
+{
+    constexpr std::size_t kUsed = kWorld ? kAttrs : (kColor ? 8 : 4);
+    constexpr std::size_t kQ = kUsed + 2;  // z, 1/w, attributes / w
+    RenderTarget& rt = *pass.target;
+    const int32_t W = rt.Width();
+    const int32_t H = rt.Height();
+    struct SV
+    {
+        float x, y;
+        std::array<float, kQ> q;
+    };
+    auto toScreen = [&](const ClipVertex& c) {
+        SV s;
+        const float iw = 1.0f / c.clip.w;
+        s.x = (c.clip.x * iw * 0.5f + 0.5f) * static_cast<float>(W);
+        s.y = (0.5f - c.clip.y * iw * 0.5f) * static_cast<float>(H);
+        s.q[0] = c.clip.z * iw;
+        s.q[1] = iw;
+        for (std::size_t i = 0; i < kUsed; ++i)
+            s.q[i + 2] = c.a[i] * iw;
+        return s;
+    };
+    SV v0 = toScreen(c0);
+    SV v1 = toScreen(c1);
+    SV v2 = toScreen(c2);
+    float area = Edge(v0.x, v0.y, v1.x, v1.y, v2.x, v2.y);
+    if (!(std::fabs(area) > 1e-12f))
+        return;
+    if (area < 0) {
+        std::swap(v1, v2);
+        area = -area;
+    }
+    ++pass.stats->triangles;
+    const float minX = std::min({v0.x, v1.x, v2.x});
+    const float maxX = std::max({v0.x, v1.x, v2.x});
+    const float minY = std::min({v0.y, v1.y, v2.y});
+    const float maxY = std::max({v0.y, v1.y, v2.y});
+    const int32_t x0 = std::max(0, static_cast<int32_t>(std::floor(minX)));
+    const int32_t x1 = std::min(W - 1, static_cast<int32_t>(std::ceil(maxX)));
+    const int32_t y0 = std::max(0, static_cast<int32_t>(std::floor(minY)));
+    const int32_t y1 = std::min(H - 1, static_cast<int32_t>(std::ceil(maxY)));
+    if (x0 > x1 || y0 > y1)
+        return;
+    // Edge i is opposite vertex i; with y pointing down and a positive area, an edge is "top" when it
+    // runs level to the right and "left" when it runs upwards. Pixels exactly on other edges are left to
+    // the neighbouring triangle.
+    auto topLeft = [](const SV& a, const SV& b) {
+        const float dy = b.y - a.y;
+        const float dx = b.x - a.x;
+        return dy < 0 || (dy == 0 && dx > 0);
+    };
+    const bool tl0 = topLeft(v1, v2);
+    const bool tl1 = topLeft(v2, v0);
+    const bool tl2 = topLeft(v0, v1);
+    const float a0x = -(v2.y - v1.y), a1x = -(v0.y - v2.y), a2x = -(v1.y - v0.y);  // d edge / d x
+    // The planes: q(x, y) = q0 + dx (x - x0) + dy (y - y0).
+    const float invArea = 1.0f / area;
+    const float ex1 = v1.x - v0.x, ey1 = v1.y - v0.y, ex2 = v2.x - v0.x, ey2 = v2.y - v0.y;
+    std::array<float, kQ> dqx;
+    std::array<float, kQ> dqy;
+    for (std::size_t i = 0; i < kQ; ++i) {
+        const float d1 = v1.q[i] - v0.q[i];
+        const float d2 = v2.q[i] - v0.q[i];
+        dqx[i] = (d1 * ey2 - d2 * ey1) * invArea;
+        dqy[i] = (d2 * ex1 - d1 * ex2) * invArea;
+    }
+    float* depth = rt.HasDepth() ? rt.DepthBuffer().data() : nullptr;
+    uint8_t* color = rt.ColorBuffer().pixels.data();
+    const bool opaque = pass.srcBlend == 1 && pass.dstBlend == 0;
+    Fragment f;  // colour white unless interpolated
+    for (int32_t py = y0; py <= y1; ++py) {
+        const float cy = static_cast<float>(py) + 0.5f;
+        const float cx0 = static_cast<float>(x0) + 0.5f;
+        float e0 = Edge(v1.x, v1.y, v2.x, v2.y, cx0, cy);
+        float e1 = Edge(v2.x, v2.y, v0.x, v0.y, cx0, cy);
+        float e2 = Edge(v0.x, v0.y, v1.x, v1.y, cx0, cy);
+        const std::size_t row = static_cast<std::size_t>(py) * static_cast<std::size_t>(W);
+        // The span of the row where every edge function can be positive, widened by a pixel each side;
+        // the exact tests below decide the pixels at its ends.
+        float lo = static_cast<float>(x0);
+        float hi = static_cast<float>(x1);
+        for (auto [e, a] : {std::pair{e0, a0x}, std::pair{e1, a1x}, std::pair{e2, a2x}}) {
+            if (a > 0)
+                lo = std::max(lo, static_cast<float>(x0) - e / a - 1);
+            else if (a < 0)
+                hi = std::min(hi, static_cast<float>(x0) + e / -a + 1);
+            else if (e < 0)
+                hi = lo - 1;
+        }
+        if (hi < lo)
+            continue;
+        const int32_t sx0 = std::max(x0, static_cast<int32_t>(lo));
+        const int32_t sx1 = std::min(x1, static_cast<int32_t>(hi) + 1);
+        const auto skip = static_cast<float>(sx0 - x0);
+        e0 += a0x * skip;
+        e1 += a1x * skip;
+        e2 += a2x * skip;
+        std::array<float, kQ> q;
+        const float px0 = static_cast<float>(sx0) + 0.5f - v0.x;
+        const float py0 = cy - v0.y;
+        for (std::size_t i = 0; i < kQ; ++i)
+            q[i] = v0.q[i] + dqx[i] * px0 + dqy[i] * py0;
+        for (int32_t px = sx0; px <= sx1; ++px, e0 += a0x, e1 += a1x, e2 += a2x) {
+            std::array<float, kQ> here = q;
+            for (std::size_t i = 0; i < kQ; ++i)
+                q[i] += dqx[i];
+            if ((e0 < 0 || (e0 == 0 && !tl0)) || (e1 < 0 || (e1 == 0 && !tl1)) ||
+                (e2 < 0 || (e2 == 0 && !tl2)))
+                continue;
+            const float z = here[0];
+            if (z < 0 || z > 1)
+                continue;
+            const std::size_t at = row + static_cast<std::size_t>(px);
+            if (depth != nullptr && z >= depth[at])
+                continue;
+            const float w = 1.0f / here[1];
+            f.u0 = here[2] * w;
+            f.v0 = here[3] * w;
+            f.u1 = here[4] * w;
+            f.v1 = here[5] * w;
+            if constexpr (kColor || kWorld)
+                f.color = {here[6] * w, here[7] * w, here[8] * w, here[9] * w};
+            if constexpr (kWorld)
+                f.worldPos = {here[10] * w, here[11] * w, here[12] * w};
+            Color src;
+            if constexpr (kShader != nullptr)
+                src = kShader(*pass.state, f);
+            else
+                src = pass.shader(*pass.state, f);
+            ++pass.stats->pixels;
+            uint8_t* out = color + at * 4;
+            if (opaque) {
+                out[0] = ToByte(src.r);
+                out[1] = ToByte(src.g);
+                out[2] = ToByte(src.b);
+                out[3] = ToByte(src.a);
+            } else {
+                const Color dst{FromByte(out[0]), FromByte(out[1]), FromByte(out[2]), FromByte(out[3])};
+                const float sc[4] = {src.r, src.g, src.b, src.a};
+                const float dc[4] = {dst.r, dst.g, dst.b, dst.a};
+                for (int c = 0; c < 4; ++c)
+                    out[c] = ToByte(sc[c] * Factor(pass.srcBlend, src, dst, c) +
+                                    dc[c] * Factor(pass.dstBlend, src, dst, c));
+            }
+            if (depth != nullptr && pass.depthWrite)
+                depth[at] = z;
+        }
+    }
+}
+
+void Raster(const Pass& pass, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c)
+{
+    if (pass.world)
+        RasterTriangle<nullptr, true, true>(pass, a, b, c);
+    else if (pass.color)
+        RasterTriangle<nullptr, true, false>(pass, a, b, c);
+    else if (pass.shader == &GroundShader)
+        RasterTriangle<&GroundShader, false, false>(pass, a, b, c);
+    else if (pass.shader == &UnitShader)
+        RasterTriangle<&UnitShader, false, false>(pass, a, b, c);
+    else if (pass.shader == &UnlitShader)
+        RasterTriangle<&UnlitShader, false, false>(pass, a, b, c);
+    else
+        RasterTriangle<nullptr, false, false>(pass, a, b, c);
+}
+
+// Clips against the near plane (clip z >= 0) and draws the pieces as a fan.
+void ClipAndDraw(const Pass& pass, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c)
+{
+    const ClipVertex* in[3] = {&a, &b, &c};
+    if (a.clip.z >= 0 && b.clip.z >= 0 && c.clip.z >= 0) {
+        Raster(pass, a, b, c);
+        return;
+    }
+    std::array<ClipVertex, 4> poly;
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        const ClipVertex& p = *in[i];
+        const ClipVertex& q = *in[(i + 1) % 3];
+        const bool pin = p.clip.z >= 0;
+        const bool qin = q.clip.z >= 0;
+        if (pin)
+            poly[static_cast<std::size_t>(n++)] = p;
+        if (pin != qin)
+            poly[static_cast<std::size_t>(n++)] = Lerp(p, q, p.clip.z / (p.clip.z - q.clip.z));
+    }
+    for (int i = 1; i + 1 < n; ++i)
+        Raster(pass, poly[0], poly[static_cast<std::size_t>(i)], poly[static_cast<std::size_t>(i + 1)]);
+}
+
+float MaterialFloat(const Material& m, const PropertyBlock& b, std::string_view name, float fallback)
+{
+    if (const float* f = b.FindFloat(name))
+        return *f;
+    return m.HasProperty(name) ? m.GetFloat(name) : fallback;
+}
+
+std::shared_ptr<const Texture> MaterialTexture(const Material& m, const PropertyBlock& b,
+                                               std::string_view name)
+{
+    if (auto t = b.FindTexture(name))
+        return t;
+    const std::string texName = m.GetTexture(name);
+    return texName.empty() ? nullptr : AssetStore::BuiltIn().Load<Texture>(texName);
+}
+
+Rasterizer::Overlay& OverlaySlot()
+{
+    static Rasterizer::Overlay overlay;
+    return overlay;
+}
+
+}  // namespace
+
+void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
+                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
+                           bool transparent, Stats& stats, int32_t lightmapIndex, Vector4 lightmapScaleOffset)
+{
+    DrawState state;
+    state.material = &material;
+    state.block = &block;
+    const auto mainTex = MaterialTexture(material, block, "_MainTex");
+    std::shared_ptr<const Texture> lightMap = MaterialTexture(material, block, "_HostLightMap");
+    if (!lightMap && lightmapIndex >= 0)
+        lightMap = LightmapSettings::Get(lightmapIndex);
+    state.lightMap = lightMap.get();
+    state.lightmapScaleOffset = lightmapScaleOffset;
+    const Color baseColor =
+        block.FindColor("_Color") != nullptr ? block.GetColor("_Color") : material.GetColor("_Color");
+    state.alpha =
+        MaterialFloat(material, block, "_Alpha", 1) * MaterialFloat(material, block, "_AlphaMod", 1);
+    state.lightDir = ShaderGlobals::GetVector("TorkaLightDir", {0, 1, 0, 0}).XYZ();
+    state.lightColor = ShaderGlobals::GetColor("TorkaLightColor", Color{1, 1, 1, 1});
+    state.skyColor = ShaderGlobals::GetColor("SkyLightColor", Color{0.5f, 0.5f, 0.5f, 1});
+    const ShaderEntry shader = FindEntry(material.Shader());
+    Pass pass{&state,
+              shader.function,
+              false,
+              shader.worldPosition,
+              static_cast<int32_t>(MaterialFloat(material, block, "_SrcBlend", 1)),
+              static_cast<int32_t>(MaterialFloat(material, block, "_DstBlend", 0)),
+              !transparent,
+              &target,
+              &stats};
+    const Matrix4x4 vp = camera.ViewProjectionMatrix();
+    const Vector3 eye = camera.Owner().GetTransform().Position();
+    std::vector<ClipVertex> verts;
+    std::vector<Vector3> world;
+    for (const Drawable::Part& part : parts) {
+        const Mesh& mesh = *part.mesh;
+        state.mainTex = part.mainTexture ? part.mainTexture.get() : mainTex.get();
+        state.color = baseColor * part.tint;
+        pass.color = !mesh.colors.empty();
+        const std::size_t n = mesh.positions.size();
+        verts.resize(n);
+        world.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            world[i] = part.localToWorld.MultiplyPoint3x4(mesh.positions[i]);
+            ClipVertex& v = verts[i];
+            v.clip = vp.Multiply(Vector4(world[i], 1));
+            const TexCoord uv0 = i < mesh.uv0.size() ? mesh.uv0[i] : TexCoord{};
+            const TexCoord uv1 = i < mesh.uv1.size() ? mesh.uv1[i] : uv0;
+            const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+            v.a = {uv0.u, uv0.v, uv1.u, uv1.v, c.r, c.g, c.b, c.a, world[i].x, world[i].y, world[i].z};
+        }
+        for (const auto& tris : mesh.subMeshes)
+            for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const auto i0 = static_cast<std::size_t>(tris[t]);
+                const auto i1 = static_cast<std::size_t>(tris[t + 1]);
+                const auto i2 = static_cast<std::size_t>(tris[t + 2]);
+                if (i0 >= n || i1 >= n || i2 >= n)
+                    continue;
+                Vector3 normal = Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]).Normalized();
+                if (Vector3::Dot(normal, eye - world[i0]) < 0)
+                    normal = -normal;
+                state.normal = normal;
+                ClipAndDraw(pass, verts[i0], verts[i1], verts[i2]);
+            }
+    }
+}
+
+Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderTarget& target)
+{
+    Stats stats;
+    camera.SetPixelSize(target.Width(), target.Height());
+    if (camera.ClearColor)
+        target.ClearColor(camera.BackgroundColor);
+    target.ClearDepth();
+    struct Item
+    {
+        Drawable* drawable;
+        std::shared_ptr<const Material> material;
+        int32_t queue;
+        float distance;
+        std::size_t order;
+    };
+    std::vector<Item> items;
+    const Vector3 eye = camera.Owner().GetTransform().Position();
+    for (Drawable* d : scene.FindComponents<Drawable>()) {
+        if (!d->Enabled() || !camera.DrawsLayer(d->Owner().Layer()))
+            continue;
+        auto material = d->SharedMaterial();
+        if (!material)
+            continue;
+        const float distance =
+            material->RenderQueue() >= 2500 ? Vector3::Distance(d->WorldBounds().center, eye) : 0.0f;
+        items.push_back({d, std::move(material), 0, distance, items.size()});
+        items.back().queue = items.back().material->RenderQueue();
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        const bool ta = a.queue >= 2500;
+        const bool tb = b.queue >= 2500;
+        if (ta != tb)
+            return !ta;
+        if (a.queue != b.queue)
+            return a.queue < b.queue;
+        if (ta && a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.order < b.order;
+    });
+    std::vector<Drawable::Part> parts;
+    for (const Item& item : items) {
+        parts.clear();
+        item.drawable->CollectParts(parts);
+        DrawParts(parts, *item.material, item.drawable->GetPropertyBlock(), camera, target,
+                  item.queue >= 2500, stats, item.drawable->LightmapIndex,
+                  item.drawable->LightmapScaleOffset);
+    }
+    return stats;
+}
+
+Rasterizer::Stats Rasterizer::RenderAll(const Scene& scene, RenderTarget& target)
+{
+    Stats total;
+    std::vector<Camera*> cameras;
+    for (Camera* c : scene.FindComponents<Camera>())
+        if (c->Enabled())
+            cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    for (Camera* c : cameras) {
+        const Stats s = Render(scene, *c, target);
+        total.triangles += s.triangles;
+        total.pixels += s.pixels;
+    }
+    if (OverlaySlot())
+        OverlaySlot()(scene, target, total);
+    return total;
+}
+
+void Rasterizer::SetOverlay(Overlay overlay)
+{
+    OverlaySlot() = std::move(overlay);
+}
+
+}  // namespace Host

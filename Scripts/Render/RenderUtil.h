@@ -1,0 +1,27 @@
+// Fades of a drawn object: its first drawable's alpha ("_AlphaMod" when its material has that property,
+// else "_Alpha") follows a curve in its property block after a delay, and goes back to 1 once the fade
+// and its finish action are done.
+#pragma once
+
+#include "Host/Curve.h"
+
+#include <functional>
+
+namespace Host {
+class Component;
+class SceneObject;
+}  // namespace Host
+
+namespace Torka::RenderUtil {
+
+// Runs on host: `delay` seconds without change, then `duration` seconds of alpha = alphaCurve(t) for t
+// from 0 to 1, then onFinish (when given) and alpha 1. Nothing without a drawable in or below go.
+void Fade(Host::SceneObject& go, Host::Component& host, float delay, float duration,
+          const Host::Curve& alphaCurve, std::function<void()> onFinish);
+// Fade on the straight line from 0 to 1 / from 1 to 0.
+void FadeIn(Host::SceneObject& go, Host::Component& host, float delay, float fadein,
+            std::function<void()> onFinish);
+void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fadeout,
+             std::function<void()> onFinish);
+
+}  // namespace Torka::RenderUtil

@@ -1,0 +1,268 @@
+// The rasteriser on tiny scenes: depth order, the blend modes, the transparent queue's order, a triangle
+// crossing the near plane, texture sampling, the camera's conversions and the image comparison.
+#include "Host/Rasterizer.h"
+#include "Host/Camera.h"
+#include "Host/Drawable.h"
+#include "Host/ImageCompare.h"
+#include "Host/Lighting.h"
+#include "Host/Scene.h"
+#include "Host/World.h"
+#include "OstrelLib/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace Host {
+namespace {
+
+std::shared_ptr<Mesh> QuadMesh(float half)
+{
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}};
+    mesh->uv0 = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
+    return mesh;
+}
+
+std::shared_ptr<Material> Flat(Color color, int32_t queue = 2000, float src = 1, float dst = 0)
+{
+    auto m = std::make_shared<Material>("Unlit");
+    m->SetColor("_Color", color);
+    m->SetRenderQueue(queue);
+    m->SetFloat("_SrcBlend", src);
+    m->SetFloat("_DstBlend", dst);
+    m->SetTexture("_MainTex", "");
+    return m;
+}
+
+// A world with an orthographic camera at the origin looking along +Z, two units high.
+class TinyScene
+{
+public:
+    World world;
+    Scene& scene = world.GetScene();
+    Camera* camera = nullptr;
+
+    TinyScene()
+    {
+        ShaderGlobals::Clear();
+        SceneObject& cam = scene.CreateObject("Camera");
+        camera = &cam.AddComponent<Camera>();
+        camera->Orthographic = true;
+        camera->OrthographicSize = 1;
+        camera->NearClipPlane = 0.1f;
+        camera->FarClipPlane = 100;
+        camera->BackgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    }
+    MeshDrawable& Quad(const char* name, float z, std::shared_ptr<Material> material, float half = 0.5f)
+    {
+        SceneObject& o = scene.CreateObject(name);
+        o.GetTransform().SetPosition({0, 0, z});
+        auto& d = o.AddComponent<MeshDrawable>();
+        d.SetSharedMesh(QuadMesh(half));
+        // "_MainTex" stands for a white texture here.
+        PropertyBlock block;
+        block.SetTexture("_MainTex", Texture::Solid(1, 1, Color{1, 1, 1, 1}));
+        d.SetPropertyBlock(block);
+        d.SetSharedMaterial(std::move(material));
+        return d;
+    }
+    static Color At(const RenderTarget& rt, int32_t x, int32_t y) { return rt.ColorBuffer().GetPixel(x, y); }
+};
+
+class RasterizerTest : public ::testing::Test, public TinyScene
+{
+};
+
+void ExpectColor(Color actual, Color expected, const char* what)
+{
+    const float tol = 1.5f / 255.0f;
+    EXPECT_NEAR(actual.r, expected.r, tol) << what;
+    EXPECT_NEAR(actual.g, expected.g, tol) << what;
+    EXPECT_NEAR(actual.b, expected.b, tol) << what;
+}
+
+TEST_F(RasterizerTest, TheNearerOpaqueSurfaceWinsWhateverTheDrawOrder)
+{
+    for (bool nearFirst : {false, true}) {
+        TinyScene fixture;  // a fresh scene per order
+        auto red = Flat({1, 0, 0, 1});
+        auto green = Flat({0, 1, 0, 1});
+        if (nearFirst) {
+            fixture.Quad("Near", 3, green);
+            fixture.Quad("Far", 5, red, 0.8f);
+        } else {
+            fixture.Quad("Far", 5, red, 0.8f);
+            fixture.Quad("Near", 3, green);
+        }
+        RenderTarget rt(20, 20);
+        Rasterizer::Render(fixture.scene, *fixture.camera, rt);
+        ExpectColor(At(rt, 10, 10), {0, 1, 0, 1}, nearFirst ? "near first" : "far first");
+        ExpectColor(At(rt, 2, 10), {1, 0, 0, 1}, "the far quad around the near one");
+        ExpectColor(At(rt, 0, 0), {0.2f, 0.4f, 0.6f, 1}, "the clear colour");
+    }
+}
+
+TEST_F(RasterizerTest, BlendFactorsMixTheSourceWithWhatIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        float src, dst;
+        Color expected;  // over the clear colour (0.2, 0.4, 0.6)
+    };
+    const Case cases[] = {
+        {"opaque 1/0", 1, 0, {1, 0.5f, 0, 1}},
+        {"alpha 5/10", 5, 10, {0.6f, 0.45f, 0.3f, 1}},
+        {"additive 1/1", 1, 1, {1, 0.9f, 0.6f, 1}},
+    };
+    for (const Case& c : cases) {
+        TinyScene fixture;
+        fixture.Quad("Q", 3, Flat({1, 0.5f, 0, 0.5f}, 3000, c.src, c.dst));
+        RenderTarget rt(8, 8);
+        Rasterizer::Render(fixture.scene, *fixture.camera, rt);
+        ExpectColor(At(rt, 4, 4), c.expected, c.name);
+    }
+}
+
+TEST_F(RasterizerTest, TransparentSurfacesBlendBackToFrontAndWriteNoDepth)
+{
+    // Listed near first: the queue still draws the far one first, then the near one over it.
+    Quad("Near", 3, Flat({1, 0, 0, 0.5f}, 3000, 5, 10));
+    Quad("Far", 5, Flat({0, 0, 1, 0.5f}, 3000, 5, 10));
+    // An opaque quad behind both, listed last: drawn first, and not hidden by depth from them.
+    Quad("Back", 8, Flat({0, 1, 0, 1}), 0.9f);
+    RenderTarget rt(8, 8);
+    Rasterizer::Render(scene, *camera, rt);
+    // green, then blue at half, then red at half: (0.5, 0.25, 0.25)
+    ExpectColor(At(rt, 4, 4), {0.5f, 0.25f, 0.25f, 1}, "far then near over the opaque one");
+}
+
+TEST_F(RasterizerTest, ATriangleCrossingTheNearPlaneIsClippedNotLost)
+{
+    camera->Orthographic = false;
+    camera->FieldOfView = 90;
+    camera->NearClipPlane = 1;
+    camera->GetTransform().SetPosition({0, 1, 0});
+    // A ground plane from behind the camera to far ahead, level, below the eye.
+    SceneObject& ground = scene.CreateObject("Ground");
+    auto& d = ground.AddComponent<MeshDrawable>();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-50, 0, -10}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -10}};
+    mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
+    d.SetSharedMesh(mesh);
+    auto material = Flat({0.5f, 0.25f, 0, 1});
+    d.SetSharedMaterial(material);
+    PropertyBlock block;
+    block.SetTexture("_MainTex", Texture::Solid(1, 1, Color{1, 1, 1, 1}));
+    d.SetPropertyBlock(block);
+    RenderTarget rt(32, 32);
+    const auto stats = Rasterizer::Render(scene, *camera, rt);
+    EXPECT_GT(stats.triangles, 2) << "clipping splits the crossing triangles";
+    ExpectColor(At(rt, 16, 31), {0.5f, 0.25f, 0, 1}, "the ground right below the view");
+    ExpectColor(At(rt, 16, 0), {0.2f, 0.4f, 0.6f, 1}, "the sky above the horizon");
+    // The horizon of a level view sits at the middle row.
+    ExpectColor(At(rt, 16, 17), {0.5f, 0.25f, 0, 1}, "just below the horizon");
+    ExpectColor(At(rt, 16, 14), {0.2f, 0.4f, 0.6f, 1}, "just above the horizon");
+}
+
+TEST(TextureTest, SamplingWeighsTheTexelCentres)
+{
+    // Two texels in a row: black at the left, white at the right; v does not matter.
+    Texture t;
+    t.width = 2;
+    t.height = 1;
+    t.pixels = {0, 0, 0, 255, 255, 255, 255, 255};
+    struct Case
+    {
+        float u;
+        float bilinear;
+        float point;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f},     // clamped at the edge
+        {0.25f, 0.0f, 0.0f},    // the left texel's centre
+        {0.375f, 0.25f, 0.0f},  // a quarter of the way to the right centre
+        {0.5f, 0.5f, 1.0f},     // between the centres
+        {0.75f, 1.0f, 1.0f},    // the right texel's centre
+        {1.5f, 1.0f, 1.0f},     // outside: clamped
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(t.SampleBilinear(c.u, 0.5f).r, c.bilinear, 1.0f / 255.0f) << "u " << c.u;
+        EXPECT_EQ(t.SamplePoint(c.u, 0.5f).r, c.point) << "u " << c.u;
+        EXPECT_EQ(t.SampleBilinear(c.u, 0.5f).a, 1.0f);
+    }
+    // Rows count from the top, v from the bottom.
+    Texture column;
+    column.width = 1;
+    column.height = 2;
+    column.pixels = {255, 0, 0, 255, 0, 0, 255, 255};  // red on top, blue below
+    EXPECT_EQ(column.SamplePoint(0.5f, 0.9f).r, 1.0f);
+    EXPECT_EQ(column.SamplePoint(0.5f, 0.1f).b, 1.0f);
+}
+
+TEST_F(RasterizerTest, CameraConvertsBetweenScreenAndWorldAndFindsTheGround)
+{
+    camera->Orthographic = false;
+    camera->FieldOfView = 60;
+    camera->SetPixelSize(200, 100);
+    camera->GetTransform().SetPosition({0, 10, -10});
+    camera->GetTransform().SetRotation(Quaternion::Euler(45, 0, 0));
+    const Vector3 world{1, 0, 2};
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    const Vector3 back = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(back.x, world.x, 1e-3f);
+    EXPECT_NEAR(back.y, world.y, 1e-3f);
+    EXPECT_NEAR(back.z, world.z, 1e-3f);
+    // Looking down at 45 degrees from (0, 10, -10), the centre of the screen meets the ground at the
+    // origin; a point above the horizon never does.
+    const auto centre = camera->ScreenPointToGround({100, 50, 0});
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_NEAR(centre->x, 0, 1e-3f);
+    EXPECT_NEAR(centre->z, 0, 1e-3f);
+    camera->GetTransform().SetRotation(Quaternion::Euler(-10, 0, 0));
+    EXPECT_FALSE(camera->ScreenPointToGround({100, 50, 0}).has_value());
+}
+
+TEST(ImageCompareTest, MatchesWithinTheToleranceOnEnoughPixelsAndReportsAMismatch)
+{
+    Texture expected;
+    expected.width = 100;
+    expected.height = 10;
+    expected.pixels.assign(100 * 10 * 4, 100);
+    struct Case
+    {
+        const char* name;
+        int pixels;  // how many pixels differ
+        int by;      // and by how much in the red channel
+        bool match;
+    };
+    const Case cases[] = {
+        {"identical", 0, 0, true},
+        {"all off by the tolerance", 1000, 8, true},
+        {"all off by one more", 1000, 9, false},
+        {"0.5 % far off", 5, 100, true},
+        {"0.6 % far off", 6, 100, false},
+    };
+    for (const Case& c : cases) {
+        OstrelTest::TempFolder out;
+        Texture actual = expected;
+        for (int i = 0; i < c.pixels; ++i)
+            actual.pixels[static_cast<std::size_t>(i) * 4] = static_cast<uint8_t>(100 + c.by);
+        const auto r = ImageCompare::CompareAndReport(expected, actual, out.Path(), "frame");
+        EXPECT_EQ(r.match, c.match) << c.name << ": " << r.message;
+        EXPECT_EQ(std::filesystem::exists(out.Path() / "frame.actual.png"), !c.match) << c.name;
+        EXPECT_EQ(std::filesystem::exists(out.Path() / "frame.diff.png"), !c.match) << c.name;
+    }
+    Texture other = expected;
+    other.width = 10;
+    other.height = 100;
+    EXPECT_FALSE(ImageCompare::Compare(expected, other).match);
+    EXPECT_EQ(ImageCompare::Compare(expected, other).message, "size 10x100 where 100x10 was recorded");
+}
+
+}  // namespace
+}  // namespace Host
