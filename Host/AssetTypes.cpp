@@ -139,8 +139,10 @@ std::shared_ptr<const Texture> Texture::Solid(int32_t width, int32_t height, Col
     t->width = width;
     t->height = height;
     auto byte = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
-    for (int32_t i = 0; i < width * height; ++i)
-        t->pixels.insert(t->pixels.end(), {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+    const uint8_t texel[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    t->pixels.resize(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4);
+    for (size_t i = 0; i < t->pixels.size(); ++i)
+        t->pixels[i] = texel[i % 4];
     return t;
 }
 
