@@ -95,6 +95,12 @@ struct CardGiveAndTakeData
     std::vector<int32_t> takeLimit;
     std::vector<int32_t> giveLimit;
 
+    // dailyGiveMaxPoint; with a commander pass the larger of that and LMath.Round(rate x it), the rate
+    // being the game data's CommanderPassData.giveUnitCountAdjustRate.
+    int32_t GetDailyGiveMaxPoint(bool hasCommanderPass) const;
+    // giveLimit[index] (0 past its end); with a commander pass LMath.Round(rate x it).
+    int32_t GetAdjustedLimitCount(bool hasCommanderPass, int32_t index) const;
+
     OSTREL_RECORD(CardGiveAndTakeData, (arena)(dailyGiveMaxPoint)(takeLimit)(giveLimit))
 };
 
