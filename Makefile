@@ -56,7 +56,7 @@ build: configure
 
 # Builds only the program that it runs, not the tests and benchmarks; plays a battle of two AI players.
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target torka
+	cmake --build $(BUILD) -j $(JOBS) --target torka cooked_datasheet
 	./$(BUILD)/torka battle --ai
 
 test-release: build

@@ -13,7 +13,9 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
+#include "Server/DatasheetService.h"
 #include "Server/GameServer.h"
+#include "Scripts/Share/DatasheetCook.h"
 
 #include <csignal>
 #include <iostream>
@@ -121,6 +123,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             throw std::runtime_error("--port must be 0 to 65535, not " + std::to_string(options.port));
         TorkaServer::GameServer server(settings.InitialKeyBytes());
         server.SetLogSink([](const std::string& line) { std::cout << line << std::endl; });
+        const TorkaServer::DatasheetService datasheets(Torka::DatasheetCook::Cook(dataDir));
+        datasheets.Register(server);
         const int32_t port = server.Start(options.port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         int signal = 0;

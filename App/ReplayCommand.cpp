@@ -5,6 +5,7 @@
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/PacketStream.h"
 #include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/ReplayWriter.h"
@@ -168,7 +169,7 @@ int RunReplay(const ReplayOptions& options, const fs::path& dataDir)
     std::shared_ptr<ReplayData> replay;
     std::string expected;
     try {
-        sheet = BattleDataLoader::LoadFolder(dataDir / "Battle");
+        sheet = BattleDataLoader::LoadFolder(DatasheetCook::BattleFolder(dataDir));
         if (!options.expect.empty())
             expected = BattleDataLoader::ReadTextFile(options.expect);
         const std::vector<uint8_t> bytes = ReadBytes(options.file);

@@ -1,4 +1,5 @@
 // The torka program: runs the client's headless jobs from the command line.
+#include "App/DatasheetCommand.h"
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
 #include "App/RelayCommand.h"
@@ -37,7 +38,7 @@ fs::path ProgramDir(const char* argv0)
 }
 
 // The data folder: --data DIR when given, else the first of <program dir>/Data and
-// <program dir>/../Data that holds UnitData.json under Battle/.
+// <program dir>/../Data that holds Datasheet/BattleDatasheet/UnitData.json.
 fs::path FindDataDir(const std::string& option, const char* argv0)
 {
     if (!option.empty())
@@ -45,7 +46,7 @@ fs::path FindDataDir(const std::string& option, const char* argv0)
     const fs::path dir = ProgramDir(argv0);
     for (const fs::path& candidate : {dir / "Data", dir.parent_path() / "Data"}) {
         std::error_code ec;
-        if (fs::exists(candidate / "Battle" / "UnitData.json", ec))
+        if (fs::exists(candidate / "Datasheet" / "BattleDatasheet" / "UnitData.json", ec))
             return candidate;
     }
     return dir / "Data";
@@ -95,7 +96,7 @@ int RunAIBattle(const BattleOptions& options, const char* argv0)
     Torka::SimulatorRun::Outcome outcome;
     try {
         const fs::path dataDir = FindDataDir(options.data, argv0);
-        const auto gameData = Torka::SimulatorRun::LoadGameData(dataDir);
+        const auto gameData = TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0));
         Torka::SetGameData(gameData);
         const auto blue = Torka::SimulatorRun::FindDeck(*gameData, options.blue, nullptr);
         const auto red = Torka::SimulatorRun::FindDeck(*gameData, options.red, blue);
@@ -125,7 +126,10 @@ int RunBattle(const BattleOptions& options, const char* argv0)
     std::string text;
     try {
         const fs::path dataDir = FindDataDir(options.data, argv0);
-        const auto sheet = Torka::BattleDataLoader::LoadFolder(dataDir / "Battle");
+        const auto sheet =
+            TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0))->BattleDatasheet;
+        if (!sheet)
+            throw std::runtime_error("the data sheets hold no battle tables");
         const fs::path matchFile =
             options.match.empty() ? dataDir / "demo_match.json" : fs::path(options.match);
         battle =
@@ -166,23 +170,24 @@ int main(int argc, char** argv)
     CLI::App* battleCmd = app.add_subcommand(
         "battle",
         "Run a battle without a screen and print its result.\n"
-        "Data: --data DIR, else <program dir>/Data or <program dir>/../Data (the first holding\n"
-        "Battle/UnitData.json). The tables are read from DIR/Battle/*.json, the match from\n"
-        "--match FILE or DIR/demo_match.json.\n"
+        "Data: the cooked asset CookedDatasheet.bytes beside the program; with --data DIR (or without\n"
+        "the asset) the tables of DIR/Datasheet cooked in memory. DIR is --data, else <program dir>/Data\n"
+        "or <program dir>/../Data (the first holding Datasheet/BattleDatasheet/UnitData.json); the match\n"
+        "is --match FILE or DIR/demo_match.json.\n"
         "Output: for every 10th tick a line \"TICK HASH\" with --hashes, then a line\n"
         "\"TICK DIGEST\" with --digest; then \"result: blue=B red=R winner=blue|red|draw ticks=T\";\n"
         "then the battle log with --log. A tick that failed and a command that was skipped are\n"
         "shown on standard error as \"tick T: ...\".\n"
         "With --replay-out FILE the battle's replay is written to FILE.\n"
         "With --ai two AI players play in the local simulator: --blue NAME and --red NAME pick\n"
-        "AIPredefinedDeckList rows of DIR/Game (default: the first row, and the first row of the opposing\n"
+        "AIPredefinedDeckList rows (default: the first row, and the first row of the opposing\n"
         "alliance); --seed N seeds the shared generator that draws the battle seed (default 1).\n"
         "Exit: 0 done, 1 a file cannot be read or loaded (or the replay cannot be written), 3 a tick\n"
         "failed or a command was skipped (0 with --keep-going), 100 and above a bad command line\n"
         "(CLI11's codes).");
     battleCmd->add_option("--seed", battle.seed, "Random seed (replaces the match file's)");
     battleCmd->add_option("--match", battle.match, "Match file: players, decks, seed, style and commands");
-    battleCmd->add_option("--data", battle.data, "Data folder (holding Battle/ and demo_match.json)");
+    battleCmd->add_option("--data", battle.data, "Data folder (holding Datasheet/ and demo_match.json)");
     battleCmd->add_flag("--hashes", battle.hashes, "Print the state hash of every 10th tick");
     battleCmd->add_flag("--digest", battle.digests,
                         "Print the full-state digest of every 10th tick (tests and tools; never sent)");
@@ -211,7 +216,7 @@ int main(int argc, char** argv)
     replayCmd->add_option("FILE", replay.file, "The replay blob or its Base64 text")->required();
     replayCmd->add_flag("--hashes", replay.hashes, "Print the state hash of every 10th tick");
     replayCmd->add_option("--expect", replay.expect, "A trace (as torka battle prints it) the output must match");
-    replayCmd->add_option("--data", replayData, "Data folder (holding Battle/)");
+    replayCmd->add_option("--data", replayData, "Data folder (holding Datasheet/)");
     replayCmd->add_flag("--force", replay.force, "Play a replay that is not playable");
     replayCmd->add_flag("--simulator", replay.simulator,
                         "Play through the local simulator's replay mode (ticks from 0, as torka battle --ai runs)");
@@ -235,12 +240,14 @@ int main(int argc, char** argv)
         "serve",
         "Run the loopback game server on 127.0.0.1 until SIGINT or SIGTERM.\n"
         "Prints \"torka serve: listening on 127.0.0.1:N\" first. The initial key comes from --settings FILE\n"
-        "(the client's settings; the built-in default without one); the symbol map from the data folder.\n"
+        "(the client's settings; the built-in default without one); the symbol map and the data sheets\n"
+        "(DIR/Datasheet, cooked in memory) from the data folder. \"RefreshDatasheet\" answers with the\n"
+        "tables whose hashes differ, never the server-only ones.\n"
         "Exit: 0 stopped by a signal, 1 the port cannot be bound or a file cannot be read, 100 and above a\n"
         "bad command line.");
     serveCmd->add_option("--port", serve.port, "Port (default 9170; 0 picks a free one)");
     serveCmd->add_option("--settings", serve.settings, "Client settings file (JSON)");
-    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt)");
+    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt and Datasheet/)");
     TorkaApp::RequestOptions request;
     std::string requestData;
     CLI::App* requestCmd = app.add_subcommand(
@@ -259,7 +266,27 @@ int main(int argc, char** argv)
     CLI::App* relayCmd = TorkaApp::AddRelayCommand(app, relay);
     TorkaApp::MapOptions map;
     CLI::App* mapCmd = TorkaApp::AddMapCommand(app, map);
-    app.footer("Commands: battle, replay, localdata, serve, request, relay, map (see torka <command> --help).");
+    TorkaApp::DatasheetOptions datasheet;
+    std::string datasheetData;
+    CLI::App* datasheetCmd = app.add_subcommand(
+        "datasheet",
+        "The data sheets as a server delivers them.\n"
+        "cook [--data DIR] --out FILE: the tables of DIR/Datasheet (the battle tables in BattleDatasheet/,\n"
+        "every other table in <Field>.json), checked, cooked into a bag without the server-only tables and\n"
+        "written as the client's cooked asset.\n"
+        "show FILE: one line \"KEY HASH BYTES\" per entry of a cooked asset, then the total.\n"
+        "The cooked-asset key comes from --settings FILE (the built-in default without one).\n"
+        "Exit: 0 done, 1 a table, the asset or the output cannot be read or written (the reason on standard\n"
+        "error), 100 and above a bad command line.");
+    datasheetCmd->require_subcommand(1);
+    CLI::App* cookCmd = datasheetCmd->add_subcommand("cook", "Cook the tables into the cooked asset");
+    cookCmd->add_option("--data", datasheetData, "Data folder (holding Datasheet/)");
+    cookCmd->add_option("--out", datasheet.out, "The cooked asset written")->required();
+    cookCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
+    CLI::App* showCmd = datasheetCmd->add_subcommand("show", "List the entries of a cooked asset");
+    showCmd->add_option("FILE", datasheet.file, "The cooked asset")->required();
+    showCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
+    app.footer("Commands: battle, replay, localdata, serve, request, relay, map, datasheet (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -275,6 +302,10 @@ int main(int argc, char** argv)
         return TorkaApp::RunLocalData(localData, FindDataDir(localDataData, argv[0]), kVersion);
     if (serveCmd->parsed())
         return TorkaApp::RunServe(serve, FindDataDir(serveData, argv[0]));
+    if (cookCmd->parsed())
+        return TorkaApp::RunDatasheetCook(datasheet, FindDataDir(datasheetData, argv[0]));
+    if (showCmd->parsed())
+        return TorkaApp::RunDatasheetShow(datasheet);
     if (requestCmd->parsed())
         return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
     if (relayCmd->parsed())

@@ -16,10 +16,20 @@ inline std::filesystem::path DataDir()
     return dir ? dir : "Data";
 }
 
+// The authored tables, and the battle tables among them.
+inline std::filesystem::path DatasheetDir()
+{
+    return DataDir() / "Datasheet";
+}
+inline std::filesystem::path BattleDataDir()
+{
+    return DatasheetDir() / "BattleDatasheet";
+}
+
 // The battle tables, loaded once.
 inline std::shared_ptr<BattleDatasheet> ProjectData()
 {
-    static const auto sheet = BattleDataLoader::LoadFolder(DataDir() / "Battle");
+    static const auto sheet = BattleDataLoader::LoadFolder(BattleDataDir());
     return sheet;
 }
 

@@ -22,7 +22,7 @@ namespace {
 const BattleDatasheet& ProjectData()
 {
     static const std::shared_ptr<BattleDatasheet> sheet =
-        BattleDataLoader::LoadFolder(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Battle");
+        BattleDataLoader::LoadFolder(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Datasheet" / "BattleDatasheet");
     return *sheet;
 }
 

@@ -11,6 +11,7 @@
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/ReplayWriter.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -59,10 +60,7 @@ private:
 
 std::shared_ptr<TorkaGameData> LoadGameData(const std::filesystem::path& dataDir)
 {
-    auto gameData = std::make_shared<TorkaGameData>();
-    gameData->BattleDatasheet = BattleDataLoader::LoadFolder(dataDir / "Battle");
-    AIDataLoader::LoadFolder(dataDir / "Game", *gameData);
-    return gameData;
+    return DatasheetCook::LoadGameData(dataDir);
 }
 
 std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const std::string& name,

@@ -24,7 +24,7 @@ namespace SimulatorRun {
 // The frame time of headless runs: 1/16 s, exact in binary, so battle time adds up the same everywhere.
 constexpr float FrameTime = 0.0625f;
 
-// The battle datasheet of `dataDir`/Battle and the AI tables of `dataDir`/Game, as the process's game data.
+// The tables of `dataDir`/Datasheet as a client holds them (cooked, applied, processed).
 std::shared_ptr<TorkaGameData> LoadGameData(const std::filesystem::path& dataDir);
 
 // The AI deck of that name, or (empty name) the default: the first row for blue, and for red the first

@@ -67,11 +67,6 @@ template <class T> T ReadFile(const fs::path& file)
 
 }  // namespace
 
-float MinMaxRangeFloat::SelectRandom() const
-{
-    return min + (max - min) * OstrelLib::LRandom::RandFloat();
-}
-
 AIConditionUnitFilter::AIConditionUnitFilter(const std::string& value,
                                              const DataTable<UnitGroupData>& unitGroups)
 {

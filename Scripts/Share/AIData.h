@@ -44,18 +44,6 @@ OSTREL_ENUM(AIUpDownType, int32_t, TORKA_AI_UP_DOWN_TYPE_LIST)
 OSTREL_ENUM(AITargetLocType, int32_t, TORKA_AI_TARGET_LOC_TYPE_LIST)
 // clang-format on
 
-// A float range of the data sheets.
-struct MinMaxRangeFloat
-{
-    float min = 0;
-    float max = 0;
-
-    // min + (max - min) * u, u in [0, 1) from the shared per-thread generator.
-    float SelectRandom() const;
-
-    OSTREL_RECORD(MinMaxRangeFloat, (min)(max))
-};
-
 // The units a condition looks at: by type bits, or by unit ids (groups expanded) with every type bit.
 struct AIConditionUnitFilter
 {

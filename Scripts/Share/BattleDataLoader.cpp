@@ -1,5 +1,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 
+#include "Scripts/Share/TorkaGameDataProcess.h"
+
 #include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LMath.h"
@@ -580,12 +582,8 @@ void CheckCost(TableChecker& c, const CostData& cost)
 int64_t DataHash(const BattleDatasheet& sheet)
 {
     BattleDatasheet copy = sheet;
-    copy.Hash = 0;
-    const OstrelLib::LUtil::MD5Digest digest = OstrelLib::LUtil::MD5Hash(OstrelLib::LJson::ToJson(copy));
-    uint64_t hash = 0;
-    for (int i = 7; i >= 0; --i)
-        hash = (hash << 8) | digest[static_cast<std::size_t>(i)];
-    return static_cast<int64_t>(hash);
+    TorkaGameDataProcess::ProcessBattleDataHash(copy);
+    return copy.Hash;
 }
 
 const std::vector<std::string>& TableNames()
@@ -686,7 +684,7 @@ std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir)
     sheet->ProcessDerivedFields();
     CheckTables(dir, *sheet);
     sheet->BuildIndices();
-    sheet->Hash = DataHash(*sheet);
+    TorkaGameDataProcess::ProcessBattleDataHash(*sheet);
     return sheet;
 }
 

@@ -36,13 +36,12 @@ const std::vector<std::string>& TableNames();
 // Reads a whole text file; DataFileError when it is missing, a folder or cannot be read.
 std::string ReadTextFile(const std::filesystem::path& file);
 
-// The data version: the first eight bytes, little-endian, of the MD5 digest of the datasheet's JSON
-// form written with Hash 0.
+// The data version of a copy of `sheet` (TorkaGameDataProcess::ProcessBattleDataHash).
 int64_t DataHash(const BattleDatasheet& sheet);
 
 // Loads the tables of `dir` (each file parsed once, strictly, into its member), fills the derived
 // fields, checks the rows against one another (CheckTables) and builds the indices. DataFileError for
-// any fault. Sets Hash to DataHash.
+// any fault. Sets Hash (ProcessBattleDataHash): this loader is the cook's reader of the battle tables.
 std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir);
 
 // The checks of a filled and processed datasheet, each fault a DataFileError naming the table file in

@@ -154,6 +154,10 @@ struct RushEventSettingData
     int32_t takeProgressThreshold = 0;
     int32_t maxTakeGoods = 0;
 
+    // "{0}_{1}" of the id and the arena's name.
+    static std::string Key(std::string_view id, ArenaType arena);
+    std::string KeySelect() const { return Key(id, arena); }
+
     OSTREL_RECORD(RushEventSettingData,
                   (id)(arena)(takeGoodsOnDestruction)(takeProgressThreshold)(maxTakeGoods))
 };

@@ -9,6 +9,7 @@
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Share/PropertyBag.h"
 #include "Scripts/Share/WireBytes.h"
 
 #include <tsl/ordered_map.h>
@@ -34,21 +35,6 @@ struct LDeviceInfo
     int32_t Memory = 0;  // MB
     LDeviceType DeviceType = LDeviceType::None;
     OSTREL_RECORD(LDeviceInfo, (OSName)(DeviceModel)(Memory)(DeviceType))
-};
-
-// One data-sheet table: its short hash and its JSON.
-struct PropValue
-{
-    std::string Hash;
-    std::string Json;
-    OSTREL_RECORD(PropValue, (Hash)(Json))
-};
-
-// Data-sheet table key -> (hash, JSON).
-struct PropertyBag
-{
-    tsl::ordered_map<std::string, PropValue> Bag;
-    OSTREL_RECORD(PropertyBag, (Bag))
 };
 
 struct CorpsBasicInfo
@@ -124,8 +110,6 @@ struct WatchRoomInfo
     WireBytes MatchInfo;
     OSTREL_RECORD(WatchRoomInfo, (RoomId)(UdpAddr)(StartTime)(PlayerIndex)(MatchInfo))
 };
-
-using StringMap = tsl::ordered_map<std::string, std::string>;
 
 // ---- System
 

@@ -1,6 +1,26 @@
 #include "Scripts/Share/TorkaGameData.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace Torka {
+
+const std::vector<std::string_view>& HideOnClientTables()
+{
+    static const std::vector<std::string_view> tables = {"DefaultAccountSetData", "DefaultCardSetData", "RewardBoxCycle", "BonusBoxCycle", "AdjustCardData", "CorpsRankPointData", "CardShopData", "FreeRewardCycle", "CardShopSimulationData", "RunSimulatorData", "BoxSimulationData", "MatchPoolData", "RankPointReduceData", "AIPoolData", "AINickNameData", "ChallengeAiNickData", "NoticeMail"};
+    return tables;
+}
+
+bool IsHideOnClient(std::string_view table)
+{
+    return std::ranges::find(HideOnClientTables(), table) != HideOnClientTables().end();
+}
+
+std::string ChallengeDeckModeData::Key(std::string_view _id, int32_t _step)
+{
+    return fmt::format("{}_{}", _id, _step);
+}
 
 namespace {
 std::shared_ptr<TorkaGameData>& GameDataSlot()

@@ -40,6 +40,9 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& home,
     if (!PacketConst::ParseKeyHex(settings.InitialKey))
         throw OstrelLib::FormatError(path.string() +
                                      ": $.InitialKey must be 32 hexadecimal digits (16 bytes)");
+    if (!ParseCookedAssetKey(settings.CookedAssetKey))
+        throw OstrelLib::FormatError(path.string() +
+                                     ": $.CookedAssetKey must be 30 hexadecimal digits (15 bytes)");
     if (settings.GatewayHost.empty() || settings.GatewayHost.find(':') == std::string::npos)
         throw OstrelLib::FormatError(path.string() + ": $.GatewayHost must be \"host:port\", not \"" +
                                      settings.GatewayHost + "\"");
@@ -54,6 +57,24 @@ std::vector<uint8_t> ClientSettings::InitialKeyBytes() const
     if (auto key = PacketConst::ParseKeyHex(InitialKey))
         return *key;
     return {PacketConst::DefaultInitialKey.begin(), PacketConst::DefaultInitialKey.end()};
+}
+
+std::optional<std::vector<uint8_t>> ClientSettings::ParseCookedAssetKey(std::string_view hex)
+{
+    if (hex.size() != 2 * DatasheetCook::DefaultCookedAssetKey.size())
+        return std::nullopt;
+    // Two more digits make it a 16-byte key for the shared reader.
+    auto key = PacketConst::ParseKeyHex(std::string(hex) + "00");
+    if (key)
+        key->pop_back();
+    return key;
+}
+
+std::vector<uint8_t> ClientSettings::CookedAssetKeyBytes() const
+{
+    if (auto key = ParseCookedAssetKey(CookedAssetKey))
+        return *key;
+    return {DatasheetCook::DefaultCookedAssetKey.begin(), DatasheetCook::DefaultCookedAssetKey.end()};
 }
 
 const ClientSettings& ClientSettings::Current()

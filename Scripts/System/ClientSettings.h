@@ -4,11 +4,13 @@
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/PacketConst.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Torka {
@@ -25,11 +27,18 @@ struct ClientSettings
     std::string InitialKey = PacketConst::KeyToHex(PacketConst::DefaultInitialKey);
     // Seconds a request may take before it fails as a time-out.
     double RequestTimeout = PacketConst::RequestTimeoutSeconds;
+    // The key of the cooked data-sheet asset, 30 hexadecimal digits; the cook must use the same. Like the
+    // initial key it is built into every client.
+    std::string CookedAssetKey = PacketConst::KeyToHex(DatasheetCook::DefaultCookedAssetKey);
 
-    OSTREL_RECORD(ClientSettings, (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout))
+    OSTREL_RECORD(ClientSettings, (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;
+    // The cooked-asset key's bytes.
+    std::vector<uint8_t> CookedAssetKeyBytes() const;
+    // 30 hexadecimal digits as 15 bytes; none otherwise.
+    static std::optional<std::vector<uint8_t>> ParseCookedAssetKey(std::string_view hex);
 
     // The settings of `file` when given (it must exist), else of "settings.json" in `home` when it
     // exists, else the defaults. A fault is a FormatError naming the file and the member.

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 std::shared_ptr<BattleDatasheet> ProjectData()
 {
-    static const auto sheet = BattleDataLoader::LoadFolder(fs::path("Data") / "Battle");
+    static const auto sheet = BattleDataLoader::LoadFolder(fs::path("Data") / "Datasheet" / "BattleDatasheet");
     return sheet;
 }
 

@@ -22,12 +22,15 @@ namespace Torka::Test {
 
 inline const std::filesystem::path kSourceDir = TORKA_SOURCE_DIR;
 inline const std::filesystem::path kDataDir = kSourceDir / "Data";
+// The authored tables, and the battle tables among them.
+inline const std::filesystem::path kDatasheetDir = kDataDir / "Datasheet";
+inline const std::filesystem::path kBattleDataDir = kDatasheetDir / "BattleDatasheet";
 inline const std::filesystem::path kTraceDir = kSourceDir / "Tests" / "Data";
 
-// The battle tables of Data/Battle, loaded once.
+// The battle tables, loaded once.
 inline std::shared_ptr<BattleDatasheet> ProjectData()
 {
-    static const auto sheet = BattleDataLoader::LoadFolder(kDataDir / "Battle");
+    static const auto sheet = BattleDataLoader::LoadFolder(kBattleDataDir);
     return sheet;
 }
 

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(TORKA_SOURCE_DIR) / "Data";
 
-std::shared_ptr<TorkaGameData> LoadProject(const fs::path& gameDir = kData / "Game")
+std::shared_ptr<TorkaGameData> LoadProject(const fs::path& gameDir = kData / "Datasheet")
 {
     auto data = std::make_shared<TorkaGameData>();
-    data->BattleDatasheet = BattleDataLoader::LoadFolder(kData / "Battle");
+    data->BattleDatasheet = BattleDataLoader::LoadFolder(kData / "Datasheet" / "BattleDatasheet");
     AIDataLoader::LoadFolder(gameDir, *data);
     return data;
 }
@@ -66,7 +66,7 @@ TEST(AIDataLoader, BadRowsAreErrorsNamingFileAndRow)
     };
     for (const Case& c : cases) {
         OstrelTest::TempFolder temp;
-        fs::copy(kData / "Game", temp.Path(), fs::copy_options::recursive);
+        fs::copy(kData / "Datasheet", temp.Path(), fs::copy_options::recursive);
         const fs::path file = temp.Path() / c.file;
         std::string text = BattleDataLoader::ReadTextFile(file);
         const auto at = text.find(c.from);
@@ -84,7 +84,7 @@ TEST(AIDataLoader, BadRowsAreErrorsNamingFileAndRow)
 
 TEST(AIConditionUnitFilter, ByTypeOrByIdsWithGroupsExpanded)
 {
-    const auto sheet = BattleDataLoader::LoadFolder(kData / "Battle");
+    const auto sheet = BattleDataLoader::LoadFolder(kData / "Datasheet" / "BattleDatasheet");
     struct Case
     {
         const char* value;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBattleDir = fs::path("Data") / "Battle";
+const fs::path kBattleDir = fs::path("Data") / "Datasheet" / "BattleDatasheet";
 
 void WriteText(const fs::path& file, const std::string& text)
 {

@@ -1,0 +1,135 @@
+#include "Scripts/Share/DatasheetCook.h"
+
+#include "Externals/OstrelLib/LCipher.h"
+#include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Share/AIData.h"
+#include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/TorkaGameDataProcess.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+namespace Torka::DatasheetCook {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T> bool IsNull(const T& value)
+{
+    if constexpr (requires { value == nullptr; })
+        return value == nullptr;
+    else
+        return value.empty();
+}
+
+}  // namespace
+
+fs::path Folder(const fs::path& dataDir)
+{
+    return dataDir / "Datasheet";
+}
+
+fs::path BattleFolder(const fs::path& dataDir)
+{
+    return Folder(dataDir) / "BattleDatasheet";
+}
+
+std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
+{
+    const fs::path folder = Folder(dataDir);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        throw DataFileError(folder, fs::exists(folder, ec) ? "is a file, not a data folder" : "no such folder");
+    auto data = std::make_shared<TorkaGameData>();
+    data->BattleDatasheet = BattleDataLoader::LoadFolder(BattleFolder(dataDir));
+    AIDataLoader::LoadFolder(folder, *data);
+    const auto& aiFiles = AIDataLoader::FileNames();
+    OstrelLib::LRecord<TorkaGameData>::ForEachMember([&](auto member) {
+        const std::string name(member.name);
+        if (name == "BattleDatasheet" || std::ranges::find(aiFiles, name) != aiFiles.end())
+            return;
+        const fs::path file = folder / (name + ".json");
+        if (!fs::exists(file, ec))
+            return;
+        const std::string text = BattleDataLoader::ReadTextFile(file);
+        try {
+            member.Get(*data) = OstrelLib::LJson::FromJson<typename decltype(member)::Type>(
+                text, true, OstrelLib::LJsonRead::Strict);
+        } catch (const std::exception& e) {
+            throw DataFileError(file, e.what());
+        }
+    });
+    return data;
+}
+
+PropertyBag MakeBag(const TorkaGameData& data)
+{
+    PropertyBag bag;
+    OstrelLib::LJsonWriter names(false, OstrelLib::LJson::SymbolMap());
+    OstrelLib::LRecord<TorkaGameData>::ForEachMember([&](auto member) {
+        const auto& value = member.Get(data);
+        if (IsNull(value))
+            return;
+        bag.Set(std::string(names.MemberName(member.name)), OstrelLib::LJson::ToJson(value));
+    });
+    return bag;
+}
+
+PropertyBag Cook(const fs::path& dataDir)
+{
+    const auto data = ReadTables(dataDir);
+    try {
+        TorkaGameDataProcess::Process(*data);
+    } catch (const std::exception& e) {
+        throw DataFileError(Folder(dataDir), e.what());
+    }
+    return MakeBag(*data);
+}
+
+PropertyBag ClientBag(const PropertyBag& bag)
+{
+    PropertyBag client;
+    OstrelLib::LJsonWriter names(false, OstrelLib::LJson::SymbolMap());
+    for (const auto& [key, value] : bag.Bag) {
+        bool hidden = false;
+        for (const std::string_view table : HideOnClientTables())
+            hidden = hidden || key == names.MemberName(table);
+        if (!hidden)
+            client.Bag.emplace(key, value);
+    }
+    return client;
+}
+
+std::vector<uint8_t> EncodeAsset(const PropertyBag& bag, std::span<const uint8_t> key)
+{
+    return OstrelLib::LCipher::EncodeObject(bag, key, true);
+}
+
+PropertyBag DecodeAsset(std::span<const uint8_t> bytes, std::span<const uint8_t> key)
+{
+    std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+    if (copy.empty())
+        throw OstrelLib::FormatError("the file is empty");
+    return OstrelLib::LCipher::DecodeObject<PropertyBag>(copy, key, true);
+}
+
+std::shared_ptr<TorkaGameData> GameDataFromBag(const PropertyBag& bag)
+{
+    auto data = std::make_shared<TorkaGameData>();
+    const auto failures = bag.ApplyToObject(*data);
+    if (!failures.empty())
+        throw std::runtime_error(fmt::format("data sheet {}: {}", failures.front().Key, failures.front().Reason));
+    TorkaGameDataProcess::Process(*data);
+    return data;
+}
+
+std::shared_ptr<TorkaGameData> LoadGameData(const fs::path& dataDir)
+{
+    return GameDataFromBag(Cook(dataDir));
+}
+
+}  // namespace Torka::DatasheetCook

@@ -1,0 +1,137 @@
+// The data-sheet bag: its hash, the server's difference, merging, and applying tables by field name.
+#include "Battle/ProjectFiles.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/PropertyBag.h"
+
+#include <gtest/gtest.h>
+
+namespace Torka {
+namespace {
+
+PropertyBag Bag(std::initializer_list<std::pair<std::string, std::string>> tables)
+{
+    PropertyBag bag;
+    for (const auto& [key, json] : tables)
+        bag.Set(key, json);
+    return bag;
+}
+
+TEST(PropertyBag, HashIsBase64OfTheFirstNineMd5Bytes)
+{
+    EXPECT_EQ(PropertyBag::GetPropertyHash("abc"), "kAFQmDzST7DW");
+    EXPECT_EQ(PropertyBag::GetPropertyHash("{}").size(), 12u);
+}
+
+TEST(PropertyBag, DifferenceByHash)
+{
+    const PropertyBag server = Bag({{"A", "1"}, {"B", "2"}});
+    const StringMap same = *server.GetPropHashes();
+    // No hashes: the whole bag.
+    EXPECT_EQ(server.GetDifference(std::nullopt)->Bag.size(), 2u);
+    // A missing key and a different hash count as different.
+    StringMap partial = same;
+    partial.erase("B");
+    partial["A"] = "x";
+    const auto diff = server.GetDifference(partial);
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->Bag.size(), 2u);
+    partial = same;
+    partial.erase("B");
+    EXPECT_EQ(server.GetDifference(partial)->Bag.begin()->first, "B");
+    // None different: none.
+    EXPECT_EQ(server.GetDifference(same), nullptr);
+    EXPECT_FALSE(PropertyBag().GetPropHashes());
+}
+
+TEST(PropertyBag, MergeSkipsEmptyHashOrJsonAndNeverRemoves)
+{
+    PropertyBag bag = Bag({{"A", "1"}, {"B", "2"}});
+    PropertyBag changes;
+    changes.Bag["A"] = {"", "5"};                 // no hash
+    changes.Bag["B"] = {"h", ""};                 // no JSON
+    changes.Bag["C"] = {"hc", "3"};               // added
+    bag.Merge(&changes);
+    bag.Merge(nullptr);
+    EXPECT_EQ(bag.Bag.at("A").Json, "1");
+    EXPECT_EQ(bag.Bag.at("B").Json, "2");
+    EXPECT_EQ(bag.Bag.at("C").Json, "3");
+    EXPECT_EQ(bag.Bag.size(), 3u);
+}
+
+TEST(PropertyBag, ApplyReadsEachTableIntoItsFieldAndKeepsMisfitsAsTheyWere)
+{
+    TorkaGameData data;
+    data.LanguageList = {"ko"};
+    data.ForbiddenWords = {"old"};
+    std::vector<std::string> warnings;
+    const auto token = OstrelLib::LDebug::AddLogCallback(
+        [&](OstrelLib::LDebug::LogLevel, const std::string& m) { warnings.push_back(m); });
+    const PropertyBag bag = Bag({{"LanguageList", "[\"en\",\"de\"]"},
+                                 {"ForbiddenWords", "{\"not\":\"a list\"}"},
+                                 {"NoSuchTable", "[1]"},
+                                 {"GemExchangeData", "{\"minutePerGem\":6}"}});
+    const auto failures = bag.ApplyToObject(data);
+    OstrelLib::LDebug::RemoveLogCallback(token);
+
+    EXPECT_EQ(data.LanguageList, (std::vector<std::string>{"en", "de"}));
+    EXPECT_EQ(data.ForbiddenWords, std::vector<std::string>{"old"});
+    ASSERT_TRUE(data.GemExchangeData);
+    EXPECT_EQ(data.GemExchangeData->minutePerGem, 6);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Key, "ForbiddenWords");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("ForbiddenWords"), std::string::npos) << warnings[0];
+}
+
+TEST(PropertyBag, TheFieldMapCoversTheWholeCatalogue)
+{
+    const auto fields = PropertyBag::GetFieldMap<TorkaGameData>();
+    EXPECT_EQ(fields.size(), OstrelLib::LRecord<TorkaGameData>::Size());
+    EXPECT_EQ(fields.begin()->first, "CommonData");
+    EXPECT_TRUE(fields.contains("MailRewardPresetData"));
+}
+
+TEST(DatasheetCook, TheProjectsBagAppliesToWhatTheBattleLoaderReads)
+{
+    const PropertyBag bag = DatasheetCook::Cook(Torka::Test::kDataDir);
+    EXPECT_TRUE(bag.Bag.contains("BattleDatasheet"));
+    EXPECT_TRUE(bag.Bag.contains("AIPredefinedDeckList"));
+    for (const auto& [key, value] : bag.Bag)
+        EXPECT_EQ(value.Hash, PropertyBag::GetPropertyHash(value.Json)) << key;
+    const auto data = DatasheetCook::GameDataFromBag(bag);
+    ASSERT_TRUE(data->BattleDatasheet);
+    EXPECT_EQ(data->BattleDatasheet->Hash, Torka::Test::ProjectData()->Hash);
+    EXPECT_NE(data->BattleDatasheet->Hash, 0);
+    EXPECT_EQ(OstrelLib::LJson::ToJson(*data->BattleDatasheet), OstrelLib::LJson::ToJson(*Torka::Test::ProjectData()));
+    // Server-only tables never reach the client's bag.
+    PropertyBag withHidden = bag;
+    withHidden.Set("DefaultCardSetData", "{}");
+    EXPECT_FALSE(DatasheetCook::ClientBag(withHidden).Bag.contains("DefaultCardSetData"));
+    // The asset round trip.
+    const std::vector<uint8_t> key(DatasheetCook::DefaultCookedAssetKey.begin(),
+                                   DatasheetCook::DefaultCookedAssetKey.end());
+    EXPECT_EQ(OstrelLib::LJson::ToJson(DatasheetCook::DecodeAsset(DatasheetCook::EncodeAsset(bag, key), key)),
+              OstrelLib::LJson::ToJson(bag));
+}
+
+TEST(DatasheetCook, AFaultyTableNamesItsFileLineAndColumn)
+{
+    OstrelTest::TempFolder temp;
+    std::filesystem::copy(Torka::Test::kDatasheetDir, temp.Path() / "Datasheet", std::filesystem::copy_options::recursive);
+    {
+        std::ofstream out(temp.Path() / "Datasheet" / "LanguageList.json");
+        out << "[\"ko\",\n  oops]";
+    }
+    try {
+        DatasheetCook::Cook(temp.Path());
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("LanguageList.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("line 2"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
+}  // namespace Torka

@@ -1,0 +1,93 @@
+// torka datasheet cook|show, torka serve's data sheets and torka battle on the cooked asset.
+#include "Battle/ProjectFiles.h"
+#include "OstrelLib/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+#ifdef TORKA_EXE
+using Torka::Test::RunTorka;
+
+const std::string kData = " --data '" + Torka::Test::kDataDir.string() + "'";
+
+TEST(DatasheetCommand, CookThenShowListsEveryEntry)
+{
+    OstrelTest::TempFolder dir;
+    const std::string asset = (dir.Path() / "cooked.bytes").string();
+    const auto cook = RunTorka("datasheet cook" + kData + " --out '" + asset + "'");
+    ASSERT_EQ(cook.exitCode, 0) << cook.err;
+    const auto show = RunTorka("datasheet show '" + asset + "'");
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_TRUE(std::regex_search(show.out, std::regex(R"(^BattleDatasheet [A-Za-z0-9+/]{12} [0-9]+\n)"))) << show.out;
+    EXPECT_NE(show.out.find("\nAIPredefinedDeckList "), std::string::npos) << show.out;
+    EXPECT_TRUE(std::regex_search(show.out, std::regex(R"(\n[0-9]+ tables, [0-9]+ bytes\n$)"))) << show.out;
+    // The build's own asset beside the program holds the same.
+    const auto built = RunTorka("datasheet show '" +
+                                (std::filesystem::path(TORKA_EXE).parent_path() / "CookedDatasheet.bytes").string() + "'");
+    EXPECT_EQ(built.out, show.out);
+}
+
+TEST(DatasheetCommand, ShowOfABadFileGivesTheReason)
+{
+    OstrelTest::TempFolder dir;
+    const std::filesystem::path file = dir.Path() / "bad.bytes";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "not a cooked asset at all";
+    }
+    for (const std::string& name : {file.string(), (dir.Path() / "missing.bytes").string()}) {
+        const auto run = RunTorka("datasheet show '" + name + "'");
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+TEST(DatasheetCommand, BattleOnTheCookedAssetPrintsTheRecordedTrace)
+{
+    const auto run = RunTorka("battle --hashes");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, Torka::Test::ReadText(Torka::Test::kTraceDir / "demo_battle_trace.txt"));
+}
+
+// torka serve holds the bag: no hashes get every client table, the client's own hashes get nothing, one
+// stale hash gets that table; a server-only table never goes out.
+TEST(DatasheetCommand, ServeAnswersRefreshDatasheetByHash)
+{
+    OstrelTest::TempFolder dir;
+    const std::string exe = std::string("'") + TORKA_EXE + "'";
+    const std::string log = "'" + (dir.Path() / "serve.txt").string() + "'";
+    const std::string asset = "'" + (dir.Path() / "cooked.bytes").string() + "'";
+    // The hashes of the cooked asset as the request's DatasheetHashes, the first one spoilt on demand.
+    const std::string hashes = exe + " datasheet show " + asset +
+                               " | sed '$d' | awk -v spoil=$1 'BEGIN{printf \"{\\\"DatasheetHashes\\\":{\"} "
+                               "{h=$2; if (NR==1 && spoil) h=\"x\"; printf \"%s\\\"%s\\\":\\\"%s\\\"\", "
+                               "(NR>1?\",\":\"\"), $1, h} END{printf \"}}\"}'";
+    const std::string script = "hashes() { " + hashes + "; }\n" + exe + " datasheet cook" + kData + " --out " +
+                               asset + " > /dev/null\n" + exe + " serve --port 0" + kData + " > " + log +
+                               " 2>&1 & pid=$!\n"
+                               "for i in $(seq 1 500); do grep -q listening " + log +
+                               " && break; sleep 0.01; done\n"
+                               "port=$(sed -n 's/^torka serve: listening on 127.0.0.1:\\([0-9]*\\)$/\\1/p' " +
+                               log + ")\nreq() { " + exe + " request --server 127.0.0.1:$port" + kData +
+                               " RefreshDatasheet \"$1\"; }\n"
+                               "echo \"all=$(req '{}' | head -c 200)\"\n"
+                               "echo \"none=$(req \"$(hashes 0)\")\"\n"
+                               "echo \"one=$(req \"$(hashes 1)\" | grep -o '\"Bag\":{\"[A-Za-z]*\"')\"\n"
+                               "echo \"hidden=$(req '{}' | grep -c DefaultAccountSetData)\"\n"
+                               "kill -TERM $pid; wait $pid\n";
+    int status = 0;
+    const std::string out = Torka::Test::ReadCommand("bash -c '" + std::regex_replace(script, std::regex("'"), "'\\''") + "'", status);
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(all=\{"ChangedDatasheet":\{"Bag":\{"BattleDatasheet":)"))) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(none=\{"DatasheetTag":[0-9]+\}\n)"))) << out;
+    EXPECT_NE(out.find("one=\"Bag\":{\"BattleDatasheet\""), std::string::npos) << out;
+    EXPECT_NE(out.find("hidden=0"), std::string::npos) << out;
+}
+#endif
+
+}  // namespace
