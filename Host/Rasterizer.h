@@ -106,8 +106,12 @@ public:
     // Draws what the camera sees into the target (see above); the camera's pixel size becomes the
     // target's.
     static Stats Render(const Scene& scene, Camera& camera, RenderTarget& target);
-    // Every active camera of the scene in increasing depth, then the overlay pass when one is installed.
+    // Every active camera of the scene in increasing depth, then the UI panels, then the overlay pass when
+    // one is installed.
     static Stats RenderAll(const Scene& scene, RenderTarget& target);
+    // The active panels in increasing depth, each through the camera of the highest depth that draws its
+    // layer, its widgets in increasing widget depth, alpha-blended over what is drawn, without depth.
+    static void DrawPanels(const Scene& scene, RenderTarget& target, Stats& stats);
     // Draws one list of parts with one material, as a drawable does (for overlays).
     static void DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
