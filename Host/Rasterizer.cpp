@@ -70,9 +70,18 @@ namespace {
     return c;
 }
 
+// The UI's: point-sampled, so that an atlas cell never blends in its neighbour's texels and the bitmap
+// font stays crisp.
+Color UIShader(const DrawState& s, const Fragment& f)
+{
+    Color c = (s.mainTex != nullptr ? s.mainTex->SamplePoint(f.u0, f.v0) : Color{}) * s.color * f.color;
+    c.a *= s.alpha;
+    return c;
+}
+
 Color GrayShader(const DrawState& s, const Fragment& f)
 {
-    const Color c = UnlitShader(s, f);
+    const Color c = UIShader(s, f);
     const float y = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
     return {y, y, y, c.a};
 }
@@ -109,7 +118,7 @@ struct ShaderEntry
 std::unordered_map<std::string, ShaderEntry>& ShaderTable()
 {
     static std::unordered_map<std::string, ShaderEntry> table{
-        {"Unlit", {&UnlitShader, false}}, {"Ground", {&GroundShader, false}}, {"Unit", {&UnitShader, false}}, {"UIGray", {&GrayShader, false}}};
+        {"Unlit", {&UnlitShader, false}}, {"Ground", {&GroundShader, false}}, {"Unit", {&UnitShader, false}}, {"UI", {&UIShader, false}}, {"UIGray", {&GrayShader, false}}};
     return table;
 }
 
@@ -573,7 +582,7 @@ void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& sta
     std::stable_sort(panels.begin(), panels.end(), [](const Panel* a, const Panel* b) { return a->Depth < b->Depth; });
     std::vector<Camera*> cameras = scene.FindComponents<Camera>();
     static const Material normal = [] {
-        Material m("Unlit");
+        Material m("UI");
         m.SetRenderQueue(3000);
         m.SetFloat("_SrcBlend", 5);
         m.SetFloat("_DstBlend", 10);

@@ -87,7 +87,8 @@ public:
     Shaders() = delete;
     // Built in: "Unlit" (texture x colour x vertex colour), "Ground" (texture x colour, lit by the light
     // map when the drawable has one, else by the sky and the light), "Unit" (texture x colour, diffuse
-    // from "TorkaLightDir" and "TorkaLightColor" over the sky colour). A name not registered draws as
+    // from "TorkaLightDir" and "TorkaLightColor" over the sky colour), "UI" (point-sampled texture x
+    // colour) and "UIGray" (the same in grey). A name not registered draws as
     // "Unlit".
     // A shader that reads Fragment::worldPos says so; the others get it unset.
     static void Register(std::string name, ShaderFunction shader, bool readsWorldPosition = false);

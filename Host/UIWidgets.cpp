@@ -68,7 +68,8 @@ int64_t UIToolkit::ParentChangedCount()
 float SpringLerp(float from, float to, float strength, float deltaTime)
 {
     deltaTime = std::min(deltaTime, 1.0f);
-    const auto ms = static_cast<int32_t>(std::nearbyint(static_cast<double>(deltaTime) * 1000.0));
+    // The product in single precision, as the toolkit computes it: 0.0005 s is exactly half a millisecond.
+    const auto ms = static_cast<int32_t>(std::nearbyint(deltaTime * 1000.0f));
     const float step = strength * 0.001f;
     for (int32_t i = 0; i < ms; ++i)
         from += (to - from) * step;
@@ -240,10 +241,10 @@ void Label::CollectQuads(std::vector<Drawable::Part>& out) const
         const float x1 = x0 + 6 * scale;
         const float y0 = -FontSize * 0.5f;
         const float y1 = FontSize * 0.5f;
-        const float u0 = static_cast<float>((cell % kColumns) * 6) / tw;
-        const float u1 = static_cast<float>((cell % kColumns) * 6 + 6) / tw;
-        const float v1 = 1 - static_cast<float>((cell / kColumns) * kCell) / th;
-        const float v0 = 1 - static_cast<float>((cell / kColumns) * kCell + kCell) / th;
+        const float u0 = static_cast<float>((cell % kColumns) * 6) / tw + 0.01f / tw;
+        const float u1 = static_cast<float>((cell % kColumns) * 6 + 6) / tw - 0.01f / tw;
+        const float v1 = 1 - static_cast<float>((cell / kColumns) * kCell) / th - 0.01f / th;
+        const float v0 = 1 - static_cast<float>((cell / kColumns) * kCell + kCell) / th + 0.01f / th;
         const auto base = static_cast<int32_t>(mesh->positions.size());
         mesh->positions.insert(mesh->positions.end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
         mesh->uv0.insert(mesh->uv0.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
@@ -282,8 +283,13 @@ void Sprite::CollectQuads(std::vector<Drawable::Part>& out) const
     const auto th = static_cast<float>(atlas->texture->height);
     if (!mQuad)
         mQuad = std::make_shared<Mesh>();
-    SetQuad(*mQuad, Width, Height, static_cast<float>(rect->x) / tw, 1 - static_cast<float>(rect->y + rect->height) / th,
-            static_cast<float>(rect->x + rect->width) / tw, 1 - static_cast<float>(rect->y) / th, FillAmount);
+    // A hundredth of a texel inside the cell, so that a pixel exactly on the quad's edge still reads
+    // the cell's own texels and not its neighbour's.
+    const float ex = 0.01f / tw;
+    const float ey = 0.01f / th;
+    SetQuad(*mQuad, Width, Height, static_cast<float>(rect->x) / tw + ex,
+            1 - static_cast<float>(rect->y + rect->height) / th + ey, static_cast<float>(rect->x + rect->width) / tw - ex,
+            1 - static_cast<float>(rect->y) / th - ey, FillAmount);
     out.push_back({mQuad.get(), GetTransform().LocalToWorldMatrix(), atlas->texture, WidgetColor});
 }
 
