@@ -6,7 +6,8 @@ namespace Host {
 
 void Analytics::LogScreen(const std::string& screenName, const std::optional<std::string>& screenClass)
 {
-    PlatformSdk::Record("Analytics", "LogScreen", screenClass ? screenName + " / " + *screenClass : screenName);
+    PlatformSdk::Record("Analytics", "LogScreen",
+                        screenClass ? screenName + " / " + *screenClass : screenName);
 }
 
 }  // namespace Host

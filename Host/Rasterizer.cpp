@@ -117,8 +117,11 @@ struct ShaderEntry
 
 std::unordered_map<std::string, ShaderEntry>& ShaderTable()
 {
-    static std::unordered_map<std::string, ShaderEntry> table{
-        {"Unlit", {&UnlitShader, false}}, {"Ground", {&GroundShader, false}}, {"Unit", {&UnitShader, false}}, {"UI", {&UIShader, false}}, {"UIGray", {&GrayShader, false}}};
+    static std::unordered_map<std::string, ShaderEntry> table{{"Unlit", {&UnlitShader, false}},
+                                                              {"Ground", {&GroundShader, false}},
+                                                              {"Unit", {&UnitShader, false}},
+                                                              {"UI", {&UIShader, false}},
+                                                              {"UIGray", {&GrayShader, false}}};
     return table;
 }
 
@@ -428,12 +431,6 @@ std::shared_ptr<const Texture> MaterialTexture(const Material& m, const Property
     return texName.empty() ? nullptr : AssetStore::BuiltIn().Load<Texture>(texName);
 }
 
-Rasterizer::Overlay& OverlaySlot()
-{
-    static Rasterizer::Overlay overlay;
-    return overlay;
-}
-
 }  // namespace
 
 void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
@@ -568,8 +565,6 @@ Rasterizer::Stats Rasterizer::RenderAll(const Scene& scene, RenderTarget& target
         total.pixels += s.pixels;
     }
     DrawPanels(scene, target, total);
-    if (OverlaySlot())
-        OverlaySlot()(scene, target, total);
     return total;
 }
 
@@ -579,7 +574,8 @@ void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& sta
     std::erase_if(panels, [](const Panel* p) { return !p->Enabled(); });
     if (panels.empty())
         return;
-    std::stable_sort(panels.begin(), panels.end(), [](const Panel* a, const Panel* b) { return a->Depth < b->Depth; });
+    std::stable_sort(panels.begin(), panels.end(),
+                     [](const Panel* a, const Panel* b) { return a->Depth < b->Depth; });
     std::vector<Camera*> cameras = scene.FindComponents<Camera>();
     static const Material normal = [] {
         Material m("UI");
@@ -608,21 +604,19 @@ void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& sta
         camera->SetPixelSize(target.Width(), target.Height());
         std::vector<Widget*> widgets = panel->Owner().GetComponentsInChildren<Widget>();
         std::erase_if(widgets, [panel](const Widget* w) { return !w->Enabled() || w->GetPanel() != panel; });
-        std::stable_sort(widgets.begin(), widgets.end(), [](const Widget* a, const Widget* b) { return a->Depth < b->Depth; });
+        std::stable_sort(widgets.begin(), widgets.end(),
+                         [](const Widget* a, const Widget* b) { return a->Depth < b->Depth; });
         const float alpha = panel->FinalAlpha();
         for (const Widget* w : widgets) {
             parts.clear();
             w->CollectQuads(parts);
             for (Drawable::Part& part : parts)
                 part.tint.a *= alpha;
-            DrawParts(parts, w->Grayscale() ? gray : normal, none, *camera, target, true, stats);
+            const auto custom = w->CustomMaterial();
+            DrawParts(parts, custom ? *custom : (w->Grayscale() ? gray : normal), none, *camera, target, true,
+                      stats);
         }
     }
-}
-
-void Rasterizer::SetOverlay(Overlay overlay)
-{
-    OverlaySlot() = std::move(overlay);
 }
 
 }  // namespace Host

@@ -107,8 +107,7 @@ public:
     // Draws what the camera sees into the target (see above); the camera's pixel size becomes the
     // target's.
     static Stats Render(const Scene& scene, Camera& camera, RenderTarget& target);
-    // Every active camera of the scene in increasing depth, then the UI panels, then the overlay pass when
-    // one is installed.
+    // Every active camera of the scene in increasing depth, then the UI panels.
     static Stats RenderAll(const Scene& scene, RenderTarget& target);
     // The active panels in increasing depth, each through the camera of the highest depth that draws its
     // layer, its widgets in increasing widget depth, alpha-blended over what is drawn, without depth.
@@ -118,10 +117,6 @@ public:
                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
                           bool transparent, Stats& stats, int32_t lightmapIndex = -1,
                           Vector4 lightmapScaleOffset = {1, 1, 0, 0});
-
-    // A pass drawn after the scene's cameras (the UI).
-    using Overlay = std::function<void(const Scene&, RenderTarget&, Stats&)>;
-    static void SetOverlay(Overlay overlay);
 };
 
 }  // namespace Host

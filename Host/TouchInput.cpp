@@ -102,7 +102,8 @@ SceneObject* TouchInput::Raycast(float x, float y)
             return;
         const Ray ray = camera->ScreenPointToRay({x, y, 0});
         const Matrix4x4 toLocal = o.GetTransform().WorldToLocalMatrix();
-        const auto t = HitBox(toLocal.MultiplyPoint3x4(ray.origin), toLocal.MultiplyVector(ray.direction), lo, hi);
+        const auto t =
+            HitBox(toLocal.MultiplyPoint3x4(ray.origin), toLocal.MultiplyVector(ray.direction), lo, hi);
         if (!t)
             return;
         const Panel* panel = Panel::Find(o);
@@ -111,7 +112,8 @@ SceneObject* TouchInput::Raycast(float x, float y)
                       widget != nullptr ? widget->Depth : 0, *t};
         if (!best || hit.panelDepth > best->panelDepth ||
             (hit.panelDepth == best->panelDepth &&
-             (hit.widgetDepth > best->widgetDepth || (hit.widgetDepth == best->widgetDepth && hit.distance < best->distance))))
+             (hit.widgetDepth > best->widgetDepth ||
+              (hit.widgetDepth == best->widgetDepth && hit.distance < best->distance))))
             best = hit;
     };
     for (BoxCollider* c : scene.FindComponents<BoxCollider>())

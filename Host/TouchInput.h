@@ -20,9 +20,9 @@ class SceneObject;
 
 struct Touch
 {
-    Vector3 pos;         // where the touch is now
-    Vector3 delta;       // the last move
-    Vector3 pressPos;    // where it went down
+    Vector3 pos;               // where the touch is now
+    Vector3 delta;             // the last move
+    Vector3 pressPos;          // where it went down
     Ref<SceneObject> pressed;  // the object it went down on, until forgotten
     bool down = false;
     bool dragging = false;

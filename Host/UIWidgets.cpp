@@ -126,7 +126,8 @@ Bounds Widget::CalculateRelativeWidgetBounds(const Transform& relativeTo, const 
         const Matrix4x4& m = w->GetTransform().LocalToWorldMatrix();
         for (float sx : {-0.5f, 0.5f})
             for (float sy : {-0.5f, 0.5f}) {
-                const Vector3 p = toLocal.MultiplyPoint3x4(m.MultiplyPoint3x4({sx * w->Width, sy * w->Height, 0}));
+                const Vector3 p =
+                    toLocal.MultiplyPoint3x4(m.MultiplyPoint3x4({sx * w->Width, sy * w->Height, 0}));
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
                 hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
             }
@@ -288,8 +289,9 @@ void Sprite::CollectQuads(std::vector<Drawable::Part>& out) const
     const float ex = 0.01f / tw;
     const float ey = 0.01f / th;
     SetQuad(*mQuad, Width, Height, static_cast<float>(rect->x) / tw + ex,
-            1 - static_cast<float>(rect->y + rect->height) / th + ey, static_cast<float>(rect->x + rect->width) / tw - ex,
-            1 - static_cast<float>(rect->y) / th - ey, FillAmount);
+            1 - static_cast<float>(rect->y + rect->height) / th + ey,
+            static_cast<float>(rect->x + rect->width) / tw - ex, 1 - static_cast<float>(rect->y) / th - ey,
+            FillAmount);
     out.push_back({mQuad.get(), GetTransform().LocalToWorldMatrix(), atlas->texture, WidgetColor});
 }
 
@@ -302,6 +304,11 @@ void UIImage::CollectQuads(std::vector<Drawable::Part>& out) const
         mQuad = std::make_shared<Mesh>();
     SetQuad(*mQuad, Width, Height, 0, 0, 1, 1, FillAmount);
     out.push_back({mQuad.get(), GetTransform().LocalToWorldMatrix(), texture, WidgetColor});
+}
+
+std::shared_ptr<const Host::Material> UIImage::CustomMaterial() const
+{
+    return Material.empty() ? nullptr : AssetStore::BuiltIn().Load<Host::Material>(Material);
 }
 
 // ---- Button, layouts, scroll areas
@@ -324,7 +331,8 @@ void GridLayout::Reposition()
             continue;
         const int32_t col = MaxPerLine > 0 ? i % MaxPerLine : i;
         const int32_t row = MaxPerLine > 0 ? i / MaxPerLine : 0;
-        child.SetLocalPosition({static_cast<float>(col) * CellWidth, -static_cast<float>(row) * CellHeight, 0});
+        child.SetLocalPosition(
+            {static_cast<float>(col) * CellWidth, -static_cast<float>(row) * CellHeight, 0});
         ++i;
     }
 }

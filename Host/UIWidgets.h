@@ -102,6 +102,8 @@ public:
     virtual void CollectQuads(std::vector<Drawable::Part>& out) const;
     // A grey picture (sprites and images).
     virtual bool Grayscale() const { return false; }
+    // A material of the widget's own in place of the toolkit's, or none.
+    virtual std::shared_ptr<const Host::Material> CustomMaterial() const { return nullptr; }
 
 protected:
     Widget() = default;
@@ -161,6 +163,7 @@ public:
 
     void CollectQuads(std::vector<Drawable::Part>& out) const override;
     bool Grayscale() const override { return Gray; }
+    std::shared_ptr<const Host::Material> CustomMaterial() const override;
 
 private:
     mutable std::shared_ptr<Mesh> mQuad;

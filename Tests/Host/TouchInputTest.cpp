@@ -1,8 +1,8 @@
 // Touches on colliders: which object a touch hits, click, press and release, double click, the drag
 // threshold, forgetting the pressed object; the spring step and the widget helpers.
+#include "Host/TouchInput.h"
 #include "Host/Camera.h"
 #include "Host/Scene.h"
-#include "Host/TouchInput.h"
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 
@@ -78,8 +78,8 @@ TEST_F(TouchTest, ClicksDoubleClicksAndDragsFollowTheThresholds)
     struct Case
     {
         const char* name;
-        float moveBy;      // pixels right before the release
-        double pause;      // seconds between two taps (negative: one tap)
+        float moveBy;  // pixels right before the release
+        double pause;  // seconds between two taps (negative: one tap)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
@@ -126,10 +126,10 @@ TEST(SpringLerpTest, EachWholeMillisecondMovesByTheStrengthInThousandths)
         float expected;
     };
     const Case cases[] = {
-        {0.0005f, 0.0f},                                   // half a millisecond rounds to 0 (even)
-        {0.0015f, 1 - std::pow(0.997f, 2.0f)},             // 1.5 ms rounds to 2
-        {1.0f, 1 - std::pow(0.997f, 1000.0f)},             // about 95 %
-        {3.0f, 1 - std::pow(0.997f, 1000.0f)},             // capped at 1 s
+        {0.0005f, 0.0f},                        // half a millisecond rounds to 0 (even)
+        {0.0015f, 1 - std::pow(0.997f, 2.0f)},  // 1.5 ms rounds to 2
+        {1.0f, 1 - std::pow(0.997f, 1000.0f)},  // about 95 %
+        {3.0f, 1 - std::pow(0.997f, 1000.0f)},  // capped at 1 s
     };
     for (const Case& c : cases)
         EXPECT_NEAR(SpringLerp(0.0f, 1.0f, 3, c.dt), c.expected, 1e-4f) << c.dt;
@@ -162,7 +162,8 @@ TEST(WidgetTest, BoundsPanelsAndLayouts)
     EXPECT_EQ(b.Max(), (Vector3{70, 5, 0}));
     EXPECT_EQ(Panel::GetPanels(root).size(), 2u) << "inactive panels included";
     EXPECT_EQ(Panel::GetPanels(root, false).size(), 1u);
-    EXPECT_EQ(grid.GetTransform().GetChild(0).Owner().GetComponent<Label>()->GetPanel(), root.GetComponent<Panel>());
+    EXPECT_EQ(grid.GetTransform().GetChild(0).Owner().GetComponent<Label>()->GetPanel(),
+              root.GetComponent<Panel>());
     // Moved under the inner panel: found again after the notice.
     Widget* w = grid.GetTransform().GetChild(0).Owner().GetComponent<Label>();
     w->Owner().SetParent(&inner);

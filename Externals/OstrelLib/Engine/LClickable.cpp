@@ -11,12 +11,14 @@ LClickable* LClickable::AddClickable(Host::SceneObject& parent, std::string_view
     Host::SceneObject* object = LExtenstionScene::FindChild(parent, path);
     if (object == nullptr)
         return nullptr;
-    if (object->GetComponent<Host::BoxCollider>() == nullptr && object->GetComponent<Host::BoxCollider2D>() == nullptr)
+    if (object->GetComponent<Host::BoxCollider>() == nullptr &&
+        object->GetComponent<Host::BoxCollider2D>() == nullptr)
         return nullptr;
     return &LExtenstionScene::GetOrAddComponent<LClickable>(*object);
 }
 
-void LClickable::SetAction(Host::SceneObject& parent, std::string_view path, Action action, bool actionOnPress)
+void LClickable::SetAction(Host::SceneObject& parent, std::string_view path, Action action,
+                           bool actionOnPress)
 {
     if (LClickable* c = AddClickable(parent, path)) {
         c->mClickEvent = std::move(action);
@@ -24,7 +26,8 @@ void LClickable::SetAction(Host::SceneObject& parent, std::string_view path, Act
     }
 }
 
-void LClickable::SetPressAction(Host::SceneObject& parent, std::string_view path, std::function<void(bool)> action)
+void LClickable::SetPressAction(Host::SceneObject& parent, std::string_view path,
+                                std::function<void(bool)> action)
 {
     if (LClickable* c = AddClickable(parent, path))
         c->mPressEvent = std::move(action);
@@ -46,7 +49,8 @@ void LClickable::SetDragAction(Host::SceneObject& parent, std::string_view path,
     }
 }
 
-void LClickable::SetHoldAction(Host::SceneObject& parent, std::string_view path, float holdDuration, Action action)
+void LClickable::SetHoldAction(Host::SceneObject& parent, std::string_view path, float holdDuration,
+                               Action action)
 {
     if (LClickable* c = AddClickable(parent, path)) {
         c->mHoldDuration = holdDuration;

@@ -20,12 +20,15 @@ public:
 
     // Each finds the receiver (the 3D collider at the path, else the 2D one; nothing without either) and
     // replaces only its own actions.
-    static void SetAction(Host::SceneObject& parent, std::string_view path, Action action, bool actionOnPress = false);
-    static void SetPressAction(Host::SceneObject& parent, std::string_view path, std::function<void(bool)> action);
+    static void SetAction(Host::SceneObject& parent, std::string_view path, Action action,
+                          bool actionOnPress = false);
+    static void SetPressAction(Host::SceneObject& parent, std::string_view path,
+                               std::function<void(bool)> action);
     static void SetDoubleClickAction(Host::SceneObject& parent, std::string_view path, Action action);
     static void SetDragAction(Host::SceneObject& parent, std::string_view path, Action onStart,
                               std::function<void(LVector2)> onDrag, Action onEnd);
-    static void SetHoldAction(Host::SceneObject& parent, std::string_view path, float holdDuration, Action action);
+    static void SetHoldAction(Host::SceneObject& parent, std::string_view path, float holdDuration,
+                              Action action);
     // The receiver on the collider at the path, added when missing; none without a collider.
     static LClickable* AddClickable(Host::SceneObject& parent, std::string_view path);
 

@@ -195,7 +195,8 @@ void LSwipeFrame::SampleSpeed(bool always)
         return;
     const LVector2 pos = TouchPos();
     if (elapsed > 0)
-        mSpeed = {static_cast<float>((pos.X - mSpeedPos.X) / elapsed), static_cast<float>((pos.Y - mSpeedPos.Y) / elapsed)};
+        mSpeed = {static_cast<float>((pos.X - mSpeedPos.X) / elapsed),
+                  static_cast<float>((pos.Y - mSpeedPos.Y) / elapsed)};
     mSpeedPos = pos;
     mSpeedTime = now;
 }
@@ -228,7 +229,8 @@ void LSwipeFrame::OnDrag(LVector2 /*delta*/)
     mDragPos = TouchPos();
     if (mDragDir == DragDir::Vert) {
         if (mActivePage != nullptr)
-            mActivePage->SetScrollY(mDragStart + (mDragPos.Y - mDragPivot.Y) * mScreenToLocalScale.Y, true, 0);
+            mActivePage->SetScrollY(mDragStart + (mDragPos.Y - mDragPivot.Y) * mScreenToLocalScale.Y, true,
+                                    0);
     } else if (PageCount() >= 2 && mActivePage != nullptr) {
         const float d = mDragPos.X - mDragPivot.X;
         const bool first = mActivePage->Index() == 0;
@@ -260,7 +262,8 @@ void LSwipeFrame::OnDragEnd()
         else {
             Host::Transform* container = ContainerTm();
             const float x = container != nullptr ? container->LocalPosition().x : 0.0f;
-            target = active + static_cast<int32_t>(std::trunc((x / PageWidth + static_cast<float>(active)) / -0.3f));
+            target = active +
+                     static_cast<int32_t>(std::trunc((x / PageWidth + static_cast<float>(active)) / -0.3f));
         }
         target = std::clamp(target, 0, PageCount() - 1);
         LSwipeFramePage* remembered = mActivePage;

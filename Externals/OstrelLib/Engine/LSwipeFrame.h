@@ -53,7 +53,12 @@ private:
 class LSwipeFrame : public Host::Cloneable<LSwipeFrame>
 {
 public:
-    enum class DragDir : int32_t { None = 0, Horz = 1, Vert = 2 };
+    enum class DragDir : int32_t
+    {
+        None = 0,
+        Horz = 1,
+        Vert = 2
+    };
 
     std::string Container;  // path of the pages' container below the frame's object
     float PageWidth = 640;
@@ -63,8 +68,8 @@ public:
 
     LSwipeFrame() = default;
     LSwipeFrame(const LSwipeFrame& other)
-        : Cloneable(other), Container(other.Container), PageWidth(other.PageWidth), PageHeight(other.PageHeight),
-          SlideCurve(other.SlideCurve)
+        : Cloneable(other), Container(other.Container), PageWidth(other.PageWidth),
+          PageHeight(other.PageHeight), SlideCurve(other.SlideCurve)
     {
     }
 

@@ -170,7 +170,8 @@ void LUILayerBase::PlayBuzzSound()
         m->PlayBuzzSound();
 }
 
-void LUILayerBase::ButtonAction(Host::SceneObject& baseObj, std::string_view path, std::function<void()> action)
+void LUILayerBase::ButtonAction(Host::SceneObject& baseObj, std::string_view path,
+                                std::function<void()> action)
 {
     Host::Button* button = LExtenstionScene::FindChild<Host::Button>(baseObj, path);
     if (button == nullptr)
@@ -179,8 +180,8 @@ void LUILayerBase::ButtonAction(Host::SceneObject& baseObj, std::string_view pat
     button->onClick.push_back(std::move(action));
 }
 
-Host::Label* LUILayerBase::SetLabel(Host::SceneObject* baseObj, std::string_view path, const std::string& text,
-                                    std::optional<Host::Color> color)
+Host::Label* LUILayerBase::SetLabel(Host::SceneObject* baseObj, std::string_view path,
+                                    const std::string& text, std::optional<Host::Color> color)
 {
     if (baseObj == nullptr)
         return nullptr;
@@ -193,8 +194,9 @@ Host::Label* LUILayerBase::SetLabel(Host::SceneObject* baseObj, std::string_view
     return label;
 }
 
-Host::Sprite* LUILayerBase::SetSprite(Host::SceneObject* baseObj, std::string_view path, const std::string& spriteName,
-                                      const std::string& defaultName, std::optional<Host::Color> color)
+Host::Sprite* LUILayerBase::SetSprite(Host::SceneObject* baseObj, std::string_view path,
+                                      const std::string& spriteName, const std::string& defaultName,
+                                      std::optional<Host::Color> color)
 {
     if (baseObj == nullptr)
         return nullptr;

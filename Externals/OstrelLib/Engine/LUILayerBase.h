@@ -18,7 +18,10 @@
 
 // Inside a layer class: its simple type name, the default template name without a trailing "UI".
 #define L_UI_LAYER(Type)                                                                                     \
-    static constexpr std::string_view LayerTypeName() { return #Type; }
+    static constexpr std::string_view LayerTypeName()                                                        \
+    {                                                                                                        \
+        return #Type;                                                                                        \
+    }
 
 namespace OstrelLib::Engine {
 
@@ -74,8 +77,8 @@ public:
     static Host::Label* SetLabel(Host::SceneObject* baseObj, std::string_view path, const std::string& text,
                                  std::optional<Host::Color> color = std::nullopt);
     // A name missing from the atlas falls back to defaultName when that is there, else to no name.
-    static Host::Sprite* SetSprite(Host::SceneObject* baseObj, std::string_view path, const std::string& spriteName,
-                                   const std::string& defaultName = {},
+    static Host::Sprite* SetSprite(Host::SceneObject* baseObj, std::string_view path,
+                                   const std::string& spriteName, const std::string& defaultName = {},
                                    std::optional<Host::Color> color = std::nullopt);
     static Host::Button* SetButtonSprite(Host::SceneObject* baseObj, std::string_view path,
                                          const std::string& spriteName);

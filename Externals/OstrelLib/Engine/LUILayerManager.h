@@ -26,8 +26,8 @@ class IUISoundHandler
 {
 public:
     virtual ~IUISoundHandler() = default;
-    virtual void PlaySound1() = 0;  // a normal button
-    virtual void PlaySound2() = 0;  // back or close
+    virtual void PlaySound1() = 0;     // a normal button
+    virtual void PlaySound2() = 0;     // back or close
     virtual void PlayBuzzSound() = 0;  // a refusal
 };
 
@@ -91,7 +91,10 @@ public:
     Host::Transform* NormalTm() const { return TransformOf(mNormalTm); }
     std::vector<LUILayerBase*> NormalLayers() const { return Live(mNormalLayers); }
     std::vector<LUILayerBase*> OtherLayers() const { return Live(mOtherLayers); }
-    LUILayerBase* TopLayerInNormal() const { return mNormalLayers.empty() ? nullptr : mNormalLayers.back().Get(); }
+    LUILayerBase* TopLayerInNormal() const
+    {
+        return mNormalLayers.empty() ? nullptr : mNormalLayers.back().Get();
+    }
 
 protected:
     void OnUpdate() override;

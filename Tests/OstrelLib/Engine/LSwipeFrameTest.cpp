@@ -61,7 +61,8 @@ TEST_F(ClickableTest, AHoldFiresOnceAndSwallowsTheClickAndADragCancelsIt)
 TEST_F(ClickableTest, AnActionOnPressFiresOnPressOnlyAndNoColliderSetsNothing)
 {
     std::vector<bool> presses;
-    LClickable::SetAction(target, "", [&] { ++clicks; }, true);
+    LClickable::SetAction(
+        target, "", [&] { ++clicks; }, true);
     LClickable::SetPressAction(target, "", [&](bool down) { presses.push_back(down); });
     TouchInput::Press(320, 180);
     EXPECT_EQ(clicks, 1);
@@ -69,7 +70,8 @@ TEST_F(ClickableTest, AnActionOnPressFiresOnPressOnlyAndNoColliderSetsNothing)
     EXPECT_EQ(clicks, 1) << "not again on the click";
     EXPECT_EQ(presses, (std::vector<bool>{true, false}));
     Host::SceneObject& bare = scene.CreateObject("Bare");
-    LClickable::SetDragAction(bare, "", [] {}, [](LVector2) {}, [] {});
+    LClickable::SetDragAction(
+        bare, "", [] {}, [](LVector2) {}, [] {});
     EXPECT_EQ(bare.GetComponent<LClickable>(), nullptr);
 }
 

@@ -167,7 +167,8 @@ TEST_F(LayerTest, PreloadingLoadsTheTemplatesABunchAtATime)
     Host::AssetStore::SetAsyncFrames(1);
     auto& host = scene.CreateObject("Host").AddComponent<LEmptyComponent>();
     // Missing templates: each load names its path in the missing list when it starts.
-    host.StartRoutine(LUILayerManager::PreloadLayerTemplates({"Widgets/A", "Widgets/B", "Widgets/C", "Widgets/D"}, 2));
+    host.StartRoutine(
+        LUILayerManager::PreloadLayerTemplates({"Widgets/A", "Widgets/B", "Widgets/C", "Widgets/D"}, 2));
     const auto& missing = Host::AssetStore::BuiltIn().Missing();
     EXPECT_EQ(missing, (std::vector<std::string>{"Widgets/A", "Widgets/B"}));
     Frames(3);
@@ -211,7 +212,7 @@ TEST_F(LayerTest, TheBackReactionLogsTheLobbyTabAndCloses)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {{}, {}},                              // no lobby: nothing logged
+        {{}, {}},  // no lobby: nothing logged
         {[] { return std::string("Deck"); }, {"Analytics.LogScreen: DeckTab"}},
     };
     for (const Case& c : cases) {
@@ -233,7 +234,8 @@ TEST_F(LayerTest, HelpersSetSpritesButtonsAndLabelsFoundByPath)
     t.pixels.assign(64, 255);
     std::filesystem::create_directories(folder.Path() / "UI");
     Host::WritePng((folder.Path() / "UI/Atlas.png").string(), t);
-    Write("UI/Atlas.atlas.json", R"({"texture": "UI/Atlas", "sprites": {"ok": [0, 0, 2, 2], "dflt": [2, 2, 2, 2]}})");
+    Write("UI/Atlas.atlas.json",
+          R"({"texture": "UI/Atlas", "sprites": {"ok": [0, 0, 2, 2], "dflt": [2, 2, 2, 2]}})");
     Write("Widgets/Helpers.json", R"({"name": "Helpers", "children": [
         {"name": "Icon", "components": [{"type": "Sprite", "Atlas": "UI/Atlas", "SpriteName": "ok"}]},
         {"name": "Btn", "components": [{"type": "Button"}]},
@@ -246,7 +248,8 @@ TEST_F(LayerTest, HelpersSetSpritesButtonsAndLabelsFoundByPath)
         const char* fallback;
         const char* result;
     };
-    const Case cases[] = {{"dflt", "", "dflt"}, {"nope", "dflt", "dflt"}, {"nope", "", ""}, {"nope", "gone", ""}};
+    const Case cases[] = {
+        {"dflt", "", "dflt"}, {"nope", "dflt", "dflt"}, {"nope", "", ""}, {"nope", "gone", ""}};
     for (const Case& c : cases) {
         Host::Sprite* sprite = LUILayerBase::SetSprite(&base, "Icon", c.name, c.fallback);
         ASSERT_NE(sprite, nullptr);
@@ -314,7 +317,7 @@ TEST_F(CurtainTest, AFadeTakesItsShareOfTheDurationAndShowsTheFaderWhileSeen)
     EXPECT_LT(fader->GetAlpha(), 1.0f);
     Frames(1);
     EXPECT_EQ(fader->GetAlpha(), 1.0f) << "after 0.5 s";
-    curtain->SetFade(true, 1);  // already there: nothing
+    curtain->SetFade(true, 1);      // already there: nothing
     curtain->SetFade(false, 0.5f);  // its first step counts the frame it starts in
     Frames(8);
     EXPECT_TRUE(Child("Fader").ActiveSelf());

@@ -44,9 +44,9 @@ TEST_F(LayerFrameTest, ALayerWithASpriteALabelAndAFilledBarMatchesTheRecordedFra
         Host::WritePng(recorded.string(), target.ColorBuffer());
         GTEST_SKIP() << "recorded " << recorded;
     }
-    const auto result = Host::ImageCompare::CompareAndReport(Host::ReadPng(recorded.string()), target.ColorBuffer(),
-                                                             std::filesystem::path(::testing::TempDir()) / "torka-frames",
-                                                             "Layer");
+    const auto result = Host::ImageCompare::CompareAndReport(
+        Host::ReadPng(recorded.string()), target.ColorBuffer(),
+        std::filesystem::path(::testing::TempDir()) / "torka-frames", "Layer");
     EXPECT_TRUE(result.match) << result.message;
 }
 

@@ -74,7 +74,8 @@ public:
             ++i;
         }
         Write("Widgets/" + name + ".json", R"({"name": ")" + name +
-                                               R"(", "components": [{"type": "Panel"}], "children": [)" + children + "]}");
+                                               R"(", "components": [{"type": "Panel"}], "children": [)" +
+                                               children + "]}");
     }
     void Frames(int count, float dt = 0.05f)
     {
