@@ -175,6 +175,20 @@ TEST_F(LayerTest, PreloadingLoadsTheTemplatesABunchAtATime)
     EXPECT_EQ(missing, (std::vector<std::string>{"Widgets/A", "Widgets/B", "Widgets/C", "Widgets/D"}));
 }
 
+TEST_F(LayerTest, AFontNoticeRebuildsTheActivePanelsOnceInTheNextFrame)
+{
+    PartUI* shown = manager->AddLayer<PartUI>("Deep");
+    PartUI* hidden = manager->AddLayer<PartUI>("Tall");
+    hidden->SetActive(false);
+    Host::UIToolkit::FontRebuilt().Raise();
+    Host::UIToolkit::FontRebuilt().Raise();
+    EXPECT_EQ(shown->Panel()->Rebuilds(), 0) << "not before the manager's update";
+    Frames(2);
+    for (Host::Panel* p : Host::Panel::GetPanels(shown->Owner()))
+        EXPECT_EQ(p->Rebuilds(), 1);
+    EXPECT_EQ(hidden->Panel()->Rebuilds(), 0) << "inactive panels wait";
+}
+
 TEST_F(LayerTest, ALayerFadesInOnUnscaledTimeAndClosesOnce)
 {
     world.SetTimeScale(0);
