@@ -20,8 +20,13 @@ void LUILayerManager::Init(std::string_view rootName, std::string_view templateF
     const auto cameras = root->GetComponentsInChildren<Host::Camera>(true);
     mUICamera = cameras.empty() ? nullptr : cameras.front();
     mTemplateFolder = LExtenstion::EnsureEndSlash(templateFolder);
-    if (mFontToken == 0)
-        mFontToken = Host::UIToolkit::FontRebuilt().Add([this] { mRebuildPanels = true; });
+    if (mFontToken == 0) {
+        Host::Ref<LUILayerManager> self = this;
+        mFontToken = Host::UIToolkit::FontRebuilt().Add([self] {
+            if (LUILayerManager* m = self.Get())
+                m->mRebuildPanels = true;
+        });
+    }
     mNormalLayers.clear();
     Host::Scene& scene = root->GetScene();
     Host::SceneObject& normal = scene.CreateObject("Layers");
@@ -43,6 +48,12 @@ void LUILayerManager::OnUpdate()
     if (Host::SceneObject* root = mRootTm.Get())
         for (Host::Panel* panel : Host::Panel::GetPanels(*root, false))
             panel->RebuildAllDrawCalls();
+}
+
+LUILayerManager::~LUILayerManager()
+{
+    // A world that ends frees its objects without OnDestroy: the process-wide notice must not outlive us.
+    OnDestroy();
 }
 
 void LUILayerManager::OnDestroy()

@@ -36,6 +36,7 @@ class LUILayerManager : public Host::Cloneable<LUILayerManager>
 public:
     LUILayerManager() = default;
     LUILayerManager(const LUILayerManager& other) : Cloneable(other) {}
+    ~LUILayerManager() override;
 
     // Binds to the UI root object of that name: its first camera (inactive included), the template folder
     // (with a final "/"), the font notice and the two containers.

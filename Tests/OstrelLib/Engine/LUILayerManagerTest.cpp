@@ -212,9 +212,14 @@ TEST_F(LayerTest, ALayerFadesInOnUnscaledTimeAndClosesOnce)
     layer->Close(true);  // during the fade: nothing
     EXPECT_TRUE(object) << "still fading";
     Frames(2);
-    EXPECT_NEAR(layer->Panel()->Alpha, 0.01f, 1e-6f);
-    Frames(1);
-    EXPECT_FALSE(object) << "destroyed after the fade";
+    EXPECT_FALSE(object) << "destroyed after the 0.2 s fade";
+    // The faded close ends at 0.01, not 0.
+    SampleUI* other = manager->AddLayer<SampleUI>();
+    Frames(5);
+    float endAlpha = -1;
+    other->SetVisible(false, 0.2f, [&] { endAlpha = other->Panel()->Alpha; });
+    Frames(5);
+    EXPECT_NEAR(endAlpha, 0.01f, 1e-6f);
     EXPECT_EQ(closes, 1);
 }
 
