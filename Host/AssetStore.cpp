@@ -6,6 +6,7 @@
 #include "Host/Drawable.h"
 #include "Host/Lighting.h"
 #include "Host/Scene.h"
+#include "Host/UIWidgets.h"
 #include "Host/World.h"
 
 #include <fstream>
@@ -308,6 +309,16 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
         built.emplace("SpriteDrawable", MakeType<SpriteDrawable>());
         built.emplace("Camera", MakeType<Camera>());
         built.emplace("Light", MakeType<Light>());
+        built.emplace("Panel", MakeType<Panel>());
+        built.emplace("Label", MakeType<Label>());
+        built.emplace("Sprite", MakeType<Sprite>());
+        built.emplace("UIImage", MakeType<UIImage>());
+        built.emplace("Button", MakeType<Button>());
+        built.emplace("GridLayout", MakeType<GridLayout>());
+        built.emplace("TableLayout", MakeType<TableLayout>());
+        built.emplace("ScrollArea", MakeType<ScrollArea>());
+        built.emplace("BoxCollider", MakeType<BoxCollider>());
+        built.emplace("BoxCollider2D", MakeType<BoxCollider2D>());
         return built;
     }();
     return types;

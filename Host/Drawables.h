@@ -1,12 +1,6 @@
-// Flat drawables whose colour the toolkit sets: a sprite in the scene (Drawable.h) and an image of the UI.
+// Flat drawables whose colour the toolkit sets: a sprite in the scene (Drawable.h) and an image of the UI
+// (UIWidgets.h).
 #pragma once
 
 #include "Host/Drawable.h"
-
-namespace Host {
-
-class UIImage : public FlatPicture<UIImage>
-{
-};
-
-}  // namespace Host
+#include "Host/UIWidgets.h"

@@ -10,6 +10,7 @@
 #include "Host/Lighting.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
 
 namespace Host {
 
@@ -69,6 +70,22 @@ namespace {
     return c;
 }
 
+// The UI's: point-sampled, so that an atlas cell never blends in its neighbour's texels and the bitmap
+// font stays crisp.
+Color UIShader(const DrawState& s, const Fragment& f)
+{
+    Color c = (s.mainTex != nullptr ? s.mainTex->SamplePoint(f.u0, f.v0) : Color{}) * s.color * f.color;
+    c.a *= s.alpha;
+    return c;
+}
+
+Color GrayShader(const DrawState& s, const Fragment& f)
+{
+    const Color c = UIShader(s, f);
+    const float y = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+    return {y, y, y, c.a};
+}
+
 [[gnu::always_inline]] inline Color Lit(const DrawState& s, Color albedo)
 {
     const float ndotl = std::max(0.0f, Vector3::Dot(s.normal, s.lightDir));
@@ -100,8 +117,11 @@ struct ShaderEntry
 
 std::unordered_map<std::string, ShaderEntry>& ShaderTable()
 {
-    static std::unordered_map<std::string, ShaderEntry> table{
-        {"Unlit", {&UnlitShader, false}}, {"Ground", {&GroundShader, false}}, {"Unit", {&UnitShader, false}}};
+    static std::unordered_map<std::string, ShaderEntry> table{{"Unlit", {&UnlitShader, false}},
+                                                              {"Ground", {&GroundShader, false}},
+                                                              {"Unit", {&UnitShader, false}},
+                                                              {"UI", {&UIShader, false}},
+                                                              {"UIGray", {&GrayShader, false}}};
     return table;
 }
 
@@ -411,12 +431,6 @@ std::shared_ptr<const Texture> MaterialTexture(const Material& m, const Property
     return texName.empty() ? nullptr : AssetStore::BuiltIn().Load<Texture>(texName);
 }
 
-Rasterizer::Overlay& OverlaySlot()
-{
-    static Rasterizer::Overlay overlay;
-    return overlay;
-}
-
 }  // namespace
 
 void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
@@ -550,14 +564,59 @@ Rasterizer::Stats Rasterizer::RenderAll(const Scene& scene, RenderTarget& target
         total.triangles += s.triangles;
         total.pixels += s.pixels;
     }
-    if (OverlaySlot())
-        OverlaySlot()(scene, target, total);
+    DrawPanels(scene, target, total);
     return total;
 }
 
-void Rasterizer::SetOverlay(Overlay overlay)
+void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& stats)
 {
-    OverlaySlot() = std::move(overlay);
+    std::vector<Panel*> panels = scene.FindComponents<Panel>();
+    std::erase_if(panels, [](const Panel* p) { return !p->Enabled(); });
+    if (panels.empty())
+        return;
+    std::stable_sort(panels.begin(), panels.end(),
+                     [](const Panel* a, const Panel* b) { return a->Depth < b->Depth; });
+    std::vector<Camera*> cameras = scene.FindComponents<Camera>();
+    static const Material normal = [] {
+        Material m("UI");
+        m.SetRenderQueue(3000);
+        m.SetFloat("_SrcBlend", 5);
+        m.SetFloat("_DstBlend", 10);
+        return m;
+    }();
+    static const Material gray = [] {
+        Material m = normal;
+        m.SetShader("UIGray");
+        return m;
+    }();
+    const PropertyBlock none;
+    // Over the scene, whatever depth it left.
+    target.ClearDepth();
+    std::vector<Drawable::Part> parts;
+    for (const Panel* panel : panels) {
+        const int32_t layer = panel->Owner().Layer();
+        Camera* camera = nullptr;
+        for (Camera* c : cameras)
+            if (c->Enabled() && c->DrawsLayer(layer) && (camera == nullptr || c->Depth > camera->Depth))
+                camera = c;
+        if (camera == nullptr)
+            continue;
+        camera->SetPixelSize(target.Width(), target.Height());
+        std::vector<Widget*> widgets = panel->Owner().GetComponentsInChildren<Widget>();
+        std::erase_if(widgets, [panel](const Widget* w) { return !w->Enabled() || w->GetPanel() != panel; });
+        std::stable_sort(widgets.begin(), widgets.end(),
+                         [](const Widget* a, const Widget* b) { return a->Depth < b->Depth; });
+        const float alpha = panel->FinalAlpha();
+        for (const Widget* w : widgets) {
+            parts.clear();
+            w->CollectQuads(parts);
+            for (Drawable::Part& part : parts)
+                part.tint.a *= alpha;
+            const auto custom = w->CustomMaterial();
+            DrawParts(parts, custom ? *custom : (w->Grayscale() ? gray : normal), none, *camera, target, true,
+                      stats);
+        }
+    }
 }
 
 }  // namespace Host

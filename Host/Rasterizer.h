@@ -87,7 +87,8 @@ public:
     Shaders() = delete;
     // Built in: "Unlit" (texture x colour x vertex colour), "Ground" (texture x colour, lit by the light
     // map when the drawable has one, else by the sky and the light), "Unit" (texture x colour, diffuse
-    // from "TorkaLightDir" and "TorkaLightColor" over the sky colour). A name not registered draws as
+    // from "TorkaLightDir" and "TorkaLightColor" over the sky colour), "UI" (point-sampled texture x
+    // colour) and "UIGray" (the same in grey). A name not registered draws as
     // "Unlit".
     // A shader that reads Fragment::worldPos says so; the others get it unset.
     static void Register(std::string name, ShaderFunction shader, bool readsWorldPosition = false);
@@ -106,17 +107,16 @@ public:
     // Draws what the camera sees into the target (see above); the camera's pixel size becomes the
     // target's.
     static Stats Render(const Scene& scene, Camera& camera, RenderTarget& target);
-    // Every active camera of the scene in increasing depth, then the overlay pass when one is installed.
+    // Every active camera of the scene in increasing depth, then the UI panels.
     static Stats RenderAll(const Scene& scene, RenderTarget& target);
+    // The active panels in increasing depth, each through the camera of the highest depth that draws its
+    // layer, its widgets in increasing widget depth, alpha-blended over what is drawn, without depth.
+    static void DrawPanels(const Scene& scene, RenderTarget& target, Stats& stats);
     // Draws one list of parts with one material, as a drawable does (for overlays).
     static void DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
                           bool transparent, Stats& stats, int32_t lightmapIndex = -1,
                           Vector4 lightmapScaleOffset = {1, 1, 0, 0});
-
-    // A pass drawn after the scene's cameras (the UI).
-    using Overlay = std::function<void(const Scene&, RenderTarget&, Stats&)>;
-    static void SetOverlay(Overlay overlay);
 };
 
 }  // namespace Host

@@ -52,8 +52,8 @@ void TweenColor::OnSample(float factor)
 {
     mValue = Color{from.r + (to.r - from.r) * factor, from.g + (to.g - from.g) * factor,
                    from.b + (to.b - from.b) * factor, from.a + (to.a - from.a) * factor};
-    if (auto* image = Owner().GetComponent<UIImage>(); image != nullptr)
-        image->SetColor(mValue);
+    if (auto* widget = Owner().GetComponent<Widget>(); widget != nullptr)
+        widget->SetColor(mValue);
     else if (auto* sprite = Owner().GetComponent<SpriteDrawable>(); sprite != nullptr)
         sprite->SetColor(mValue);
 }

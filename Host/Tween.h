@@ -51,7 +51,7 @@ private:
     std::vector<Callback> mOnFinished;
 };
 
-// Tints the UI image or sprite on its object from `from` to `to`.
+// Tints the widget (label, sprite, image) or the scene sprite on its object from `from` to `to`.
 class TweenColor : public Cloneable<TweenColor, Tween>
 {
 public:

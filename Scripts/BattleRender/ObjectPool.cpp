@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LEngineUtil.h"
 #include "Host/Scene.h"
+#include "Host/UIWidgets.h"
 #include "Host/World.h"
 
 namespace Torka {
@@ -15,6 +16,13 @@ ObjectPool::ObjectPool()
     if (uiPool == nullptr)
         uiPool = &scene.CreateObject("UIPool");
     mUIPool = std::make_unique<OstrelLib::Engine::LSceneObjectPool>(&uiPool->GetTransform());
+    // The panels above a widget that comes or goes rebuild their widget lists.
+    auto changed = [](Host::SceneObject* obj, OstrelLib::Engine::PoolEntry&) {
+        if (obj != nullptr)
+            Host::UIToolkit::ParentChanged(*obj);
+    };
+    mUIPool->OnAcquire.Add(changed);
+    mUIPool->OnRelease.Add(changed);
 }
 
 Host::SceneObject* ObjectPool::AcquireObject(std::string_view templatePath, Host::Transform* parent)

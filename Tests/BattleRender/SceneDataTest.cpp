@@ -4,6 +4,7 @@
 
 #include "Host/AssetTypes.h"
 #include "Host/Scene.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/BattleRender/Background.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -210,10 +211,13 @@ TEST_F(SceneDataTest, ThePoolPrefixesWidgetPathsAndIgnoresForeignObjects)
 {
     Write("Widgets/DamageText.json", R"({"name": "DamageText"})");
     ObjectPool& pool = View().Pool();
+    const int64_t notices = Host::UIToolkit::ParentChangedCount();
     Host::SceneObject* text = pool.AcquireUI("DamageText", nullptr);
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Host::UIToolkit::ParentChangedCount(), notices + 1) << "a widget came: its panels hear of it";
     EXPECT_EQ(pool.AcquireUI("Widgets/DamageText", nullptr), nullptr) << "the prefix is added once";
     pool.ReleaseUI(text);
+    EXPECT_EQ(Host::UIToolkit::ParentChangedCount(), notices + 2);
     EXPECT_EQ(&text->GetTransform().Parent()->Owner(), world.GetScene().Find("Widgets/UIPool"));
     Host::SceneObject& foreign = world.GetScene().CreateObject("Foreign");
     pool.ReleaseObject(&foreign);

@@ -169,6 +169,25 @@ TEST_F(RasterizerTest, ATriangleCrossingTheNearPlaneIsClippedNotLost)
     ExpectColor(At(rt, 16, 14), {0.2f, 0.4f, 0.6f, 1}, "just above the horizon");
 }
 
+TEST_F(RasterizerTest, RigidPartsFollowTheirBonesBelowTheRootBone)
+{
+    SceneObject& model = scene.CreateObject("Model");
+    SceneObject& root = scene.CreateObject("Root", &model);
+    SceneObject& turret = scene.CreateObject("Turret", &root);
+    turret.GetTransform().SetLocalPosition({0, 2, 0});
+    auto& parts = model.AddComponent<RigidPartsDrawable>();
+    parts.RootBone = "Root";
+    parts.Parts = {{"", "Box"}, {"Turret", "Box"}, {"Missing", "Box"}};
+    std::vector<Drawable::Part> listed;
+    parts.CollectParts(listed);
+    ASSERT_EQ(listed.size(), 2u) << "a bone that is not there draws nothing";
+    EXPECT_EQ(listed[1].localToWorld.GetPosition(), (Vector3{0, 2, 0}));
+    root.GetTransform().SetLocalPosition({5, 0, 0});
+    const Bounds b = parts.WorldBounds();
+    EXPECT_EQ(b.Min(), (Vector3{4.5f, -0.5f, -0.5f}));
+    EXPECT_EQ(b.Max(), (Vector3{5.5f, 2.5f, 0.5f}));
+}
+
 TEST(TextureTest, SamplingWeighsTheTexelCentres)
 {
     // Two texels in a row: black at the left, white at the right; v does not matter.

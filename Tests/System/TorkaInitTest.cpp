@@ -1,4 +1,5 @@
 #include "Externals/OstrelLib/Engine/Android/LAndroidOstrelLib.h"
+#include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
@@ -9,10 +10,13 @@
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "OstrelLib/TempFolder.h"
 #include "System/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -209,16 +213,23 @@ TEST(ClientBattleRoom, DebugLogsThatAreNoExceptionAlsoGoToTheCrashReportLog)
     Torka::ClientBattleRoom::ClearSentDebugLogs();
 }
 
+class TakingLayer : public Host::Cloneable<TakingLayer, OstrelLib::Engine::LUILayerBase>
+{
+public:
+    L_UI_LAYER(TakingLayer)
+    void OnBackButton() override { ++presses; }
+    int presses = 0;
+};
+
 TEST_F(TorkaInitTest, BackKeyReachesTopLayerOrTheInstalledHandler)
 {
-    class TakingLayer : public OstrelLib::Engine::LUILayerBase
-    {
-    public:
-        bool OnBackButton() override { return ++presses, true; }
-        int presses = 0;
-    };
+    OstrelTest::TempFolder bundle;
+    std::filesystem::create_directories(bundle.Path() / "Widgets");
+    std::ofstream(bundle.Path() / "Widgets/TakingLayer.json") << R"({"name": "TakingLayer"})";
+    OstrelLib::Engine::LAssetBundle::AddBundleFile(bundle.Path().string());
     Start();
     int handled = 0;
+    Torka::UIManager()->Init("Widgets", "Widgets");
     Torka::UIManager()->SetBackButtonHandler([&] { ++handled; });
     Host::Input::PressKey(Host::KeyCode::Escape);
     world->Frame(1.0f / 60);
@@ -226,8 +237,7 @@ TEST_F(TorkaInitTest, BackKeyReachesTopLayerOrTheInstalledHandler)
     world->Frame(1.0f / 60);
     EXPECT_EQ(handled, 1) << "down in one frame only";
 
-    auto layer = std::make_shared<TakingLayer>();
-    Torka::UIManager()->AddLayer(layer);
+    TakingLayer* layer = Torka::UIManager()->AddLayer<TakingLayer>();
     Host::Input::PressKey(Host::KeyCode::Escape);
     world->Frame(1.0f / 60);
     EXPECT_EQ(layer->presses, 1);
@@ -236,6 +246,7 @@ TEST_F(TorkaInitTest, BackKeyReachesTopLayerOrTheInstalledHandler)
     Host::Input::PressKey(Host::KeyCode::Escape);
     world->Frame(1.0f / 60);
     EXPECT_EQ(handled, 2) << "an inactive layer is passed over";
+    OstrelLib::Engine::LAssetBundle::ClearBundles();
 }
 
 TEST_F(TorkaInitTest, ExitGameEndsAnalyticsAndQuits)

@@ -1,0 +1,422 @@
+#include "Host/UIWidgets.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "Host/AssetStore.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/World.h"
+
+namespace Host {
+
+namespace {
+int64_t& ParentStamp()
+{
+    static int64_t stamp = 0;
+    return stamp;
+}
+}  // namespace
+
+// ---- Panel
+
+float Panel::FinalAlpha() const
+{
+    float alpha = Alpha;
+    for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
+        if (const Panel* p = o->GetComponent<Panel>())
+            alpha *= p->Alpha;
+    return alpha;
+}
+
+std::vector<Panel*> Panel::GetPanels(const SceneObject& object, bool includeInactive)
+{
+    return object.GetComponentsInChildren<Panel>(includeInactive);
+}
+
+Panel* Panel::Find(const SceneObject& object)
+{
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+        if (Panel* p = o->GetComponent<Panel>())
+            return p;
+    return nullptr;
+}
+
+// ---- Notices
+
+void UIToolkit::ParentChanged(SceneObject& /*object*/)
+{
+    // Widgets compare this stamp with the one of their cached panel.
+    ++ParentStamp();
+}
+
+OstrelLib::LEvent<>& UIToolkit::FontRebuilt()
+{
+    static OstrelLib::LEvent<> event;
+    return event;
+}
+
+int64_t UIToolkit::ParentChangedCount()
+{
+    return ParentStamp();
+}
+
+float SpringLerp(float from, float to, float strength, float deltaTime)
+{
+    deltaTime = std::min(deltaTime, 1.0f);
+    // The product in single precision, as the toolkit computes it: 0.0005 s is exactly half a millisecond.
+    const auto ms = static_cast<int32_t>(std::nearbyint(deltaTime * 1000.0f));
+    const float step = strength * 0.001f;
+    for (int32_t i = 0; i < ms; ++i)
+        from += (to - from) * step;
+    return from;
+}
+
+Vector3 SpringLerp(Vector3 from, Vector3 to, float strength, float deltaTime)
+{
+    return {SpringLerp(from.x, to.x, strength, deltaTime), SpringLerp(from.y, to.y, strength, deltaTime),
+            SpringLerp(from.z, to.z, strength, deltaTime)};
+}
+
+// ---- Widget
+
+Panel* Widget::GetPanel() const
+{
+    if (mPanelStamp != ParentStamp() || !mPanel) {
+        mPanel = Panel::Find(Owner());
+        mPanelStamp = ParentStamp();
+    }
+    return mPanel.Get();
+}
+
+void Widget::UpdateAnchors()
+{
+    if (AnchorTarget.empty() || Owner().Parent() == nullptr)
+        return;
+    const SceneObject* target = Owner().Parent()->Find(AnchorTarget);
+    const Widget* w = target != nullptr ? target->GetComponent<Widget>() : nullptr;
+    if (w == nullptr)
+        return;
+    // The target's rectangle in the parent's space, then the offsets from its edges.
+    const Vector3 c = target->GetTransform().LocalPosition();
+    const float left = c.x - w->Width * 0.5f + AnchorOffsets.x;
+    const float bottom = c.y - w->Height * 0.5f + AnchorOffsets.y;
+    const float right = c.x + w->Width * 0.5f + AnchorOffsets.z;
+    const float top = c.y + w->Height * 0.5f + AnchorOffsets.w;
+    Width = std::max(0.0f, right - left);
+    Height = std::max(0.0f, top - bottom);
+    const Vector3 p = GetTransform().LocalPosition();
+    GetTransform().SetLocalPosition({(left + right) * 0.5f, (bottom + top) * 0.5f, p.z});
+}
+
+Bounds Widget::CalculateRelativeWidgetBounds(const Transform& relativeTo, const Transform& content,
+                                             bool considerInactive)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vector3 lo{inf, inf, inf};
+    Vector3 hi{-inf, -inf, -inf};
+    const Matrix4x4 toLocal = relativeTo.WorldToLocalMatrix();
+    for (const Widget* w : content.Owner().GetComponentsInChildren<Widget>(considerInactive)) {
+        if (!considerInactive && !w->Enabled())
+            continue;
+        const Matrix4x4& m = w->GetTransform().LocalToWorldMatrix();
+        for (float sx : {-0.5f, 0.5f})
+            for (float sy : {-0.5f, 0.5f}) {
+                const Vector3 p =
+                    toLocal.MultiplyPoint3x4(m.MultiplyPoint3x4({sx * w->Width, sy * w->Height, 0}));
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+    }
+    if (lo.x > hi.x)
+        return {};
+    return Bounds::FromMinMax(lo, hi);
+}
+
+void Widget::CollectQuads(std::vector<Drawable::Part>&) const {}
+
+namespace {
+
+// A quad of w x h centred on the origin, showing the texture rectangle (u0, v0)-(u1, v1); fill keeps the
+// share from the left edge.
+void SetQuad(Mesh& mesh, float w, float h, float u0, float v0, float u1, float v1, float fill)
+{
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    const float x0 = -w * 0.5f;
+    const float x1 = x0 + w * fill;
+    const float uf = u0 + (u1 - u0) * fill;
+    const float y0 = -h * 0.5f;
+    const float y1 = h * 0.5f;
+    mesh.positions = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    mesh.uv0 = {{u0, v0}, {u0, v1}, {uf, v1}, {uf, v0}};
+    mesh.subMeshes = {{0, 1, 2, 0, 2, 3}};
+}
+
+// ---- The built-in font: 5 x 7 glyphs in 6 x 8 cells, printable ASCII (lower case drawn as upper case);
+// any other character is a box.
+struct Glyph
+{
+    char ch;
+    std::array<uint8_t, 7> rows;  // bit 4 is the left column
+};
+const Glyph kGlyphs[] = {
+#include "Host/UIFontGlyphs.inc"
+};
+constexpr int32_t kCell = 8;      // cell height; cells are 6 wide
+constexpr int32_t kColumns = 16;  // cells per row of the font texture
+constexpr int32_t kBox = 95;      // the cell of the box
+
+std::shared_ptr<const Texture> FontTexture()
+{
+    static const std::shared_ptr<const Texture> texture = [] {
+        auto t = std::make_shared<Texture>();
+        t->name = "UIFont";
+        t->width = kColumns * 6;
+        t->height = 6 * kCell;
+        t->pixels.assign(static_cast<std::size_t>(t->width * t->height) * 4, 255);
+        for (std::size_t i = 3; i < t->pixels.size(); i += 4)
+            t->pixels[i] = 0;
+        auto set = [&](int32_t cell, int32_t x, int32_t y) {
+            const int32_t px = (cell % kColumns) * 6 + x;
+            const int32_t py = (cell / kColumns) * kCell + y;
+            t->pixels[static_cast<std::size_t>(py * t->width + px) * 4 + 3] = 255;
+        };
+        for (const Glyph& g : kGlyphs)
+            for (int32_t y = 0; y < 7; ++y)
+                for (int32_t x = 0; x < 5; ++x)
+                    if ((g.rows[static_cast<std::size_t>(y)] >> (4 - x)) & 1)
+                        set(g.ch - 32, x, y);
+        for (int32_t y = 0; y < 7; ++y)
+            for (int32_t x = 0; x < 5; ++x)
+                if (y == 0 || y == 6 || x == 0 || x == 4)
+                    set(kBox, x, y);
+        return t;
+    }();
+    return texture;
+}
+
+int32_t CellOf(unsigned char c)
+{
+    static const std::array<bool, 96> known = [] {
+        std::array<bool, 96> k{};
+        for (const Glyph& g : kGlyphs)
+            k[static_cast<std::size_t>(g.ch - 32)] = true;
+        return k;
+    }();
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 32 && c < 127 && known[c - 32])
+        return c - 32;
+    return kBox;
+}
+
+}  // namespace
+
+void Label::CollectQuads(std::vector<Drawable::Part>& out) const
+{
+    const auto font = FontTexture();
+    // One code point per glyph; a UTF-8 sequence of several bytes is one box.
+    std::vector<int32_t> cells;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(Text[i]);
+        if (c >= 0x80) {
+            while (i + 1 < Text.size() && (static_cast<unsigned char>(Text[i + 1]) & 0xC0) == 0x80)
+                ++i;
+            cells.push_back(kBox);
+        } else {
+            cells.push_back(CellOf(c));
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    const float scale = FontSize / static_cast<float>(kCell);
+    const float total = static_cast<float>(cells.size()) * 6 * scale;
+    const auto tw = static_cast<float>(font->width);
+    const auto th = static_cast<float>(font->height);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int32_t cell = cells[i];
+        const float x0 = -total * 0.5f + static_cast<float>(i) * 6 * scale;
+        const float x1 = x0 + 6 * scale;
+        const float y0 = -FontSize * 0.5f;
+        const float y1 = FontSize * 0.5f;
+        const float u0 = static_cast<float>((cell % kColumns) * 6) / tw + 0.01f / tw;
+        const float u1 = static_cast<float>((cell % kColumns) * 6 + 6) / tw - 0.01f / tw;
+        const float v1 = 1 - static_cast<float>((cell / kColumns) * kCell) / th - 0.01f / th;
+        const float v0 = 1 - static_cast<float>((cell / kColumns) * kCell + kCell) / th + 0.01f / th;
+        const auto base = static_cast<int32_t>(mesh->positions.size());
+        mesh->positions.insert(mesh->positions.end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+        mesh->uv0.insert(mesh->uv0.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+        if (mesh->subMeshes.empty())
+            mesh->subMeshes.resize(1);
+        for (int32_t k : {0, 1, 2, 0, 2, 3})
+            mesh->subMeshes[0].push_back(base + k);
+    }
+    if (cells.empty())
+        return;
+    mMeshes = {mesh};
+    const Matrix4x4& m = GetTransform().LocalToWorldMatrix();
+    if (Effect)
+        out.push_back({mesh.get(), m * Matrix4x4::Translate({scale, -scale, 0}), font, EffectColor});
+    out.push_back({mesh.get(), m, font, WidgetColor});
+}
+
+std::shared_ptr<const SpriteAtlas> Sprite::GetAtlas() const
+{
+    return Atlas.empty() ? nullptr : AssetStore::BuiltIn().Load<SpriteAtlas>(Atlas);
+}
+
+bool Sprite::HasSprite(const std::string& name) const
+{
+    const auto atlas = GetAtlas();
+    return atlas && atlas->Find(name).has_value();
+}
+
+void Sprite::CollectQuads(std::vector<Drawable::Part>& out) const
+{
+    const auto atlas = GetAtlas();
+    const auto rect = atlas ? atlas->Find(SpriteName) : std::nullopt;
+    if (!rect)
+        return;
+    const auto tw = static_cast<float>(atlas->texture->width);
+    const auto th = static_cast<float>(atlas->texture->height);
+    if (!mQuad)
+        mQuad = std::make_shared<Mesh>();
+    // A hundredth of a texel inside the cell, so that a pixel exactly on the quad's edge still reads
+    // the cell's own texels and not its neighbour's.
+    const float ex = 0.01f / tw;
+    const float ey = 0.01f / th;
+    SetQuad(*mQuad, Width, Height, static_cast<float>(rect->x) / tw + ex,
+            1 - static_cast<float>(rect->y + rect->height) / th + ey,
+            static_cast<float>(rect->x + rect->width) / tw - ex, 1 - static_cast<float>(rect->y) / th - ey,
+            FillAmount);
+    out.push_back({mQuad.get(), GetTransform().LocalToWorldMatrix(), atlas->texture, WidgetColor});
+}
+
+void UIImage::CollectQuads(std::vector<Drawable::Part>& out) const
+{
+    const auto texture = Texture.empty() ? nullptr : AssetStore::BuiltIn().Load<Host::Texture>(Texture);
+    if (!texture)
+        return;
+    if (!mQuad)
+        mQuad = std::make_shared<Mesh>();
+    SetQuad(*mQuad, Width, Height, 0, 0, 1, 1, FillAmount);
+    out.push_back({mQuad.get(), GetTransform().LocalToWorldMatrix(), texture, WidgetColor});
+}
+
+std::shared_ptr<const Host::Material> UIImage::CustomMaterial() const
+{
+    return Material.empty() ? nullptr : AssetStore::BuiltIn().Load<Host::Material>(Material);
+}
+
+// ---- Button, layouts, scroll areas
+
+void Button::OnClick()
+{
+    const auto actions = onClick;  // an action may change the list
+    for (const auto& action : actions)
+        if (action)
+            action();
+}
+
+void GridLayout::Reposition()
+{
+    int32_t i = 0;
+    Transform& t = GetTransform();
+    for (int32_t c = 0; c < t.ChildCount(); ++c) {
+        Transform& child = t.GetChild(c);
+        if (!child.Owner().ActiveSelf())
+            continue;
+        const int32_t col = MaxPerLine > 0 ? i % MaxPerLine : i;
+        const int32_t row = MaxPerLine > 0 ? i / MaxPerLine : 0;
+        child.SetLocalPosition(
+            {static_cast<float>(col) * CellWidth, -static_cast<float>(row) * CellHeight, 0});
+        ++i;
+    }
+}
+
+void TableLayout::Reposition()
+{
+    Transform& t = GetTransform();
+    std::vector<Transform*> items;
+    for (int32_t c = 0; c < t.ChildCount(); ++c)
+        if (t.GetChild(c).Owner().ActiveSelf())
+            items.push_back(&t.GetChild(c));
+    const int32_t columns = std::max(Columns, 1);
+    std::vector<Bounds> bounds;
+    for (Transform* item : items)
+        bounds.push_back(Widget::CalculateRelativeWidgetBounds(*item, *item));
+    std::vector<float> widths(static_cast<std::size_t>(columns), 0.0f);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        widths[i % static_cast<std::size_t>(columns)] =
+            std::max(widths[i % static_cast<std::size_t>(columns)], bounds[i].Size().x);
+    float y = 0;
+    for (std::size_t row = 0; row * static_cast<std::size_t>(columns) < items.size(); ++row) {
+        float x = 0;
+        float height = 0;
+        for (std::size_t col = 0; col < static_cast<std::size_t>(columns); ++col) {
+            const std::size_t i = row * static_cast<std::size_t>(columns) + col;
+            if (i >= items.size())
+                break;
+            const Bounds& b = bounds[i];
+            // The item's box starts at the cell's top left.
+            items[i]->SetLocalPosition({x - b.Min().x, y - b.Max().y, 0});
+            x += widths[col] + Padding.x;
+            height = std::max(height, b.Size().y);
+        }
+        y -= height + Padding.y;
+    }
+}
+
+bool ScrollArea::IsAnyDragging()
+{
+    for (const ScrollArea* s : World::Current().GetScene().FindComponents<ScrollArea>())
+        if (s->mDragging)
+            return true;
+    return false;
+}
+
+void ScrollArea::ResetPosition()
+{
+    mDragging = false;
+    if (mStartSet)
+        GetTransform().SetLocalPosition(mStart);
+}
+
+void ScrollArea::OnDragStart()
+{
+    // The game's own drag in this direction keeps the area still.
+    if (Horizontal ? gameScrollIsHorzDragging : gameScrollIsVertDragging)
+        return;
+    if (!mStartSet) {
+        mStart = GetTransform().LocalPosition();
+        mStartSet = true;
+    }
+    mDragging = true;
+}
+
+void ScrollArea::OnDrag(Vector3 delta)
+{
+    if (!mDragging)
+        return;
+    Vector3 p = GetTransform().LocalPosition();
+    if (Horizontal)
+        p.x += delta.x;
+    else
+        p.y += delta.y;
+    GetTransform().SetLocalPosition(p);
+}
+
+void ScrollArea::OnDragEnd()
+{
+    mDragging = false;
+}
+
+void ScrollArea::OnDisable()
+{
+    mDragging = false;
+}
+
+}  // namespace Host

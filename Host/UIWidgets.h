@@ -1,0 +1,261 @@
+// The UI widget toolkit: panels and widgets as components of scene objects, drawn over the 3D scene
+// through the UI camera (UIRender.h) and touched through TouchInput.
+//   Panel         a group of widgets with a depth (higher draws above) and an alpha that multiplies its
+//                 widgets'; a widget belongs to the nearest panel at or above its object.
+//   Widget        a rectangle of Width x Height centred on its object, with a colour, a depth inside its
+//                 panel and anchors; Label, Sprite and UIImage draw it.
+//   Button        a list of click actions and its normal sprite.
+//   GridLayout, TableLayout  place the active children; ScrollArea  a draggable content area.
+//   BoxCollider, BoxCollider2D  what touches hit.
+// Units are the UI root's: the UI camera of the battle scene makes one unit one pixel of a 640 x 360
+// screen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Externals/OstrelLib/LEvent.h"
+#include "Externals/OstrelLib/LReflect.h"
+#include "Host/Component.h"
+#include "Host/Drawable.h"
+#include "Host/HostJson.h"
+#include "Host/HostMath.h"
+
+namespace Host {
+
+class SceneObject;
+class Widget;
+
+class Panel : public Cloneable<Panel>
+{
+public:
+    int32_t Depth = 0;
+    float Alpha = 1;
+    OSTREL_RECORD(Panel, (Depth)(Alpha))
+
+    // Rebuilds every draw call of the panel (counted, for tests of the font notice).
+    void RebuildAllDrawCalls() { ++mRebuilds; }
+    int32_t Rebuilds() const { return mRebuilds; }
+    // The alpha with every panel above multiplied in.
+    float FinalAlpha() const;
+
+    // The panels on the object and below it, depth first; inactive ones included when asked.
+    static std::vector<Panel*> GetPanels(const SceneObject& object, bool includeInactive = true);
+    // The nearest panel at or above the object, or none.
+    static Panel* Find(const SceneObject& object);
+
+private:
+    int32_t mRebuilds = 0;
+};
+
+// Notices of the toolkit.
+class UIToolkit
+{
+public:
+    UIToolkit() = delete;
+    // An object moved to another parent (or a pooled widget came or went): the widgets below it find
+    // their panel again.
+    static void ParentChanged(SceneObject& object);
+    // A font texture was rebuilt (the engine's notice).
+    static OstrelLib::LEvent<>& FontRebuilt();
+    // How many parent-changed notices were sent (tests).
+    static int64_t ParentChangedCount();
+};
+
+// The spring step of the toolkit: from moves towards to by `strength` thousandths of the remaining
+// distance for each whole millisecond of deltaTime (capped at 1 s, rounded to the nearest millisecond,
+// halves to even).
+float SpringLerp(float from, float to, float strength, float deltaTime);
+Vector3 SpringLerp(Vector3 from, Vector3 to, float strength, float deltaTime);
+
+class Widget : public Component
+{
+public:
+    float Width = 100;
+    float Height = 100;
+    Color WidgetColor;
+    int32_t Depth = 0;  // order inside the panel
+    // Anchors: the widget keeps these offsets (left, bottom, right, top) from its parent widget's edges
+    // when both are set; none when AnchorTarget is empty.
+    std::string AnchorTarget;  // path below the parent ("" with anchors off)
+    Vector4 AnchorOffsets;
+    OSTREL_RECORD(Widget, (Width)(Height)(WidgetColor)(Depth)(AnchorTarget)(AnchorOffsets))
+
+    Color GetColor() const { return WidgetColor; }
+    void SetColor(Color c) { WidgetColor = c; }
+    float GetAlpha() const { return WidgetColor.a; }
+    void SetAlpha(float a) { WidgetColor.a = a; }
+    // The panel the widget belongs to (found again after a parent-changed notice).
+    Panel* GetPanel() const;
+    // Fits the widget to its anchor target's rectangle with the anchor offsets.
+    void UpdateAnchors();
+
+    // The box of every widget on `content` and below it, in the space of `relativeTo`; inactive widgets
+    // count when considerInactive. A zero box at the origin without widgets.
+    static Bounds CalculateRelativeWidgetBounds(const Transform& relativeTo, const Transform& content,
+                                                bool considerInactive = false);
+
+    // The quads this widget draws, in the widget object's space (no panel alpha yet).
+    virtual void CollectQuads(std::vector<Drawable::Part>& out) const;
+    // A grey picture (sprites and images).
+    virtual bool Grayscale() const { return false; }
+    // A material of the widget's own in place of the toolkit's, or none.
+    virtual std::shared_ptr<const Host::Material> CustomMaterial() const { return nullptr; }
+
+protected:
+    Widget() = default;
+    Widget(const Widget&) = default;
+
+private:
+    friend class UIToolkit;
+    mutable Ref<Panel> mPanel;
+    mutable int64_t mPanelStamp = -1;
+};
+
+// Text in the built-in 6 x 8 bitmap font (printable ASCII; any other character as a box), FontSize
+// pixels high, centred on the object.
+class Label : public Cloneable<Label, Widget>
+{
+public:
+    std::string Text;
+    float FontSize = 16;
+    Color EffectColor{0, 0, 0, 1};
+    bool Effect = false;  // a shadow one pixel down and right in EffectColor
+    OSTREL_RECORD_DERIVED(Label, Widget, (Text)(FontSize)(EffectColor)(Effect))
+
+    void CollectQuads(std::vector<Drawable::Part>& out) const override;
+
+private:
+    mutable std::vector<std::shared_ptr<Mesh>> mMeshes;
+};
+
+class Sprite : public Cloneable<Sprite, Widget>
+{
+public:
+    std::string Atlas;
+    std::string SpriteName;
+    bool Gray = false;
+    float FillAmount = 1;  // shown from the left edge
+    OSTREL_RECORD_DERIVED(Sprite, Widget, (Atlas)(SpriteName)(Gray)(FillAmount))
+
+    // The atlas asset, or none.
+    std::shared_ptr<const SpriteAtlas> GetAtlas() const;
+    bool HasSprite(const std::string& name) const;
+    void CollectQuads(std::vector<Drawable::Part>& out) const override;
+    bool Grayscale() const override { return Gray; }
+
+private:
+    mutable std::shared_ptr<Mesh> mQuad;
+};
+
+// A whole texture on a widget.
+class UIImage : public Cloneable<UIImage, Widget>
+{
+public:
+    std::string Texture;
+    std::string Material;  // empty: the toolkit's own
+    bool Gray = false;
+    float FillAmount = 1;
+    OSTREL_RECORD_DERIVED(UIImage, Widget, (Texture)(Material)(Gray)(FillAmount))
+
+    void CollectQuads(std::vector<Drawable::Part>& out) const override;
+    bool Grayscale() const override { return Gray; }
+    std::shared_ptr<const Host::Material> CustomMaterial() const override;
+
+private:
+    mutable std::shared_ptr<Mesh> mQuad;
+};
+
+// What a component receives of touches on its object's collider (TouchInput).
+class TouchReceiver
+{
+public:
+    virtual ~TouchReceiver() = default;
+    virtual void OnClick() {}
+    virtual void OnPress(bool /*down*/) {}
+    virtual void OnDoubleClick() {}
+    virtual void OnDragStart() {}
+    virtual void OnDrag(Vector3 /*delta*/) {}
+    virtual void OnDragEnd() {}
+};
+
+class Button : public Cloneable<Button>, public TouchReceiver
+{
+public:
+    std::string NormalSprite;
+    OSTREL_RECORD(Button, (NormalSprite))
+
+    std::vector<std::function<void()>> onClick;
+    void OnClick() override;
+};
+
+class GridLayout : public Cloneable<GridLayout>
+{
+public:
+    float CellWidth = 100;
+    float CellHeight = 100;
+    int32_t MaxPerLine = 0;  // 0: one line
+    OSTREL_RECORD(GridLayout, (CellWidth)(CellHeight)(MaxPerLine))
+    // Places the active children in rows from the top left, in sibling order.
+    void Reposition();
+};
+
+class TableLayout : public Cloneable<TableLayout>
+{
+public:
+    int32_t Columns = 1;
+    Vector3 Padding;
+    OSTREL_RECORD(TableLayout, (Columns)(Padding))
+    // Places the active children in columns by their widget bounds, each row as high as its tallest.
+    void Reposition();
+};
+
+class ScrollArea : public Cloneable<ScrollArea>, public TouchReceiver
+{
+public:
+    // Which drag of the game is under way: scroll areas leave that direction alone.
+    static inline bool gameScrollIsHorzDragging = false;
+    static inline bool gameScrollIsVertDragging = false;
+    // One of the scroll areas is being dragged.
+    static bool IsAnyDragging();
+
+    bool Horizontal = false;
+    OSTREL_RECORD(ScrollArea, (Horizontal))
+
+    bool IsDragging() const { return mDragging; }
+    // Back to the start, no drag.
+    void ResetPosition();
+    void OnDragStart() override;
+    void OnDrag(Vector3 delta) override;
+    void OnDragEnd() override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    bool mDragging = false;
+    Vector3 mStart;
+    bool mStartSet = false;
+};
+
+// Touch targets: a box in the object's space (3D), or a rectangle in its XY plane (2D).
+class BoxCollider : public Cloneable<BoxCollider>
+{
+public:
+    Vector3 Center;
+    Vector3 Size{1, 1, 1};
+    OSTREL_RECORD(BoxCollider, (Center)(Size))
+};
+
+class BoxCollider2D : public Cloneable<BoxCollider2D>
+{
+public:
+    Vector3 Offset;
+    Vector3 Size{1, 1, 0};
+    OSTREL_RECORD(BoxCollider2D, (Offset)(Size))
+};
+
+}  // namespace Host
