@@ -1,4 +1,5 @@
 // The torka program: runs the client's headless jobs from the command line.
+#include "App/ClientCommand.h"
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
 #include "App/RelayCommand.h"
@@ -256,7 +257,9 @@ int main(int argc, char** argv)
     requestCmd->add_option("JSON", request.json, "Request record as JSON");
     TorkaApp::RelayOptions relay;
     CLI::App* relayCmd = TorkaApp::AddRelayCommand(app, relay);
-    app.footer("Commands: battle, replay, localdata, serve, request, relay (see torka <command> --help).");
+    TorkaApp::ClientOptions client;
+    CLI::App* clientCmd = TorkaApp::AddClientCommand(app, client);
+    app.footer("Commands: battle, replay, localdata, serve, request, relay, client (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -276,6 +279,8 @@ int main(int argc, char** argv)
         return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
     if (relayCmd->parsed())
         return TorkaApp::RunRelay(relay, FindDataDir(relay.data, argv[0]));
+    if (clientCmd->parsed())
+        return TorkaApp::RunClient(client, FindDataDir(client.data, argv[0]));
     std::cout << app.help();
     return 0;
 }
