@@ -115,12 +115,13 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     int32_t resultTick = -1;
     Torka::BattleResult result;
     try {
+        // Receiving first, so that the answer to the room's first ready is taken at once.
+        hub.UdpSocket()->StartReceive();
         hub.StartBattleRoom(info, false);
         Torka::ClientBattleRoom* room = hub.BattleRoom();
         if (!room)
             throw std::runtime_error("the battle room did not open");
         roomView = room;
-        hub.UdpSocket()->StartReceive();
         // The chat clock of the AI is battle time, so that a battle repeats.
         Torka::ZetagoAI::SetClock([room] { return room->CurrentTick() / 10; });
         if (script)
@@ -171,8 +172,7 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
                              "skipped-ticks={} client-delay={}\n",
                              socket.DroppedForeign(), socket.DroppedOversize(),
                              room->Packets()->FrameRequests(), room->Packets()->Resends(),
-                             room->SkippedTicks(),
-                             const_cast<Torka::ClientBattleRoom*>(room)->Timer().ClientDelay());
+                             room->SkippedTicks(), room->Timer().ClientDelay());
     robot.reset();
     Torka::ZetagoAI::SetClock(nullptr);
     return kClientOk;

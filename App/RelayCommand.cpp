@@ -85,30 +85,6 @@ std::vector<uint8_t> ReadBlob(const std::string& file)
     return bytes;
 }
 
-// The replay's frame records split by frame number.
-std::vector<std::vector<uint8_t>> FramesOf(const Torka::ReplayData& replay)
-{
-    std::vector<std::vector<uint8_t>> frames;
-    if (replay.FrameStartPos <= 0)
-        return frames;
-    std::vector<uint8_t> blob = replay.OriginalData;
-    OstrelLib::LBufferStream stream(blob);
-    stream.SetPos(replay.FrameStartPos);
-    while (stream.Remain() >= 4) {
-        const int32_t start = stream.Pos();
-        const int32_t frame = stream.ReadUInt16();
-        const int32_t issue = stream.ReadUInt16();
-        if (issue == 0)
-            break;
-        Torka::LBufferStreamExt::ReadCmdData(stream, issue);
-        if (frames.size() <= static_cast<std::size_t>(frame))
-            frames.resize(static_cast<std::size_t>(frame) + 1);
-        auto& records = frames[static_cast<std::size_t>(frame)];
-        records.insert(records.end(), blob.begin() + start, blob.begin() + stream.Pos());
-    }
-    return frames;
-}
-
 std::vector<std::string> SplitNames(const std::string& list)
 {
     std::vector<std::string> names;
@@ -146,7 +122,10 @@ int RunRelay(const RelayOptions& options, const std::filesystem::path& dataDir)
             if (!replay)
                 throw std::runtime_error(options.replay + ": not a replay of a known version");
             info = replay->MatchInfo;
-            scripted = FramesOf(*replay);
+            if (replay->FrameStartPos > 0)
+                scripted = TorkaServer::BattleRelay::SplitFrames(
+                    std::span<const uint8_t>(replay->OriginalData)
+                        .subspan(static_cast<std::size_t>(replay->FrameStartPos)));
         } else if (!options.aiDecks.empty()) {
             std::vector<std::shared_ptr<const Torka::AIDeckData>> decks;
             for (const std::string& name : SplitNames(options.aiDecks))

@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Scripts/Share/BattleCmd.h"
+#include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/NetworkConst.h"
 #include "Scripts/Share/StateHash.h"
 #include "Scripts/Share/UdpAddr.h"
@@ -426,6 +427,31 @@ int32_t BattleRelay::Now() const
 {
     const int64_t ms = OstrelLib::ProcessClock::Milliseconds() - mClockStartMs;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));
+}
+
+std::vector<std::vector<uint8_t>> BattleRelay::SplitFrames(std::span<const uint8_t> records)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<uint8_t> bytes(records.begin(), records.end());
+    OstrelLib::LBufferStream stream(bytes);
+    while (stream.Remain() >= 4) {
+        const int32_t start = stream.Pos();
+        const int32_t frame = stream.ReadUInt16();
+        const int32_t issue = stream.ReadUInt16();
+        if (issue == 0)
+            break;
+        Torka::LBufferStreamExt::ReadCmdData(stream, issue);
+        if (frames.size() <= static_cast<std::size_t>(frame))
+            frames.resize(static_cast<std::size_t>(frame) + 1);
+        auto& into = frames[static_cast<std::size_t>(frame)];
+        into.insert(into.end(), bytes.begin() + start, bytes.begin() + stream.Pos());
+    }
+    return frames;
+}
+
+int32_t BattleRelay::ClosedFrames() const
+{
+    return static_cast<int32_t>(mImpl->frames.size());
 }
 
 std::vector<uint8_t> BattleRelay::RelayedRecords() const

@@ -70,6 +70,9 @@ public:
     // Datagrams dropped: of another room, secret or endpoint, or malformed.
     int64_t DroppedDatagrams() const { return mDropped.load(); }
 
+    // Frame records (u16 frame, u16 issue number, the packed command, ...; issue 0 ends them) split by
+    // frame number, for SetScriptedFrames. FormatError-like failures of the reader for a cut record.
+    static std::vector<std::vector<uint8_t>> SplitFrames(std::span<const uint8_t> records);
     // Relays these frames' records (frame number -> records) instead of the players' commands.
     void SetScriptedFrames(std::vector<std::vector<uint8_t>> frames) { mScriptedFrames = std::move(frames); }
     bool Finished() const { return mFinished.load(); }
@@ -79,6 +82,8 @@ public:
     std::vector<std::pair<int32_t, int32_t>> HashRecord() const;
     int32_t FinalHash() const { return mFinalHash; }
     int32_t FinalTick() const { return mFinalTick; }
+    // Frames closed so far (read after Stop).
+    int32_t ClosedFrames() const;
     // Counters: C_Frame requests served, C_Command datagrams that repeated an issue number.
     int64_t FrameRequests() const { return mFrameRequests.load(); }
     int64_t DuplicateCommands() const { return mDuplicateCommands.load(); }

@@ -136,13 +136,12 @@ void ClientBattleRoom::StepReadyRoutine()
     if (now < mNextReadyAt)
         return;
     // Each wait's end checks the condition before the next send.
-    if (mNextReadyAt > 0 || mSyncTimer->SyncCount() > 0) {
-        if (mSyncTimer->GameStartTime() > 0 && mSyncTimer->SyncCount() > 2) {
-            mBM->LogInput("RTT : {0} ms", mSyncTimer->RTT());
-            mSendReadyRunning = false;
-            return;
-        }
+    if (mReadySent && mSyncTimer->GameStartTime() > 0 && mSyncTimer->SyncCount() > 2) {
+        mBM->LogInput("RTT : {0} ms", mSyncTimer->RTT());
+        mSendReadyRunning = false;
+        return;
     }
+    mReadySent = true;
     mPacketManager->SendReadyToPlay(now);
     mNextReadyAt = now + kReadyInterval;
 }

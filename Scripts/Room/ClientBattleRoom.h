@@ -99,6 +99,10 @@ public:
     {
         return *mSyncTimer;
     }
+    const SyncTimer& Timer() const
+    {
+        return *mSyncTimer;
+    }
     BattleMachine* BM() const
     {
         return mBM.get();
@@ -187,6 +191,7 @@ private:
     BattlePlayer* mPlayer = nullptr;
     std::unique_ptr<PacketManager> mPacketManager;
     bool mSendReadyRunning = false;
+    bool mReadySent = false;
     int32_t mNextReadyAt = 0;  // LocalNow of the next C_ReadyToPlay
     bool mNotifyRunning = false;
     int32_t mNextNotifyAt = 0;

@@ -3,6 +3,8 @@
 // RecordingHud stands in and records each call in order.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ class RecordingHud : public IHudUI
 public:
     void ShowNetworkWarning(double seconds) override
     {
-        Calls.push_back("ShowNetworkWarning " + Num(seconds));
+        Calls.push_back(fmt::format("ShowNetworkWarning {:.1f}", seconds));
     }
     std::string GetItemDebugName(bool isSkill, int32_t itemIndex) override
     {
@@ -49,9 +51,6 @@ public:
     }
 
     std::vector<std::string> Calls;
-
-private:
-    static std::string Num(double v) { return std::to_string(static_cast<int32_t>(v * 10)) + "/10"; }
 };
 
 // The slot: the HUD of the running battle, or null.

@@ -89,7 +89,7 @@ TEST_F(ClientBattleRoomTest, TheTenthWrongHashAsksForTheReLoginUnlessTheBattleEn
     StartBattle();
     for (int32_t i = 0; i < 9; ++i)
         ToRoom(BattleCmd::S_WrongHash, {});
-    EXPECT_EQ(hud->Count("ShowNetworkWarning 10/10"), 9);
+    EXPECT_EQ(hud->Count("ShowNetworkWarning 1.0"), 9);
     EXPECT_EQ(TorkaSessionStandIn::LoginRequests(), 0);
     ToRoom(BattleCmd::S_WrongHash, {1});  // with the battle log
     EXPECT_EQ(TorkaSessionStandIn::LoginRequests(), 1);

@@ -41,12 +41,14 @@ protected:
         fs::create_directories(dir);
     }
 
-    void StartRelay(const std::string& decks, const std::vector<std::string>& extra = {})
+    // The players from AI decks (NAME,NAME[,...]), or with `players` "--match" from a match file.
+    void StartRelay(const std::string& decks, const std::vector<std::string>& extra = {},
+                    const std::string& players = "--ai-decks")
     {
         std::vector<std::string> args{
-            TORKA_EXE,    "relay", "--port",          "0",
-            "--ai-decks", decks,   "--room-info-dir", dir.string(),
-            "--speed",    kSpeed,  "--replay-out",    (dir / "relayed.replay").string()};
+            TORKA_EXE, "relay", "--port",          "0",
+            players,   decks,   "--room-info-dir", dir.string(),
+            "--speed", kSpeed,  "--replay-out",    (dir / "relayed.replay").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         relay = std::make_unique<ChildProcess>(args, (dir / "relay.err").string());
         const auto line = relay->ReadLine();
@@ -54,14 +56,22 @@ protected:
         ASSERT_EQ(line->rfind("torka relay: listening on 127.0.0.1:", 0), 0u) << *line;
         relayPort = static_cast<uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
     }
-    void StartClients(int32_t count, const std::string& timeout = "5")
+    // Played by the AI, or by the players' commands of the match file `script`.
+    void StartClients(int32_t count, const std::string& timeout = "5", const std::string& script = "")
     {
         for (int32_t i = 0; i < count; ++i) {
+            std::vector<std::string> args{
+                TORKA_EXE, "client", "--room-info", (dir / ("player" + std::to_string(i) + ".json")).string(),
+                "--speed", kSpeed,   "--hashes",    "--timeout",
+                timeout};
+            if (script.empty()) {
+                args.push_back("--ai");
+            } else {
+                args.push_back("--script");
+                args.push_back(script);
+            }
             clients.push_back(std::make_unique<ChildProcess>(
-                std::vector<std::string>{TORKA_EXE, "client", "--room-info",
-                                         (dir / ("player" + std::to_string(i) + ".json")).string(), "--ai",
-                                         "--speed", kSpeed, "--hashes", "--timeout", timeout},
-                (dir / ("client" + std::to_string(i) + ".err")).string()));
+                args, (dir / ("client" + std::to_string(i) + ".err")).string()));
             const auto port = clients.back()->ReadLine();
             ASSERT_TRUE(port);
             ASSERT_EQ(port->rfind("torka client: port ", 0), 0u) << *port;
@@ -208,6 +218,16 @@ TEST_F(LockstepTest, LossDuplicationAndReorderingChangeNothing)
     }
     EXPECT_GT(requests, 0);
     EXPECT_GT(resends, 0);
+}
+
+TEST_F(LockstepTest, ClientsPlayingAMatchFilesCommandsAgree)
+{
+    const std::string match = std::string(TORKA_SOURCE_DIR) + "/Data/demo_match.json";
+    StartRelay(match, {}, "--match");
+    StartClients(2, "5", match);
+    const auto runs = ExpectLockstep(2);
+    // The demo's blue player wins with its commands.
+    EXPECT_EQ(runs[0].result.rfind("my=3 your=0", 0), 0u) << runs[0].result;
 }
 
 TEST_F(LockstepTest, AKilledClientLeavesTheOtherToPlayOn)
