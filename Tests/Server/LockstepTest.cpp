@@ -158,6 +158,7 @@ protected:
             const bool sameSide = (i < count / 2);
             EXPECT_EQ(m[1].str(), sameSide ? first[1].str() : first[2].str()) << "client " << i;
             EXPECT_EQ(m[2].str(), sameSide ? first[2].str() : first[1].str()) << "client " << i;
+            EXPECT_EQ(m[3].str(), first[3].str()) << "client " << i << ": the battle ends at one tick";
         }
         return runs;
     }
