@@ -67,12 +67,11 @@ protected:
     static std::vector<uint8_t> FrameBody(int32_t first, int32_t last,
                                           const std::vector<uint8_t>& records = {})
     {
-        std::vector<uint8_t> bytes(4);
-        bytes[0] = static_cast<uint8_t>(first);
-        bytes[1] = static_cast<uint8_t>(first >> 8);
-        bytes[2] = static_cast<uint8_t>(last);
-        bytes[3] = static_cast<uint8_t>(last >> 8);
-        bytes.insert(bytes.end(), records.begin(), records.end());
+        std::vector<uint8_t> bytes(4 + records.size());
+        OstrelLib::LBufferStream w(bytes);
+        w.WriteUInt16(static_cast<uint16_t>(first));
+        w.WriteUInt16(static_cast<uint16_t>(last));
+        w.WriteRawBytes(records);
         return bytes;
     }
     static std::vector<uint8_t> Record(int32_t frame, int32_t sendTick, int32_t player, int32_t item = 0)
