@@ -1,5 +1,6 @@
 // `torka relay`: the bare UDP battle server (Server/BattleRelay) for the lockstep tests and tryouts, on
-// 127.0.0.1 only, until SIGINT or SIGTERM.
+// 127.0.0.1 only, until SIGINT or SIGTERM. At the stop it prints the hashes the players reported
+// ("TICK HASH", the first report of each tick) and writes the relayed frames as a replay.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ struct RelayOptions
     double dup = 0;
     double reorder = 0;
     uint64_t netSeed = 1;
+    std::string aiDecks;    // NAME,NAME[,NAME,NAME]: players from AI decks instead of a match file
+    std::string replay;     // a replay whose frames are relayed instead of the players' commands
+    std::string replayOut;  // where the relayed frames go as a replay, at the stop
     std::string data;
 };
 

@@ -1,5 +1,6 @@
 // The torka program: runs the client's headless jobs from the command line.
 #include "App/DatasheetCommand.h"
+#include "App/ClientCommand.h"
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
 #include "App/RelayCommand.h"
@@ -286,7 +287,9 @@ int main(int argc, char** argv)
     CLI::App* showCmd = datasheetCmd->add_subcommand("show", "List the entries of a cooked asset");
     showCmd->add_option("FILE", datasheet.file, "The cooked asset")->required();
     showCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
-    app.footer("Commands: battle, replay, localdata, serve, request, relay, map, datasheet (see torka <command> --help).");
+    TorkaApp::ClientOptions client;
+    CLI::App* clientCmd = TorkaApp::AddClientCommand(app, client);
+    app.footer("Commands: battle, replay, localdata, serve, request, relay, client, map, datasheet (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -312,6 +315,8 @@ int main(int argc, char** argv)
         return TorkaApp::RunRelay(relay, FindDataDir(relay.data, argv[0]));
     if (mapCmd->parsed())
         return TorkaApp::RunMap(map, FindDataDir(map.data, argv[0]));
+    if (clientCmd->parsed())
+        return TorkaApp::RunClient(client, FindDataDir(client.data, argv[0]));
     std::cout << app.help();
     return 0;
 }

@@ -156,7 +156,14 @@ void ClientRoom::StartBattleRoom(const BattleRoomInfo& bri, bool fastEnter)
         return;
     mBattleRoom = std::make_shared<ClientBattleRoom>(*this, bri.RoomId, fastEnter);
     Register(mBattleRoom);
-    mBattleRoom->Init(bri);
+    try {
+        mBattleRoom->Init(bri);
+    } catch (...) {
+        // A room that could not be set up is not left registered.
+        Unregister(bri.RoomId);
+        mBattleRoom.reset();
+        throw;
+    }
 }
 
 void ClientRoom::ExitBattleRoom(const ClientBattleRoom& room)

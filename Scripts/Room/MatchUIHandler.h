@@ -28,7 +28,13 @@ struct BattleResult
     int32_t MyScore = 0;
     int32_t YourScore = 0;
     int32_t Gold = 0;
+    int32_t Gem = 0;
+    int32_t AceTicket = 0;
+    int32_t Token = 0;
     std::string BoxGrade;
+    int32_t MatchPoint = 0;
+    int32_t Medal = 0;
+    int32_t ModeValue = 0;
 
     friend bool operator==(const BattleResult&, const BattleResult&) = default;
 };
@@ -67,6 +73,8 @@ public:
     virtual void CancelYesNoPopup() = 0;
     // Lobby.
     virtual void LobbySetBattleMode(bool battle) = 0;
+    // Whether the lobby shows the battle (the online rooms tick only then); true without a lobby.
+    virtual bool LobbyBattleMode() const { return true; }
     virtual void LobbySetTab(const std::string& tab) = 0;
     virtual std::string LobbyActiveTab() = 0;
     virtual bool FriendTabVisible() = 0;
@@ -120,7 +128,12 @@ public:
     void SetStatusBar(bool show) override { Record(show ? "StatusBar show" : "StatusBar hide"); }
     void UnblockUI() override { Record("UnblockUI"); }
     void CancelYesNoPopup() override { Record("CancelYesNoPopup"); }
-    void LobbySetBattleMode(bool battle) override { Record(battle ? "BattleMode on" : "BattleMode off"); }
+    void LobbySetBattleMode(bool battle) override
+    {
+        BattleMode = battle;
+        Record(battle ? "BattleMode on" : "BattleMode off");
+    }
+    bool LobbyBattleMode() const override { return BattleMode; }
     void LobbySetTab(const std::string& tab) override;
     std::string LobbyActiveTab() override { return ActiveTab; }
     bool FriendTabVisible() override { return FriendTabShown; }
@@ -158,6 +171,7 @@ public:
     std::string ArenaName = "Arena";
     std::string ActiveTab = "Battle";
     bool FriendTabShown = false;
+    bool BattleMode = false;
     bool Tutorial = false;
     std::string UserName = "Player";
     std::string CorpsName;

@@ -142,6 +142,33 @@ void Simulator::SetRendererFactory(RendererFactory factory)
     FactorySlot() = std::move(factory);
 }
 
+const Simulator::RendererFactory& Simulator::GetRendererFactory()
+{
+    return FactorySlot();
+}
+
+MatchInfoData Simulator::AIDeckMatchInfo(const TorkaGameData& gameData,
+                                         const std::vector<std::shared_ptr<const AIDeckData>>& decks,
+                                         int32_t randSeed)
+{
+    MatchInfoData info;
+    info.RandSeed = randSeed;
+    info.ArenaNum = ArenaType::arena_0;
+    for (const auto& deck : decks) {
+        MatchInfoData::Player player;
+        player.UserName = deck->name;
+        player.FactionLevel = deck->factionLevel;
+        const MinMaxRange& range = deck->matchRankPointRange;
+        player.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
+        player.HaveTorkaPass = false;
+        player.DeckData = DeckFromAIData(*deck, *gameData.BattleDatasheet);
+        info.Players.push_back(std::move(player));
+    }
+    if (decks.size() > 2)
+        info.Setting = BattleRoomSetting::MakeTeamPlay();
+    return info;
+}
+
 void Simulator::SetAccount(std::shared_ptr<Account> account)
 {
     AccountSlot() = std::move(account);

@@ -67,6 +67,12 @@ public:
     // Makes the renderer of a machine (the presentation installs it); none: the null renderer.
     using RendererFactory = std::function<std::unique_ptr<BattleRenderer>(BattleMachine&)>;
     static void SetRendererFactory(RendererFactory factory);
+    static const RendererFactory& GetRendererFactory();
+    // A match of players from AI decks (two, or four for two against two), each named after its deck,
+    // as an AI battle makes them; `randSeed` is the battle seed.
+    static MatchInfoData AIDeckMatchInfo(const TorkaGameData& gameData,
+                                         const std::vector<std::shared_ptr<const AIDeckData>>& decks,
+                                         int32_t randSeed);
     // The account the user player reads (none: an empty one).
     static void SetAccount(std::shared_ptr<Account> account);
 

@@ -64,6 +64,8 @@ public:
     const AIControlData& ControlData() const { return *mControlData; }
     int32_t PendingTick() const { return mPendingTick; }
     const std::optional<std::string>& PendingItem() const { return mPendingItem; }
+    // Forgets the item it waits to see used (its command was given up on the way).
+    void ClearPendingItem() { mPendingItem.reset(); }
     bool WaitForUser() const { return mWaitForUser; }
     bool Abandoned() const { return mAbandonGame; }
     bool Paused() const { return mPaused; }

@@ -16,6 +16,7 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"

@@ -1,8 +1,11 @@
 // The room hub over a real socket: the test's peer plays the lobby server on 127.0.0.1.
 #include "Scripts/Room/ClientRoom.h"
 #include "Externals/OstrelLib/LDebug.h"
+#include "Room/RoomTestFixture.h"
+#include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Room/ClientAnalysisRoom.h"
 #include "Scripts/Room/ClientNotiRoom.h"
+#include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/Torka.h"
 #include "System/UdpPeer.h"
@@ -154,8 +157,16 @@ TEST_F(ClientRoomTest, BattleAndSpectatorRoomsOpenOnceAndNeverUnderAFixedId)
     EXPECT_EQ(errors.size(), 6u);
     EXPECT_EQ(hub.FindRoom(2), hub.NotiRoom());
 
+    Torka::SetGameData(Torka::Test::ProjectGameData());
+    const auto& sheet = *Torka::Test::ProjectGameData()->BattleDatasheet;
     Torka::BattleRoomInfo bri;
     bri.RoomId = 100;
+    bri.UdpAddr = peer.Addr();
+    bri.MatchInfo.Data = Torka::MatchInfoSerializer::Serialize(
+        Torka::HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json",
+                                   sheet)
+            .Info,
+        sheet);
     hub.StartBattleRoom(bri, false);
     Torka::ClientBattleRoom* first = hub.BattleRoom();
     ASSERT_NE(first, nullptr);
