@@ -1,5 +1,6 @@
 #include "App/GatewayCommands.h"
 
+#include "App/StopSignals.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Host/Application.h"
 #include "Host/DataFolder.h"
@@ -17,7 +18,6 @@
 #include "Server/GameServer.h"
 #include "Scripts/Share/DatasheetCook.h"
 
-#include <csignal>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -109,13 +109,7 @@ const std::map<std::string, Sender>& Senders()
 
 int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
 {
-    // SIGINT and SIGTERM are taken by sigwait below; blocked before the server's threads start so that
-    // none of them is interrupted.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = BlockStopSignals();
     try {
         const Torka::ClientSettings settings = LoadSettings(options.settings);
         InstallSymbolMap(dataDir);
@@ -127,8 +121,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         datasheets.Register(server);
         const int32_t port = server.Start(options.port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        WaitForStopSignal(stopSignals);
         server.Stop();
         std::cout << "torka serve: stopped" << std::endl;
         return kGatewayOk;

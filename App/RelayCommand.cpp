@@ -1,6 +1,7 @@
 #include "App/RelayCommand.h"
 
 #include "App/ReplayCommand.h"
+#include "App/StopSignals.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Scripts/Battle/BattleModeHelper.h"
@@ -19,11 +20,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <pthread.h>
 #include <stdexcept>
 
 namespace TorkaApp {
@@ -105,11 +104,7 @@ std::vector<std::string> SplitNames(const std::string& list)
 
 int RunRelay(const RelayOptions& options, const std::filesystem::path& dataDir)
 {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = BlockStopSignals();
     try {
         OstrelLib::ProcessClock::SetSpeed(options.speed);
         const auto gameData = Torka::SimulatorRun::LoadGameData(dataDir);
@@ -152,8 +147,7 @@ int RunRelay(const RelayOptions& options, const std::filesystem::path& dataDir)
         if (!options.roomInfoDir.empty())
             relay.WriteRoomInfos(options.roomInfoDir);
         std::cout << "torka relay: listening on 127.0.0.1:" << port << std::endl;
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        WaitForStopSignal(stopSignals);
         relay.Stop();
         for (const auto& [tick, hash] : relay.HashRecord())
             std::cout << tick << " " << hash << "\n";

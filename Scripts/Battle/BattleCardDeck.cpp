@@ -102,6 +102,12 @@ int32_t BattleCardDeck::GetDeckIndex(const std::string& cardId) const
     return -1;
 }
 
+int32_t BattleCardDeck::GetHandPosition(const std::string& cardId) const
+{
+    const int32_t position = GetDeckIndex(cardId);
+    return position < Const::ActiveCards ? position : -1;
+}
+
 int32_t BattleCardDeck::GetCardIndex(const std::string& cardId) const
 {
     for (std::size_t i = 0; i < mCardDeckInsts.size(); ++i)

@@ -42,6 +42,8 @@ public:
     CardDeckInst* GetCard(int32_t position) const;
     // The first deck position whose card has the id, -1 when none.
     int32_t GetDeckIndex(const std::string& cardId) const;
+    // The first hand position (0 to 3) whose card has the id, -1 when the hand holds none.
+    int32_t GetHandPosition(const std::string& cardId) const;
     // The first card index whose card has the id, -1 when none.
     int32_t GetCardIndex(const std::string& cardId) const;
     // Plays the card at a hand position: false for a position outside 0 to 3 or without a card; false with

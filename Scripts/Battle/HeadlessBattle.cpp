@@ -240,12 +240,7 @@ void HeadlessBattle::Issue(int32_t tick)
         if (!command.CardId.empty()) {
             // The player picks the card from the hand as it is now.
             const BattlePlayer* player = mBM->GetPlayer(cmd.PlayerIndex);
-            int32_t position = -1;
-            for (int32_t p = 0; player && p < Const::ActiveCards && position < 0; ++p) {
-                const CardDeckInst* card = player->CardDeck().GetCard(p);
-                if (card && card->Id() == command.CardId)
-                    position = p;
-            }
+            const int32_t position = player ? player->CardDeck().GetHandPosition(command.CardId) : -1;
             if (position < 0) {
                 ++mSkipped;
                 mBM->LogInput("Headless: {0} is not in the hand of player {1}", command.CardId,

@@ -65,13 +65,8 @@ void BattleRobot::IssueScript(int32_t tick)
         const HeadlessMatch::Command& command = mScript[mNext++];
         CmdData cmd = command.Cmd;
         if (!command.CardId.empty()) {
-            int32_t position = -1;
             const BattlePlayer* player = mRoom.Player();
-            for (int32_t p = 0; player && p < Const::ActiveCards && position < 0; ++p) {
-                const CardDeckInst* card = player->CardDeck().GetCard(p);
-                if (card && card->Id() == command.CardId)
-                    position = p;
-            }
+            const int32_t position = player ? player->CardDeck().GetHandPosition(command.CardId) : -1;
             if (position < 0) {
                 ++mSkipped;
                 continue;
