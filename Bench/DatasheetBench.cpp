@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Torka;
@@ -39,12 +41,16 @@ const PropertyBag& StressBag()
         const auto units = battle.UnitData;
         const auto weapons = battle.WeaponData;
         const auto effects = battle.EffectData;
+        // New units take the indices after the project's, densely, as authored tables would.
+        int32_t nextIndex = 0;
+        for (const auto& [id, row] : units)
+            nextIndex = std::max(nextIndex, row->_index + 1);
         PropertyBag stress;
         for (int copy = 1; OstrelLib::LJson::ToJson(stress).size() < (std::size_t{5} << 20); ++copy) {
             for (const auto& [id, row] : units) {
                 auto unit = std::make_shared<UnitData>(*row);
                 unit->id = fmt::format("{}_{}", id, copy);
-                unit->_index += 100000 * copy;
+                unit->_index = nextIndex++;
                 battle.UnitData[unit->id] = unit;
             }
             for (const auto& [id, row] : weapons) {

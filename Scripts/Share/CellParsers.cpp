@@ -5,6 +5,8 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+
 namespace Torka {
 
 namespace {
@@ -24,9 +26,9 @@ std::vector<std::string_view> Pieces(std::string_view text, char delim)
 
 int32_t CardCountPerRarity::GetCount(CardRarity rarity) const
 {
-    const int32_t index = static_cast<int32_t>(rarity) - static_cast<int32_t>(CardRarity::common);
-    if (index < 0 || static_cast<std::size_t>(index) >= Count.size())
+    if (Count.empty())
         return 0;
+    const int32_t index = std::clamp(static_cast<int32_t>(rarity) - 1, 0, static_cast<int32_t>(Count.size()) - 1);
     return Count[static_cast<std::size_t>(index)];
 }
 

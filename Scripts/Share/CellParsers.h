@@ -24,7 +24,8 @@ struct CardCountPerRarity
 {
     std::vector<int32_t> Count;
 
-    // The count of `rarity` (common is index 0); 0 for none or past the end.
+    // The element at rarity - 1, the index clamped into the array (none reads the first, a rarity past the
+    // end the last); 0 for an empty array.
     int32_t GetCount(CardRarity rarity) const;
 
     // The table reader's parser: the text split at '/', pieces trimmed (empty ones kept), each read as an

@@ -3,6 +3,16 @@
 
 #include "Scripts/Share/GameDataTables.h"
 
+#include <memory>
+#include <string_view>
+
+namespace Torka {
+struct RewardBoxData;
+struct FixCardSetData;
+struct SpecialDealData;
+struct SpecialDealInfo;
+}  // namespace Torka
+
 namespace Torka::DataUtil {
 
 // goldRush, gemRush and aceRush: the events that hand out goods for destroyed buildings.
@@ -11,5 +21,26 @@ constexpr bool IsRushEvent(EventModeType type)
     return type == EventModeType::goldRush || type == EventModeType::gemRush ||
            type == EventModeType::aceRush;
 }
+// torkaPass, commanderPass, winterToken and lendLeaseEpic: events of the whole account, not of a faction.
+constexpr bool IsAccountEvent(EventModeType type)
+{
+    return type == EventModeType::torkaPass || type == EventModeType::commanderPass ||
+           type == EventModeType::winterToken || type == EventModeType::lendLeaseEpic;
+}
+constexpr bool IsCollectTokenEvent(EventModeType type)
+{
+    return type == EventModeType::winterToken;
+}
+
+// The cards of `rarity` a box can still give beyond its fixed set (may be negative): common the total less
+// the set's count and every fixed count; rare, elite, epic their fixed count (fixCount[0..2]) less the
+// set's count; 0 for any other rarity.
+int32_t GetMaxFixCardRewardCountOnRarity(const RewardBoxData& rewardBoxData, CardRarity rarity,
+                                         const FixCardSetData* fixData);
+// RewardBoxList[RewardBoxData::Key(arenaNum, boxId)], or none.
+std::shared_ptr<RewardBoxData> GetRewardBoxDataOrNull(std::string_view boxId, ArenaType arenaNum);
+// Seconds since the deal began: for newAccount deals from 00:00 UTC of the date in conditionValue,
+// otherwise from the slot's DisplayStartTime.
+int32_t GetSpecialDealElapsedSec(const SpecialDealData& specialDealData, const SpecialDealInfo& dealInfo);
 
 }  // namespace Torka::DataUtil

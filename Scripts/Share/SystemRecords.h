@@ -48,33 +48,6 @@ struct CorpsBasicInfo
     OSTREL_RECORD(CorpsBasicInfo, (Id)(Name)(LeaderId)(BadgeId)(MemberCount)(AverageSkillScore))
 };
 
-// One crate opened or granted. (The random unique id of a new result comes with the crate rules.)
-struct RewardBoxTakeResult
-{
-    uint32_t UniqueId = 0;
-    Torka::Faction Faction = Torka::Faction::none;
-    bool IsDraft = false;
-    bool IsChoice = false;
-    int32_t ChoiceCount = 0;
-    bool Reopen = false;
-    int32_t Gold = 0;
-    int32_t Gem = 0;
-    int32_t CorpsMedal = 0;
-    int32_t TotalCorpsMedal = 0;
-    int32_t ChallengeMedal = 0;
-    int32_t BoxEventPoint = 0;
-    int32_t SkinId = 0;
-    int32_t SkinGem = 0;
-    std::string Key;
-    tsl::ordered_map<std::string, int32_t> Cards;
-    tsl::ordered_map<std::string, int32_t> OverGolds;
-    int32_t TotalOverGold = 0;
-    std::vector<std::string> ForeseenCards;
-    std::string PickUpCardIds;
-    OSTREL_RECORD(
-        RewardBoxTakeResult,
-        (UniqueId)(Faction)(IsDraft)(IsChoice)(ChoiceCount)(Reopen)(Gold)(Gem)(CorpsMedal)(TotalCorpsMedal)(ChallengeMedal)(BoxEventPoint)(SkinId)(SkinGem)(Key)(Cards)(OverGolds)(TotalOverGold)(ForeseenCards)(PickUpCardIds))
-};
 
 struct ReplayFeaturedInfo
 {

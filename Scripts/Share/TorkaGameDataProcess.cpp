@@ -312,7 +312,8 @@ void Process(TorkaGameData& data)
                              "합니다.",
                              row->id, row->round, row->unitId, row->deployLoc));
     }
-    for (auto& [id, row] : data.BanCardData) {
+    for (auto& entry : data.BanCardData) {
+        const std::shared_ptr<BanCardData>& row = entry.second;
         if (!row)
             continue;
         if (!row->cardList.empty())

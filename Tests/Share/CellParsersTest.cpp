@@ -26,11 +26,14 @@ TEST(CellParsers, RangesAndLists)
     EXPECT_EQ(v.Z, 0.0f);
     EXPECT_EQ(CardCountPerRarity::CardCountPerRarityParser::ParseValue("2/1/0").Count,
               (std::vector<int32_t>{2, 1, 0}));
-    const CardCountPerRarity counts = CardCountPerRarity::CardCountPerRarityParser::ParseValue("2/ /x/3");
+    const CardCountPerRarity counts = CardCountPerRarity::CardCountPerRarityParser::ParseValue("2/ /x");
     EXPECT_EQ(counts.GetCount(CardRarity::common), 2);
     EXPECT_EQ(counts.GetCount(CardRarity::rare), 0);
-    EXPECT_EQ(counts.GetCount(CardRarity::epic), 3);
-    EXPECT_EQ(counts.GetCount(CardRarity::none), 0);
+    EXPECT_EQ(counts.GetCount(CardRarity::elite), 0);
+    // The index is clamped into the array.
+    EXPECT_EQ(counts.GetCount(CardRarity::none), 2);
+    EXPECT_EQ((CardCountPerRarity{{2, 1}}).GetCount(CardRarity::epic), 1);
+    EXPECT_EQ(CardCountPerRarity{}.GetCount(CardRarity::rare), 0);
 }
 
 TEST(CellParsers, RangePicksStayInsideAndFollowTheSeed)

@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
 
@@ -300,6 +301,30 @@ TEST(CardGiveAndTake, CommanderPassScalesTheLimits)
     EXPECT_EQ(row.GetAdjustedLimitCount(false, 1), 7);
     EXPECT_EQ(row.GetAdjustedLimitCount(true, 2), 0);
     SetGameData(nullptr);
+}
+
+}  // namespace
+}  // namespace Torka
+
+namespace Torka {
+namespace {
+
+TEST(DataUtil, EventKindsAndBoxCounts)
+{
+    EXPECT_FALSE(DataUtil::IsAccountEvent(EventModeType::goldRush));
+    EXPECT_FALSE(DataUtil::IsRushEvent(EventModeType::torkaPass));
+    EXPECT_TRUE(DataUtil::IsAccountEvent(EventModeType::lendLeaseEpic));
+    EXPECT_TRUE(DataUtil::IsCollectTokenEvent(EventModeType::winterToken));
+    RewardBoxData box;
+    box.totalCardCount = 10;
+    box.fixCount = {3, 2, 1};
+    FixCardSetData set;
+    set.count.Count = {2, 1, 0, 4};
+    const std::vector<std::pair<CardRarity, int32_t>> expected = {
+        {CardRarity::common, 2}, {CardRarity::rare, 2}, {CardRarity::elite, 2}, {CardRarity::epic, -3}, {CardRarity::none, 0}};
+    for (const auto& [rarity, count] : expected)
+        EXPECT_EQ(DataUtil::GetMaxFixCardRewardCountOnRarity(box, rarity, &set), count) << static_cast<int>(rarity);
+    EXPECT_EQ(DataUtil::GetMaxFixCardRewardCountOnRarity(box, CardRarity::common, nullptr), 4);
 }
 
 }  // namespace

@@ -32,6 +32,30 @@ TEST(DatasheetCommand, CookThenShowListsEveryEntry)
     EXPECT_EQ(built.out, show.out);
 }
 
+// The cooked-asset key is a setting: an asset cooked with another key is no asset to a client without it.
+TEST(DatasheetCommand, TheCookedAssetKeyIsASetting)
+{
+    OstrelTest::TempFolder dir;
+    const std::string settings = (dir.Path() / "settings.json").string();
+    {
+        std::ofstream out(settings);
+        out << R"({"CookedAssetKey":"00112233445566778899aabbccddee"})";
+    }
+    const std::string asset = (dir.Path() / "other.bytes").string();
+    ASSERT_EQ(RunTorka("datasheet cook" + kData + " --settings '" + settings + "' --out '" + asset + "'").exitCode, 0);
+    EXPECT_EQ(RunTorka("datasheet show '" + asset + "' --settings '" + settings + "'").exitCode, 0);
+    const auto other = RunTorka("datasheet show '" + asset + "'");
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_NE(other.err.find("not a cooked data-sheet asset"), std::string::npos) << other.err;
+    {
+        std::ofstream out(settings);
+        out << R"({"CookedAssetKey":"0011"})";
+    }
+    const auto bad = RunTorka("datasheet show '" + asset + "' --settings '" + settings + "'");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("$.CookedAssetKey must be 30 hexadecimal digits"), std::string::npos) << bad.err;
+}
+
 TEST(DatasheetCommand, ShowOfABadFileGivesTheReason)
 {
     OstrelTest::TempFolder dir;
