@@ -1,6 +1,7 @@
 // The widgets that bind a property of their own object (position, scale, rotation, value changes),
 // the radio switch, finding objects by tag, and widgets authored in an object template.
 #include "Host/AssetStore.h"
+#include "Host/UIWidgets.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraPropertyWidgets.h"
@@ -57,6 +58,7 @@ TEST_F(NimbraWidgetsTest, PositionAndScaleTakeTheAxesThatHaveNumbers)
         w.YExpr = "{Y}";
     });
     auto& scale = Add<NimbraScale>("Scale", [](NimbraScale& w) {
+        w.Owner().AddComponent<Host::Label>();
         w.XScaleExpr = "{X}";
         w.YScaleExpr = "{Y}";
     });
