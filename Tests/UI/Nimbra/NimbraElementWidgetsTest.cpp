@@ -3,6 +3,7 @@
 // fill and size.
 #include "Host/Camera.h"
 #include "Host/TouchInput.h"
+#include "Host/Tween.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraPropertyWidgets.h"
@@ -224,6 +225,27 @@ TEST_F(NimbraElementTest, PositionFillAndSize)
         EXPECT_EQ(sprite.Height, c.height) << NimbraExpr::ToDisplayString(c.h);
     }
     EXPECT_EQ(position.GetTransform().LocalPosition(), (Host::Vector3{10, 2, 3}));
+}
+
+TEST_F(NimbraElementTest, TweenPlaysWhileOnAndResetsWhenOff)
+{
+    auto& widget = Add<NimbraTween, Host::TweenColor>("Glow", [](NimbraTween& w) { w.EnableExpr = "{On}"; });
+    Host::TweenColor& tween = *widget.Owner().GetComponent<Host::TweenColor>();
+    tween.SetEnabled(false);
+    screen->Set("On", true);
+    Frame();
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    const float running = tween.TweenFactor();
+    EXPECT_TRUE(tween.Enabled());
+    EXPECT_GT(running, 0.1f);
+    screen->PropagateChanges(true);  // a running tween is left alone
+    Frame();
+    EXPECT_GT(tween.TweenFactor(), running);
+    screen->Set("On", NimbraValue());
+    Frame();
+    EXPECT_FALSE(tween.Enabled());
+    EXPECT_EQ(tween.TweenFactor(), 0);
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST_F(NimbraWidgetsTest, ScreensAreAuthoredAsTemplates)
       "components": [{"type": "NimbraRadio", "SelectExpr": "{Tab}", "ItemPaths": ["Buy", "Sell"]}],
       "children": [
         {"name": "Buy"}, {"name": "Sell"},
-        {"name": "Banner", "components": [{"type": "NimbraVisible", "VisibleExpr": "={Tab}==Sell"}]}
+        {"name": "Banner", "components": [{"type": "NimbraVisible", "VisibleExpr": "={Tab}==Sell"}]},
+        {"name": "Title", "components": [{"type": "Label"}, {"type": "NimbraLabel", "TextExpr": "Tab: {Tab}"}]}
       ]
     })";
     RegisterTemplateComponents();
@@ -193,6 +194,7 @@ TEST_F(NimbraWidgetsTest, ScreensAreAuthoredAsTemplates)
     EXPECT_FALSE(shop.Find("Buy")->ActiveSelf());
     EXPECT_TRUE(shop.Find("Sell")->ActiveSelf());
     EXPECT_FALSE(shop.Find("Banner")->ActiveSelf()) << "the comparison is by exact text";
+    EXPECT_EQ(shop.Find("Title")->GetComponent<Host::Label>()->Text, "Tab: sell");
     node.Set("Tab", "Sell");
     Frame();
     EXPECT_TRUE(shop.Find("Banner")->ActiveSelf());
