@@ -1,10 +1,12 @@
 // The binding tree's pass over a screen of 50 list items with 20 bound labels each (1,000 widgets):
 // every item changed, then a pass over the unchanged tree, then a frame in which nothing was stored.
-// The label stand-in does what a label binding does: evaluate, compare, assign.
+// The widgets are the real label bindings over toolkit labels.
 #include "Host/Scene.h"
+#include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 
@@ -18,29 +20,6 @@
 namespace {
 
 using namespace Nimbra;
-
-class BenchLabel : public Host::Cloneable<BenchLabel, NimbraWidget>
-{
-public:
-    std::string TextExpr;
-    std::string Text;
-
-    void Refresh() override
-    {
-        const NimbraValue value = Evaluate(mTextExpr);
-        if (value.IsNone())
-            return;
-        std::string text = NimbraExpr::ToString(value);
-        if (text != Text)
-            Text = std::move(text);
-    }
-
-protected:
-    void Init() override { mTextExpr = ParseField("TextExpr", TextExpr); }
-
-private:
-    NimbraExpr mTextExpr;
-};
 
 struct Screen
 {
@@ -65,9 +44,11 @@ struct Screen
         const std::array<const char*, 4> texts = {"{Name}", "Lv. {Level}", "={Count}+1", "{Gold:N}"};
         for (int32_t i = 0; i < kItems; ++i) {
             Host::SceneObject& item = scene.CreateObject("Item" + std::to_string(i), &screenObject);
-            for (int32_t j = 0; j < kLabels; ++j)
-                scene.CreateObject("Label" + std::to_string(j), &item).AddComponent<BenchLabel>().TextExpr =
-                    texts[static_cast<std::size_t>(j) % texts.size()];
+            for (int32_t j = 0; j < kLabels; ++j) {
+                Host::SceneObject& label = scene.CreateObject("Label" + std::to_string(j), &item);
+                label.AddComponent<Host::Label>();
+                label.AddComponent<NimbraLabel>().TextExpr = texts[static_cast<std::size_t>(j) % texts.size()];
+            }
             items.push_back(&NimbraDatayard::Install(item, &screen));
         }
         Store(0);

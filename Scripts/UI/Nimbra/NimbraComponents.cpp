@@ -2,6 +2,8 @@
 
 #include "Host/AssetStore.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
+#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraPropertyWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraRadio.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -20,6 +22,16 @@ void RegisterTemplateComponents()
     Host::AssetStore::RegisterComponent<NimbraValueChanged>("NimbraValueChanged");
     Host::AssetStore::RegisterComponent<NimbraRadio>("NimbraRadio");
     Host::AssetStore::RegisterComponent<NimbraTag>("NimbraTag");
+    Host::AssetStore::RegisterComponent<NimbraButton>("NimbraButton");
+    Host::AssetStore::RegisterComponent<NimbraLabel>("NimbraLabel");
+    Host::AssetStore::RegisterComponent<NimbraSprite>("NimbraSprite");
+    Host::AssetStore::RegisterComponent<NimbraTexture>("NimbraTexture");
+    Host::AssetStore::RegisterComponent<NimbraFillAmount>("NimbraFillAmount");
+    Host::AssetStore::RegisterComponent<NimbraSize>("NimbraSize");
+    Host::AssetStore::RegisterComponent<NimbraTween>("NimbraTween");
+    Host::AssetStore::RegisterComponent<NimbraSwiper>("NimbraSwiper");
+    Host::AssetStore::RegisterComponent<NimbraFlowLayout>("NimbraFlowLayout");
+    Host::AssetStore::RegisterComponent<NimbraGrid>("NimbraGrid");
 }
 
 }  // namespace Nimbra

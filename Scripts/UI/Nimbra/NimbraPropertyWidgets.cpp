@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LMath.h"
 #include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 
 namespace Nimbra {
@@ -53,6 +54,9 @@ void NimbraPosition::Refresh()
 
 void NimbraScale::Init()
 {
+    mWidget = GetComponent<Host::Widget>();
+    if (mWidget.Get() == nullptr)
+        return;
     mXExpr = ParseField("XScaleExpr", XScaleExpr);
     mYExpr = ParseField("YScaleExpr", YScaleExpr);
 }
@@ -70,6 +74,8 @@ void NimbraScale::Refresh()
     if (y)
         s.y = *y;
     tm.SetLocalScale(s);
+    if (Host::Widget* widget = mWidget.Get())
+        widget->UpdateAnchors();
 }
 
 void NimbraRotation::Init()

@@ -5,6 +5,10 @@
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 
+namespace Host {
+class Widget;
+}
+
 #include <optional>
 #include <string>
 
@@ -46,7 +50,8 @@ private:
     NimbraExpr mYExpr;
 };
 
-// Scales its own object as the position widget moves it, without rounding; z stays.
+// Scales the widget on its object as the position widget moves it, without rounding (z stays), then
+// updates the widget's anchors. Nothing without a widget.
 class NimbraScale : public Host::Cloneable<NimbraScale, NimbraWidget>
 {
 public:
@@ -62,6 +67,7 @@ protected:
 private:
     NimbraExpr mXExpr;
     NimbraExpr mYExpr;
+    Host::Ref<Host::Widget> mWidget;
 };
 
 // Turns its own object about its local z axis to the value in degrees: at once, or with a Duration

@@ -1,6 +1,7 @@
 // The widgets that bind a property of their own object (position, scale, rotation, value changes),
 // the radio switch, finding objects by tag, and widgets authored in an object template.
 #include "Host/AssetStore.h"
+#include "Host/UIWidgets.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraPropertyWidgets.h"
@@ -57,6 +58,7 @@ TEST_F(NimbraWidgetsTest, PositionAndScaleTakeTheAxesThatHaveNumbers)
         w.YExpr = "{Y}";
     });
     auto& scale = Add<NimbraScale>("Scale", [](NimbraScale& w) {
+        w.Owner().AddComponent<Host::Label>();
         w.XScaleExpr = "{X}";
         w.YScaleExpr = "{Y}";
     });
@@ -176,7 +178,8 @@ TEST_F(NimbraWidgetsTest, ScreensAreAuthoredAsTemplates)
       "components": [{"type": "NimbraRadio", "SelectExpr": "{Tab}", "ItemPaths": ["Buy", "Sell"]}],
       "children": [
         {"name": "Buy"}, {"name": "Sell"},
-        {"name": "Banner", "components": [{"type": "NimbraVisible", "VisibleExpr": "={Tab}==Sell"}]}
+        {"name": "Banner", "components": [{"type": "NimbraVisible", "VisibleExpr": "={Tab}==Sell"}]},
+        {"name": "Title", "components": [{"type": "Label"}, {"type": "NimbraLabel", "TextExpr": "Tab: {Tab}"}]}
       ]
     })";
     RegisterTemplateComponents();
@@ -191,6 +194,7 @@ TEST_F(NimbraWidgetsTest, ScreensAreAuthoredAsTemplates)
     EXPECT_FALSE(shop.Find("Buy")->ActiveSelf());
     EXPECT_TRUE(shop.Find("Sell")->ActiveSelf());
     EXPECT_FALSE(shop.Find("Banner")->ActiveSelf()) << "the comparison is by exact text";
+    EXPECT_EQ(shop.Find("Title")->GetComponent<Host::Label>()->Text, "Tab: sell");
     node.Set("Tab", "Sell");
     Frame();
     EXPECT_TRUE(shop.Find("Banner")->ActiveSelf());
