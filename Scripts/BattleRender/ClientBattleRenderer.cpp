@@ -25,7 +25,10 @@
 
 namespace Torka {
 
-ClientBattleRenderer::ClientBattleRenderer(BattleMachine* bm) : mBM(bm) { CreateBattleContainer(); }
+ClientBattleRenderer::ClientBattleRenderer(BattleMachine* bm) : mBM(bm)
+{
+    CreateBattleContainer();
+}
 
 ClientBattleRenderer::~ClientBattleRenderer() = default;
 
@@ -109,13 +112,17 @@ int32_t ClientBattleRenderer::GetSkinIdForCard(int32_t playerIndex, std::string 
     constexpr std::string_view suffixAce = "_Ace";
     if (cardId.ends_with(suffixAce))
         cardId.resize(cardId.size() - suffixAce.size());
-    if (playerIndex < 0 || static_cast<std::size_t>(playerIndex) >= mCardSkin.size() || !mCardSkin[playerIndex])
+    if (playerIndex < 0 || static_cast<std::size_t>(playerIndex) >= mCardSkin.size() ||
+        !mCardSkin[playerIndex])
         return 0;
     const auto it = mCardSkin[playerIndex]->find(cardId);
     return it != mCardSkin[playerIndex]->end() ? it->second : 0;
 }
 
-bool ClientBattleRenderer::TeamPlayMode() const { return mBM != nullptr && mBM->IsTeamPlayMode(); }
+bool ClientBattleRenderer::TeamPlayMode() const
+{
+    return mBM != nullptr && mBM->IsTeamPlayMode();
+}
 
 float ClientBattleRenderer::FrameDeltaTime() const
 {
@@ -216,7 +223,10 @@ void ClientBattleRenderer::SetBattleRoomSetting(std::shared_ptr<const BattleRoom
     mRoomSetting = std::move(setting);
 }
 
-void ClientBattleRenderer::OnBattleClear() { Clear(); }
+void ClientBattleRenderer::OnBattleClear()
+{
+    Clear();
+}
 
 void ClientBattleRenderer::OnActorCreated(ActorComp* actor)
 {
@@ -246,8 +256,8 @@ void ClientBattleRenderer::OnActorMove(ActorComp* actor, const DVector2& pos, fi
     ProcessException("OnActorMove", [&] { inst->MoveTo(OstrelLib::LVector2(pos), dir); });
 }
 
-void ClientBattleRenderer::OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
-                                            WeaponInst* weapon, bool isPlayHitEffect)
+void ClientBattleRenderer::OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp,
+                                            ActorComp* attacker, WeaponInst* weapon, bool isPlayHitEffect)
 {
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
@@ -256,8 +266,8 @@ void ClientBattleRenderer::OnActorHpChanged(ActorComp* actor, int32_t fromHp, in
                      [&] { inst->OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, false); });
 }
 
-void ClientBattleRenderer::OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
-                                                WeaponInst* weapon, bool isPlayHitEffect)
+void ClientBattleRenderer::OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp,
+                                                ActorComp* attacker, WeaponInst* weapon, bool isPlayHitEffect)
 {
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
@@ -279,7 +289,8 @@ void ClientBattleRenderer::OnActorAppearStart(ActorComp* actor, fixfloat appearT
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
         return;
-    ProcessException("OnActorAppearStart", [&] { inst->AppearStart(static_cast<float>(appearTime), appearMode); });
+    ProcessException("OnActorAppearStart",
+                     [&] { inst->AppearStart(static_cast<float>(appearTime), appearMode); });
 }
 
 void ClientBattleRenderer::OnActorAppearFinish(ActorComp* actor)

@@ -95,8 +95,8 @@ public:
     void OnActorCreated(ActorComp* actor) override;
     void OnActorDestroyed(ActorComp* actor, const DeathInfo* deathInfo) override;
     void OnActorMove(ActorComp* actor, const DVector2& pos, fixangle dir) override;
-    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
-                          bool isPlayHitEffect) override;
+    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
+                          WeaponInst* weapon, bool isPlayHitEffect) override;
     void OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
                               WeaponInst* weapon, bool isPlayHitEffect) override;
     void OnActorProduceStart(ActorComp* actor, fixfloat deployTime) override;

@@ -24,7 +24,10 @@ public:
     void AppearFinish() {}
     void FrameStep(float deltaTime) { mTurrets.FrameStep(deltaTime); }
     void LateFrameStep(float /*deltaTime*/) {}
-    void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir) { mTurrets.RotateTo(turretIndex, localDir); }
+    void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir)
+    {
+        mTurrets.RotateTo(turretIndex, localDir);
+    }
     void UpdateIdleAnim(bool /*imm*/) {}
     // Extra seconds the body stays for a death flight.
     float Death(const DeathInfo* /*deathInfo*/) { return 0; }

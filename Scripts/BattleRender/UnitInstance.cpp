@@ -46,7 +46,8 @@ std::shared_ptr<const UnitRenderData> NotFoundRow()
 bool ContainsNoCase(std::string_view text, std::string_view part)
 {
     return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            }) != text.end();
 }
 
@@ -74,7 +75,10 @@ UnitInstance::UnitInstance(ActorComp* actor, ClientBattleRenderer* parent) : mPa
 
 UnitInstance::~UnitInstance() = default;
 
-bool UnitInstance::IsComaOrDead() const { return mIsComaState || mActor->IsDead(); }
+bool UnitInstance::IsComaOrDead() const
+{
+    return mIsComaState || mActor->IsDead();
+}
 
 Host::SceneObject* UnitInstance::AcquireModel()
 {
@@ -86,7 +90,8 @@ Host::SceneObject* UnitInstance::AcquireModel()
     }
     int32_t skinId = 0;
     if (mParent != nullptr && mActor->Player() != nullptr && mActor->UnitData() != nullptr) {
-        const std::string origin = mActor->Player()->Skill().CardChange2().GetOriginCardId(mActor->UnitData()->id);
+        const std::string origin =
+            mActor->Player()->Skill().CardChange2().GetOriginCardId(mActor->UnitData()->id);
         skinId = mParent->GetSkinIdForCard(mActor->Player()->Index(), origin);
     }
     mAssetPath = BattleUtil::GetUnitAsset(skinId, mRenderData->asset);
@@ -261,7 +266,8 @@ void UnitInstance::OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attack
 
 int32_t UnitInstance::DamagedMeshStep(int32_t hp, int32_t maxHp)
 {
-    const auto a = static_cast<int32_t>(std::floor(static_cast<float>(hp) * 3.0f / static_cast<float>(maxHp)));
+    const auto a =
+        static_cast<int32_t>(std::floor(static_cast<float>(hp) * 3.0f / static_cast<float>(maxHp)));
     return 2 - a;
 }
 
@@ -353,7 +359,8 @@ void UnitInstance::DestroyOnEventMode(const DeathInfo* deathInfo, EventModeType 
     if (death != nullptr && type < death->remainTime.size())
         life += death->remainTime[type];
     life += mAnim->Death(deathInfo);
-    OstrelLib::Engine::LExtenstionScene::DelayedCall(mBehaviour, life, [goods] { goods->GetScene().Destroy(*goods); });
+    OstrelLib::Engine::LExtenstionScene::DelayedCall(mBehaviour, life,
+                                                     [goods] { goods->GetScene().Destroy(*goods); });
 }
 
 void UnitInstance::Release(bool removeFromParent)

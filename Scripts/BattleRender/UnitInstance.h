@@ -34,7 +34,6 @@ class DeathInfo;
 class PartyInstance;
 class WeaponInst;
 
-
 class UnitInstance
 {
 public:
@@ -55,8 +54,8 @@ public:
 
     // Simulation reports.
     void MoveTo(const OstrelLib::LVector2& pos, OstrelLib::fixangle dir);
-    void OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon, bool isPlayHitEffect,
-                     bool shielded);
+    void OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                     bool isPlayHitEffect, bool shielded);
     void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir);
     void OnCaptureWeapon(WeaponKind kind);
 

@@ -9,7 +9,10 @@ class UnitInstance;
 class UnitMaterial
 {
 public:
-    UnitMaterial(UnitInstance* inst, bool forAdditionalMesh) : mInst(inst), mForAdditionalMesh(forAdditionalMesh) {}
+    UnitMaterial(UnitInstance* inst, bool forAdditionalMesh)
+        : mInst(inst), mForAdditionalMesh(forAdditionalMesh)
+    {
+    }
 
     void UpdateModel() {}
     void Appear() {}

@@ -33,8 +33,8 @@ void UnitPosLerper::Init(LVector2 pos, fixangle dir)
     mRemain = 0;
 }
 
-void UnitPosLerper::CheckMapItemOffset(const std::vector<std::shared_ptr<ModelPositionData>>& rows, bool myTeam,
-                                       bool topSide)
+void UnitPosLerper::CheckMapItemOffset(const std::vector<std::shared_ptr<ModelPositionData>>& rows,
+                                       bool myTeam, bool topSide)
 {
     const TargetTeam wanted = myTeam ? TargetTeam::ally : TargetTeam::enemy;
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) {

@@ -26,8 +26,8 @@ public:
         variation->mapIndex = 1;
         variation->variations = 2;
         gameData->MapVariationData[1] = variation;
-        for (const auto& [id, card] : std::vector<std::pair<int32_t, std::string>>{
-                 {5, "US_Tank"}, {6, "US_Tank"}, {7, "US_Rifle"}}) {
+        for (const auto& [id, card] :
+             std::vector<std::pair<int32_t, std::string>>{{5, "US_Tank"}, {6, "US_Tank"}, {7, "US_Rifle"}}) {
             auto skin = std::make_shared<SkinData>();
             skin->id = id;
             skin->cardId = card;

@@ -29,9 +29,10 @@ public:
         // Each model names itself by a child, so a test sees which mesh is shown.
         for (const char* name : {"NotFound", "Base", "Base02", "Base03", "Base_Shield", "Base_Dead", "Mine",
                                  "Mine_Dead", "Bunker", "Bunker_Dead", "Rifle", "Rifle_SMG"})
-            Write(std::string("CH/") + name + ".json",
-                  std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Is_)" + name +
-                      R"("}, {"name": "Dummy_root", "children": [{"name": "dummy_sol01"}, {"name": "Dummy_SOL02"}]}]})");
+            Write(
+                std::string("CH/") + name + ".json",
+                std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Is_)" + name +
+                    R"("}, {"name": "Dummy_root", "children": [{"name": "dummy_sol01"}, {"name": "Dummy_SOL02"}]}]})");
         Row("Base", "Base");
         Row("Mine", "Mine").mine = true;
         Row("Bunker", "Bunker");
@@ -94,7 +95,8 @@ TEST_F(UnitInstanceTest, MainBaseStepsItsDamagedMeshesByHitPointsOnlyAndNeverBac
         const char* shown;
     };
     ClientBattleRenderer renderer;
-    ActorComp& base = Actor("Base", UnitType::building, UnitFlag::baseBuilding | UnitFlag::mainBuilding, 300, 100);
+    ActorComp& base =
+        Actor("Base", UnitType::building, UnitFlag::baseBuilding | UnitFlag::mainBuilding, 300, 100);
     renderer.OnActorCreated(&base);
     renderer.OnActorAppearStart(&base, OstrelLib::fixfloat::One, AppearMode::None);
     const UnitInstance& inst = *renderer.UnitInstances().at(0);

@@ -1,12 +1,12 @@
 // The tick interpolation of a unit view and the turret bones: arrival on time at constant speed, the
 // shorter way round, fixed mines and bases, the main-base offsets, and turrets across a model change.
+#include "Scripts/BattleRender/UnitPosLerper.h"
 #include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/TurretRotator.h"
-#include "Scripts/BattleRender/UnitPosLerper.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,8 @@ TEST(UnitPosLerperTest, MainBaseOffsetsByTeamAndSide)
         bool topSide;
         LVector2 expected;
     };
-    for (const Case& c : {Case{true, false, {9, 13}}, Case{true, true, {11, 7}}, Case{false, false, {10.5f, 12}},
-                          Case{false, true, {9.5f, 8}}}) {
+    for (const Case& c : {Case{true, false, {9, 13}}, Case{true, true, {11, 7}},
+                          Case{false, false, {10.5f, 12}}, Case{false, true, {9.5f, 8}}}) {
         UnitPosLerper lerper(nullptr);
         lerper.Init(LVector2(10, 10), fixangle::zero);
         lerper.CheckMapItemOffset(rows, c.myTeam, c.topSide);

@@ -8,7 +8,10 @@
 namespace OstrelLib::Engine {
 
 // Degrees of the raw angle, raw x 360 / 65536 (signed: -0x8000 is -180).
-inline float Degrees(fixangle angle) { return static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f); }
+inline float Degrees(fixangle angle)
+{
+    return static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f);
+}
 
 // The rotation about world up by the angle.
 inline Host::Quaternion Quaternion(fixangle angle)
