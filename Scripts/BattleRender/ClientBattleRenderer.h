@@ -1,18 +1,138 @@
-// The battle renderer of the client: the frame hooks that the battle container's component drives. The
-// views behind them (units, parties, effects, the debug overlay) override these steps.
+// The battle renderer of the client: it turns the simulation's reports into the battle view (unit and
+// party views in the scene object "BattleContainer"), chooses the map and the players' skins, and keeps
+// the view modes. Every report is guarded: a failing view writes one line to the battle's normal log and
+// the battle goes on. The frame hooks are driven by the container's BattleRoomComponent.
 #pragma once
 
 #include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Share/GameDataTables.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Host {
+class SceneObject;
+class Transform;
+}  // namespace Host
 
 namespace Torka {
+
+class BattleRoomComponent;
+class PartyInstance;
+class UnitInstance;
 
 class ClientBattleRenderer : public BattleRenderer
 {
 public:
+    static constexpr int32_t MAP_COUNT = 8;
+
+    // Without a machine (tests of the frame hooks) nothing is logged and no map is chosen.
+    explicit ClientBattleRenderer(BattleMachine* bm = nullptr);
+    ~ClientBattleRenderer() override;
+
+    // The viewing player: its team turns the view (red: top side), then the map and the skins.
+    void SetPlayer(BattlePlayer* player);
+    void SelectMap(ArenaType arena);
+    void SelectRandomMap();
+    int32_t GetMapVariation() const;
+    void SetupSkinData();
+    int32_t GetSkinIdForCard(int32_t playerIndex, std::string cardId) const;
+
+    void SetDozadiRidMode(bool flag) { mDozadiRidMode = flag; }
+    void SetSkipMode(bool flag) { mSkipMode = flag; }
+    void SetReplayMode(bool flag) { mReplayMode = flag; }
+    void SetWatchingMode(bool flag) { mWatchingMode = flag; }
+    void SetEventMode(EventModeType mode) { mEventMode = mode; }
+
     // Each frame, after every update, and at the end of each frame (the debug overlay).
-    virtual void FrameStep() {}
-    virtual void LateFrameStep() {}
+    virtual void FrameStep();
+    virtual void LateFrameStep();
     virtual void ShowDebug() {}
+    // Tear-down: every view released, the pool emptied, the container destroyed.
+    void Clear();
+    void RemoveInstance(UnitInstance* inst);
+    // A unit model that the pool could not give; logged once per path.
+    void ReportMissingModel(const std::string& path);
+
+    // Runs a report's body; a failure is logged as "ClientBattleRenderer Exception : {0} / {1}" and
+    // marks ExceptionOccurred, and the battle goes on.
+    void ProcessException(const char* where, const std::function<void()>& body);
+
+    BattleMachine* BM() const { return mBM; }
+    BattlePlayer* Player() const { return mPlayer; }
+    bool TopSideView() const { return mTopSideView; }
+    Host::Transform* Container() const { return mBattleContainer; }
+    BattleRoomComponent* Behaviour() const { return mBehaviour; }
+    const std::vector<std::unique_ptr<UnitInstance>>& UnitInstances() const { return mUnitInstances; }
+    const std::vector<std::unique_ptr<PartyInstance>>& PartyInstances() const { return mPartyInstances; }
+    bool SkipMode() const { return mSkipMode; }
+    bool ReplayMode() const { return mReplayMode; }
+    bool WatchingMode() const { return mWatchingMode; }
+    bool DozadiRidMode() const { return mDozadiRidMode; }
+    bool TeamPlayMode() const;
+    EventModeType EventMode() const { return mEventMode; }
+    int32_t MapIndex() const { return mMapIndex; }
+    int32_t MapVariation() const { return mMapVariation; }
+    const std::shared_ptr<const BattleRoomSetting>& RoomSetting() const { return mRoomSetting; }
+    bool ExceptionOccurred() const { return mExceptionOccurred; }
+    // The frame's delta time of the current host world (0 without one).
+    float FrameDeltaTime() const;
+    // Frame's delta time for the frame hooks; set by a driver with a fixed clock, else the world's.
+    void SetFixedDeltaTime(std::optional<float> dt) { mFixedDeltaTime = dt; }
+
+    // Battle level.
+    void OnAfterTick(BattleMachine* machine, int32_t tick) override;
+    void OnRenderEvent(RenderEvent evt, const std::any& data) override;
+    void SetBattleRoomSetting(std::shared_ptr<const BattleRoomSetting> setting) override;
+    void OnBattleClear() override;
+
+    // Actors and parties.
+    void OnActorCreated(ActorComp* actor) override;
+    void OnActorDestroyed(ActorComp* actor, const DeathInfo* deathInfo) override;
+    void OnActorMove(ActorComp* actor, const DVector2& pos, fixangle dir) override;
+    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
+                          WeaponInst* weapon, bool isPlayHitEffect) override;
+    void OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
+                              WeaponInst* weapon, bool isPlayHitEffect) override;
+    void OnActorProduceStart(ActorComp* actor, fixfloat deployTime) override;
+    void OnActorAppearStart(ActorComp* actor, fixfloat appearTime, AppearMode appearMode) override;
+    void OnActorAppearFinish(ActorComp* actor) override;
+    void OnActorCaptureWeapon(ActorComp* actor, WeaponKind kind) override;
+    void OnActorTurretRotate(ActorComp* actor, fixangle localDir, Turret* turret) override;
+    void OnPartyCreated(ActorParty* squad) override;
+    void OnPartyDestroyed(ActorParty* squad) override;
+
+private:
+    void CreateBattleContainer();
+    static UnitInstance* ViewOf(const ActorComp* actor);
+
+    BattleMachine* mBM = nullptr;
+    Host::Transform* mBattleContainer = nullptr;
+    BattleRoomComponent* mBehaviour = nullptr;
+    BattlePlayer* mPlayer = nullptr;
+    std::vector<std::unique_ptr<UnitInstance>> mUnitInstances;
+    // Views removed during a frame step die at the next one, so a view may release itself from its own
+    // routine.
+    std::vector<std::unique_ptr<UnitInstance>> mRemoved;
+    std::vector<std::unique_ptr<PartyInstance>> mPartyInstances;
+    std::vector<std::optional<std::map<std::string, int32_t>>> mCardSkin;
+    bool mTopSideView = false;
+    bool mSkipMode = false;
+    bool mReplayMode = false;
+    bool mDozadiRidMode = false;
+    bool mWatchingMode = false;
+    EventModeType mEventMode = EventModeType::none;
+    int32_t mMapIndex = 1;
+    int32_t mMapVariation = 0;
+    std::shared_ptr<const BattleRoomSetting> mRoomSetting;
+    bool mExceptionOccurred = false;
+    std::set<std::string> mMissingModels;
+    std::optional<float> mFixedDeltaTime;
 };
 
 }  // namespace Torka

@@ -1,0 +1,125 @@
+// The view of one simulated actor: its model from the battle object pool (built when the actor starts to
+// appear), the parts that animate and colour it, the extra meshes of its render row, the damaged meshes
+// of a main base, and the death sequence that gives everything back to the pool.
+#pragma once
+
+#include "Externals/OstrelLib/LFixAngle.h"
+#include "Externals/OstrelLib/LVector.h"
+#include "Scripts/Battle/BattleEnums.h"
+#include "Scripts/BattleRender/UnitAnimation.h"
+#include "Scripts/BattleRender/UnitEffect.h"
+#include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/BattleRender/UnitPosLerper.h"
+#include "Scripts/BattleRender/UnitSound.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/GameDataTables.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Host {
+class SceneObject;
+class Transform;
+}  // namespace Host
+namespace OstrelLib::Engine {
+class LEmptyComponent;
+}
+
+namespace Torka {
+
+class ActorComp;
+class ClientBattleRenderer;
+class DeathInfo;
+class PartyInstance;
+class WeaponInst;
+
+class UnitInstance
+{
+public:
+    UnitInstance(ActorComp* actor, ClientBattleRenderer* parent);
+    ~UnitInstance();
+    UnitInstance(const UnitInstance&) = delete;
+    UnitInstance& operator=(const UnitInstance&) = delete;
+
+    void AppearStart(float appearTime, AppearMode appearMode);
+    void AppearFinish();
+    void Destroy(const DeathInfo* deathInfo);
+    void DestroyOnEventMode(const DeathInfo* deathInfo, EventModeType eventModeType);
+    void Release(bool removeFromParent);
+    void FrameStep();
+    void LateFrameStep();
+    void Tick();
+    void SetVisible(bool visible);
+
+    // Simulation reports.
+    void MoveTo(const OstrelLib::LVector2& pos, OstrelLib::fixangle dir);
+    void OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                     bool isPlayHitEffect, bool shielded);
+    void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir);
+    void OnCaptureWeapon(WeaponKind kind);
+
+    // Main base only: steps to the "02" then "03" mesh as the hit points fall below two thirds and one
+    // third of the maximum; never back.
+    void ChangeDamagedMesh(int32_t hp, int32_t maxHp);
+    // The step a main base's meshes reach at hp of maxHp: 0 intact, 1 ("02"), 2 ("03").
+    static int32_t DamagedMeshStep(int32_t hp, int32_t maxHp);
+    // "FX/Misc/FX_Misc_{Base|Bunker}_{Gold|Gem}"; empty outside a rush event.
+    static std::string GoodsEffectName(bool mainBase, EventModeType eventModeType);
+    // Swaps the model for "CH/" + assetName from the pool; a missing mesh keeps the current model.
+    bool ChangeMesh(const std::string& assetName);
+
+    ClientBattleRenderer* Parent() const { return mParent; }
+    const UnitRenderData& RenderData() const { return *mRenderData; }
+    PartyInstance* PartyInst() const { return mPartyInst; }
+    void SetPartyInst(PartyInstance* party) { mPartyInst = party; }
+    ActorComp* Actor() const { return mActor; }
+    Host::SceneObject* Go() const { return mGo; }
+    Host::Transform* Tm() const { return mTm; }
+    OstrelLib::Engine::LEmptyComponent* Behaviour() const { return mBehaviour; }
+    bool IsMyTeam() const { return mIsMyTeam; }
+    bool IsMyUnit() const { return mIsMyUnit; }
+    bool IsInitialized() const { return mGo != nullptr; }
+    bool IsComaOrDead() const;
+    int32_t MeshStep() const { return mMeshStep; }
+    const std::string& AssetPath() const { return mAssetPath; }
+    UnitAnimation* Anim() const { return mAnim.get(); }
+    UnitMaterial* Material() const { return mMaterial.get(); }
+    UnitPosLerper* PosLerper() const { return mPosLerper.get(); }
+    UnitEffect* Effect() const { return mEffect.get(); }
+    UnitSound* Sound() const { return mSound.get(); }
+    Host::SceneObject* ShieldObj() const { return mShieldObj; }
+    Host::SceneObject* SpawnUnitObj() const { return mSpawnUnitObj; }
+    Host::SceneObject* AdditionalObj() const { return mAdditionalObj; }
+
+private:
+    void Init();
+    Host::SceneObject* AcquireModel();
+    void CreateAttachedMeshes(Host::SceneObject& model);
+    void UpdateModel(Host::SceneObject* model);
+    void ScaleSoldierBone();
+
+    ClientBattleRenderer* mParent = nullptr;
+    Host::SceneObject* mGo = nullptr;
+    Host::Transform* mTm = nullptr;
+    OstrelLib::Engine::LEmptyComponent* mBehaviour = nullptr;
+    ActorComp* mActor = nullptr;
+    std::shared_ptr<const UnitRenderData> mRenderData;
+    PartyInstance* mPartyInst = nullptr;
+    std::unique_ptr<UnitAnimation> mAnim;
+    std::unique_ptr<UnitMaterial> mMaterial;
+    std::unique_ptr<UnitPosLerper> mPosLerper;
+    std::unique_ptr<UnitEffect> mEffect;
+    std::unique_ptr<UnitSound> mSound;
+    Host::SceneObject* mAdditionalObj = nullptr;
+    Host::SceneObject* mShieldObj = nullptr;
+    Host::SceneObject* mSpawnUnitObj = nullptr;
+    std::unique_ptr<UnitMaterial> mAdditionMaterial;
+    bool mIsComaState = false;
+    int32_t mMeshStep = 0;
+    bool mIsMyTeam = false;
+    bool mIsMyUnit = false;
+    std::string mAssetPath;
+};
+
+}  // namespace Torka
