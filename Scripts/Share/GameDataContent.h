@@ -197,7 +197,7 @@ struct AIMatchingSetting
 };
 
 // One news entry: index, date text, title, image number, body, link, show-from text, language; showTS derived
-// (Part 5.129).
+// by the processing.
 struct NewsData
 {
     int32_t idx = 0;

@@ -50,7 +50,7 @@ struct UnitRenderData
 };
 
 // Animation names of one model: standard animation name → the model's own clip name; entries with an empty clip
-// name are removed by the processing (Part 5.129).
+// name are removed by the processing.
 struct AnimationMapping
 {
     std::string id;
@@ -131,8 +131,7 @@ struct UnitGaugeShowData
     OSTREL_RECORD(UnitGaugeShowData, (type)(level)(gauge)(hp)(symbol))
 };
 
-// One display step of splash ranges: the value and the text id shown for it (read by the localisation helpers,
-// Part 5.106).
+// One display step of splash ranges: the value and the text id shown for it (read by the localisation helpers).
 struct ConvertSplashRangeData
 {
     float splashRangeValueMin = 0;
@@ -141,7 +140,7 @@ struct ConvertSplashRangeData
     OSTREL_RECORD(ConvertSplashRangeData, (splashRangeValueMin)(stingId))
 };
 
-// One display step of move speeds: the value and the text id shown for it (Part 5.106).
+// One display step of move speeds: the value and the text id shown for it.
 struct ConvertMoveSpeedData
 {
     float moveSpeedValueMin = 0;
@@ -150,7 +149,7 @@ struct ConvertMoveSpeedData
     OSTREL_RECORD(ConvertMoveSpeedData, (moveSpeedValueMin)(stingId))
 };
 
-// One display step of deploy times: the value and the text id shown for it (Part 5.106).
+// One display step of deploy times: the value and the text id shown for it.
 struct ConvertDeployTimeData
 {
     float deployTimeValue = 0;

@@ -300,7 +300,7 @@ struct AceChoiceData
 };
 
 // Cards excluded from the rotation, additional and choice aces (comma lists, split by the processing) and
-// whether banning is disabled; banCardDataIds is derived (Part 5.129).
+// whether banning is disabled; banCardDataIds is derived by the processing.
 struct AceIgnoreData
 {
     std::string ignoreRotationCard;
