@@ -1,13 +1,12 @@
 // The widgets that drive a toolkit element: button touches through the touch input, label texts and
 // colours, the sprite's colour compared by text, the texture's material ending the refresh, position,
 // fill and size.
-#include "Host/Camera.h"
 #include "Host/TouchInput.h"
 #include "Host/Tween.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraPropertyWidgets.h"
-#include "UI/Nimbra/NimbraFixture.h"
+#include "UI/Nimbra/NimbraScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +16,9 @@ namespace {
 
 using namespace NimbraTest;
 
-// A screen node on an object under an orthographic camera of 640 x 360 units: screen pixel (320, 180)
-// is the origin.
-class NimbraElementTest : public NimbraFixture
+class NimbraElementTest : public NimbraScreenFixture
 {
 protected:
-    NimbraElementTest()
-    {
-        Host::TouchInput::Reset();
-        Host::SceneObject& cam = scene.CreateObject("Camera");
-        cam.GetTransform().SetPosition({0, 0, -100});
-        auto& camera = cam.AddComponent<Host::Camera>();
-        camera.Orthographic = true;
-        camera.OrthographicSize = 180;
-        camera.NearClipPlane = 1;
-        screenObject = &scene.CreateObject("Screen", &root->Owner());
-        screenObject->AddComponent<Host::Panel>();
-        screen = &NimbraDatayard::Install(*screenObject, root);
-    }
-    ~NimbraElementTest() override { Host::TouchInput::Reset(); }
-
     // A child of the screen with the toolkit element E and the widget T, linked.
     template <class T, class E = void> T& Add(const std::string& name, const std::function<void(T&)>& setUp)
     {
@@ -56,9 +38,6 @@ protected:
             Frame();
         Host::TouchInput::Release(320, 180);
     }
-
-    Host::SceneObject* screenObject = nullptr;
-    NimbraDatayard* screen = nullptr;
 };
 
 TEST_F(NimbraElementTest, ADisabledButtonIgnoresClickPressAndHold)

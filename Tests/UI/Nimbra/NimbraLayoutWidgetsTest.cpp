@@ -1,10 +1,9 @@
 // The structure widgets: the flow layout's placement, the swipe judged on moves or on release through
 // the touch input, and the grid's items and templates.
-#include "Host/Camera.h"
 #include "Host/TouchInput.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
-#include "UI/Nimbra/NimbraFixture.h"
+#include "UI/Nimbra/NimbraScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +11,9 @@ namespace {
 
 using namespace NimbraTest;
 
-class NimbraLayoutTest : public NimbraFixture
+class NimbraLayoutTest : public NimbraScreenFixture
 {
 protected:
-    NimbraLayoutTest()
-    {
-        Host::TouchInput::Reset();
-        Host::SceneObject& cam = scene.CreateObject("Camera");
-        cam.GetTransform().SetPosition({0, 0, -100});
-        auto& camera = cam.AddComponent<Host::Camera>();
-        camera.Orthographic = true;
-        camera.OrthographicSize = 180;
-        camera.NearClipPlane = 1;
-        screenObject = &scene.CreateObject("Screen", &root->Owner());
-        screenObject->AddComponent<Host::Panel>();
-        screen = &NimbraDatayard::Install(*screenObject, root);
-    }
-    ~NimbraLayoutTest() override { Host::TouchInput::Reset(); }
-
     // A child of `parent` with a label of that size at x, y.
     Host::SceneObject& Box(Host::SceneObject& parent, const std::string& name, float w, float h, float x = 7,
                            float y = 9)
@@ -41,9 +25,6 @@ protected:
         o.GetTransform().SetLocalPosition({x, y, 1});
         return o;
     }
-
-    Host::SceneObject* screenObject = nullptr;
-    NimbraDatayard* screen = nullptr;
 };
 
 TEST_F(NimbraLayoutTest, FlowLayoutCentresAHorizontalRowAndSkipsHiddenChildren)
