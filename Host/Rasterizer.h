@@ -61,7 +61,7 @@ struct DrawState
     const Texture* mainTex = nullptr;
     const Texture* lightMap = nullptr;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
-    Color color;                          // "_Color" x the part's tint
+    Color color;                          // "_Color" x the piece's tint
     float alpha = 1;                      // "_Alpha" (1 when unset) x "_AlphaMod" (1 when unset)
     Vector3 normal;                       // the triangle's world normal, turned towards the camera
     Vector3 lightDir{0, 1, 0};            // "TorkaLightDir": towards the light

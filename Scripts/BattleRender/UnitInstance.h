@@ -1,5 +1,5 @@
 // The view of one simulated actor: its model from the battle object pool (built when the actor starts to
-// appear), the parts that animate and colour it, the extra meshes of its render row, the damaged meshes
+// appear), the components that animate and colour it, the extra meshes of its render row, the damaged meshes
 // of a main base, and the death sequence that gives everything back to the pool.
 #pragma once
 

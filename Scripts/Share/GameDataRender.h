@@ -286,7 +286,7 @@ struct EffectFXData
     OSTREL_RECORD(EffectFXData, (id)(effect)(anim)(syncAnim)(moveAnim)(color)(colorFade)(colorLoop)(mesh))
 };
 
-// Death visuals of one unit: parts, part scale, flying id of the parts, assets.
+// Death visuals of one unit: debris pieces, their scale, their flying id, assets.
 struct DeathFXData
 {
     std::string id;

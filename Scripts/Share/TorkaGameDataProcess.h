@@ -47,7 +47,7 @@ void ProcessBattleDataHash(BattleDatasheet& battleData);
 // sendTimeStamp and dontSendTimeStamp from the two times; not part of Process (the mails are server only).
 void Process(NoticeMail& data);
 
-// A date and time as the "ko-KR" culture writes it: yyyy-MM-dd (or '/' or '.' between the parts),
+// A date and time as the "ko-KR" culture writes it: yyyy-MM-dd (or '/' or '.' between the fields),
 // optionally followed by HH:mm[:ss] or 오전/오후 h:mm[:ss]. The result is of local kind: the device's
 // local time.
 std::optional<OstrelLib::DateTime> ParseKoreanDateTime(std::string_view text);
