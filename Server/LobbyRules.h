@@ -1,0 +1,20 @@
+// The lobby rules the loopback server applies for local play: each command's effect on an account, kept
+// apart from the session and account store so that tests can run them on an account alone. Prices and
+// rewards are never taken from a request: the server works them out from its account and tables.
+#pragma once
+
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/RewardRecords.h"
+
+namespace TorkaServer::LobbyRules {
+
+// "UpdateDailyQuest": every faction part's quests refreshed for the player's local date (drawn when a
+// part has none yet).
+Torka::S_UpdateDailyQuest UpdateDailyQuest(Torka::Account& account);
+
+// "RefreshEventInfo": the faction's joined events lose the ended ones and gain those now in progress
+// (table order); the account-wide events likewise. A faction the account has not opened changes only
+// the account-wide events.
+Torka::S_RefreshEventInfo RefreshEventInfo(Torka::Account& account, const Torka::C_RefreshEventInfo& request);
+
+}  // namespace TorkaServer::LobbyRules
