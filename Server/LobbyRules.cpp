@@ -43,7 +43,8 @@ S_RefreshEventInfo RefreshEventInfo(Account& account, const C_RefreshEventInfo& 
                 events.Remove(id);
         }
         for (const auto& [id, row] : data->EventData)
-            if (row && !DataUtil::IsAccountEvent(row->type) && EventInfo::IsProgress(*row, account.TimeZone, 0))
+            if (row && !DataUtil::IsAccountEvent(row->type) &&
+                EventInfo::IsProgress(*row, account.TimeZone, 0))
                 events.Add(*row, part->ArenaNum);
     }
     EventInfo::RefreshAccountEvent(account);

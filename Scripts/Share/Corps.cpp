@@ -232,7 +232,8 @@ int32_t CorpsSupportInfo::ActiveSupport::GetAdjustedTakeLimit() const
     if (!IsAppliedCommanderPass())
         return MaxTakeCount;
     const auto& data = GetGameData();
-    const float rate = data && data->CommanderPassData ? data->CommanderPassData->giveUnitCountAdjustRate : 0.0f;
+    const float rate =
+        data && data->CommanderPassData ? data->CommanderPassData->giveUnitCountAdjustRate : 0.0f;
     return OstrelLib::LMath::Round(static_cast<float>(MaxTakeCount) * rate);
 }
 

@@ -88,8 +88,9 @@ struct CorpsCoreInfo
     std::shared_ptr<const CorpsRoleData> GetMemberRoleData(const std::string& accountId) const;
     CorpsBasicInfo GetBasicInfo(int32_t corpsScore) const;
 
-    OSTREL_RECORD(CorpsCoreInfo,
-                  (Id)(Name)(BadgeId)(Description)(JoinType)(Faction)(Region)(RequiredScore)(LeaderId)(MemberCount)(Members))
+    OSTREL_RECORD(
+        CorpsCoreInfo,
+        (Id)(Name)(BadgeId)(Description)(JoinType)(Faction)(Region)(RequiredScore)(LeaderId)(MemberCount)(Members))
 };
 
 struct CorpsChatItem
@@ -176,8 +177,9 @@ struct CorpsSupportInfo
         bool IsAppliedCommanderPass() const;
         // MaxTakeCount, scaled by CommanderPassData.giveUnitCountAdjustRate (half to even) with the pass.
         int32_t GetAdjustedTakeLimit() const;
-        OSTREL_RECORD(ActiveSupport,
-                      (UserName)(CardId)(TakeCount)(MaxTakeCount)(RequestCardTime)(CardGiver)(CommanderPassEndSec))
+        OSTREL_RECORD(
+            ActiveSupport,
+            (UserName)(CardId)(TakeCount)(MaxTakeCount)(RequestCardTime)(CardGiver)(CommanderPassEndSec))
     };
     struct History
     {
@@ -202,7 +204,8 @@ struct CorpsSupportInfo
         int32_t ExtractSupportAmountWeekly() const;
         OSTREL_RECORD(Support, (AccountId)(ActiveSupport)(History)(SupportAmountDaily)(SupportAmountWeekly))
     };
-    std::optional<std::vector<std::shared_ptr<Support>>> MemberSupport = std::vector<std::shared_ptr<Support>>{};
+    std::optional<std::vector<std::shared_ptr<Support>>> MemberSupport =
+        std::vector<std::shared_ptr<Support>>{};
     double LastChatTime = 0;
 
     std::shared_ptr<Support> Get(const std::string& accountId) const;
@@ -226,7 +229,8 @@ struct CorpsSessionInfo
     tsl::ordered_map<std::string, int64_t> SessionUpdateTime;
 
     // A time <= 0 removes the member.
-    void UpdateMemberSession(const std::string& accountId, int32_t sessionUpdateTime, int32_t torkaPassEndSec);
+    void UpdateMemberSession(const std::string& accountId, int32_t sessionUpdateTime,
+                             int32_t torkaPassEndSec);
 
     OSTREL_RECORD(CorpsSessionInfo, (SessionUpdateTime))
 };

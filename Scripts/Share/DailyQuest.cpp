@@ -24,7 +24,8 @@ template <class E> E Parameter(const DailyQuestData& row, E fallback)
 {
     if (row.conditionValue.size() < 2)
         return fallback;
-    return OstrelLib::LEnum<E>::TryParse(OstrelLib::LNumberParse::TrimBlanks(row.conditionValue[1])).value_or(fallback);
+    return OstrelLib::LEnum<E>::TryParse(OstrelLib::LNumberParse::TrimBlanks(row.conditionValue[1]))
+        .value_or(fallback);
 }
 
 int32_t Sum(int64_t total)
@@ -44,7 +45,7 @@ int32_t InitialJackpotStamp(DailyQuestType type, int32_t timeZone)
 {
     const auto& data = GetGameData();
     const DailyQuestJackpotRewardData* row = data ? data->DailyQuestJackpotRewardData.get() : nullptr;
-    const int64_t cool = !row ? 0
+    const int64_t cool = !row                                  ? 0
                          : type == DailyQuestType::commandPass ? row->commanderPassQuestJackpotCoolDay
                                                                : row->normalQuestJackpotCoolDay;
     const int64_t d = LDateTime::TimeZoneNowInDays(timeZone);
@@ -92,7 +93,8 @@ std::shared_ptr<DailyQuest> DailyQuest::New(int32_t timeZone, ArenaType arena, F
 {
     auto quest = std::make_shared<DailyQuest>();
     InitJackpot(*quest, timeZone);
-    quest->RefreshDailyQuests(timeZone, arena == ArenaType::arena_0 ? ArenaType::arena_1 : arena, faction, false);
+    quest->RefreshDailyQuests(timeZone, arena == ArenaType::arena_0 ? ArenaType::arena_1 : arena, faction,
+                              false);
     return quest;
 }
 
@@ -103,7 +105,8 @@ void DailyQuest::InitJackpot(DailyQuest& dailyQuest, int32_t timeZone)
         dailyQuest.LastJackpotDateSec[type] = InitialJackpotStamp(type, timeZone);
 }
 
-void DailyQuest::RefreshDailyQuests(int32_t timeZone, ArenaType arena, Faction faction, bool /*hasCommanderPass*/)
+void DailyQuest::RefreshDailyQuests(int32_t timeZone, ArenaType arena, Faction faction,
+                                    bool /*hasCommanderPass*/)
 {
     const int32_t today = LDateTime::TimeZoneDateNum(timeZone);
     if (today == LastUpdateDateNum)
@@ -144,7 +147,8 @@ void DailyQuest::DrawJackpot(DailyQuestType type, int32_t timeZone)
     const int32_t d = LDateTime::TimeZoneNowInDays(timeZone);
     // A record without the type's stamp (a document from elsewhere) counts as freshly initialised.
     const auto found = LastJackpotDateSec.find(type);
-    const int32_t last = found == LastJackpotDateSec.end() ? InitialJackpotStamp(type, timeZone) : found->second;
+    const int32_t last =
+        found == LastJackpotDateSec.end() ? InitialJackpotStamp(type, timeZone) : found->second;
     const int32_t diff = Sum(int64_t{d} - last / 86400);
     if (!OstrelLib::LRandom::Dice(CalcJackpotProb(type, diff)))
         return;
@@ -175,7 +179,8 @@ float DailyQuest::CalcJackpotProb(DailyQuestType type, int32_t diffDayCount)
     return std::clamp(p + days * a, 0.0f, 1.0f);
 }
 
-int32_t DailyQuest::CalcProgressCount(const DailyQuestData& questData, const DailyQuestProgress& progressInfo) const
+int32_t DailyQuest::CalcProgressCount(const DailyQuestData& questData,
+                                      const DailyQuestProgress& progressInfo) const
 {
     switch (questData.condition) {
     case DailyQuestCondition::allNormalQuestComplete:

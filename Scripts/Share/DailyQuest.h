@@ -55,8 +55,9 @@ struct DailyQuestProgress
     std::string RewardGrade;
     bool PlayAd = false;
     bool ViewFeaturedReplay = false;
-    OSTREL_RECORD(DailyQuestProgress,
-                  (IsWonBattle)(BattleMode)(OpponentFactions)(SkillUsageCount)(CardUsageCounts)(UnitKillsCounts)(TowerDestructionCounts)(RewardGrade)(PlayAd)(ViewFeaturedReplay))
+    OSTREL_RECORD(
+        DailyQuestProgress,
+        (IsWonBattle)(BattleMode)(OpponentFactions)(SkillUsageCount)(CardUsageCounts)(UnitKillsCounts)(TowerDestructionCounts)(RewardGrade)(PlayAd)(ViewFeaturedReplay))
 };
 
 // The reward of one quest.
@@ -95,8 +96,9 @@ struct DailyQuest
     bool IsAllNormalQuestsCompleted() const;
     int32_t GetReceivableRewardCount(bool hasCommanderPass) const;
 
-    OSTREL_RECORD(DailyQuest,
-                  (LastUpdateDateNum)(LastUnreceivedRewardDateNum)(LastJackpotDateSec)(QuestItems)(UnreceivedRewardQuests))
+    OSTREL_RECORD(
+        DailyQuest,
+        (LastUpdateDateNum)(LastUnreceivedRewardDateNum)(LastJackpotDateSec)(QuestItems)(UnreceivedRewardQuests))
 };
 
 }  // namespace Torka

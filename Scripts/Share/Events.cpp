@@ -207,7 +207,8 @@ void EventInfo::AddProgressAccountEvent(Account& account)
 
 bool EventInfo::AddAccountEvent(Account& account, const EventData& eventData)
 {
-    if (account.AccountEvent && std::ranges::find(*account.AccountEvent, eventData.id) != account.AccountEvent->end())
+    if (account.AccountEvent &&
+        std::ranges::find(*account.AccountEvent, eventData.id) != account.AccountEvent->end())
         return false;
     if (!IsProgress(eventData, account.TimeZone, 0))
         return false;
@@ -260,7 +261,8 @@ bool WinterTokenEvent::IsPrevRewardsClaimed(int32_t index) const
         return true;
     if (static_cast<std::size_t>(index) > ClaimedCollectRewards.size())
         return false;
-    return std::all_of(ClaimedCollectRewards.begin(), ClaimedCollectRewards.begin() + index, [](bool b) { return b; });
+    return std::all_of(ClaimedCollectRewards.begin(), ClaimedCollectRewards.begin() + index,
+                       [](bool b) { return b; });
 }
 
 int32_t WinterTokenEvent::GetCurrentStep() const

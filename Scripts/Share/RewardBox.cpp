@@ -173,7 +173,8 @@ int32_t RewardBoxInfo::GetNeededGemForImmediateOpen(int32_t remainSec)
     const GemExchangeData* row = GemExchange();
     if (remainSec <= 0 || !row || row->minutePerGem <= 0)
         return 0;
-    return OstrelLib::LMath::Ceiling(static_cast<float>(remainSec) / 60.0f / static_cast<float>(row->minutePerGem));
+    return OstrelLib::LMath::Ceiling(static_cast<float>(remainSec) / 60.0f /
+                                     static_cast<float>(row->minutePerGem));
 }
 
 void RewardBoxInfo::ClearBoxes()
@@ -183,14 +184,14 @@ void RewardBoxInfo::ClearBoxes()
 
 int32_t RewardBoxInfo::CountOpenCompletedBoxes() const
 {
-    return static_cast<int32_t>(
-        std::count_if(BoxList.begin(), BoxList.end(), [](const auto& box) { return box && box->IsOpenCompleted(); }));
+    return static_cast<int32_t>(std::count_if(BoxList.begin(), BoxList.end(),
+                                              [](const auto& box) { return box && box->IsOpenCompleted(); }));
 }
 
 int32_t RewardBoxInfo::CountLockedBoxes() const
 {
-    return static_cast<int32_t>(
-        std::count_if(BoxList.begin(), BoxList.end(), [](const auto& box) { return box && box->IsLocked(); }));
+    return static_cast<int32_t>(std::count_if(BoxList.begin(), BoxList.end(),
+                                              [](const auto& box) { return box && box->IsLocked(); }));
 }
 
 void RewardBoxInfo::UpdateBoxIdleTime()

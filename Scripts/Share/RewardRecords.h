@@ -548,7 +548,8 @@ struct C_TakeAttendanceReward
     int32_t PresetNum = 0;
     int32_t SlotNum = 0;
     int32_t LineCount = 0;
-    OSTREL_RECORD(C_TakeAttendanceReward, (AttendanceId)(Faction)(AttendanceType)(Day)(PresetNum)(SlotNum)(LineCount))
+    OSTREL_RECORD(C_TakeAttendanceReward,
+                  (AttendanceId)(Faction)(AttendanceType)(Day)(PresetNum)(SlotNum)(LineCount))
 };
 
 struct S_TakeAttendanceReward
@@ -666,7 +667,9 @@ struct C_GetVictoryRewardBox
     bool TODO_Lose = false;
     bool TODO_Perfect = false;
     int32_t TODO_GetMedalCount = 0;
-    OSTREL_RECORD(C_GetVictoryRewardBox, (Faction)(TODO_BattleArena)(TODO_CmdrCategory)(TODO_CmdrPreset)(TODO_Draw)(TODO_Lose)(TODO_Perfect)(TODO_GetMedalCount))
+    OSTREL_RECORD(
+        C_GetVictoryRewardBox,
+        (Faction)(TODO_BattleArena)(TODO_CmdrCategory)(TODO_CmdrPreset)(TODO_Draw)(TODO_Lose)(TODO_Perfect)(TODO_GetMedalCount))
 };
 
 struct S_GetVictoryRewardBox

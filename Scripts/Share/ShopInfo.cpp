@@ -77,7 +77,8 @@ int32_t CardShopInfo::CalcuatePrice(const Slot& slot)
     if (row == data->PriceData.end() || !row->second)
         return 0;
     if (slot.Count < 0)
-        return OstrelLib::LMath::Round(row->second->gem * static_cast<float>(-static_cast<int64_t>(slot.Count)));
+        return OstrelLib::LMath::Round(row->second->gem *
+                                       static_cast<float>(-static_cast<int64_t>(slot.Count)));
     return Clamp32(int64_t{slot.Count} * row->second->gold);
 }
 

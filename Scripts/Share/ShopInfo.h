@@ -131,7 +131,8 @@ struct SpecialDealInfo
         // BuyCount x 1000 + ShowCount, wrapping in 32 bits.
         int32_t ToInt() const
         {
-            return static_cast<int32_t>(static_cast<uint32_t>(BuyCount) * 1000u + static_cast<uint32_t>(ShowCount));
+            return static_cast<int32_t>(static_cast<uint32_t>(BuyCount) * 1000u +
+                                        static_cast<uint32_t>(ShowCount));
         }
         friend bool operator==(const DealStatus&, const DealStatus&) = default;
     };

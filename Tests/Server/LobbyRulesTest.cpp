@@ -1,7 +1,7 @@
 // The loopback server's lobby commands applied to an account: the daily-quest refresh and the event
 // refresh.
-#include "Scripts/Share/AccountModel.h"
 #include "Server/LobbyRules.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Share/LobbyRulesFixture.h"
 
 namespace TorkaServer {

@@ -1,9 +1,9 @@
 // The corps model: joining and quitting, medal seasons and their rewards, support and session records,
 // and corps ids.
+#include "Scripts/Share/Corps.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/Corps.h"
 #include "Share/LobbyRulesFixture.h"
 
 #include <functional>
@@ -54,7 +54,8 @@ TEST_F(CorpsTest, CanJoinGivesTheFirstRefusalOfTheRules)
     };
     const std::vector<Case> cases = {
         {"open corps", [](CorpsTest&) {}, false, E_Corps::None},
-        {"no part of the corps' faction", [](CorpsTest& t) { t.corps.Faction = Faction::GE; }, false, E_Corps::Invalid},
+        {"no part of the corps' faction", [](CorpsTest& t) { t.corps.Faction = Faction::GE; }, false,
+         E_Corps::Invalid},
         {"in a corps, target full",
          [](CorpsTest& t) {
              t.Us().CorpsId = "1zzz";
@@ -67,22 +68,24 @@ TEST_F(CorpsTest, CanJoinGivesTheFirstRefusalOfTheRules)
              t.corps.JoinType = CorpsJoinType::closed;
          },
          false, E_Corps::AlreadyHaveCorps},
-        {"left this corps 11 h ago", [](CorpsTest& t) { t.Us().ExitCorps["1abc"] = t.Now() - 11 * 3600; }, false,
-         E_Corps::ExitRejoin},
-        {"left this corps 12 h ago", [](CorpsTest& t) { t.Us().ExitCorps["1abc"] = t.Now() - 12 * 3600; }, false,
-         E_Corps::None},
-        {"kicked from another corps just now", [](CorpsTest& t) { t.Us().KickedCorps["1zzz"] = t.Now(); }, false,
-         E_Corps::None},
+        {"left this corps 11 h ago", [](CorpsTest& t) { t.Us().ExitCorps["1abc"] = t.Now() - 11 * 3600; },
+         false, E_Corps::ExitRejoin},
+        {"left this corps 12 h ago", [](CorpsTest& t) { t.Us().ExitCorps["1abc"] = t.Now() - 12 * 3600; },
+         false, E_Corps::None},
+        {"kicked from another corps just now", [](CorpsTest& t) { t.Us().KickedCorps["1zzz"] = t.Now(); },
+         false, E_Corps::None},
         {"corps not opened at level 2", [](CorpsTest& t) { t.Us().FactionLevel.Level = 2; }, false,
          E_Corps::UnableToJoinLevel},
         {"full", [](CorpsTest& t) { t.corps.MemberCount = 50; }, false, E_Corps::MemberFull},
         {"full, permitted", [](CorpsTest& t) { t.corps.MemberCount = 50; }, true, E_Corps::MemberFull},
-        {"closed", [](CorpsTest& t) { t.corps.JoinType = CorpsJoinType::closed; }, false, E_Corps::ClosedCorps},
-        {"closed, permitted", [](CorpsTest& t) { t.corps.JoinType = CorpsJoinType::closed; }, true, E_Corps::None},
+        {"closed", [](CorpsTest& t) { t.corps.JoinType = CorpsJoinType::closed; }, false,
+         E_Corps::ClosedCorps},
+        {"closed, permitted", [](CorpsTest& t) { t.corps.JoinType = CorpsJoinType::closed; }, true,
+         E_Corps::None},
         {"score too low", [](CorpsTest& t) { t.Us().SkillScore = 499; }, false, E_Corps::ScoreLimit},
         {"score too low, permitted", [](CorpsTest& t) { t.Us().SkillScore = 499; }, true, E_Corps::None},
-        {"invite only is not tested here", [](CorpsTest& t) { t.corps.JoinType = CorpsJoinType::inviteOnly; }, false,
-         E_Corps::None},
+        {"invite only is not tested here", [](CorpsTest& t) { t.corps.JoinType = CorpsJoinType::inviteOnly; },
+         false, E_Corps::None},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -185,10 +188,12 @@ TEST_F(CorpsTest, SeasonsRollOverWeekly)
 TEST_F(CorpsTest, SeasonsAreWeeksFromMondayUtc)
 {
     // Friday 2024-03-01 12:00 UTC: the season ends on Monday 2024-03-04 00:00 UTC.
-    EXPECT_EQ(CorpsMedalUtil::GetSeasonEndSec(),
-              OstrelLib::LDateTime::DateTimeToSec(OstrelLib::DateTime(2024, 3, 4, 0, 0, 0, OstrelLib::DateTimeKind::Utc)));
-    EXPECT_EQ(CorpsMedalUtil::GetSeasonNumFromSec(CorpsMedalUtil::GetSeasonEndSec()), CorpsMedalUtil::GetSeasonNum() + 1);
-    EXPECT_EQ(CorpsMedalUtil::GetSeasonNumFromSec(CorpsMedalUtil::GetSeasonEndSec() - 1), CorpsMedalUtil::GetSeasonNum());
+    EXPECT_EQ(CorpsMedalUtil::GetSeasonEndSec(), OstrelLib::LDateTime::DateTimeToSec(OstrelLib::DateTime(
+                                                     2024, 3, 4, 0, 0, 0, OstrelLib::DateTimeKind::Utc)));
+    EXPECT_EQ(CorpsMedalUtil::GetSeasonNumFromSec(CorpsMedalUtil::GetSeasonEndSec()),
+              CorpsMedalUtil::GetSeasonNum() + 1);
+    EXPECT_EQ(CorpsMedalUtil::GetSeasonNumFromSec(CorpsMedalUtil::GetSeasonEndSec() - 1),
+              CorpsMedalUtil::GetSeasonNum());
 }
 
 TEST_F(CorpsTest, TakeMemberRewardGivesTheGradeOnce)
@@ -230,7 +235,7 @@ TEST_F(CorpsTest, SelectByOrderKeepsTheLastKeyNotAboveTheValue)
 TEST_F(CorpsTest, FactionFromTheIdsFirstDigit)
 {
     const std::vector<std::pair<std::string, Faction>> cases = {
-        {"1abc", Faction::US}, {"3xyz", Faction::SU}, {"4", Faction::GO},   {"5abc", Faction::none},
+        {"1abc", Faction::US},   {"3xyz", Faction::SU},  {"4", Faction::GO},         {"5abc", Faction::none},
         {"0abc", Faction::none}, {"abc", Faction::none}, {"\xc3\xa9", Faction::none}};
     for (const auto& [id, faction] : cases)
         EXPECT_EQ(Corps::FactionFromId(id), faction) << id;

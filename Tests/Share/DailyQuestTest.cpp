@@ -1,9 +1,9 @@
 // Daily quests: the daily draw, jackpots, progress from a battle, the all-quests quest and the badge count.
+#include "Scripts/Share/DailyQuest.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/DailyQuest.h"
 #include "Share/LobbyRulesFixture.h"
 
 namespace Torka {
@@ -19,8 +19,8 @@ protected:
         LobbyRulesTest::SetUp();
         projectQuests = data->DailyQuestData;
         data->DailyQuestData.clear();
-        data->DailyQuestJackpotRewardData =
-            std::make_shared<DailyQuestJackpotRewardData>(DailyQuestJackpotRewardData{0.1f, 0.1f, 0.05f, 0.05f, 2, 2});
+        data->DailyQuestJackpotRewardData = std::make_shared<DailyQuestJackpotRewardData>(
+            DailyQuestJackpotRewardData{0.1f, 0.1f, 0.05f, 0.05f, 2, 2});
     }
     std::shared_ptr<DailyQuestData> AddQuest(const std::string& id, DailyQuestType type, int32_t slot,
                                              DailyQuestCondition condition, std::vector<std::string> values,
@@ -42,8 +42,10 @@ protected:
     {
         for (int32_t slot = 1; slot <= 3; ++slot) {
             for (const char* n : {"a", "b"})
-                AddQuest("n" + std::to_string(slot) + n, DailyQuestType::normal, slot, DailyQuestCondition::connect, {"1"});
-            AddQuest("p" + std::to_string(slot), DailyQuestType::commandPass, slot, DailyQuestCondition::playAd, {"1"});
+                AddQuest("n" + std::to_string(slot) + n, DailyQuestType::normal, slot,
+                         DailyQuestCondition::connect, {"1"});
+            AddQuest("p" + std::to_string(slot), DailyQuestType::commandPass, slot,
+                     DailyQuestCondition::playAd, {"1"});
         }
     }
     DailyQuestItem& Put(DailyQuest& quest, const std::string& id, int32_t progress)
@@ -133,9 +135,10 @@ TEST_F(DailyQuestTest, JackpotChanceGrowsAfterTheCoolDays)
     DailyQuest::InitJackpot(quest, 9);
     const int32_t today = OstrelLib::LDateTime::TimeZoneNowInDays(9);
     EXPECT_EQ(quest.LastJackpotDateSec.at(DailyQuestType::normal), (today - 2) * 86400 - 86400);
-    EXPECT_FLOAT_EQ(DailyQuest::CalcJackpotProb(DailyQuestType::normal,
-                                                today - quest.LastJackpotDateSec.at(DailyQuestType::normal) / 86400),
-                    0.1f);
+    EXPECT_FLOAT_EQ(
+        DailyQuest::CalcJackpotProb(DailyQuestType::normal,
+                                    today - quest.LastJackpotDateSec.at(DailyQuestType::normal) / 86400),
+        0.1f);
 }
 
 TEST_F(DailyQuestTest, TheFirstDrawAfterInitUsesTheBaseChance)
@@ -150,7 +153,8 @@ TEST_F(DailyQuestTest, TheFirstDrawAfterInitUsesTheBaseChance)
         LRandom::Seed(seed, 7);
         quest.DrawJackpot(DailyQuestType::normal, 0);
         EXPECT_EQ(quest.QuestItems.at("j").IsJackpot, hit) << seed;
-        EXPECT_EQ(quest.LastJackpotDateSec.at(DailyQuestType::normal) == OstrelLib::LDateTime::TimeZoneNowInDays(0) * 86400,
+        EXPECT_EQ(quest.LastJackpotDateSec.at(DailyQuestType::normal) ==
+                      OstrelLib::LDateTime::TimeZoneNowInDays(0) * 86400,
                   hit);
     }
 
@@ -229,8 +233,10 @@ TEST_F(DailyQuestTest, ProgressPerCondition)
         DailyQuestData row;
         row.condition = c.condition;
         row.conditionValue = c.values;
-        EXPECT_EQ(quest.CalcProgressCount(row, won), c.onWin) << OstrelLib::LEnum<DailyQuestCondition>::ToString(c.condition);
-        EXPECT_EQ(quest.CalcProgressCount(row, lost), c.onLoss) << OstrelLib::LEnum<DailyQuestCondition>::ToString(c.condition);
+        EXPECT_EQ(quest.CalcProgressCount(row, won), c.onWin)
+            << OstrelLib::LEnum<DailyQuestCondition>::ToString(c.condition);
+        EXPECT_EQ(quest.CalcProgressCount(row, lost), c.onLoss)
+            << OstrelLib::LEnum<DailyQuestCondition>::ToString(c.condition);
     }
 }
 

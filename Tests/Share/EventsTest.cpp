@@ -1,8 +1,8 @@
 // Events: event windows, joining and leaving faction events, rush goods, the account-wide events, the
 // token-collect event and box events.
+#include "Scripts/Share/Events.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/Events.h"
 #include "Share/LobbyRulesFixture.h"
 
 namespace Torka {
@@ -211,7 +211,8 @@ TEST_F(EventsTest, AccountWideEventsJoinAndEnd)
     EXPECT_EQ(*account.AccountEvent, (std::vector<std::string>{"winter", "epic"}));
     ASSERT_NE(account.CollectEvent, nullptr);
     ASSERT_NE(account.CollectEvent->WinterTokenEvent, nullptr);
-    EXPECT_EQ(account.CollectEvent->WinterTokenEvent->ClaimedCollectRewards.size(), data->WinterTokenRewardData.size());
+    EXPECT_EQ(account.CollectEvent->WinterTokenEvent->ClaimedCollectRewards.size(),
+              data->WinterTokenRewardData.size());
     ASSERT_NE(account.LendLeaseEpicEvent, nullptr);
     EXPECT_EQ(CollectEvent::GetTokenTypeInProgress(account), CollectTokenType::WinterToken);
     EXPECT_FALSE(EventInfo::AddAccountEvent(account, *winter));

@@ -1,8 +1,8 @@
 // Reward crates: victory-crate slots and their times, the free and medal crates, crate results, bonus
 // cycles and the cycle table's parser.
+#include "Scripts/Share/RewardBox.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
-#include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardBoxCycleParser.h"
 #include "Share/LobbyRulesFixture.h"
 
@@ -190,8 +190,8 @@ TEST_F(RewardBoxTest, MedalCrateStacksAndMedals)
     pass->medalBoxStack = 2;
     pass->medalBoxKeepCount = 5;
     data->TorkaPassData = pass;
-    for (const Case& c : {Case{3, 0, false, 3}, Case{5, 0, false, 3}, Case{5, 45, false, 5}, Case{2, 0, true, 4},
-                          Case{3, 0, true, 5}, Case{0, 0, false, 0}}) {
+    for (const Case& c : {Case{3, 0, false, 3}, Case{5, 0, false, 3}, Case{5, 45, false, 5},
+                          Case{2, 0, true, 4}, Case{3, 0, true, 5}, Case{0, 0, false, 0}}) {
         MedalBoxInfo b(0);
         b.StackCount = 0;
         b.CollectedMedal = c.collected;

@@ -1,9 +1,9 @@
 // The records of the card, reward, shop and event commands: every request and response of their command
 // table entries round-trips through the JSON layer with its defaults left out and enums as numbers, and
 // unknown members of a reply are ignored.
+#include "Scripts/Share/RewardRecords.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/PacketConst.h"
-#include "Scripts/Share/RewardRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +59,14 @@ template <class T> void RoundTrip(const std::string& name)
     Fill(filled);
     const std::string text = LJson::ToJson(filled, false, true);
     EXPECT_EQ(LJson::ToJson(LJson::FromJson<T>(text, true), false, true), text) << name;
-    EXPECT_EQ(LJson::ToJson(LJson::FromJson<T>(R"({"NotAMember":[1,{"x":2}]})", true), false, true), "{}") << name;
+    EXPECT_EQ(LJson::ToJson(LJson::FromJson<T>(R"({"NotAMember":[1,{"x":2}]})", true), false, true), "{}")
+        << name;
 }
 
-#define R(T) {#T, &RoundTrip<T>}
+#define R(T)                                                                                                 \
+    {                                                                                                        \
+#T, &RoundTrip < T>                                                                                  \
+    }
 const std::map<std::string, void (*)(const std::string&)>& Records()
 {
     static const std::map<std::string, void (*)(const std::string&)> records = {
@@ -166,7 +170,57 @@ const std::map<std::string, void (*)(const std::string&)>& Records()
 
 TEST(RewardRecordsTest, EveryCommandsRecordsRoundTrip)
 {
-    const std::vector<std::string> paths = {"Deck", "LendLease", "AceRefresh", "ChoiceAceCard", "BuyAdditionalAceCard", "ReselectAceCard", "ActivateSkin", "OpenCmdr", "Upgrade", "ClearNewCards", "PickupCardSetting", "OpenVictoryRewardBox", "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward", "ConfirmReward", "FetchReward", "ReopenBox", "ChoiceSelect", "DraftSelect", "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", "ViewAdsBattleWin", "ViewAdsShopBox", "BuyBox", "BuyCardShop", "BuyGold", "RefreshShopList", "RefreshSpecialDeal", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "ClaimBoxReward", "ClaimWinterTokenCollectReward", "BuyWinterTokenShop", "AttendanceCheck", "AttendanceCheat3", "AttendanceCheat4", "AttendanceCheat5", "AttendanceCheat6", "TakeAttendanceReward", "UpdateDailyQuest", "TakeDailyQuestReward", "Achieve", "LeagueReward", "TakeMail", "DeleteMail", "PromotionClick", "PromotionReward"};
+    const std::vector<std::string> paths = {"Deck",
+                                            "LendLease",
+                                            "AceRefresh",
+                                            "ChoiceAceCard",
+                                            "BuyAdditionalAceCard",
+                                            "ReselectAceCard",
+                                            "ActivateSkin",
+                                            "OpenCmdr",
+                                            "Upgrade",
+                                            "ClearNewCards",
+                                            "PickupCardSetting",
+                                            "OpenVictoryRewardBox",
+                                            "TakeVictoryReward",
+                                            "TakeVictoryRewardCommanderPass",
+                                            "TakeFreeBoxReward",
+                                            "TakeMedalBoxReward",
+                                            "ConfirmReward",
+                                            "FetchReward",
+                                            "ReopenBox",
+                                            "ChoiceSelect",
+                                            "DraftSelect",
+                                            "ViewAds2",
+                                            "ViewAds",
+                                            "ViewCommanderPassAds",
+                                            "CommanderPassAdsPickUp",
+                                            "ViewAdsBattleWin",
+                                            "ViewAdsShopBox",
+                                            "BuyBox",
+                                            "BuyCardShop",
+                                            "BuyGold",
+                                            "RefreshShopList",
+                                            "RefreshSpecialDeal",
+                                            "RefreshEventInfo",
+                                            "UpdateLendLeaseEpicEvent",
+                                            "ClaimBoxReward",
+                                            "ClaimWinterTokenCollectReward",
+                                            "BuyWinterTokenShop",
+                                            "AttendanceCheck",
+                                            "AttendanceCheat3",
+                                            "AttendanceCheat4",
+                                            "AttendanceCheat5",
+                                            "AttendanceCheat6",
+                                            "TakeAttendanceReward",
+                                            "UpdateDailyQuest",
+                                            "TakeDailyQuestReward",
+                                            "Achieve",
+                                            "LeagueReward",
+                                            "TakeMail",
+                                            "DeleteMail",
+                                            "PromotionClick",
+                                            "PromotionReward"};
     for (const std::string& path : paths) {
         const CommandInfo* command = CommandTable::Find(path);
         ASSERT_NE(command, nullptr) << path;
@@ -181,7 +235,8 @@ TEST(RewardRecordsTest, EveryCommandsRecordsRoundTrip)
 
 TEST(RewardRecordsTest, DeclaredRecordsWithoutCommandsRoundTrip)
 {
-    for (const char* name : {"C_GetVictoryRewardBox", "S_GetVictoryRewardBox", "C_Gem", "S_Gem", "AttendanceRewardResult"})
+    for (const char* name :
+         {"C_GetVictoryRewardBox", "S_GetVictoryRewardBox", "C_Gem", "S_Gem", "AttendanceRewardResult"})
         Records().at(name)(name);
 }
 
@@ -198,7 +253,8 @@ TEST(RewardRecordsTest, EnumsTravelAsNumbers)
     C_TakeAttendanceReward take;
     take.AttendanceType = AttendanceType::Line;
     EXPECT_EQ(LJson::ToJson(take, false, true), R"({"AttendanceType":2})");
-    const auto reply = LJson::FromJson<S_RefreshShop>(R"({"Reason":1,"Faction":3,"Extra":true,"CardShopInfo":{"DateNum":5}})", true);
+    const auto reply = LJson::FromJson<S_RefreshShop>(
+        R"({"Reason":1,"Faction":3,"Extra":true,"CardShopInfo":{"DateNum":5}})", true);
     EXPECT_EQ(reply.Reason, ReasonRefresh::Button);
     EXPECT_EQ(reply.Faction, Faction::SU);
     ASSERT_NE(reply.CardShopInfo, nullptr);

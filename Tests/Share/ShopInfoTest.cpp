@@ -1,8 +1,8 @@
 // Shop state: card-shop prices, purchase counters by period, special-deal status, promotion codes, item
 // expressions, and the daily and cool-down counters.
+#include "Scripts/Share/ShopInfo.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/ShopInfo.h"
 #include "Share/LobbyRulesFixture.h"
 
 namespace Torka {
