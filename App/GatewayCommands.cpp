@@ -167,6 +167,7 @@ int RunRequest(const RequestOptions& options, const std::filesystem::path& dataD
         start.server = options.server;
         start.home = options.home;
         start.settings = options.settings;
+        start.data = options.data;
         HeadlessClient client(start, dataDir, programDir, version);
         // Lobby commands need a session: the home's account signs in first.
         if (command->Dest != Torka::ServerCommDest::Gateway) {

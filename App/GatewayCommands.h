@@ -22,6 +22,7 @@ struct RequestOptions
     std::string settings;
     std::string path;
     std::string json = "{}";  // the request record in plain member names
+    std::string data;         // the data folder given (empty: found beside the program)
 };
 
 // Exit codes.

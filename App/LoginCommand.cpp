@@ -72,10 +72,10 @@ HeadlessClient::HeadlessClient(const LoginOptions& options, const std::filesyste
     Host::SceneObject& root = scene.CreateObject("Torka");
     auto& assets = root.AddComponent<Torka::TorkaAssets>();
     assets.LoadFromDataFolder(dataDir);
-    // The build writes the cooked assets beside the program.
-    if (assets.CookedDatasheet.empty())
+    // Without a data folder given, the cooked assets the build writes beside the program serve.
+    if (options.data.empty() && assets.CookedDatasheet.empty())
         assets.CookedDatasheet = ReadBytes(programDir / "CookedDatasheet.bytes");
-    if (assets.CookedStringTable.empty())
+    if (options.data.empty() && assets.CookedStringTable.empty())
         assets.CookedStringTable = ReadBytes(programDir / "CookedStringTable.bytes");
     root.AddComponent<class Torka::SceneData>();
     root.AddComponent<Torka::TorkaContext>();

@@ -322,8 +322,10 @@ int main(int argc, char** argv)
         return TorkaApp::RunStringsCook(datasheet, FindDataDir(datasheetData, argv[0]));
     if (showCmd->parsed())
         return TorkaApp::RunDatasheetShow(datasheet);
-    if (requestCmd->parsed())
+    if (requestCmd->parsed()) {
+        request.data = requestData;
         return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), ProgramDir(argv[0]), kVersion);
+    }
     if (loginCmd->parsed())
         return TorkaApp::RunLogin(login, FindDataDir(login.data, argv[0]), ProgramDir(argv[0]), kVersion);
     if (relayCmd->parsed())

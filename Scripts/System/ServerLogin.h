@@ -43,7 +43,7 @@ private:
     void OnLoginSuccess(const S_Login& reply);
     void OnLoginError(int32_t code, const std::any& userData);
     void ApplyDatasheet(const S_Login& reply);
-    static void SetAccountId(const Account& account);
+    static void SetAccountId(const struct Account& account);
     static void UpdateLocalData(const S_Login& reply);
     static void ApplyLoginData(const S_Login& reply);
 

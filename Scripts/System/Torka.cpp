@@ -21,6 +21,7 @@
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
 #include "Scripts/System/TorkaNimbra.h"
+#include "Scripts/System/ServerLogin.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
@@ -207,6 +208,7 @@ void ResetServices()
     SetExceptionReporter({});
     SetGameData(nullptr);
     SetStringTable(nullptr);
+    ServerLogin::Reset();
     RenderServices::Install(nullptr, nullptr);
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
