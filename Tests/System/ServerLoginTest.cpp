@@ -231,6 +231,21 @@ TEST_F(ServerLoginTest, TakingTheAccountOverEndsTheOtherSession)
     EXPECT_EQ(Request<S_Session>("Session", C_Session{}), static_cast<int32_t>(PacketError::AnotherSession));
 }
 
+TEST_F(ServerLoginTest, ASessionExpiresAfter1800SecondsWithoutARequest)
+{
+    StartServices();
+    auto serverSeconds = std::make_shared<double>(0);
+    server->SetSessionExpiry(1800, [serverSeconds] { return *serverSeconds; });
+    ASSERT_EQ(Login(), std::nullopt);
+    *serverSeconds = 1800;
+    EXPECT_EQ(Request<S_Session>("Session", C_Session{}), std::nullopt) << "a request restarts the wait";
+    *serverSeconds = 3601;
+    EXPECT_EQ(Request<S_Session>("Session", C_Session{}), static_cast<int32_t>(PacketError::SessionExpired));
+    EXPECT_FALSE(Session()->IsLogin()) << "the client logs out";
+    const auto& calls = LobbyShell::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "IntroUI.Show"), calls.end());
+}
+
 TEST_F(ServerLoginTest, TheDeveloperButtonShowsOnlyForAConfiguredCode)
 {
     struct Case
