@@ -3,6 +3,7 @@
 #include "App/ClientCommand.h"
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
+#include "App/LoginCommand.h"
 #include "App/RelayCommand.h"
 #include "App/MapCommand.h"
 #include "App/ReplayCommand.h"
@@ -248,7 +249,9 @@ int main(int argc, char** argv)
         "bad command line.");
     serveCmd->add_option("--port", serve.port, "Port (default 9170; 0 picks a free one)");
     serveCmd->add_option("--settings", serve.settings, "Client settings file (JSON)");
-    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt and Datasheet/)");
+    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt, Datasheet/ and Strings/)");
+    serveCmd->add_option("--state", serve.state, "Folder of the account files (default: accounts in memory)");
+    serveCmd->add_option("--min-build", serve.minBuild, "Lowest client build signed in (426 below it)");
     TorkaApp::RequestOptions request;
     std::string requestData;
     CLI::App* requestCmd = app.add_subcommand(
@@ -260,6 +263,7 @@ int main(int argc, char** argv)
         "bad command or JSON, 100 and above a bad command line.");
     requestCmd->add_option("--server", request.server, "Server address host:port");
     requestCmd->add_option("--settings", request.settings, "Client settings file (JSON)");
+    requestCmd->add_option("--home", request.home, "Home folder whose account signs in for lobby commands");
     requestCmd->add_option("--data", requestData, "Data folder (holding SymbolMap.txt)");
     requestCmd->add_option("PATH", request.path, "Command path, e.g. Server")->required();
     requestCmd->add_option("JSON", request.json, "Request record as JSON");
@@ -284,12 +288,19 @@ int main(int argc, char** argv)
     cookCmd->add_option("--data", datasheetData, "Data folder (holding Datasheet/)");
     cookCmd->add_option("--out", datasheet.out, "The cooked asset written")->required();
     cookCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
+    CLI::App* stringsCmd = datasheetCmd->add_subcommand(
+        "strings", "Cook DIR/Strings/strings.csv (an id column, one column per language) into the string asset");
+    stringsCmd->add_option("--data", datasheetData, "Data folder (holding SymbolMap.txt and Strings/)");
+    stringsCmd->add_option("--out", datasheet.out, "The cooked string asset written")->required();
+    stringsCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
     CLI::App* showCmd = datasheetCmd->add_subcommand("show", "List the entries of a cooked asset");
     showCmd->add_option("FILE", datasheet.file, "The cooked asset")->required();
     showCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
+    TorkaApp::LoginOptions login;
+    CLI::App* loginCmd = TorkaApp::AddLoginCommand(app, login);
     TorkaApp::ClientOptions client;
     CLI::App* clientCmd = TorkaApp::AddClientCommand(app, client);
-    app.footer("Commands: battle, replay, localdata, serve, request, relay, client, map, datasheet (see torka <command> --help).");
+    app.footer("Commands: battle, replay, localdata, serve, request, relay, client, map, datasheet, login (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -307,10 +318,16 @@ int main(int argc, char** argv)
         return TorkaApp::RunServe(serve, FindDataDir(serveData, argv[0]));
     if (cookCmd->parsed())
         return TorkaApp::RunDatasheetCook(datasheet, FindDataDir(datasheetData, argv[0]));
+    if (stringsCmd->parsed())
+        return TorkaApp::RunStringsCook(datasheet, FindDataDir(datasheetData, argv[0]));
     if (showCmd->parsed())
         return TorkaApp::RunDatasheetShow(datasheet);
-    if (requestCmd->parsed())
-        return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
+    if (requestCmd->parsed()) {
+        request.data = requestData;
+        return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), ProgramDir(argv[0]), kVersion);
+    }
+    if (loginCmd->parsed())
+        return TorkaApp::RunLogin(login, FindDataDir(login.data, argv[0]), ProgramDir(argv[0]), kVersion);
     if (relayCmd->parsed())
         return TorkaApp::RunRelay(relay, FindDataDir(relay.data, argv[0]));
     if (mapCmd->parsed())
