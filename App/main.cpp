@@ -224,14 +224,18 @@ int main(int argc, char** argv)
     battleCmd->add_flag("--ai", battle.ai, "AI versus AI in the local simulator");
     battleCmd->add_option("--blue", battle.blue, "The blue AI deck (with --ai)");
     battleCmd->add_option("--red", battle.red, "The red AI deck (with --ai)");
-    battleCmd->add_option("--frames", battle.frames, "Show the battle and write every N-th frame to DIR/frame_NNNNNN.png")
+    battleCmd
+        ->add_option("--frames", battle.frames,
+                     "Show the battle and write every N-th frame to DIR/frame_NNNNNN.png")
         ->excludes(battleCmd->get_option("--ai"));
     battleCmd->add_option("--every", battle.every, "With --frames: write every N-th frame (default 1)")
         ->check(CLI::PositiveNumber);
-    battleCmd->add_option("--fps", battle.fps, "With --frames: frames per second of the fixed clock (default 30)")
+    battleCmd
+        ->add_option("--fps", battle.fps, "With --frames: frames per second of the fixed clock (default 30)")
         ->check(CLI::Range(1, 1000));
     battleCmd->add_option("--size", battle.size, "With --frames: frame size WxH (default 640x360)");
-    battleCmd->add_option("--view", battle.view, "With --frames: the viewer's side, blue or red (default blue)")
+    battleCmd
+        ->add_option("--view", battle.view, "With --frames: the viewer's side, blue or red (default blue)")
         ->check(CLI::IsMember({"blue", "red"}));
 
     TorkaApp::ReplayOptions replay;

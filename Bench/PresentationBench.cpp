@@ -31,7 +31,8 @@ struct CrowdedView
     {
         SetGameData(DatasheetCook::LoadGameData(Bench::DataDir()));
         battle = std::make_unique<HeadlessBattle>(
-            Bench::ProjectData(), HeadlessMatch::Load(Bench::DataDir() / "stress_match.json", *Bench::ProjectData()));
+            Bench::ProjectData(),
+            HeadlessMatch::Load(Bench::DataDir() / "stress_match.json", *Bench::ProjectData()));
         BattleFrames::Options options;
         options.Fps = 60;
         options.AssetRoot = Bench::DataDir() / "Assets";

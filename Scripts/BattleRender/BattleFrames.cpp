@@ -75,14 +75,16 @@ void BattleFrames::Install(BattleMachine& bm)
     bm.SetRenderer(mRenderer.get());
     BattlePlayer* viewer = nullptr;
     for (const auto& player : bm.Players())
-        if (player && viewer == nullptr && player->Team() == (mOptions.RedView ? BattleTeam::red : BattleTeam::blue))
+        if (player && viewer == nullptr &&
+            player->Team() == (mOptions.RedView ? BattleTeam::red : BattleTeam::blue))
             viewer = player.get();
     mRenderer->SetPlayer(viewer);
     HudCoord::SetupCamera(mView->Scene().MainCamera(), mView->Scene().UICamera());
     // Preload as the rooms do, on the container's component, stepping frames until it is done.
     Preloader preloader(bm, mRenderer->MapIndex(), mRenderer->MapVariation());
     bool done = false;
-    preloader.Preload(mRenderer->Behaviour(), [](float) {}, [&done] { done = true; });
+    preloader.Preload(
+        mRenderer->Behaviour(), [](float) {}, [&done] { done = true; });
     const float dt = 1.0f / static_cast<float>(mOptions.Fps);
     for (int32_t i = 0; i < 10000 && !done; ++i)
         mWorld.Frame(dt);

@@ -29,8 +29,8 @@ public:
         int32_t Fps = 30;
         int32_t Width = 640;
         int32_t Height = 360;
-        bool RedView = false;                  // the viewer is the first red player, else the first blue one
-        std::filesystem::path AssetRoot;       // the built-in assets (Data/Assets)
+        bool RedView = false;             // the viewer is the first red player, else the first blue one
+        std::filesystem::path AssetRoot;  // the built-in assets (Data/Assets)
     };
 
     // Makes the folder and checks that a file can be written there; a std::runtime_error naming the

@@ -4,13 +4,13 @@
 #include "Host/SceneObject.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtilTables.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/Turret.h"
-#include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/BattleRoomComponent.h"
 #include "Scripts/BattleRender/EntranceFlags.h"
@@ -269,7 +269,8 @@ void ClientBattleRenderer::OnNotify(Notify evt, const DVector2& relavantTouchPos
             continue;
         const std::string text =
             e.systemMessage ? RenderServices::SystemMessage(e.key) : RenderServices::GetText(e.key);
-        const OstrelLib::LVector2 pos = e.atTouch ? OstrelLib::LVector2(relavantTouchPos) : OstrelLib::LVector2(0, e.y);
+        const OstrelLib::LVector2 pos =
+            e.atTouch ? OstrelLib::LVector2(relavantTouchPos) : OstrelLib::LVector2(0, e.y);
         HudOrThrow().ShowNotify(text, pos, e.duration);
         return;
     }
@@ -286,8 +287,9 @@ void ClientBattleRenderer::OnGameEvent(BattlePlayEvent evt, const std::any& /*da
             break;
         case BattlePlayEvent::SuddenDeath: {
             const std::string overTime = std::to_string(style != nullptr ? style->overTime : 0);
-            HudOrThrow().ShowSystemMessage(RenderServices::SystemMessage("GoldenGoalTime", {{"overTime", overTime}}),
-                                           RenderServices::SystemMessage("GoldenGoalTimeWinCondition"), 0);
+            HudOrThrow().ShowSystemMessage(
+                RenderServices::SystemMessage("GoldenGoalTime", {{"overTime", overTime}}),
+                RenderServices::SystemMessage("GoldenGoalTimeWinCondition"), 0);
             HudOrThrow().ShowSuddenDeath(true);
             break;
         }
@@ -298,8 +300,9 @@ void ClientBattleRenderer::OnGameEvent(BattlePlayEvent evt, const std::any& /*da
             hud.ShowSystemMessage(
                 RenderServices::SystemMessage("BonusTime1", {{"doubleTime", doubleTime}}),
                 [&hud, doubleSpeed] {
-                    hud.ShowSystemMessage(RenderServices::SystemMessage("BonusTime2", {{"doubleSpeed", doubleSpeed}}),
-                                          nullptr, true, 0);
+                    hud.ShowSystemMessage(
+                        RenderServices::SystemMessage("BonusTime2", {{"doubleSpeed", doubleSpeed}}), nullptr,
+                        true, 0);
                 },
                 false, 0);
             hud.ShowDoubleMP(true);

@@ -131,8 +131,8 @@ void ClientBattleRenderer::OnActorHpChanged(ActorComp* actor, int32_t fromHp, in
                      [&] { inst->OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, false); });
 }
 
-void ClientBattleRenderer::DozadiRidHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
-                                              WeaponInst* weapon)
+void ClientBattleRenderer::DozadiRidHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp,
+                                              ActorComp* attacker, WeaponInst* weapon)
 {
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
@@ -299,7 +299,8 @@ void ClientBattleRenderer::OnEffectTime(ActorComp* actor, EffectInst* effect, Co
     });
 }
 
-void ClientBattleRenderer::OnSupplyingSquadMember(ActorComp* supplier, ActorParty* /*squad*/, fixfloat duration)
+void ClientBattleRenderer::OnSupplyingSquadMember(ActorComp* supplier, ActorParty* /*squad*/,
+                                                  fixfloat duration)
 {
     UnitInstance* inst = ViewOf(supplier);
     if (inst == nullptr)

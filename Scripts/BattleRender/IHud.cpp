@@ -161,9 +161,11 @@ void RecordingBattleHud::ShowSystemMessage(const std::string& topMsg, const std:
     Calls.push_back(fmt::format("ShowSystemMessage {} / {} {}", topMsg, bottomMsg, duration));
 }
 
-void RecordingBattleHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)
+void RecordingBattleHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos,
+                                    float duration)
 {
-    Calls.push_back(fmt::format("ShowNotify {} ({}, {}) {}", msg, relavantTouchPos.X, relavantTouchPos.Y, duration));
+    Calls.push_back(
+        fmt::format("ShowNotify {} ({}, {}) {}", msg, relavantTouchPos.X, relavantTouchPos.Y, duration));
 }
 
 void RecordingBattleHud::ShowNetworkWarning(float duration)
@@ -189,7 +191,8 @@ void RecordingBattleHud::ShowChallengeStep(int32_t step)
 void RecordingBattleHud::OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t deckIndex,
                                          bool succeeded)
 {
-    Calls.push_back(fmt::format("OnCardUseResult {} {} {} {}", PlayerIndex(player), cardId, deckIndex, succeeded));
+    Calls.push_back(
+        fmt::format("OnCardUseResult {} {} {} {}", PlayerIndex(player), cardId, deckIndex, succeeded));
 }
 
 void RecordingBattleHud::OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded)
@@ -202,10 +205,12 @@ void RecordingBattleHud::OnCardRotated(BattlePlayer* player)
     Calls.push_back(fmt::format("OnCardRotated {}", PlayerIndex(player)));
 }
 
-void RecordingBattleHud::OnTimeRefreshAddPoint(EffectType effectType, float addPoint, float elapsed, float total)
+void RecordingBattleHud::OnTimeRefreshAddPoint(EffectType effectType, float addPoint, float elapsed,
+                                               float total)
 {
     Calls.push_back(fmt::format("OnTimeRefreshAddPoint {} {} {} {}",
-                                OstrelLib::LEnum<EffectType>::ToString(effectType), addPoint, elapsed, total));
+                                OstrelLib::LEnum<EffectType>::ToString(effectType), addPoint, elapsed,
+                                total));
 }
 
 void RecordingBattleHud::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
@@ -216,8 +221,8 @@ void RecordingBattleHud::ShowPointAcquiredEffect(ActorComp* actor, CostType cost
 
 void RecordingBattleHud::ShowPointAcquiredEffectFromUI(CostType costType, int32_t point)
 {
-    Calls.push_back(
-        fmt::format("ShowPointAcquiredEffectFromUI {} {}", OstrelLib::LEnum<CostType>::ToString(costType), point));
+    Calls.push_back(fmt::format("ShowPointAcquiredEffectFromUI {} {}",
+                                OstrelLib::LEnum<CostType>::ToString(costType), point));
 }
 
 void RecordingBattleHud::OnEntranceChanged(MapEntrance* /*entrance*/)
@@ -232,8 +237,8 @@ void RecordingBattleHud::ShowSkillName(BattlePlayer* player, const CmdrSkillData
 
 void RecordingBattleHud::OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam)
 {
-    Calls.push_back(fmt::format("OnEffectLane {} {} {}", duration, OstrelLib::LEnum<GridArea>::ToString(gridArea),
-                                TeamName(battleTeam)));
+    Calls.push_back(fmt::format("OnEffectLane {} {} {}", duration,
+                                OstrelLib::LEnum<GridArea>::ToString(gridArea), TeamName(battleTeam)));
 }
 
 void RecordingBattleHud::SetCurrentRound()
@@ -281,7 +286,8 @@ std::shared_ptr<IHud> Setup(ClientBattleRenderer* renderer)
     else if (renderer != nullptr && renderer->DozadiRidMode())
         kind = Kind::dozadiRid;
     Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
-    Current() = std::make_shared<RecordingBattleHud>(kind, widgets != nullptr ? &widgets->GetTransform() : nullptr);
+    Current() =
+        std::make_shared<RecordingBattleHud>(kind, widgets != nullptr ? &widgets->GetTransform() : nullptr);
     return Current();
 }
 

@@ -73,7 +73,8 @@ public:
     // A duration of 0 or less leaves the display time to the HUD.
     virtual void ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
                                    float duration) = 0;
-    virtual void ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration) = 0;
+    virtual void ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg,
+                                   float duration) = 0;
     virtual void ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration) = 0;
     virtual void ShowNetworkWarning(float duration) = 0;
     virtual void ShowDoubleMP(bool show) = 0;

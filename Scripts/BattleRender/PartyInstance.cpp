@@ -11,7 +11,8 @@ PartyInstance::PartyInstance(ActorParty* party, ClientBattleRenderer* parent) : 
 {
     const BattlePlayer* viewer = parent != nullptr ? parent->Player() : nullptr;
     mIsMyTeam = viewer != nullptr && party != nullptr && viewer->Team() == party->Team();
-    mIsMyParty = viewer != nullptr && party != nullptr && party->Spawn() != nullptr && party->Spawn()->Player == viewer;
+    mIsMyParty = viewer != nullptr && party != nullptr && party->Spawn() != nullptr &&
+                 party->Spawn()->Player == viewer;
 }
 
 void PartyInstance::Release()

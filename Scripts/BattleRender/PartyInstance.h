@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Scripts/Battle/BattleEnums.h"
-#include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
+#include "Scripts/Share/BattleDataEnums.h"
 
 #include <memory>
 

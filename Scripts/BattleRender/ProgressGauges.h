@@ -26,7 +26,8 @@ public:
     };
 
     // A gauge over inst that fills over duration seconds; the unit view keeps it (AddProgressBarGague).
-    static ProgressBarGauge* Show(UnitInstance* inst, Type type, float duration, OstrelLib::LVector2 position);
+    static ProgressBarGauge* Show(UnitInstance* inst, Type type, float duration,
+                                  OstrelLib::LVector2 position);
 
     // (-1, -1) hides the gauge.
     void SetProgress(float elapsed, float total)
@@ -50,8 +51,9 @@ class ActivateTimer
 public:
     // The timer of a unit in production at the entrance position and direction of its spawn; none when
     // it does not show.
-    static std::shared_ptr<ActivateTimer> Show(ClientBattleRenderer* renderer, ActorComp* actor, BattleTeam team,
-                                               OstrelLib::LVector2 position, OstrelLib::fixangle dir, float time);
+    static std::shared_ptr<ActivateTimer> Show(ClientBattleRenderer* renderer, ActorComp* actor,
+                                               BattleTeam team, OstrelLib::LVector2 position,
+                                               OstrelLib::fixangle dir, float time);
 
     void Release() { mReleased = true; }
     bool Released() const { return mReleased; }

@@ -20,9 +20,9 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/ProgressGauges.h"
-#include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/TransformHolder.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -215,7 +215,8 @@ void UnitInstance::AppearStart(float appearTime, AppearMode appearMode)
     mMaterial->Appear();
     mSound->Appear();
     UpdateCloak(true, true);
-    if (mActor->UnitType() == UnitType::object && mActor->UnitData() != nullptr && mActor->UnitData()->showGauge)
+    if (mActor->UnitType() == UnitType::object && mActor->UnitData() != nullptr &&
+        mActor->UnitData()->showGauge)
         ProgressBarGauge::Show(this, ProgressBarGauge::Type::Bar, appearTime, {});
     ScaleSoldierBone();
     if (mPartyInst != nullptr)
@@ -327,8 +328,8 @@ void UnitInstance::OnShieldChanged(int32_t fromHp, int32_t toHp, ActorComp* atta
     OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, true);
 }
 
-void UnitInstance::OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attacker*/, WeaponInst* weapon,
-                                       bool shielded)
+void UnitInstance::OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attacker*/,
+                                       WeaponInst* weapon, bool shielded)
 {
     if ((toHp < fromHp || fromHp != mActor->MaxHP()) && mPartyInst != nullptr) {
         mPartyInst->OnHpChanged(fromHp, toHp, weapon != nullptr || shielded);

@@ -64,7 +64,8 @@ public:
     void OnShieldChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
                          bool isPlayHitEffect);
     // The tank-ace mode's report: the gauge also redraws its length and ticks; no damaged-mesh step.
-    void OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon, bool shielded);
+    void OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                             bool shielded);
     void IncreaseMaxHp(int32_t hp);
     void OnShowGaugeUI();
     void OnComaState(EffectInst* effectInst);

@@ -17,9 +17,10 @@ TEST(BattleFramesCommand, PrintsTheRecordedTraceAndTwoRunsWriteTheSameFrames)
     OstrelTest::TempFolder temp;
     const std::string trace = ReadText(kTraceDir / "demo_battle_trace.txt");
     for (const char* run : {"a", "b"}) {
-        const ProgramRun r = RunTorka(fmt::format("battle --hashes --data '{}' --frames '{}' --every 600 --fps 20 "
-                                                  "--size 48x27 --view red",
-                                                  kDataDir.string(), (temp.Path() / run).string()));
+        const ProgramRun r =
+            RunTorka(fmt::format("battle --hashes --data '{}' --frames '{}' --every 600 --fps 20 "
+                                 "--size 48x27 --view red",
+                                 kDataDir.string(), (temp.Path() / run).string()));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, trace);
     }
@@ -37,7 +38,8 @@ TEST(BattleFramesCommand, AFolderThatCannotBeWrittenIsAnErrorBeforeTheBattle)
     OstrelTest::TempFolder temp;
     std::ofstream(temp.Path() / "file") << "x";
     const std::string dir = (temp.Path() / "file" / "frames").string();
-    const ProgramRun r = RunTorka(fmt::format("battle --hashes --data '{}' --frames '{}'", kDataDir.string(), dir));
+    const ProgramRun r =
+        RunTorka(fmt::format("battle --hashes --data '{}' --frames '{}'", kDataDir.string(), dir));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(dir + ": the frame folder cannot be made"), std::string::npos) << r.err;

@@ -72,7 +72,8 @@ public:
         auto& unit = *units.emplace_back(std::make_unique<UnitData>());
         unit.id = "Unit";
         unit.type = type;
-        auto& container = *containers.emplace_back(std::make_unique<OstrelLib::LComponentContainer>(nullptr, true));
+        auto& container =
+            *containers.emplace_back(std::make_unique<OstrelLib::LComponentContainer>(nullptr, true));
         ActorComp& actor = *container.Attach<ActorComp>();
         ActorCompAccess::UnitData(actor) = &unit;
         ActorCompAccess::UnitFlag(actor) = flags;
@@ -88,16 +89,19 @@ public:
         renderer->OnActorAppearStart(&actor, fixfloat(1), AppearMode::None);
         return actor;
     }
-    static UnitInstance& ViewOf(const ActorComp& actor) { return *static_cast<UnitInstance*>(actor.RenderData()); }
+    static UnitInstance& ViewOf(const ActorComp& actor)
+    {
+        return *static_cast<UnitInstance*>(actor.RenderData());
+    }
     static PartyInstance& PartyView(const ActorComp& actor)
     {
         return *static_cast<PartyInstance*>(actor.Party()->RenderData());
     }
     int32_t AddPointCalls() const
     {
-        return static_cast<int32_t>(std::count_if(hud->Calls.begin(), hud->Calls.end(), [](const std::string& c) {
-            return c.starts_with("OnTimeRefreshAddPoint");
-        }));
+        return static_cast<int32_t>(
+            std::count_if(hud->Calls.begin(), hud->Calls.end(),
+                          [](const std::string& c) { return c.starts_with("OnTimeRefreshAddPoint"); }));
     }
 };
 

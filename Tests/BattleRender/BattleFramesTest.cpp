@@ -37,7 +37,10 @@ public:
         SetGameData(nullptr);
         RenderServices::SetNoBgm(nullptr);
     }
-    static HeadlessBattle Demo() { return {ProjectData(), HeadlessMatch::Load(kDataDir / "demo_match.json", *ProjectData())}; }
+    static HeadlessBattle Demo()
+    {
+        return {ProjectData(), HeadlessMatch::Load(kDataDir / "demo_match.json", *ProjectData())};
+    }
     static BattleFrames::Options At(int32_t fps, bool red)
     {
         BattleFrames::Options o;
@@ -60,7 +63,8 @@ TEST_F(BattleFramesTest, TheDemoBattleAtTicks100And600FromBothSidesMatchesTheRec
             const std::string name = fmt::format("demo_tick{}_{}", tick, red ? "red" : "blue");
             const Host::Texture recorded = Host::ReadPng((kTraceDir / "Frames" / (name + ".png")).string());
             const Host::RenderTarget target = frames.Draw(160, 90);
-            const auto result = Host::ImageCompare::CompareAndReport(recorded, target.ColorBuffer(), out, name);
+            const auto result =
+                Host::ImageCompare::CompareAndReport(recorded, target.ColorBuffer(), out, name);
             EXPECT_TRUE(result.match) << name << ": " << result.message;
         });
         battle.Start();
@@ -85,7 +89,8 @@ TEST_F(BattleFramesTest, AtEveryFrameRateTheBattleKeepsItsStateAndGenerator)
                 << fps << " fps, tick " << shown.Machine().CurrentTick();
             auto a = reference.Machine().Random();
             auto b = shown.Machine().Random();
-            ASSERT_EQ(a.RandUInt64(), b.RandUInt64()) << fps << " fps, tick " << shown.Machine().CurrentTick();
+            ASSERT_EQ(a.RandUInt64(), b.RandUInt64())
+                << fps << " fps, tick " << shown.Machine().CurrentTick();
         }
         EXPECT_FALSE(reference.Step());
         EXPECT_EQ(frames.FramesRun(), shown.Machine().CurrentTick() * fps / 10);
@@ -109,12 +114,14 @@ TEST_F(BattleFramesTest, DoubleMPTimeShowsBothBonusMessagesAndPlaysTheBonusMusic
         const auto* hud = dynamic_cast<RecordingBattleHud*>(frames.Renderer()->Hud());
         ASSERT_NE(hud, nullptr);
         std::vector<std::string> bonus;
-        std::copy_if(hud->Calls.begin(), hud->Calls.end(), std::back_inserter(bonus), [](const std::string& c) {
-            return c.find("BonusTime") != std::string::npos || c.starts_with("ShowDoubleMP");
-        });
-        EXPECT_EQ(bonus, (std::vector<std::string>{"ShowSystemMessage System.Message.BonusTime1 doubleTime=60 0",
-                                                   "ShowSystemMessage System.Message.BonusTime2 doubleSpeed=2 icon 0",
-                                                   "ShowDoubleMP true"}));
+        std::copy_if(hud->Calls.begin(), hud->Calls.end(), std::back_inserter(bonus),
+                     [](const std::string& c) {
+                         return c.find("BonusTime") != std::string::npos || c.starts_with("ShowDoubleMP");
+                     });
+        EXPECT_EQ(bonus, (std::vector<std::string>{
+                             "ShowSystemMessage System.Message.BonusTime1 doubleTime=60 0",
+                             "ShowSystemMessage System.Message.BonusTime2 doubleSpeed=2 icon 0",
+                             "ShowDoubleMP true"}));
         EXPECT_EQ(musicBefore, noBgm ? "" : "BGM/Battle01");
         EXPECT_EQ(BGMSound::Current(), noBgm ? "" : "BGM/BattleBonus01");
         EXPECT_EQ(hud->TickCount, battle.Machine().CurrentTick());

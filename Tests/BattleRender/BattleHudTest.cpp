@@ -129,7 +129,7 @@ TEST_F(BattleHudTest, DamageAndUpgradeTextsFloatAndGoBackToThePool)
     EXPECT_EQ(upgrades[0]->Owner().GetComponentsInChildren<Host::Label>(true).front()->Text, "LV UP");
     for (int i = 0; i < 11; ++i)
         world.Frame(0.1f);
-    EXPECT_FALSE(texts[0]->Motion().Running());  // 1 s
+    EXPECT_FALSE(texts[0]->Motion().Running());    // 1 s
     EXPECT_TRUE(upgrades[0]->Motion().Running());  // 1.5 s
     for (int i = 0; i < 5; ++i)
         world.Frame(0.1f);
