@@ -9,6 +9,7 @@
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -16,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -67,6 +69,12 @@ struct BattleOptions
     bool ai = false;
     std::string blue;
     std::string red;
+    // --frames DIR: the battle shown in a host world, every N-th frame written there.
+    std::string frames;
+    int32_t every = 1;
+    int32_t fps = 30;
+    std::string size = "640x360";
+    std::string view = "blue";
 };
 
 // Exit codes of `torka battle`.
@@ -128,8 +136,10 @@ int RunBattle(const BattleOptions& options, const char* argv0)
     std::string text;
     try {
         const fs::path dataDir = FindDataDir(options.data, argv0);
-        const auto sheet =
-            TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0))->BattleDatasheet;
+        const auto gameData = TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0));
+        const auto sheet = gameData->BattleDatasheet;
+        if (!options.frames.empty())
+            Torka::SetGameData(gameData);  // the views read the render tables
         if (!sheet)
             throw std::runtime_error("the data sheets hold no battle tables");
         const fs::path matchFile =
@@ -138,6 +148,20 @@ int RunBattle(const BattleOptions& options, const char* argv0)
             std::make_unique<Torka::HeadlessBattle>(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
         if (options.seed)
             battle->SetRandSeed(*options.seed);
+        std::unique_ptr<Torka::BattleFrames> frames;
+        if (!options.frames.empty()) {
+            Torka::BattleFrames::Options fo;
+            fo.Dir = options.frames;
+            fo.Every = options.every;
+            fo.Fps = options.fps;
+            if (std::sscanf(options.size.c_str(), "%dx%d", &fo.Width, &fo.Height) != 2 || fo.Width < 1 ||
+                fo.Height < 1)
+                throw std::runtime_error("--size " + options.size + ": give WIDTHxHEIGHT, both at least 1");
+            fo.RedView = options.view == "red";
+            fo.AssetRoot = dataDir / "Assets";
+            Torka::BattleFrames::PrepareDir(fo.Dir);
+            frames = std::make_unique<Torka::BattleFrames>(*battle, fo);
+        }
         ScopedExceptionReporter reporter(
             [target = battle.get()](const std::string& prefix, const std::exception& e) {
                 target->AddTickFailure(prefix + e.what());
@@ -201,6 +225,19 @@ int main(int argc, char** argv)
     battleCmd->add_flag("--ai", battle.ai, "AI versus AI in the local simulator");
     battleCmd->add_option("--blue", battle.blue, "The blue AI deck (with --ai)");
     battleCmd->add_option("--red", battle.red, "The red AI deck (with --ai)");
+    battleCmd
+        ->add_option("--frames", battle.frames,
+                     "Show the battle and write every N-th frame to DIR/frame_NNNNNN.png")
+        ->excludes(battleCmd->get_option("--ai"));
+    battleCmd->add_option("--every", battle.every, "With --frames: write every N-th frame (default 1)")
+        ->check(CLI::PositiveNumber);
+    battleCmd
+        ->add_option("--fps", battle.fps, "With --frames: frames per second of the fixed clock (default 30)")
+        ->check(CLI::Range(1, 1000));
+    battleCmd->add_option("--size", battle.size, "With --frames: frame size WxH (default 640x360)");
+    battleCmd
+        ->add_option("--view", battle.view, "With --frames: the viewer's side, blue or red (default blue)")
+        ->check(CLI::IsMember({"blue", "red"}));
 
     TorkaApp::ReplayOptions replay;
     std::string replayData;
