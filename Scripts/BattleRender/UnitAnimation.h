@@ -12,6 +12,7 @@ class SceneObject;
 namespace Torka {
 
 class DeathInfo;
+class EffectInst;
 class UnitInstance;
 
 class UnitAnimation
@@ -29,6 +30,13 @@ public:
         mTurrets.RotateTo(turretIndex, localDir);
     }
     void UpdateIdleAnim(bool /*imm*/) {}
+    void SetMoving(bool /*moving*/) {}
+    void SetRotating(bool /*rotating*/, bool /*moving*/) {}
+    void Action(float /*duration*/) {}
+    void CancelAction() {}
+    void Rebuild(bool /*start*/) {}
+    void OnEffectAttach(EffectInst* /*inst*/) {}
+    void OnEffectDetach(EffectInst* /*inst*/) {}
     // Extra seconds the body stays for a death flight.
     float Death(const DeathInfo* /*deathInfo*/) { return 0; }
     void Release() {}

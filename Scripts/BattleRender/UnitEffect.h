@@ -11,6 +11,7 @@
 namespace Torka {
 
 class DeathInfo;
+class EffectInst;
 class UnitInstance;
 
 class UnitEffect
@@ -26,6 +27,9 @@ public:
     void PlayDeathEffect(const DeathInfo* /*deathInfo*/, float /*bodyTime*/) {}
     void UpdateCloak(bool /*cloaked*/, bool /*imm*/) {}
     void ClearLoopFX() {}
+    void PlayMovingEffect(bool /*moving*/) {}
+    void OnEffectAttach(EffectInst* /*inst*/) {}
+    void OnEffectDetach(EffectInst* /*inst*/) {}
     void ClearEffectFX() {}
 
     UnitInstance* Inst() const { return mInst; }

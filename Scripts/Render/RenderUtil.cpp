@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/Drawable.h"
+#include "Host/Scene.h"
 #include "Host/SceneObject.h"
 
 namespace Torka::RenderUtil {
@@ -46,6 +47,16 @@ void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fa
              std::function<void()> onFinish)
 {
     Fade(go, host, delay, fadeout, Host::Curve::Linear(0, 1, 1, 0), std::move(onFinish));
+}
+
+void FadeSpawnUnitAsset(UnitInstance& /*inst*/, Host::SceneObject& mesh)
+{
+    mesh.GetScene().Destroy(mesh);
+}
+
+void DestroyShield(UnitInstance& /*inst*/, Host::SceneObject& mesh)
+{
+    mesh.GetScene().Destroy(mesh);
 }
 
 }  // namespace Torka::RenderUtil

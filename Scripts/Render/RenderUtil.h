@@ -12,6 +12,10 @@ class Component;
 class SceneObject;
 }  // namespace Host
 
+namespace Torka {
+class UnitInstance;
+}
+
 namespace Torka::RenderUtil {
 
 // Runs on host: `delay` seconds without change, then `duration` seconds of alpha = alphaCurve(t) for t
@@ -23,5 +27,9 @@ void FadeIn(Host::SceneObject& go, Host::Component& host, float delay, float fad
             std::function<void()> onFinish);
 void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fadeout,
              std::function<void()> onFinish);
+// The two unit-mesh fades: a spawn-unit mesh that the unit let go, and a broken shield. Each takes the
+// mesh over and destroys it at its end (at once until the fades are drawn).
+void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& mesh);
+void DestroyShield(UnitInstance& inst, Host::SceneObject& mesh);
 
 }  // namespace Torka::RenderUtil
