@@ -8,6 +8,7 @@
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Share/MatchRecords.h"
+#include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/SymbolMap.h"
@@ -16,6 +17,7 @@
 #include "Scripts/System/TorkaContext.h"
 #include "Server/DatasheetService.h"
 #include "Server/GameServer.h"
+#include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 #include "App/LoginCommand.h"
 #include "Scripts/Share/DatasheetCook.h"
@@ -104,6 +106,8 @@ const std::map<std::string, Sender>& Senders()
         {"C_TakeDozadiRid", &SendTyped<C_TakeDozadiRid, S_TakeDozadiRid>},
         {"C_Tutorial", &SendTyped<C_Tutorial, S_Tutorial>},
         {"C_TutorialSkip", &SendTyped<C_TutorialSkip, S_TutorialSkip>},
+        {"C_UpdateDailyQuest", &SendTyped<C_UpdateDailyQuest, S_UpdateDailyQuest>},
+        {"C_RefreshEventInfo", &SendTyped<C_RefreshEventInfo, S_RefreshEventInfo>},
     };
     return senders;
 }
@@ -140,6 +144,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
                                          Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
                                          gameData, accounts, login);
         logins.Register();
+        TorkaServer::LobbyService lobby(server, accounts);
+        lobby.Register();
         const int32_t port = server.Start(options.port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
