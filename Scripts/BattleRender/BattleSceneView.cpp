@@ -7,12 +7,14 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/UnitViewComponents.h"
 
 namespace Torka {
 
 void RegisterRenderComponents()
 {
     Host::AssetStore::RegisterComponent<Background>("Background");
+    RegisterUnitViewComponents();
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)
