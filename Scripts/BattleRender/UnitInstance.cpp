@@ -18,6 +18,7 @@
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/TransformHolder.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -252,7 +253,7 @@ void UnitInstance::OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attack
     if (toHp == 0 && shielded && mShieldObj != nullptr) {
         Host::SceneObject* shield = mShieldObj;
         mShieldObj = nullptr;
-        shield->GetScene().Destroy(*shield);
+        RenderUtil::DestroyShield(*this, *shield);
         if (mEffect)
             mEffect->PlayShieldDestroyEffect();
         if (mSound)

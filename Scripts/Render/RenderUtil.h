@@ -12,6 +12,10 @@ class Component;
 class SceneObject;
 }  // namespace Host
 
+namespace Torka {
+class UnitInstance;
+}
+
 namespace Torka::RenderUtil {
 
 // Runs on host: `delay` seconds without change, then `duration` seconds of alpha = alphaCurve(t) for t
@@ -23,5 +27,12 @@ void FadeIn(Host::SceneObject& go, Host::Component& host, float delay, float fad
             std::function<void()> onFinish);
 void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fadeout,
              std::function<void()> onFinish);
+
+// A broken shield: moved under the battle container where it stands, its "Death" clip played, made
+// transparent with the unit's material and faded out after the building's remain time over the
+// death fade time, then destroyed. The unit's material forgets its renderers first.
+void DestroyShield(UnitInstance& inst, Host::SceneObject& shieldObj);
+// The spawn-unit mesh of a unit that has sent its unit out: the same without the clip, over 0.3 s at once.
+void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& spawnUnitObj);
 
 }  // namespace Torka::RenderUtil

@@ -167,3 +167,30 @@ TEST_F(UnitMaterialTest, TeamColoursOfOtherModelsAreOwnOrEnemyNeverAlly)
 
 }  // namespace
 }  // namespace Torka::Test
+
+namespace Torka::Test {
+namespace {
+
+TEST_F(UnitMaterialTest, ABrokenShieldStandsUnderTheContainerFadesAndGoes)
+{
+    Write("CH/Tank_Shield.json", R"({"name": "Shield", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}]})");
+    ActorComp& tank = Actor("Tank", UnitType::heavy);
+    ActorCompAccess::Shield(tank) = ActorCompAccess::MaxShield(tank) = 10;
+    UnitInstance& inst = Show(tank);
+    ASSERT_NE(inst.ShieldObj(), nullptr);
+    Host::Ref<Host::SceneObject> shield(inst.ShieldObj());
+    EXPECT_EQ(inst.Material()->Renderers().size(), 2u);
+    renderer.OnActorShieldChanged(&tank, 10, 0, nullptr, nullptr, true);
+    ASSERT_NE(shield.Get(), nullptr);
+    EXPECT_EQ(shield->GetTransform().Parent(), renderer.Container());
+    EXPECT_EQ(inst.Material()->Renderers().size(), 1u);
+    EXPECT_TRUE(Transparent(*shield->GetComponent<Host::Drawable>()));
+    Frames(25);  // 2 s of remain time, then 1 s of fading
+    ASSERT_NE(shield.Get(), nullptr);
+    EXPECT_LT(shield->GetComponent<Host::Drawable>()->GetPropertyBlock().GetFloat("_Alpha"), 1);
+    Frames(7);
+    EXPECT_EQ(shield.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace Torka::Test
