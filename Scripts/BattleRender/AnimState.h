@@ -10,6 +10,8 @@
 #include "Host/ClipPlayer.h"
 #include "Host/Component.h"
 #include "Host/Curve.h"
+#include "Host/HostJson.h"
+#include "Externals/OstrelLib/LReflect.h"
 
 #include <tsl/ordered_map.h>
 
@@ -190,6 +192,8 @@ class AnimCurve : public Host::Cloneable<AnimCurve>
 {
 public:
     std::vector<Host::Curve> Curves;
+    OSTREL_RECORD(AnimCurve, (Curves))
+
     const Host::Curve* Curve() const { return Curves.empty() ? nullptr : &Curves.front(); }
 };
 

@@ -65,10 +65,12 @@ TEST_F(UnitEffectTest, ALoopStopsItselfAfterItsLifetimeAndReportsOnceItsParticle
     endless.AttachTo(Host::Vector3(0, 0, 0), Host::Quaternion::Identity(), [&](FXComp*) { reports.emplace_back("endless", frame); });
     for (frame = 1; frame <= 30; ++frame) {
         Frames(1);
-        if (frame == 19)
+        if (frame == 19) {
             EXPECT_TRUE(two.RootParticle()->IsPlaying());
-        if (frame == 21)
+        }
+        if (frame == 21) {
             EXPECT_FALSE(two.RootParticle()->IsPlaying());
+        }
     }
     // Emitting ends at 2 s (frame 20); the last particle lives 0.5 s more.
     EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{"two", 25}}));

@@ -126,10 +126,11 @@ TEST_F(UnitFXDataTest, ClipsDriveTheirModelsPartsAndDeadModelsDie)
             Host::World w;
             Host::SceneObject& copy = w.GetScene().Instantiate(*model, nullptr);
             UnitAnimation::State states(copy.GetComponent<Host::ClipPlayer>(), 2);
-            if (name.ends_with("_Dead"))
+            if (name.ends_with("_Dead")) {
                 EXPECT_TRUE(states.HaveState(UnitAnimation::AnimType::Death)) << name;
-            else if (asset != "Mine")
+            } else if (asset != "Mine") {
                 EXPECT_TRUE(states.HaveState(UnitAnimation::AnimType::Idle)) << name;
+            }
         }
 }
 
