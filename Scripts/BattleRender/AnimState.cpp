@@ -52,7 +52,8 @@ AnimState::AnimState(Host::ClipPlayer* anim, int32_t defaultLayer) : mAnim(anim)
         state->layer = defaultLayer;
         all.push_back(std::make_shared<StateInfo>(state));
     }
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->Index < b->Index; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a->Index < b->Index; });
     // Names keep the order in which they first appear in the sorted list.
     for (const auto& si : all) {
         StateList& list = mNameStates[si->Name];
@@ -85,11 +86,13 @@ AnimState::StateInfo* AnimState::SelectAnyState(const StateList& stateList, int3
             std::size_t run = 1;
             while (i + run < list.size() && list[i + run]->Index == preferredIndex)
                 ++run;
-            return list[i + static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(run)))]
+            return list[i +
+                        static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(run)))]
                 .get();
         }
     }
-    return list[static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(list.size())))].get();
+    return list[static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(list.size())))]
+        .get();
 }
 
 AnimState::StateInfo* AnimState::FindSuffixState(std::string_view suffix) const
@@ -119,7 +122,8 @@ AnimState::StateInfo* AnimState::PlayClipQueued(StateInfo* si, float playRate)
     return si;
 }
 
-AnimState::StateInfo* AnimState::PlayClipDuring(StateInfo* si, float duration, bool noSlower, float fadeLength)
+AnimState::StateInfo* AnimState::PlayClipDuring(StateInfo* si, float duration, bool noSlower,
+                                                float fadeLength)
 {
     if (si == nullptr)
         return nullptr;
@@ -159,8 +163,8 @@ Host::ClipState* AnimState::PlaySuffixClip(Host::ClipPlayer* anim, std::string_v
     return clip;
 }
 
-Host::ClipState* AnimState::PlaySuffixClipDuring(Host::ClipPlayer* anim, std::string_view suffix, float duration,
-                                                 float fadeLength)
+Host::ClipState* AnimState::PlaySuffixClipDuring(Host::ClipPlayer* anim, std::string_view suffix,
+                                                 float duration, float fadeLength)
 {
     Host::ClipState* clip = FindSuffixClip(anim, suffix);
     if (clip == nullptr)

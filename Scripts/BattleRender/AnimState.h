@@ -7,11 +7,11 @@
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LReflect.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Component.h"
 #include "Host/Curve.h"
 #include "Host/HostJson.h"
-#include "Externals/OstrelLib/LReflect.h"
 
 #include <tsl/ordered_map.h>
 
@@ -117,8 +117,9 @@ public:
                 std::vector<std::pair<std::string_view, int32_t>> list;
                 for (const auto& e : OstrelLib::LEnum<TEnum>::Entries())
                     list.emplace_back(e.name, static_cast<int32_t>(e.value));
-                std::stable_sort(list.begin(), list.end(),
-                                 [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+                std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                    return a.first.size() > b.first.size();
+                });
                 return list;
             }();
             return ordered;
@@ -151,7 +152,10 @@ public:
     {
         return PlayClip(GetState(type, 0), playRate, fadeLength, 0);
     }
-    StateInfo* PlayClipQueued(TEnum type, float playRate) { return PlayClipQueued(GetState(type, 0), playRate); }
+    StateInfo* PlayClipQueued(TEnum type, float playRate)
+    {
+        return PlayClipQueued(GetState(type, 0), playRate);
+    }
     StateInfo* PlayClipDuring(TEnum type, float duration, bool noSlower, float fadeLength)
     {
         return PlayClipDuring(GetState(type, 0), duration, noSlower, fadeLength);

@@ -48,14 +48,15 @@ Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
 // A field direction (fixangle: 0 along +y, growing toward +x) as a world rotation about the vertical.
 Host::Quaternion RotationOf(OstrelLib::fixangle angle)
 {
-    return Host::Quaternion::AngleAxis(static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f), Host::Vector3::Up());
+    return Host::Quaternion::AngleAxis(static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f),
+                                       Host::Vector3::Up());
 }
 
 }  // namespace
 
 FXComp::FXComp(const FXComp& other)
-    : Cloneable(other), AttachBone(other.AttachBone), NotFollowPos(other.NotFollowPos), NotFollowDir(other.NotFollowDir),
-      HitSpread(other.HitSpread), LoopLifeTime(other.LoopLifeTime)
+    : Cloneable(other), AttachBone(other.AttachBone), NotFollowPos(other.NotFollowPos),
+      NotFollowDir(other.NotFollowDir), HitSpread(other.HitSpread), LoopLifeTime(other.LoopLifeTime)
 {
 }
 
@@ -122,7 +123,8 @@ std::optional<Host::Vector3> FXComp::AttachTo(UnitEffect& unit, FinishHandler on
         const std::string& name =
             mAttachBoneCSV.size() == 1
                 ? mAttachBoneCSV.front()
-                : mAttachBoneCSV[static_cast<std::size_t>(unit.FetchMultiBoneSequence(mAssetPath)) % mAttachBoneCSV.size()];
+                : mAttachBoneCSV[static_cast<std::size_t>(unit.FetchMultiBoneSequence(mAssetPath)) %
+                                 mAttachBoneCSV.size()];
         if (turretIndex != -1 && inst->Anim() != nullptr)
             bone = inst->Anim()->TurretMan().FindBone(turretIndex, name);
         if (bone == nullptr)
@@ -160,7 +162,8 @@ Host::Vector3 FXComp::AttachTo(Host::Vector3 worldPos, Host::Quaternion worldRot
     return GetTransform().Position();
 }
 
-Host::Vector3 FXComp::Hit(const ActorComp& target, const OstrelLib::LVector2& attackPos, FinishHandler onFinish)
+Host::Vector3 FXComp::Hit(const ActorComp& target, const OstrelLib::LVector2& attackPos,
+                          FinishHandler onFinish)
 {
     const OstrelLib::LVector2 targetPos = target.Pos();
     OstrelLib::LVector2 d(targetPos.X - attackPos.X, targetPos.Y - attackPos.Y);

@@ -80,7 +80,8 @@ void UnitAnimation::UpdateModel(Host::SceneObject& model)
     mHaveMovingShotAnim = mAnimState->HaveState(AnimType::MoveAttack_Back);
     mMovingAttackIK = nullptr;
     if (mHaveMovingShotAnim)
-        if (Host::SceneObject* bone = OstrelLib::Engine::LExtenstionScene::SearchForName(model, MovingShotRootBoneName))
+        if (Host::SceneObject* bone =
+                OstrelLib::Engine::LExtenstionScene::SearchForName(model, MovingShotRootBoneName))
             mMovingAttackIK = &bone->GetTransform();
     mTurretMan.UpdateModel(model);
     mDeathFlyingComps = model.GetComponentsInChildren<DeathFlyingComp>();
@@ -159,7 +160,8 @@ void UnitAnimation::SetMountWeapon(WeaponInst* weapon, bool mount, bool immediat
     };
     if (!mount) {
         if (duration > 0 && !immediate)
-            mAnimState->PlayClipDuring(choose(AnimType::Helpless_Unmount, AnimType::Unmount), duration, false, 0);
+            mAnimState->PlayClipDuring(choose(AnimType::Helpless_Unmount, AnimType::Unmount), duration, false,
+                                       0);
         if (immediate)
             mShotAnimAfterPrepare.Stop();
         PlayIdle();
@@ -183,7 +185,8 @@ void UnitAnimation::ExecuteAttack(ActorComp* /*target*/, WeaponInst* weapon)
     if (t < 0 || t > 2)
         return;
     if (actor->UnitType() == UnitType::infantry && mMoving && mHaveMovingShotAnim &&
-        weapon->type != WeaponType::squad && !(actor->UnitData() != nullptr && actor->UnitData()->secondWeaponUseAction))
+        weapon->type != WeaponType::squad &&
+        !(actor->UnitData() != nullptr && actor->UnitData()->secondWeaponUseAction))
         return;
     const int32_t p = mAttackSetNumber;
     State::StateInfo* start = mAnimState->GetState(Kind(18 + 3 * t), p);
@@ -208,7 +211,8 @@ void UnitAnimation::ExecuteAttack(ActorComp* /*target*/, WeaponInst* weapon)
         if (both > interval && interval > 0.01f)
             rate = both / interval;
     }
-    const float prepare = actor->EffectComp() != nullptr ? ToSeconds(actor->EffectComp()->GetPrepareSec(weapon)) : 0.0f;
+    const float prepare =
+        actor->EffectComp() != nullptr ? ToSeconds(actor->EffectComp()->GetPrepareSec(weapon)) : 0.0f;
     if (prepare > 0) {
         if (start != nullptr) {
             mAnimState->PlayClipDuring(start, prepare, false, 0);
@@ -248,7 +252,9 @@ void UnitAnimation::CancelPreparedAttack(ActorComp* /*target*/, WeaponInst* weap
     }
     if (data.id != "GO_Hea_15cmHowitzer")
         return;
-    const int32_t now = mInst->Parent() != nullptr && mInst->Parent()->BM() != nullptr ? mInst->Parent()->BM()->CurrentTick() : 0;
+    const int32_t now = mInst->Parent() != nullptr && mInst->Parent()->BM() != nullptr
+                            ? mInst->Parent()->BM()->CurrentTick()
+                            : 0;
     const float elapsed = ToSeconds(OstrelLib::fixfloat(now - mLastAttackAnimTick) * Const::SecondPerTick);
     if (elapsed < data.prepareSec)
         mAnimState->PlayClip(AnimType::Attack_Reload, 1, 0.1f);
@@ -298,8 +304,8 @@ void UnitAnimation::Appear(float appearTime, AppearMode appearMode)
     if (!mAnimState)
         return;
     mAnimState->PlayClip(AnimType::Idle, 1, 0.1f);
-    mAnimState->PlayClipDuring(appearMode == AppearMode::Parachute ? AnimType::Landing : AnimType::Appear, appearTime,
-                               false, 0);
+    mAnimState->PlayClipDuring(appearMode == AppearMode::Parachute ? AnimType::Landing : AnimType::Appear,
+                               appearTime, false, 0);
     if (Host::ClipPlayer* extra = AdditionalAnim(mInst))
         AnimState::PlaySuffixClip(extra, "Start", 1, 0.1f);
 }
@@ -307,7 +313,8 @@ void UnitAnimation::Appear(float appearTime, AppearMode appearMode)
 AnimType UnitAnimation::GetDeathAnimName(KillType killType) const
 {
     if (mSuppressed && (killType == KillType::fire || killType == KillType::normal)) {
-        const AnimType helpless = killType == KillType::fire ? AnimType::Helpless_Death_Fire : AnimType::Helpless_Death;
+        const AnimType helpless =
+            killType == KillType::fire ? AnimType::Helpless_Death_Fire : AnimType::Helpless_Death;
         if (mAnimState->HaveState(helpless))
             return helpless;
     }
@@ -319,10 +326,12 @@ float UnitAnimation::Death(const DeathInfo* deathInfo)
 {
     if (mAnim == nullptr || !mAnimState)
         return 0;
-    const WeaponFXData* fx = UnitEffect::GetWeaponFXData(deathInfo != nullptr ? deathInfo->AttackWeapon.get() : nullptr);
+    const WeaponFXData* fx =
+        UnitEffect::GetWeaponFXData(deathInfo != nullptr ? deathInfo->AttackWeapon.get() : nullptr);
     const KillType killType = fx != nullptr ? fx->killType : KillType::normal;
     float flight = 0;
-    State::StateInfo* si = mAnimState->PlayClip(mAnimState->GetState(GetDeathAnimName(killType), 0), 1, 0.1f, 0);
+    State::StateInfo* si =
+        mAnimState->PlayClip(mAnimState->GetState(GetDeathAnimName(killType), 0), 1, 0.1f, 0);
     if (si != nullptr) {
         si->State->wrapMode = Host::WrapMode::ClampForever;
         const auto& gameData = GetGameData();
@@ -447,8 +456,8 @@ ActorComp* UnitAnimation::MovingShotTarget() const
     if (mAttackComp != nullptr && mAttackComp->Target() != nullptr && mAttackComp->Target() != self &&
         mAttackComp->IsMovingShot())
         return mAttackComp->Target();
-    if (mSubAttackComp != nullptr && mSubAttackComp->Target() != nullptr && mSubAttackComp->Target() != self &&
-        mSubAttackComp->IsMovingShot() && !mSubAttackComp->IsDisabled())
+    if (mSubAttackComp != nullptr && mSubAttackComp->Target() != nullptr &&
+        mSubAttackComp->Target() != self && mSubAttackComp->IsMovingShot() && !mSubAttackComp->IsDisabled())
         return mSubAttackComp->Target();
     return nullptr;
 }
@@ -461,7 +470,8 @@ AnimType UnitAnimation::GetMoveAnimTypeAndLookDir()
         return AnimType::Helpless_Move;
     ActorComp* actor = Actor();
     if (ActorComp* target = mHaveMovingShotAnim && actor != nullptr ? MovingShotTarget() : nullptr) {
-        const OstrelLib::fixangle d = OstrelLib::fixangle::FromVector(target->Pos() - actor->Pos()) - actor->Dir();
+        const OstrelLib::fixangle d =
+            OstrelLib::fixangle::FromVector(target->Pos() - actor->Pos()) - actor->Dir();
         mLookDegree = static_cast<float>(d.RawValue()) * (360.0f / 65536.0f);
         mCurrMoveIsMovingShot = true;
         const auto sector = static_cast<int32_t>(std::floor(mLookDegree / 45.0f));

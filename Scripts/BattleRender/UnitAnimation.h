@@ -75,7 +75,10 @@ public:
     void SetMountWeapon(WeaponInst* weapon, bool mount, bool immediate);
     void ExecuteAttack(ActorComp* target, WeaponInst* weapon);
     void CancelPreparedAttack(ActorComp* target, WeaponInst* weapon);
-    void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir) { mTurretMan.RotateTo(turretIndex, localDir); }
+    void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir)
+    {
+        mTurretMan.RotateTo(turretIndex, localDir);
+    }
     void Action(float duration);
     void CancelAction();
     void Rebuild(bool start);

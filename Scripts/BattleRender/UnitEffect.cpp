@@ -38,7 +38,8 @@ namespace {
 constexpr std::string_view kScorched = "Scorched_NO_REF_FXDATA";
 constexpr Host::Color kNoOverlay{0, 0, 0, 1};
 
-template <class Table> auto FindRow(const Table& table, const std::string& id) -> decltype(table.begin()->second.get())
+template <class Table>
+auto FindRow(const Table& table, const std::string& id) -> decltype(table.begin()->second.get())
 {
     if (id.empty())
         return nullptr;
@@ -60,7 +61,8 @@ Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
 
 Host::Quaternion RotationOf(OstrelLib::fixangle angle)
 {
-    return Host::Quaternion::AngleAxis(static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f), Host::Vector3::Up());
+    return Host::Quaternion::AngleAxis(static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f),
+                                       Host::Vector3::Up());
 }
 
 void ReturnToPool(FXComp* fx)
@@ -137,7 +139,8 @@ FXComp* UnitEffect::AcquireFXComp(std::string_view path, bool getExistLoop, bool
     ObjectPool* pool = RenderServices::Pool();
     if (pool == nullptr)
         return nullptr;
-    Host::Transform* container = mInst != nullptr && mInst->Parent() != nullptr ? mInst->Parent()->Container() : nullptr;
+    Host::Transform* container =
+        mInst != nullptr && mInst->Parent() != nullptr ? mInst->Parent()->Container() : nullptr;
     Host::SceneObject* obj = pool->AcquireObject("FX/" + replaced, container);
     FXComp* fx = obj != nullptr ? obj->GetComponent<FXComp>() : nullptr;
     if (fx == nullptr) {
@@ -201,7 +204,8 @@ FXComp* UnitEffect::PlayFX(ClientBattleRenderer* renderer, std::string_view path
     ObjectPool* pool = RenderServices::Pool();
     if (pool == nullptr)
         return nullptr;
-    Host::SceneObject* obj = pool->AcquireObject("FX/" + std::string(path), renderer != nullptr ? renderer->Container() : nullptr);
+    Host::SceneObject* obj =
+        pool->AcquireObject("FX/" + std::string(path), renderer != nullptr ? renderer->Container() : nullptr);
     FXComp* fx = obj != nullptr ? obj->GetComponent<FXComp>() : nullptr;
     if (fx == nullptr) {
         if (obj != nullptr)
@@ -326,25 +330,27 @@ std::optional<Host::Vector3> UnitEffect::PlayMuzzle(WeaponInst* weapon)
     // Pushing muzzles start a frame later with no turret; there is no place to report yet.
     if (mInst != nullptr && mInst->Behaviour() != nullptr) {
         const std::vector<std::string> parts = row->muzzles;
-        OstrelLib::Engine::LExtenstionScene::DelayedCall(mInst->Behaviour(), Host::World::Current().DeltaTime(),
-                                                         [this, parts] {
-                                                             for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-                                                                 AttachNew(*it, -1);
-                                                         });
+        OstrelLib::Engine::LExtenstionScene::DelayedCall(
+            mInst->Behaviour(), Host::World::Current().DeltaTime(), [this, parts] {
+                for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+                    AttachNew(*it, -1);
+            });
     }
     return std::nullopt;
 }
 
-void UnitEffect::PlaySplashEffect(ActorComp* attacker, const OstrelLib::LVector2& targetPos, WeaponInst* weapon,
-                                  OstrelLib::fixangle atkAngle)
+void UnitEffect::PlaySplashEffect(ActorComp* attacker, const OstrelLib::LVector2& targetPos,
+                                  WeaponInst* weapon, OstrelLib::fixangle atkAngle)
 {
     if (SkipMode() || weapon == nullptr || weapon->data == nullptr)
         return;
     const WeaponFXData* row = GetWeaponFXData(weapon);
     if (row == nullptr || row->splash.empty())
         return;
-    UnitInstance* attackerView = attacker != nullptr ? static_cast<UnitInstance*>(attacker->RenderData()) : nullptr;
-    if (weapon->data->splashCenter == SplashCenter::me && attackerView != nullptr && attackerView->Effect() != nullptr) {
+    UnitInstance* attackerView =
+        attacker != nullptr ? static_cast<UnitInstance*>(attacker->RenderData()) : nullptr;
+    if (weapon->data->splashCenter == SplashCenter::me && attackerView != nullptr &&
+        attackerView->Effect() != nullptr) {
         UnitEffect* other = attackerView->Effect();
         if (FXComp* fx = other->AcquireFXComp(row->splash, true, false))
             fx->AttachTo(*other, other->Handler(), weapon->turretIndex);
@@ -364,12 +370,21 @@ void UnitEffect::PlayHitEffect(ActorComp* attacker, WeaponInst* weapon, bool bou
     ActorComp& self = *mInst->Actor();
     std::size_t index = 0;
     switch (self.UnitType()) {
-    case UnitType::infantry: index = 0; break;
-    case UnitType::light: index = 1; break;
-    case UnitType::heavy: index = bounced ? 3 : 2; break;
-    default: index = 4; break;
+    case UnitType::infantry:
+        index = 0;
+        break;
+    case UnitType::light:
+        index = 1;
+        break;
+    case UnitType::heavy:
+        index = bounced ? 3 : 2;
+        break;
+    default:
+        index = 4;
+        break;
     }
-    const OstrelLib::LVector2 from = attacker != nullptr ? OstrelLib::LVector2(attacker->Pos()) : OstrelLib::LVector2(self.Pos());
+    const OstrelLib::LVector2 from =
+        attacker != nullptr ? OstrelLib::LVector2(attacker->Pos()) : OstrelLib::LVector2(self.Pos());
     if (index < row->hit.size() && !row->hit[index].empty())
         if (FXComp* fx = AcquireFXComp(row->hit[index], false, false))
             fx->Hit(self, from, Handler());
@@ -412,13 +427,15 @@ void UnitEffect::OnEffectAttach(EffectInst* inst)
     }
     if (!data.mesh.empty() && mInst->Tm() != nullptr)
         if (ObjectPool* pool = RenderServices::Pool()) {
-            Host::SceneObject* mesh = pool->AcquireObject("CH/" + mInst->RenderData().asset + "_" + data.mesh, mInst->Tm());
+            Host::SceneObject* mesh =
+                pool->AcquireObject("CH/" + mInst->RenderData().asset + "_" + data.mesh, mInst->Tm());
             if (mesh != nullptr) {
                 if (auto* anim = mesh->GetComponent<Host::ClipPlayer>())
                     AnimState::PlaySuffixClip(anim, "Start", "Idle", 1, 0.1f);
                 const ActorComp* actor = mInst->Actor();
                 UnitMaterial::ApplyPropertyBlock(
-                    *mesh, UnitMaterial::MakePropertyBlock(mInst->IsMyTeam(), true, 1, OstrelLib::LVector2(actor->Pos())));
+                    *mesh, UnitMaterial::MakePropertyBlock(mInst->IsMyTeam(), true, 1,
+                                                           OstrelLib::LVector2(actor->Pos())));
                 record.AttachedMesh = mesh;
             }
         }
@@ -452,7 +469,7 @@ void UnitEffect::PlayScorched(const EffectInst* inst)
             built->effect = "Effect/FX_Burning_TowerSide";
         } else {
             const float width = actor->UnitData() != nullptr ? actor->UnitData()->moveWidth : 0.0f;
-            built->effect = width >= 4 ? "Effect/FX_Burning_Smoke_Building_L"
+            built->effect = width >= 4  ? "Effect/FX_Burning_Smoke_Building_L"
                             : width > 2 ? "Effect/FX_Burning_Smoke_Building_M"
                                         : "Effect/FX_Burning_Smoke_Building_S";
         }
@@ -541,7 +558,8 @@ void UnitEffect::PlayDeathEffect(const DeathInfo* deathInfo, float bodyRemainTim
     const DeathFXData* death = FindRow(gameData->DeathFXData, row->deathFxId);
     if (death == nullptr)
         return;
-    const WeaponFXData* weapon = GetWeaponFXData(deathInfo != nullptr ? deathInfo->AttackWeapon.get() : nullptr);
+    const WeaponFXData* weapon =
+        GetWeaponFXData(deathInfo != nullptr ? deathInfo->AttackWeapon.get() : nullptr);
     const auto kill = static_cast<std::size_t>(weapon != nullptr ? weapon->killType : KillType::normal);
     if (kill < death->asset.size())
         AttachNew(death->asset[kill], -1);
@@ -574,7 +592,8 @@ void UnitEffect::PlayDeathParts(float bodyRemainTime, const std::string& partsAs
     for (DeathFlyingComp* comp : flyers)
         longest = std::max(longest, comp->Boom(flying, field, field));
     UnitMaterial::MakeTransparent(*parts, 1.0f);
-    auto& host = OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LEmptyComponent>(*parts);
+    auto& host =
+        OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LEmptyComponent>(*parts);
     const float fade = gameData && gameData->DeathCommonData ? gameData->DeathCommonData->fadeOut : 0.0f;
     Host::Ref<Host::SceneObject> ref(parts);
     RenderUtil::Fadeout(*parts, host, std::max(bodyRemainTime, longest), fade, [ref] {

@@ -105,7 +105,8 @@ public:
 
 private:
     bool SkipMode() const;
-    void PlayDeathParts(float bodyRemainTime, const std::string& partsAsset, float scale, const std::string& flyingId);
+    void PlayDeathParts(float bodyRemainTime, const std::string& partsAsset, float scale,
+                        const std::string& flyingId);
     void PlayScorched(const EffectInst* inst);
     void SyncAnim(const EffectInst* inst, EffectFX& fx, bool force);
     std::optional<Host::Vector3> PlayParts(WeaponInst* weapon, const std::vector<std::string>& parts);

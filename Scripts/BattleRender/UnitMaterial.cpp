@@ -42,7 +42,8 @@ void FillBlock(Host::PropertyBlock& block, Host::Color overlay, Host::Color team
 
 }  // namespace
 
-UnitMaterial::UnitMaterial(UnitInstance* inst, bool forAdditionalMesh) : mInst(inst), mForAdditionalMesh(forAdditionalMesh)
+UnitMaterial::UnitMaterial(UnitInstance* inst, bool forAdditionalMesh)
+    : mInst(inst), mForAdditionalMesh(forAdditionalMesh)
 {
     SetDefaultValues();
 }
@@ -50,8 +51,8 @@ UnitMaterial::UnitMaterial(UnitInstance* inst, bool forAdditionalMesh) : mInst(i
 UnitMaterial::~UnitMaterial()
 {
     // The routines run on the model, which the pool keeps after the view is gone.
-    for (auto* r : {&mAlphaRoutine, &mCloakRoutine, &mAppearRoutine, &mFlickerColorRoutine, &mLoopColorRoutine,
-                    &mProbeRoutine})
+    for (auto* r : {&mAlphaRoutine, &mCloakRoutine, &mAppearRoutine, &mFlickerColorRoutine,
+                    &mLoopColorRoutine, &mProbeRoutine})
         r->Stop();
 }
 
@@ -62,7 +63,8 @@ Host::Component* UnitMaterial::Host() const
 
 void UnitMaterial::SetDefaultValues()
 {
-    SetDefaultValues(mInst != nullptr ? GetTeamColor(mInst->IsMyTeam(), mInst->IsMyUnit()) : Host::Color{0, 0, 0, 0});
+    SetDefaultValues(mInst != nullptr ? GetTeamColor(mInst->IsMyTeam(), mInst->IsMyUnit())
+                                      : Host::Color{0, 0, 0, 0});
 }
 
 void UnitMaterial::SetDefaultValues(Host::Color teamColor)
@@ -158,9 +160,9 @@ Host::Routine UnitMaterial::AppearRoutine()
 Host::Routine UnitMaterial::ProbeRoutine()
 {
     Host::Vector3 last(std::numeric_limits<float>::max(), 0, 0);
-    const bool once = mInst != nullptr && mInst->Actor() != nullptr &&
-                      (mInst->Actor()->UnitType() == UnitType::building ||
-                       mInst->Actor()->UnitType() == UnitType::object);
+    const bool once =
+        mInst != nullptr && mInst->Actor() != nullptr &&
+        (mInst->Actor()->UnitType() == UnitType::building || mInst->Actor()->UnitType() == UnitType::object);
     for (;;) {
         if (mGo != nullptr) {
             const Host::Vector3 p = mGo->GetTransform().LocalPosition();
@@ -193,7 +195,8 @@ bool UnitMaterial::ChangeCloakMaterial(bool enter)
 
 void UnitMaterial::UpdateCloak(bool cloaked, bool immediate)
 {
-    const bool visible = mInst != nullptr && (mInst->IsMyTeam() || (mInst->Parent() != nullptr && mInst->Parent()->ReplayMode()));
+    const bool visible = mInst != nullptr &&
+                         (mInst->IsMyTeam() || (mInst->Parent() != nullptr && mInst->Parent()->ReplayMode()));
     const bool hasCloakMaterial = ChangeCloakMaterial(cloaked && visible);
     float target = 1;
     if (cloaked) {

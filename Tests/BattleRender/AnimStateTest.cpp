@@ -1,10 +1,10 @@
 // The clip registry: names split into canonical name, set index and variation; random picks of a set;
 // binding of motion kinds by the longest suffix, merging and remapping; time-fitted plays.
+#include "Scripts/BattleRender/AnimState.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
 #include "Host/World.h"
-#include "Externals/OstrelLib/LRandom.h"
-#include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/UnitAnimation.h"
 #include "Scripts/Share/GameDataRender.h"
 
@@ -45,9 +45,10 @@ TEST_F(AnimStateTest, ClipNamesSplitIntoNameIndexAndVariation)
         int32_t index;
         int32_t variation;
     };
-    for (const Case& c : {Case{"Idle01", "Idle", 1, 0}, Case{"Idle02A", "Idle", 2, 1}, Case{"Idle02B", "Idle", 2, 2},
-                          Case{"Idle", "Idle", 0, 0}, Case{"Run0", "Run0", 0, 0}, Case{"A01", "A", 1, 0},
-                          Case{"Attack_Shot02b", "Attack_Shot", 2, 2}, Case{"01", "01", 0, 0}}) {
+    for (const Case& c :
+         {Case{"Idle01", "Idle", 1, 0}, Case{"Idle02A", "Idle", 2, 1}, Case{"Idle02B", "Idle", 2, 2},
+          Case{"Idle", "Idle", 0, 0}, Case{"Run0", "Run0", 0, 0}, Case{"A01", "A", 1, 0},
+          Case{"Attack_Shot02b", "Attack_Shot", 2, 2}, Case{"01", "01", 0, 0}}) {
         Host::ClipState state(c.clip, nullptr);
         AnimState::StateInfo info(&state);
         EXPECT_EQ(info.Name, c.name) << c.clip;
@@ -81,8 +82,8 @@ TEST_F(AnimStateTest, APreferredIndexPicksWithinItsSetElseFromAll)
 
 TEST_F(AnimStateTest, KindsBindByTheLongestSuffixAndMergeInBindingOrder)
 {
-    for (const char* n : {"Tiger_Helpless_Attack_Shot", "Tiger_Move", "Tiger_Wave", "A_Attack_Shot01", "B_Attack_Shot",
-                          "B_Attack_Shot02"})
+    for (const char* n : {"Tiger_Helpless_Attack_Shot", "Tiger_Move", "Tiger_Wave", "A_Attack_Shot01",
+                          "B_Attack_Shot", "B_Attack_Shot02"})
         Clip(n);
     AnimStateOf<AnimType> states(&player, 2);
     EXPECT_EQ(AnimStateOf<AnimType>::EnumParser::GetEnumIndex("Tiger_Helpless_Attack_Shot"), 30);
@@ -90,7 +91,8 @@ TEST_F(AnimStateTest, KindsBindByTheLongestSuffixAndMergeInBindingOrder)
     EXPECT_EQ(AnimStateOf<AnimType>::EnumParser::GetEnumIndex("Tiger_Wave"), -1);
     EXPECT_EQ(AnimStateOf<AnimType>::EnumParser::GetEnumIndex("X_MoveAttack_Back"), 6);
     ASSERT_TRUE(states.HaveState(AnimType::Helpless_Attack_Shot));
-    EXPECT_EQ(states.GetStates(AnimType::Helpless_Attack_Shot)->front()->State->Name(), "Tiger_Helpless_Attack_Shot");
+    EXPECT_EQ(states.GetStates(AnimType::Helpless_Attack_Shot)->front()->State->Name(),
+              "Tiger_Helpless_Attack_Shot");
     EXPECT_EQ(states.GetStates(AnimType::Move)->front()->State->Name(), "Tiger_Move");
     // Names bind in the order the index-sorted clips first show them: B_Attack_Shot (index 0) before
     // A_Attack_Shot (index 1); the merged list is numbered 1, 2, 3.

@@ -29,18 +29,32 @@ public:
     UnitAnimationTest()
     {
         std::string clips;
-        for (const auto& [name, length] : std::vector<std::pair<std::string, float>>{
-                 {"Idle01", 1}, {"Attack_Idle01", 1}, {"Attack_Idle02", 1}, {"Move", 1}, {"MoveAttack_Back", 1},
-                 {"MoveAttack_Left", 1}, {"MoveAttack_Front", 1}, {"MoveAttack_Right", 1}, {"Attack_Shot01", 0.8f},
-                 {"Attack_Reload01", 1.2f}, {"Attack_Shot02", 0.8f}, {"Attack_Reload02", 1.2f},
-                 {"Sq_Attack_Start", 0.5f}, {"Sq_Attack_Shot", 0.5f}, {"Sq_Attack_Reload", 0.5f}, {"Death", 1},
-                 {"Death_Fire_Stand", 1}, {"Helpless_Idle", 1}, {"Walk", 1}}) {
+        for (const auto& [name, length] :
+             std::vector<std::pair<std::string, float>>{{"Idle01", 1},
+                                                        {"Attack_Idle01", 1},
+                                                        {"Attack_Idle02", 1},
+                                                        {"Move", 1},
+                                                        {"MoveAttack_Back", 1},
+                                                        {"MoveAttack_Left", 1},
+                                                        {"MoveAttack_Front", 1},
+                                                        {"MoveAttack_Right", 1},
+                                                        {"Attack_Shot01", 0.8f},
+                                                        {"Attack_Reload01", 1.2f},
+                                                        {"Attack_Shot02", 0.8f},
+                                                        {"Attack_Reload02", 1.2f},
+                                                        {"Sq_Attack_Start", 0.5f},
+                                                        {"Sq_Attack_Shot", 0.5f},
+                                                        {"Sq_Attack_Reload", 0.5f},
+                                                        {"Death", 1},
+                                                        {"Death_Fire_Stand", 1},
+                                                        {"Helpless_Idle", 1},
+                                                        {"Walk", 1}}) {
             if (!clips.empty())
                 clips += ",";
             clips += R"({"name": ")" + name + R"(", "length": )" + std::to_string(length) + "}";
         }
-        Write("CH/Soldier.json", R"({"name": "Soldier", "components": [{"type": "ClipPlayer", "Clips": [)" + clips +
-                                     R"(]}], "children": [{"name": "Dummy_root"}]})");
+        Write("CH/Soldier.json", R"({"name": "Soldier", "components": [{"type": "ClipPlayer", "Clips": [)" +
+                                     clips + R"(]}], "children": [{"name": "Dummy_root"}]})");
         Row("Soldier", "Soldier");
         mainData.id = "Rifle";
         squadData.id = "Grenade";
@@ -86,17 +100,20 @@ TEST_F(UnitAnimationTest, AMovingShotTurnsTheUpperBodyTowardTheTargetsSide)
         float degree;
     };
     // The soldier faces north (+y) from the origin.
-    for (const Case& c : {Case{10, 0, AnimType::MoveAttack_Right, 90}, Case{0, -10, AnimType::MoveAttack_Back, -180},
-                          Case{-10, 0, AnimType::MoveAttack_Left, -90}, Case{0, 10, AnimType::MoveAttack_Front, 0}}) {
-        ActorCompAccess::Pos(target) = OstrelLib::DVector2(OstrelLib::fixfloat(c.tx), OstrelLib::fixfloat(c.ty));
+    for (const Case& c :
+         {Case{10, 0, AnimType::MoveAttack_Right, 90}, Case{0, -10, AnimType::MoveAttack_Back, -180},
+          Case{-10, 0, AnimType::MoveAttack_Left, -90}, Case{0, 10, AnimType::MoveAttack_Front, 0}}) {
+        ActorCompAccess::Pos(target) =
+            OstrelLib::DVector2(OstrelLib::fixfloat(c.tx), OstrelLib::fixfloat(c.ty));
         anim.SetMoving(true);
         Frames(1);
         EXPECT_EQ(anim.CurrMoveType(), c.kind) << c.tx << "," << c.ty;
         EXPECT_NEAR(anim.LookDegree(), c.degree, 0.01f);
         const Host::Vector3 e = inst.Go()->Find("Dummy_root")->GetTransform().LocalRotation().EulerAngles();
         const Host::Quaternion want = Host::Quaternion::Euler(-90, c.degree, 0);
-        EXPECT_NEAR(std::fabs(Host::Quaternion::Dot(inst.Go()->Find("Dummy_root")->GetTransform().LocalRotation(), want)), 1,
-                    1e-4f)
+        EXPECT_NEAR(std::fabs(Host::Quaternion::Dot(
+                        inst.Go()->Find("Dummy_root")->GetTransform().LocalRotation(), want)),
+                    1, 1e-4f)
             << e.x << " " << e.y << " " << e.z;
         anim.SetMoving(false);
     }
@@ -138,7 +155,8 @@ TEST_F(UnitAnimationTest, AMountWithoutTimeStoresTheSetAndShotAndReloadFitTheInt
         float rate;
     };
     for (const Case& c : {Case{1.5f, 2}, Case{2.5f, 1}}) {
-        Attack().mAttackCool = std::make_unique<PointCooltime>(1, 1, OstrelLib::fixfloat::FromFloat(c.atkSpeed));
+        Attack().mAttackCool =
+            std::make_unique<PointCooltime>(1, 1, OstrelLib::fixfloat::FromFloat(c.atkSpeed));
         mainData.prepareSec = 0.5f;
         anim.ExecuteAttack(nullptr, main.get());
         // The prepare time is the weapon's own (no effects): the shot waits, then plays at the rate.

@@ -33,7 +33,8 @@ public:
     {
         weaponData.id = "Gun";
         weaponData.fxId = "Gun";
-        weaponData.infantry = weaponData.light = weaponData.heavy = weaponData.building = weaponData.object = {1};
+        weaponData.infantry = weaponData.light = weaponData.heavy = weaponData.building =
+            weaponData.object = {1};
         weapon = std::make_shared<WeaponInst>(WeaponType::main, &weaponData, 1);
         weapon->turretIndex = 0;
         fxRow.id = "Gun";
@@ -61,8 +62,10 @@ TEST_F(UnitEffectTest, ALoopStopsItselfAfterItsLifetimeAndReportsOnceItsParticle
     FXComp& endless = *Acquire("Loop0");
     std::vector<std::pair<std::string, int>> reports;
     int frame = 0;
-    two.AttachTo(Host::Vector3(0, 0, 0), Host::Quaternion::Identity(), [&](FXComp*) { reports.emplace_back("two", frame); });
-    endless.AttachTo(Host::Vector3(0, 0, 0), Host::Quaternion::Identity(), [&](FXComp*) { reports.emplace_back("endless", frame); });
+    two.AttachTo(Host::Vector3(0, 0, 0), Host::Quaternion::Identity(),
+                 [&](FXComp*) { reports.emplace_back("two", frame); });
+    endless.AttachTo(Host::Vector3(0, 0, 0), Host::Quaternion::Identity(),
+                     [&](FXComp*) { reports.emplace_back("endless", frame); });
     for (frame = 1; frame <= 30; ++frame) {
         Frames(1);
         if (frame == 19) {
@@ -211,10 +214,11 @@ TEST_F(UnitEffectTest, TheHitTableChoosesByUnitTypeAndBounce)
         int hitCount;  // 5 or 4 entries
         const char* shown;
     };
-    for (const Case& c : {Case{UnitType::heavy, true, 5, "Hit/H3"}, Case{UnitType::heavy, false, 5, "Hit/H2"},
-                          Case{UnitType::light, true, 5, "Hit/H1"}, Case{UnitType::infantry, false, 5, "Hit/H0"},
-                          Case{UnitType::building, false, 5, "Hit/H4"}, Case{UnitType::object, true, 5, "Hit/H4"},
-                          Case{UnitType::building, false, 4, nullptr}}) {
+    for (const Case& c :
+         {Case{UnitType::heavy, true, 5, "Hit/H3"}, Case{UnitType::heavy, false, 5, "Hit/H2"},
+          Case{UnitType::light, true, 5, "Hit/H1"}, Case{UnitType::infantry, false, 5, "Hit/H0"},
+          Case{UnitType::building, false, 5, "Hit/H4"}, Case{UnitType::object, true, 5, "Hit/H4"},
+          Case{UnitType::building, false, 4, nullptr}}) {
         fxRow.hit = {"Hit/H0", "Hit/H1", "Hit/H2", "Hit/H3", "Hit/H4"};
         fxRow.hit.resize(static_cast<std::size_t>(c.hitCount));
         ActorComp& attacker = Actor("Rifle", UnitType::infantry);
@@ -238,7 +242,8 @@ TEST_F(UnitEffectTest, TheMainBasesMountEffectsStopAlsoInSkipModeAndLeaveWhenThe
 {
     WriteFX("Misc/FX_Misc_BaseMount_US_L", true);
     WriteFX("Misc/FX_Misc_BaseMount_US_R", false);
-    UnitInstance& base = Show(Actor("US_Base", UnitType::building, UnitFlag::baseBuilding | UnitFlag::mainBuilding));
+    UnitInstance& base =
+        Show(Actor("US_Base", UnitType::building, UnitFlag::baseBuilding | UnitFlag::mainBuilding));
     base.Effect()->PlayBaseMountEffect();
     ASSERT_EQ(base.Effect()->BaseMountFXs().size(), 2u);
     Frames(20);  // the right one is not a loop: it ends and leaves the list
@@ -266,7 +271,8 @@ TEST_F(UnitEffectTest, ScorchedInfantryLosesItsColourAndAScorchedMainBaseStoresN
     EXPECT_EQ(soldier.Material()->LoopColor(), (Host::Color{0, 0, 0, 1}));
 
     WriteFX("Effect/FX_Burning_Tower", true);
-    UnitInstance& base = Show(Actor("Base", UnitType::building, UnitFlag::baseBuilding | UnitFlag::mainBuilding));
+    UnitInstance& base =
+        Show(Actor("Base", UnitType::building, UnitFlag::baseBuilding | UnitFlag::mainBuilding));
     const int32_t before = ActiveFX();
     base.Effect()->OnEffectAttach(&burn);
     EXPECT_EQ(ActiveFX(), before + 1);

@@ -23,8 +23,8 @@
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/Share/TorkaGameDataProcess.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/Share/TorkaGameDataProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +89,10 @@ TEST_F(UnitFXDataTest, EveryFxIdHasItsRowAndEveryEffectPathItsTemplate)
             ASSERT_TRUE(row != data->EffectFXData.end()) << id;
             add(row->second->effect);
         }
-    for (const char* p : {"Effect/FX_Burning_Smoke_Tank", "Effect/FX_Burning_Tower", "Effect/FX_Burning_TowerSide",
-                          "Effect/FX_Burning_Smoke_Building_L", "Effect/FX_Burning_Smoke_Building_M",
-                          "Effect/FX_Burning_Smoke_Building_S", "Death/FX_Death_Tower_Dust"})
+    for (const char* p :
+         {"Effect/FX_Burning_Smoke_Tank", "Effect/FX_Burning_Tower", "Effect/FX_Burning_TowerSide",
+          "Effect/FX_Burning_Smoke_Building_L", "Effect/FX_Burning_Smoke_Building_M",
+          "Effect/FX_Burning_Smoke_Building_S", "Death/FX_Death_Tower_Dust"})
         add(p);
     for (const char* faction : {"US", "GE", "SU", "GO"})
         for (const char* side : {"_L", "_R"})
@@ -144,7 +145,8 @@ TEST_F(UnitFXDataTest, ATankFiringAtATankMatchesTheRecordedFrame)
     renderer.SetFixedDeltaTime(0.05f);
     OstrelLib::LComponentContainer shooterParts{nullptr, true};
     OstrelLib::LComponentContainer targetParts{nullptr, true};
-    auto place = [&](OstrelLib::LComponentContainer& parts, const char* id, int32_t y, int32_t dir, BattleTeam team) -> ActorComp& {
+    auto place = [&](OstrelLib::LComponentContainer& parts, const char* id, int32_t y, int32_t dir,
+                     BattleTeam team) -> ActorComp& {
         ActorComp& actor = *parts.Attach<ActorComp>();
         ActorCompAccess::UnitData(actor) = data->BattleDatasheet->UnitData.at(id).get();
         ActorCompAccess::HP(actor) = ActorCompAccess::MaxHP(actor) = 100;
@@ -175,8 +177,8 @@ TEST_F(UnitFXDataTest, ATankFiringAtATankMatchesTheRecordedFrame)
     if (std::getenv("TORKA_RECORD_FRAMES") != nullptr)
         Host::WritePng(recorded.string(), frame.ColorBuffer());
     const auto result = Host::ImageCompare::CompareAndReport(
-        Host::ReadPng(recorded.string()), frame.ColorBuffer(), std::filesystem::path(::testing::TempDir()) / "torka-frames",
-        "TankFiring");
+        Host::ReadPng(recorded.string()), frame.ColorBuffer(),
+        std::filesystem::path(::testing::TempDir()) / "torka-frames", "TankFiring");
     EXPECT_TRUE(result.match) << result.message;
 }
 

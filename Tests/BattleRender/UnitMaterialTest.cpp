@@ -82,7 +82,8 @@ TEST_F(UnitMaterialTest, CloakingFadesEnemiesOutOwnUnitsHalfAndCloakMaterialsAlm
     EXPECT_FLOAT_EQ(m.CloakAlpha(), 0.5f);
 
     // A renderer with a cloak material takes it while cloaked and gives it back after.
-    Write("CH/Sniper.json", R"({"name": "Sniper", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"},
+    Write("CH/Sniper.json",
+          R"({"name": "Sniper", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"},
         {"type": "CloakMaterial", "Material": "CH/Cloak"}]})");
     Row("Sniper", "Sniper");
     UnitInstance& sniper = Show(Actor("Sniper", UnitType::infantry));
@@ -173,7 +174,9 @@ namespace {
 
 TEST_F(UnitMaterialTest, ABrokenShieldStandsUnderTheContainerFadesAndGoes)
 {
-    Write("CH/Tank_Shield.json", R"({"name": "Shield", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}]})");
+    Write(
+        "CH/Tank_Shield.json",
+        R"({"name": "Shield", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}]})");
     ActorComp& tank = Actor("Tank", UnitType::heavy);
     ActorCompAccess::Shield(tank) = ActorCompAccess::MaxShield(tank) = 10;
     UnitInstance& inst = Show(tank);

@@ -37,11 +37,15 @@ public:
         Write("CH/Unit.mat.json", R"({"shader": "Unit"})");
         Write("CH/Glass.mat.json", R"({"shader": "Unit", "properties": {"_ForceTransparent": 1.0}})");
         Write("CH/Cloak.mat.json", R"({"shader": "Unlit"})");
-        Write("CH/Tank.json", R"({"name": "Tank", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}],
+        Write(
+            "CH/Tank.json",
+            R"({"name": "Tank", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}],
             "children": [{"name": "Bone_Top", "children": [
                 {"name": "Barrel_L", "position": [-0.5, 0, 1]}, {"name": "Barrel_R", "position": [0.5, 0, 1]}]},
                 {"name": "Dummy_root"}]})");
-        Write("CH/Rifle.json", R"({"name": "Rifle", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}],
+        Write(
+            "CH/Rifle.json",
+            R"({"name": "Rifle", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}],
             "children": [{"name": "Dummy_root", "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "CH/Unit"}]}]})");
         Write("CH/NotFound.json", R"({"name": "NotFound"})");
         auto common = std::make_shared<RenderCommonData>();
@@ -74,9 +78,10 @@ public:
     void WriteFX(const std::string& path, bool loop, const std::string& fxFields = "", float lifetime = 0.5f)
     {
         Write("FX/" + path + ".json",
-              R"({"components": [{"type": "FXComp")" + fxFields + R"(}, {"type": "ParticleEmitter", "loop": )" +
-                  (loop ? "true" : "false") + R"(, "duration": 1, "emissionRate": 10, "lifetimeMin": )" +
-                  std::to_string(lifetime) + R"(, "lifetimeMax": )" + std::to_string(lifetime) + "}]}");
+              R"({"components": [{"type": "FXComp")" + fxFields +
+                  R"(}, {"type": "ParticleEmitter", "loop": )" + (loop ? "true" : "false") +
+                  R"(, "duration": 1, "emissionRate": 10, "lifetimeMin": )" + std::to_string(lifetime) +
+                  R"(, "lifetimeMax": )" + std::to_string(lifetime) + "}]}");
     }
     ActorComp& Actor(const std::string& id, UnitType type, UnitFlag flags = UnitFlag::none,
                      BattleTeam team = BattleTeam::blue)
