@@ -5,8 +5,10 @@
 
 #include "Host/ClipPlayer.h"
 #include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/DogComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/WeaponInst.h"
@@ -239,6 +241,27 @@ TEST_F(UnitAnimationTest, AnOverrideClipReplacesTheMoveKindsUntilCleared)
     anim.OverrideMoveAnim(std::nullopt);
     Frames(2);
     EXPECT_EQ(Playing(player, 1), "Move");
+}
+
+TEST_F(UnitAnimationTest, ADogWalksWhileItsMaximumSpeedIsOverridden)
+{
+    ActorComp& dog = Soldier();
+    own.Attach<DogComp>();
+    MoveSteer steer(nullptr, SteerWeight::none);
+    ActorCompAccess::MoveSteer(dog) = &steer;
+    UnitInstance& inst = Show(dog);
+    UnitAnimation& anim = *inst.Anim();
+    const Host::ClipPlayer& player = *anim.AnimObj();
+    anim.SetMoving(true);
+    Frames(2);
+    EXPECT_EQ(Playing(player, 1), "Move");
+    steer.SetOverrideMaxSpeed(OstrelLib::fixfloat(1));
+    Frames(2);
+    EXPECT_EQ(Playing(player, 1), "Walk");
+    steer.SetOverrideMaxSpeed(OstrelLib::fixfloat::Zero);
+    Frames(2);
+    EXPECT_EQ(Playing(player, 1), "Move");
+    ActorCompAccess::MoveSteer(dog) = nullptr;
 }
 
 }  // namespace
