@@ -2,8 +2,12 @@
 
 #include "Host/Application.h"
 #include "Host/DataFolder.h"
+#include "Externals/OstrelLib/LCipher.h"
+#include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/SymbolMap.h"
 
 #include <fmt/format.h>
 
@@ -85,6 +89,39 @@ std::shared_ptr<Torka::TorkaGameData> LoadGameData(bool dataGiven, const std::fi
         return Torka::DatasheetCook::LoadGameData(dataDir);
     return Torka::DatasheetCook::GameDataFromBag(
         ReadAsset(asset, Torka::ClientSettings::Current().CookedAssetKeyBytes()));
+}
+
+}  // namespace TorkaApp
+
+namespace TorkaApp {
+
+int RunStringsCook(const DatasheetOptions& options, const std::filesystem::path& dataDir)
+{
+    try {
+        const Torka::ClientSettings settings = Settings(options.settings);
+        // The ids are stored under the symbols the client reads them back with.
+        const std::filesystem::path symbols = dataDir / "SymbolMap.txt";
+        const std::optional<std::string> map = Host::ReadWholeFile(symbols);
+        if (!map)
+            throw std::runtime_error(symbols.string() + ": cannot be read");
+        OstrelLib::LJson::SetSymbolMap(Torka::SymbolMap(*map, symbols.string()).Map());
+        const std::filesystem::path sheet = dataDir / "Strings" / "strings.csv";
+        const std::optional<std::string> text = Host::ReadWholeFile(sheet);
+        if (!text)
+            throw std::runtime_error(sheet.string() + ": cannot be read");
+        const Torka::StringTableDepot depot = Torka::StringTableDepot::FromCsv(*text, sheet.string());
+        const std::vector<uint8_t> asset =
+            OstrelLib::LCipher::EncodeObject(depot, settings.CookedAssetKeyBytes(), true);
+        if (!Host::AtomicWriteFile(options.out, asset))
+            throw std::runtime_error(options.out + ": cannot be written");
+        std::cout << fmt::format("torka datasheet: {} languages, {} bytes to {}", depot.Tables.size(),
+                                 asset.size(), options.out)
+                  << std::endl;
+        return kDatasheetOk;
+    } catch (const std::exception& e) {
+        std::cerr << "torka datasheet: " << e.what() << "\n";
+        return kDatasheetFailed;
+    }
 }
 
 }  // namespace TorkaApp

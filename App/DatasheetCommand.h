@@ -24,6 +24,8 @@ constexpr int kDatasheetFailed = 1;
 
 // Cooks `dataDir`'s tables into the client's asset at options.out.
 int RunDatasheetCook(const DatasheetOptions& options, const std::filesystem::path& dataDir);
+// Cooks `dataDir`'s strings sheet (Strings/strings.csv) into the cooked string asset at options.out.
+int RunStringsCook(const DatasheetOptions& options, const std::filesystem::path& dataDir);
 // Prints the key, hash and JSON bytes of each entry of the asset options.file, then the total; exit 1
 // with the reason on a file that is no cooked asset.
 int RunDatasheetShow(const DatasheetOptions& options);

@@ -16,7 +16,10 @@
 #include "Scripts/System/TorkaContext.h"
 #include "Server/DatasheetService.h"
 #include "Server/GameServer.h"
+#include "Server/LoginService.h"
+#include "App/LoginCommand.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/StringTableDepot.h"
 
 #include <iostream>
 #include <map>
@@ -117,8 +120,26 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             throw std::runtime_error("--port must be 0 to 65535, not " + std::to_string(options.port));
         TorkaServer::GameServer server(settings.InitialKeyBytes());
         server.SetLogSink([](const std::string& line) { std::cout << line << std::endl; });
-        const TorkaServer::DatasheetService datasheets(Torka::DatasheetCook::Cook(dataDir));
+        const Torka::PropertyBag bag = Torka::DatasheetCook::Cook(dataDir);
+        const TorkaServer::DatasheetService datasheets(bag);
         datasheets.Register(server);
+        // The server's own game data, the server-only tables too: the account rules read it.
+        const std::shared_ptr<Torka::TorkaGameData> gameData = Torka::DatasheetCook::GameDataFromBag(bag);
+        Torka::SetGameData(gameData);
+        const std::filesystem::path stringsFile = dataDir / "Strings" / "strings.csv";
+        const std::optional<std::string> strings = Host::ReadWholeFile(stringsFile);
+        if (!strings)
+            throw std::runtime_error(stringsFile.string() + ": cannot be read");
+        TorkaServer::AccountStore accounts(options.state.empty()
+                                               ? std::nullopt
+                                               : std::optional<std::filesystem::path>(options.state));
+        TorkaServer::LoginOptions login;
+        login.MinBuild = options.minBuild;
+        login.DevToken = settings.DevToken;
+        TorkaServer::LoginService logins(server, datasheets,
+                                         Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
+                                         gameData, accounts, login);
+        logins.Register();
         const int32_t port = server.Start(options.port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
@@ -132,36 +153,33 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
 }
 
 int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
-               const std::string& version)
+               const std::filesystem::path& programDir, const std::string& version)
 {
     try {
-        Torka::ClientSettings settings = LoadSettings(options.settings);
-        if (!options.server.empty())
-            settings.GatewayHost = options.server;
-        Torka::ClientSettings::SetCurrent(settings);
         const Torka::CommandInfo* command = Torka::CommandTable::Find(options.path);
         if (command == nullptr)
             throw std::runtime_error("unknown command \"" + options.path + "\"");
         const auto sender = Senders().find(std::string(command->Request));
         if (sender == Senders().end())
             throw std::runtime_error("no request record for \"" + options.path + "\"");
-        Host::Application::SetVersion(version);
 
-        Host::World world;
-        Host::SceneObject& root = world.GetScene().CreateObject("Torka");
-        root.AddComponent<Torka::TorkaAssets>().LoadFromDataFolder(dataDir);
-        root.AddComponent<class Torka::SceneData>();
-        root.AddComponent<Torka::TorkaContext>();
+        LoginOptions start;
+        start.server = options.server;
+        start.home = options.home;
+        start.settings = options.settings;
+        start.data = options.data;
+        HeadlessClient client(start, dataDir, programDir, version);
+        // Lobby commands need a session: the home's account signs in first.
+        if (command->Dest != Torka::ServerCommDest::Gateway) {
+            if (const std::optional<int32_t> error = client.Login(false)) {
+                std::cout << "torka request: login failed with error " << *error << std::endl;
+                return kGatewayFailed;
+            }
+        }
         class Torka::ServerComm& comm = *Torka::ServerComm();
-        // Every destination goes to the one server named.
-        comm.OverrideServerHost(settings.GatewayHost);
         Outcome outcome;
         sender->second(comm, command->Dest, std::string(command->Path), options.json, outcome);
-        // Frames paced by the network: each waits up to 10 ms for activity.
-        while (!outcome.done && comm.InFlight() > 0) {
-            Host::WebRequest::AdvanceAll(10);
-            world.Frame(1.0f / Torka::TorkaContext::TargetFrameRate);
-        }
+        client.RunUntil([&outcome] { return outcome.done; });
         if (outcome.error) {
             std::cout << "torka request: error " << *outcome.error << std::endl;
             return kGatewayFailed;

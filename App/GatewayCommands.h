@@ -11,14 +11,18 @@ struct ServeOptions
 {
     int32_t port = 9170;   // 0 picks a free port
     std::string settings;  // client settings file (the initial key); empty: the built-in defaults
+    std::string state;     // folder of the account files; empty: accounts in memory only
+    int32_t minBuild = 0;  // a client build below it gets 426
 };
 
 struct RequestOptions
 {
     std::string server;  // "host:port"; empty: the gateway address of the settings
+    std::string home;    // the client's home (its account signs in for lobby commands)
     std::string settings;
     std::string path;
     std::string json = "{}";  // the request record in plain member names
+    std::string data;         // the data folder given (empty: found beside the program)
 };
 
 // Exit codes.
@@ -27,6 +31,6 @@ constexpr int kGatewayFailed = 1;
 
 int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir);
 int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
-               const std::string& version);
+               const std::filesystem::path& programDir, const std::string& version);
 
 }  // namespace TorkaApp

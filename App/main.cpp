@@ -3,11 +3,13 @@
 #include "App/ClientCommand.h"
 #include "App/GatewayCommands.h"
 #include "App/LocalDataCommand.h"
+#include "App/LoginCommand.h"
 #include "App/RelayCommand.h"
 #include "App/MapCommand.h"
 #include "App/ReplayCommand.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -15,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -66,6 +69,12 @@ struct BattleOptions
     bool ai = false;
     std::string blue;
     std::string red;
+    // --frames DIR: the battle shown in a host world, every N-th frame written there.
+    std::string frames;
+    int32_t every = 1;
+    int32_t fps = 30;
+    std::string size = "640x360";
+    std::string view = "blue";
 };
 
 // Exit codes of `torka battle`.
@@ -127,8 +136,10 @@ int RunBattle(const BattleOptions& options, const char* argv0)
     std::string text;
     try {
         const fs::path dataDir = FindDataDir(options.data, argv0);
-        const auto sheet =
-            TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0))->BattleDatasheet;
+        const auto gameData = TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0));
+        const auto sheet = gameData->BattleDatasheet;
+        if (!options.frames.empty())
+            Torka::SetGameData(gameData);  // the views read the render tables
         if (!sheet)
             throw std::runtime_error("the data sheets hold no battle tables");
         const fs::path matchFile =
@@ -137,6 +148,20 @@ int RunBattle(const BattleOptions& options, const char* argv0)
             std::make_unique<Torka::HeadlessBattle>(sheet, Torka::HeadlessMatch::Load(matchFile, *sheet));
         if (options.seed)
             battle->SetRandSeed(*options.seed);
+        std::unique_ptr<Torka::BattleFrames> frames;
+        if (!options.frames.empty()) {
+            Torka::BattleFrames::Options fo;
+            fo.Dir = options.frames;
+            fo.Every = options.every;
+            fo.Fps = options.fps;
+            if (std::sscanf(options.size.c_str(), "%dx%d", &fo.Width, &fo.Height) != 2 || fo.Width < 1 ||
+                fo.Height < 1)
+                throw std::runtime_error("--size " + options.size + ": give WIDTHxHEIGHT, both at least 1");
+            fo.RedView = options.view == "red";
+            fo.AssetRoot = dataDir / "Assets";
+            Torka::BattleFrames::PrepareDir(fo.Dir);
+            frames = std::make_unique<Torka::BattleFrames>(*battle, fo);
+        }
         ScopedExceptionReporter reporter(
             [target = battle.get()](const std::string& prefix, const std::exception& e) {
                 target->AddTickFailure(prefix + e.what());
@@ -200,6 +225,19 @@ int main(int argc, char** argv)
     battleCmd->add_flag("--ai", battle.ai, "AI versus AI in the local simulator");
     battleCmd->add_option("--blue", battle.blue, "The blue AI deck (with --ai)");
     battleCmd->add_option("--red", battle.red, "The red AI deck (with --ai)");
+    battleCmd
+        ->add_option("--frames", battle.frames,
+                     "Show the battle and write every N-th frame to DIR/frame_NNNNNN.png")
+        ->excludes(battleCmd->get_option("--ai"));
+    battleCmd->add_option("--every", battle.every, "With --frames: write every N-th frame (default 1)")
+        ->check(CLI::PositiveNumber);
+    battleCmd
+        ->add_option("--fps", battle.fps, "With --frames: frames per second of the fixed clock (default 30)")
+        ->check(CLI::Range(1, 1000));
+    battleCmd->add_option("--size", battle.size, "With --frames: frame size WxH (default 640x360)");
+    battleCmd
+        ->add_option("--view", battle.view, "With --frames: the viewer's side, blue or red (default blue)")
+        ->check(CLI::IsMember({"blue", "red"}));
 
     TorkaApp::ReplayOptions replay;
     std::string replayData;
@@ -248,7 +286,9 @@ int main(int argc, char** argv)
         "bad command line.");
     serveCmd->add_option("--port", serve.port, "Port (default 9170; 0 picks a free one)");
     serveCmd->add_option("--settings", serve.settings, "Client settings file (JSON)");
-    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt and Datasheet/)");
+    serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt, Datasheet/ and Strings/)");
+    serveCmd->add_option("--state", serve.state, "Folder of the account files (default: accounts in memory)");
+    serveCmd->add_option("--min-build", serve.minBuild, "Lowest client build signed in (426 below it)");
     TorkaApp::RequestOptions request;
     std::string requestData;
     CLI::App* requestCmd = app.add_subcommand(
@@ -260,6 +300,7 @@ int main(int argc, char** argv)
         "bad command or JSON, 100 and above a bad command line.");
     requestCmd->add_option("--server", request.server, "Server address host:port");
     requestCmd->add_option("--settings", request.settings, "Client settings file (JSON)");
+    requestCmd->add_option("--home", request.home, "Home folder whose account signs in for lobby commands");
     requestCmd->add_option("--data", requestData, "Data folder (holding SymbolMap.txt)");
     requestCmd->add_option("PATH", request.path, "Command path, e.g. Server")->required();
     requestCmd->add_option("JSON", request.json, "Request record as JSON");
@@ -284,12 +325,19 @@ int main(int argc, char** argv)
     cookCmd->add_option("--data", datasheetData, "Data folder (holding Datasheet/)");
     cookCmd->add_option("--out", datasheet.out, "The cooked asset written")->required();
     cookCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
+    CLI::App* stringsCmd = datasheetCmd->add_subcommand(
+        "strings", "Cook DIR/Strings/strings.csv (an id column, one column per language) into the string asset");
+    stringsCmd->add_option("--data", datasheetData, "Data folder (holding SymbolMap.txt and Strings/)");
+    stringsCmd->add_option("--out", datasheet.out, "The cooked string asset written")->required();
+    stringsCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
     CLI::App* showCmd = datasheetCmd->add_subcommand("show", "List the entries of a cooked asset");
     showCmd->add_option("FILE", datasheet.file, "The cooked asset")->required();
     showCmd->add_option("--settings", datasheet.settings, "Client settings file (JSON)");
+    TorkaApp::LoginOptions login;
+    CLI::App* loginCmd = TorkaApp::AddLoginCommand(app, login);
     TorkaApp::ClientOptions client;
     CLI::App* clientCmd = TorkaApp::AddClientCommand(app, client);
-    app.footer("Commands: battle, replay, localdata, serve, request, relay, client, map, datasheet (see torka <command> --help).");
+    app.footer("Commands: battle, replay, localdata, serve, request, relay, client, map, datasheet, login (see torka <command> --help).");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -307,10 +355,16 @@ int main(int argc, char** argv)
         return TorkaApp::RunServe(serve, FindDataDir(serveData, argv[0]));
     if (cookCmd->parsed())
         return TorkaApp::RunDatasheetCook(datasheet, FindDataDir(datasheetData, argv[0]));
+    if (stringsCmd->parsed())
+        return TorkaApp::RunStringsCook(datasheet, FindDataDir(datasheetData, argv[0]));
     if (showCmd->parsed())
         return TorkaApp::RunDatasheetShow(datasheet);
-    if (requestCmd->parsed())
-        return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), kVersion);
+    if (requestCmd->parsed()) {
+        request.data = requestData;
+        return TorkaApp::RunRequest(request, FindDataDir(requestData, argv[0]), ProgramDir(argv[0]), kVersion);
+    }
+    if (loginCmd->parsed())
+        return TorkaApp::RunLogin(login, FindDataDir(login.data, argv[0]), ProgramDir(argv[0]), kVersion);
     if (relayCmd->parsed())
         return TorkaApp::RunRelay(relay, FindDataDir(relay.data, argv[0]));
     if (mapCmd->parsed())

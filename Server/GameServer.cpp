@@ -106,6 +106,45 @@ std::string GameServer::OpenSession(std::vector<uint8_t> key)
     return id;
 }
 
+void GameServer::OpenSession(Session session)
+{
+    std::lock_guard lock(mMutex);
+    session.LastUsed = Now();
+    const std::string id = session.Id;
+    mSessions[id] = std::move(session);
+}
+
+void GameServer::EndSession(const std::string& id)
+{
+    std::lock_guard lock(mMutex);
+    if (mSessions.erase(id) > 0)
+        mEndedSessions[id] = true;
+}
+
+std::vector<Session> GameServer::SessionsOfAccount(const std::string& accountId) const
+{
+    std::lock_guard lock(mMutex);
+    std::vector<Session> sessions;
+    for (const auto& [id, session] : mSessions)
+        if (!accountId.empty() && session.AccountId == accountId)
+            sessions.push_back(session);
+    return sessions;
+}
+
+void GameServer::SetSessionExpiry(double seconds, std::function<double()> clock)
+{
+    std::lock_guard lock(mMutex);
+    mSessionExpiry = seconds;
+    mClock = std::move(clock);
+}
+
+double GameServer::Now() const
+{
+    if (mClock)
+        return mClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void GameServer::CloseSession(const std::string& id)
 {
     std::lock_guard lock(mMutex);
@@ -176,11 +215,21 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
         std::optional<Session> session;
         Handler handler;
         std::optional<Fault> fault;
+        bool ended = false;
         {
             std::lock_guard lock(mMutex);
             if (sessionId) {
-                if (const auto found = mSessions.find(*sessionId); found != mSessions.end())
-                    session = found->second;
+                if (const auto found = mSessions.find(*sessionId); found != mSessions.end()) {
+                    const double now = Now();
+                    if (mSessionExpiry > 0 && now - found->second.LastUsed > mSessionExpiry) {
+                        mSessions.erase(found);
+                    } else {
+                        found->second.LastUsed = now;
+                        session = found->second;
+                    }
+                } else {
+                    ended = mEndedSessions.count(*sessionId) > 0;
+                }
             }
             if (const auto found = mHandlers.find(path); found != mHandlers.end())
                 handler = found->second;
@@ -191,7 +240,7 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
         // initial key serves, as for the login.
         if (!session && sessionId) {
             answer.Status = 401;
-            answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), "-998");
+            answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), ended ? "-997" : "-998");
             return answer;
         }
         const std::vector<uint8_t>& key = session ? session->Key : mInitialKey;
@@ -212,6 +261,7 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
             return answer;
         }
         Reply reply = handler ? handler(request, session ? &*session : nullptr) : Builtin(request);
+        answer.Status = reply.Status;
         answer.Headers = std::move(reply.Headers);
         answer.Body = EncodeBody(reply.Json, key);
         if (fault) {

@@ -33,6 +33,8 @@ struct Session
 {
     std::string Id;
     std::vector<uint8_t> Key;
+    std::string AccountId;  // the signed-in account; empty for a bare session of a test
+    double LastUsed = 0;    // the server clock's seconds at the last request
 };
 
 // One command as the server read it.
@@ -49,6 +51,7 @@ struct ServedRequest
 // What a handler answers: JSON text of the response record (wire names), extra headers.
 struct Reply
 {
+    int32_t Status = 200;  // another status carries an error (with a "qv.err" header)
     std::string Json = "{}";
     std::vector<std::pair<std::string, std::string>> Headers;
 };
@@ -85,7 +88,16 @@ public:
 
     // A new session with this key; its id.
     std::string OpenSession(std::vector<uint8_t> key);
+    // Opens `session` under its own id (replacing one of that id).
+    void OpenSession(Session session);
     void CloseSession(const std::string& id);
+    // Ends a session because another took its account over: its next request gets "qv.err: -997".
+    void EndSession(const std::string& id);
+    // The live sessions of an account.
+    std::vector<Session> SessionsOfAccount(const std::string& accountId) const;
+    // A session without a request for more than `seconds` expires (0: never); its next request gets
+    // "qv.err: -998". `clock` gives the server's seconds (none: the steady clock).
+    void SetSessionExpiry(double seconds, std::function<double()> clock = {});
 
     // The handler of a path (compared without case); replaces the built-in one.
     void SetHandler(const std::string& path, Handler handler);
@@ -121,6 +133,7 @@ private:
                  const std::optional<std::string>& expect);
     Reply Builtin(const ServedRequest& request);
     bool Sleep(int32_t ms);
+    double Now() const;
 
     std::vector<uint8_t> mInitialKey;
     std::unique_ptr<httplib::Server> mHttp;
@@ -133,6 +146,9 @@ private:
     bool mStopping = false;
     int32_t mNextSession = 0;
     std::map<std::string, Session> mSessions;
+    std::map<std::string, bool> mEndedSessions;  // ids taken over by another login
+    double mSessionExpiry = 0;
+    std::function<double()> mClock;
     std::map<std::string, Handler> mHandlers;  // by lower-case path
     std::map<std::string, Fault> mFaults;      // by lower-case path
     std::vector<ServedRequest> mRequests;

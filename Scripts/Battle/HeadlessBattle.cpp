@@ -224,6 +224,8 @@ void HeadlessBattle::Start()
     if (!mMatch.Info.BattlePlayStyle.empty())
         mBM->SetPlayStyle(mMatch.Info.BattlePlayStyle);
     mBM->SetRenderer(mRenderer);
+    if (mBeforeStart)
+        mBeforeStart(*mBM);
     mBM->StartBattle();
     OstrelLib::LBufferStream records(mReplayRecords);
     while (records.HaveData())
@@ -305,6 +307,8 @@ bool HeadlessBattle::Step()
         mFailures.push_back({HeadlessFailure::Kind::tickFailed, f.Tick,
                              fmt::format("the tick failed: {} ({})", f.Message, f.Type)});
     }
+    if (mAfterTick)
+        mAfterTick(tick);
     return true;
 }
 

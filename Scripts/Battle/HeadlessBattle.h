@@ -148,6 +148,11 @@ public:
 
     // Replaces the match's seed; only before Start.
     void SetRandSeed(int32_t seed);
+    // Runs between building the machine and starting it: a driver installs its renderer and preloads
+    // there, as the rooms do.
+    void SetBeforeStart(std::function<void(BattleMachine&)> hook) { mBeforeStart = std::move(hook); }
+    // Runs after every tick, before the tick's output; a driver steps its frames there.
+    void SetAfterTick(std::function<void(int32_t)> hook) { mAfterTick = std::move(hook); }
     // Builds, seeds and starts the battle machine.
     void Start();
     // Issues the commands of the next tick and runs it; false (and nothing done) once the battle has
@@ -195,6 +200,8 @@ private:
     std::vector<uint8_t> mFrameRecords;
     std::vector<uint8_t> mReplayRecords;  // a replay's frame records, queued at the start
     std::size_t mMachineFailures = 0;  // the machine's tick failures already in mFailures
+    std::function<void(BattleMachine&)> mBeforeStart;
+    std::function<void(int32_t)> mAfterTick;
 };
 
 }  // namespace Torka

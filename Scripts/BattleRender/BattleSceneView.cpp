@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/Background.h"
+#include "Scripts/BattleRender/DamageText.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -15,6 +16,8 @@ void RegisterRenderComponents()
 {
     Host::AssetStore::RegisterComponent<Background>("Background");
     RegisterUnitViewComponents();
+    Host::AssetStore::RegisterComponent<DamageText>("DamageText");
+    Host::AssetStore::RegisterComponent<UpgradeText>("UpgradeText");
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)

@@ -4,30 +4,39 @@
 #include "Host/SceneObject.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtilTables.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/Turret.h"
+#include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/BattleRoomComponent.h"
+#include "Scripts/BattleRender/EntranceFlags.h"
+#include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/UnitDebug.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/TorkaGameData.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iostream>
-#include <typeinfo>
 
 namespace Torka {
 
 ClientBattleRenderer::ClientBattleRenderer(BattleMachine* bm) : mBM(bm)
 {
     CreateBattleContainer();
+    mDebug = std::make_unique<UnitDebug>(this);
+    mEntranceFlags = std::make_unique<EntranceFlags>(this);
 }
 
 ClientBattleRenderer::~ClientBattleRenderer() = default;
@@ -146,11 +155,6 @@ void ClientBattleRenderer::ReportMissingModel(const std::string& path)
         std::cerr << "ClientBattleRenderer: no model " << path << ", showing CH/NotFound\n";
 }
 
-UnitInstance* ClientBattleRenderer::ViewOf(const ActorComp* actor)
-{
-    return actor != nullptr ? static_cast<UnitInstance*>(actor->RenderData()) : nullptr;
-}
-
 void ClientBattleRenderer::FrameStep()
 {
     mRemoved.clear();
@@ -158,6 +162,19 @@ void ClientBattleRenderer::FrameStep()
         mUnitInstances[i]->FrameStep();
     for (const auto& party : mPartyInstances)
         party->FrameStep();
+}
+
+void ClientBattleRenderer::ShowDebug()
+{
+    if (mDebug)
+        mDebug->Show();
+}
+
+IHud& ClientBattleRenderer::HudOrThrow() const
+{
+    if (!mHud)
+        throw OstrelLib::NullReferenceError("the battle HUD is not set up before the battle starts");
+    return *mHud;
 }
 
 void ClientBattleRenderer::LateFrameStep()
@@ -183,6 +200,9 @@ void ClientBattleRenderer::Clear()
     for (const auto& inst : mUnitInstances)
         inst->Release(false);
     mUnitInstances.clear();
+    if (mEntranceFlags)
+        mEntranceFlags->Clear();
+    mLoadedSounds.clear();
     if (SceneData* scene = RenderServices::Scene())
         scene->ClearBattle();
     if (ObjectPool* pool = RenderServices::Pool())
@@ -196,13 +216,186 @@ void ClientBattleRenderer::Clear()
     Host::World::Current().SetTimeScale(1);
 }
 
+void ClientBattleRenderer::OnBeforeTick(BattleMachine* /*machine*/, int32_t /*tick*/) {}
+
 void ClientBattleRenderer::OnAfterTick(BattleMachine* /*machine*/, int32_t /*tick*/)
 {
     ProcessException("OnAfterTick", [&] {
+        HudOrThrow().Tick();
         for (std::size_t i = 0; i < mUnitInstances.size(); ++i)
             mUnitInstances[i]->Tick();
         for (const auto& party : mPartyInstances)
             party->GaugeTick();
+    });
+}
+
+void ClientBattleRenderer::OnNotify(BattlePlayer* player, Notify evt)
+{
+    if (player == nullptr || player != mPlayer)
+        return;
+    ProcessException("OnNotify", [&] { OnNotify(evt, DVector2()); });
+}
+
+void ClientBattleRenderer::OnNotify(Notify evt, const DVector2& relavantTouchPos)
+{
+    if (mReplayMode)
+        return;
+    struct Entry
+    {
+        Notify evt;
+        const char* key;
+        bool systemMessage;
+        bool atTouch;
+        float y;
+        float duration;
+    };
+    static constexpr Entry table[] = {
+        {Notify::NotEnoughMP, "NotEnoughMp", true, true, 0, 0},
+        {Notify::NotEnoughCP, "NotEnoughCp", true, true, 0, 0},
+        {Notify::AlreadyOccupied, "AlreadyOccupied", true, false, 0, 0},
+        {Notify::SkillBlocked, "CantUseCmdrSkill", true, false, 0, 0},
+        {Notify::SkillCooltime, "CantUseSkill", true, false, 0, 0},
+        {Notify::NoCopySkill, "CantUseCopySkill", true, false, 0, 0},
+        {Notify::NoCopyCard, "MirrorUseGuide", true, false, 0, 0},
+        {Notify::NoDeployableUnit, "NoDeployableUnit", true, false, 0, 0},
+        {Notify::OneShotSkill, "OneShotSkill", true, false, 0, 0},
+        {Notify::NoDisableRoad, "NoDisableRoad", true, false, 0, 0},
+        {Notify::RoundReady, "Battle.ArcadeMode.Start", false, false, 2.5f, 3},
+        {Notify::GameOver, "Challenge.CompleteMode.Info", false, false, 2.5f, 0},
+        {Notify::SpawnLimit, "SpawnLimit", true, false, 0, 0},
+    };
+    for (const Entry& e : table) {
+        if (e.evt != evt)
+            continue;
+        const std::string text =
+            e.systemMessage ? RenderServices::SystemMessage(e.key) : RenderServices::GetText(e.key);
+        const OstrelLib::LVector2 pos =
+            e.atTouch ? OstrelLib::LVector2(relavantTouchPos) : OstrelLib::LVector2(0, e.y);
+        HudOrThrow().ShowNotify(text, pos, e.duration);
+        return;
+    }
+}
+
+void ClientBattleRenderer::OnGameEvent(BattlePlayEvent evt, const std::any& /*data*/)
+{
+    ProcessException("OnGameEvent", [&] {
+        const BattlePlayStyle* style = mBM != nullptr ? mBM->StyleData() : nullptr;
+        switch (evt) {
+        case BattlePlayEvent::RemainThirtySec:
+            HudOrThrow().ShowSystemMessage(RenderServices::GetText("Battle.Intro.BattleBefore30Sec"), nullptr,
+                                           false, 0);
+            break;
+        case BattlePlayEvent::SuddenDeath: {
+            const std::string overTime = std::to_string(style != nullptr ? style->overTime : 0);
+            HudOrThrow().ShowSystemMessage(
+                RenderServices::SystemMessage("GoldenGoalTime", {{"overTime", overTime}}),
+                RenderServices::SystemMessage("GoldenGoalTimeWinCondition"), 0);
+            HudOrThrow().ShowSuddenDeath(true);
+            break;
+        }
+        case BattlePlayEvent::DoubleMP: {
+            const std::string doubleTime = std::to_string(style != nullptr ? style->doubleTime : 0);
+            const std::string doubleSpeed = fmt::format("{}", style != nullptr ? style->doubleSpeed : 0.0f);
+            IHud& hud = HudOrThrow();
+            hud.ShowSystemMessage(
+                RenderServices::SystemMessage("BonusTime1", {{"doubleTime", doubleTime}}),
+                [&hud, doubleSpeed] {
+                    hud.ShowSystemMessage(
+                        RenderServices::SystemMessage("BonusTime2", {{"doubleSpeed", doubleSpeed}}), nullptr,
+                        true, 0);
+                },
+                false, 0);
+            hud.ShowDoubleMP(true);
+            UpdateBGM();
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+void ClientBattleRenderer::UpdateBGM()
+{
+    if (RenderServices::NoBgm()) {
+        BGMSound::Stop();
+        return;
+    }
+    const auto& gameData = GetGameData();
+    const BGMSoundData* music = gameData ? gameData->BGMSoundData.get() : nullptr;
+    if (music == nullptr)
+        return;
+    const bool bonus = mBM != nullptr && mBM->PlayStatus().DoubleMP();
+    BGMSound::Start(bonus ? music->battleBonus : music->battleNormal);
+}
+
+void ClientBattleRenderer::OnBattleStart()
+{
+    ProcessException("OnBattleStart", [&] {
+        if (SceneData* scene = RenderServices::Scene())
+            scene->SetupBackground(mMapIndex, mMapVariation, mTopSideView);
+        UpdateBGM();
+        mHud = HudContext::Setup(this);
+    });
+}
+
+void ClientBattleRenderer::OnBattleFinish()
+{
+    ProcessException("OnBattleFinish", [&] {
+        for (const auto& party : mPartyInstances)
+            party->ReleaseGauge();
+        for (const auto& inst : mUnitInstances)
+            if (inst->IsInitialized() && inst->Sound() != nullptr)
+                inst->Sound()->SetMoving(false);
+        HudOrThrow().FinishBattle();
+    });
+}
+
+void ClientBattleRenderer::OnPlayerInitialized()
+{
+    ProcessException("OnPlayerInitialized", [&] { HudOrThrow().StartBattle(this); });
+}
+
+void ClientBattleRenderer::OnPlayerScoreChanged(BattleTeam team, int32_t score)
+{
+    ProcessException("OnPlayerScoreChanged", [&] { HudOrThrow().SetScore(team, score); });
+}
+
+void ClientBattleRenderer::Log(const std::string& /*message*/) {}
+
+void ClientBattleRenderer::OnBattleSequence(int32_t /*tick*/, const BattleSequence* sequence)
+{
+    if (sequence == nullptr)
+        return;
+    ProcessException("OnBattleSequence", [&] {
+        if (sequence->action == SequenceActionType::chat) {
+            // The emoticon chat layer comes with the HUD; its index is clamp(value - 1, 0, 5).
+        } else if (sequence->action == SequenceActionType::text) {
+            const std::string text = RenderServices::GetText(sequence->value);
+            if (!text.empty())
+                HudOrThrow().ShowSystemMessage(text, nullptr, false, sequence->duration);
+        }
+        HudOrThrow().ShowChallengeStep(sequence->step);
+    });
+}
+
+void ClientBattleRenderer::SetCurrentRound()
+{
+    if (mBM == nullptr || !mBM->IsDozadiRidMode())
+        return;
+    ProcessException("SetCurrentRound", [&] {
+        if (auto* hud = dynamic_cast<DozadiRidHud*>(mHud.get()))
+            hud->SetCurrentRound();
+    });
+}
+
+void ClientBattleRenderer::SetRoundClear()
+{
+    if (mBM == nullptr || !mBM->IsDozadiRidMode())
+        return;
+    ProcessException("SetRoundClear", [&] {
+        if (auto* hud = dynamic_cast<DozadiRidHud*>(mHud.get()))
+            hud->SetRoundClear();
     });
 }
 
@@ -225,121 +418,9 @@ void ClientBattleRenderer::SetBattleRoomSetting(std::shared_ptr<const BattleRoom
 
 void ClientBattleRenderer::OnBattleClear()
 {
-    Clear();
-}
-
-void ClientBattleRenderer::OnActorCreated(ActorComp* actor)
-{
-    ProcessException("OnActorCreated", [&] {
-        auto inst = std::make_unique<UnitInstance>(actor, this);
-        actor->SetRenderData(inst.get());
-        mUnitInstances.push_back(std::move(inst));
-    });
-}
-
-void ClientBattleRenderer::OnActorDestroyed(ActorComp* actor, const DeathInfo* deathInfo)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorDestroyed", [&] {
-        inst->Destroy(deathInfo);
-        inst->DestroyOnEventMode(deathInfo, mEventMode);
-    });
-}
-
-void ClientBattleRenderer::OnActorMove(ActorComp* actor, const DVector2& pos, fixangle dir)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorMove", [&] { inst->MoveTo(OstrelLib::LVector2(pos), dir); });
-}
-
-void ClientBattleRenderer::OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp,
-                                            ActorComp* attacker, WeaponInst* weapon, bool isPlayHitEffect)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorHpChanged",
-                     [&] { inst->OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, false); });
-}
-
-void ClientBattleRenderer::OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp,
-                                                ActorComp* attacker, WeaponInst* weapon, bool isPlayHitEffect)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorShieldChanged",
-                     [&] { inst->OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, true); });
-}
-
-void ClientBattleRenderer::OnActorProduceStart(ActorComp* actor, fixfloat /*deployTime*/)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst != nullptr && actor->Party() != nullptr)
-        if (auto* party = static_cast<PartyInstance*>(actor->Party()->RenderData()))
-            inst->SetPartyInst(party);
-}
-
-void ClientBattleRenderer::OnActorAppearStart(ActorComp* actor, fixfloat appearTime, AppearMode appearMode)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorAppearStart",
-                     [&] { inst->AppearStart(static_cast<float>(appearTime), appearMode); });
-}
-
-void ClientBattleRenderer::OnActorAppearFinish(ActorComp* actor)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorAppearFinish", [&] { inst->AppearFinish(); });
-}
-
-void ClientBattleRenderer::OnActorCaptureWeapon(ActorComp* actor, WeaponKind kind)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
-        return;
-    ProcessException("OnActorCaptureWeapon", [&] { inst->OnCaptureWeapon(kind); });
-}
-
-void ClientBattleRenderer::OnActorTurretRotate(ActorComp* actor, fixangle localDir, Turret* turret)
-{
-    UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr || turret == nullptr)
-        return;
-    const AttackComp* attack = actor->Get<AttackComp>();
-    if (attack != nullptr && inst->IsComaOrDead() && attack->IsDisabled())
-        return;
-    ProcessException("OnActorTurretRotate", [&] { inst->OnTurretRotate(turret->TurretIndex(), localDir); });
-}
-
-void ClientBattleRenderer::OnPartyCreated(ActorParty* squad)
-{
-    ProcessException("OnPartyCreated", [&] {
-        auto party = std::make_unique<PartyInstance>(squad, this);
-        squad->SetRenderData(party.get());
-        mPartyInstances.push_back(std::move(party));
-    });
-}
-
-void ClientBattleRenderer::OnPartyDestroyed(ActorParty* squad)
-{
-    auto* party = static_cast<PartyInstance*>(squad->RenderData());
-    if (party == nullptr)
-        return;
-    ProcessException("OnPartyDestroyed", [&] {
-        for (const auto& inst : mUnitInstances)
-            if (inst->PartyInst() == party)
-                inst->SetPartyInst(nullptr);
-        squad->SetRenderData(nullptr);
-        std::erase_if(mPartyInstances, [party](const auto& p) { return p.get() == party; });
+    ProcessException("OnBattleClear", [&] {
+        HudOrThrow().ClearBattle();
+        Clear();
     });
 }
 

@@ -4,6 +4,7 @@
 // the battle goes on. The frame hooks are driven by the container's BattleRoomComponent.
 #pragma once
 
+#include "Host/HostMath.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Share/GameDataTables.h"
 
@@ -22,8 +23,12 @@ class Transform;
 
 namespace Torka {
 
+class ActivateTimer;
 class BattleRoomComponent;
+class EntranceFlags;
+class IHud;
 class PartyInstance;
+class UnitDebug;
 class UnitInstance;
 
 class ClientBattleRenderer : public BattleRenderer
@@ -52,7 +57,15 @@ public:
     // Each frame, after every update, and at the end of each frame (the debug overlay).
     virtual void FrameStep();
     virtual void LateFrameStep();
-    virtual void ShowDebug() {}
+    virtual void ShowDebug();
+    // Battle music: the bonus clip in double-MP time, else the normal one; stopped with NoBgm.
+    void UpdateBGM();
+    // A dynamic sound group that a unit view loaded, released by Clear.
+    void AddSoundGroup(const std::string& creator) { mLoadedSounds.insert(creator); }
+    // A notice at a field position; nothing in replay mode. The HUD's touch handling calls it directly.
+    void OnNotify(Notify evt, const DVector2& relavantTouchPos);
+    // The activation timer of an actor in production, at its party's entrance, facing its spawn.
+    std::shared_ptr<ActivateTimer> ShowActivateTimer(ActorComp* actor, float time);
     // Tear-down: every view released, the pool emptied, the container destroyed.
     void Clear();
     void RemoveInstance(UnitInstance* inst);
@@ -68,6 +81,10 @@ public:
     bool TopSideView() const { return mTopSideView; }
     Host::Transform* Container() const { return mBattleContainer; }
     BattleRoomComponent* Behaviour() const { return mBehaviour; }
+    IHud* Hud() const { return mHud.get(); }
+    UnitDebug* GetUnitDebug() const { return mDebug.get(); }
+    EntranceFlags* GetEntranceFlags() const { return mEntranceFlags.get(); }
+    const std::set<std::string>& LoadedSounds() const { return mLoadedSounds; }
     const std::vector<std::unique_ptr<UnitInstance>>& UnitInstances() const { return mUnitInstances; }
     const std::vector<std::unique_ptr<PartyInstance>>& PartyInstances() const { return mPartyInstances; }
     bool SkipMode() const { return mSkipMode; }
@@ -86,30 +103,75 @@ public:
     void SetFixedDeltaTime(std::optional<float> dt) { mFixedDeltaTime = dt; }
 
     // Battle level.
+    void OnBeforeTick(BattleMachine* machine, int32_t tick) override;
     void OnAfterTick(BattleMachine* machine, int32_t tick) override;
+    void OnNotify(BattlePlayer* player, Notify evt) override;
+    void OnGameEvent(BattlePlayEvent evt, const std::any& data) override;
+    void OnBattleStart() override;
+    void OnBattleFinish() override;
+    void OnBattleClear() override;
+    void OnPlayerInitialized() override;
+    void OnPlayerScoreChanged(BattleTeam team, int32_t score) override;
+    void Log(const std::string& message) override;
+    void OnBattleSequence(int32_t tick, const BattleSequence* sequence) override;
     void OnRenderEvent(RenderEvent evt, const std::any& data) override;
     void SetBattleRoomSetting(std::shared_ptr<const BattleRoomSetting> setting) override;
-    void OnBattleClear() override;
+    void SetCurrentRound() override;
+    void SetRoundClear() override;
 
     // Actors and parties.
     void OnActorCreated(ActorComp* actor) override;
     void OnActorDestroyed(ActorComp* actor, const DeathInfo* deathInfo) override;
     void OnActorMove(ActorComp* actor, const DVector2& pos, fixangle dir) override;
+    void OnActorMovingChanged(ActorComp* actor, bool moving) override;
+    void OnActorRotatingChanged(ActorComp* actor, bool rotating, bool moving) override;
+    void OnShowGauge(ActorComp* mainBaseCamp) override;
     void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
                           WeaponInst* weapon, bool isPlayHitEffect) override;
+    void DozadiRidHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
+                            WeaponInst* weapon) override;
     void OnActorShieldChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
                               WeaponInst* weapon, bool isPlayHitEffect) override;
+    void OnActorComaState(ActorComp* actor, EffectInst* effect) override;
+    void OnActorEffectAttach(ActorComp* actor, EffectInst* effect) override;
+    void OnActorEffectDetach(ActorComp* actor, EffectInst* effect) override;
+    void OnActorEffectApply(ActorComp* actor, EffectInst* effect) override;
+    void OnActorEffectRefresh(ActorComp* actor, EffectInst* effect) override;
     void OnActorProduceStart(ActorComp* actor, fixfloat deployTime) override;
+    void OnActorProduceCancelled(ActorComp* actor) override;
+    void OnActorProduceFinish(ActorComp* actor) override;
     void OnActorAppearStart(ActorComp* actor, fixfloat appearTime, AppearMode appearMode) override;
     void OnActorAppearFinish(ActorComp* actor) override;
+    void OnActorSpawnUnit(ActorComp* actor, fixfloat duration) override;
+    void OnActorSpawnUnitCancel(ActorComp* actor) override;
+    void OnActorEngageSpawnFinish(ActorComp* actor) override;
+    void OnProduceProgress(ActorParty* squad, float elapsed, float total) override;
+    void OnHeatGaugeProgress(ActorParty* squad, float elapsed, float total, bool isHeat) override;
+    void OnEffectTime(ActorComp* actor, EffectInst* effect, Cooltime* timer) override;
+    void OnSupplyingSquadMember(ActorComp* supplier, ActorParty* squad, fixfloat duration) override;
+    void OnShowDestroyStack(ActorComp* actor, int32_t stacked, int32_t requiredStack) override;
+    void OnDestroyStack(ActorParty* squad, int32_t stacked, int32_t requiredStack) override;
+    void OnPartyCaptureWeapon(ActorParty* squad, WeaponKind kind) override;
+    void OnActorRebuild(ActorComp* actor, ActorComp* rebuilder, fixfloat duration) override;
     void OnActorCaptureWeapon(ActorComp* actor, WeaponKind kind) override;
+    void OnActorCloakChanged(ActorComp* actor, bool cloaked) override;
     void OnActorTurretRotate(ActorComp* actor, fixangle localDir, Turret* turret) override;
+    void ShowDamageText(ActorComp* actor, int32_t damage) override;
+    void ShowUpgradeText(ActorComp* actor, const std::string& upgradeText) override;
+    void ShowTargetMark(ActorComp* actor) override;
     void OnPartyCreated(ActorParty* squad) override;
     void OnPartyDestroyed(ActorParty* squad) override;
+    void OnPartyLeaderChanged(ActorParty* squad, ActorComp* leader) override;
+    void OnPartySpawnOnArriveGauge(ActorParty* squad, fixfloat elapsed, fixfloat total) override;
 
 private:
     void CreateBattleContainer();
     static UnitInstance* ViewOf(const ActorComp* actor);
+    static PartyInstance* ViewOf(const ActorParty* party);
+    // The HUD; a NullReferenceError before the battle starts.
+    IHud& HudOrThrow() const;
+    // A floating text widget from the UI pool under the HUD icon's container, at the actor's place.
+    Host::SceneObject* AcquireFloatingText(const char* widget, ActorComp* actor, Host::Vector3& position);
 
     BattleMachine* mBM = nullptr;
     Host::Transform* mBattleContainer = nullptr;
@@ -120,6 +182,8 @@ private:
     // routine.
     std::vector<std::unique_ptr<UnitInstance>> mRemoved;
     std::vector<std::unique_ptr<PartyInstance>> mPartyInstances;
+    std::unique_ptr<UnitDebug> mDebug;
+    std::unique_ptr<EntranceFlags> mEntranceFlags;
     std::vector<std::optional<std::map<std::string, int32_t>>> mCardSkin;
     bool mTopSideView = false;
     bool mSkipMode = false;
@@ -127,6 +191,8 @@ private:
     bool mDozadiRidMode = false;
     bool mWatchingMode = false;
     EventModeType mEventMode = EventModeType::none;
+    std::shared_ptr<IHud> mHud;
+    std::set<std::string> mLoadedSounds;
     int32_t mMapIndex = 1;
     int32_t mMapVariation = 0;
     std::shared_ptr<const BattleRoomSetting> mRoomSetting;

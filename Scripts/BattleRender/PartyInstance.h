@@ -1,7 +1,13 @@
-// The view of one squad: its gauge over the leader, its members' appearance, and their losses.
+// The view of one squad: its gauge over the leader, its members' appearance and losses, and the produce,
+// heat and spawn-on-arrive gauges that the simulation reports. The gauges keep what they were told;
+// drawing them comes with the gauge issue.
 #pragma once
 
 #include "Scripts/Battle/BattleEnums.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
+#include "Scripts/Share/BattleDataEnums.h"
+
+#include <memory>
 
 namespace Torka {
 
@@ -12,22 +18,66 @@ class ClientBattleRenderer;
 class PartyInstance
 {
 public:
-    PartyInstance(ActorParty* party, ClientBattleRenderer* parent) : mParty(party), mParent(parent) {}
+    // The elapsed and total time a timed gauge was last told; a total below 0 hides it.
+    struct TimedGauge
+    {
+        float elapsed = 0;
+        float total = -1;
+        bool heat = false;
+    };
 
+    PartyInstance(ActorParty* party, ClientBattleRenderer* parent);
+
+    // The gauge UI and the aim line (and an attack line in tank-ace mode).
+    void Init() { mGauge = std::make_unique<UnitGaugeUI>(this); }
     void AppearStart(ActorComp* /*actor*/, float /*appearTime*/, AppearMode /*appearMode*/) {}
     void AppearFinish(ActorComp* /*actor*/) {}
     void OnMemberDestroy(ActorComp* /*actor*/) {}
-    void OnHpChanged(int32_t /*fromHp*/, int32_t /*toHp*/, bool /*hitOrShield*/) {}
+    void OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield)
+    {
+        if (mGauge)
+            mGauge->OnHpChanged(fromHp, toHp, hitOrShield);
+    }
     void FrameStep() {}
-    void GaugeTick() {}
-    void ReleaseGauge() {}
+    void GaugeTick()
+    {
+        if (mGauge)
+            mGauge->Tick();
+    }
+    void ReleaseGauge()
+    {
+        if (mGauge)
+            mGauge->Release();
+    }
+    void UpdateOnProduceGauge(float elapsed, float total) { mProduce = {elapsed, total, false}; }
+    void UpdateHeatGauge(float elapsed, float total, bool isHeat) { mHeat = {elapsed, total, isHeat}; }
+    void UpdateSpawnOnArriveGauge(float elapsed, float total) { mSpawnOnArrive = {elapsed, total, false}; }
+    void OnPartyCaptureWeapon(WeaponKind kind) { mCapturedWeapon = kind; }
+    // Gauge released, aim line off, attack line and the timed gauges released.
+    void Release();
 
     ActorParty* Party() const { return mParty; }
     ClientBattleRenderer* Parent() const { return mParent; }
+    UnitGaugeUI* Gauge() const { return mGauge.get(); }
+    bool IsMyTeam() const { return mIsMyTeam; }
+    bool IsMyParty() const { return mIsMyParty; }
+    const TimedGauge& ProduceGauge() const { return mProduce; }
+    const TimedGauge& HeatGauge() const { return mHeat; }
+    const TimedGauge& SpawnOnArriveGauge() const { return mSpawnOnArrive; }
+    WeaponKind CapturedWeapon() const { return mCapturedWeapon; }
+    bool Released() const { return mReleased; }
 
 private:
     ActorParty* mParty = nullptr;
     ClientBattleRenderer* mParent = nullptr;
+    bool mIsMyTeam = false;
+    bool mIsMyParty = false;
+    std::unique_ptr<UnitGaugeUI> mGauge;
+    TimedGauge mProduce;
+    TimedGauge mHeat;
+    TimedGauge mSpawnOnArrive;
+    WeaponKind mCapturedWeapon = WeaponKind::none;
+    bool mReleased = false;
 };
 
 }  // namespace Torka

@@ -7,6 +7,8 @@ struct Slots
 {
     ObjectPool* pool = nullptr;
     SceneData* scene = nullptr;
+    TextSource text;
+    std::function<bool()> noBgm;
 };
 Slots& S()
 {
@@ -29,6 +31,36 @@ void Install(ObjectPool* pool, SceneData* scene)
 {
     S().pool = pool;
     S().scene = scene;
+}
+
+std::string GetText(const std::string& id, const TextParams& params)
+{
+    if (S().text)
+        return S().text(id, params);
+    std::string text = id;
+    for (const auto& [name, value] : params)
+        text += " " + name + "=" + value;
+    return text;
+}
+
+std::string SystemMessage(const std::string& key, const TextParams& params)
+{
+    return GetText("System.Message." + key, params);
+}
+
+void SetTextSource(TextSource source)
+{
+    S().text = std::move(source);
+}
+
+bool NoBgm()
+{
+    return S().noBgm && S().noBgm();
+}
+
+void SetNoBgm(std::function<bool()> isOn)
+{
+    S().noBgm = std::move(isOn);
 }
 
 }  // namespace Torka::RenderServices

@@ -12,12 +12,17 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtilTables.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Component/EffectInst.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
+#include "Scripts/BattleRender/ProgressGauges.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/TransformHolder.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace Torka {
@@ -208,9 +214,16 @@ void UnitInstance::AppearStart(float appearTime, AppearMode appearMode)
     mEffect->Appear(appearTime, appearMode);
     mMaterial->Appear();
     mSound->Appear();
+    UpdateCloak(true, true);
+    if (mActor->UnitType() == UnitType::object && mActor->UnitData() != nullptr &&
+        mActor->UnitData()->showGauge)
+        ProgressBarGauge::Show(this, ProgressBarGauge::Type::Bar, appearTime, {});
     ScaleSoldierBone();
     if (mPartyInst != nullptr)
         mPartyInst->AppearStart(mActor, appearTime, appearMode);
+    if (const EffectComp* effects = mActor->EffectComp())
+        for (EffectInst* inst : effects->GetAttachedEffects())
+            OnEffectAttach(inst);
 }
 
 void UnitInstance::ScaleSoldierBone()
@@ -293,11 +306,134 @@ void UnitInstance::OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle local
         mAnim->OnTurretRotate(turretIndex, localDir);
 }
 
-void UnitInstance::OnCaptureWeapon(WeaponKind kind)
+void UnitInstance::CaptureWeapon(WeaponKind kind)
 {
     if (kind == WeaponKind::none || mGo == nullptr)
         return;
-    ChangeMesh(mAssetPath + "_" + OstrelLib::LEnum<WeaponKind>::ToString(kind));
+    const std::string name(OstrelLib::LEnum<WeaponKind>::ToString(kind));
+    ChangeMesh(mAssetPath + "_" + name);
+    if (mActor->UnitData() != nullptr)
+        mSound->SetSoundData(mActor->UnitData()->id + "_" + name);
+    mAnim->UpdateIdleAnim(false);
+}
+
+UnitGaugeUI* UnitInstance::PartyGauge() const
+{
+    return mPartyInst != nullptr ? mPartyInst->Gauge() : nullptr;
+}
+
+void UnitInstance::OnShieldChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                                   bool isPlayHitEffect)
+{
+    OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, true);
+}
+
+void UnitInstance::OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attacker*/,
+                                       WeaponInst* weapon, bool shielded)
+{
+    if ((toHp < fromHp || fromHp != mActor->MaxHP()) && mPartyInst != nullptr) {
+        mPartyInst->OnHpChanged(fromHp, toHp, weapon != nullptr || shielded);
+        if (UnitGaugeUI* gauge = PartyGauge())
+            gauge->SetLengthAndTicks();
+    }
+}
+
+void UnitInstance::IncreaseMaxHp(int32_t hp)
+{
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->IncreaseMaxHp(hp);
+}
+
+void UnitInstance::OnShowGaugeUI()
+{
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->OnHpChanged(0, 0, false);
+}
+
+void UnitInstance::OnComaState(EffectInst* effectInst)
+{
+    // The third data value holds the coma's flags: canHeal 1, showGauge 2, showTimer 4.
+    constexpr int32_t showGauge = 2;
+    constexpr int32_t showTimer = 4;
+    int32_t flags = 0;
+    if (effectInst != nullptr) {
+        const std::string& text = effectInst->DataValue3();
+        std::from_chars(text.data(), text.data() + text.size(), flags);
+    }
+    if ((flags & showGauge) == 0 && mActor->Party() != nullptr && mActor->Party()->MemberCount() == 1)
+        if (UnitGaugeUI* gauge = PartyGauge())
+            gauge->Release();
+    const float duration = effectInst != nullptr ? effectInst->DataValue() : 0.0f;
+    if (duration > 0 && (flags & showTimer) != 0)
+        ProgressBarGauge::Show(this, ProgressBarGauge::Type::Bomb, duration, {});
+    mIsComaState = true;
+    if (mSound)
+        mSound->Coma();
+}
+
+void UnitInstance::OnRebuildState(float duration)
+{
+    ClearProgressBarGague();
+    ProgressBarGauge::Show(this, ProgressBarGauge::Type::Bomb, duration, {});
+}
+
+ProgressBarGauge* UnitInstance::AddProgressBarGague(std::unique_ptr<ProgressBarGauge> gauge)
+{
+    return mAttachedGauges.emplace_back(std::move(gauge)).get();
+}
+
+void UnitInstance::ClearProgressBarGague()
+{
+    for (const auto& gauge : mAttachedGauges)
+        gauge->SetProgress(-1, -1);
+    mAttachedGauges.clear();
+}
+
+void UnitInstance::OnCompletedSpawnOnEngage()
+{
+    if (mSpawnUnitObj == nullptr)
+        return;
+    Host::SceneObject* mesh = mSpawnUnitObj;
+    mSpawnUnitObj = nullptr;
+    RenderUtil::FadeSpawnUnitAsset(*this, *mesh);
+}
+
+void UnitInstance::OnEffectAttach(EffectInst* inst)
+{
+    if (mGo == nullptr)
+        return;
+    mAnim->OnEffectAttach(inst);
+    mEffect->OnEffectAttach(inst);
+}
+
+void UnitInstance::OnEffectDetach(EffectInst* inst)
+{
+    if (mGo == nullptr)
+        return;
+    mAnim->OnEffectDetach(inst);
+    mEffect->OnEffectDetach(inst);
+}
+
+void UnitInstance::OnEffectApply(EffectInst* /*inst*/) {}
+
+void UnitInstance::OnEffectRefreshFX(EffectInst* /*inst*/) {}
+
+void UnitInstance::UpdateCloak(bool cloaked, bool imm)
+{
+    if (mGo == nullptr || mActor->Get<CloakComp>() == nullptr)
+        return;
+    mMaterial->UpdateCloak(cloaked, imm);
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->UpdateCloak(imm);
+    mEffect->UpdateCloak(cloaked, imm);
+    mSound->UpdateCloak(cloaked);
+    if (mAdditionalObj != nullptr) {
+        if (!mAdditionMaterial) {
+            mAdditionMaterial = std::make_unique<UnitMaterial>(this, true);
+            mAdditionMaterial->UpdateModel();
+        }
+        mAdditionMaterial->UpdateCloak(cloaked, imm);
+    }
 }
 
 void UnitInstance::Destroy(const DeathInfo* deathInfo)
@@ -317,6 +453,7 @@ void UnitInstance::Destroy(const DeathInfo* deathInfo)
         ChangeMesh(mAssetPath + "_Dead");
         bodyTime += mAnim->Death(deathInfo);
     }
+    UpdateCloak(false, true);
     mEffect->PlayDeathEffect(deathInfo, bodyTime);
     mEffect->ClearLoopFX();
     if (mActor->IsBaseBuilding())
@@ -386,6 +523,8 @@ void UnitInstance::Release(bool removeFromParent)
             (*obj)->GetScene().Destroy(**obj);
         *obj = nullptr;
     }
+    for (const auto& gauge : mAttachedGauges)
+        gauge->SetProgress(-1, -1);
     if (pool != nullptr)
         pool->ReleaseObject(mGo);
     else

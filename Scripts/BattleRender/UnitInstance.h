@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Host {
 class SceneObject;
@@ -28,10 +29,14 @@ class LEmptyComponent;
 
 namespace Torka {
 
+class ActivateTimer;
 class ActorComp;
 class ClientBattleRenderer;
 class DeathInfo;
+class EffectInst;
 class PartyInstance;
+class ProgressBarGauge;
+class UnitGaugeUI;
 class WeaponInst;
 
 class UnitInstance
@@ -56,8 +61,29 @@ public:
     void MoveTo(const OstrelLib::LVector2& pos, OstrelLib::fixangle dir);
     void OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
                      bool isPlayHitEffect, bool shielded);
+    void OnShieldChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                         bool isPlayHitEffect);
+    // The tank-ace mode's report: the gauge also redraws its length and ticks; no damaged-mesh step.
+    void OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                             bool shielded);
+    void IncreaseMaxHp(int32_t hp);
+    void OnShowGaugeUI();
+    void OnComaState(EffectInst* effectInst);
+    void OnRebuildState(float duration);
+    void OnCompletedSpawnOnEngage();
+    void OnEffectAttach(EffectInst* inst);
+    void OnEffectDetach(EffectInst* inst);
+    void OnEffectApply(EffectInst* inst);
+    void OnEffectRefreshFX(EffectInst* inst);
+    void UpdateCloak(bool cloaked, bool imm);
     void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir);
-    void OnCaptureWeapon(WeaponKind kind);
+    void CaptureWeapon(WeaponKind kind);
+    // Gauges shown over this unit; each is hidden (SetProgress(-1, -1)) and forgotten when cleared.
+    ProgressBarGauge* AddProgressBarGague(std::unique_ptr<ProgressBarGauge> gauge);
+    void ClearProgressBarGague();
+    const std::vector<std::unique_ptr<ProgressBarGauge>>& AttachedGauges() const { return mAttachedGauges; }
+    const std::shared_ptr<ActivateTimer>& GetActivateTimer() const { return mActivateTimer; }
+    void SetActivateTimer(std::shared_ptr<ActivateTimer> timer) { mActivateTimer = std::move(timer); }
 
     // Main base only: steps to the "02" then "03" mesh as the hit points fall below two thirds and one
     // third of the maximum; never back.
@@ -81,6 +107,7 @@ public:
     bool IsMyUnit() const { return mIsMyUnit; }
     bool IsInitialized() const { return mGo != nullptr; }
     bool IsComaOrDead() const;
+    bool IsComaState() const { return mIsComaState; }
     int32_t MeshStep() const { return mMeshStep; }
     const std::string& AssetPath() const { return mAssetPath; }
     UnitAnimation* Anim() const { return mAnim.get(); }
@@ -98,6 +125,7 @@ private:
     void CreateAttachedMeshes(Host::SceneObject& model);
     void UpdateModel(Host::SceneObject* model);
     void ScaleSoldierBone();
+    UnitGaugeUI* PartyGauge() const;
 
     ClientBattleRenderer* mParent = nullptr;
     Host::SceneObject* mGo = nullptr;
@@ -115,11 +143,13 @@ private:
     Host::SceneObject* mShieldObj = nullptr;
     Host::SceneObject* mSpawnUnitObj = nullptr;
     std::unique_ptr<UnitMaterial> mAdditionMaterial;
+    std::shared_ptr<ActivateTimer> mActivateTimer;
     bool mIsComaState = false;
     int32_t mMeshStep = 0;
     bool mIsMyTeam = false;
     bool mIsMyUnit = false;
     std::string mAssetPath;
+    std::vector<std::unique_ptr<ProgressBarGauge>> mAttachedGauges;
 };
 
 }  // namespace Torka

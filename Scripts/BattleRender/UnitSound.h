@@ -1,6 +1,8 @@
 // The sounds of one unit view: appearance, engine and track loops, coma, shield loss and death.
 #pragma once
 
+#include <string>
+
 namespace Torka {
 
 class UnitInstance;
@@ -11,6 +13,7 @@ public:
     explicit UnitSound(UnitInstance* inst) : mInst(inst) {}
 
     void UpdateModel() {}
+    void SetSoundData(const std::string& /*id*/) {}
     void Appear() {}
     void SetMoving(bool /*moving*/) {}
     void ShieldDestroy() {}

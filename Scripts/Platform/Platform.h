@@ -6,9 +6,21 @@
 #include "Host/Component.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Torka {
+
+// The user signed in to the platform's game service.
+struct PlatformUserInfo
+{
+    std::string Id;
+    std::string SubId;
+    std::string Name;
+    std::string Thumbnail;
+};
 
 // The platform layer; Create gives the game-service platform.
 class Platform
@@ -16,18 +28,57 @@ class Platform
 public:
     virtual ~Platform() = default;
     static std::shared_ptr<Platform> Create();
+
+    // Whether the login skips the platform sign-in.
+    virtual bool ShouldBypassLogin(bool lastLoginFailed) = 0;
+    // Signs in to the platform's service; `callback` gets the success.
+    virtual void Login(std::function<void(bool success)> callback) = 0;
+    // After a failed sign-in: true ends the login silently, false (the default) goes on without ids.
+    virtual bool OnLoginFailure() { return false; }
+    virtual PlatformUserInfo UserInfo() = 0;
 };
 
+// The game service's sign-in: skipped exactly when the previous one failed. The SDK stand-in answers
+// as a signed-out device (the sign-in fails) unless a test sets its answer.
 class GameServicePlatform : public Platform
 {
+public:
+    bool ShouldBypassLogin(bool lastLoginFailed) override;
+    void Login(std::function<void(bool success)> callback) override;
+    PlatformUserInfo UserInfo() override;
+
+    // The answer of the next sign-ins (none: fail); for tests.
+    static void SetSignInAnswer(std::optional<PlatformUserInfo> user);
+
+private:
+    std::optional<PlatformUserInfo> mUser;
 };
 
 class Analytics
 {
 public:
     Analytics();
+    // Starts the service for the account (nothing to start here).
+    void Init(const std::string& accountId);
     // Ends the analytics service at quit.
     void Dispose();
+};
+
+// The push-messaging service and its token binding.
+class PushMessaging
+{
+public:
+    PushMessaging() = delete;
+    static void Init(const std::string& accountId);
+};
+
+// The install-attribution service.
+class AttributionManager
+{
+public:
+    static AttributionManager& Instance();
+    AttributionManager& Init();
+    void TrackEvent(const std::string& eventName);
 };
 
 class CrashReports

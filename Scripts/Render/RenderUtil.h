@@ -27,6 +27,10 @@ void FadeIn(Host::SceneObject& go, Host::Component& host, float delay, float fad
             std::function<void()> onFinish);
 void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fadeout,
              std::function<void()> onFinish);
+// The two unit-mesh fades: a spawn-unit mesh that the unit let go, and a broken shield. Each takes the
+// mesh over and destroys it at its end (at once until the fades are drawn).
+void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& mesh);
+void DestroyShield(UnitInstance& inst, Host::SceneObject& mesh);
 
 // A broken shield: moved under the battle container where it stands, its "Death" clip played, made
 // transparent with the unit's material and faded out after the building's remain time over the

@@ -19,6 +19,12 @@ public:
     void Enter(const std::string& /*cmdrCategory*/, int32_t /*presetIndex*/, int32_t /*teamPlayCode*/) {}
     void Leave() {}
     void PlayAIMode() {}
+    // Sends the leave message when matching, then stops.
+    void ForceStop() {}
+    // Sends the leave message while matching.
+    void TryLeavePacket() {}
+    // One match poll.
+    void SendCheckMatch() {}
     // The match-making state is not idle.
     bool IsEntered() const { return false; }
 

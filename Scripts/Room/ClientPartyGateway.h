@@ -13,6 +13,8 @@ public:
     void OnPacketReceived(OstrelLib::LBufferStream& /*stream*/) override {}
     void Update() override {}
     ClientSocket& Socket() const { return *mSocket; }
+    // Leaves every party room (none is joined yet).
+    void ExitAllRooms() {}
 
 private:
     ClientSocket* mSocket;

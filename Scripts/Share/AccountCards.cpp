@@ -162,17 +162,6 @@ void DozadiRidSaveData::Save(int32_t hp, int32_t cp, int32_t mp, int32_t round)
     Round = round;
 }
 
-MedalBoxInfo::MedalBoxInfo(int32_t timeZone)
-    : ResetHourUtc(((DefaultResetHour - timeZone) % 24 + 24) % 24), StackCount(1)
-{
-    MedalPivotDays = AdjustedNowInDays();
-}
-
-int32_t MedalBoxInfo::AdjustedNowInDays() const
-{
-    return (OstrelLib::LDateTime::Now() - ResetHourUtc * 3600) / 86400;
-}
-
 bool TorkaPass::IsExpired() const
 {
     return EndSec < OstrelLib::LDateTime::Now();

@@ -64,7 +64,7 @@ std::shared_ptr<AccountFaction> AccountFaction::Create(Torka::Faction faction, i
     return part;
 }
 
-AccountFaction& AccountFaction::Normalize(int32_t /*timeZone*/)
+AccountFaction& AccountFaction::Normalize(int32_t timeZone)
 {
     const auto migrate = [&](std::vector<std::shared_ptr<Torka::SpecialDealInfo>>& old, bool keepThird) {
         std::vector<std::shared_ptr<Torka::SpecialDealInfo>> slots = NewDeals(5);
@@ -96,8 +96,8 @@ AccountFaction& AccountFaction::Normalize(int32_t /*timeZone*/)
     CorrectDeckCards();
     if (CardShopInfo && CardShopInfo->ChangeToChargedBox.size() < 3)
         CardShopInfo->ChangeToChargedBox.resize(3, 0);
-    // The daily draw comes with the quest rules: an empty record until then.
-    CreateWhereNull(DailyQuest);
+    if (!DailyQuest)
+        DailyQuest = Torka::DailyQuest::New(timeZone, ArenaNum, Faction);
     CreateWhereNull(BoxEventInfo);
     return *this;
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Torka {
@@ -183,6 +184,8 @@ struct AceInfo
         (Season)(RotationCards)(AdditionalCards)(ChoiceCards)(ReselectDateNum)(AdReselectCount)(ReselectCount))
 };
 
+struct Account;
+
 // The time-limited events one faction has joined.
 struct EventInfo
 {
@@ -206,6 +209,28 @@ struct EventInfo
                                                                     int32_t timeZone, int32_t marginSec);
     // start <= now < end, the zone replaced by AccountEventTimeZone for account-wide types.
     static bool IsProgress(const EventData& eventData, int32_t timeZone, int32_t marginSec);
+
+    // Joins an event of this faction (Events.cpp): false when joined already, for account-wide types, for
+    // a second rush event or a rush event without its settings row for the arena.
+    bool Add(const EventData& eventData, ArenaType arena);
+    // False when not joined or the id has no row; a rush event's goods counters are cleared.
+    bool Remove(const std::string& id);
+    // For a rush event, stores the settings row "{value}_{arena}" and zeroes the counters; false without it.
+    bool InitTakeGoodsInfo(const EventData* eventData, ArenaType arena);
+    void ClearTakeGoodsInfo(const EventData* eventData);
+    // The first joined event of the type, in joining order, or null.
+    std::shared_ptr<EventData> QueryByEventType(EventModeType type) const;
+    bool HaveEventType(EventModeType type) const { return QueryByEventType(type) != nullptr; }
+    // The joined event's value: the text for rush types, a ratio in 0..1 for boxOpenTime; else none.
+    std::optional<std::variant<std::string, float>> GetValue(EventModeType type) const;
+    // The goods of a battle's progress in the running rush event, added to TakenGoodsValue.
+    int32_t TakeGoodsCount(int32_t eventProgressValue, EventModeType type);
+
+    // The account-wide events: drops the ended ones, then joins those in progress.
+    static void RefreshAccountEvent(Account& account);
+    static void RemoveFinishedAccountEvent(Account& account);
+    static void AddProgressAccountEvent(Account& account);
+    static bool AddAccountEvent(Account& account, const EventData& eventData);
 
     OSTREL_RECORD(EventInfo, (Events2)(TakenGoodsValue)(ProgressCounter)(RushEventSettingData))
 };

@@ -31,7 +31,11 @@ struct ClientSettings
     // initial key it is built into every client.
     std::string CookedAssetKey = PacketConst::KeyToHex(DatasheetCook::DefaultCookedAssetKey);
 
-    OSTREL_RECORD(ClientSettings, (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey))
+    // The developer code that a login reply's Token must equal to show the developer button; the server
+    // sends it only when configured with the same value. 0 (the default) means none: no Token matches.
+    int32_t DevToken = 0;
+
+    OSTREL_RECORD(ClientSettings, (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;

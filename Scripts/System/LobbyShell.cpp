@@ -1,5 +1,10 @@
 #include "Scripts/System/LobbyShell.h"
 
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSession.h"
+
+#include <map>
 #include <utility>
 
 namespace Torka {
@@ -12,7 +17,9 @@ struct ShellState
     LobbyShell::TextSource textSource;
     YesNoPopupUI::Callback popupCallback;
     bool popupOpen = false;
-    bool loggedIn = false;
+    bool uiBlocked = false;
+    int32_t blockCount = 0;
+    std::map<std::string, CorpsBasicInfo> corps;
 };
 
 ShellState& State()
@@ -65,6 +72,44 @@ void LobbyUtil::NotifyServerDown(int32_t remainSeconds)
     LobbyShell::Record("NotifyServerDown: " + std::to_string(remainSeconds));
 }
 
+void LobbyUtil::ValidateCmdrLocalData()
+{
+    LobbyShell::Record("ValidateCmdrLocalData");
+}
+
+void LobbyFunc::BlockUI(float /*delaySeconds*/)
+{
+    State().uiBlocked = true;
+    State().blockCount += 1;
+}
+void LobbyFunc::UnblockUI()
+{
+    State().uiBlocked = false;
+}
+bool LobbyFunc::IsBlocked()
+{
+    return State().uiBlocked;
+}
+int32_t LobbyFunc::BlockCount()
+{
+    return State().blockCount;
+}
+
+void CorpsCache::Update(const std::vector<CorpsBasicInfo>& infos)
+{
+    for (const CorpsBasicInfo& info : infos)
+        State().corps[info.Id] = info;
+}
+const CorpsBasicInfo* CorpsCache::Find(const std::string& corpsId)
+{
+    const auto found = State().corps.find(corpsId);
+    return found != State().corps.end() ? &found->second : nullptr;
+}
+void CorpsCache::Reset()
+{
+    State().corps.clear();
+}
+
 void ServerDownUI::Init(const std::string& info)
 {
     LobbyShell::Record("ServerDownUI: " + info);
@@ -91,22 +136,13 @@ bool YesNoPopupUI::Press(bool yes)
 
 void IntroUI::Show()
 {
-    TorkaSession::SetLoggedIn(false);
+    if (TorkaSession* session = Session())
+        session->SetLogin(false, nullptr);
     LobbyShell::Record("IntroUI.Show");
 }
-
-void TorkaSession::CleanSession()
+void IntroUI::Clear()
 {
-    SetLoggedIn(false);
-    LobbyShell::Record("TorkaSession.CleanSession");
-}
-bool TorkaSession::IsLoggedIn()
-{
-    return State().loggedIn;
-}
-void TorkaSession::SetLoggedIn(bool loggedIn)
-{
-    State().loggedIn = loggedIn;
+    // No title screen is open headless; the session's log-out records this step itself.
 }
 
 LobbyUI::LobbyUI() = default;

@@ -14,6 +14,8 @@
 
 namespace Torka {
 
+struct CorpsBasicInfo;
+
 class LobbyShell
 {
 public:
@@ -39,6 +41,28 @@ public:
     static void ShowGenericError();
     // Queues the inline notice of the remaining seconds to maintenance.
     static void NotifyServerDown(int32_t remainSeconds);
+    // Repairs the kept commander choice (recorded as "ValidateCmdrLocalData").
+    static void ValidateCmdrLocalData();
+};
+
+// Blocking of all UI input; the wait label shows after the delay. Not recorded among the calls: a count
+// of blocks and the unblock state are kept.
+class LobbyFunc
+{
+public:
+    static void BlockUI(float delaySeconds);
+    static void UnblockUI();
+    static bool IsBlocked();
+    static int32_t BlockCount();
+};
+
+// The corps cache of the social screens: basic information by corps id.
+class CorpsCache
+{
+public:
+    static void Update(const std::vector<CorpsBasicInfo>& infos);
+    static const CorpsBasicInfo* Find(const std::string& corpsId);
+    static void Reset();
 };
 
 class ServerDownUI
@@ -64,15 +88,8 @@ class IntroUI
 public:
     // Re-enters the title screen (marks the session logged out; it logs in again).
     static void Show();
-};
-
-class TorkaSession
-{
-public:
-    // Logs out locally (the session keeper comes with its own change).
-    static void CleanSession();
-    static bool IsLoggedIn();
-    static void SetLoggedIn(bool loggedIn);
+    // Closes the title screen at once.
+    static void Clear();
 };
 
 // The lobby (slot Torka::Lobby()): its heartbeat event (beat number, once a second while logged in) and

@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSession.h"
 
 namespace Torka {
 
@@ -77,7 +78,8 @@ void Maintenance::CheckMaintenanceTime(int32_t beat)
         UnregisterHeartBeat();
         if (LobbyUI* lobby = Lobby())
             lobby->ServerDownNotified = false;
-        TorkaSession::CleanSession();
+        if (TorkaSession* session = Session())
+            session->CleanSession();
         IntroUI::Show();
     }
 }

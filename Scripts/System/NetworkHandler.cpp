@@ -3,6 +3,7 @@
 #include "Scripts/Share/PacketConst.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSession.h"
 
 namespace Torka {
 
@@ -19,8 +20,8 @@ void NetworkHandler::OnError(int32_t error, const std::optional<std::string>& er
         LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.ConnLost",
                                                "The network connection has been lost. Try connecting again."),
                               true);
-        if (TorkaSession::IsLoggedIn()) {
-            TorkaSession::CleanSession();
+        if (TorkaSession* session = Session(); session && session->IsLogin()) {
+            session->CleanSession();
             IntroUI::Show();
         }
         return;

@@ -21,6 +21,9 @@
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
 #include "Scripts/System/TorkaNimbra.h"
+#include "Scripts/System/ServerLogin.h"
+#include "Scripts/System/TorkaSession.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
@@ -49,6 +52,8 @@ struct Slots
     std::shared_ptr<class Maintenance> maintenance;
     std::shared_ptr<LobbyUI> lobby;
     Host::Ref<Nimbra::NimbraDatayard> nimbraRoot;
+    Host::Ref<TorkaSession> session;
+    std::shared_ptr<TorkaString> string;
 
     std::vector<OstrelLib::LDebug::CallbackToken> logSinks;
     std::vector<std::string> initSteps;
@@ -102,17 +107,19 @@ void Init(Host::SceneObject& rootObject)
     s.serverComm = &rootObject.AddComponent<class ServerComm>();
     s.room = &rootObject.AddComponent<ClientRoom>();
     s.uiManager = &rootObject.AddComponent<OstrelLib::Engine::LUILayerManager>();
+    s.session = &rootObject.AddComponent<TorkaSession>();
     s.localNotificationControl = &rootObject.AddComponent<class LocalNotificationControl>();
     rootObject.AddComponent<Host::AttributionSdkComponent>();
-    Step("ServerComm, Room, UIManager, LocalNotificationControl, attribution component");
-    // 4. New instances (the corps data and the texts join with their code).
+    Step("ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component");
+    // 4. New instances (the corps data joins with its code).
     auto gameData = std::make_shared<TorkaGameData>();
     SetGameData(gameData);
     s.account = std::make_shared<struct Account>();
+    s.string = std::make_shared<TorkaString>();
     s.objectPool = std::make_shared<class ObjectPool>();
     RenderServices::Install(s.objectPool.get(), s.sceneData.Get());
     RegisterRenderComponents();
-    Step("GameData, Account, ObjectPool");
+    Step("GameData, Account, String, ObjectPool");
     // The binding root, for the screens that the logo screen opens.
     Nimbra::RegisterTemplateComponents();
     s.nimbraRoot = &TorkaNimbra::CreateNimbraRoot(rootObject);
@@ -200,6 +207,8 @@ void ResetServices()
         OstrelLib::LDebug::RemoveLogCallback(token);
     SetExceptionReporter({});
     SetGameData(nullptr);
+    SetStringTable(nullptr);
+    ServerLogin::Reset();
     RenderServices::Install(nullptr, nullptr);
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
@@ -302,6 +311,15 @@ void SetLobby(std::shared_ptr<LobbyUI> lobby)
     // A time announced before the lobby existed is checked from now on.
     if (s.maintenance && s.lobby && s.maintenance->MaintenanceTime() > 0)
         s.maintenance->RegisterToHeartBeat();
+}
+
+TorkaSession* Session()
+{
+    return S().session.Get();
+}
+TorkaString* String()
+{
+    return S().string.get();
 }
 
 Nimbra::NimbraDatayard* NimbraRoot()

@@ -46,6 +46,8 @@ class ClientRoom;
 class ServerComm;
 class LobbyUI;
 class Maintenance;
+class TorkaSession;
+class TorkaString;
 
 // ---- Operations
 
@@ -99,6 +101,10 @@ class Maintenance* Maintenance();
 // kept before the lobby existed.
 LobbyUI* Lobby();
 void SetLobby(std::shared_ptr<LobbyUI> lobby);
+// The session keep-alive, added to the root object by Init.
+TorkaSession* Session();
+// The localisation front end, made by Init (its tables load with TorkaString::Init).
+TorkaString* String();
 // The root of the binding tree, on the root object: made by Init after the new instances.
 Nimbra::NimbraDatayard* NimbraRoot();
 void SetNimbraRoot(Nimbra::NimbraDatayard* root);

@@ -50,8 +50,8 @@ TEST_F(UnitModelsTest, EveryUnitMapsToAModelWithADeadModel)
 
 TEST_F(UnitModelsTest, TurretBonesAndDamagedMeshes)
 {
-    for (const char* name : {"Infantry", "LightVehicle", "Tank", "Artillery", "MainBase", "Bunker", "Building",
-                             "Mine", "MainBase02", "MainBase03"})
+    for (const char* name : {"Infantry", "LightVehicle", "Tank", "Artillery", "MainBase", "Bunker",
+                             "Building", "Mine", "MainBase02", "MainBase03"})
         ASSERT_NE(Model(name), nullptr) << name;
     const Host::Transform& tank = Model("Tank")->GetTransform();
     ASSERT_NE(tank.Find("Dummy_root/Bone_Top"), nullptr);

@@ -106,7 +106,8 @@ Account FullDocument()
     f->CmdrData["GE_Vossberg"] = std::make_shared<CmdrData>(Deck("GE_Vossberg", {"GE_Grenadier"}, {"s"}));
     f->CardInven["GE_Grenadier"] = 0x12C8F;
     f->FactionLevel = {4, 10};
-    f->RewardBoxInfo->BoxList[1] = std::make_shared<RewardBoxInfo::Box>(RewardBoxInfo::Box{true, "arena_1_normal", -60});
+    f->RewardBoxInfo->BoxList[1] = std::make_shared<RewardBoxInfo::Box>("arena_1_normal", 60);
+    f->RewardBoxInfo->BoxList[1]->reduceTimeByEvent = true;
     f->CardShopInfo->Slots.push_back({CardShopType::chargedCard, "GE_Baer", -2});
     f->CardShopInfo->ForeseenBox["n"] = {"GE_Puma"};
     (*f->SpecialDealInfo4)[2]->Deals2["d"] = 1002;
@@ -116,7 +117,10 @@ Account FullDocument()
     f->ChallengeRotationInfo->CurrChallengeId = "ch";
     f->LeagueInfo = std::make_shared<LeagueInfo>(LeagueInfo{3, 1000, "1|2|gold", 800, 1100});
     f->EventInfo.Events2 = {"ev"};
-    f->BoxEventInfo->BoxEvents["be"] = {"be", 10, 1};
+    BoxEventItem be("be");
+    be.EventPoints = 10;
+    be.ClaimedRewardStep = 1;
+    f->BoxEventInfo->BoxEvents["be"] = be;
     f->BattleStat = std::make_shared<BattleStat>();
     f->BattleStat->WinCount = 3;
     f->TutorialPhaseStep = 0;

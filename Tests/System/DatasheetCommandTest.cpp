@@ -98,7 +98,8 @@ TEST(DatasheetCommand, ServeAnswersRefreshDatasheetByHash)
                                "for i in $(seq 1 500); do grep -q listening " + log +
                                " && break; sleep 0.01; done\n"
                                "port=$(sed -n 's/^torka serve: listening on 127.0.0.1:\\([0-9]*\\)$/\\1/p' " +
-                               log + ")\nreq() { " + exe + " request --server 127.0.0.1:$port" + kData +
+                               log + ")\nreq() { " + exe + " request --server 127.0.0.1:$port" + kData + " --home '" +
+                               (dir.Path() / "home").string() + "'" +
                                " RefreshDatasheet \"$1\"; }\n"
                                "echo \"all=$(req '{}' | head -c 200)\"\n"
                                "echo \"none=$(req \"$(hashes 0)\")\"\n"

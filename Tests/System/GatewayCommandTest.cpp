@@ -33,13 +33,14 @@ TEST(GatewayCommand, ServeAnswersRequestAndStopsOnSigterm)
     const std::string exe = std::string("'") + TORKA_EXE + "'";
     const std::string data = " --data '" TORKA_SOURCE_DIR "/Data'";
     const std::string log = "'" + (dir.Path() / "serve.txt").string() + "'";
+    const std::string home = " --home '" + (dir.Path() / "home").string() + "'";
     const std::string script = exe + " serve --port 0" + data + " > " + log + " 2>&1 & pid=$!\n" +
                                "for i in $(seq 1 500); do grep -q listening " + log +
                                " && break; sleep 0.01; done\n"
                                "port=$(sed -n 's/^torka serve: listening on 127.0.0.1:\\([0-9]*\\)$/\\1/p' " +
-                               log + ")\n" + exe + " request --server 127.0.0.1:$port" + data +
+                               log + ")\n" + exe + " request --server 127.0.0.1:$port" + data + home +
                                " Server; echo \"request=$?\"\n" + exe + " request --server 127.0.0.1:$port" +
-                               data +
+                               data + home +
                                " LoadAccount '{\"Nope\":1}' 2>&1; echo \"bad=$?\"\n"
                                "kill -TERM $pid; wait $pid; echo \"serve=$?\"; cat " +
                                log + "\n";

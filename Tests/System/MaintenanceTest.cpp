@@ -1,6 +1,7 @@
 #include "System/GatewayFixture.h"
 
 #include "Scripts/System/NetworkHandler.h"
+#include "Scripts/System/TorkaSession.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     void OpenLobby()
     {
         Torka::SetLobby(std::make_shared<LobbyUI>());
-        Torka::TorkaSession::SetLoggedIn(true);
+        Torka::Session()->SetLogin(true, nullptr);
     }
     // One heartbeat a game second.
     void Beats(int n)
@@ -124,7 +125,7 @@ TEST_F(MaintenanceTest, NetworkHandlerReactionTable)
     };
     for (const Row& row : rows) {
         Torka::LobbyShell::Reset();
-        Torka::TorkaSession::SetLoggedIn(row.loggedIn);
+        Torka::Session()->SetLogin(row.loggedIn, nullptr);
         Torka::NetworkHandler::OnError(row.code, std::string("back at nine"));
         EXPECT_EQ(Shell(), row.shell) << row.code;
     }

@@ -78,8 +78,8 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
     EXPECT_EQ(Torka::InitSteps(), (std::vector<std::string>{
                                       "PreInit",
                                       "Context, Assets, SceneData",
-                                      "ServerComm, Room, UIManager, LocalNotificationControl, attribution component",
-                                      "GameData, Account, ObjectPool",
+                                      "ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component",
+                                      "GameData, Account, String, ObjectPool",
                                       "NimbraRoot",
                                       "Platform",
                                       "Maintenance, Analytics, CrashReports",

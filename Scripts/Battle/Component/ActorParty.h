@@ -204,6 +204,8 @@ public:
     const OstrelLib::DVector2& ClusterPos() const { return mClusterPos; }
     OstrelLib::fixfloat BoundingRadius() const { return mBoundingRadius; }
     int32_t MemberCount() const { return mMemberCount; }
+    // The request that made the party (its player, unit, entrance and spawn direction).
+    SpawnData* Spawn() const { return mSpawnData.get(); }
     void* RenderData() const { return mRenderData; }
     BattleTeam Team() const;
     int32_t TotalHP() const { return mTotalHP; }

@@ -51,6 +51,8 @@ public:
     static constexpr int32_t UpdateTargetTick = 3;  // ticks between target queries
     static constexpr int32_t AlignThredhold = 900;  // raw fixangle, about 4.94 degrees: largest aim error
 
+    friend struct AttackCompAccess;
+
     AttackComp();
     ~AttackComp() override;
 

@@ -12,6 +12,8 @@ namespace Torka {
 struct EffectInstAccess
 {
     static std::unique_ptr<EffectCondition>& Cond(EffectInst& effect) { return effect.mCond; }
+    static const EffectData*& Data(EffectInst& effect) { return effect.mData; }
+    static ActorComp*& Actor(EffectInst& effect) { return effect.mActor; }
 };
 
 namespace Test {

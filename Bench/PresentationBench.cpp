@@ -1,0 +1,92 @@
+// The battle view of the crowded battle (Data/stress_match.json, over 100 actors): a frame's view update
+// (the renderer's frame hooks plus the tick hooks of a tick, without drawing) and a frame drawn at 640 x
+// 360. Targets: 4 ms for the update, a quarter of a 60 Hz frame; 16.7 ms for the drawn frame.
+#include "Bench/BenchData.h"
+
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/TorkaGameData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Torka;
+
+// The stress battle shown at 60 fps and played to the tick where its field is most crowded.
+struct CrowdedView
+{
+    std::unique_ptr<HeadlessBattle> battle;
+    std::unique_ptr<BattleFrames> frames;
+    int32_t actors = 0;
+
+    CrowdedView()
+    {
+        SetGameData(DatasheetCook::LoadGameData(Bench::DataDir()));
+        battle = std::make_unique<HeadlessBattle>(
+            Bench::ProjectData(),
+            HeadlessMatch::Load(Bench::DataDir() / "stress_match.json", *Bench::ProjectData()));
+        BattleFrames::Options options;
+        options.Fps = 60;
+        options.AssetRoot = Bench::DataDir() / "Assets";
+        frames = std::make_unique<BattleFrames>(*battle, options);
+        battle->Start();
+        int32_t bestTick = 0;
+        while (battle->Step()) {
+            const auto count = static_cast<int32_t>(frames->Renderer()->UnitInstances().size());
+            if (count > actors) {
+                actors = count;
+                bestTick = battle->Machine().CurrentTick();
+            }
+            if (battle->Machine().CurrentTick() >= bestTick + 100)
+                break;
+        }
+        actors = static_cast<int32_t>(frames->Renderer()->UnitInstances().size());
+    }
+};
+
+CrowdedView& View()
+{
+    static CrowdedView view;
+    return view;
+}
+
+// One 60 Hz frame of the view: a sixth of a tick's reports (every actor's move and the after-tick hook),
+// then the frame with its update, late update and end-of-frame hooks.
+void BM_ViewUpdateFrame(benchmark::State& state)
+{
+    CrowdedView& view = View();
+    BattleMachine& bm = view.battle->Machine();
+    ClientBattleRenderer& renderer = *view.frames->Renderer();
+    BattleField::ActorList actors;
+    bm.Field().QueryAllActors(actors);
+    int32_t frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 6 == 0) {
+            for (ActorComp* actor : actors)
+                renderer.OnActorMove(actor, actor->Pos(), actor->Dir());
+            renderer.OnAfterTick(&bm, bm.CurrentTick());
+        }
+        view.frames->World().Frame(1.0f / 60.0f);
+    }
+    state.counters["actors"] = static_cast<double>(view.actors);
+}
+BENCHMARK(BM_ViewUpdateFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FrameDrawn640x360(benchmark::State& state)
+{
+    CrowdedView& view = View();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.frames->Draw(640, 360));
+    state.counters["actors"] = static_cast<double>(view.actors);
+}
+BENCHMARK(BM_FrameDrawn640x360)->Unit(benchmark::kMillisecond);
+
+}  // namespace

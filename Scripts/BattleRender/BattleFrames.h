@@ -1,0 +1,71 @@
+// A headless battle shown in a host world under a fixed clock, as a player would see it: the client
+// renderer installed before the battle starts, the battle's assets preloaded, the battle ticked every
+// 0.1 s of frame time, and every N-th frame drawn and written as a PNG. The battle only reports to the
+// view, so what the battle prints does not change.
+#pragma once
+
+#include "Host/Rasterizer.h"
+#include "Host/World.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace Torka {
+
+class BattleMachine;
+class BattleSceneView;
+class ClientBattleRenderer;
+class HeadlessBattle;
+
+class BattleFrames
+{
+public:
+    struct Options
+    {
+        std::filesystem::path Dir;  // empty: no frame is written
+        int32_t Every = 1;
+        int32_t Fps = 30;
+        int32_t Width = 640;
+        int32_t Height = 360;
+        bool RedView = false;             // the viewer is the first red player, else the first blue one
+        std::filesystem::path AssetRoot;  // the built-in assets (Data/Assets)
+    };
+
+    // Makes the folder and checks that a file can be written there; a std::runtime_error naming the
+    // folder otherwise.
+    static void PrepareDir(const std::filesystem::path& dir);
+    // "frame_NNNNNN.png", six digits.
+    static std::string FrameName(int32_t frame);
+
+    // Installs itself on the battle (before it starts); the battle must outlive it.
+    BattleFrames(HeadlessBattle& battle, Options options);
+    ~BattleFrames();
+    BattleFrames(const BattleFrames&) = delete;
+    BattleFrames& operator=(const BattleFrames&) = delete;
+
+    // Called after the frames that follow each tick (tests draw there).
+    void SetOnTickFrames(std::function<void(int32_t)> hook) { mOnTickFrames = std::move(hook); }
+    // Draws the scene as it stands into a new target of that size.
+    Host::RenderTarget Draw(int32_t width, int32_t height) const;
+
+    Host::World& World() { return mWorld; }
+    ClientBattleRenderer* Renderer() const { return mRenderer.get(); }
+    int32_t FramesRun() const { return mFrame; }
+    int32_t FramesWritten() const { return mWritten; }
+
+private:
+    void Install(BattleMachine& bm);
+    void AfterTick(int32_t tick);
+
+    Options mOptions;
+    Host::World mWorld;
+    std::unique_ptr<BattleSceneView> mView;
+    std::unique_ptr<ClientBattleRenderer> mRenderer;
+    std::function<void(int32_t)> mOnTickFrames;
+    int32_t mFrame = 0;
+    int32_t mWritten = 0;
+};
+
+}  // namespace Torka

@@ -1,0 +1,119 @@
+// Localisation (slot Torka::String()): the active language's text table, answered by id with
+// placeholders filled from a parameter source that by default resolves data-sheet references
+// (RefDataSheetParam). The texts of every language are cached in data6.dat as a StringTableDepot; the
+// cooked string asset serves until the first download. The login sends the active table's hash and gets
+// the language's array back only when it changed (ApplyChanges).
+#pragma once
+
+#include "Externals/OstrelLib/LStringParam.h"
+#include "Externals/OstrelLib/LStringTable.h"
+#include "Scripts/Share/StringTableDepot.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Torka {
+
+// Data-sheet references in texts: "$Sheet.id.field" (with "#n" after the field for element n of an
+// array) reads the battle tables CardData, UnitData, WeaponData, CmdrSkillData, EffectData or
+// BattlePlayData (the play styles). Anything else goes to the parent, without its "$".
+class RefDataSheetParam : public OstrelLib::IStringParam
+{
+public:
+    explicit RefDataSheetParam(const OstrelLib::IStringParam* parent = nullptr) : mParent(parent) {}
+    OstrelLib::LStringValue Get(std::string_view name) const override;
+
+    const OstrelLib::IStringParam* mParent = nullptr;
+    int32_t mFieldValueIndex = 0;
+};
+
+class TorkaString
+{
+public:
+    TorkaString();
+
+    // Loads the store when needed and activates LocalData.Language (else the device's language; "ENG"
+    // when the store lacks it). The active table becomes the share-level string hook's table.
+    void Init();
+
+    std::string Get(std::string_view id, const OstrelLib::IStringParam* param = nullptr) const;
+    std::string Get(std::string_view id1, std::string_view id2, const OstrelLib::IStringParam* param = nullptr);
+    std::string Get(std::string_view id1, std::string_view id2, std::string_view id3,
+                    const OstrelLib::IStringParam* param = nullptr);
+
+    std::string UnitName(std::string_view unitId) { return Get("Unit.Name", unitId); }
+    std::string UnitDesc(std::string_view unitId, const OstrelLib::IStringParam* param)
+    {
+        return Get("Unit.Desc", unitId, param);
+    }
+    std::string UnitType(std::string_view typeName) { return Get("Card.Type", typeName); }
+    std::string WeaponName(std::string_view weaponId) { return Get("Unit.Weapon", weaponId); }
+    std::string StatName(std::string_view stat) { return Get("Card.Stat", stat); }
+    std::string StatValue(std::string_view unit) { return Get("Card.StatValue", unit); }
+    std::string KeyPoint(std::string_view keyPoint) { return Get("Card.KeyPoint", keyPoint); }
+    std::string Rarity(std::string_view rarityName) { return Get("Card.Rarity", rarityName); }
+    std::string CmdrCategoryName(std::string_view category) { return Get("Commander.CategoryName", category); }
+    std::string CmdrSkillName(std::string_view skillId) { return Get("Commander.SkillName", skillId); }
+    std::string CmdrSkillDesc(std::string_view skillId, const OstrelLib::IStringParam* param)
+    {
+        return Get("Commander.SkillDesc", skillId, param);
+    }
+    std::string ProfileStatName(std::string_view stat) { return Get("Profile.StatName", stat); }
+    std::string EffectText(std::string_view textId) { return Get("Effect.FXText", textId); }
+    std::string SystemMessage(std::string_view key, const OstrelLib::IStringParam* param = nullptr)
+    {
+        return Get("System.Message", key, param);
+    }
+    std::string SystemText(std::string_view key, const OstrelLib::IStringParam* param = nullptr)
+    {
+        return Get("System.Text", key, param);
+    }
+
+    std::string GenericErrorMessage() const;
+    std::string WaitMessage() const;
+    // The text of `key` and the current faction's name (the lobby has none yet: the text alone).
+    std::string GetForFaction(std::string_view key) const;
+    std::string AddUnitOfValue(std::string_view value, std::string_view unit);
+    std::string RemainTimeStr(int32_t remainSec, bool isNotShowSec);
+    std::string SessionTimeStr(int32_t elapsedSec, bool& isOnline);
+    std::string CheckConvertToValue(std::string_view tableName, const std::string& value);
+    std::string CheckRangeConvertToValue(std::string_view tableName, const std::string& value);
+    bool CommaIsDecimalSeparator() const;
+    std::string ApplyDecimalSeparator(std::string value) const;
+
+    const std::string& LangCode() const { return mActiveLangCode; }
+    const std::string& LangHash() const { return mActiveLangHash; }
+    const std::shared_ptr<OstrelLib::LStringTable>& Table() const { return mStrTable; }
+    std::string NewsLangCode() const;
+    bool TextFilled() const;
+    std::vector<std::string> GetAvailableLanguages() const;
+    const std::vector<std::string>& ValidLanguages() const { return mValidLanguages; }
+    std::string GetLangHash(std::string_view lang);
+    // Keeps `lang` in the local data (saved when it changed); re-initialises and answers true when it
+    // differs from the active language.
+    bool ChangeLanguage(const std::string& lang);
+    // The string delta of the login or the "StringTable" request: the array replaces its language's in
+    // the store, data6.dat is written and the table re-activated; in every case the store is dropped.
+    void ApplyChanges(const std::vector<std::string>* values);
+    // True while the store is held in memory.
+    bool DepotLoaded() const { return mDepot.has_value(); }
+
+    // The language code of the engine's system-language name.
+    static std::string LangCodeOf(std::string_view systemLanguage);
+
+private:
+    StringTableDepot& Depot();
+
+    std::optional<StringTableDepot> mDepot;
+    std::shared_ptr<OstrelLib::LStringTable> mStrTable;
+    std::string mActiveLangCode;
+    std::string mActiveLangHash;
+    std::vector<std::string> mValidLanguages;
+    std::string mIdBuilder;
+    RefDataSheetParam mRefDataSheetParam;
+};
+
+}  // namespace Torka

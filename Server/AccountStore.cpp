@@ -1,0 +1,124 @@
+#include "Server/AccountStore.h"
+
+#include "Externals/OstrelLib/LJson.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace TorkaServer {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(int fd, const std::string& text, const std::filesystem::path& file)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::system_error(errno, std::generic_category(), file.string() + ": cannot be written");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void ReplaceFile(const std::filesystem::path& file, const std::string& text)
+{
+    const std::filesystem::path temp = file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), temp.string() + ": cannot be created");
+    try {
+        WriteAll(fd, text, temp);
+        if (::fsync(fd) != 0)
+            throw std::system_error(errno, std::generic_category(), temp.string() + ": cannot be flushed");
+    } catch (...) {
+        ::close(fd);
+        std::filesystem::remove(temp);
+        throw;
+    }
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp);
+        throw std::runtime_error(file.string() + ": cannot be replaced (" + ec.message() + ")");
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+AccountStore::AccountStore(std::optional<std::filesystem::path> stateDir) : mDir(std::move(stateDir))
+{
+    if (!mDir)
+        return;
+    std::filesystem::create_directories(*mDir);
+    for (const auto& entry : std::filesystem::directory_iterator(*mDir)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        const std::string text = ReadText(entry.path());
+        try {
+            const auto account = OstrelLib::LJson::FromJson<struct Torka::Account>(text, true);
+            if (account.Id.empty())
+                throw std::runtime_error("no Id");
+            mAccounts[account.Id] = text;
+        } catch (const std::exception& e) {
+            throw std::runtime_error(entry.path().string() + ": not an account (" + e.what() + ")");
+        }
+    }
+}
+
+std::shared_ptr<struct Torka::Account> AccountStore::Find(const std::string& id) const
+{
+    std::string text;
+    {
+        std::lock_guard lock(mMutex);
+        const auto found = mAccounts.find(id);
+        if (found == mAccounts.end())
+            return nullptr;
+        text = found->second;
+    }
+    return std::make_shared<struct Torka::Account>(OstrelLib::LJson::FromJson<struct Torka::Account>(text, true));
+}
+
+void AccountStore::Save(const struct Torka::Account& account)
+{
+    if (account.Id.empty() || account.Id.find_first_of("/\\.") != std::string::npos)
+        throw std::runtime_error("an account id must be a plain name, not \"" + account.Id + "\"");
+    const std::string text = OstrelLib::LJson::ToJson(account, false, true);
+    std::lock_guard lock(mMutex);
+    if (mDir)
+        ReplaceFile(*mDir / (account.Id + ".json"), text);
+    mAccounts[account.Id] = text;
+}
+
+std::size_t AccountStore::Size() const
+{
+    std::lock_guard lock(mMutex);
+    return mAccounts.size();
+}
+
+}  // namespace TorkaServer

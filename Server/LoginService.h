@@ -1,0 +1,63 @@
+// The server's side of signing in: "Login" (gateway, initial key) makes or finds the account, opens a
+// session with a random 128-bit id and 16 random key bytes, and answers with the account, the data-sheet
+// and string deltas, the server's clock and its own UDP address; "Session", "StringTable" and
+// "LoadAccount" serve a signed-in session. A session expires after 1800 s without a request.
+//
+// What this trusts, as the protocol does (see the security section of Server/README.md): the account id
+// the device sends identifies the account, and "ConfirmOverride" is the client's word.
+#pragma once
+
+#include "Scripts/Share/StringTableDepot.h"
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Server/AccountStore.h"
+#include "Server/GameServer.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace TorkaServer {
+
+class DatasheetService;
+
+struct LoginOptions
+{
+    int32_t MinBuild = 0;         // a client build below it gets 426
+    int32_t DevToken = 0;         // sent as Token when not 0 (the client's DevToken setting)
+    double SessionLifetime = 1800;  // seconds without a request
+};
+
+class LoginService
+{
+public:
+    // `data` is the server's whole game data (the server-only tables too): new accounts read it.
+    LoginService(GameServer& server, const DatasheetService& datasheets, Torka::StringTableDepot strings,
+                 std::shared_ptr<const Torka::TorkaGameData> data, AccountStore& accounts, LoginOptions options);
+
+    // Registers "Login", "Session", "StringTable" and "LoadAccount" and sets the session expiry.
+    void Register();
+
+    // A new account: a fresh id, the gold and gems of DefaultAccountSetData, and one part per faction
+    // with its first commander (its default cards in the first deck) and those cards.
+    std::shared_ptr<struct Torka::Account> NewAccount(int32_t timeZone);
+
+    // `count` bytes from the OS random source.
+    static std::vector<uint8_t> RandomBytes(std::size_t count);
+
+private:
+    Reply Login(const ServedRequest& request);
+    std::shared_ptr<struct Torka::Account> SessionAccount(const Session* session) const;
+
+    GameServer& mServer;
+    const DatasheetService& mDatasheets;
+    Torka::StringTableDepot mStrings;
+    std::shared_ptr<const Torka::TorkaGameData> mData;
+    AccountStore& mAccounts;
+    LoginOptions mOptions;
+    std::mutex mLoginMutex;  // one login at a time: account creation and session take-over
+};
+
+}  // namespace TorkaServer
