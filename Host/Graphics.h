@@ -4,11 +4,13 @@
 #pragma once
 
 #include "Host/HostMath.h"
+#include "Host/Material.h"
 #include "Host/Rasterizer.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Host {
 
@@ -82,6 +84,53 @@ void Clear(bool clearDepth, bool clearColor, Color color);
 // removes one. They are forgotten with the camera.
 void SetCameraHook(const Camera& camera, bool pre, std::function<void()> action);
 void RunCameraHook(const Camera& camera, bool pre);
+// The camera's post-processing of its finished picture (the target it drew into), run after its post
+// action; an empty one removes it.
+void SetPictureHook(const Camera& camera, std::function<void(RenderTarget& picture)> hook);
+void RunPictureHook(const Camera& camera, RenderTarget& picture);
+
+// One pass of a full-screen copy: the colour of destination texture coordinates (u, v) from the source.
+struct BlitContext
+{
+    const Texture& source;
+    const Material& material;
+    const PropertyBlock& properties;
+    int32_t pass;
+    int32_t width;  // destination
+    int32_t height;
+};
+using BlitShader = Color (*)(const BlitContext&, float u, float v);
+void RegisterBlitShader(std::string name, BlitShader shader);
+// Draws source into dest through the material's shader pass (a plain bilinear copy without a registered
+// shader of the material's name).
+void Blit(const Texture& source, RenderTarget& dest, const Material& material, int32_t pass,
+          const PropertyBlock& properties);
+// A plain copy, scaled bilinearly.
+void Blit(const Texture& source, RenderTarget& dest);
+
+// Immediate-mode drawing into the active render texture: vertices in its clip space (x, y from -1 to 1,
+// y up), a colour and three texture-coordinate sets each.
+struct ImmediateVertex
+{
+    Vector3 pos;
+    Color color{1, 1, 1, 1};
+    Vector3 uv0;
+    Vector3 uv1;
+    Vector3 uv2;
+};
+// The colour of one pixel of an immediate-mode triangle, before blending.
+struct ImmediateContext
+{
+    const Material& material;
+    const PropertyBlock& properties;
+    const Texture* mainTex;
+};
+using ImmediateShader = Color (*)(const ImmediateContext&, const ImmediateVertex& at);
+void RegisterImmediateShader(std::string name, ImmediateShader shader);
+// A strip v0 v1 v2, v2 v1 v3, ... drawn inside the viewport, alpha-blended (opaque without alpha),
+// through the shader of the material's name (else "_MainTex" x colour). Nothing without a target.
+void DrawTriangleStrip(const Material& material, const PropertyBlock& properties,
+                       const std::vector<ImmediateVertex>& vertices);
 
 }  // namespace Graphics
 

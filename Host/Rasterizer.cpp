@@ -550,6 +550,7 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
                   item.drawable->LightmapScaleOffset);
     }
     Graphics::RunCameraHook(camera, false);
+    Graphics::RunPictureHook(camera, target);
     return stats;
 }
 

@@ -8,6 +8,7 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/TorkaPostProcess.h"
 
 namespace Torka {
 
@@ -16,6 +17,8 @@ void RegisterRenderComponents()
     Host::AssetStore::RegisterComponent<Background>("Background");
     Host::AssetStore::RegisterComponent<DamageText>("DamageText");
     Host::AssetStore::RegisterComponent<UpgradeText>("UpgradeText");
+    Host::AssetStore::RegisterComponent<TorkaPostProcess>("TorkaPostProcess");
+    TorkaPostProcess::RegisterShader();
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)
