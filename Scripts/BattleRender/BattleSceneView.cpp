@@ -5,6 +5,7 @@
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/Background.h"
 #include "Scripts/BattleRender/DamageText.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -18,6 +19,8 @@ void RegisterRenderComponents()
     Host::AssetStore::RegisterComponent<DamageText>("DamageText");
     Host::AssetStore::RegisterComponent<UpgradeText>("UpgradeText");
     Host::AssetStore::RegisterComponent<TorkaPostProcess>("TorkaPostProcess");
+    Host::AssetStore::RegisterComponent<CraterSource>("CraterSource");
+    Host::AssetStore::RegisterComponent<TrackTrailSource>("TrackTrailSource");
     TorkaPostProcess::RegisterShader();
 }
 

@@ -23,8 +23,9 @@ namespace {
 // of the shaders of that name.
 std::shared_ptr<Host::Material> MaterialCopy(const char* asset, const char* shader, int32_t queue)
 {
-    if (auto m = OstrelLib::Engine::LAssetBundle::Load<Host::Material>(asset))
-        return std::make_shared<Host::Material>(*m);
+    if (Host::AssetStore::BuiltIn().Contains(asset, Host::AssetType::Material))
+        if (auto m = OstrelLib::Engine::LAssetBundle::Load<Host::Material>(asset))
+            return std::make_shared<Host::Material>(*m);
     auto m = std::make_shared<Host::Material>();
     m->SetShader(shader);
     m->SetRenderQueue(queue);
