@@ -105,8 +105,8 @@ GroundRTT::GroundRTT(int32_t width, int32_t height)
 
 GroundRTT::~GroundRTT()
 {
-    if (mCamera != nullptr)
-        Host::Graphics::SetCameraHook(*mCamera, true, nullptr);
+    if (Host::Camera* camera = mCamera.Get())
+        Host::Graphics::SetCameraHook(*camera, true, nullptr);
 }
 
 void GroundRTT::SetBounds(Host::Vector3 center, Host::Vector3 extents, bool topSide)
@@ -150,9 +150,9 @@ void GroundRTT::UpdateMaterial(Background* bg)
 
 void GroundRTT::OnClearBackground()
 {
-    if (mCamera != nullptr)
-        Host::Graphics::SetCameraHook(*mCamera, true, nullptr);
-    mCamera = nullptr;
+    if (Host::Camera* camera = mCamera.Get())
+        Host::Graphics::SetCameraHook(*camera, true, nullptr);
+    mCamera = {};
     mGroundPlane = nullptr;
     mRenderQueue.clear();
 }

@@ -8,6 +8,7 @@
 #include "Host/Graphics.h"
 #include "Host/HostJson.h"
 #include "Host/Material.h"
+#include "Host/Object.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,7 +116,7 @@ private:
     std::shared_ptr<Host::Material> mCraterMat;
     Host::PropertyBlock mGroundProps;
     Host::Drawable* mGroundPlane = nullptr;
-    Host::Camera* mCamera = nullptr;
+    Host::Ref<Host::Camera> mCamera;  // the camera may go first
     bool mGroundDrawn = false;
     std::vector<RenderItem> mRenderQueue;
 };

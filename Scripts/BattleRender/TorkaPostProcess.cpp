@@ -86,6 +86,12 @@ void TorkaPostProcess::OnCreate()
         SetEnabled(false);
 }
 
+void TorkaPostProcess::OnDestroy()
+{
+    if (auto* camera = Owner().GetComponent<Host::Camera>())
+        Host::Graphics::SetPictureHook(*camera, nullptr);
+}
+
 void TorkaPostProcess::Init()
 {
     Setup();

@@ -58,6 +58,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     void SetMaterialProperties(const Host::Texture& source);
