@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Host/AssetStore.h"
+#include "Host/Graphics.h"
 #include "Host/Lighting.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
@@ -530,6 +531,7 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
 Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderTarget& target)
 {
     Stats stats;
+    Graphics::RunCameraHook(camera, true);
     camera.SetPixelSize(target.Width(), target.Height());
     if (camera.ClearColor)
         target.ClearColor(camera.BackgroundColor);
@@ -574,6 +576,8 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
                   item.queue >= 2500, stats, item.drawable->LightmapIndex,
                   item.drawable->LightmapScaleOffset);
     }
+    Graphics::RunCameraHook(camera, false);
+    Graphics::RunPictureHook(camera, target);
     return stats;
 }
 

@@ -14,6 +14,7 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 #include "Scripts/Share/CellParsers.h"
 

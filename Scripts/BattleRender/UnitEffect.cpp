@@ -23,6 +23,7 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 #include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
@@ -672,7 +673,7 @@ void UnitEffect::Release()
 void UnitEffect::DisableTrack()
 {
     for (TrackTrailSource* source : mTrackTrailSources)
-        source->SetDisable();
+        source->Disable();
 }
 
 }  // namespace Torka

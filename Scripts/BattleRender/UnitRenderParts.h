@@ -40,19 +40,6 @@ public:
     void HitImpulse(Host::Vector3 /*attackerWorldPos*/) {}
 };
 
-class CraterSource : public Host::Cloneable<CraterSource>
-{
-public:
-    void Init() {}
-};
-
-class TrackTrailSource : public Host::Cloneable<TrackTrailSource>
-{
-public:
-    void Init(UnitInstance* /*inst*/) {}
-    void SetDisable() {}
-};
-
 class ShadowMesh : public Host::Cloneable<ShadowMesh>
 {
 public:

@@ -19,8 +19,6 @@ void RegisterUnitViewComponents()
     Host::AssetStore::RegisterComponent<DeathFlyingComp>("DeathFlyingComp");
     Host::AssetStore::RegisterComponent<Parachute>("Parachute");
     Host::AssetStore::RegisterComponent<VehicleSuspension>("VehicleSuspension");
-    Host::AssetStore::RegisterComponent<CraterSource>("CraterSource");
-    Host::AssetStore::RegisterComponent<TrackTrailSource>("TrackTrailSource");
     Host::AssetStore::RegisterComponent<ShadowMesh>("ShadowMesh");
 }
 
