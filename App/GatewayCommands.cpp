@@ -19,6 +19,8 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/MatchService.h"
+#include "Server/TestAccounts.h"
 #include "App/LoginCommand.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/StringTableDepot.h"
@@ -146,6 +148,14 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         logins.Register();
         TorkaServer::LobbyService lobby(server, accounts);
         lobby.Register();
+        TorkaServer::MatchService matches(server);
+        matches.Register();
+        if (!options.accounts.empty()) {
+            const std::optional<std::string> seeds = Host::ReadWholeFile(options.accounts);
+            if (!seeds)
+                throw std::runtime_error(options.accounts + ": cannot be read");
+            TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts);
+        }
         const int32_t port = server.Start(options.port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);

@@ -13,6 +13,7 @@ struct ServeOptions
     std::string settings;  // client settings file (the initial key); empty: the built-in defaults
     std::string state;     // folder of the account files; empty: accounts in memory only
     int32_t minBuild = 0;  // a client build below it gets 426
+    std::string accounts;  // a file of test accounts to seed the store with
 };
 
 struct RequestOptions

@@ -289,6 +289,9 @@ int main(int argc, char** argv)
     serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt, Datasheet/ and Strings/)");
     serveCmd->add_option("--state", serve.state, "Folder of the account files (default: accounts in memory)");
     serveCmd->add_option("--min-build", serve.minBuild, "Lowest client build signed in (426 below it)");
+    serveCmd->add_option("--accounts", serve.accounts,
+                         "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
+                         "SkillScore, Decks by commander category and preset)");
     TorkaApp::RequestOptions request;
     std::string requestData;
     CLI::App* requestCmd = app.add_subcommand(

@@ -3,8 +3,10 @@
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Host/Camera.h"
+#include "Host/ClipPlayer.h"
 #include "Host/Drawable.h"
 #include "Host/Lighting.h"
+#include "Host/ParticleEmitter.h"
 #include "Host/Scene.h"
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
@@ -307,6 +309,9 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
         built.emplace("MeshDrawable", MakeType<MeshDrawable>());
         built.emplace("RigidPartsDrawable", MakeType<RigidPartsDrawable>());
         built.emplace("SpriteDrawable", MakeType<SpriteDrawable>());
+        built.emplace("TrailDrawable", MakeType<TrailDrawable>());
+        built.emplace("ParticleEmitter", MakeType<ParticleEmitter>());
+        built.emplace("ClipPlayer", MakeType<ClipPlayer>());
         built.emplace("Camera", MakeType<Camera>());
         built.emplace("Light", MakeType<Light>());
         built.emplace("Panel", MakeType<Panel>());

@@ -51,7 +51,8 @@ float ClipState::SampleTime() const
     }
 }
 
-ClipPlayer::ClipPlayer(const ClipPlayer& other) : Cloneable<ClipPlayer>(other), mQueue(other.mQueue)
+ClipPlayer::ClipPlayer(const ClipPlayer& other)
+    : Cloneable<ClipPlayer>(other), Clips(other.Clips), PlayOnCreate(other.PlayOnCreate), mQueue(other.mQueue)
 {
     for (const auto& state : other.mStates)
         mStates.push_back(std::make_unique<ClipState>(*state));
@@ -301,6 +302,15 @@ void ClipPlayer::Sample()
             t.SetLocalEulerAngles(e);
         t.SetLocalScale(sc);
     }
+}
+
+void ClipPlayer::OnCreate()
+{
+    for (const Clip& clip : Clips)
+        if (GetState(clip.name) == nullptr)
+            AddClip(std::make_shared<Clip>(clip));
+    if (!PlayOnCreate.empty())
+        Play(PlayOnCreate);
 }
 
 void ClipPlayer::OnUpdate()

@@ -11,31 +11,32 @@
 #include <string_view>
 #include <vector>
 
+#include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LReflect.h"
 #include "Host/Component.h"
 #include "Host/Curve.h"
+#include "Host/HostJson.h"
 
 namespace Host {
 
-enum class WrapMode : int32_t {
-    Default = 0,       // the clip's own mode (for a state) or Once (for a clip)
-    Once = 1,          // stops and rewinds at the end
-    Loop = 2,          // starts again at the end
-    PingPong = 3,      // runs back and forth
-    ClampForever = 4,  // holds the last pose, still playing
-};
+// Default: the clip's own mode (for a state) or Once (for a clip); Once stops and rewinds at the end;
+// Loop starts again; PingPong runs back and forth; ClampForever holds the last pose, still playing.
+#define HOST_WRAP_MODE_LIST(X) X(Default, 0) X(Once, 1) X(Loop, 2) X(PingPong, 3) X(ClampForever, 4)
+OSTREL_ENUM(WrapMode, int32_t, HOST_WRAP_MODE_LIST)
 
 // Which channel of a local pose a curve drives.
-enum class ClipProperty : int32_t {
-    PositionX, PositionY, PositionZ,
-    EulerX, EulerY, EulerZ,
-    ScaleX, ScaleY, ScaleZ,
-};
+#define HOST_CLIP_PROPERTY_LIST(X)                                                                         \
+    X(PositionX, 0) X(PositionY, 1) X(PositionZ, 2) X(EulerX, 3) X(EulerY, 4) X(EulerZ, 5) X(ScaleX, 6)    \
+        X(ScaleY, 7) X(ScaleZ, 8)
+OSTREL_ENUM(ClipProperty, int32_t, HOST_CLIP_PROPERTY_LIST)
 
+// In templates a curve is a list of keys [time, value] or [time, value, inTangent, outTangent].
 struct ClipCurve
 {
     std::string path;  // below the player's object; empty: the object itself
     ClipProperty property = ClipProperty::PositionX;
     Curve curve;
+    OSTREL_RECORD(ClipCurve, (path)(property)(curve))
 };
 
 struct Clip
@@ -44,6 +45,7 @@ struct Clip
     float length = 0;
     WrapMode wrapMode = WrapMode::Once;
     std::vector<ClipCurve> curves;
+    OSTREL_RECORD(Clip, (name)(length)(wrapMode)(curves))
 };
 
 class ClipState
@@ -79,9 +81,15 @@ private:
     bool mStopWhenFaded = false;
 };
 
+// In a template: {"type": "ClipPlayer", "Clips": [...], "PlayOnCreate": "Idle01"}; the clips become
+// states in their order when the object is first active.
 class ClipPlayer : public Cloneable<ClipPlayer>
 {
 public:
+    std::vector<Clip> Clips;
+    std::string PlayOnCreate;
+    OSTREL_RECORD(ClipPlayer, (Clips)(PlayOnCreate))
+
     ClipPlayer() = default;
     ClipPlayer(const ClipPlayer& other);
 
@@ -110,6 +118,7 @@ public:
     void Advance(float dt);
 
 protected:
+    void OnCreate() override;
     // Each frame: Advance by the scaled delta, then Sample.
     void OnUpdate() override;
 

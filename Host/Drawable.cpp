@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "Host/AssetStore.h"
+#include "Host/Camera.h"
 #include "Host/SceneObject.h"
+#include "Host/World.h"
 
 namespace Host {
 
@@ -13,7 +15,7 @@ std::shared_ptr<const Host::Material> Drawable::SharedMaterial() const
     if (mMaterial)
         return mMaterial;
     if (Material.empty())
-        return nullptr;
+        return DefaultMaterial();
     if (mLoadedName != Material) {
         mLoaded = AssetStore::BuiltIn().Load<Host::Material>(Material);
         mLoadedName = Material;
@@ -93,6 +95,85 @@ void SpriteDrawable::CollectParts(std::vector<Part>& out) const
     mQuad->uv0 = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
     mQuad->subMeshes = {{0, 1, 2, 0, 2, 3}};
     out.push_back({mQuad.get(), Owner().GetTransform().LocalToWorldMatrix(), atlas->texture, GetColor()});
+}
+
+// ---- Trails
+
+TrailDrawable::TrailDrawable() = default;
+
+TrailDrawable::TrailDrawable(const TrailDrawable& other)
+    : Cloneable(other), Time(other.Time), Width(other.Width), StartColor(other.StartColor), EndColor(other.EndColor)
+{
+}
+
+std::shared_ptr<const Host::Material> TrailDrawable::DefaultMaterial() const
+{
+    static const auto material = [] {
+        auto m = std::make_shared<Host::Material>("Unlit");
+        m->SetRenderQueue(3000);
+        m->SetFloat("_SrcBlend", 5);
+        m->SetFloat("_DstBlend", 10);
+        return m;
+    }();
+    return material;
+}
+
+void TrailDrawable::OnLateUpdate()
+{
+    const double now = GetWorld().Time();
+    const Vector3 here = Owner().GetTransform().Position();
+    std::erase_if(mPoints, [&](const Point& p) { return now - p.time > static_cast<double>(Time); });
+    if (mPoints.empty() || Vector3::Distance(mPoints.back().position, here) > 1e-4f)
+        mPoints.push_back({here, now});
+}
+
+void TrailDrawable::CollectParts(std::vector<Part>& out) const
+{
+    // Without a camera the strip lies flat, widened along the world's up axis.
+    if (mPoints.size() < 2)
+        return;
+    if (!mStrip)
+        mStrip = std::make_shared<Host::Mesh>();
+    mStrip->positions.clear();
+    for (const Point& p : mPoints)
+        for (float side : {-0.5f, 0.5f})
+            mStrip->positions.push_back(p.position + Vector3::Up() * (Width * side));
+    out.push_back({mStrip.get(), Matrix4x4::Identity(), nullptr, Color{}});
+}
+
+void TrailDrawable::CollectParts(std::vector<Part>& out, const Camera& camera) const
+{
+    const std::size_t n = mPoints.size();
+    if (n < 2)
+        return;
+    if (!mStrip)
+        mStrip = std::make_shared<Host::Mesh>();
+    Host::Mesh& strip = *mStrip;
+    strip.positions.clear();
+    strip.uv0.clear();
+    strip.colors.clear();
+    strip.subMeshes.assign(1, {});
+    const Vector3 eye = camera.Owner().GetTransform().Position();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = mPoints[i].position;
+        const Vector3 along = (mPoints[i == n - 1 ? i : i + 1].position - mPoints[i == 0 ? 0 : i - 1].position).Normalized();
+        Vector3 side = Vector3::Cross(along, p - eye).Normalized() * (Width * 0.5f);
+        // Newest point (the object) at the start colour, oldest at the end colour.
+        const float t = n > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+        const Color c{StartColor.r + (EndColor.r - StartColor.r) * t, StartColor.g + (EndColor.g - StartColor.g) * t,
+                      StartColor.b + (EndColor.b - StartColor.b) * t, StartColor.a + (EndColor.a - StartColor.a) * t};
+        strip.positions.push_back(p - side);
+        strip.positions.push_back(p + side);
+        strip.uv0.push_back({t, 0});
+        strip.uv0.push_back({t, 1});
+        strip.colors.push_back(c);
+        strip.colors.push_back(c);
+        if (i + 1 < n) {
+            const auto a = static_cast<int32_t>(2 * i);
+            strip.subMeshes[0].insert(strip.subMeshes[0].end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        }
+    }
+    out.push_back({mStrip.get(), Matrix4x4::Identity(), nullptr, Color{}});
 }
 
 }  // namespace Host

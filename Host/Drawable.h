@@ -3,7 +3,8 @@
 // and scale-offset, and lists the meshes it shows with their world matrices:
 //   MeshDrawable        one mesh at its object;
 //   RigidPartsDrawable  meshes that follow bones below a root bone (a rigid model without skinning);
-//   SpriteDrawable      a flat picture from an atlas, a quad facing the camera's forward axis.
+//   SpriteDrawable      a flat picture from an atlas, a quad facing the camera's forward axis;
+//   TrailDrawable       a strip along the path its object took over the last Time seconds.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include "Host/Material.h"
 
 namespace Host {
+
+class Camera;
 
 // An axis-aligned box by centre and half size.
 struct Bounds
@@ -62,10 +65,14 @@ public:
     // The world box around every part (a zero box at the object without parts).
     Bounds WorldBounds() const;
     virtual void CollectParts(std::vector<Part>& out) const = 0;
+    // The parts as seen by a camera; those that face the camera (particles, trails) override it.
+    virtual void CollectParts(std::vector<Part>& out, const Camera& /*camera*/) const { CollectParts(out); }
 
 protected:
     Drawable() = default;
     Drawable(const Drawable&) = default;
+    // The material drawn when none is set or named (none: not drawn).
+    virtual std::shared_ptr<const Host::Material> DefaultMaterial() const { return nullptr; }
 
 private:
     std::shared_ptr<const Host::Material> mMaterial;
@@ -136,6 +143,41 @@ public:
 
 private:
     mutable std::shared_ptr<Host::Mesh> mQuad;
+};
+
+// A strip behind a moving object: the points it passed over the last Time seconds (one each frame it
+// moved), widened across the view to Width, coloured from StartColor at the object to EndColor at the
+// oldest point. Drawn with its material, or alpha-blended without one.
+class TrailDrawable : public Cloneable<TrailDrawable, Drawable>
+{
+public:
+    float Time = 0.5f;
+    float Width = 0.1f;
+    Color StartColor{1, 1, 1, 1};
+    Color EndColor{1, 1, 1, 0};
+    OSTREL_RECORD_DERIVED(TrailDrawable, Drawable, (Time)(Width)(StartColor)(EndColor))
+
+    TrailDrawable();
+    TrailDrawable(const TrailDrawable& other);
+
+    // Forgets the points passed so far.
+    void Clear() { mPoints.clear(); }
+    int32_t PointCount() const { return static_cast<int32_t>(mPoints.size()); }
+    void CollectParts(std::vector<Part>& out) const override;
+    void CollectParts(std::vector<Part>& out, const Camera& camera) const override;
+
+protected:
+    void OnLateUpdate() override;
+    std::shared_ptr<const Host::Material> DefaultMaterial() const override;
+
+private:
+    struct Point
+    {
+        Vector3 position;
+        double time;
+    };
+    std::vector<Point> mPoints;
+    mutable std::shared_ptr<Host::Mesh> mStrip;
 };
 
 }  // namespace Host

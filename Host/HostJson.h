@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Host/Curve.h"
 #include "Host/HostMath.h"
 
 namespace OstrelLib {
@@ -55,6 +56,43 @@ template <> struct LJsonTraits<Host::Vector4> : detail::LJsonFloatArray<Host::Ve
 };
 template <> struct LJsonTraits<Host::Color> : detail::LJsonFloatArray<Host::Color, 4>
 {
+};
+
+// A curve: a list of keys, each [time, value] or [time, value, inTangent, outTangent].
+template <> struct LJsonTraits<Host::Curve>
+{
+    static bool IsDefault(const Host::Curve& c) { return c.Keys().empty(); }
+    static void Write(LJsonWriter& w, const Host::Curve& c)
+    {
+        w.BeginArray();
+        for (const Host::Keyframe& k : c.Keys()) {
+            w.BeginArray();
+            for (float f : {k.time, k.value, k.inTangent, k.outTangent})
+                LJsonTraits<float>::Write(w, f);
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    static void Read(const boost::json::value& v, Host::Curve& out, LJsonReader& r)
+    {
+        const boost::json::array* keys = v.if_array();
+        if (keys == nullptr)
+            r.Fail("a list of keys", v);
+        std::vector<Host::Keyframe> read;
+        for (std::size_t i = 0; i < keys->size(); ++i) {
+            auto scope = r.Enter(i);
+            const boost::json::array* key = (*keys)[i].if_array();
+            if (key == nullptr || (key->size() != 2 && key->size() != 4))
+                r.Fail("a key [time, value] or [time, value, inTangent, outTangent]", (*keys)[i]);
+            std::array<float, 4> f{};
+            for (std::size_t j = 0; j < key->size(); ++j) {
+                auto inner = r.Enter(j);
+                LJsonTraits<float>::Read((*key)[j], f[j], r);
+            }
+            read.push_back({f[0], f[1], f[2], f[3]});
+        }
+        out = Host::Curve(std::move(read));
+    }
 };
 
 }  // namespace OstrelLib

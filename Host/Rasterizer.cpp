@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Host/AssetStore.h"
+#include "Host/Graphics.h"
 #include "Host/Lighting.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
@@ -104,9 +105,23 @@ Color GrayShader(const DrawState& s, const Fragment& f)
     return Color{albedo.r * lm.r, albedo.g * lm.g, albedo.b * lm.b, albedo.a * s.alpha};
 }
 
+// The unit models': the albedo tinted by the team colour, lit by the light and sky through the probe
+// light, lifted from below by the probe's ground colour and kept above its dark colour, with the overlay
+// (hit flicker, effect tints) added on top.
 [[gnu::always_inline]] inline Color UnitShader(const DrawState& s, const Fragment& f)
 {
-    return Lit(s, SampleMain(s, f) * s.color * f.color);
+    Color albedo = SampleMain(s, f) * s.color * f.color;
+    albedo = {albedo.r * s.teamTint.r, albedo.g * s.teamTint.g, albedo.b * s.teamTint.b, albedo.a};
+    const float ndotl = std::max(0.0f, Vector3::Dot(s.normal, s.lightDir));
+    const float below = std::max(0.0f, -s.normal.y) * 0.5f;
+    auto channel = [&](float a, float sky, float light, float probe, float ground, float dark, float overlay) {
+        const float lit = a * ((sky + light * ndotl) * probe + ground * below);
+        return std::max(lit, a * dark) + overlay;
+    };
+    return Color{channel(albedo.r, s.skyColor.r, s.lightColor.r, s.probe.r, s.ground.r, s.dark.r, s.overlay.r),
+                 channel(albedo.g, s.skyColor.g, s.lightColor.g, s.probe.g, s.ground.g, s.dark.g, s.overlay.g),
+                 channel(albedo.b, s.skyColor.b, s.lightColor.b, s.probe.b, s.ground.b, s.dark.b, s.overlay.b),
+                 albedo.a * s.alpha};
 }
 
 struct ShaderEntry
@@ -450,6 +465,19 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
         block.FindColor("_Color") != nullptr ? block.GetColor("_Color") : material.GetColor("_Color");
     state.alpha =
         MaterialFloat(material, block, "_Alpha", 1) * MaterialFloat(material, block, "_AlphaMod", 1);
+    // The unit parameters: a team colour of alpha a tints by a (0 or unset: no tint).
+    auto blockOr = [&](std::string_view name, Color fallback) {
+        if (const Color* c = block.FindColor(name))
+            return *c;
+        return material.HasProperty(name) ? material.GetColor(name) : fallback;
+    };
+    const Color team = blockOr("_TeamColor", Color{1, 1, 1, 0});
+    state.teamTint = {1 + (team.r - 1) * team.a, 1 + (team.g - 1) * team.a, 1 + (team.b - 1) * team.a, 1};
+    const Color overlay = blockOr("_OverlayColor", Color{0, 0, 0, 0});
+    state.overlay = {overlay.r, overlay.g, overlay.b, 0};
+    state.probe = blockOr("_ProbeColor", Color{1, 1, 1, 1});
+    state.ground = blockOr("_GroundColor", Color{0, 0, 0, 0});
+    state.dark = blockOr("_DarkColor", Color{0, 0, 0, 0});
     state.lightDir = ShaderGlobals::GetVector("TorkaLightDir", {0, 1, 0, 0}).XYZ();
     state.lightColor = ShaderGlobals::GetColor("TorkaLightColor", Color{1, 1, 1, 1});
     state.skyColor = ShaderGlobals::GetColor("SkyLightColor", Color{0.5f, 0.5f, 0.5f, 1});
@@ -503,6 +531,7 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
 Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderTarget& target)
 {
     Stats stats;
+    Graphics::RunCameraHook(camera, true);
     camera.SetPixelSize(target.Width(), target.Height());
     if (camera.ClearColor)
         target.ClearColor(camera.BackgroundColor);
@@ -542,11 +571,13 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
     std::vector<Drawable::Part> parts;
     for (const Item& item : items) {
         parts.clear();
-        item.drawable->CollectParts(parts);
+        item.drawable->CollectParts(parts, camera);
         DrawParts(parts, *item.material, item.drawable->GetPropertyBlock(), camera, target,
                   item.queue >= 2500, stats, item.drawable->LightmapIndex,
                   item.drawable->LightmapScaleOffset);
     }
+    Graphics::RunCameraHook(camera, false);
+    Graphics::RunPictureHook(camera, target);
     return stats;
 }
 

@@ -5,6 +5,7 @@
 //      order, with depth test and depth writes;
 //   3. the transparent queue (2500 and up) is drawn in queue order, back to front by the distance of each
 //      drawable's box centre from the camera, with depth test and no depth writes.
+// Particles and trails give their parts as they face the drawing camera.
 // Triangles are clipped at the near plane, drawn from both sides, and their attributes (two texture
 // coordinate sets, vertex colour, world position) interpolated perspective-correctly; pixel centres sit
 // at half-integers, and a pixel on an edge belongs to one triangle only. Colour is blended with the
@@ -67,6 +68,11 @@ struct DrawState
     Vector3 lightDir{0, 1, 0};            // "TorkaLightDir": towards the light
     Color lightColor;                     // "TorkaLightColor"
     Color skyColor{0.5f, 0.5f, 0.5f, 1};  // "SkyLightColor"
+    Color teamTint;                       // "_TeamColor" mixed in by its alpha
+    Color overlay{0, 0, 0, 0};            // "_OverlayColor", added
+    Color probe;                          // "_ProbeColor": the probe light
+    Color ground{0, 0, 0, 0};             // "_GroundColor": light from below
+    Color dark{0, 0, 0, 0};               // "_DarkColor": the least a lit colour falls to
     const Material* material = nullptr;
     const PropertyBlock* block = nullptr;
 };
@@ -86,8 +92,10 @@ class Shaders
 public:
     Shaders() = delete;
     // Built in: "Unlit" (texture x colour x vertex colour), "Ground" (texture x colour, lit by the light
-    // map when the drawable has one, else by the sky and the light), "Unit" (texture x colour, diffuse
-    // from "TorkaLightDir" and "TorkaLightColor" over the sky colour), "UI" (point-sampled texture x
+    // map when the drawable has one, else by the sky and the light), "Unit" (texture x colour tinted by
+    // "_TeamColor", diffuse from "TorkaLightDir" and "TorkaLightColor" over the sky colour through
+    // "_ProbeColor", "_GroundColor" from below, at least "_DarkColor", plus "_OverlayColor"'s colour;
+    // alpha x "_Alpha"), "UI" (point-sampled texture x
     // colour) and "UIGray" (the same in grey). A name not registered draws as
     // "Unlit".
     // A shader that reads Fragment::worldPos says so; the others get it unset.

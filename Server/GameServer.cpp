@@ -29,6 +29,19 @@ std::optional<std::string> Header(const httplib::Request& req, const char* name)
     return req.get_header_value(name);
 }
 
+// The admin route's request: a fault on every answer of `Path` until cleared. `Error` (not 0) answers
+// with status 400 and that "qv.err" code; `Silent` answers only when the server stops.
+struct AdminFault
+{
+    std::string Path;
+    int32_t Status = 0;
+    int32_t Error = 0;
+    int32_t DelayMs = 0;
+    bool Silent = false;
+
+    OSTREL_RECORD(AdminFault, (Path)(Status)(Error)(DelayMs)(Silent))
+};
+
 std::string FirstLine(const std::string& text)
 {
     const auto end = text.find_first_of("\r\n");
@@ -52,6 +65,29 @@ int32_t GameServer::Start(int32_t port)
     mHttp->set_payload_max_length(mMaxRequestBytes);
     // One request per connection: Stop never waits for an idle keep-alive connection to time out.
     mHttp->set_keep_alive_max_count(1);
+    // The admin route, for tests of other processes (the server binds 127.0.0.1 only): POST
+    // /admin/fault scripts the answers of a command, POST /admin/clear ends every scripted fault.
+    mHttp->Post("/admin/fault", [this](const httplib::Request& req, httplib::Response& res) {
+        try {
+            const auto admin = OstrelLib::LJson::FromJson<AdminFault>(req.body, true, OstrelLib::LJsonRead::Strict);
+            if (admin.Path.empty())
+                throw std::runtime_error("Path is empty");
+            Fault fault;
+            fault.Status = admin.Error != 0 && admin.Status == 0 ? 400 : admin.Status;
+            if (admin.Error != 0)
+                fault.Error = std::to_string(admin.Error);
+            fault.DelayMs = admin.Silent ? 24 * 3600 * 1000 : admin.DelayMs;
+            InjectFault(admin.Path, fault);
+            res.set_content("ok\n", "text/plain");
+        } catch (const std::exception& e) {
+            res.status = 400;
+            res.set_content(std::string("admin: ") + e.what() + "\n", "text/plain");
+        }
+    });
+    mHttp->Post("/admin/clear", [this](const httplib::Request&, httplib::Response& res) {
+        ClearFaults();
+        res.set_content("ok\n", "text/plain");
+    });
     mHttp->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         const Answer answer =
             Serve(req.path, req.body, Header(req, Torka::PacketConst::SessionIdHeader.data()),

@@ -5,17 +5,25 @@
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/Background.h"
 #include "Scripts/BattleRender/DamageText.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/UnitViewComponents.h"
+#include "Scripts/BattleRender/TorkaPostProcess.h"
 
 namespace Torka {
 
 void RegisterRenderComponents()
 {
     Host::AssetStore::RegisterComponent<Background>("Background");
+    RegisterUnitViewComponents();
     Host::AssetStore::RegisterComponent<DamageText>("DamageText");
     Host::AssetStore::RegisterComponent<UpgradeText>("UpgradeText");
+    Host::AssetStore::RegisterComponent<TorkaPostProcess>("TorkaPostProcess");
+    Host::AssetStore::RegisterComponent<CraterSource>("CraterSource");
+    Host::AssetStore::RegisterComponent<TrackTrailSource>("TrackTrailSource");
+    TorkaPostProcess::RegisterShader();
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)

@@ -7,6 +7,7 @@
 #include "Host/World.h"
 #include "Scripts/Battle/BattleUtilTables.h"
 #include "Scripts/BattleRender/Background.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 
@@ -32,8 +33,15 @@ void SceneData::Init(Host::Camera* mainCamera, Host::Camera* uiCamera)
     }
 }
 
+SceneData::SceneData() = default;
+
+SceneData::SceneData(const SceneData& other) : Cloneable(other) {}
+
+SceneData::~SceneData() = default;
+
 void SceneData::InitRuntime()
 {
+    mGroundRTT = std::make_unique<GroundRTT>(1024, 2048);
     for (Background* bg : GetWorld().GetScene().FindComponents<Background>())
         bg->Owner().SetActive(false);
 }
@@ -95,6 +103,8 @@ void SceneData::ApplyBackground(Background* bg)
     UpdateLight(bg);
     mProbeMap.Set(mTopSideView, bg);
     bg->DisableLights();
+    if (mGroundRTT)
+        mGroundRTT->OnLoadBackground(*this, bg, MainCamera());
 }
 
 void SceneData::UpdateLight(Background* bg)
@@ -125,6 +135,8 @@ void SceneData::ClearBattle()
             pool->ReleaseObject(&bg->Owner());
     mBackground = nullptr;
     mTopSideView = false;
+    if (mGroundRTT)
+        mGroundRTT->OnClearBackground();
     if (Host::Camera* camera = MainCamera()) {
         camera->GetTransform().SetLocalRotation(mDefaultCamRot);
         camera->GetTransform().SetLocalPosition(mDefaultCamPos);

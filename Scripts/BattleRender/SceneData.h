@@ -5,6 +5,8 @@
 // start and end of a battle.
 #pragma once
 
+#include <memory>
+
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/Camera.h"
 #include "Host/Component.h"
@@ -16,6 +18,7 @@
 namespace Torka {
 
 class Background;
+class GroundRTT;
 
 class SceneData : public Host::Cloneable<SceneData>
 {
@@ -39,8 +42,9 @@ public:
         static void Touch() {}
     };
 
-    SceneData() = default;
-    SceneData(const SceneData& other) : Cloneable(other) {}
+    SceneData();
+    SceneData(const SceneData& other);
+    ~SceneData() override;
 
     // Keeps the cameras and records the main camera's local pose as its resting place.
     void Init(Host::Camera* mainCamera, Host::Camera* uiCamera);
@@ -72,6 +76,8 @@ public:
     Host::Camera* UICamera() const { return mUICamera.Get(); }
     bool TopSideView() const { return mTopSideView; }
     Background* GetBackground() const { return mBackground.Get(); }
+    // The ground texture that craters and track trails are drawn into (none before InitRuntime).
+    GroundRTT* GetGroundRTT() const { return mGroundRTT.get(); }
     const ProbeLightMap& ProbeMap() const { return mProbeMap; }
     Host::Vector3 LightDir() const { return mLightDir; }
     Host::Vector3 CameraPos() const { return mCameraPos; }
@@ -93,6 +99,7 @@ private:
     int32_t mShownMapIndex = 0;
     int32_t mShownMapVariation = 0;
     OstrelLib::Engine::LRoutine mZoomRoutine;
+    std::unique_ptr<GroundRTT> mGroundRTT;
 };
 
 }  // namespace Torka

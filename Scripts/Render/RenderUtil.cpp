@@ -2,8 +2,16 @@
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/Drawable.h"
+#include "Externals/OstrelLib/Engine/LEmptyComponent.h"
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Host/ClipPlayer.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
+#include "Scripts/BattleRender/AnimState.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/Share/TorkaGameData.h"
 
 namespace Torka::RenderUtil {
 
@@ -49,14 +57,43 @@ void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fa
     Fade(go, host, delay, fadeout, Host::Curve::Linear(0, 1, 1, 0), std::move(onFinish));
 }
 
-void FadeSpawnUnitAsset(UnitInstance& /*inst*/, Host::SceneObject& mesh)
+namespace {
+
+void FadeAndDestroy(UnitInstance& inst, Host::SceneObject& obj, bool playDeath, float delay, float duration)
 {
-    mesh.GetScene().Destroy(mesh);
+    if (inst.Parent() != nullptr && inst.Parent()->Container() != nullptr)
+        obj.SetParent(&inst.Parent()->Container()->Owner(), true);
+    if (inst.Material() != nullptr)
+        inst.Material()->UpdateModel();
+    if (playDeath)
+        if (auto* anim = obj.GetComponent<Host::ClipPlayer>())
+            AnimState::PlaySuffixClip(anim, "Death", 1, 0.1f);
+    if (inst.Material() != nullptr)
+        UnitMaterial::MakeTransparent(obj, *inst.Material());
+    else
+        UnitMaterial::MakeTransparent(obj);
+    auto& host = obj.AddComponent<OstrelLib::Engine::LEmptyComponent>();
+    Host::Ref<Host::SceneObject> ref(&obj);
+    Fadeout(obj, host, delay, duration, [ref] {
+        if (Host::SceneObject* o = ref.Get())
+            o->GetScene().Destroy(*o);
+    });
 }
 
-void DestroyShield(UnitInstance& /*inst*/, Host::SceneObject& mesh)
+}  // namespace
+
+void DestroyShield(UnitInstance& inst, Host::SceneObject& shieldObj)
 {
-    mesh.GetScene().Destroy(mesh);
+    const auto& gameData = GetGameData();
+    const DeathCommonData* death = gameData ? gameData->DeathCommonData.get() : nullptr;
+    const float delay = death != nullptr && death->remainTime.size() > 4 ? death->remainTime[4] : 0.0f;
+    const float fade = death != nullptr ? death->fadeOut : 0.0f;
+    FadeAndDestroy(inst, shieldObj, true, delay, fade);
+}
+
+void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& spawnUnitObj)
+{
+    FadeAndDestroy(inst, spawnUnitObj, false, 0, 0.3f);
 }
 
 }  // namespace Torka::RenderUtil

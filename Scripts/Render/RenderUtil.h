@@ -32,4 +32,11 @@ void Fadeout(Host::SceneObject& go, Host::Component& host, float delay, float fa
 void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& mesh);
 void DestroyShield(UnitInstance& inst, Host::SceneObject& mesh);
 
+// A broken shield: moved under the battle container where it stands, its "Death" clip played, made
+// transparent with the unit's material and faded out after the building's remain time over the
+// death fade time, then destroyed. The unit's material forgets its renderers first.
+void DestroyShield(UnitInstance& inst, Host::SceneObject& shieldObj);
+// The spawn-unit mesh of a unit that has sent its unit out: the same without the clip, over 0.3 s at once.
+void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& spawnUnitObj);
+
 }  // namespace Torka::RenderUtil

@@ -1,35 +1,99 @@
-// The room of match-making (primary server). Enter, Leave and PlayAIMode do nothing yet; the state stays
-// idle. Its datagrams come with the room's own work; until then a datagram for it is ignored.
+// The client's side of match-making (static room 1): registration over HTTP ("EnterMatch"), then one
+// C_CheckMatch datagram a second to the primary server until it announces the match, offers the AI,
+// says no match exists, or stops answering (eleven polls without a "waiting" answer). A made match opens
+// the online battle room through the hub. Main thread only; the timers run on the hub's component.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Host/Routine.h"
 #include "Scripts/Room/IClientRoom.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Torka {
 
+class ClientRoom;
+struct S_EnterMatch;
+
 class ClientMatchRoom : public IClientRoom
 {
 public:
-    explicit ClientMatchRoom(ClientSocket& socket) : mSocket(&socket) {}
+    enum class Status : int32_t { None = 0, Entering = 1, RetryWaiting = 2, Matching = 3, Leaving = 4 };
+
+    // The command byte of every match-room datagram.
+    enum class MatchCmd : uint8_t {
+        None = 0,
+        S_KickOut = 1,
+        C_CheckMatch = 2,
+        S_MatchWaiting = 3,
+        S_MatchMaked = 4,
+        S_MatchNotFound = 5,
+        NotUsed_C_RoomExist = 6,
+        C_LeaveMatch = 7,
+        C_PlayAIMode = 8,
+        S_MatchWaitingAIMode = 9,
+        C_Ping = 10,
+        S_Ping = 11,
+    };
+
+    // Polls without a "waiting" answer after which match-making gives up.
+    static constexpr int32_t MaxNotAcked = 10;
+    static constexpr int32_t MaxRetries = 2;
+    static constexpr float RetryDelaySeconds = 3;
+
+    ClientMatchRoom(ClientSocket& socket, ClientRoom& hub) : mSocket(&socket), mHub(&hub) {}
+
     int32_t RoomId() const override { return StaticRoomId::Match; }
-    void OnPacketReceived(OstrelLib::LBufferStream& /*stream*/) override {}
+    void OnPacketReceived(OstrelLib::LBufferStream& stream) override;
     void Update() override {}
     ClientSocket& Socket() const { return *mSocket; }
-    void Enter(const std::string& /*cmdrCategory*/, int32_t /*presetIndex*/, int32_t /*teamPlayCode*/) {}
-    void Leave() {}
-    void PlayAIMode() {}
-    // Sends the leave message when matching, then stops.
-    void ForceStop() {}
-    // Sends the leave message while matching.
-    void TryLeavePacket() {}
-    // One match poll.
-    void SendCheckMatch() {}
-    // The match-making state is not idle.
-    bool IsEntered() const { return false; }
+
+    // Registers for a match; ignored unless the status is None.
+    void Enter(const std::string& cmdrCategory, int32_t cmdrPreset, int32_t teamPlayCode);
+    void Leave();
+    void TryLeavePacket();
+    void ForceStop();
+    void PlayAIMode();
+    void SendCheckMatch();
+    void SendPing();
+    void SetBattleSecret(int32_t secret) { mSecret = secret; }
+    void Stop(bool closeMatchUI);
+
+    Status GetStatus() const { return mStatus; }
+    bool IsEntered() const { return mStatus != Status::None; }
+    bool IsMatching() const { return mStatus == Status::Matching; }
+    int32_t Ticket() const { return mTicket; }
+    int32_t Secret() const { return mSecret; }
+    int32_t NotAckedCount() const { return mNotAckedCount; }
+    int32_t RetryCount() const { return mRetryCount; }
+    const std::string& CmdrCategory() const { return mCmdrCategory; }
 
 private:
+    void SendMatchRegister();
+    void OnMatchRegisterSuccess(const S_EnterMatch& reply);
+    void OnMatchRegisterError(int32_t error);
+    bool RetryMatchRequest(bool refreshDatasheet);
+    void Reset();
+    Host::Routine PollingLoop();
+    void SendTicketDatagram(MatchCmd cmd);
+    void OnMatchMaked(OstrelLib::LBufferStream& stream);
+    void OnMatchNotFound();
+
     ClientSocket* mSocket;
+    ClientRoom* mHub;
+    int32_t mTicket = 0;
+    int32_t mSecret = 0;
+    Status mStatus = Status::None;
+    OstrelLib::Engine::LRoutine mPollingRoutine;
+    OstrelLib::Engine::LRoutine mRetryRoutine;
+    int32_t mNotAckedCount = 0;
+    int32_t mRetryCount = 0;
+    std::string mCmdrCategory;
+    int32_t mPresetIndex = 0;
+    int32_t mTeamPlayCode = 0;
+    double mMatchEnterTime = 0;
+    double mPingSendTime = 0;
 };
 
 }  // namespace Torka

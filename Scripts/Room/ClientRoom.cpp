@@ -35,7 +35,7 @@ void ClientRoom::Create()
     mSocket = std::make_unique<ClientSocket>();
     mReceiveCallback = [this](OstrelLib::LBufferStream& stream) { OnPacketReceived(stream); };
     ClientSocket& socket = *mSocket;
-    Register(std::make_shared<ClientMatchRoom>(socket));
+    Register(std::make_shared<ClientMatchRoom>(socket, *this));
     Register(std::make_shared<ClientNotiRoom>(socket));
     Register(std::make_shared<ClientFriendlyMatchRoom>(socket));
     auto party = std::make_shared<ClientPartyGateway>(socket);

@@ -117,6 +117,24 @@ const std::shared_ptr<IMatchScreens>& SharedScreens()
     return ScreensSlot();
 }
 
+void EnterMatch(bool teamPlay)
+{
+    if (IMatchScreens* s = Screens())
+        s->MatchEnterMatch(teamPlay);
+}
+
+void LeaveMatch()
+{
+    if (IMatchScreens* s = Screens())
+        s->MatchLeaveMatch();
+}
+
+void WaitAIMode(bool show)
+{
+    if (IMatchScreens* s = Screens())
+        s->MatchWaitAIMode(show);
+}
+
 void EnterBattle(const std::string& enterMessage, bool hideName)
 {
     if (IMatchScreens* s = Screens()) {

@@ -108,6 +108,11 @@ public:
     virtual bool TutorialRunning() = 0;
     virtual void TutorialOnReturnToLobby(const BattleResult& result) = 0;
     virtual void TutorialSetBattleStarted() = 0;
+    // The match-making overlay: opened at registration, closed when match-making stops; the AI-mode
+    // button shown or hidden.
+    virtual void MatchEnterMatch(bool /*teamPlay*/) {}
+    virtual void MatchLeaveMatch() {}
+    virtual void MatchWaitAIMode(bool /*show*/) {}
     // What the lobby publishes for the local simulator's user player.
     virtual std::string LobbyUserName() = 0;
     virtual std::string LobbyCorpsName() = 0;
@@ -166,6 +171,9 @@ public:
     void TutorialSetBattleStarted() override { Record("TutorialSetBattleStarted"); }
     std::string LobbyUserName() override { return UserName; }
     std::string LobbyCorpsName() override { return CorpsName; }
+    void MatchEnterMatch(bool teamPlay) override { Record(teamPlay ? "EnterMatch teamPlay" : "EnterMatch"); }
+    void MatchLeaveMatch() override { Record("LeaveMatch"); }
+    void MatchWaitAIMode(bool show) override { Record(show ? "WaitAIMode on" : "WaitAIMode off"); }
 
     std::vector<std::string> Calls;
     std::string ArenaName = "Arena";
@@ -187,6 +195,11 @@ namespace MatchUIHandler {
 void SetScreens(std::shared_ptr<IMatchScreens> screens);
 IMatchScreens* Screens();
 const std::shared_ptr<IMatchScreens>& SharedScreens();
+
+// The match-making overlay that the match room drives.
+void EnterMatch(bool teamPlay);
+void LeaveMatch();
+void WaitAIMode(bool show);
 
 void EnterBattle(const std::string& enterMessage, bool hideName);
 void LoadingBattle(float percentage);

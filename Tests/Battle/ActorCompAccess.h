@@ -26,6 +26,7 @@ struct ActorCompAccess
     static const Torka::UnitData*& UnitData(ActorComp& a) { return a.mUnitData; }
     static BattlePlayer*& Player(ActorComp& a) { return a.mPlayer; }
     static Torka::MoveSteer*& MoveSteer(ActorComp& a) { return a.mMoveSteer; }
+    static Torka::EffectComp*& EffectComp(ActorComp& a) { return a.mEffectComp; }
     static std::unique_ptr<UnitBounds>& Bounds(ActorComp& a) { return a.mBounds; }
     static int32_t& NotTargetable(ActorComp& a) { return a.mNotTargetable; }
 };

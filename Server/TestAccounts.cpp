@@ -1,0 +1,61 @@
+#include "Server/TestAccounts.h"
+
+#include "Externals/OstrelLib/LJson.h"
+#include "Server/AccountStore.h"
+#include "Server/LoginService.h"
+
+#include <stdexcept>
+
+namespace TorkaServer {
+
+int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
+                     LoginService& logins, AccountStore& accounts)
+{
+    std::vector<TestAccount> seeds;
+    try {
+        seeds = OstrelLib::LJson::FromJson<std::vector<TestAccount>>(json, true, OstrelLib::LJsonRead::Strict);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(name + ": " + e.what());
+    }
+    int32_t stored = 0;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const TestAccount& seed = seeds[i];
+        const std::string where = name + ": account " + std::to_string(i);
+        if (seed.Id.empty() || seed.Id.find_first_of("/\\.") != std::string::npos)
+            throw std::runtime_error(where + " needs a plain Id, not \"" + seed.Id + "\"");
+        auto account = logins.NewAccount(0);
+        account->Id = seed.Id;
+        account->UserName = seed.Name;
+        for (auto& [faction, part] : account->Factions) {
+            part->FactionLevel.Level = seed.FactionLevel;
+            part->SkillScore = seed.SkillScore;
+        }
+        for (const auto& [category, presets] : seed.Decks) {
+            Torka::Faction faction = Torka::Faction::none;
+            if (data.BattleDatasheet)
+                for (const auto& [key, row] : data.BattleDatasheet->CmdrCategoryData)
+                    if (row && row->category == category)
+                        faction = row->faction;
+            const auto part = account->Factions.find(faction);
+            if (part == account->Factions.end())
+                throw std::runtime_error(where + " (" + seed.Id + "): \"" + category + "\" names no commander");
+            auto cmdr = part->second->GetCmdr(category);
+            if (!cmdr) {
+                cmdr = std::make_shared<Torka::CmdrData>();
+                part->second->CmdrData.emplace(category, cmdr);
+            }
+            cmdr->DeckData.resize(std::max(cmdr->DeckData.size(), presets.size()));
+            for (std::size_t preset = 0; preset < presets.size(); ++preset) {
+                auto deck = std::make_shared<Torka::DeckData>();
+                deck->Category = category;
+                deck->Cards = presets[preset];
+                cmdr->DeckData[preset] = deck;
+            }
+        }
+        accounts.Save(*account);
+        ++stored;
+    }
+    return stored;
+}
+
+}  // namespace TorkaServer

@@ -1,0 +1,39 @@
+// Test accounts that `torka serve --accounts FILE` seeds its store with: a JSON array of
+//   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
+//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}}
+// (decks by commander category, one card list per preset). Each becomes a new account of the server's
+// rules with that id, name, faction level and skill score in every faction part, and those decks.
+#pragma once
+
+#include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/TorkaGameData.h"
+
+#include <tsl/ordered_map.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TorkaServer {
+
+class AccountStore;
+class LoginService;
+
+struct TestAccount
+{
+    std::string Id;
+    std::string Name;
+    int32_t FactionLevel = 1;
+    int32_t SkillScore = 0;
+    tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Decks;
+
+    OSTREL_RECORD(TestAccount, (Id)(Name)(FactionLevel)(SkillScore)(Decks))
+};
+
+// Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
+// stored. A fault is a std::runtime_error naming `name` and what is wrong (an unknown member, an empty id,
+// a category no commander has).
+int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
+                     LoginService& logins, AccountStore& accounts);
+
+}  // namespace TorkaServer
