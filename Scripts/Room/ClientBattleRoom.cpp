@@ -70,6 +70,11 @@ void ClientBattleRoom::SetTimeSource(SyncTimer::TimeSource source)
     TimeSourceSlot() = std::move(source);
 }
 
+const SyncTimer::TimeSource& ClientBattleRoom::TimeSource()
+{
+    return TimeSourceSlot();
+}
+
 ClientBattleRoom::ClientBattleRoom(ClientRoom& hub, int32_t roomId, bool fastEnter)
     : mHub(hub), mRoomId(roomId), mFastEnter(fastEnter), mRoomCreateTime(OstrelLib::LDateTime::Now())
 {

@@ -56,6 +56,7 @@ public:
 
     // The stopwatch source of the room's clock (none: the process clock), for the tests.
     static void SetTimeSource(SyncTimer::TimeSource source);
+    static const SyncTimer::TimeSource& TimeSource();
 
     ClientBattleRoom(ClientRoom& hub, int32_t roomId, bool fastEnter);
     ~ClientBattleRoom() override;

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Room/ClientBattleRoom.h"
+#include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/NetworkConst.h"
@@ -19,6 +20,18 @@ PacketManager::PacketManager(ClientBattleRoom* battleRoom, ClientSocket& socket,
     : mBattleRoom(battleRoom), mSocket(socket), mBM(bm), mSecret(secret), mPlayerIndex(playerIndex)
 {
     mTempCmds.reserve(4);
+}
+
+PacketManager::PacketManager(ClientWatchRoom* watchRoom, ClientSocket& socket, BattleMachine& bm,
+                             int32_t playerIndex)
+    : mBattleRoom(nullptr), mWatchRoom(watchRoom), mSocket(socket), mBM(bm), mSecret(0), mPlayerIndex(playerIndex)
+{
+    mTempCmds.reserve(4);
+}
+
+const OstrelLib::IPEndPoint& PacketManager::ServerAddr() const
+{
+    return mWatchRoom ? mWatchRoom->ServerAddr() : mBattleRoom->ServerAddr();
 }
 
 int64_t PacketManager::FrameCounter()
@@ -37,14 +50,15 @@ void PacketManager::Log(const std::string& text)
 
 void PacketManager::WriteHeader(ClientSocket::AutoSendStream& writer, uint16_t third)
 {
-    writer.WriteUInt16(static_cast<uint16_t>(mBattleRoom ? mBattleRoom->RoomId() : 0));
+    const int32_t roomId = mWatchRoom ? mWatchRoom->RoomId() : mBattleRoom ? mBattleRoom->RoomId() : 0;
+    writer.WriteUInt16(static_cast<uint16_t>(roomId));
     writer.WriteUInt16(mSecret);
     writer.WriteUInt16(third);
 }
 
 ClientSocket::AutoSendStream& PacketManager::GetCmdWriter()
 {
-    auto& writer = mSocket.GetSender(mBattleRoom->ServerAddr());
+    auto& writer = mSocket.GetSender(ServerAddr());
     WriteHeader(writer, static_cast<uint16_t>(mPlayerIndex));
     return writer;
 }
@@ -57,7 +71,7 @@ ClientSocket::AutoSendStream& PacketManager::GetIssueCmdWriter(int32_t& issueNum
         mLastSendTick = sendTick;
         issueNum = IssueNumber::Make(sendTick, mPlayerIndex);
     }
-    auto& writer = mSocket.GetSender(mBattleRoom->ServerAddr());
+    auto& writer = mSocket.GetSender(ServerAddr());
     WriteHeader(writer, static_cast<uint16_t>(issueNum));
     return writer;
 }

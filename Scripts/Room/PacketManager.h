@@ -21,6 +21,7 @@ namespace Torka {
 
 class BattleMachine;
 class ClientBattleRoom;
+class ClientWatchRoom;
 
 class PacketManager : public IBattleUserInput
 {
@@ -29,6 +30,8 @@ public:
 
     PacketManager(ClientBattleRoom* battleRoom, ClientSocket& socket, BattleMachine& bm, uint16_t secret,
                   int32_t playerIndex);
+    // A spectator's: secret 0, no own commands, no client delay on late frames.
+    PacketManager(ClientWatchRoom* watchRoom, ClientSocket& socket, BattleMachine& bm, int32_t playerIndex);
 
     // The send stream aimed at the battle server with the header (room id, secret, player index) written.
     ClientSocket::AutoSendStream& GetCmdWriter();
@@ -77,10 +80,12 @@ public:
 
 private:
     void WriteHeader(ClientSocket::AutoSendStream& writer, uint16_t third);
+    const OstrelLib::IPEndPoint& ServerAddr() const;
     void Log(const std::string& text);
     static int64_t FrameCounter();
 
     ClientBattleRoom* mBattleRoom;
+    ClientWatchRoom* mWatchRoom = nullptr;
     ClientSocket& mSocket;
     BattleMachine& mBM;
     uint16_t mSecret;

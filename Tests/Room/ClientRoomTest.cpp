@@ -189,11 +189,19 @@ TEST_F(ClientRoomTest, PauseAndResumeSignalOnlyWithASpectatorRoom)
     hub.OnApplicationPause(false);
     EXPECT_FALSE(peer.Receive(100));
 
+    Torka::SetGameData(Torka::Test::ProjectGameData());
+    const auto& sheet = *Torka::Test::ProjectGameData()->BattleDatasheet;
     Torka::WatchRoomInfo wri;
     wri.RoomId = 300;
     wri.PlayerIndex = 1;
     wri.UdpAddr = peer.Addr();
+    wri.MatchInfo.Data = Torka::MatchInfoSerializer::Serialize(
+        Torka::HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json", sheet)
+            .Info,
+        sheet);
     hub.StartWatchRoom(wri);
+    // The first ready report goes out at once.
+    ASSERT_TRUE(peer.Receive());
     hub.OnApplicationPause(true);
     hub.OnApplicationPause(false);
     // u16 room 300, u16 secret 0, u16 watched player 1, the command, the account id.

@@ -2,6 +2,8 @@
 // handlers, the polls and announcements through a plain UDP peer standing in for the primary server.
 #include "Host/Platform.h"
 #include "Scripts/Room/ClientMatchRoom.h"
+#include "Scripts/Room/ClientWatchRoom.h"
+#include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Battle/HeadlessBattle.h"
@@ -313,6 +315,64 @@ TEST_F(ClientMatchRoomTest, LeaveIsIgnoredWhileEnteringAndAFailedLeaveKeepsMatch
     RunUntilIdle();
     EXPECT_EQ(Match().GetStatus(), Status::None);
     EXPECT_TRUE(OverlayClosed());
+}
+
+// Spectating from the lobby: "EnterWatchRoom" answered by the scripted server.
+TEST_F(ClientMatchRoomTest, EnterWatchOpensTheSpectatorRoomOrShowsTheErrorsNotice)
+{
+    // The ready reports carry the account id as 10 ASCII bytes.
+    Torka::Account()->Id = "0123456789";
+    std::vector<std::string> watchRequests;
+    std::deque<TorkaServer::Reply> watchAnswers;
+    server->SetHandler("EnterWatchRoom", [&](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
+        watchRequests.push_back(request.Json);
+        TorkaServer::Reply reply = watchAnswers.front();
+        watchAnswers.pop_front();
+        return reply;
+    });
+    std::vector<std::string> order;
+    auto success = [&] { order.push_back(Room()->WatchRoom() ? "success after the room" : "success"); };
+    auto error = [&] { order.push_back("error"); };
+
+    watchAnswers.push_back(ErrorAnswer(2));
+    ClientWatchRoom::EnterWatch("acct-9", success, error);
+    RunUntilIdle();
+    ASSERT_EQ(watchRequests.size(), 1u);
+    EXPECT_NE(watchRequests[0].find("\"acct-9\""), std::string::npos) << watchRequests[0];
+    EXPECT_NE(watchRequests[0].find("45"), std::string::npos) << watchRequests[0];
+    EXPECT_EQ(order, std::vector<std::string>{"error"});
+    EXPECT_EQ(Room()->WatchRoom(), nullptr);
+    EXPECT_EQ(LobbyShell::Calls().back(), "ShowNotify: Watch.LimitCount.Text [fail]");
+    const int64_t genericBefore = GenericErrors();
+    watchAnswers.push_back(ErrorAnswer(7));
+    ClientWatchRoom::EnterWatch("acct-9", {}, {});
+    RunUntilIdle();
+    EXPECT_EQ(GenericErrors(), genericBefore + 1);
+
+    S_EnterWatch reply;
+    reply.WatchRoomInfo = std::make_shared<WatchRoomInfo>();
+    reply.WatchRoomInfo->RoomId = 400;
+    reply.WatchRoomInfo->UdpAddr = peer.Addr();
+    reply.WatchRoomInfo->PlayerIndex = 1;
+    const BattleDatasheet& sheet = *GameData()->BattleDatasheet;
+    reply.WatchRoomInfo->MatchInfo.Data = MatchInfoSerializer::Serialize(
+        HeadlessMatch::Load(Torka::Test::kDataDir / "demo_match.json", sheet).Info, sheet);
+    TorkaServer::Reply answer;
+    answer.Json = OstrelLib::LJson::ToJson(reply);
+    watchAnswers.push_back(answer);
+    order.clear();
+    ClientWatchRoom::EnterWatch("acct-9", success, error);
+    RunUntilIdle();
+    EXPECT_EQ(order, std::vector<std::string>{"success"}) << "the caller's callback runs first";
+    ASSERT_NE(Room()->WatchRoom(), nullptr);
+    EXPECT_EQ(Room()->WatchRoom()->RoomId(), 400);
+    EXPECT_EQ(Room()->WatchRoom()->Status(), ClientWatchRoom::RoomStatus::WaitForReady);
+    EXPECT_EQ(Room()->FindRoom(400), Room()->WatchRoom());
+    EXPECT_NE(std::find_if(LobbyShell::Calls().begin(), LobbyShell::Calls().end(),
+                           [](const std::string& c) { return c.rfind("BattleUI.TemporarilyOverrideLobbyBgMap: ", 0) == 0; }),
+              LobbyShell::Calls().end());
+    Room()->WatchRoom()->Clear();
+    EXPECT_EQ(Room()->WatchRoom(), nullptr);
 }
 
 }  // namespace
