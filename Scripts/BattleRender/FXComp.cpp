@@ -1,6 +1,7 @@
 #include "Scripts/BattleRender/FXComp.h"
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Host/Drawable.h"
@@ -10,11 +11,11 @@
 #include "Host/World.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/UnitBounds.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
-#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 #include "Scripts/Share/CellParsers.h"
 
@@ -44,13 +45,6 @@ Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
 {
     const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
     return {w.X, w.Y, w.Z};
-}
-
-// A field direction (fixangle: 0 along +y, growing toward +x) as a world rotation about the vertical.
-Host::Quaternion RotationOf(OstrelLib::fixangle angle)
-{
-    return Host::Quaternion::AngleAxis(static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f),
-                                       Host::Vector3::Up());
 }
 
 }  // namespace
@@ -189,7 +183,7 @@ Host::Vector3 FXComp::Hit(const ActorComp& target, const OstrelLib::LVector2& at
             dir = normal;
         }
     }
-    return AttachTo(WorldOf(point), RotationOf(dir), std::move(onFinish));
+    return AttachTo(WorldOf(point), OstrelLib::Engine::Quaternion(dir), std::move(onFinish));
 }
 
 void FXComp::Play()

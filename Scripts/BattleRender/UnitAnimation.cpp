@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
@@ -472,7 +473,7 @@ AnimType UnitAnimation::GetMoveAnimTypeAndLookDir()
     if (ActorComp* target = mHaveMovingShotAnim && actor != nullptr ? MovingShotTarget() : nullptr) {
         const OstrelLib::fixangle d =
             OstrelLib::fixangle::FromVector(target->Pos() - actor->Pos()) - actor->Dir();
-        mLookDegree = static_cast<float>(d.RawValue()) * (360.0f / 65536.0f);
+        mLookDegree = OstrelLib::Engine::Degrees(d);
         mCurrMoveIsMovingShot = true;
         const auto sector = static_cast<int32_t>(std::floor(mLookDegree / 45.0f));
         const int32_t quarter = ((sector + 5) / 2) % 4;

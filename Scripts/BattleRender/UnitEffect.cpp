@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Host/ClipPlayer.h"
@@ -19,11 +20,11 @@
 #include "Scripts/BattleRender/BattleRoomComponent.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/FXComp.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
-#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 #include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
@@ -58,12 +59,6 @@ Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
 {
     const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
     return {w.X, w.Y, w.Z};
-}
-
-Host::Quaternion RotationOf(OstrelLib::fixangle angle)
-{
-    return Host::Quaternion::AngleAxis(static_cast<float>(angle.RawValue()) * (360.0f / 65536.0f),
-                                       Host::Vector3::Up());
 }
 
 void ReturnToPool(FXComp* fx)
@@ -213,7 +208,7 @@ FXComp* UnitEffect::PlayFX(ClientBattleRenderer* renderer, std::string_view path
             pool->ReleaseObject(obj);
         return nullptr;
     }
-    fx->AttachTo(position, RotationOf(direction), &ReturnToPool);
+    fx->AttachTo(position, OstrelLib::Engine::Quaternion(direction), &ReturnToPool);
     PlaySound(path);
     return fx;
 }
@@ -358,7 +353,7 @@ void UnitEffect::PlaySplashEffect(ActorComp* attacker, const OstrelLib::LVector2
         return;
     }
     if (FXComp* fx = AcquireFXComp(row->splash, false, false))
-        fx->AttachTo(WorldOf(targetPos), RotationOf(atkAngle), Handler());
+        fx->AttachTo(WorldOf(targetPos), OstrelLib::Engine::Quaternion(atkAngle), Handler());
 }
 
 void UnitEffect::PlayHitEffect(ActorComp* attacker, WeaponInst* weapon, bool bounced)

@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LExtension.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -17,12 +18,6 @@ namespace Torka {
 namespace {
 
 using OstrelLib::LDateTime;
-
-int32_t Clamp32(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 std::shared_ptr<EventData> EventRow(const std::string& id)
 {
@@ -159,14 +154,14 @@ int32_t EventInfo::TakeGoodsCount(int32_t eventProgressValue, EventModeType type
             goods += table[static_cast<std::size_t>(i)];
     } else if (type == EventModeType::aceRush) {
         if (int64_t{ProgressCounter} + eventProgressValue < RushEventSettingData->takeProgressThreshold) {
-            ProgressCounter = Clamp32(int64_t{ProgressCounter} + eventProgressValue);
+            ProgressCounter = ClampToInt32(int64_t{ProgressCounter} + eventProgressValue);
         } else {
             ProgressCounter = 0;
             goods = 1;
         }
     }
-    const int32_t g = Clamp32(std::max<int64_t>(0, goods));
-    TakenGoodsValue = Clamp32(int64_t{TakenGoodsValue} + g);
+    const int32_t g = ClampToInt32(std::max<int64_t>(0, goods));
+    TakenGoodsValue = ClampToInt32(int64_t{TakenGoodsValue} + g);
     return g;
 }
 
@@ -242,8 +237,8 @@ bool WinterTokenEvent::AddToken(int32_t value)
     const int32_t cap = MaxToken();
     if (Token >= cap)
         return false;
-    Token = Clamp32(std::min<int64_t>(int64_t{Token} + value, cap));
-    CollectedToken = Clamp32(int64_t{CollectedToken} + value);
+    Token = ClampToInt32(std::min<int64_t>(int64_t{Token} + value, cap));
+    CollectedToken = ClampToInt32(int64_t{CollectedToken} + value);
     return true;
 }
 
@@ -251,7 +246,7 @@ bool WinterTokenEvent::UseToken(int32_t value)
 {
     if (Token < value)
         return false;
-    Token = Clamp32(int64_t{Token} - value);
+    Token = ClampToInt32(int64_t{Token} - value);
     return true;
 }
 

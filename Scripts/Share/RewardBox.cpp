@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LRandom.h"
+#include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <algorithm>
@@ -15,12 +16,6 @@ namespace Torka {
 namespace {
 
 using OstrelLib::LDateTime;
-
-int32_t Clamp32(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // a mod b in 0..b-1 for b > 0.
 int64_t PositiveMod(int64_t a, int64_t b)
@@ -105,7 +100,7 @@ std::string RewardBoxTakeResult::ToLogString() const
 // ---- RewardBoxInfo::Box
 
 RewardBoxInfo::Box::Box(std::string key, int32_t unlockTime)
-    : BoxKey(std::move(key)), TimeToOpen(Clamp32(-static_cast<int64_t>(unlockTime)))
+    : BoxKey(std::move(key)), TimeToOpen(ClampToInt32(-static_cast<int64_t>(unlockTime)))
 {
 }
 
@@ -122,8 +117,8 @@ bool RewardBoxInfo::Box::IsOpenCompleted() const
 int32_t RewardBoxInfo::Box::GetRemainTimeForOpen() const
 {
     if (IsLocked())
-        return Clamp32(-static_cast<int64_t>(TimeToOpen));
-    return Clamp32(static_cast<int64_t>(TimeToOpen) - LDateTime::Now());
+        return ClampToInt32(-static_cast<int64_t>(TimeToOpen));
+    return ClampToInt32(static_cast<int64_t>(TimeToOpen) - LDateTime::Now());
 }
 
 std::string RewardBoxInfo::Box::Status() const
@@ -144,7 +139,7 @@ void RewardBoxInfo::Box::ReduceTimeByEvent(float reduceTimeRatio)
     } else if (IsOpening()) {
         const float remain = static_cast<float>(GetRemainTimeForOpen());
         const float cut = (1.0f - std::clamp(reduceTimeRatio, 0.0f, 1.0f)) * remain;
-        TimeToOpen = Clamp32(static_cast<int64_t>(TimeToOpen) - OstrelLib::LMath::Truncate(cut));
+        TimeToOpen = ClampToInt32(static_cast<int64_t>(TimeToOpen) - OstrelLib::LMath::Truncate(cut));
     }
     reduceTimeByEvent = true;
 }
@@ -198,7 +193,7 @@ void RewardBoxInfo::UpdateBoxIdleTime()
 {
     const auto opening = GetOpeningBox();
     const int32_t t = opening ? opening->TimeToOpen : 0;
-    BoxIdleTime = std::max(t, Clamp32(static_cast<int64_t>(LDateTime::Now()) + 1800));
+    BoxIdleTime = std::max(t, ClampToInt32(static_cast<int64_t>(LDateTime::Now()) + 1800));
 }
 
 std::shared_ptr<RewardBoxInfo::Box> RewardBoxInfo::GetShortestLockedBox() const
@@ -218,7 +213,8 @@ int32_t FreeBoxInfo::GetElapsedTime() const
 {
     const BasicRewardData* row = BasicReward();
     const int64_t limit = row ? std::max<int64_t>(0, int64_t{row->cooltimeMin} * row->keepCount * 60) : 0;
-    return Clamp32(std::clamp<int64_t>(static_cast<int64_t>(LDateTime::Now()) - FreeBoxPivotTime, 0, limit));
+    return ClampToInt32(
+        std::clamp<int64_t>(static_cast<int64_t>(LDateTime::Now()) - FreeBoxPivotTime, 0, limit));
 }
 
 int32_t FreeBoxInfo::GetBoxCount() const
@@ -237,7 +233,7 @@ std::optional<std::string> FreeBoxInfo::TakeBox()
     const int64_t c = int64_t{row->cooltimeMin} * 60;
     if (e + 10 < c)
         return std::nullopt;
-    FreeBoxPivotTime = Clamp32(static_cast<int64_t>(LDateTime::Now()) - std::max<int64_t>(0, e - c) - 1);
+    FreeBoxPivotTime = ClampToInt32(static_cast<int64_t>(LDateTime::Now()) - std::max<int64_t>(0, e - c) - 1);
     return row->boxGrade;
 }
 
@@ -256,7 +252,7 @@ void MedalBoxInfo::SetResetHour(int32_t resetHour)
 
 int32_t MedalBoxInfo::AdjustedNowInDays() const
 {
-    return Clamp32((static_cast<int64_t>(LDateTime::Now()) - int64_t{ResetHourUtc} * 3600) / 86400);
+    return ClampToInt32((static_cast<int64_t>(LDateTime::Now()) - int64_t{ResetHourUtc} * 3600) / 86400);
 }
 
 int32_t MedalBoxInfo::RemainSecToNextOpen() const
@@ -291,14 +287,14 @@ void MedalBoxInfo::UpdateStackCount(bool torkaPass)
     const int64_t need = NeedMedalCount();
     const int64_t begun = need <= 0 ? 0 : (int64_t{CollectedMedal} + need - 1) / need;
     const int64_t stacks = int64_t{StackCount} + days * perDay;
-    StackCount = Clamp32(std::clamp<int64_t>(stacks, 0, std::max<int64_t>(0, std::max(keep, begun))));
+    StackCount = ClampToInt32(std::clamp<int64_t>(stacks, 0, std::max<int64_t>(0, std::max(keep, begun))));
 }
 
 int32_t MedalBoxInfo::AddMedal(int32_t medal, bool torkaPass)
 {
     UpdateStackCount(torkaPass);
     const int32_t m = std::clamp(medal, 0, std::max(0, GetAvailableMedalCount()));
-    CollectedMedal = Clamp32(int64_t{CollectedMedal} + m);
+    CollectedMedal = ClampToInt32(int64_t{CollectedMedal} + m);
     return m;
 }
 
@@ -309,13 +305,13 @@ std::optional<std::string> MedalBoxInfo::TakeBox(bool torkaPass)
     if (!row || CollectedMedal < row->needMedalCount)
         return std::nullopt;
     StackCount = std::max(0, StackCount - 1);
-    CollectedMedal = Clamp32(int64_t{CollectedMedal} - row->needMedalCount);
+    CollectedMedal = ClampToInt32(int64_t{CollectedMedal} - row->needMedalCount);
     return row->boxGrade;
 }
 
 int32_t MedalBoxInfo::GetAvailableMedalCount() const
 {
-    return Clamp32(std::max<int64_t>(0, int64_t{StackCount} * NeedMedalCount() - CollectedMedal));
+    return ClampToInt32(std::max<int64_t>(0, int64_t{StackCount} * NeedMedalCount() - CollectedMedal));
 }
 
 int32_t MedalBoxInfo::GetBoxCount() const

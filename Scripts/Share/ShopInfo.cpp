@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <algorithm>
@@ -17,16 +18,10 @@ namespace {
 
 using OstrelLib::LDateTime;
 
-int32_t Clamp32(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // now + timeZone hours, saturating.
 int32_t ZoneNow(int32_t timeZone)
 {
-    return Clamp32(static_cast<int64_t>(LDateTime::Now()) + int64_t{timeZone} * 3600);
+    return ClampToInt32(static_cast<int64_t>(LDateTime::Now()) + int64_t{timeZone} * 3600);
 }
 
 int32_t CountOf(const tsl::ordered_map<std::string, int32_t>& map, const std::string& id)
@@ -38,7 +33,7 @@ int32_t CountOf(const tsl::ordered_map<std::string, int32_t>& map, const std::st
 void Increment(tsl::ordered_map<std::string, int32_t>& map, const std::string& id)
 {
     int32_t& count = map[id];
-    count = Clamp32(int64_t{count} + 1);
+    count = ClampToInt32(int64_t{count} + 1);
 }
 
 void StartOver(int32_t& stamp, tsl::ordered_map<std::string, int32_t>& map, int32_t now)
@@ -79,7 +74,7 @@ int32_t CardShopInfo::CalcuatePrice(const Slot& slot)
     if (slot.Count < 0)
         return OstrelLib::LMath::Round(row->second->gem *
                                        static_cast<float>(-static_cast<int64_t>(slot.Count)));
-    return Clamp32(int64_t{slot.Count} * row->second->gold);
+    return ClampToInt32(int64_t{slot.Count} * row->second->gold);
 }
 
 // ---- ShopCardInfo
@@ -267,7 +262,7 @@ bool ConditionalIncrement(int32_t& value, int32_t addValue, int32_t todayNum, in
     const int64_t n = NextCount(value, addValue, todayNum);
     if (n > limit)
         return false;
-    value = Clamp32(n + int64_t{todayNum % DateNumMax} * CounterMax);
+    value = ClampToInt32(n + int64_t{todayNum % DateNumMax} * CounterMax);
     return true;
 }
 
@@ -289,7 +284,7 @@ bool ConditionalIncrement(int32_t& lastTime, int32_t coolSec, int32_t stack)
     const int64_t n = std::min<int64_t>(charges, stack);
     if (n <= 0)
         return false;
-    lastTime = Clamp32(now - int64_t{coolSec} * (n - 1));
+    lastTime = ClampToInt32(now - int64_t{coolSec} * (n - 1));
     return true;
 }
 
