@@ -65,7 +65,7 @@ public:
     // The world box around every part (a zero box at the object without parts).
     Bounds WorldBounds() const;
     virtual void CollectParts(std::vector<Part>& out) const = 0;
-    // The parts as seen by a camera; those that face the camera (particles, trails) override it.
+    // The drawn pieces as seen by a camera; those that face the camera (particles, trails) override it.
     virtual void CollectParts(std::vector<Part>& out, const Camera& /*camera*/) const { CollectParts(out); }
 
 protected:

@@ -16,7 +16,7 @@ struct DeathFlyingData;
 class DeathFlyingComp : public Host::Cloneable<DeathFlyingComp>
 {
 public:
-    // Seconds the flight lasts; 0 when the part does not fly.
+    // Seconds the flight lasts; 0 when the piece does not fly.
     float Boom(const DeathFlyingData* /*data*/, const OstrelLib::LVector2& /*bombPos*/,
                const OstrelLib::LVector2& /*attackerPos*/)
     {

@@ -1,6 +1,6 @@
 // The component types that unit models and effect templates carry: effects, cloak materials, curve
-// holders, clip sound triggers and the parts that later fill in (death flights, parachutes, suspension,
-// craters, track trails, shadow markers).
+// holders, clip sound triggers and the components that later fill in (death flights, parachutes,
+// suspension, shadow markers).
 #pragma once
 
 namespace Torka {
