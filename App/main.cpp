@@ -75,6 +75,8 @@ struct BattleOptions
     int32_t fps = 30;
     std::string size = "640x360";
     std::string view = "blue";
+    // --sound-log FILE: the battle shown in a host world, its sound cues written there.
+    std::string soundLog;
 };
 
 // Exit codes of `torka battle`.
@@ -138,7 +140,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
         const fs::path dataDir = FindDataDir(options.data, argv0);
         const auto gameData = TorkaApp::LoadGameData(!options.data.empty(), dataDir, ProgramDir(argv0));
         const auto sheet = gameData->BattleDatasheet;
-        if (!options.frames.empty())
+        const bool shown = !options.frames.empty() || !options.soundLog.empty();
+        if (shown)
             Torka::SetGameData(gameData);  // the views read the render tables
         if (!sheet)
             throw std::runtime_error("the data sheets hold no battle tables");
@@ -149,7 +152,9 @@ int RunBattle(const BattleOptions& options, const char* argv0)
         if (options.seed)
             battle->SetRandSeed(*options.seed);
         std::unique_ptr<Torka::BattleFrames> frames;
-        if (!options.frames.empty()) {
+        if (!options.soundLog.empty())
+            Torka::BattleFrames::PrepareSoundLog(options.soundLog);
+        if (shown) {
             Torka::BattleFrames::Options fo;
             fo.Dir = options.frames;
             fo.Every = options.every;
@@ -159,7 +164,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
                 throw std::runtime_error("--size " + options.size + ": give WIDTHxHEIGHT, both at least 1");
             fo.RedView = options.view == "red";
             fo.AssetRoot = dataDir / "Assets";
-            Torka::BattleFrames::PrepareDir(fo.Dir);
+            if (!fo.Dir.empty())
+                Torka::BattleFrames::PrepareDir(fo.Dir);
             frames = std::make_unique<Torka::BattleFrames>(*battle, fo);
         }
         ScopedExceptionReporter reporter(
@@ -167,6 +173,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
                 target->AddTickFailure(prefix + e.what());
             });
         text = battle->RunToText(options.hashes, options.digests);
+        if (!options.soundLog.empty())
+            frames->WriteSoundLog(options.soundLog);
         if (!options.replayOut.empty())
             TorkaApp::WriteReplayFile(*battle, *sheet, options.replayOut);
     } catch (const std::exception& e) {
@@ -238,6 +246,11 @@ int main(int argc, char** argv)
     battleCmd
         ->add_option("--view", battle.view, "With --frames: the viewer's side, blue or red (default blue)")
         ->check(CLI::IsMember({"blue", "red"}));
+    battleCmd
+        ->add_option("--sound-log", battle.soundLog,
+                     "Show the battle and write its sound cues to FILE, one line each: \"frame=F t=T "
+                     "cue=KIND name=NAME vol=V\" (+ \" loop\", \" fade=S\")")
+        ->excludes(battleCmd->get_option("--ai"));
 
     TorkaApp::ReplayOptions replay;
     std::string replayData;

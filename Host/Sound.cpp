@@ -8,7 +8,14 @@ namespace Host {
 void SoundSource::Log(const SoundClip& clip, float volume, bool loop) const
 {
     World& world = GetWorld();
-    world.AddCue({world.FrameCount(), world.Time(), clip.name, Owner().Name(), volume, loop});
+    SoundCue cue;
+    cue.frame = world.FrameCount();
+    cue.time = world.Time();
+    cue.clip = clip.name;
+    cue.object = Owner().Name();
+    cue.volume = volume;
+    cue.loop = loop;
+    world.AddCue(std::move(cue));
 }
 
 void SoundSource::Play()

@@ -83,6 +83,11 @@ World::CurrentScope::~CurrentScope()
     gCurrent = mSaved;
 }
 
+World* World::TryCurrent()
+{
+    return gCurrent;
+}
+
 World& World::Current()
 {
     if (gCurrent == nullptr)

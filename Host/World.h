@@ -14,11 +14,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Externals/OstrelLib/LEvent.h"
+#include "Host/Mixer.h"
 #include "Host/Routine.h"
 #include "Host/Scene.h"
 
@@ -73,7 +75,8 @@ private:
     std::array<std::string, Count> mNames;
 };
 
-// One sound played: what the host's audio would have made heard.
+// One sound cue: what the host's audio would have made heard. Sound sources give the kind "source";
+// the mixer's kinds are listed with it.
 struct SoundCue
 {
     int64_t frame = 0;
@@ -82,6 +85,8 @@ struct SoundCue
     std::string object;
     float volume = 1;
     bool loop = false;
+    std::string kind = "source";
+    std::optional<float> fade;  // seconds, for fades
 };
 
 class World
@@ -102,6 +107,8 @@ public:
     // (routine bodies read time through it).
     // None is an InvalidOperationError.
     static World& Current();
+    // The same, or none.
+    static World* TryCurrent();
 
     // One frame of dt seconds (see above).
     void Frame(float dt);
@@ -137,6 +144,8 @@ public:
     // Every sound played, in order.
     const std::vector<SoundCue>& CueLog() const { return mCueLog; }
     void AddCue(SoundCue cue) { mCueLog.push_back(std::move(cue)); }
+    // The audio manager, recording into the cue log.
+    Mixer& GetMixer() { return mMixer; }
 
 private:
     friend class SceneObject;
@@ -185,6 +194,7 @@ private:
     OstrelLib::LEvent<> mDraw;
     OstrelLib::LEvent<> mPostRender;
     std::vector<SoundCue> mCueLog;
+    Mixer mMixer{*this};
     RoutineScheduler mRoutines{*this};
     std::unique_ptr<Scene> mScene;
 };

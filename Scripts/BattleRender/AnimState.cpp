@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/World.h"
+#include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <cctype>
@@ -182,8 +183,7 @@ void AnimPlaySound::PlaySound(const std::string& soundName)
     const auto row = gameData->UISoundData.find(soundName);
     if (row == gameData->UISoundData.end() || !row->second || row->second->sound.empty())
         return;
-    Host::World& world = Host::World::Current();
-    world.AddCue({world.FrameCount(), world.Time(), row->second->sound, "UI", 1, false});
+    SoundGroup::PlaySound(row->second->sound);
 }
 
 }  // namespace Torka

@@ -1,41 +1,54 @@
 #include "Scripts/BattleRender/BGMSound.h"
 
+#include "Scripts/BattleRender/SoundGroup.h"
+
 namespace Torka::BGMSound {
 
 namespace {
-struct Playlist
+std::string& PlayingMusic()
 {
-    std::string current;
-    int starts = 0;
-};
-Playlist& P()
-{
-    static Playlist playlist;
-    return playlist;
+    static std::string music;
+    return music;
 }
 }  // namespace
 
-void Start(const std::string& clip)
+void Start(const std::string& music)
 {
-    if (P().current == clip)
+    if (PlayingMusic() == music)
         return;
-    P().current = clip;
-    ++P().starts;
+    PlayingMusic() = music;
+    if (Host::Mixer* mixer = SoundGroup::CurrentMixer())
+        mixer->StartMusic(music);
 }
 
 void Stop()
 {
-    P().current.clear();
+    if (Host::Mixer* mixer = SoundGroup::CurrentMixer())
+        mixer->StopMusic();
+    PlayingMusic().clear();
+}
+
+void Mute()
+{
+    if (Host::Mixer* mixer = SoundGroup::CurrentMixer())
+        mixer->MuteMusic();
+}
+
+void UnMute()
+{
+    if (Host::Mixer* mixer = SoundGroup::CurrentMixer())
+        mixer->UnmuteMusic();
+}
+
+void Fade(float targetVolume, float duration)
+{
+    if (Host::Mixer* mixer = SoundGroup::CurrentMixer())
+        mixer->FadeMusic(targetVolume, duration);
 }
 
 const std::string& Current()
 {
-    return P().current;
-}
-
-int Starts()
-{
-    return P().starts;
+    return PlayingMusic();
 }
 
 }  // namespace Torka::BGMSound

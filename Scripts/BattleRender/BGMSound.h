@@ -1,15 +1,19 @@
-// The music playlist: one clip at a time; starting the clip that plays already changes nothing.
+// The background-music front over the audio manager's playlist. It reads no device flag: its callers
+// (battle renderer, lobby) decide whether music plays.
 #pragma once
 
 #include <string>
 
 namespace Torka::BGMSound {
 
-void Start(const std::string& clip);
+// Nothing when the music is already started; else remembers it and starts it on the playlist.
+void Start(const std::string& music);
+// Stops the playlist; the next Start always starts.
 void Stop();
-// The clip playing, empty when none.
+void Mute();
+void UnMute();
+void Fade(float targetVolume, float duration);
+// The music started, empty after a stop.
 const std::string& Current();
-// How many times a clip was started (a start of the playing clip does not count).
-int Starts();
 
 }  // namespace Torka::BGMSound

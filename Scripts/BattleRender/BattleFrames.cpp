@@ -40,6 +40,21 @@ void BattleFrames::PrepareDir(const fs::path& dir)
     fs::remove(probe, ec);
 }
 
+void BattleFrames::PrepareSoundLog(const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw std::runtime_error(fmt::format("{}: the sound log cannot be written", file.string()));
+}
+
+void BattleFrames::WriteSoundLog(const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << mWorld.GetMixer().FormatLog();
+    if (!out.flush())
+        throw std::runtime_error(fmt::format("{}: the sound log cannot be written", file.string()));
+}
+
 std::string BattleFrames::FrameName(int32_t frame)
 {
     return fmt::format("frame_{:06}.png", frame);

@@ -36,6 +36,11 @@ public:
     // Makes the folder and checks that a file can be written there; a std::runtime_error naming the
     // folder otherwise.
     static void PrepareDir(const std::filesystem::path& dir);
+    // Checks that the sound log can be written (it is made empty); a std::runtime_error naming it
+    // otherwise.
+    static void PrepareSoundLog(const std::filesystem::path& file);
+    // Every sound cue of the world so far, one line each.
+    void WriteSoundLog(const std::filesystem::path& file);
     // "frame_NNNNNN.png", six digits.
     static std::string FrameName(int32_t frame);
 

@@ -19,6 +19,7 @@
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitDebug.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -202,6 +203,8 @@ void ClientBattleRenderer::Clear()
     mUnitInstances.clear();
     if (mEntranceFlags)
         mEntranceFlags->Clear();
+    for (const std::string& group : mLoadedSounds)
+        SoundGroup::ReleaseSoundGroup(group);
     mLoadedSounds.clear();
     if (SceneData* scene = RenderServices::Scene())
         scene->ClearBattle();

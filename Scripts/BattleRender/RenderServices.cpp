@@ -9,6 +9,7 @@ struct Slots
     SceneData* scene = nullptr;
     TextSource text;
     std::function<bool()> noBgm;
+    std::function<bool()> noSound;
 };
 Slots& S()
 {
@@ -61,6 +62,16 @@ bool NoBgm()
 void SetNoBgm(std::function<bool()> isOn)
 {
     S().noBgm = std::move(isOn);
+}
+
+bool NoSound()
+{
+    return S().noSound && S().noSound();
+}
+
+void SetNoSound(std::function<bool()> isOn)
+{
+    S().noSound = std::move(isOn);
 }
 
 }  // namespace Torka::RenderServices

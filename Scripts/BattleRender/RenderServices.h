@@ -32,6 +32,9 @@ void SetTextSource(TextSource source);
 // The device-local NoBgm flag; off without a hook.
 bool NoBgm();
 void SetNoBgm(std::function<bool()> isOn);
+// The device-local NoSound flag; off without a hook.
+bool NoSound();
+void SetNoSound(std::function<bool()> isOn);
 
 }  // namespace RenderServices
 }  // namespace Torka

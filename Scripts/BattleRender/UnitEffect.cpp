@@ -23,6 +23,7 @@
 #include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
@@ -108,8 +109,7 @@ void UnitEffect::PlaySound(std::string_view path)
     const auto* row = FindRow(gameData->ArtAssetSoundData, std::string(path));
     if (row == nullptr || row->sound.empty())
         return;
-    Host::World& world = Host::World::Current();
-    world.AddCue({world.FrameCount(), world.Time(), row->sound, "FX", 1, false});
+    SoundGroup::PlaySound(row->sound);
 }
 
 int32_t UnitEffect::FetchMultiBoneSequence(const std::string& path)
