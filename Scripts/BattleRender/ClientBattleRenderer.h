@@ -164,6 +164,11 @@ public:
     void OnPartyLeaderChanged(ActorParty* squad, ActorComp* leader) override;
     void OnPartySpawnOnArriveGauge(ActorParty* squad, fixfloat elapsed, fixfloat total) override;
 
+    // Map entrances (ClientBattleRendererEntrances.cpp).
+    void OnMapEntrancePlace(MapEntrance* entrance) override;
+    void OnMapEntranceOwnerChanged(MapEntrance* entrance) override;
+    void OnMapEntranceBlockChanged(MapEntrance* entrance) override;
+
 private:
     void CreateBattleContainer();
     static UnitInstance* ViewOf(const ActorComp* actor);
