@@ -1,44 +1,18 @@
-// Components of unit models whose behaviour comes later: the flight of a dying soldier or a debris piece,
-// the parachute of a unit landing from the air, the suspension that rocks a vehicle, the source of a
-// crater on the ground, the track trails a vehicle leaves and the shadow markers of a model. The unit
-// views already find, start and stop them; for now each accepts its calls and shows nothing.
+// Components of unit models: the flight of a dying soldier or a debris piece, the parachute of a unit
+// landing from the air, the suspension that rocks a vehicle (each in its own file), and the shadow markers
+// of a model, whose behaviour comes later: it accepts its calls and shows nothing.
 #pragma once
 
 #include "Externals/OstrelLib/LVector.h"
+#include "Scripts/BattleRender/DeathFlyingComp.h"
+#include "Scripts/BattleRender/Parachute.h"
+#include "Scripts/BattleRender/VehicleSuspension.h"
 #include "Host/Component.h"
 #include "Host/HostMath.h"
 
 namespace Torka {
 
 class UnitInstance;
-struct DeathFlyingData;
-
-class DeathFlyingComp : public Host::Cloneable<DeathFlyingComp>
-{
-public:
-    // Seconds the flight lasts; 0 when the piece does not fly.
-    float Boom(const DeathFlyingData* /*data*/, const OstrelLib::LVector2& /*bombPos*/,
-               const OstrelLib::LVector2& /*attackerPos*/)
-    {
-        return 0;
-    }
-    void Stop() {}
-};
-
-class Parachute : public Host::Cloneable<Parachute>
-{
-public:
-    void ShowParachute(float /*appearTime*/, UnitInstance* /*inst*/) {}
-    void UpdateCloak(bool /*cloaked*/, bool /*immediate*/) {}
-};
-
-class VehicleSuspension : public Host::Cloneable<VehicleSuspension>
-{
-public:
-    void Init(UnitInstance* /*inst*/) {}
-    void MovingImpulse(bool /*moving*/) {}
-    void HitImpulse(Host::Vector3 /*attackerWorldPos*/) {}
-};
 
 class ShadowMesh : public Host::Cloneable<ShadowMesh>
 {
