@@ -3,6 +3,8 @@
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/FXComp.h"
+#include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/BattleRender/SplashAlarm.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 
@@ -20,6 +22,9 @@ void RegisterUnitViewComponents()
     Host::AssetStore::RegisterComponent<Parachute>("Parachute");
     Host::AssetStore::RegisterComponent<VehicleSuspension>("VehicleSuspension");
     Host::AssetStore::RegisterComponent<ShadowMesh>("ShadowMesh");
+    Host::AssetStore::RegisterComponent<SoundGroup>("SoundGroup");
+    Host::AssetStore::RegisterComponent<ParachuteAction>("ParachuteAction");
+    Host::AssetStore::RegisterComponent<SplashAlarm>("SplashAlarm");
 }
 
 }  // namespace Torka
