@@ -156,10 +156,13 @@ void EntranceFlags::UpdateBlock(MapEntrance* entrance)
             }
             const int32_t index = entrance->Index;
             OstrelLib::Engine::LExtenstionScene::DelayedCall(
-                mRenderer->Behaviour(), ObstacleAnimDuration, [this, index, ref] {
+                mRenderer->Behaviour(), ObstacleAnimDuration,
+                [this, alive = std::weak_ptr<const int>(mAlive), index, ref] {
                     if (Host::SceneObject* obstacle = ref.Get())
                         if (ObjectPool* pool = RenderServices::Pool())
                             pool->ReleaseObject(obstacle);
+                    if (alive.expired())
+                        return;
                     const auto at = mObstacleObj.find(index);
                     if (at != mObstacleObj.end() && at->second.Get() == ref.Get())
                         mObstacleObj.erase(at);

@@ -10,6 +10,7 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ private:
     ClientBattleRenderer* mRenderer = nullptr;
     tsl::ordered_map<const MapEntrance*, Host::Ref<Host::SceneObject>> mFlags;
     tsl::ordered_map<int32_t, Host::Ref<Host::SceneObject>> mObstacleObj;
+    // Delayed steps run on the renderer's container and touch this object only while it lives.
+    std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };
 
 }  // namespace Torka

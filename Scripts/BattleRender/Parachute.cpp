@@ -136,7 +136,10 @@ void ParachuteAction::UpdateCloak(bool cloaked, bool immediate)
         mNeedUpdate = true;
         return;
     }
-    mCloakRoutine.FloatLerp(host, mCloakAlpha, target, duration, [this](float a) {
+    Host::Ref<Host::SceneObject> ref(Owner());
+    mCloakRoutine.FloatLerp(host, mCloakAlpha, target, duration, [this, ref](float a) {
+        if (ref.Get() == nullptr)
+            return;
         mCloakAlpha = a;
         mNeedUpdate = true;
     });
