@@ -20,15 +20,16 @@ namespace {
     throw std::runtime_error(fmt::format("{}: {}: {}", file, where, what));
 }
 
-const boost::json::object& ObjectAt(const boost::json::value& v, const std::string& file, const std::string& where)
+const boost::json::object& ObjectAt(const boost::json::value& v, const std::string& file,
+                                    const std::string& where)
 {
     if (!v.is_object())
         Fail(file, where, "not an object");
     return v.get_object();
 }
 
-const boost::json::array& ArrayMember(const boost::json::object& o, std::string_view key, const std::string& file,
-                                      const std::string& where, bool required)
+const boost::json::array& ArrayMember(const boost::json::object& o, std::string_view key,
+                                      const std::string& file, const std::string& where, bool required)
 {
     static const boost::json::array empty;
     const auto* v = o.if_contains(key);
@@ -52,7 +53,8 @@ std::string NameMember(const boost::json::object& o, const std::string& file, co
     return std::string(v->get_string());
 }
 
-float TimeMember(const boost::json::object& o, std::string_view key, const std::string& file, const std::string& where)
+float TimeMember(const boost::json::object& o, std::string_view key, const std::string& file,
+                 const std::string& where)
 {
     const auto* v = o.if_contains(key);
     if (v == nullptr)
@@ -147,7 +149,8 @@ const SoundDefinitions& Mixer::Definitions()
     return *mDefinitions;
 }
 
-void Mixer::Cue(std::string_view kind, const std::string& name, float volume, bool loop, std::optional<float> fade)
+void Mixer::Cue(std::string_view kind, const std::string& name, float volume, bool loop,
+                std::optional<float> fade)
 {
     SoundCue cue;
     cue.frame = mWorld.FrameCount();

@@ -62,7 +62,8 @@ public:
 private:
     friend class Mixer;
     PlayingVariation(Mixer& mixer, std::string sound, SoundVariation variation, float volume, bool loop)
-        : mMixer(&mixer), mSound(std::move(sound)), mVariation(std::move(variation)), mVolume(volume), mLoop(loop)
+        : mMixer(&mixer), mSound(std::move(sound)), mVariation(std::move(variation)), mVolume(volume),
+          mLoop(loop)
     {
     }
 

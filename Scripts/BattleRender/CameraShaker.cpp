@@ -24,14 +24,16 @@ void CameraShaker::Do(bool isPlayer, CameraShakeType shakeType)
     if (it == gameData->CameraShakeData.end() || !it->second)
         return;
     const CameraShakeData& row = *it->second;
-    if ((row.targetTeam == TargetTeam::ally && !isPlayer) || (row.targetTeam == TargetTeam::enemy && isPlayer))
+    if ((row.targetTeam == TargetTeam::ally && !isPlayer) ||
+        (row.targetTeam == TargetTeam::enemy && isPlayer))
         return;
     SceneData* scene = RenderServices::Scene();
     Host::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
     if (camera == nullptr)
         return;
     auto& shaker = OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<CameraShaker>(camera->Owner());
-    shaker.Shake(&camera->Owner().GetTransform(), row.power, 0, row.duration, static_cast<float>(row.vibrato), 0);
+    shaker.Shake(&camera->Owner().GetTransform(), row.power, 0, row.duration, static_cast<float>(row.vibrato),
+                 0);
 }
 
 void CameraShaker::Shake(Host::Transform* cameraTm, float powerX, float powerY, float duration, float vibrate,

@@ -20,7 +20,8 @@ public:
     // which the row's target team filters on (ally: only then, enemy: only otherwise).
     static void Do(bool isPlayer, CameraShakeType shakeType);
 
-    void Shake(Host::Transform* cameraTm, float powerX, float powerY, float duration, float vibrate, float delay);
+    void Shake(Host::Transform* cameraTm, float powerX, float powerY, float duration, float vibrate,
+               float delay);
     void Shake(Host::Transform* cameraTm, float power, float duration, float vibrate, float delay)
     {
         Shake(cameraTm, power, power, duration, vibrate, delay);

@@ -25,7 +25,8 @@ namespace Torka {
 CommandVFX::CommandVFX(ClientBattleRenderer* renderer, BattlePlayer* player, const CmdrSkillData* skill,
                        const CardData* card, const UnitData* unit, const std::string* key,
                        OstrelLib::LVector2 pos, OstrelLib::fixangle dir)
-    : mRenderer(renderer), mPlayer(player), mSkillData(skill), mCardData(card), mUnitData(unit), mPivotDir(dir)
+    : mRenderer(renderer), mPlayer(player), mSkillData(skill), mCardData(card), mUnitData(unit),
+      mPivotDir(dir)
 {
     mIsMyCommand = renderer != nullptr && renderer->Player() == player;
     const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
@@ -154,7 +155,8 @@ void CommandVFX::ShowWeaponSign()
     if (!mVFXData->weaponRadius || host == nullptr)
         return;
     ObjectPool* pool = RenderServices::Pool();
-    Host::SceneObject* area = pool != nullptr ? pool->AcquireObject("UI/TargetArea", mRenderer->Container()) : nullptr;
+    Host::SceneObject* area =
+        pool != nullptr ? pool->AcquireObject("UI/TargetArea", mRenderer->Container()) : nullptr;
     if (area == nullptr)
         return;
     Host::Transform& tm = area->GetTransform();

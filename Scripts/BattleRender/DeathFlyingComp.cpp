@@ -98,8 +98,9 @@ void DeathFlyingComp::OnLateUpdate()
     Host::Transform& tm = Owner().GetTransform();
     tm.SetPosition(mPos);
     if (mRotateCount != 0)
-        tm.SetLocalRotation(Host::Quaternion::AngleAxis(t * static_cast<float>(mRotateCount) * 360, mRotateAxis) *
-                            mRotateBase);
+        tm.SetLocalRotation(
+            Host::Quaternion::AngleAxis(t * static_cast<float>(mRotateCount) * 360, mRotateAxis) *
+            mRotateBase);
 }
 
 void DeathFlyingComp::Stop()

@@ -48,7 +48,8 @@ std::string EntranceFlags::FlagTemplate(const BattleMachine* bm, BattleTeam team
     return fmt::format("CH/{0}/{0}_Flag_Road", faction);
 }
 
-void EntranceFlags::PlayAnim(Host::SceneObject* go, std::string_view clip, std::string_view clip2, bool randomTime)
+void EntranceFlags::PlayAnim(Host::SceneObject* go, std::string_view clip, std::string_view clip2,
+                             bool randomTime)
 {
     Host::ClipPlayer* anim = go != nullptr ? go->GetComponent<Host::ClipPlayer>() : nullptr;
     if (anim == nullptr)
@@ -82,8 +83,8 @@ void EntranceFlags::Add(MapEntrance* entrance, bool retakeEntrance)
         return;
     ObjectPool* pool = RenderServices::Pool();
     const std::string path = FlagTemplate(mRenderer->BM(), entrance->Team);
-    Host::SceneObject* flag = pool != nullptr && !path.empty() ? pool->AcquireObject(path, mRenderer->Container())
-                                                               : nullptr;
+    Host::SceneObject* flag =
+        pool != nullptr && !path.empty() ? pool->AcquireObject(path, mRenderer->Container()) : nullptr;
     if (flag == nullptr)
         return;
     mFlags[entrance] = flag;
@@ -131,7 +132,8 @@ void EntranceFlags::UpdateOwnership(MapEntrance* entrance)
 void EntranceFlags::AddObstacle(MapEntrance* entrance, Host::SceneObject& flag, bool announce)
 {
     ObjectPool* pool = RenderServices::Pool();
-    Host::SceneObject* obstacle = pool != nullptr ? pool->AcquireObject(kObstacle, &flag.GetTransform()) : nullptr;
+    Host::SceneObject* obstacle =
+        pool != nullptr ? pool->AcquireObject(kObstacle, &flag.GetTransform()) : nullptr;
     if (obstacle == nullptr)
         return;
     PlayAnim(obstacle, "OB_CzechHedgehog_Appear", {}, false);
@@ -152,7 +154,8 @@ void EntranceFlags::UpdateBlock(MapEntrance* entrance)
             Host::Ref<Host::SceneObject> ref = it->second;
             if (Host::SceneObject* obstacle = ref.Get()) {
                 PlayAnim(obstacle, "OB_CzechHedgehog_Death", {}, false);
-                UnitEffect::PlayFX(mRenderer, kDust, obstacle->GetTransform().Position(), OstrelLib::fixangle());
+                UnitEffect::PlayFX(mRenderer, kDust, obstacle->GetTransform().Position(),
+                                   OstrelLib::fixangle());
             }
             const int32_t index = entrance->Index;
             OstrelLib::Engine::LExtenstionScene::DelayedCall(

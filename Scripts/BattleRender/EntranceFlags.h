@@ -41,7 +41,8 @@ public:
     static std::string FlagTemplate(const BattleMachine* bm, BattleTeam team);
     // Plays the object's clip ending with `clip` (and queues the one ending with `clip2`); nothing without
     // such a clip.
-    static void PlayAnim(Host::SceneObject* go, std::string_view clip, std::string_view clip2, bool randomTime);
+    static void PlayAnim(Host::SceneObject* go, std::string_view clip, std::string_view clip2,
+                         bool randomTime);
 
     ClientBattleRenderer* Renderer() const { return mRenderer; }
     Host::SceneObject* FlagOf(const MapEntrance* entrance) const;

@@ -26,8 +26,9 @@ namespace Torka {
 void Parachute::ShowParachute(float appearTime, UnitInstance* inst)
 {
     ObjectPool* pool = RenderServices::Pool();
-    Host::SceneObject* obj =
-        pool != nullptr && !ParachuteObj.empty() ? pool->AcquireObject(ParachuteObj, &Owner().GetTransform()) : nullptr;
+    Host::SceneObject* obj = pool != nullptr && !ParachuteObj.empty()
+                                 ? pool->AcquireObject(ParachuteObj, &Owner().GetTransform())
+                                 : nullptr;
     if (obj == nullptr)
         return;
     mParaAction = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<ParachuteAction>(*obj);
@@ -61,8 +62,9 @@ void ParachuteAction::Init(float appearTime, Host::Transform* parent, UnitInstan
     const Host::Vector3 e = parent != nullptr ? parent->LocalEulerAngles() : Host::Vector3();
     mTm->SetLocalRotation(Host::Quaternion::Euler(-e.x, -e.y, -e.z) *
                           Host::Quaternion::Euler(0, OstrelLib::LRandom::RandFloat(-45, 45), 0));
-    mAnimState = appearTime > 0 ? AnimState::PlaySuffixClip(mAnim, "Landing", AnimDropDuration / appearTime, 0.1f)
-                                : AnimState::PlaySuffixClip(mAnim, "Landing", 1, 0.1f);
+    mAnimState = appearTime > 0
+                     ? AnimState::PlaySuffixClip(mAnim, "Landing", AnimDropDuration / appearTime, 0.1f)
+                     : AnimState::PlaySuffixClip(mAnim, "Landing", 1, 0.1f);
     mAlpha = 1;
     mCloakAlpha = 1;
     mRenderers = go.GetComponentsInChildren<Host::Drawable>(true);
@@ -118,13 +120,15 @@ void ParachuteAction::Detach()
 void ParachuteAction::UpdateCloak(bool cloaked, bool immediate)
 {
     const ClientBattleRenderer* renderer = mInst != nullptr ? mInst->Parent() : nullptr;
-    mIsCloaked = cloaked && mInst != nullptr && !mInst->IsMyTeam() && !(renderer != nullptr && renderer->ReplayMode());
+    mIsCloaked =
+        cloaked && mInst != nullptr && !mInst->IsMyTeam() && !(renderer != nullptr && renderer->ReplayMode());
     float target = 1;
     if (cloaked) {
         const auto& gameData = GetGameData();
-        target = mIsCloaked ? 0.0f
-                            : (gameData && gameData->RenderCommonData ? gameData->RenderCommonData->myUnitCloakAlpha
-                                                                      : 1.0f);
+        target = mIsCloaked
+                     ? 0.0f
+                     : (gameData && gameData->RenderCommonData ? gameData->RenderCommonData->myUnitCloakAlpha
+                                                               : 1.0f);
     }
     mCloakRoutine.Stop();
     const float duration = immediate ? 0.0f : cloaked ? 1.0f : 0.4f;

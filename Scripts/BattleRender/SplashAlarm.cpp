@@ -75,8 +75,8 @@ SplashAlarm* SplashAlarm::Show(ActorComp* shooter, const WeaponData* weapon, Ost
         duration += std::sqrt(dx * dx + dy * dy) / weapon->projectileSpeed;
     }
     duration += weapon->projectileFireRate * static_cast<float>(weapon->projectileCount - 1);
-    alarm->Init(nullptr, nullptr, WorldOf(destPos), weapon->projectileSpreadRadius + OuterSplash(*weapon), duration,
-                shooter);
+    alarm->Init(nullptr, nullptr, WorldOf(destPos), weapon->projectileSpreadRadius + OuterSplash(*weapon),
+                duration, shooter);
     return alarm;
 }
 
@@ -92,7 +92,8 @@ SplashAlarm* SplashAlarm::Show(ActorComp* shooter, const WeaponData* weapon, Ost
     return alarm;
 }
 
-SplashAlarm* SplashAlarm::ShowProjectile(const WeaponData* weapon, Host::Vector3 destWorldPos, float flyingTime)
+SplashAlarm* SplashAlarm::ShowProjectile(const WeaponData* weapon, Host::Vector3 destWorldPos,
+                                         float flyingTime)
 {
     if (weapon == nullptr || weapon->projectileCount == 0)
         return nullptr;
@@ -115,7 +116,8 @@ void SplashAlarm::Init(const SplashAlarmData* /*data*/, const WeaponData* /*weap
     mRenderer = renderers.empty() ? nullptr : renderers.front();
     mPropBlock = mRenderer != nullptr ? mRenderer->GetPropertyBlock() : Host::PropertyBlock();
     const AnimCurve* curves = Owner().GetComponent<AnimCurve>();
-    mAlphaCurve = curves != nullptr && curves->Curve() != nullptr ? *curves->Curve() : Host::Curve::Linear(0, 1, 1, 0);
+    mAlphaCurve =
+        curves != nullptr && curves->Curve() != nullptr ? *curves->Curve() : Host::Curve::Linear(0, 1, 1, 0);
     mElapsed = 0;
     mDuration = duration;
     mDeadCheck = deadCheck;

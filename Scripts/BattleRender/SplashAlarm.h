@@ -27,13 +27,15 @@ public:
     // A marker of the kind from the battle object pool, with its SplashAlarm; none without a template.
     static SplashAlarm* Create(SplashAlarmType type, bool isMyUnit);
     // A volley about to start: one dashed circle for a weapon whose row is of the aggregate kind.
-    static SplashAlarm* Show(ActorComp* shooter, const WeaponData* weapon, OstrelLib::LVector2 destPos, bool isMyUnit);
+    static SplashAlarm* Show(ActorComp* shooter, const WeaponData* weapon, OstrelLib::LVector2 destPos,
+                             bool isMyUnit);
     // An alarm the battle asks for: one solid circle lasting totalDuration.
     static SplashAlarm* Show(ActorComp* shooter, const WeaponData* weapon, OstrelLib::LVector2 destPos,
                              float totalDuration);
     // One ordinary projectile of a weapon whose row is of the individual kind: a solid circle at its world
     // destination for its flight time.
-    static SplashAlarm* ShowProjectile(const WeaponData* weapon, Host::Vector3 destWorldPos, float flyingTime);
+    static SplashAlarm* ShowProjectile(const WeaponData* weapon, Host::Vector3 destWorldPos,
+                                       float flyingTime);
 
     void Init(const SplashAlarmData* data, const WeaponData* weapon, Host::Vector3 destPos, float radius,
               float duration, ActorComp* deadCheck);

@@ -32,8 +32,9 @@ const Host::Curve& VehicleSuspension::GetCurve(int32_t type)
 {
     const auto& curves = Curves();
     static const Host::Curve none;
-    return type >= 0 && static_cast<std::size_t>(type) < curves.size() ? curves[static_cast<std::size_t>(type)]
-                                                                        : none;
+    return type >= 0 && static_cast<std::size_t>(type) < curves.size()
+               ? curves[static_cast<std::size_t>(type)]
+               : none;
 }
 
 void VehicleSuspension::SetImpulseCurves(std::vector<Host::Curve> curves)

@@ -22,7 +22,8 @@ TEST(SoundLogCommand, WritesOneLinePerCueAndLeavesTheTraceAlone)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, ReadText(kTraceDir / "demo_battle_trace.txt"));
     std::istringstream lines(ReadText(log));
-    const std::regex form(R"(frame=\d+ t=\d+\.\d{3} cue=[a-z-]+ name=\S* vol=[0-9.e-]+( loop)?( fade=[0-9.e-]+)?)");
+    const std::regex form(
+        R"(frame=\d+ t=\d+\.\d{3} cue=[a-z-]+ name=\S* vol=[0-9.e-]+( loop)?( fade=[0-9.e-]+)?)");
     std::string line;
     std::string firstMusic;
     int count = 0;

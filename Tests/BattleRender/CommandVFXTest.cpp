@@ -66,7 +66,8 @@ public:
     }
     Host::SceneObject* Area() const
     {
-        Host::SceneObject* container = renderer.Container() != nullptr ? &renderer.Container()->Owner() : nullptr;
+        Host::SceneObject* container =
+            renderer.Container() != nullptr ? &renderer.Container()->Owner() : nullptr;
         for (int32_t i = 0; container != nullptr && i < container->ChildCount(); ++i)
             if (Host::SceneObject& child = container->GetChild(i);
                 TemplateName(child) == "TargetArea" && child.ActiveInHierarchy())

@@ -163,7 +163,8 @@ public:
         ActorComp& actor = Actor("Para", UnitType::infantry, UnitFlag::none, team);
         units.back()->fxId = "Para";
         renderer.OnActorCreated(&actor);
-        renderer.OnActorAppearStart(&actor, OstrelLib::fixfloat::One + OstrelLib::fixfloat::Half, AppearMode::Parachute);
+        renderer.OnActorAppearStart(&actor, OstrelLib::fixfloat::One + OstrelLib::fixfloat::Half,
+                                    AppearMode::Parachute);
         UnitInstance& inst = *static_cast<UnitInstance*>(actor.RenderData());
         if (cloaked)
             inst.Effect()->UpdateCloak(true, true);

@@ -42,8 +42,8 @@ public:
         for (const char* f : {"US", "GE"})
             Write(std::string("CH/") + f + "/" + f + "_Flag_Road.json",
                   std::string(R"({"name": "Flag", "components": [{"type": "ClipPlayer", "Clips": [)") +
-                      Clip(std::string(f) + "_Flag_Idle") + "," + Clip(std::string(f) + "_Flag_Appear") + "," +
-                      Clip(std::string(f) + "_Flag_Death") + "]}]}");
+                      Clip(std::string(f) + "_Flag_Idle") + "," + Clip(std::string(f) + "_Flag_Appear") +
+                      "," + Clip(std::string(f) + "_Flag_Death") + "]}]}");
         Write("CH/OB/OB_CzechHedgehog.json",
               std::string(R"({"name": "Obstacle", "components": [{"type": "ClipPlayer", "Clips": [)") +
                   Clip("OB_CzechHedgehog_Appear") + "," + Clip("OB_CzechHedgehog_Death") + "]}]}");
@@ -62,8 +62,8 @@ public:
     }
     MapEntrance& Entrance(MapItemType linkTo, BattleTeam team = BattleTeam::blue)
     {
-        auto& e = *entrances.emplace_back(
-            std::make_unique<MapEntrance>(&bm, OstrelLib::DVector2(fixfloat(3), fixfloat(6)), linkTo, team, false));
+        auto& e = *entrances.emplace_back(std::make_unique<MapEntrance>(
+            &bm, OstrelLib::DVector2(fixfloat(3), fixfloat(6)), linkTo, team, false));
         e.Index = static_cast<int32_t>(entrances.size());
         return e;
     }
@@ -178,9 +178,9 @@ TEST_F(CameraShakeTest, ATargetTeamPicksWhoseEventsShake)
         bool isPlayer;
         bool shakes;
     };
-    const Case cases[] = {{TargetTeam::ally, true, true},    {TargetTeam::ally, false, false},
-                          {TargetTeam::enemy, true, false},  {TargetTeam::enemy, false, true},
-                          {TargetTeam::both, false, true},   {TargetTeam::none, true, true},
+    const Case cases[] = {{TargetTeam::ally, true, true},          {TargetTeam::ally, false, false},
+                          {TargetTeam::enemy, true, false},        {TargetTeam::enemy, false, true},
+                          {TargetTeam::both, false, true},         {TargetTeam::none, true, true},
                           {TargetTeam::allyAndMiddle, false, true}};
     const Host::Vector3 rest = Camera().Position();
     for (const Case& c : cases) {

@@ -52,7 +52,10 @@ public:
                    return std::string_view(c.name).ends_with(suffix);
                });
     }
-    static bool IsFX(const std::string& path) { return Load("FX/" + path) && Load("FX/" + path)->GetComponent<FXComp>(); }
+    static bool IsFX(const std::string& path)
+    {
+        return Load("FX/" + path) && Load("FX/" + path)->GetComponent<FXComp>();
+    }
 };
 
 TEST_F(PresentationDataTest, SoundRowsNameUnitsAndTheSoundFileReads)
@@ -63,7 +66,8 @@ TEST_F(PresentationDataTest, SoundRowsNameUnitsAndTheSoundFileReads)
         EXPECT_EQ(row->id, id);
         EXPECT_TRUE(units.contains(id)) << id;
     }
-    const auto defs = Host::SoundDefinitions::Parse(ReadText(kDataDir / "Assets/Sound/Sounds.json"), "Sounds.json");
+    const auto defs =
+        Host::SoundDefinitions::Parse(ReadText(kDataDir / "Assets/Sound/Sounds.json"), "Sounds.json");
     for (const char* loop : {"snd_march", "snd_engine_light", "snd_engine_heavy"}) {
         ASSERT_TRUE(defs.sounds.contains(loop)) << loop;
         EXPECT_GT(defs.sounds.at(loop).front().fadeOut, 0.2f) << loop;
@@ -90,7 +94,8 @@ TEST_F(PresentationDataTest, FlagsObstacleParachuteAndMarkersCarryWhatTheCodeLoo
         EXPECT_FALSE(m->GetComponentsInChildren<Host::Drawable>(true).empty()) << marker;
     }
     EXPECT_NE(Load("UI/TargetArea"), nullptr);
-    for (const char* fx : {"Misc/FX_Misc_SetBuilding_Dust_XL", "Misc/Flag/FX_UI_Flag_Blue", "Misc/Flag/FX_UI_Flag_Red"})
+    for (const char* fx :
+         {"Misc/FX_Misc_SetBuilding_Dust_XL", "Misc/Flag/FX_UI_Flag_Blue", "Misc/Flag/FX_UI_Flag_Red"})
         EXPECT_TRUE(IsFX(fx)) << fx;
 }
 
@@ -105,15 +110,17 @@ TEST_F(PresentationDataTest, CommandAlarmShakeAndFlightRowsResolve)
                                                  : sheet.UnitData.contains(row->sourceId);
         EXPECT_TRUE(known) << key;
         EXPECT_TRUE(row->airplaneAsset.empty() || IsFX(row->airplaneAsset)) << key;
-        EXPECT_TRUE(row->weaponSign.empty() || (IsFX(row->weaponSign + "_Blue") && IsFX(row->weaponSign + "_Red")))
+        EXPECT_TRUE(row->weaponSign.empty() ||
+                    (IsFX(row->weaponSign + "_Blue") && IsFX(row->weaponSign + "_Red")))
             << key;
         EXPECT_TRUE(row->effect.empty() || IsFX(row->effect)) << key;
     }
     ASSERT_FALSE(data->SplashAlarmData.empty());
     for (const auto& [id, row] : data->SplashAlarmData)
         EXPECT_TRUE(sheet.WeaponData.contains(id)) << id;
-    for (CameraShakeType kind : {CameraShakeType::smallShort, CameraShakeType::smallLong, CameraShakeType::normalShort,
-                                 CameraShakeType::bigShort, CameraShakeType::destroySide, CameraShakeType::rewardBoxDrop})
+    for (CameraShakeType kind :
+         {CameraShakeType::smallShort, CameraShakeType::smallLong, CameraShakeType::normalShort,
+          CameraShakeType::bigShort, CameraShakeType::destroySide, CameraShakeType::rewardBoxDrop})
         EXPECT_TRUE(data->CameraShakeData.contains(kind)) << static_cast<int>(kind);
     EXPECT_EQ(data->CameraShakeData.at(CameraShakeType::destroySide)->targetTeam, TargetTeam::ally);
     for (const auto& [id, row] : data->DeathFlyingData) {

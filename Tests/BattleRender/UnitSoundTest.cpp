@@ -114,8 +114,8 @@ TEST_F(UnitSoundTest, SkipModeSilencesOneShotsButNotTheLoop)
     sound.Release();
     // The variation's own fade-in (0.5 s); its fade-out of 0.1 s is raised to 0.2 s.
     EXPECT_EQ(Cues(), (Lines{"start snd_engine vol=1 loop", "fade snd_engine vol=1 loop fade=0.5",
-                            "fade snd_engine vol=0 loop fade=0.2", "fade snd_engine vol=1 loop fade=0.5",
-                            "stop snd_engine vol=1 loop"}));
+                             "fade snd_engine vol=0 loop fade=0.2", "fade snd_engine vol=1 loop fade=0.5",
+                             "stop snd_engine vol=1 loop"}));
 }
 
 TEST_F(UnitSoundTest, OneShotsOfAUnitFollowItsRow)
@@ -128,7 +128,7 @@ TEST_F(UnitSoundTest, OneShotsOfAUnitFollowItsRow)
     sound.ShieldDestroy();
     sound.Death();
     EXPECT_EQ(Cues(), (Lines{"play snd_appear_ally vol=1", "play snd_fire vol=1", "play snd_coma vol=1",
-                            "play snd_shield vol=1", "play snd_death vol=1"}));
+                             "play snd_shield vol=1", "play snd_death vol=1"}));
 }
 
 TEST_F(UnitSoundTest, ACloakedMovingEnemyStartsNoLoopUntilItUncloaks)
@@ -141,7 +141,7 @@ TEST_F(UnitSoundTest, ACloakedMovingEnemyStartsNoLoopUntilItUncloaks)
     sound.UpdateCloak(false);
     sound.UpdateCloak(true);
     EXPECT_EQ(Cues(), (Lines{"play snd_appear_enemy vol=1", "start snd_engine vol=1 loop",
-                            "fade snd_engine vol=1 loop fade=0.5", "fade snd_engine vol=0 loop fade=0.2"}));
+                             "fade snd_engine vol=1 loop fade=0.5", "fade snd_engine vol=0 loop fade=0.2"}));
 }
 
 TEST_F(UnitSoundTest, MusicStartsOnceAndAgainAfterAStop)
@@ -153,7 +153,7 @@ TEST_F(UnitSoundTest, MusicStartsOnceAndAgainAfterAStop)
     BGMSound::Stop();
     BGMSound::Start("BGM/Battle01");
     EXPECT_EQ(Cues(), (Lines{"music BGM/Battle01 vol=1 loop", "music-stop BGM/Battle01 vol=0",
-                            "music BGM/Battle01 vol=1 loop"}));
+                             "music BGM/Battle01 vol=1 loop"}));
     EXPECT_EQ(BGMSound::Current(), "BGM/Battle01");
 }
 
@@ -174,7 +174,8 @@ TEST_F(UnitSoundTest, ANameListPlaysEachNameOnceInOrder)
     SoundGroup::PlaySound("a,b,,c");
     SoundGroup::PlaySound(" d , ,e ");
     SoundGroup::PlaySound("");
-    EXPECT_EQ(Cues(), (Lines{"play a vol=1", "play b vol=1", "play c vol=1", "play d vol=1", "play e vol=1"}));
+    EXPECT_EQ(Cues(),
+              (Lines{"play a vol=1", "play b vol=1", "play c vol=1", "play d vol=1", "play e vol=1"}));
 }
 
 TEST_F(UnitSoundTest, AModelsSoundGroupIsLoadedAndReleasedWithTheBattle)
