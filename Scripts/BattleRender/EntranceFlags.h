@@ -7,6 +7,7 @@
 namespace Torka {
 
 class ClientBattleRenderer;
+class MapEntrance;
 
 class EntranceFlags
 {
@@ -14,6 +15,9 @@ public:
     explicit EntranceFlags(ClientBattleRenderer* renderer) : mRenderer(renderer) {}
 
     void Clear() {}
+    void Add(MapEntrance* /*entrance*/, bool /*retakeEntrance*/) {}
+    void UpdateOwnership(MapEntrance* /*entrance*/) {}
+    void UpdateBlock(MapEntrance* /*entrance*/) {}
 
     ClientBattleRenderer* Renderer() const { return mRenderer; }
 

@@ -1,18 +1,28 @@
-// Timed gauges over a unit view: the progress bar of a supply, rebuild, coma or object lifetime, and the
-// activation timer of a unit in production. Each keeps its kind, time and state; drawing them comes with
-// the gauge issue.
+// Timed gauges in the HUD's world-anchored container: the progress bar of a supply, mount, rebuild, coma,
+// production, heat or object lifetime (pooled UI "ProgressBarGauge" or "BombGauge" with "Background/Gauge"
+// and "Background/Timer"), and the activation timer of a unit in production.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LVector.h"
+#include "Host/Object.h"
 #include "Scripts/Battle/BattleEnums.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
 #include <memory>
+#include <string>
+
+namespace Host {
+class Label;
+class SceneObject;
+class Sprite;
+}  // namespace Host
 
 namespace Torka {
 
 class ActorComp;
+class HudIcon;
 class ClientBattleRenderer;
 class UnitInstance;
 
@@ -21,26 +31,49 @@ class ProgressBarGauge
 public:
     enum class Type
     {
-        Bar,
-        Bomb,
+        None = 0,
+        Bar = 1,
+        BarReverse = 2,
+        Bomb = 3,
+        Heat = 4,
     };
 
-    // A gauge over inst that fills over duration seconds; the unit view keeps it (AddProgressBarGague).
-    static ProgressBarGauge* Show(UnitInstance* inst, Type type, float duration,
-                                  OstrelLib::LVector2 position);
+    // A gauge of the type in the HUD container at a field position ("BombGauge" for Bomb, else
+    // "ProgressBarGauge"); None, or no container or template, makes no object.
+    ProgressBarGauge(OstrelLib::LVector2 fieldPos, Type type, const HudIcon* hudIcon);
+    ~ProgressBarGauge();
+    ProgressBarGauge(const ProgressBarGauge&) = delete;
+    ProgressBarGauge& operator=(const ProgressBarGauge&) = delete;
 
-    // (-1, -1) hides the gauge.
-    void SetProgress(float elapsed, float total)
-    {
-        mElapsed = elapsed;
-        mTotal = total;
-    }
+    // A gauge over inst (at its own position when position is (0, 0)) that fills over duration seconds,
+    // in steps of 0.2 s except Bomb; released when the unit dies. The unit view keeps it.
+    static ProgressBarGauge* Show(UnitInstance* inst, Type type, float duration, OstrelLib::LVector2 position);
+
+    // The fill (Bar and Heat fill, the others empty) and the remaining time "{0:F1}"; both values
+    // negative release the gauge; the end releases it (0.5 s after its end animation), except Heat.
+    void SetProgress(float elapsed, float total);
+    // Heat: the fill pulses red for up to 100 cycles of 0.1 s; off: white.
+    void SetHeat(bool isHeat);
+    void Release();
+    void ResetAnimation();
+
+    Host::SceneObject* GaugeObj() const { return mGaugeObj; }
     bool Hidden() const { return mTotal < 0; }
+    bool Releasing() const { return mReleasing; }
     Type GetType() const { return mType; }
     float Duration() const { return mDuration; }
+    float Fill() const;
+    std::string TimeText() const;
 
 private:
-    Type mType = Type::Bar;
+    Type mType = Type::None;
+    Host::SceneObject* mGaugeObj = nullptr;
+    Host::Ref<Host::Sprite> mGaugeSprite;
+    Host::Ref<Host::Label> mTimeLabel;
+    bool mReleasing = false;
+    OstrelLib::Engine::LRoutine mHeatCoroutine;
+    OstrelLib::Engine::LRoutine mLerp;
+    OstrelLib::Engine::LRoutine mReleaseCall;
     float mDuration = 0;
     float mElapsed = 0;
     float mTotal = 0;

@@ -16,6 +16,7 @@
 #include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
+#include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
@@ -315,6 +316,34 @@ void UnitInstance::CaptureWeapon(WeaponKind kind)
     if (mActor->UnitData() != nullptr)
         mSound->SetSoundData(mActor->UnitData()->id + "_" + name);
     mAnim->UpdateIdleAnim(false);
+}
+
+std::optional<Host::Vector3> UnitInstance::OnPrepareWeapon(WeaponInst* weapon)
+{
+    return mEffect ? mEffect->PlayPrepare(weapon) : std::nullopt;
+}
+
+std::optional<Host::Vector3> UnitInstance::OnFireWeapon(WeaponInst* weapon)
+{
+    return mEffect ? mEffect->PlayMuzzle(weapon) : std::nullopt;
+}
+
+void UnitInstance::OnAttackSplash(ActorComp* attacker, const OstrelLib::LVector2& targetPos, WeaponInst* weapon,
+                                  OstrelLib::fixangle atkAngle)
+{
+    if (mEffect && weapon != nullptr && weapon->IsSplash())
+        mEffect->PlaySplashEffect(attacker, targetPos, weapon, atkAngle);
+}
+
+void UnitInstance::OnBounceAttack(ActorComp* attacker, WeaponInst* weapon)
+{
+    if (mEffect && attacker != nullptr && weapon != nullptr)
+        mEffect->PlayHitEffect(attacker, weapon, true);
+}
+
+void UnitInstance::OnBounceAttackByAngledArmor(ActorComp* attacker, WeaponInst* weapon)
+{
+    OnBounceAttack(attacker, weapon);
 }
 
 UnitGaugeUI* UnitInstance::PartyGauge() const

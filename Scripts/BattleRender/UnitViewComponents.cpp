@@ -3,6 +3,7 @@
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/FXComp.h"
+#include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 
@@ -13,6 +14,7 @@ void RegisterUnitViewComponents()
     Host::AssetStore::RegisterComponent<FXComp>("FXComp");
     Host::AssetStore::RegisterComponent<MovingEffect>("MovingEffect");
     Host::AssetStore::RegisterComponent<MuzzleEffect>("MuzzleEffect");
+    Host::AssetStore::RegisterComponent<Projectile>("Projectile");
     Host::AssetStore::RegisterComponent<CloakMaterial>("CloakMaterial");
     Host::AssetStore::RegisterComponent<AnimCurve>("AnimCurve");
     Host::AssetStore::RegisterComponent<AnimPlaySound>("AnimPlaySound");
