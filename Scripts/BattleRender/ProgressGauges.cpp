@@ -4,7 +4,13 @@
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
+#include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Host/Transform.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
@@ -16,7 +22,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace Torka {
 
@@ -181,14 +189,105 @@ ProgressBarGauge* ProgressBarGauge::Show(UnitInstance* inst, Type type, float du
     return inst->AddProgressBarGague(std::move(owned));
 }
 
-std::shared_ptr<ActivateTimer> ActivateTimer::Show(ClientBattleRenderer* /*renderer*/, ActorComp* /*actor*/,
-                                                   BattleTeam /*team*/, OstrelLib::LVector2 position,
-                                                   OstrelLib::fixangle /*dir*/, float time)
+bool ActivateTimer::NeedToShow(const ActorComp* actor, BattleTeam team, float time)
 {
+    if (time <= 0 || actor == nullptr || actor->UnitType() == UnitType::object || actor->IsCloakedTo(team))
+        return false;
+    const ActorParty* party = actor->Party();
+    if (party == nullptr)
+        return true;
+    // Only the leader shows it; a party that has no leader yet counts its member as its leader.
+    if (party->Leader() != nullptr && !party->IsLeader(actor))
+        return false;
+    const SpawnData* spawn = party->Spawn();
+    return spawn == nullptr || (!spawn->HideActivateTimer && !spawn->PrimarySpawn);
+}
+
+float ActivateTimer::UIOffset(const std::string& deployIconOffsetY, bool myTeam)
+{
+    const std::size_t bar = deployIconOffsetY.find('|');
+    if (bar == std::string::npos)
+        return 0;
+    const std::string_view part = myTeam ? std::string_view(deployIconOffsetY).substr(0, bar)
+                                         : std::string_view(deployIconOffsetY).substr(bar + 1);
+    float value = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return ec == std::errc() && end == part.data() + part.size() ? value : 0.0f;
+}
+
+float ActivateTimer::MarkerRoll(OstrelLib::fixangle dir, bool redViewer)
+{
+    return -(OstrelLib::Engine::Degrees(dir) + (redViewer ? 180.0f : 0.0f));
+}
+
+std::shared_ptr<ActivateTimer> ActivateTimer::Show(ClientBattleRenderer* renderer, ActorComp* actor,
+                                                   BattleTeam team, OstrelLib::LVector2 position,
+                                                   OstrelLib::fixangle dir, float time)
+{
+    if (!NeedToShow(actor, team, time))
+        return nullptr;
     auto timer = std::make_shared<ActivateTimer>();
     timer->mTime = time;
     timer->mPosition = position;
+    timer->Init(renderer, actor, team, dir);
     return timer;
+}
+
+void ActivateTimer::Init(ClientBattleRenderer* renderer, ActorComp* actor, BattleTeam team, OstrelLib::fixangle dir)
+{
+    mActive = true;
+    IHud* hud = renderer != nullptr ? renderer->Hud() : nullptr;
+    const HudIcon* icon = hud != nullptr ? hud->Icon() : nullptr;
+    ObjectPool* pool = RenderServices::Pool();
+    if (icon == nullptr || icon->mUIContainer == nullptr || pool == nullptr)
+        return;
+    mObj = pool->AcquireUI("ActivateTimer", icon->mUIContainer);
+    if (mObj == nullptr)
+        return;
+    const bool myTeam = actor->Team() == team;
+    Host::SceneObject* background = mObj->Find("Offset/Background");
+    Host::SceneObject* gauge = background != nullptr ? background->Find("Gauge") : nullptr;
+    Host::SceneObject* iconObj = mObj->Find("Offset/Icon");
+    if (Host::Sprite* s = background != nullptr ? background->GetComponent<Host::Sprite>() : nullptr)
+        s->SpriteName = myTeam ? "Background_Deploy_Character" : "Background_Deploy_Enemy";
+    if (Host::Sprite* s = gauge != nullptr ? gauge->GetComponent<Host::Sprite>() : nullptr) {
+        s->SpriteName = myTeam ? "Gauge_Timer_Character" : "Gauge_Timer_Enemy";
+        s->FillAmount = 0;
+        mGauge = s;
+    }
+    if (Host::Sprite* s = iconObj != nullptr ? iconObj->GetComponent<Host::Sprite>() : nullptr)
+        s->SpriteName = "Icon_Target_" + std::string(OstrelLib::LEnum<UnitType>::ToString(actor->UnitType()));
+    const float offset = actor->UnitData() != nullptr ? UIOffset(actor->UnitData()->deployIconOffsetY, myTeam) : 0;
+    Host::Transform& tm = mObj->GetTransform();
+    icon->AlignToUI(tm, WorldOf(mPosition), Host::Vector3(0, offset, 0));
+    tm.SetLocalRotation(Host::Quaternion::AngleAxis(MarkerRoll(dir, team == BattleTeam::red), Host::Vector3(0, 0, 1)));
+    if (iconObj != nullptr)
+        iconObj->GetTransform().SetRotation(Host::Quaternion());
+    // The routine ends with this timer (its destructor stops it), and writes nothing once released.
+    mCountdown.FloatLerp(
+        &RoutineHost(*mObj), 0, 1, mTime,
+        [this](float t) {
+            if (Host::Sprite* s = mActive ? mGauge.Get() : nullptr)
+                s->FillAmount = t;
+        },
+        [this] { Release(); });
+}
+
+ActivateTimer::~ActivateTimer()
+{
+    mCountdown.Stop();
+}
+
+void ActivateTimer::Release()
+{
+    mReleased = true;
+    if (!mActive)
+        return;
+    mActive = false;
+    if (mObj != nullptr)
+        if (ObjectPool* pool = RenderServices::Pool())
+            pool->ReleaseUI(mObj);
+    mObj = nullptr;
 }
 
 }  // namespace Torka

@@ -82,21 +82,38 @@ private:
 class ActivateTimer
 {
 public:
-    // The timer of a unit in production at the entrance position and direction of its spawn; none when
-    // it does not show.
+    // The countdown marker ("ActivateTimer" from the UI pool in the HUD container) of a unit in
+    // production at the field position, turned by dir; none when NeedToShow says no.
     static std::shared_ptr<ActivateTimer> Show(ClientBattleRenderer* renderer, ActorComp* actor,
                                                BattleTeam team, OstrelLib::LVector2 position,
                                                OstrelLib::fixangle dir, float time);
+    // False for no time, an object unit, one cloaked to the viewer's team, a member other than the
+    // leader, or a spawn that hides the timer or belongs to another spawn.
+    static bool NeedToShow(const ActorComp* actor, BattleTeam team, float time);
+    // The lift of the marker in UI units from a deploy icon offset "OWN|OTHER": the part for the viewer's
+    // team or the other; 0 without a bar or for an unreadable part.
+    static float UIOffset(const std::string& deployIconOffsetY, bool myTeam);
+    // The marker's turn in the UI plane, degrees: -(dir), a half turn more for a red viewer.
+    static float MarkerRoll(OstrelLib::fixangle dir, bool redViewer);
 
-    void Release() { mReleased = true; }
+    ~ActivateTimer();
+    // Once: the marker goes back to the UI pool.
+    void Release();
     bool Released() const { return mReleased; }
     float Time() const { return mTime; }
     OstrelLib::LVector2 Position() const { return mPosition; }
+    Host::SceneObject* Marker() const { return mObj; }
 
 private:
+    void Init(ClientBattleRenderer* renderer, ActorComp* actor, BattleTeam team, OstrelLib::fixangle dir);
+
     float mTime = 0;
     OstrelLib::LVector2 mPosition;
     bool mReleased = false;
+    bool mActive = false;
+    Host::SceneObject* mObj = nullptr;
+    Host::Ref<Host::Sprite> mGauge;
+    OstrelLib::Engine::LRoutine mCountdown;
 };
 
 }  // namespace Torka

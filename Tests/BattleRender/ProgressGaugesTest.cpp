@@ -95,5 +95,47 @@ TEST_F(ProgressGaugesTest, ATypeOfNoneMakesNothing)
     EXPECT_EQ(ActiveUI(), before);
 }
 
+TEST_F(ProgressGaugesTest, TheDeployMarkerLiftsByItsSidesPartOfTheOffsetAndTurnsHalfARoundMoreForRed)
+{
+    struct Case
+    {
+        const char* offset;
+        float own;
+        float other;
+    };
+    for (const Case c : {Case{"12|-20", 12, -20}, Case{"12", 0, 0}, Case{"x|3", 0, 3}, Case{"", 0, 0}}) {
+        EXPECT_EQ(ActivateTimer::UIOffset(c.offset, true), c.own) << c.offset;
+        EXPECT_EQ(ActivateTimer::UIOffset(c.offset, false), c.other) << c.offset;
+    }
+    const auto quarter = OstrelLib::fixangle::FromValue(0x4000);
+    EXPECT_FLOAT_EQ(ActivateTimer::MarkerRoll(quarter, false), -90);
+    EXPECT_FLOAT_EQ(ActivateTimer::MarkerRoll(quarter, true), -270);
+}
+
+TEST_F(ProgressGaugesTest, TheDeployMarkerCountsDownOnItsGaugeAndGoesBackToThePoolOnce)
+{
+    Write("Widgets/ActivateTimer.json", R"({"components": [{"type": "Panel"}], "children": [{"name": "Offset",
+        "children": [{"name": "Background", "components": [{"type": "Sprite"}],
+                      "children": [{"name": "Gauge", "components": [{"type": "Sprite"}]}]},
+                     {"name": "Icon", "components": [{"type": "Sprite"}]}]}]})");
+    ActorComp& actor = Actor("Rifle", UnitType::infantry);
+    const int32_t before = ActiveUI();
+    const auto timer = ActivateTimer::Show(&renderer, &actor, BattleTeam::blue, {}, {}, 1.0f);
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(timer->Marker(), nullptr);
+    const Host::SceneObject* marker = timer->Marker();
+    EXPECT_EQ(marker->Find("Offset/Icon")->GetComponent<Host::Sprite>()->SpriteName, "Icon_Target_infantry");
+    EXPECT_EQ(marker->Find("Offset/Background")->GetComponent<Host::Sprite>()->SpriteName,
+              "Background_Deploy_Character");
+    Frames(5, 0.1f);
+    EXPECT_NEAR(marker->Find("Offset/Background/Gauge")->GetComponent<Host::Sprite>()->FillAmount, 0.4f, 0.15f);
+    Frames(7, 0.1f);
+    EXPECT_TRUE(timer->Released());
+    EXPECT_EQ(ActiveUI(), before);
+    timer->Release();
+    EXPECT_EQ(ActiveUI(), before);
+    EXPECT_EQ(ActivateTimer::Show(&renderer, &actor, BattleTeam::blue, {}, {}, 0), nullptr);
+}
+
 }  // namespace
 }  // namespace Torka::Test
