@@ -5,6 +5,7 @@
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Host/Transform.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -187,6 +188,66 @@ ProgressBarGauge* ProgressBarGauge::Show(UnitInstance* inst, Type type, float du
         });
     }
     return inst->AddProgressBarGague(std::move(owned));
+}
+
+ProgressStack::ProgressStack(OstrelLib::LVector2 fieldPos, const HudIcon* hudIcon, int32_t requiredStack)
+{
+    ObjectPool* pool = RenderServices::Pool();
+    if (pool == nullptr || hudIcon == nullptr || hudIcon->mUIContainer == nullptr)
+        return;
+    mStackObj = pool->AcquireUI("ProgressStack", hudIcon->mUIContainer);
+    if (mStackObj == nullptr)
+        return;
+    Host::SceneObject* grid = mStackObj->Find("Anchor_Stack");
+    if (grid == nullptr)
+        return;
+    for (int32_t i = 0; i < requiredStack; ++i) {
+        Host::SceneObject* slot = OstrelLib::LUtil::Instantiate("Widgets/Stack", &grid->GetTransform());
+        Host::SceneObject* fill = slot != nullptr ? slot->Find("Background/Gauge") : nullptr;
+        mStackSprite.emplace_back(fill != nullptr ? fill->GetComponent<Host::Sprite>() : nullptr);
+    }
+    if (auto* layout = grid->GetComponent<Host::GridLayout>())
+        layout->Reposition();
+    hudIcon->AlignToUI(mStackObj->GetTransform(), WorldOf(fieldPos), Host::Vector3());
+}
+
+ProgressStack::~ProgressStack()
+{
+    Release();
+}
+
+void ProgressStack::SetProgress(int32_t stacked)
+{
+    if (mStackObj == nullptr || stacked > static_cast<int32_t>(mStackSprite.size()))
+        return;
+    for (std::size_t i = 0; i < mStackSprite.size(); ++i)
+        if (Host::Sprite* s = mStackSprite[i].Get())
+            s->FillAmount = static_cast<int32_t>(i) < stacked ? 1.0f : 0.0f;
+}
+
+std::vector<float> ProgressStack::Fills() const
+{
+    std::vector<float> out;
+    for (const auto& sprite : mStackSprite)
+        out.push_back(sprite.Get() != nullptr ? sprite.Get()->FillAmount : -1.0f);
+    return out;
+}
+
+void ProgressStack::Release()
+{
+    mStackSprite.clear();
+    if (mStackObj == nullptr)
+        return;
+    if (Host::SceneObject* grid = mStackObj->Find("Anchor_Stack")) {
+        Host::Transform& tm = grid->GetTransform();
+        for (int32_t i = tm.ChildCount() - 1; i >= 0; --i) {
+            Host::SceneObject& child = tm.GetChild(i).Owner();
+            child.GetScene().Destroy(child);
+        }
+    }
+    if (ObjectPool* pool = RenderServices::Pool())
+        pool->ReleaseUI(mStackObj);
+    mStackObj = nullptr;
 }
 
 bool ActivateTimer::NeedToShow(const ActorComp* actor, BattleTeam team, float time)

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Host {
 class Label;
@@ -77,6 +78,28 @@ private:
     float mDuration = 0;
     float mElapsed = 0;
     float mTotal = 0;
+};
+
+// The stacks collected towards a destroy condition: "ProgressStack" from the UI pool with one
+// "Widgets/Stack" per required stack under its grid "Anchor_Stack", each filled or empty.
+class ProgressStack
+{
+public:
+    ProgressStack(OstrelLib::LVector2 fieldPos, const HudIcon* hudIcon, int32_t requiredStack);
+    ~ProgressStack();
+    ProgressStack(const ProgressStack&) = delete;
+    ProgressStack& operator=(const ProgressStack&) = delete;
+
+    // Slots below stacked are filled; a count above the slots keeps the last display.
+    void SetProgress(int32_t stacked);
+    void Release();
+    Host::SceneObject* GaugeObj() const { return mStackObj; }
+    // The fill of each slot.
+    std::vector<float> Fills() const;
+
+private:
+    Host::SceneObject* mStackObj = nullptr;
+    std::vector<Host::Ref<Host::Sprite>> mStackSprite;
 };
 
 class ActivateTimer

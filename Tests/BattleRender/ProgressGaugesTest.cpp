@@ -95,6 +95,23 @@ TEST_F(ProgressGaugesTest, ATypeOfNoneMakesNothing)
     EXPECT_EQ(ActiveUI(), before);
 }
 
+TEST_F(ProgressGaugesTest, AStackOfThreeFillsItsSlotsAndKeepsItsDisplayWhenToldMore)
+{
+    Write("Widgets/ProgressStack.json", R"({"components": [{"type": "Panel"}],
+        "children": [{"name": "Anchor_Stack", "components": [{"type": "GridLayout", "CellWidth": 10}]}]})");
+    Write("Widgets/Stack.json", R"({"children": [{"name": "Background",
+        "children": [{"name": "Gauge", "components": [{"type": "Sprite"}]}]}]})");
+    ProgressStack stack({}, Icon(), 3);
+    ASSERT_NE(stack.GaugeObj(), nullptr);
+    stack.SetProgress(2);
+    EXPECT_EQ(stack.Fills(), (std::vector<float>{1, 1, 0}));
+    stack.SetProgress(4);
+    EXPECT_EQ(stack.Fills(), (std::vector<float>{1, 1, 0}));
+    stack.Release();
+    EXPECT_EQ(stack.GaugeObj(), nullptr);
+    stack.SetProgress(1);  // released: ignored
+}
+
 TEST_F(ProgressGaugesTest, TheDeployMarkerLiftsByItsSidesPartOfTheOffsetAndTurnsHalfARoundMoreForRed)
 {
     struct Case
