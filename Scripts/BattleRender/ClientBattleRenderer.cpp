@@ -17,6 +17,7 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
+#include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/SoundGroup.h"
@@ -198,6 +199,11 @@ void ClientBattleRenderer::RemoveInstance(UnitInstance* inst)
 
 void ClientBattleRenderer::Clear()
 {
+    for (Projectile* projectile : std::vector<Projectile*>(mProjectiles))
+        projectile->Release();
+    mProjectiles.clear();
+    mEntranceFxComps.clear();
+    mDirectShots.Clear();
     for (const auto& inst : mUnitInstances)
         inst->Release(false);
     mUnitInstances.clear();
@@ -219,7 +225,11 @@ void ClientBattleRenderer::Clear()
     Host::World::Current().SetTimeScale(1);
 }
 
-void ClientBattleRenderer::OnBeforeTick(BattleMachine* /*machine*/, int32_t /*tick*/) {}
+void ClientBattleRenderer::OnBeforeTick(BattleMachine* /*machine*/, int32_t /*tick*/)
+{
+    // Battle work, not a view: a failure here is the tick's own.
+    mDirectShots.Tick();
+}
 
 void ClientBattleRenderer::OnAfterTick(BattleMachine* /*machine*/, int32_t /*tick*/)
 {

@@ -6,6 +6,7 @@
 
 #include "Host/HostMath.h"
 #include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Battle/Component/DirectProjectileHit.h"
 #include "Scripts/Share/GameDataTables.h"
 
 #include <functional>
@@ -26,8 +27,10 @@ namespace Torka {
 class ActivateTimer;
 class BattleRoomComponent;
 class EntranceFlags;
+class FXComp;
 class IHud;
 class PartyInstance;
+class Projectile;
 class UnitDebug;
 class UnitInstance;
 
@@ -164,12 +167,56 @@ public:
     void OnPartyLeaderChanged(ActorParty* squad, ActorComp* leader) override;
     void OnPartySpawnOnArriveGauge(ActorParty* squad, fixfloat elapsed, fixfloat total) override;
 
-    // Map entrances (ClientBattleRendererEntrances.cpp).
+    // Weapons, projectiles, entrances, cards, skills and points.
+    void OnActorWeaponMountChanged(ActorComp* actor, WeaponInst* weapon, bool mount, bool immediate) override;
+    void OnActorExecuteAttack(ActorComp* attacker, ActorComp* target, WeaponInst* weapon) override;
+    void OnActorCancelPreparedAttack(ActorComp* attacker, ActorComp* target, WeaponInst* weapon) override;
+    void OnActorPrepareWeapon(ActorComp* attacker, ActorComp* target, WeaponInst* weapon) override;
+    void OnActorFireWeapon(ActorComp* attacker, ActorComp* target, WeaponInst* weapon) override;
+    void OnActorStartProjectile(ActorComp* actor, const DVector2& destPos, WeaponInst* weapon) override;
+    void ShowSplashAlram(ActorComp* attacker, const WeaponData* weapon, const DVector2& destPos,
+                         float totalDuration) override;
+    void OnActorFireProjectile(ActorComp* actor, const DVector2& destPos, fixfloat flyingDuration,
+                               fixangle flyingDir, WeaponInst* weapon,
+                               ProjectileStartLocation projStartLoc) override;
+    void OnActorFireDirectProjectile(ActorComp* actor, const DVector2& destPos, fixfloat flyingDuration,
+                                     fixangle flyingDir, WeaponInst* weapon) override;
+    void OnActorAttackUnit(ActorComp* attacker, ActorComp* target, WeaponInst* weapon) override;
+    void OnActorAttackSplash(ActorComp* attacker, const DVector2& targetPos, WeaponInst* weapon, fixangle atkAngle,
+                             const DVector2& splashCenter, fixangle angleCenter, fixangle angleLimit) override;
+    void OnActorBounceAttack(ActorComp* actor, ActorComp* attacker, WeaponInst* weapon) override;
+    void OnActorBounceAttackByAngledArmor(ActorComp* actor, ActorComp* attacker, WeaponInst* weapon) override;
+    void OnActorCriticalAttack(ActorComp* actor) override;
     void OnMapEntrancePlace(MapEntrance* entrance) override;
     void OnMapEntranceOwnerChanged(MapEntrance* entrance) override;
     void OnMapEntranceBlockChanged(MapEntrance* entrance) override;
+    void OnMapEntranceApplyEffectChanged(MapEntrance* entrance) override;
+    void OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam) override;
+    void OnExecuteCard(BattlePlayer* player, int32_t deckIndex, CardDeckInst* cardInst, bool succeeded) override;
+    void OnExecuteSkill(BattlePlayer* player, int32_t deckIndex, CmdrSkillInst* skillInst,
+                        bool succeeded) override;
+    void OnPointAcquired(ActorComp* actor, CostType costType, int32_t delta) override;
+    void OnPointAcquiredFromUI(CostType costType, int32_t delta) override;
+    void OnCardDeckUsed(BattlePlayer* player, CardDeckInst* cardInst, const DVector2& pos) override;
+    void OnCmdrSkillUsed(BattlePlayer* player, CmdrSkillInst* skillInst, const DVector2& pos,
+                         fixangle dir) override;
+    void OnCmdrSkillVFX(BattlePlayer* player, CmdrSkillInst* skillInst, const DVector2& pos,
+                        fixangle dir) override;
+    void OnCardDeckRotated(BattlePlayer* player) override;
+
+    // A projectile that finished leaves the list (it released itself).
+    void RemoveProjectile(Projectile* projectile);
+    const std::vector<Projectile*>& Projectiles() const { return mProjectiles; }
+    // The direct-fire shots in flight, stepped at the start of every tick.
+    const DirectProjectileHit::ShotList& DirectShots() const { return mDirectShots; }
+    const std::map<MapEntrance*, FXComp*>& EntranceFxComps() const { return mEntranceFxComps; }
 
 private:
+    // The salvo step of ordinary projectiles: one shell, unless the renderer is skipping.
+    void FireProjectileShell(UnitInstance* inst, const DVector2& destPos, float flyingDuration, fixangle flyingDir,
+                             WeaponInst* weapon, ProjectileStartLocation projStartLoc);
+    // The view of the main base of a team, or none.
+    UnitInstance* MainBaseView(BattleTeam team) const;
     void CreateBattleContainer();
     static UnitInstance* ViewOf(const ActorComp* actor);
     static PartyInstance* ViewOf(const ActorParty* party);
@@ -204,6 +251,9 @@ private:
     bool mExceptionOccurred = false;
     std::set<std::string> mMissingModels;
     std::optional<float> mFixedDeltaTime;
+    std::vector<Projectile*> mProjectiles;
+    std::map<MapEntrance*, FXComp*> mEntranceFxComps;
+    DirectProjectileHit::ShotList mDirectShots;
 };
 
 }  // namespace Torka

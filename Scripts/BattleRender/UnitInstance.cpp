@@ -16,6 +16,8 @@
 #include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
+#include "Scripts/Battle/WeaponInst.h"
+#include "Scripts/BattleRender/CameraShaker.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
@@ -315,6 +317,46 @@ void UnitInstance::CaptureWeapon(WeaponKind kind)
     if (mActor->UnitData() != nullptr)
         mSound->SetSoundData(mActor->UnitData()->id + "_" + name);
     mAnim->UpdateIdleAnim(false);
+}
+
+std::optional<Host::Vector3> UnitInstance::OnPrepareWeapon(WeaponInst* weapon)
+{
+    return mEffect ? mEffect->PlayPrepare(weapon) : std::nullopt;
+}
+
+std::optional<Host::Vector3> UnitInstance::OnFireWeapon(WeaponInst* weapon)
+{
+    // Only the unit's own weapons (or one that asks for it) sound; captured and spawned ones stay silent.
+    const UnitData* unit = mActor != nullptr ? mActor->UnitData() : nullptr;
+    if (mSound && weapon != nullptr && unit != nullptr &&
+        (weapon->forceFireWeaponSound || weapon->data->id == unit->weapon || weapon->data->id == unit->secondWeapon ||
+         weapon->data->id == unit->squadWeapon))
+        mSound->FireWeapon(weapon->type);
+    return mEffect ? mEffect->PlayMuzzle(weapon) : std::nullopt;
+}
+
+void UnitInstance::OnAttackSplash(ActorComp* attacker, const OstrelLib::LVector2& targetPos, WeaponInst* weapon,
+                                  OstrelLib::fixangle atkAngle)
+{
+    if (weapon == nullptr || !weapon->IsSplash())
+        return;
+    if (mEffect)
+        mEffect->PlaySplashEffect(attacker, targetPos, weapon, atkAngle);
+    if (auto* attackerView = attacker != nullptr ? static_cast<UnitInstance*>(attacker->RenderData()) : nullptr;
+        attackerView != nullptr && attackerView->mSound)
+        attackerView->mSound->HitWeapon(weapon->type);
+    CameraShaker::Do(mIsMyTeam, weapon->data->hitCameraShakeId);
+}
+
+void UnitInstance::OnBounceAttack(ActorComp* attacker, WeaponInst* weapon)
+{
+    if (mEffect && attacker != nullptr && weapon != nullptr)
+        mEffect->PlayHitEffect(attacker, weapon, true);
+}
+
+void UnitInstance::OnBounceAttackByAngledArmor(ActorComp* attacker, WeaponInst* weapon)
+{
+    OnBounceAttack(attacker, weapon);
 }
 
 UnitGaugeUI* UnitInstance::PartyGauge() const

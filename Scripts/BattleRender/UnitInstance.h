@@ -78,6 +78,16 @@ public:
     void UpdateCloak(bool cloaked, bool imm);
     void OnTurretRotate(int32_t turretIndex, OstrelLib::fixangle localDir);
     void CaptureWeapon(WeaponKind kind);
+    // Attacks: the prepare and muzzle effects (where they were placed, or none), the splash effect that
+    // the view of the attacking team's main base plays, and the hits that bounce off this unit.
+    std::optional<Host::Vector3> OnPrepareWeapon(WeaponInst* weapon);
+    std::optional<Host::Vector3> OnFireWeapon(WeaponInst* weapon);
+    void OnAttackUnit(ActorComp* /*target*/, WeaponInst* /*weapon*/) {}
+    void OnAttackSplash(ActorComp* attacker, const OstrelLib::LVector2& targetPos, WeaponInst* weapon,
+                        OstrelLib::fixangle atkAngle);
+    void OnBounceAttack(ActorComp* attacker, WeaponInst* weapon);
+    void OnBounceAttackByAngledArmor(ActorComp* attacker, WeaponInst* weapon);
+    void OnCriticalAttack() {}
     // Gauges shown over this unit; each is hidden (SetProgress(-1, -1)) and forgotten when cleared.
     ProgressBarGauge* AddProgressBarGague(std::unique_ptr<ProgressBarGauge> gauge);
     void ClearProgressBarGague();

@@ -5,6 +5,7 @@
 #include "Scripts/BattleRender/FXComp.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/SplashAlarm.h"
+#include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 
@@ -15,6 +16,7 @@ void RegisterUnitViewComponents()
     Host::AssetStore::RegisterComponent<FXComp>("FXComp");
     Host::AssetStore::RegisterComponent<MovingEffect>("MovingEffect");
     Host::AssetStore::RegisterComponent<MuzzleEffect>("MuzzleEffect");
+    Host::AssetStore::RegisterComponent<Projectile>("Projectile");
     Host::AssetStore::RegisterComponent<CloakMaterial>("CloakMaterial");
     Host::AssetStore::RegisterComponent<AnimCurve>("AnimCurve");
     Host::AssetStore::RegisterComponent<AnimPlaySound>("AnimPlaySound");

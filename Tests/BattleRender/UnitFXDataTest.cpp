@@ -19,6 +19,7 @@
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/FXComp.h"
+#include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/UnitAnimation.h"
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
@@ -59,6 +60,7 @@ TEST_F(UnitFXDataTest, EveryFxIdHasItsRowAndEveryEffectPathItsTemplate)
 {
     ASSERT_TRUE(data->BattleDatasheet && data->RenderCommonData && data->DeathCommonData);
     std::set<std::string> paths;
+    std::set<std::string> projectiles{"Projectile/DummyProjectile"};
     auto add = [&](const std::string& p) {
         if (!p.empty())
             paths.insert(p);
@@ -82,6 +84,9 @@ TEST_F(UnitFXDataTest, EveryFxIdHasItsRowAndEveryEffectPathItsTemplate)
             for (const std::string& p : *list)
                 add(p);
         add(row->second->splash);
+        if (!row->second->projectileAsset.empty())
+            for (const bool mine : {true, false})
+                projectiles.insert(UnitEffect::ReplaceIFF(row->second->projectileAsset, mine));
     }
     for (const auto& [id, effect] : data->BattleDatasheet->EffectData)
         if (!effect->fxId.empty() && effect->fxId != "Scorched_NO_REF_FXDATA") {
@@ -103,6 +108,12 @@ TEST_F(UnitFXDataTest, EveryFxIdHasItsRowAndEveryEffectPathItsTemplate)
         ASSERT_NE(fx, nullptr) << p;
         EXPECT_NE(fx->GetComponent<FXComp>(), nullptr) << p;
         EXPECT_FALSE(fx->GetComponentsInChildren<Host::ParticleEmitter>(true).empty()) << p;
+    }
+    for (const std::string& p : projectiles) {
+        const Host::SceneObject* projectile = Load("FX/" + p);
+        ASSERT_NE(projectile, nullptr) << p;
+        EXPECT_NE(projectile->GetComponent<Projectile>(), nullptr) << p;
+        paths.insert(p);
     }
     for (const auto& [path, sound] : data->ArtAssetSoundData)
         EXPECT_TRUE(paths.contains(path)) << path << " has a sound but no use";
