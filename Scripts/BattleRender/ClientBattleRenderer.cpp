@@ -19,6 +19,7 @@
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/UnitDebug.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -162,6 +163,8 @@ void ClientBattleRenderer::FrameStep()
         mUnitInstances[i]->FrameStep();
     for (const auto& party : mPartyInstances)
         party->FrameStep();
+    if (SceneData* scene = RenderServices::Scene(); scene != nullptr && scene->ShadowMerger())
+        scene->ShadowMerger()->UpdateShadows();
 }
 
 void ClientBattleRenderer::ShowDebug()

@@ -1,12 +1,13 @@
 // Components of unit models whose behaviour comes later: the flight of a dying soldier or a debris piece,
 // the parachute of a unit landing from the air, the suspension that rocks a vehicle, the source of a
-// crater on the ground, the track trails a vehicle leaves and the shadow markers of a model. The unit
-// views already find, start and stop them; for now each accepts its calls and shows nothing.
+// crater on the ground and the track trails a vehicle leaves. The unit views already find, start and
+// stop them; for now each accepts its calls and shows nothing. The shadow markers are in ShadowMesh.h.
 #pragma once
 
 #include "Externals/OstrelLib/LVector.h"
 #include "Host/Component.h"
 #include "Host/HostMath.h"
+#include "Scripts/BattleRender/ShadowMesh.h"
 
 namespace Torka {
 
@@ -38,12 +39,6 @@ public:
     void Init(UnitInstance* /*inst*/) {}
     void MovingImpulse(bool /*moving*/) {}
     void HitImpulse(Host::Vector3 /*attackerWorldPos*/) {}
-};
-
-class ShadowMesh : public Host::Cloneable<ShadowMesh>
-{
-public:
-    void Init(UnitInstance* /*inst*/) {}
 };
 
 }  // namespace Torka
