@@ -9,6 +9,7 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/UnitViewComponents.h"
 #include "Scripts/BattleRender/TorkaPostProcess.h"
 
@@ -24,6 +25,7 @@ void RegisterRenderComponents()
     Host::AssetStore::RegisterComponent<CraterSource>("CraterSource");
     Host::AssetStore::RegisterComponent<TrackTrailSource>("TrackTrailSource");
     TorkaPostProcess::RegisterShader();
+    ShadowMeshMerger::RegisterShader();
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)

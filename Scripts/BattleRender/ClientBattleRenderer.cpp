@@ -20,6 +20,7 @@
 #include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitDebug.h"
 #include "Scripts/BattleRender/UnitInstance.h"
@@ -164,6 +165,8 @@ void ClientBattleRenderer::FrameStep()
         mUnitInstances[i]->FrameStep();
     for (const auto& party : mPartyInstances)
         party->FrameStep();
+    if (SceneData* scene = RenderServices::Scene(); scene != nullptr && scene->ShadowMerger())
+        scene->ShadowMerger()->UpdateShadows();
 }
 
 void ClientBattleRenderer::ShowDebug()

@@ -20,6 +20,13 @@ namespace Torka {
 
 namespace {
 
+// The render texture's own pixels, shared rather than copied: the ground plane shows the texture as it
+// stands whenever it is drawn.
+std::shared_ptr<const Host::Texture> LiveTexture(const std::shared_ptr<Host::RenderTexture>& rtt)
+{
+    return std::shared_ptr<const Host::Texture>(rtt, &rtt->Target().ColorBuffer());
+}
+
 // The materials of the ground, track and crater quads: the assets' own when present, else plain ones
 // of the shaders of that name.
 std::shared_ptr<Host::Material> MaterialCopy(const char* asset, const char* shader, int32_t queue)
@@ -209,7 +216,7 @@ void GroundRTT::DrawGround()
     Host::Graphics::DrawTriangleStrip(*mGroundMat, mGroundProps, strip);
     if (mGroundPlane != nullptr) {
         Host::PropertyBlock block = mGroundPlane->GetPropertyBlock();
-        block.SetTexture("_MainTex", mRTT->Target().ToTexture());
+        block.SetTexture("_MainTex", LiveTexture(mRTT));
         mGroundPlane->SetPropertyBlock(block);
     }
 }
@@ -231,7 +238,7 @@ void GroundRTT::FinishRendering()
     // The ground plane shows the texture as it now stands.
     if (mGroundPlane != nullptr) {
         Host::PropertyBlock block = mGroundPlane->GetPropertyBlock();
-        block.SetTexture("_MainTex", mRTT->Target().ToTexture());
+        block.SetTexture("_MainTex", LiveTexture(mRTT));
         mGroundPlane->SetPropertyBlock(block);
     }
 }

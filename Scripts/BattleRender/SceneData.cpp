@@ -10,6 +10,8 @@
 #include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/BattleRender/ShadowMesh.h"
+#include "Scripts/BattleRender/TorkaPostProcess.h"
 
 #include <fmt/format.h>
 
@@ -25,12 +27,22 @@ void SceneData::Init(Host::Camera* mainCamera, Host::Camera* uiCamera)
     PropertyId::Touch();
     mMainCamera = mainCamera;
     mUICamera = uiCamera;
+    mPostProcess = mainCamera != nullptr ? mainCamera->Owner().GetComponent<TorkaPostProcess>() : nullptr;
+    if (TorkaPostProcess* bloom = mPostProcess.Get())
+        bloom->Init();
     mProbeMap = ProbeLightMap{};
     if (mainCamera != nullptr) {
         mDefaultCamPos = mainCamera->GetTransform().LocalPosition();
         mDefaultCamRot = mainCamera->GetTransform().LocalRotation();
         mCameraPos = mainCamera->GetTransform().Position();
     }
+    mShadowMeshMerger = std::make_shared<ShadowMeshMerger>(this, GetWorld().GetScene());
+}
+
+void SceneData::UpdateScene()
+{
+    if (mShadowMeshMerger)
+        mShadowMeshMerger->UpdateShadows();
 }
 
 SceneData::SceneData() = default;
@@ -102,6 +114,8 @@ void SceneData::ApplyBackground(Background* bg)
     bg->GetTransform().SetLocalRotation(mTopSideView ? kHalfTurn : Host::Quaternion::Identity());
     UpdateLight(bg);
     mProbeMap.Set(mTopSideView, bg);
+    if (mShadowMeshMerger)
+        mShadowMeshMerger->SetShadowColor(bg->ShadowColor);
     bg->DisableLights();
     if (mGroundRTT)
         mGroundRTT->OnLoadBackground(*this, bg, MainCamera());
@@ -130,6 +144,8 @@ void SceneData::UpdateLight(Background* bg)
 
 void SceneData::ClearBattle()
 {
+    if (mShadowMeshMerger)
+        mShadowMeshMerger->Clean();
     if (Background* bg = mBackground.Get(); bg != nullptr)
         if (ObjectPool* pool = RenderServices::Pool())
             pool->ReleaseObject(&bg->Owner());
@@ -169,6 +185,8 @@ void SceneData::ZoomCamera(bool zoomIn, bool replayMode)
 Host::SceneObject* SceneData::LoadLobbyBackground(const std::string& assetPath)
 {
     ObjectPool* pool = RenderServices::Pool();
+    if (mShadowMeshMerger)
+        mShadowMeshMerger->Init();
     Host::SceneObject* obj = pool != nullptr ? pool->AcquireObject(assetPath, nullptr) : nullptr;
     if (obj == nullptr)
         return nullptr;

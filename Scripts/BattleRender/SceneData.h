@@ -19,6 +19,8 @@ namespace Torka {
 
 class Background;
 class GroundRTT;
+class ShadowMeshMerger;
+class TorkaPostProcess;
 
 class SceneData : public Host::Cloneable<SceneData>
 {
@@ -46,7 +48,8 @@ public:
     SceneData(const SceneData& other);
     ~SceneData() override;
 
-    // Keeps the cameras and records the main camera's local pose as its resting place.
+    // Keeps the cameras, initialises the main camera's bloom, records the main camera's local pose as its
+    // resting place and creates the shadow merger.
     void Init(Host::Camera* mainCamera, Host::Camera* uiCamera);
     // Hides the backgrounds already in the scene.
     void InitRuntime();
@@ -60,8 +63,8 @@ public:
     void ApplyBackground(Background* bg);
     void UpdateLight(Background* bg);
     void ClearBattle();
-    // Rebuilds what follows the units each frame (nothing to do while no shadow merger exists).
-    void UpdateScene() {}
+    // Rebuilds the merged shadows (outside battle; in battle the renderer's frame step does it).
+    void UpdateScene();
     // Moves the camera in from 20 units behind (zoomIn) or out to there, over 3 s on the half-cosine ease;
     // zooming in during a replay ends 3.5 units further along the field.
     void ZoomCamera(bool zoomIn, bool replayMode);
@@ -78,6 +81,9 @@ public:
     Background* GetBackground() const { return mBackground.Get(); }
     // The ground texture that craters and track trails are drawn into (none before InitRuntime).
     GroundRTT* GetGroundRTT() const { return mGroundRTT.get(); }
+    // The merged unit shadows (none before Init).
+    const std::shared_ptr<ShadowMeshMerger>& ShadowMerger() const { return mShadowMeshMerger; }
+    TorkaPostProcess* PostProcess() const { return mPostProcess.Get(); }
     const ProbeLightMap& ProbeMap() const { return mProbeMap; }
     Host::Vector3 LightDir() const { return mLightDir; }
     Host::Vector3 CameraPos() const { return mCameraPos; }
@@ -100,6 +106,8 @@ private:
     int32_t mShownMapVariation = 0;
     OstrelLib::Engine::LRoutine mZoomRoutine;
     std::unique_ptr<GroundRTT> mGroundRTT;
+    std::shared_ptr<ShadowMeshMerger> mShadowMeshMerger;
+    Host::Ref<TorkaPostProcess> mPostProcess;
 };
 
 }  // namespace Torka

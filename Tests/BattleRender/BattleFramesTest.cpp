@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace Torka::Test {
@@ -61,8 +63,11 @@ TEST_F(BattleFramesTest, TheDemoBattleAtTicks100And600FromBothSidesMatchesTheRec
             if (tick != 100 && tick != 600)
                 return;
             const std::string name = fmt::format("demo_tick{}_{}", tick, red ? "red" : "blue");
-            const Host::Texture recorded = Host::ReadPng((kTraceDir / "Frames" / (name + ".png")).string());
+            const std::filesystem::path file = kTraceDir / "Frames" / (name + ".png");
             const Host::RenderTarget target = frames.Draw(160, 90);
+            if (std::getenv("TORKA_RECORD_FRAMES") != nullptr)
+                Host::WritePng(file.string(), target.ColorBuffer());
+            const Host::Texture recorded = Host::ReadPng(file.string());
             const auto result =
                 Host::ImageCompare::CompareAndReport(recorded, target.ColorBuffer(), out, name);
             EXPECT_TRUE(result.match) << name << ": " << result.message;

@@ -7,6 +7,7 @@
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Host/World.h"
+#include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -30,6 +31,7 @@ public:
     {
         OstrelLib::Engine::LAssetBundle::ClearBundles();
         Host::AssetStore::SetBuiltInRoot(kDataDir / "Assets");
+        RegisterRenderComponents();  // the models carry shadow markers and track sources
     }
 };
 
