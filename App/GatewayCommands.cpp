@@ -9,6 +9,7 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/RewardRecords.h"
+#include "Scripts/Share/SocialRecords.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/SymbolMap.h"
@@ -20,6 +21,7 @@
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 #include "Server/MatchService.h"
+#include "Server/SocialService.h"
 #include "Server/TestAccounts.h"
 #include "App/LoginCommand.h"
 #include "Scripts/Share/DatasheetCook.h"
@@ -110,6 +112,8 @@ const std::map<std::string, Sender>& Senders()
         {"C_TutorialSkip", &SendTyped<C_TutorialSkip, S_TutorialSkip>},
         {"C_UpdateDailyQuest", &SendTyped<C_UpdateDailyQuest, S_UpdateDailyQuest>},
         {"C_RefreshEventInfo", &SendTyped<C_RefreshEventInfo, S_RefreshEventInfo>},
+        {"C_Profile", &SendTyped<C_Profile, S_Profile>},
+        {"C_Friends", &SendTyped<C_Friends, S_Friends>},
     };
     return senders;
 }
@@ -148,6 +152,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         logins.Register();
         TorkaServer::LobbyService lobby(server, accounts);
         lobby.Register();
+        TorkaServer::RegisterSocialService(server, accounts);
         TorkaServer::MatchService matches(server);
         matches.Register();
         if (!options.accounts.empty()) {
@@ -197,7 +202,10 @@ int RunRequest(const RequestOptions& options, const std::filesystem::path& dataD
         sender->second(comm, command->Dest, std::string(command->Path), options.json, outcome);
         client.RunUntil([&outcome] { return outcome.done; });
         if (outcome.error) {
-            std::cout << "torka request: error " << *outcome.error << std::endl;
+            // The server's reason, when it gave one, follows the code.
+            const std::string& reason = comm.LastErrorMsg();
+            std::cout << "torka request: error " << *outcome.error << (reason.empty() ? "" : ": " + reason)
+                      << std::endl;
             return kGatewayFailed;
         }
         if (!outcome.done)

@@ -59,9 +59,10 @@ void Account::Normalize()
     }
     if (!Achievements2)
         Achievements2.emplace();
-    // Its initialisation comes with the attendance rules: an empty record until then.
-    if (!Attendance || Attendance->IdBingo.empty())
-        Attendance = std::make_shared<Torka::Attendance>();
+    if (!Attendance || Attendance->IdBingo.empty()) {
+        Attendance = Torka::Attendance::New();
+        Attendance->Init(CreateDateNum, TimeZone);
+    }
     if (!FriendsManager)
         FriendsManager = FriendsManager::New();
     if (!AccountResource)

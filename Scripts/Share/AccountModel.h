@@ -460,7 +460,15 @@ namespace PlatformId {
 #define TORKA_PLATFORM_ID_TYPE_LIST(X) X(Invalid, 0) X(Google, 1) X(AppleLegacy, 2) X(AppleNew, 3)
 OSTREL_ENUM(Type, int32_t, TORKA_PLATFORM_ID_TYPE_LIST)
 // clang-format on
+constexpr int32_t Count = 4;
+// By the three-character prefix ("GG_", "AP_", "NA_", case-sensitive); Invalid for any other, an empty or a
+// shorter id.
 Type GetPlatformType(std::string_view platformId);
+bool IsValid(std::string_view platformId);
+// The stored forms of a service's raw id.
+std::string Google(std::string_view rawId);
+std::string AppleLegacy(std::string_view rawId);
+std::string AppleNew(std::string_view rawId);
 }  // namespace PlatformId
 
 }  // namespace Torka

@@ -58,9 +58,10 @@ struct ReplayFeaturedInfo
     int32_t TotalFeaturedScore = 0;
     int32_t WinnerRanking = 0;
     int32_t LoserRanking = 0;
+    int32_t ViewsCount = 0;
     OSTREL_RECORD(
         ReplayFeaturedInfo,
-        (ReplayData)(Tag)(WinnerAccountId)(Faction)(TotalFeaturedScore)(WinnerRanking)(LoserRanking))
+        (ReplayData)(Tag)(WinnerAccountId)(Faction)(TotalFeaturedScore)(WinnerRanking)(LoserRanking)(ViewsCount))
 };
 
 struct BattleRoomInfo
@@ -82,6 +83,30 @@ struct WatchRoomInfo
     int32_t PlayerIndex = 0;
     WireBytes MatchInfo;
     OSTREL_RECORD(WatchRoomInfo, (RoomId)(UdpAddr)(StartTime)(PlayerIndex)(MatchInfo))
+};
+
+// A 2v2 party room and its members, by account id.
+struct PartyMember
+{
+    std::string AccountId;
+    std::string Name;
+    int32_t FactionLevel = 0;
+    std::string CorpsName;
+    bool HaveTorkaPass = false;
+    int32_t CmdrIndex = 0;
+    int32_t ReadyIndex = 0;
+    std::string UserData;
+    OSTREL_RECORD(PartyMember, (AccountId)(Name)(FactionLevel)(CorpsName)(HaveTorkaPass)(CmdrIndex)(ReadyIndex)(UserData))
+};
+
+struct PartyRoomData
+{
+    int32_t EnterCode = 0;
+    std::string HostId;
+    int32_t ReadyIndex = 0;
+    std::string UserData;
+    tsl::ordered_map<std::string, PartyMember> Members;
+    OSTREL_RECORD(PartyRoomData, (EnterCode)(HostId)(ReadyIndex)(UserData)(Members))
 };
 
 // ---- System

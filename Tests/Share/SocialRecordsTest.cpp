@@ -1,0 +1,211 @@
+// The records of the profile, name, ranking, corps, friend, friendly-match and party-room commands: every
+// request and response of their command-table entries round-trips through the JSON layer with its
+// defaults left out, and unknown members are ignored; enums travel as numbers.
+#include "Scripts/Share/SocialRecords.h"
+#include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Share/PacketConst.h"
+#include "Share/RecordRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Torka {
+namespace {
+
+#define R(T)                                                                                                 \
+    {                                                                                                        \
+#T, &RoundTrip < T>                                                                                  \
+    }
+const std::map<std::string, void (*)(const std::string&)>& Records()
+{
+    static const std::map<std::string, void (*)(const std::string&)> records = {
+        R(C_Profile),
+        R(S_Profile),
+        R(C_ChangeName),
+        R(S_ChangeName),
+        R(C_Ranking2),
+        R(S_Ranking2),
+        R(C_CreateCorps),
+        R(S_CreateCorps),
+        R(C_ModifyCorps),
+        R(S_ModifyCorps),
+        R(C_SearchCorps),
+        R(S_SearchCorps),
+        R(C_RecommendCorps),
+        R(S_RecommendCorps),
+        R(C_RequestCorpsData),
+        R(S_RequestCorpsData),
+        R(C_RequestCorpsSimpleInfo),
+        R(S_RequestCorpsSimpleInfo),
+        R(C_RequestCorpsSessionInfo),
+        R(S_RequestCorpsSessionInfo),
+        R(C_RequestJoinCorps),
+        R(S_RequestJoinCorps),
+        R(C_CheckInvite),
+        R(S_CheckInvite),
+        R(C_AcceptJoinCorps),
+        R(S_AcceptJoinCorps),
+        R(C_ModifyCorpsRole),
+        R(S_ModifyCorpsRole),
+        R(C_KickCorpsMember),
+        R(S_KickCorpsMember),
+        R(C_QuitCorps),
+        R(S_QuitCorps),
+        R(C_GetCorpsChat),
+        R(S_GetCorpsChat),
+        R(C_SendCorpsChat),
+        R(S_SendCorpsChat),
+        R(C_ShareDeck),
+        R(S_ShareDeck),
+        R(C_ShareReplay),
+        R(S_ShareReplay),
+        R(C_ShareFeaturedReplay),
+        R(S_ShareFeaturedReplay),
+        R(C_ReplayView),
+        R(S_ReplayView),
+        R(C_RequestCard),
+        R(S_RequestCard),
+        R(C_SupportCard),
+        R(S_SupportCard),
+        R(C_RefreshCorpsSupport),
+        R(S_RefreshCorpsSupport),
+        R(C_TakeCorpsBox),
+        R(S_TakeCorpsBox),
+        R(C_Friends),
+        R(S_Friends),
+        R(C_FriendInviteBattle),
+        R(S_FriendInviteBattle),
+        R(C_EnterFriendlyMatch),
+        R(S_EnterFriendlyMatch),
+        R(C_SelectFriendlyMatchFaction),
+        R(S_SelectFriendlyMatchFaction),
+        R(C_ModifyFriendlyMatch),
+        R(S_ModifyFriendlyMatch),
+        R(C_ReadyFriendlyMatch),
+        R(S_ReadyFriendlyMatch),
+        R(C_StartFriendlyMatch),
+        R(S_StartFriendlyMatch),
+        R(C_QuitFriendlyMatch),
+        R(S_QuitFriendlyMatch),
+        R(C_ShareInviteCode),
+        R(S_ShareInviteCode),
+        R(C_TeamPlayRoom),
+        R(S_TeamPlayRoom),
+        R(C_IsRankChanged),
+        R(S_IsRankChanged),
+        R(C_EnterNotiRoom),
+        R(S_EnterNotiRoom),
+        R(C_RemoveSharedInviteCode),
+        R(S_RemoveSharedInviteCode),
+        R(C_TeamPlayCode),
+        R(S_TeamPlayCode),
+        R(PartyRoomData),
+    };
+    return records;
+}
+#undef R
+
+TEST(SocialRecordsTest, EveryCommandsRecordsRoundTrip)
+{
+    // Every command goes to the lobby except the ranking, which the primary server answers.
+    const std::vector<std::pair<std::string, ServerCommDest>> paths = {
+        {"Ranking2", ServerCommDest::Primary},
+        {"Profile", ServerCommDest::Lobby},
+        {"ChangeName", ServerCommDest::Lobby},
+        {"CreateCorps", ServerCommDest::Lobby},
+        {"ModifyCorps", ServerCommDest::Lobby},
+        {"SearchCorps", ServerCommDest::Lobby},
+        {"RecommendCorps", ServerCommDest::Lobby},
+        {"RequestCorpsData", ServerCommDest::Lobby},
+        {"RequestCorpsSimpleInfo", ServerCommDest::Lobby},
+        {"RequestCorpsSessionInfo", ServerCommDest::Lobby},
+        {"RequestJoinCorps", ServerCommDest::Lobby},
+        {"CheckInvite", ServerCommDest::Lobby},
+        {"AcceptJoinCorps", ServerCommDest::Lobby},
+        {"ModifyCorpsRole", ServerCommDest::Lobby},
+        {"KickCorpsMember", ServerCommDest::Lobby},
+        {"QuitCorps", ServerCommDest::Lobby},
+        {"GetCorpsChat", ServerCommDest::Lobby},
+        {"SendCorpsChat", ServerCommDest::Lobby},
+        {"ShareDeck", ServerCommDest::Lobby},
+        {"ShareReplay", ServerCommDest::Lobby},
+        {"ShareFeaturedReplay", ServerCommDest::Lobby},
+        {"ReplayView", ServerCommDest::Lobby},
+        {"RequestCard", ServerCommDest::Lobby},
+        {"SupportCard", ServerCommDest::Lobby},
+        {"RefreshCorpsSupport", ServerCommDest::Lobby},
+        {"TakeCorpsBox", ServerCommDest::Lobby},
+        {"GetFriendsInfo", ServerCommDest::Lobby},
+        {"RequestFriend", ServerCommDest::Lobby},
+        {"AddRecommendedFriend", ServerCommDest::Lobby},
+        {"AcceptFriend", ServerCommDest::Lobby},
+        {"RejectFriend", ServerCommDest::Lobby},
+        {"RemoveFriend", ServerCommDest::Lobby},
+        {"InviteFriendlyBattle", ServerCommDest::Lobby},
+        {"InviteTeamPlayBattle", ServerCommDest::Lobby},
+        {"EnterFriendlyMatch", ServerCommDest::Lobby},
+        {"SelectFriendlyMatchFaction", ServerCommDest::Lobby},
+        {"ModifyFriendlyMatchSetting", ServerCommDest::Lobby},
+        {"ReadyForFriendlyMatch", ServerCommDest::Lobby},
+        {"StartFriendlyMatch", ServerCommDest::Lobby},
+        {"QuitFriendlyMatch", ServerCommDest::Lobby},
+        {"ShareInviteCode", ServerCommDest::Lobby},
+        {"TeamPlayRoom", ServerCommDest::Lobby},
+    };
+    for (const auto& [path, dest] : paths) {
+        const CommandInfo* command = CommandTable::Find(path);
+        ASSERT_NE(command, nullptr) << path;
+        EXPECT_EQ(command->Dest, dest) << path;
+        for (const std::string_view record : {command->Request, command->Response}) {
+            const auto found = Records().find(std::string(record));
+            ASSERT_NE(found, Records().end()) << path << ": " << record;
+            found->second(std::string(record));
+        }
+    }
+}
+
+TEST(SocialRecordsTest, DeclaredRecordsWithoutCommandsRoundTrip)
+{
+    for (const char* name : {"C_IsRankChanged", "S_IsRankChanged", "C_EnterNotiRoom", "S_EnterNotiRoom",
+                             "C_RemoveSharedInviteCode", "S_RemoveSharedInviteCode", "C_TeamPlayCode",
+                             "S_TeamPlayCode", "PartyRoomData"})
+        Records().at(name)(name);
+}
+
+TEST(SocialRecordsTest, NamesEnumsAndNestedRecordsAsDeclared)
+{
+    C_GetCorpsChat chat;
+    chat.SupportQuery = SupportQueryMode::ClearHistroy;
+    EXPECT_EQ(LJson::ToJson(chat, false, true), R"({"SupportQuery":2})");
+    C_ShareInviteCode share;
+    share.removeOld = true;
+    share.PartyRoom = true;
+    share.InviteCode = 12345;
+    EXPECT_EQ(LJson::ToJson(share, false, true), R"({"InviteCode":12345,"removeOld":true,"PartyRoom":true})");
+
+    const auto room = LJson::FromJson<S_TeamPlayRoom>(
+        R"({"RoomData":{"EnterCode":23456,"HostId":"h","Members":{"h":{"AccountId":"h","Name":"Host",)"
+        R"("FactionLevel":7,"HaveTorkaPass":true,"CmdrIndex":2,"ReadyIndex":1}}}})",
+        true);
+    ASSERT_NE(room.RoomData, nullptr);
+    EXPECT_EQ(room.RoomData->EnterCode, 23456);
+    ASSERT_EQ(room.RoomData->Members.size(), 1u);
+    const PartyMember& host = room.RoomData->Members.at("h");
+    EXPECT_EQ(host.Name, "Host");
+    EXPECT_EQ(host.FactionLevel, 7);
+    EXPECT_TRUE(host.HaveTorkaPass);
+    EXPECT_EQ(host.CmdrIndex, 2);
+    EXPECT_EQ(host.ReadyIndex, 1);
+
+    S_Friends friends;
+    friends.Friends["a"] = Friend("a", 100, Faction::SU, 1200, "Ann");
+    EXPECT_EQ(
+        LJson::ToJson(friends, false, true),
+        R"({"Friends":{"a":{"AccountId":"a","SessionTime":100,"Faction":3,"Score":1200,"Name":"Ann"}}})");
+}
+
+}  // namespace
+}  // namespace Torka
