@@ -38,7 +38,7 @@ void ClientRoom::Create()
     ClientSocket& socket = *mSocket;
     Register(std::make_shared<ClientMatchRoom>(socket, *this));
     Register(std::make_shared<ClientNotiRoom>(socket));
-    Register(std::make_shared<ClientFriendlyMatchRoom>(socket));
+    Register(std::make_shared<ClientFriendlyMatchRoom>(socket, *this));
     auto party = std::make_shared<ClientPartyGateway>(socket);
     mPartyGateway = party.get();
     Register(std::move(party));

@@ -19,6 +19,25 @@ struct C_EnterMatch
     OSTREL_RECORD(C_EnterMatch,
                   (CmdrCategory)(PresetIndex)(CorpsName)(CorpsBadge)(DatasheetHash)(TeamPlayCode))
 };
+struct C_EnterFriendlyMatch
+{
+    std::string AccountId;
+    std::string CorpsId;
+    std::string CorpsName;
+    int32_t CorpsBadge = 0;
+    bool CreateNew = false;
+    int32_t EnterKey = 0;
+    Torka::Faction Faction = Torka::Faction::none;
+    int64_t DatasheetHash = 0;
+    OSTREL_RECORD(C_EnterFriendlyMatch,
+                  (AccountId)(CorpsId)(CorpsName)(CorpsBadge)(CreateNew)(EnterKey)(Faction)(DatasheetHash))
+};
+struct S_EnterFriendlyMatch
+{
+    int32_t EnterKey = 0;
+    int64_t UdpAddr = 0;
+    OSTREL_RECORD(S_EnterFriendlyMatch, (EnterKey)(UdpAddr))
+};
 struct S_EnterMatch
 {
     int64_t UdpAddr = 0;

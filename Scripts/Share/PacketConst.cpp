@@ -33,6 +33,7 @@ constexpr CommandInfo kCommands[] = {
     {"Dev", D::Lobby, "C_Dev", "S_Dev"},
     {"EnterMatch", D::Primary, "C_EnterMatch", "S_EnterMatch"},
     {"LeaveMatch", D::Lobby, "C_LeaveMatch", "S_LeaveMatch"},
+    {"EnterFriendlyMatch", D::Lobby, "C_EnterFriendlyMatch", "S_EnterFriendlyMatch"},
     {"EnterWatchRoom", D::Lobby, "C_EnterWatch", "S_EnterWatch"},
     {"EnterAnyWatchRoom", D::Lobby, "C_EnterWatch", "S_EnterWatch"},
     {"ExitWatchRoom", D::Lobby, "C_ExitWatch", "S_ExitWatch"},
