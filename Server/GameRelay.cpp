@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/ProcessClock.h"
+#include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/BattleRelay.h"
 #include "Server/RelayBattleRoom.h"
@@ -229,12 +230,7 @@ struct GameRelay::Impl
             OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
             w.WriteUInt16(static_cast<uint16_t>(kMatchRoomId));
             w.WriteUInt8(static_cast<uint8_t>(MatchCmd::S_MatchMaked));
-            w.WriteInt(info.RoomId);
-            w.WriteInt64(info.UdpAddr);
-            w.WriteInt(info.StartTime);
-            w.WriteInt8(static_cast<int8_t>(info.PlayerIndex));
-            w.WriteUInt16(info.Secret);
-            w.WriteByteArray(info.MatchInfo.Data);
+            Torka::LBufferStreamExt::WriteBattleRoomInfo(w, info);
             w.WriteInt8(0);  // the match alarm is on
             out.resize(static_cast<std::size_t>(w.Pos()));
             Matched made{Low16(players[i].Ticket), players[i].Secret, out};

@@ -273,13 +273,7 @@ void ClientFriendlyMatchRoom::OnBattleStart(OstrelLib::LBufferStream& stream)
         SendBattleStarted();
         return;
     }
-    BattleRoomInfo info;
-    info.RoomId = stream.ReadInt();
-    info.UdpAddr = stream.ReadInt64();
-    info.StartTime = stream.ReadInt();
-    info.PlayerIndex = stream.ReadInt8();
-    info.Secret = stream.ReadUInt16();
-    info.MatchInfo.Data = stream.ReadByteArray();
+    const BattleRoomInfo info = LBufferStreamExt::ReadBattleRoomInfo(stream);
     if (ClientBattleRoom* room = mHub->BattleRoom(); room != nullptr && room->RoomId() == info.RoomId)
         return;
     if (IFriendlyMatchPopup* popup = Popup()) {
