@@ -46,10 +46,11 @@ std::string_view AccountIdText()
 
 }  // namespace
 
-// A spectator's ready steps end once the start time is known, its intro always plays fast, it keeps no
-// state hash, and its result ends with a one-byte mode value.
+// A spectator's ready steps end once the start time is known and one clock sample was taken (a first
+// report sent at stopwatch time 0 gives none, and without a sample the battle never starts), its intro
+// always plays fast, it keeps no state hash, and its result ends with a one-byte mode value.
 ClientWatchRoom::ClientWatchRoom(ClientRoom& hub, int32_t roomId)
-    : LockstepRoom(hub, roomId, Traits{0, true, false, true})
+    : LockstepRoom(hub, roomId, Traits{1, true, false, true})
 {
 }
 
