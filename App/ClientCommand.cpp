@@ -1,5 +1,13 @@
 #include "App/ClientCommand.h"
 
+#include "App/LoginCommand.h"
+#include "Host/WebRequest.h"
+#include "Scripts/Room/ClientWatchRoom.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/Torka.h"
+
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/World.h"
@@ -38,18 +46,18 @@ constexpr int kClientRelaySilent = 3;
 class ClientHud : public Torka::RecordingHud
 {
 public:
-    explicit ClientHud(const Torka::ClientBattleRoom* const* room) : mRoom(room) {}
+    explicit ClientHud(std::function<int32_t()> tick) : mTick(std::move(tick)) {}
     void ShowNetworkWarning(double seconds) override
     {
         if (!mWarned) {
             mWarned = true;
-            std::cout << "network warning at tick " << (*mRoom ? (*mRoom)->CurrentTick() : -1) << std::endl;
+            std::cout << "network warning at tick " << mTick() << std::endl;
         }
         RecordingHud::ShowNetworkWarning(seconds);
     }
 
 private:
-    const Torka::ClientBattleRoom* const* mRoom;
+    std::function<int32_t()> mTick;
     bool mWarned = false;
 };
 
@@ -69,14 +77,27 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
 {
     CLI::App* cmd = app.add_subcommand(
         "client",
-        "Play one online battle headless through the battle relay.\n"
-        "--room-info FILE is the player's room info (torka relay --room-info-dir writes it). The player is\n"
+        "Play one online battle headless.\n"
+        "--room-info FILE is the player's room info (torka relay --room-info-dir writes it). Or the client\n"
+        "signs in at the game server --server H:P (torka serve) as --account ID (home --home DIR, else a\n"
+        "folder of its own in the temporary folder), then enters match-making (--matchmaking, commander\n"
+        "--category CAT, else the current one) or watches the battle of --watch ACCOUNT. The player is\n"
         "played by the battle AI (--ai) or by its commands in --script MATCHFILE. --speed K must be the\n"
         "relay's. Prints \"TICK HASH\" every 10th tick with --hashes, then \"result: my=M your=Y ticks=T\"\n"
         "when the relay reports the result. After --timeout S seconds (default 30) without a datagram from\n"
-        "the relay it prints \"relay silent for S s at tick T\".\n"
-        "Exit: 0 the result came, 1 bad input, 3 the relay fell silent, 100 and above a bad command line.");
-    cmd->add_option("--room-info", options.roomInfo, "The player's room info (JSON)")->required();
+        "the relay it prints \"relay silent for S s ...\".\n"
+        "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or\n"
+        "match-making ended without a battle, 100 and above a bad command line.");
+    auto* roomInfo = cmd->add_option("--room-info", options.roomInfo, "The player's room info (JSON)");
+    auto* server = cmd->add_option("--server", options.server, "Game server host:port");
+    roomInfo->excludes(server);
+    cmd->add_option("--account", options.account, "Account signed in at the server")->needs(server);
+    cmd->add_option("--home", options.home, "Home folder of the signed-in client")->needs(server);
+    auto* matchmaking =
+        cmd->add_flag("--matchmaking", options.matchmaking, "Enter match-making")->needs(server);
+    cmd->add_option("--category", options.category, "Commander category of match-making")->needs(matchmaking);
+    auto* watch = cmd->add_option("--watch", options.watch, "Watch this account's battle")->needs(server);
+    watch->excludes(matchmaking);
     auto* ai = cmd->add_flag("--ai", options.ai, "The battle AI plays");
     cmd->add_option("--script", options.script, "A match file: this player's commands are issued")
         ->excludes(ai);
@@ -85,10 +106,86 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
     cmd->add_option("--timeout", options.timeout, "Seconds without the relay before giving up")
         ->check(CLI::PositiveNumber);
     cmd->add_option("--data", options.data, "Data folder");
+    cmd->callback([&options] {
+        if (options.server.empty() && options.roomInfo.empty())
+            throw CLI::RequiredError("--room-info or --server");
+        if (!options.server.empty() && (options.account.empty() || (!options.matchmaking && options.watch.empty())))
+            throw CLI::ValidationError("--server", "needs --account and --matchmaking or --watch ACCOUNT");
+    });
     return cmd;
 }
 
-int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir)
+namespace {
+
+// What the client prints and keeps of its battle, the same for every way the battle room opens.
+struct BattleLog
+{
+    explicit BattleLog(const ClientOptions& o) : options(o) {}
+
+    const ClientOptions& options;
+    std::unique_ptr<Torka::BattleRobot> robot;
+    int32_t resultTick = -1;
+    Torka::BattleResult result;
+
+    // The player's robot and the hooks of a battle room.
+    void Attach(Torka::ClientBattleRoom& room, const std::optional<Torka::HeadlessMatch>& script)
+    {
+        // The chat clock of the AI is battle time, so that a battle repeats.
+        Torka::ZetagoAI::SetClock([&room] { return room.CurrentTick() / 10; });
+        robot = script ? Torka::BattleRobot::WithScript(room, *script) : Torka::BattleRobot::WithAI(room);
+        Hooks(room);
+    }
+    // The tick and result hooks of a battle or spectator room.
+    template <class Room> void Hooks(Room& room)
+    {
+        room.SetOnTick([&room, this](int32_t tick) {
+            if (options.hashes && tick % 10 == 0)
+                std::cout << tick << " " << room.BM()->StateHash().Item2 << std::endl;
+        });
+        room.SetOnResult([&room, this](const Torka::BattleResult& r) {
+            result = r;
+            resultTick = room.CurrentTick();
+        });
+    }
+    void PrintResult() const
+    {
+        std::cout << fmt::format("result: my={} your={} ticks={}", result.MyScore, result.YourScore, resultTick)
+                  << std::endl;
+    }
+    ~BattleLog()
+    {
+        robot.reset();
+        Torka::ZetagoAI::SetClock(nullptr);
+    }
+};
+
+// Watches for the relay falling silent: no datagram for the time-out.
+class SilenceWatch
+{
+public:
+    SilenceWatch(const Torka::ClientSocket& socket, double timeout)
+        : mSocket(socket), mTimeout(timeout), mHeard(socket.ReceivedCount()), mLast(std::chrono::steady_clock::now())
+    {
+    }
+    bool Silent()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (mSocket.ReceivedCount() != mHeard) {
+            mHeard = mSocket.ReceivedCount();
+            mLast = now;
+            return false;
+        }
+        return std::chrono::duration<double>(now - mLast).count() >= mTimeout;
+    }
+
+private:
+    const Torka::ClientSocket& mSocket;
+    double mTimeout;
+    int64_t mHeard;
+    std::chrono::steady_clock::time_point mLast;
+};
+
+int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path& dataDir)
 {
     Torka::BattleRoomInfo info;
     std::shared_ptr<Torka::TorkaGameData> gameData;
@@ -108,12 +205,10 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     Host::World world(clock);
     Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
     const Torka::ClientBattleRoom* roomView = nullptr;
-    Torka::SetHud(std::make_shared<ClientHud>(&roomView));
+    Torka::SetHud(std::make_shared<ClientHud>([&roomView] { return roomView ? roomView->CurrentTick() : -1; }));
     Host::SceneObject& root = world.GetScene().CreateObject("Torka");
     auto& hub = root.AddComponent<Torka::ClientRoom>();
-    std::unique_ptr<Torka::BattleRobot> robot;
-    int32_t resultTick = -1;
-    Torka::BattleResult result;
+    BattleLog log(options);
     try {
         // Receiving first, so that the answer to the room's first ready is taken at once.
         hub.UdpSocket()->StartReceive();
@@ -122,47 +217,26 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
         if (!room)
             throw std::runtime_error("the battle room did not open");
         roomView = room;
-        // The chat clock of the AI is battle time, so that a battle repeats.
-        Torka::ZetagoAI::SetClock([room] { return room->CurrentTick() / 10; });
-        if (script)
-            robot = Torka::BattleRobot::WithScript(*room, *script);
-        else
-            robot = Torka::BattleRobot::WithAI(*room);
-        room->SetOnTick([room, &options](int32_t tick) {
-            if (options.hashes && tick % 10 == 0)
-                std::cout << tick << " " << room->BM()->StateHash().Item2 << std::endl;
-        });
-        room->SetOnResult([room, &resultTick, &result](const Torka::BattleResult& r) {
-            result = r;
-            resultTick = room->CurrentTick();
-        });
+        log.Attach(*room, script);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";
         return kClientBadInput;
     }
     Torka::ClientSocket& socket = *hub.UdpSocket();
     std::cout << "torka client: port " << socket.LocalPort() << std::endl;
-    int64_t heard = socket.ReceivedCount();
-    auto lastHeard = std::chrono::steady_clock::now();
+    SilenceWatch silence(socket, options.timeout);
     for (;;) {
         world.Frame();
-        if (resultTick >= 0) {
-            std::cout << fmt::format("result: my={} your={} ticks={}", result.MyScore, result.YourScore,
-                                     resultTick)
-                      << std::endl;
+        if (log.resultTick >= 0) {
+            log.PrintResult();
             break;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (socket.ReceivedCount() != heard) {
-            heard = socket.ReceivedCount();
-            lastHeard = now;
-        } else if (std::chrono::duration<double>(now - lastHeard).count() >= options.timeout) {
+        if (silence.Silent()) {
             std::cout << fmt::format("relay silent for {} s at tick {}", options.timeout,
                                      hub.BattleRoom() ? hub.BattleRoom()->CurrentTick() : -1)
                       << std::endl;
             std::cerr << fmt::format("torka client: dropped foreign={} oversize={}\n",
                                      socket.DroppedForeign(), socket.DroppedOversize());
-            Torka::ZetagoAI::SetClock(nullptr);
             return kClientRelaySilent;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -173,9 +247,122 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
                              socket.DroppedForeign(), socket.DroppedOversize(),
                              room->Packets()->FrameRequests(), room->Packets()->Resends(),
                              room->SkippedTicks(), room->Timer().ClientDelay());
-    robot.reset();
-    Torka::ZetagoAI::SetClock(nullptr);
     return kClientOk;
+}
+
+// The commander category match-making uses: the one asked for, else the current one, else the first
+// commander with a deck of the account's first faction.
+std::string ChooseCategory(const ClientOptions& options, const struct Torka::Account& account)
+{
+    std::string category = !options.category.empty() ? options.category : Torka::AccountExt::GetCmdrCategory(account);
+    if (category.empty())
+        for (const auto& [faction, part] : account.Factions)
+            if (part && category.empty())
+                for (const auto& [name, cmdr] : part->CmdrData)
+                    if (cmdr && !cmdr->DeckData.empty()) {
+                        category = name;
+                        break;
+                    }
+    if (!account.GetCmdrData(category))
+        throw std::runtime_error("account " + account.Id + " has no commander \"" + category + "\"");
+    Torka::AccountExt::SetCmdrCategory(account, category);
+    return category;
+}
+
+int RunServerClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+                    const std::filesystem::path& programDir, const std::string& version)
+{
+    OstrelLib::ProcessClock::SetSpeed(options.speed);
+    Host::SteadyClock clock;
+    LoginOptions start;
+    start.server = options.server;
+    start.data = options.data;
+    start.home = !options.home.empty()
+                     ? options.home
+                     : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
+    std::filesystem::create_directories(start.home);
+    HeadlessClient client(start, dataDir, programDir, version, &clock);
+    Torka::LocalData()->AccountId = options.account;
+    if (const std::optional<int32_t> error = client.Login(false)) {
+        std::cout << "torka client: login failed with error " << *error << std::endl;
+        return kClientBadInput;
+    }
+    const auto& account = Torka::Account();
+    if (!account || account->Id != options.account) {
+        std::cerr << "torka client: the server signed in another account than " << options.account << "\n";
+        return kClientBadInput;
+    }
+    std::optional<Torka::HeadlessMatch> script;
+    if (!options.script.empty())
+        script = Torka::HeadlessMatch::Load(options.script, *Torka::GameData()->BattleDatasheet);
+    Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
+    Torka::ClientRoom& hub = *Torka::Room();
+    Torka::SetHud(std::make_shared<ClientHud>([&hub] {
+        return hub.BattleRoom() ? hub.BattleRoom()->CurrentTick() : hub.WatchRoom() ? hub.WatchRoom()->CurrentTick() : -1;
+    }));
+    hub.OnLogin(*client.LoginReply());
+    Torka::ClientSocket& socket = *hub.UdpSocket();
+    std::cout << "torka client: port " << socket.LocalPort() << std::endl;
+    std::cout << "torka client: signed in as " << account->Id << std::endl;
+
+    BattleLog log(options);
+    bool watchFailed = false;
+    if (options.matchmaking) {
+        ChooseCategory(options, *account);
+        hub.EnterNormalMatch();
+    } else {
+        Torka::ClientWatchRoom::EnterWatch(options.watch, nullptr, [&watchFailed] { watchFailed = true; });
+    }
+    bool attached = false;
+    SilenceWatch silence(socket, options.timeout);
+    for (;;) {
+        Host::WebRequest::AdvanceAll(0);
+        client.World().Frame();
+        if (!attached && hub.BattleRoom()) {
+            attached = true;
+            Torka::ClientBattleRoom& room = *hub.BattleRoom();
+            std::cout << "torka client: battle room " << room.RoomId() << " player " << room.Player()->Index()
+                      << std::endl;
+            log.Attach(room, script);
+        }
+        if (!attached && hub.WatchRoom()) {
+            attached = true;
+            std::cout << "torka client: watching room " << hub.WatchRoom()->RoomId() << std::endl;
+            log.Hooks(*hub.WatchRoom());
+        }
+        if (log.resultTick >= 0) {
+            log.PrintResult();
+            return kClientOk;
+        }
+        if (watchFailed) {
+            std::cout << "torka client: watching " << options.watch << " failed" << std::endl;
+            return kClientBadInput;
+        }
+        if (options.matchmaking && !attached && !hub.IsMatchEntered()) {
+            std::cout << "torka client: match-making ended without a battle" << std::endl;
+            return kClientRelaySilent;
+        }
+        if (silence.Silent()) {
+            std::cout << fmt::format("relay silent for {} s", options.timeout) << std::endl;
+            return kClientRelaySilent;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+}  // namespace
+
+int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+              const std::filesystem::path& programDir, const std::string& version)
+{
+    if (options.server.empty())
+        return RunRoomInfoClient(options, dataDir);
+    try {
+        return RunServerClient(options, dataDir, programDir, version);
+    } catch (const std::exception& e) {
+        std::cerr << "torka client: " << e.what() << "\n";
+        return kClientBadInput;
+    }
 }
 
 }  // namespace TorkaApp

@@ -1,5 +1,6 @@
 // `torka client`: a headless client process in one online battle. A host world on the process clock
-// with the room hub; the battle room opens from a room-info file, and its player is played by the
+// with the room hub; the battle room opens from a room-info file (the bare relay), or the client signs in
+// at a game server and enters match-making or watches an account's battle. Its player is played by the
 // battle AI or by that player's commands in a match file.
 #pragma once
 
@@ -21,10 +22,18 @@ struct ClientOptions
     bool hashes = false;
     double timeout = 30;  // seconds without a datagram from the relay
     std::string data;
+    std::string server;    // "host:port" of a game server (instead of --room-info)
+    std::string account;   // the account signed in with --server
+    std::string home;      // its home folder (empty: a folder of its own under the temporary folder)
+    std::string category;  // commander category of match-making (empty: the current one, else the first)
+    bool matchmaking = false;
+    std::string watch;  // the account whose battle is watched
 };
 
 CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options);
-// Exit: 0 the result came, 1 bad input, 3 the relay fell silent.
-int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir);
+// Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or
+// match-making ended without a battle.
+int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+              const std::filesystem::path& programDir, const std::string& version);
 
 }  // namespace TorkaApp

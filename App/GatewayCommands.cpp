@@ -22,6 +22,11 @@
 #include "Server/LoginService.h"
 #include "Server/MatchService.h"
 #include "Server/SocialService.h"
+#include "Server/BattleRelay.h"
+#include "Server/GameRelay.h"
+#include "Server/MatchMaking.h"
+#include "Externals/OstrelLib/ProcessClock.h"
+#include "Scripts/Share/MatchInfoSerializer.h"
 #include "Server/TestAccounts.h"
 #include "App/LoginCommand.h"
 #include "Scripts/Share/DatasheetCook.h"
@@ -118,6 +123,22 @@ const std::map<std::string, Sender>& Senders()
     return senders;
 }
 
+// The relay of the server: battles of the accounts' decks, serialised on the server's data sheet.
+TorkaServer::GameRelay MakeRelay(TorkaServer::MatchService& matches, const TorkaServer::AccountStore& accounts,
+                                 const std::shared_ptr<Torka::TorkaGameData>& gameData)
+{
+    return TorkaServer::GameRelay(
+        matches,
+        [&accounts, gameData](const std::vector<TorkaServer::WaitingPlayer>& players) {
+            return TorkaServer::BuildMatchInfo(players, accounts, *gameData,
+                                               static_cast<int32_t>(TorkaServer::DrawSecret({})));
+        },
+        [gameData](const Torka::MatchInfoData& info) {
+            return Torka::MatchInfoSerializer::Serialize(info, *gameData->BattleDatasheet);
+        },
+        [](const std::string& line) { std::cout << line << std::endl; });
+}
+
 }  // namespace
 
 int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
@@ -161,10 +182,16 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
                 throw std::runtime_error(options.accounts + ": cannot be read");
             TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts);
         }
+        OstrelLib::ProcessClock::SetSpeed(options.speed);
         const int32_t port = server.Start(options.port);
+        TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
+        relay.Start(port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
+        relay.Stop();
         server.Stop();
+        std::cout << "torka serve: battles=" << relay.BattlesMade() << " dropped=" << relay.DroppedDatagrams()
+                  << " ai-mode=" << relay.AIModeRequests() << std::endl;
         std::cout << "torka serve: stopped" << std::endl;
         return kGatewayOk;
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@ struct ServeOptions
     std::string state;     // folder of the account files; empty: accounts in memory only
     int32_t minBuild = 0;  // a client build below it gets 426
     std::string accounts;  // a file of test accounts to seed the store with
+    double speed = 1;      // clock speed factor of the relay
 };
 
 struct RequestOptions

@@ -55,7 +55,8 @@ CLI::App* AddLoginCommand(CLI::App& app, LoginOptions& options)
 }
 
 HeadlessClient::HeadlessClient(const LoginOptions& options, const std::filesystem::path& dataDir,
-                               const std::filesystem::path& programDir, const std::string& version)
+                               const std::filesystem::path& programDir, const std::string& version,
+                               Host::IClock* clock)
 {
     const std::filesystem::path home =
         options.home.empty() ? Host::Application::DefaultHomeFolder() : std::filesystem::path(options.home);
@@ -67,7 +68,7 @@ HeadlessClient::HeadlessClient(const LoginOptions& options, const std::filesyste
     Host::Application::SetHomeFolder(home);
     Host::Application::SetVersion(version);
 
-    mWorld = std::make_unique<Host::World>();
+    mWorld = clock ? std::make_unique<Host::World>(*clock) : std::make_unique<Host::World>();
     Host::Scene& scene = mWorld->GetScene();
     Host::SceneObject& root = scene.CreateObject("Torka");
     auto& assets = root.AddComponent<Torka::TorkaAssets>();
@@ -117,8 +118,9 @@ std::optional<int32_t> HeadlessClient::LoginOnce(bool confirmOverride, int32_t* 
     bool done = false;
     std::optional<int32_t> error;
     Torka::ServerLogin::StartLogin(
-        [&done, changed](const Torka::S_Login& reply) {
+        [this, &done, changed](const Torka::S_Login& reply) {
             Torka::Session()->SetLogin(true, &reply);
+            mLoginReply = std::make_shared<Torka::S_Login>(reply);
             if (changed != nullptr)
                 *changed = reply.ChangedDatasheet ? static_cast<int32_t>(reply.ChangedDatasheet->Bag.size()) : 0;
             done = true;

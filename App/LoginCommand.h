@@ -15,6 +15,9 @@
 namespace CLI {
 class App;
 }
+namespace Torka {
+struct S_Login;
+}
 
 namespace TorkaApp {
 
@@ -38,9 +41,11 @@ class HeadlessClient
 {
 public:
     // Applies home, settings and server, then starts the client on `dataDir`'s assets (the cooked assets
-    // beside the program when the data folder has none).
+    // beside the program when the data folder has none). The world runs on `clock` when given (which
+    // must outlive it), else on a clock that RunUntil steps.
     HeadlessClient(const LoginOptions& options, const std::filesystem::path& dataDir,
-                   const std::filesystem::path& programDir, const std::string& version);
+                   const std::filesystem::path& programDir, const std::string& version,
+                   Host::IClock* clock = nullptr);
     ~HeadlessClient();
     HeadlessClient(const HeadlessClient&) = delete;
     HeadlessClient& operator=(const HeadlessClient&) = delete;
@@ -52,6 +57,8 @@ public:
     // Runs frames until `done` or nothing is in flight.
     void RunUntil(const std::function<bool()>& done);
     Host::World& World() { return *mWorld; }
+    // The reply of the last successful login, or null.
+    const Torka::S_Login* LoginReply() const { return mLoginReply.get(); }
 
     // The title screen's codes for an account signed in elsewhere.
     static constexpr int32_t kAnotherDeviceCode = 4;
@@ -61,6 +68,7 @@ private:
     std::optional<int32_t> LoginOnce(bool confirmOverride, int32_t* changed);
 
     std::unique_ptr<Host::World> mWorld;
+    std::shared_ptr<Torka::S_Login> mLoginReply;
 };
 
 int RunLogin(const LoginOptions& options, const std::filesystem::path& dataDir,

@@ -294,13 +294,15 @@ int main(int argc, char** argv)
         "Prints \"torka serve: listening on 127.0.0.1:N\" first. The initial key comes from --settings FILE\n"
         "(the client's settings; the built-in default without one); the symbol map and the data sheets\n"
         "(DIR/Datasheet, cooked in memory) from the data folder. \"RefreshDatasheet\" answers with the\n"
-        "tables whose hashes differ, never the server-only ones.\n"
+        "tables whose hashes differ, never the server-only ones. The UDP relay (match-making, battle rooms,\n"
+        "spectators) runs on the UDP port of the same number; --speed K runs its clock K times as fast.\n"
         "Exit: 0 stopped by a signal, 1 the port cannot be bound or a file cannot be read, 100 and above a\n"
         "bad command line.");
     serveCmd->add_option("--port", serve.port, "Port (default 9170; 0 picks a free one)");
     serveCmd->add_option("--settings", serve.settings, "Client settings file (JSON)");
     serveCmd->add_option("--data", serveData, "Data folder (holding SymbolMap.txt, Datasheet/ and Strings/)");
     serveCmd->add_option("--state", serve.state, "Folder of the account files (default: accounts in memory)");
+    serveCmd->add_option("--speed", serve.speed, "Clock speed factor of the relay")->check(CLI::PositiveNumber);
     serveCmd->add_option("--min-build", serve.minBuild, "Lowest client build signed in (426 below it)");
     serveCmd->add_option("--accounts", serve.accounts,
                          "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
@@ -386,7 +388,7 @@ int main(int argc, char** argv)
     if (mapCmd->parsed())
         return TorkaApp::RunMap(map, FindDataDir(map.data, argv[0]));
     if (clientCmd->parsed())
-        return TorkaApp::RunClient(client, FindDataDir(client.data, argv[0]));
+        return TorkaApp::RunClient(client, FindDataDir(client.data, argv[0]), ProgramDir(argv[0]), kVersion);
     std::cout << app.help();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Server/BattleRelay.h"
 
+#include "Server/RelayBattleRoom.h"
+
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/ProcessClock.h"
@@ -26,18 +28,7 @@ namespace TorkaServer {
 
 namespace {
 
-using Torka::BattleCmd;
-
 constexpr std::size_t kMaxDatagram = 65536;
-// The client reads datagrams of at most this size.
-constexpr std::size_t kMaxFrameDatagram = 1024;
-constexpr int32_t kFrameHeader = 2 + 1 + 2 + 2;  // room id, command, first and last frame
-constexpr int32_t kGoneAfterMs = 10000;
-
-constexpr uint8_t Cmd(BattleCmd cmd)
-{
-    return static_cast<uint8_t>(cmd);
-}
 
 }  // namespace
 
@@ -59,36 +50,19 @@ struct BattleRelay::Impl
 {
     using udp = asio::ip::udp;
 
-    struct Player
-    {
-        std::optional<udp::endpoint> endpoint;  // pinned by the first datagram that counted
-        bool ready = false;
-        int32_t lastHeard = 0;  // relay clock
-        int32_t lastHash = 0;
-        bool hasHash = false;
-    };
-
     BattleRelay& relay;
     asio::io_context io;
     udp::socket socket{io};
     NetShaper shaper;
-    std::vector<Player> players;
+    RelayBattleRoom room;
     std::vector<uint8_t> buffer = std::vector<uint8_t>(kMaxDatagram);
     udp::endpoint sender;
-    std::vector<uint8_t> out = std::vector<uint8_t>(kMaxDatagram);
-
-    // Battle side.
-    asio::steady_timer frameTimer{io};
-    std::vector<std::vector<uint8_t>> frames;  // closed frames' records
-    std::vector<uint8_t> openFrame;            // records of the open frame
-    std::set<int32_t> seenIssues;
-    std::map<int32_t, int32_t> hashes;  // tick -> first reported hash
-    bool finished = false;
 
     Impl(BattleRelay& owner)
         : relay(owner),
           shaper(owner.mOptions.Loss, owner.mOptions.Dup, owner.mOptions.Reorder, owner.mOptions.NetSeed),
-          players(owner.mSecrets.size())
+          room(io, BattleRoomId, owner.mSecrets, [&owner] { return owner.Now(); },
+               [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Shape(std::move(bytes), to, false); })
     {
     }
 
@@ -134,253 +108,10 @@ struct BattleRelay::Impl
             return;
         }
         try {
-            Handle(bytes, peer);
+            room.Handle(bytes, peer);
         } catch (const std::exception&) {
-            ++relay.mDropped;  // cut short
+            room.CountDropped();  // cut short
         }
-    }
-
-    // Sends u16 room id, then what `write` puts after it, to one player's pinned endpoint.
-    template <class F> void SendToPlayer(int32_t playerIndex, F&& write)
-    {
-        const auto& endpoint = players.at(static_cast<std::size_t>(playerIndex)).endpoint;
-        if (!endpoint)
-            return;
-        OstrelLib::LBufferStream stream(std::span<uint8_t>(out.data(), out.size()));
-        stream.WriteUInt16(static_cast<uint16_t>(relay.RoomId()));
-        write(stream);
-        Shape(std::vector<uint8_t>(out.begin(), out.begin() + stream.Pos()), *endpoint, false);
-    }
-
-    void Handle(const std::vector<uint8_t>& bytes, const udp::endpoint& peer)
-    {
-        std::vector<uint8_t> copy = bytes;
-        OstrelLib::LBufferStream stream(std::span<uint8_t>(copy.data(), copy.size()));
-        if (copy.size() < 7) {
-            ++relay.mDropped;
-            return;
-        }
-        const int32_t roomId = stream.ReadUInt16();
-        const uint16_t secret = stream.ReadUInt16();
-        const uint16_t third = stream.ReadUInt16();
-        const uint8_t cmd = stream.ReadUInt8();
-        // C_Command carries its issue number in the player's place; the player is its low three bits.
-        const int32_t playerIndex = third & 7;
-        if (roomId != relay.RoomId() || playerIndex >= relay.PlayerCount() ||
-            relay.mSecrets[static_cast<std::size_t>(playerIndex)] != secret) {
-            ++relay.mDropped;
-            return;
-        }
-        Player& player = players[static_cast<std::size_t>(playerIndex)];
-        if (!player.endpoint)
-            player.endpoint = peer;
-        else if (*player.endpoint != peer) {
-            ++relay.mDropped;
-            return;
-        }
-        player.lastHeard = relay.Now();
-        switch (static_cast<BattleCmd>(cmd)) {
-        case BattleCmd::C_ReadyToPlay:
-            OnReadyToPlay(playerIndex, stream);
-            break;
-        case BattleCmd::C_Command:
-            OnCommand(third, copy, stream.Pos());
-            break;
-        case BattleCmd::C_Frame:
-            SendFrames(playerIndex, stream.ReadUInt16());
-            break;
-        case BattleCmd::C_Ping: {
-            const int32_t tick = stream.ReadInt16();
-            const int32_t hash = stream.ReadInt();
-            OnPing(playerIndex, tick, hash);
-            break;
-        }
-        case BattleCmd::C_Emoticon: {
-            const uint8_t sender = stream.ReadUInt8();
-            const uint8_t emoticon = stream.ReadUInt8();
-            ToOthers(playerIndex, [&](OstrelLib::LBufferStream& w) {
-                w.WriteUInt8(Cmd(BattleCmd::S_Emoticon));
-                w.WriteUInt8(sender);
-                w.WriteUInt8(emoticon);
-            });
-            break;
-        }
-        case BattleCmd::C_TeamPreview: {
-            const std::vector<uint8_t> body(copy.begin() + stream.Pos(), copy.end());
-            ToOthers(playerIndex, [&](OstrelLib::LBufferStream& w) {
-                w.WriteUInt8(Cmd(BattleCmd::S_TeamPreview));
-                w.WriteUInt8(playerIndex);
-                w.WriteRawBytes(body);
-            });
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    bool Gone(const Player& p) const { return !p.endpoint || relay.Now() - p.lastHeard > kGoneAfterMs; }
-
-    template <class F> void ToOthers(int32_t playerIndex, F&& write)
-    {
-        for (int32_t i = 0; i < relay.PlayerCount(); ++i)
-            if (i != playerIndex && !Gone(players[static_cast<std::size_t>(i)]))
-                SendToPlayer(i, write);
-    }
-
-    // A command joins the frame under way on the relay's clock (frame 0 before the start), once per
-    // issue number, with its issue number and record bytes as they came.
-    void OnCommand(uint16_t issue, const std::vector<uint8_t>& bytes, int32_t bodyPos)
-    {
-        if (!relay.mScriptedFrames.empty() || finished)
-            return;
-        if (issue == 0 || !seenIssues.insert(issue).second) {
-            ++relay.mDuplicateCommands;
-            return;
-        }
-        const auto frame = static_cast<uint16_t>(frames.size());
-        openFrame.push_back(static_cast<uint8_t>(frame));
-        openFrame.push_back(static_cast<uint8_t>(frame >> 8));
-        openFrame.push_back(static_cast<uint8_t>(issue));
-        openFrame.push_back(static_cast<uint8_t>(issue >> 8));
-        openFrame.insert(openFrame.end(), bytes.begin() + bodyPos, bytes.end());
-    }
-
-    int32_t NextCloseAt() const { return relay.mStartTime + static_cast<int32_t>(frames.size() + 1) * 500; }
-
-    void ScheduleFrameClose()
-    {
-        const double waitMs = std::max(0, NextCloseAt() - relay.Now()) / OstrelLib::ProcessClock::Speed();
-        frameTimer.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
-            std::chrono::duration<double, std::milli>(waitMs)));
-        frameTimer.async_wait([this](std::error_code ec) {
-            if (ec)
-                return;
-            while (!finished && relay.Now() >= NextCloseAt())
-                CloseFrame();
-            if (!finished)
-                ScheduleFrameClose();
-        });
-    }
-
-    void CloseFrame()
-    {
-        const auto f = static_cast<int32_t>(frames.size());
-        std::vector<uint8_t> records;
-        if (!relay.mScriptedFrames.empty()) {
-            if (static_cast<std::size_t>(f) < relay.mScriptedFrames.size())
-                records = relay.mScriptedFrames[static_cast<std::size_t>(f)];
-        } else {
-            records.swap(openFrame);
-        }
-        frames.push_back(std::move(records));
-        for (int32_t i = 0; i < relay.PlayerCount(); ++i)
-            if (!Gone(players[static_cast<std::size_t>(i)]))
-                SendFrameRange(i, f, f);
-    }
-
-    // S_Frame{first, last} with the records of those frames, to one player.
-    void SendFrameRange(int32_t playerIndex, int32_t first, int32_t last)
-    {
-        SendToPlayer(playerIndex, [&](OstrelLib::LBufferStream& w) {
-            w.WriteUInt8(Cmd(BattleCmd::S_Frame));
-            w.WriteUInt16(static_cast<uint16_t>(first));
-            w.WriteUInt16(static_cast<uint16_t>(last));
-            for (int32_t f = first; f <= last; ++f)
-                w.WriteRawBytes(frames[static_cast<std::size_t>(f)]);
-        });
-    }
-
-    // The closed frames from k on, whole, packed into datagrams of at most 1024 bytes.
-    void SendFrames(int32_t playerIndex, int32_t k)
-    {
-        ++relay.mFrameRequests;
-        const auto closed = static_cast<int32_t>(frames.size());
-        int32_t first = k;
-        while (first < closed) {
-            int32_t last = first;
-            std::size_t size = kFrameHeader + frames[static_cast<std::size_t>(first)].size();
-            while (last + 1 < closed &&
-                   size + frames[static_cast<std::size_t>(last + 1)].size() <= kMaxFrameDatagram) {
-                ++last;
-                size += frames[static_cast<std::size_t>(last)].size();
-            }
-            SendFrameRange(playerIndex, first, last);
-            first = last + 1;
-        }
-    }
-
-    void OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
-    {
-        Player& player = players[static_cast<std::size_t>(playerIndex)];
-        player.lastHash = hash;
-        player.hasHash = true;
-        const auto [it, added] = hashes.emplace(tick, hash);
-        if (!added && it->second != hash)
-            SendToPlayer(playerIndex, [](OstrelLib::LBufferStream& w) {
-                w.WriteUInt8(Cmd(BattleCmd::S_WrongHash));
-                w.WriteBool(true);
-            });
-        if (finished) {
-            SendFinished(playerIndex);  // again, in case the first was lost
-            return;
-        }
-        bool all = true;
-        bool any = false;
-        for (const Player& p : players) {
-            if (Gone(p))
-                continue;
-            any = true;
-            all = all && p.hasHash && Torka::StateHash::Decode(p.lastHash).finished;
-        }
-        if (!any || !all)
-            return;
-        finished = true;
-        relay.mFinalHash = hash;
-        relay.mFinalTick = tick;
-        relay.mFinished = true;
-        frameTimer.cancel();
-        for (int32_t i = 0; i < relay.PlayerCount(); ++i)
-            if (!Gone(players[static_cast<std::size_t>(i)]))
-                SendFinished(i);
-    }
-
-    // S_Finished: finished, the player's side's score first, then the rewards (none here).
-    void SendFinished(int32_t playerIndex)
-    {
-        const auto parts = Torka::StateHash::Decode(relay.mFinalHash);
-        const bool blue = playerIndex < relay.PlayerCount() / 2;
-        SendToPlayer(playerIndex, [&](OstrelLib::LBufferStream& w) {
-            w.WriteUInt8(Cmd(BattleCmd::S_Finished));
-            w.WriteBool(true);
-            w.WriteInt8(blue ? parts.score1 : parts.score2);
-            w.WriteInt8(blue ? parts.score2 : parts.score1);
-            for (int i = 0; i < 4; ++i)
-                w.WriteInt(0);  // gold, gems, ace tickets, tokens
-            w.WriteString(std::string_view());
-            w.WriteInt8(0);  // match point
-            w.WriteInt8(0);  // medal
-            w.WriteInt(0);   // mode value
-        });
-    }
-
-    void OnReadyToPlay(int32_t playerIndex, OstrelLib::LBufferStream& stream)
-    {
-        const int32_t ping = stream.ReadInt();
-        players[static_cast<std::size_t>(playerIndex)].ready = true;
-        if (relay.mStartTime == 0 &&
-            std::all_of(players.begin(), players.end(), [](const Player& p) { return p.ready; })) {
-            relay.mStartTime = relay.Now() + Torka::NetworkConst::GameStartDelay * 1000;
-            ScheduleFrameClose();
-        }
-        const int32_t now = relay.Now();
-        const int32_t start = relay.mStartTime;
-        SendToPlayer(playerIndex, [&](OstrelLib::LBufferStream& w) {
-            w.WriteUInt8(Cmd(BattleCmd::S_ReadyToPlay));
-            w.WriteInt(ping);
-            w.WriteInt(now);
-            w.WriteInt(start);
-        });
     }
 };
 
@@ -403,11 +134,7 @@ BattleRelay::~BattleRelay()
 
 int32_t BattleRelay::Start(int32_t port)
 {
-    using udp = asio::ip::udp;
-    mImpl->socket.open(udp::v4());
-    mImpl->socket.set_option(asio::socket_base::receive_buffer_size(1 << 20));
-    mImpl->socket.bind(udp::endpoint(asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)));
-    mPort = mImpl->socket.local_endpoint().port();
+    mPort = BindLoopback(mImpl->socket, port);
     mImpl->Receive();
     mThread = std::thread([this] { mImpl->io.run(); });
     return mPort;
@@ -425,8 +152,7 @@ void BattleRelay::Stop()
 
 int32_t BattleRelay::Now() const
 {
-    const int64_t ms = OstrelLib::ProcessClock::Milliseconds() - mClockStartMs;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));
+    return RelayClock(mClockStartMs);
 }
 
 std::vector<std::vector<uint8_t>> BattleRelay::SplitFrames(std::span<const uint8_t> records)
@@ -451,20 +177,54 @@ std::vector<std::vector<uint8_t>> BattleRelay::SplitFrames(std::span<const uint8
 
 int32_t BattleRelay::ClosedFrames() const
 {
-    return static_cast<int32_t>(mImpl->frames.size());
+    return static_cast<int32_t>(mImpl->room.Frames().size());
 }
 
 std::vector<uint8_t> BattleRelay::RelayedRecords() const
 {
     std::vector<uint8_t> all;
-    for (const auto& frame : mImpl->frames)
+    for (const auto& frame : mImpl->room.Frames())
         all.insert(all.end(), frame.begin(), frame.end());
     return all;
 }
 
 std::vector<std::pair<int32_t, int32_t>> BattleRelay::HashRecord() const
 {
-    return {mImpl->hashes.begin(), mImpl->hashes.end()};
+    return {mImpl->room.Hashes().begin(), mImpl->room.Hashes().end()};
+}
+
+void BattleRelay::SetScriptedFrames(std::vector<std::vector<uint8_t>> frames)
+{
+    mImpl->room.SetScriptedFrames(std::move(frames));
+}
+
+int32_t BattleRelay::StartTime() const
+{
+    return mImpl->room.StartTime();
+}
+int64_t BattleRelay::DroppedDatagrams() const
+{
+    return mImpl->room.DroppedDatagrams();
+}
+bool BattleRelay::Finished() const
+{
+    return mImpl->room.Finished();
+}
+int32_t BattleRelay::FinalHash() const
+{
+    return mImpl->room.FinalHash();
+}
+int32_t BattleRelay::FinalTick() const
+{
+    return mImpl->room.FinalTick();
+}
+int64_t BattleRelay::FrameRequests() const
+{
+    return mImpl->room.FrameRequests();
+}
+int64_t BattleRelay::DuplicateCommands() const
+{
+    return mImpl->room.DuplicateCommands();
 }
 
 Torka::BattleRoomInfo BattleRelay::RoomInfo(int32_t playerIndex) const

@@ -1,19 +1,8 @@
 // The project's own UDP battle server for tests and tryouts (`torka relay`). It binds 127.0.0.1 only,
 // replies from exactly that endpoint and keeps a steady int32 millisecond clock at the process clock's
-// speed. It opens one battle room for the match's players: each player gets its own 16-bit secret from
-// the OS random source, and a datagram counts only when it names the room, carries the secret of its
-// player index and comes from the endpoint that player first used; every other datagram is dropped and
+// speed. It opens one battle room (RelayBattleRoom) for the match's players: each player gets its own
+// 16-bit secret from the OS random source; datagrams of another room, secret or endpoint are dropped and
 // counted. The shaper drops, duplicates and delays datagrams both ways.
-//
-// Battle side: frame f spans [start + 500f, start + 500f + 500) ms of its clock. Each C_Command joins the
-// open frame with its issue number and record bytes unchanged, once per issue number (clients resend
-// until they see theirs); at each close every player gets S_Frame{f, f, records} (empty frames too, a
-// frame never split over datagrams); C_Frame(k) gets the whole frames from k on in datagrams of at most
-// 1024 bytes. The (player, tick, hash) of every C_Ping is kept; a hash that differs from the one kept
-// for its tick gets S_WrongHash with the log flag. Once every present player's last hash has the
-// finished bit, each gets S_Finished with its own side's score first (again at each later ping, in case
-// it was lost). Emoticons and team previews go to the other players. A player silent for 10 s of the
-// relay's clock counts as gone.
 #pragma once
 
 #include "Scripts/Share/SystemRecords.h"
@@ -66,27 +55,27 @@ public:
     // Writes player<i>.json (the BattleRoomInfo of player i as JSON) for every player into `dir`.
     void WriteRoomInfos(const std::filesystem::path& dir) const;
     // The start time once every player was ready (0 before).
-    int32_t StartTime() const { return mStartTime.load(); }
+    int32_t StartTime() const;
     // Datagrams dropped: of another room, secret or endpoint, or malformed.
-    int64_t DroppedDatagrams() const { return mDropped.load(); }
+    int64_t DroppedDatagrams() const;
 
     // Frame records (u16 frame, u16 issue number, the packed command, ...; issue 0 ends them) split by
     // frame number, for SetScriptedFrames. FormatError-like failures of the reader for a cut record.
     static std::vector<std::vector<uint8_t>> SplitFrames(std::span<const uint8_t> records);
     // Relays these frames' records (frame number -> records) instead of the players' commands.
-    void SetScriptedFrames(std::vector<std::vector<uint8_t>> frames) { mScriptedFrames = std::move(frames); }
-    bool Finished() const { return mFinished.load(); }
+    void SetScriptedFrames(std::vector<std::vector<uint8_t>> frames);
+    bool Finished() const;
     // After Stop: the frame records relayed, in frame order (the form a replay keeps them in); the
     // state hash of every tick a player reported (the first report), in tick order; the final hash.
     std::vector<uint8_t> RelayedRecords() const;
     std::vector<std::pair<int32_t, int32_t>> HashRecord() const;
-    int32_t FinalHash() const { return mFinalHash; }
-    int32_t FinalTick() const { return mFinalTick; }
+    int32_t FinalHash() const;
+    int32_t FinalTick() const;
     // Frames closed so far (read after Stop).
     int32_t ClosedFrames() const;
     // Counters: C_Frame requests served, C_Command datagrams that repeated an issue number.
-    int64_t FrameRequests() const { return mFrameRequests.load(); }
-    int64_t DuplicateCommands() const { return mDuplicateCommands.load(); }
+    int64_t FrameRequests() const;
+    int64_t DuplicateCommands() const;
 
 private:
     struct Impl;
@@ -96,14 +85,6 @@ private:
     RelayOptions mOptions;
     int64_t mClockStartMs = 0;
     int32_t mPort = 0;
-    std::atomic<int32_t> mStartTime{0};
-    std::atomic<int64_t> mDropped{0};
-    std::vector<std::vector<uint8_t>> mScriptedFrames;
-    std::atomic<bool> mFinished{false};
-    std::atomic<int64_t> mFrameRequests{0};
-    std::atomic<int64_t> mDuplicateCommands{0};
-    int32_t mFinalHash = 0;
-    int32_t mFinalTick = 0;
     std::unique_ptr<Impl> mImpl;
     std::thread mThread;
 };

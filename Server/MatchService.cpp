@@ -97,7 +97,7 @@ Reply MatchService::LeaveMatch(const ServedRequest& request, const Session* sess
 
 Reply MatchService::EnterWatch(const ServedRequest& request, const Session* session)
 {
-    SignedIn(session);
+    const std::string& viewer = SignedIn(session);
     const auto watch = OstrelLib::LJson::FromJson<Torka::C_EnterWatch>(request.Json);
     std::lock_guard lock(mMutex);
     for (auto& [roomId, battle] : mBattles) {
@@ -106,7 +106,8 @@ Reply MatchService::EnterWatch(const ServedRequest& request, const Session* sess
                 continue;
             if (battle.Spectators >= mSpectatorLimit)
                 return ErrorCodeReply(400, SpectatorLimitError);
-            battle.Spectators += 1;
+            if (battle.Watchers.insert(viewer).second)
+                battle.Spectators += 1;
             Torka::S_EnterWatch reply;
             reply.WatchRoomInfo = std::make_shared<Torka::WatchRoomInfo>(battle.Room);
             reply.WatchRoomInfo->PlayerIndex = static_cast<int32_t>(index);
@@ -118,10 +119,11 @@ Reply MatchService::EnterWatch(const ServedRequest& request, const Session* sess
 
 Reply MatchService::ExitWatch(const ServedRequest& request, const Session* session)
 {
-    SignedIn(session);
+    const std::string& viewer = SignedIn(session);
     const auto exit = OstrelLib::LJson::FromJson<Torka::C_ExitWatch>(request.Json);
     std::lock_guard lock(mMutex);
-    if (const auto found = mBattles.find(exit.RoomId); found != mBattles.end() && found->second.Spectators > 0)
+    if (const auto found = mBattles.find(exit.RoomId);
+        found != mBattles.end() && found->second.Watchers.erase(viewer) > 0 && found->second.Spectators > 0)
         found->second.Spectators -= 1;
     return JsonReply(Torka::S_ExitWatch{});
 }
@@ -157,6 +159,13 @@ void MatchService::AddBattle(RunningBattle battle)
     for (const std::string& player : battle.Players)
         mWaiting.erase(player);
     mBattles[roomId] = std::move(battle);
+}
+
+bool MatchService::AdmitsSpectator(int32_t roomId, const std::string& accountId) const
+{
+    std::lock_guard lock(mMutex);
+    const auto found = mBattles.find(roomId);
+    return found != mBattles.end() && found->second.Watchers.contains(accountId);
 }
 
 void MatchService::EndBattle(int32_t roomId)

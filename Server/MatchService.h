@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct RunningBattle
     std::vector<std::string> Players;                       // account ids by player index
     std::map<std::string, Torka::BattleRoomInfo> ByAccount;  // each player's own room info (ActiveBattle)
     int32_t Spectators = 0;
+    std::set<std::string> Watchers;  // accounts admitted to watch
 };
 
 class MatchService
@@ -53,6 +55,8 @@ public:
     // A battle starts or ends (room id as key).
     void AddBattle(RunningBattle battle);
     void EndBattle(int32_t roomId);
+    // Whether "EnterWatchRoom" admitted the account to the battle of that room (and it has not left).
+    bool AdmitsSpectator(int32_t roomId, const std::string& accountId) const;
 
 private:
     Reply EnterMatch(const ServedRequest& request, const Session* session);

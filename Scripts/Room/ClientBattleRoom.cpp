@@ -34,19 +34,14 @@ std::vector<DebugLogReport>& Sent()
     return sent;
 }
 
-SyncTimer::TimeSource& TimeSourceSlot()
-{
-    static SyncTimer::TimeSource source;
-    return source;
-}
-
 int32_t& LoginRequestCount()
 {
     static int32_t count = 0;
     return count;
 }
 
-constexpr int32_t kReadyInterval = 1000;    // ms between C_ReadyToPlay
+// The clock samples a player's ready steps wait for besides the start time.
+constexpr int32_t kReadySamples = 3;
 constexpr int32_t kNotifyFirst = 1000;      // ms before the first maintenance check
 constexpr int32_t kNotifyInterval = 60000;  // ms between maintenance checks
 
@@ -65,90 +60,25 @@ void TorkaSessionStandIn::Reset()
     LoginRequestCount() = 0;
 }
 
-void ClientBattleRoom::SetTimeSource(SyncTimer::TimeSource source)
-{
-    TimeSourceSlot() = std::move(source);
-}
-
-const SyncTimer::TimeSource& ClientBattleRoom::TimeSource()
-{
-    return TimeSourceSlot();
-}
-
 ClientBattleRoom::ClientBattleRoom(ClientRoom& hub, int32_t roomId, bool fastEnter)
-    : mHub(hub), mRoomId(roomId), mFastEnter(fastEnter), mRoomCreateTime(OstrelLib::LDateTime::Now())
+    : LockstepRoom(hub, roomId, Traits{kReadySamples, false, true, false})
 {
+    mFastEnter = fastEnter;
 }
 
-ClientBattleRoom::~ClientBattleRoom()
-{
-    if (GetBattleInput() == mPacketManager.get())
-        SetBattleInput(nullptr);
-}
+ClientBattleRoom::~ClientBattleRoom() = default;
 
 void ClientBattleRoom::Init(const BattleRoomInfo& bri)
 {
-    mBattleServerIP = UdpAddr::ToEndPoint(bri.UdpAddr);
-    mPlayerIndex = bri.PlayerIndex;
     mSecret = bri.Secret;
-    const auto& gameData = Torka::GameData();
-    if (!gameData || !gameData->BattleDatasheet)
-        throw std::runtime_error("ClientBattleRoom: no battle datasheet is loaded");
-    const MatchInfoData info =
-        MatchInfoSerializer::Deserialize(bri.MatchInfo.Data, *gameData->BattleDatasheet);
-    mBM = std::make_unique<BattleMachine>(gameData->BattleDatasheet, gameData);
-    mBM->SetMatchInfo(info);
-    if (const auto& factory = Simulator::GetRendererFactory())
-        mRendererImpl = factory(*mBM);
-    if (mRendererImpl)
-        mBM->SetRenderer(mRendererImpl.get());
-    mPlayer = mBM->GetPlayer(mPlayerIndex);
-    mView = BattleView{};
-    mView.RoomSetting = info.Setting;
-    mView.TeamPlay = mBM->IsTeamPlayMode();
-    BattleRoomSetting::Apply(*mBM, info.Setting, info.BattlePlayStyle);
-    mBM->LogNormal("Client Version : {0}", Torka::Version().FullName());
-    mSyncTimer = std::make_unique<SyncTimer>(TimeSourceSlot());
-    mTick = -1;
+    SetUp(bri.MatchInfo, bri.UdpAddr, bri.PlayerIndex, false, "", "ClientBattleRoom");
     ClientSocket* socket = mHub.UdpSocket();
     if (!socket)
         throw std::runtime_error("ClientBattleRoom: the hub has no socket");
-    mPacketManager = std::make_unique<PacketManager>(this, *socket, *mBM, mSecret, mPlayerIndex);
-    SetBattleInput(mPacketManager.get());
-    MatchUIHandler::EnterBattle({}, false);
-    mStatus = RoomStatus::Preload;
-    // Without the presentation's preloader there is nothing to load: it ends at once.
-    MatchUIHandler::LoadingBattle(1.0f);
-    OnPreloadComplete();
-}
-
-void ClientBattleRoom::OnPreloadComplete()
-{
-    mSendReadyRunning = true;
-    mNextReadyAt = mSyncTimer->LocalNow();
+    InstallPackets(std::make_unique<PacketManager>(this, *socket, *mBM, mSecret, mPlayerIndex));
     mNotifyRunning = true;
     mNextNotifyAt = mSyncTimer->LocalNow() + kNotifyFirst;
     StepReadyRoutine();
-}
-
-void ClientBattleRoom::StepReadyRoutine()
-{
-    if (!mSendReadyRunning)
-        return;
-    if (mStatus < RoomStatus::WaitForReady)
-        mStatus = RoomStatus::WaitForReady;
-    const int32_t now = mSyncTimer->LocalNow();
-    if (now < mNextReadyAt)
-        return;
-    // Each wait's end checks the condition before the next send.
-    if (mReadySent && mSyncTimer->GameStartTime() > 0 && mSyncTimer->SyncCount() > 2) {
-        mBM->LogInput("RTT : {0} ms", mSyncTimer->RTT());
-        mSendReadyRunning = false;
-        return;
-    }
-    mReadySent = true;
-    mPacketManager->SendReadyToPlay(now);
-    mNextReadyAt = now + kReadyInterval;
 }
 
 void ClientBattleRoom::StepNotifyRoutine()
@@ -197,21 +127,6 @@ void ClientBattleRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
     }
 }
 
-void ClientBattleRoom::OnReadyToPlayAcked(OstrelLib::LBufferStream& stream)
-{
-    const int32_t ping = stream.ReadInt();
-    const int32_t server = stream.ReadInt();
-    const int32_t start = stream.ReadInt();
-    if (ping != 0)
-        mSyncTimer->SyncTo(ping, server);
-    mSyncTimer->SetGameStartTime(start);
-    if (mStatus <= RoomStatus::WaitForReady && start > 0 && mSyncTimer->SyncCount() > 0) {
-        mStatus = RoomStatus::Started;
-        mBM->StartBattle();
-        MatchUIHandler::StartBattle(mView, mPlayer, mFastEnter);
-    }
-}
-
 void ClientBattleRoom::Update()
 {
     if (!mSyncTimer)
@@ -219,8 +134,7 @@ void ClientBattleRoom::Update()
     StepReadyRoutine();
     StepNotifyRoutine();
     // Rounded toward minus infinity: negative before the start.
-    const int32_t gameNow = mSyncTimer->GameNow();
-    const int32_t nowTick = static_cast<int32_t>(std::floor(gameNow / 100.0));
+    const int32_t nowTick = NowTick();
     if (nowTick >= 0 && mStatus == RoomStatus::Started) {
         Tick(nowTick);
         mPacketManager->RequestNextFrame(nowTick, false);
@@ -231,77 +145,11 @@ void ClientBattleRoom::Update()
         mPacketManager->SendPing(nowTick, mStateHashPair.first, mStateHashPair.second);
 }
 
-bool ClientBattleRoom::InBattleMode() const
-{
-    const IMatchScreens* screens = MatchUIHandler::Screens();
-    return !screens || screens->LobbyBattleMode();
-}
-
-void ClientBattleRoom::Tick(int32_t nowTick)
-{
-    if (!InBattleMode())
-        return;
-    while (mTick < nowTick && mPacketManager->CheckFrameAvailable(mTick + 1)) {
-        const bool skip = nowTick - mTick > Const::BattleRenderSkipModeTick;
-        mView.SkipMode = skip;
-        mSkippedTicks += skip ? 1 : 0;
-        if (mBeforeTick)
-            mBeforeTick(mTick + 1);
-        ++mTick;
-        mBM->Tick(mTick, mPacketManager->GetCommand(mTick));
-        mView.SkipMode = false;
-        if (mTick % 10 == 0) {
-            const auto hash = mBM->StateHash();
-            mStateHashPair = {hash.Item1, hash.Item2};
-        }
-        if (mOnTick)
-            mOnTick(mTick);
-        if (mBM->Finished()) {
-            OnGameFinished();
-            break;
-        }
-    }
-}
-
-void ClientBattleRoom::CheckNetworkStatus(int32_t nowTick)
-{
-    if (mTick > 0 && mTick + NetworkConst::BattleNotResponding < nowTick && mStatus <= RoomStatus::Started)
-        if (IHudUI* hud = Hud())
-            hud->ShowNetworkWarning(1.0);
-}
-
 void ClientBattleRoom::OnGameFinished()
 {
-    mStatus = RoomStatus::Finished;
     const auto hash = mBM->StateHash();
     mStateHashPair = {hash.Item1, hash.Item2};
-    MatchUIHandler::FinishBattle(mView);
-}
-
-void ClientBattleRoom::OnFinishPacket(OstrelLib::LBufferStream& stream)
-{
-    const bool finished = stream.ReadBool();
-    if (mStatus == RoomStatus::Resulted || !finished)
-        return;
-    BattleResult result;
-    result.MyScore = stream.ReadInt8();
-    result.YourScore = stream.ReadInt8();
-    result.Gold = stream.ReadInt();
-    result.Gem = stream.ReadInt();
-    result.AceTicket = stream.ReadInt();
-    result.Token = stream.ReadInt();
-    result.BoxGrade = stream.ReadString();
-    result.MatchPoint = stream.ReadInt8();
-    result.Medal = stream.ReadInt8();
-    result.ModeValue = stream.ReadInt();
-    // The server finished first: the battle ends here.
-    if (mStatus != RoomStatus::Finished)
-        OnGameFinished();
-    mStatus = RoomStatus::Resulted;
-    mResult = result;
-    MatchUIHandler::ResultBattle(mView, mPlayer, mResult, nullptr);
-    if (mOnResult)
-        mOnResult(mResult);
+    LockstepRoom::OnGameFinished();
 }
 
 void ClientBattleRoom::OnWrongHash(OstrelLib::LBufferStream& stream)
@@ -341,12 +189,8 @@ void ClientBattleRoom::OnRoomNotFound()
 
 void ClientBattleRoom::Clear()
 {
-    mSendReadyRunning = false;
     mNotifyRunning = false;
-    if (mBM)
-        mBM->Clear();
-    if (GetBattleInput() == mPacketManager.get())
-        SetBattleInput(nullptr);
+    ClearBattle();
     // Last: the hub lets go of this room.
     mHub.ExitBattleRoom(*this);
 }

@@ -6,6 +6,7 @@
 #include "Scripts/Room/ClientBattleRoom.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ClientSocket.h"
@@ -264,13 +265,7 @@ void ClientMatchRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
 
 void ClientMatchRoom::OnMatchMaked(OstrelLib::LBufferStream& stream)
 {
-    BattleRoomInfo info;
-    info.RoomId = stream.ReadInt();
-    info.UdpAddr = stream.ReadInt64();
-    info.StartTime = stream.ReadInt();
-    info.PlayerIndex = stream.ReadInt8();
-    info.Secret = stream.ReadUInt16();
-    info.MatchInfo.Data = stream.ReadByteArray();
+    const BattleRoomInfo info = LBufferStreamExt::ReadBattleRoomInfo(stream);
     const int8_t alarmOff = stream.ReadInt8();
     if (ClientBattleRoom* room = mHub->BattleRoom(); room != nullptr && room->RoomId() == info.RoomId)
         return;

@@ -8,6 +8,7 @@
 #include "Scripts/Room/ClientNotiRoom.h"
 #include "Scripts/Room/ClientPartyGateway.h"
 #include "Scripts/Share/MatchRecords.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 
@@ -37,7 +38,7 @@ void ClientRoom::Create()
     ClientSocket& socket = *mSocket;
     Register(std::make_shared<ClientMatchRoom>(socket, *this));
     Register(std::make_shared<ClientNotiRoom>(socket));
-    Register(std::make_shared<ClientFriendlyMatchRoom>(socket));
+    Register(std::make_shared<ClientFriendlyMatchRoom>(socket, *this));
     auto party = std::make_shared<ClientPartyGateway>(socket);
     mPartyGateway = party.get();
     Register(std::move(party));
@@ -198,9 +199,11 @@ void ClientRoom::ExitWatchRoom()
 
 void ClientRoom::EnterNormalMatch()
 {
-    // The commander category and deck preset of the account are read by the match room's own work.
-    if (ClientMatchRoom* match = MatchRoom())
-        match->Enter({}, 0, 0);
+    // Ranked match-making with the account's current commander category and deck preset.
+    ClientMatchRoom* match = MatchRoom();
+    const auto& account = Torka::Account();
+    if (match && account)
+        match->Enter(AccountExt::GetCmdrCategory(*account), AccountExt::GetCurrentPreset(*account), 0);
 }
 
 void ClientRoom::LeaveMatch()

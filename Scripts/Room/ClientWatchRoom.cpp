@@ -35,7 +35,6 @@ namespace Torka {
 
 namespace {
 
-constexpr int32_t kReadyInterval = 1000;        // ms between C_ReadyToPlay
 constexpr int32_t kCheckFinishInterval = 1000;  // ms between C_CheckFinish
 constexpr int32_t kBMCompatVersion = 45;
 
@@ -47,16 +46,15 @@ std::string_view AccountIdText()
 
 }  // namespace
 
+// A spectator's ready steps end once the start time is known and one clock sample was taken (a first
+// report sent at stopwatch time 0 gives none, and without a sample the battle never starts), its intro
+// always plays fast, it keeps no state hash, and its result ends with a one-byte mode value.
 ClientWatchRoom::ClientWatchRoom(ClientRoom& hub, int32_t roomId)
-    : mHub(hub), mRoomId(roomId), mSecret(0), mRoomCreateTime(OstrelLib::LDateTime::Now())
+    : LockstepRoom(hub, roomId, Traits{1, true, false, true})
 {
 }
 
-ClientWatchRoom::~ClientWatchRoom()
-{
-    if (mPacketManager && GetBattleInput() == mPacketManager.get())
-        SetBattleInput(nullptr);
-}
+ClientWatchRoom::~ClientWatchRoom() = default;
 
 void ClientWatchRoom::EnterWatch(const std::string& id, std::function<void()> onSuccess,
                                  std::function<void()> onError)
@@ -126,65 +124,12 @@ std::string ClientWatchRoom::ArenaName(ArenaType arena)
 
 void ClientWatchRoom::Init(const WatchRoomInfo& wri)
 {
-    mBattleServerIP = UdpAddr::ToEndPoint(wri.UdpAddr);
-    mPlayerIndex = wri.PlayerIndex;
-    const auto& gameData = Torka::GameData();
-    if (!gameData || !gameData->BattleDatasheet)
-        throw std::runtime_error("ClientWatchRoom: no battle datasheet is loaded");
-    mMatchInfo = std::make_unique<MatchInfoData>(
-        MatchInfoSerializer::Deserialize(wri.MatchInfo.Data, *gameData->BattleDatasheet));
-    mBM = std::make_unique<BattleMachine>(gameData->BattleDatasheet, gameData);
-    mBM->SetMatchInfo(*mMatchInfo);
-    if (const auto& factory = Simulator::GetRendererFactory())
-        mRendererImpl = factory(*mBM);
-    if (mRendererImpl)
-        mBM->SetRenderer(mRendererImpl.get());
-    mView = BattleView{};
-    // Watching mode before the player: the view takes the watched player's side with the spectator HUD.
-    mView.WatchingMode = true;
-    mPlayer = mBM->GetPlayer(mPlayerIndex);
-    mView.RoomSetting = mMatchInfo->Setting;
-    mView.TeamPlay = mBM->IsTeamPlayMode();
-    BattleRoomSetting::Apply(*mBM, mMatchInfo->Setting, mMatchInfo->BattlePlayStyle);
-    mBM->LogNormal("WatchRoom : Client Version : {0}", Torka::Version().FullName());
-    mSyncTimer = std::make_unique<SyncTimer>(ClientBattleRoom::TimeSource());
-    mTick = -1;
+    SetUp(wri.MatchInfo, wri.UdpAddr, wri.PlayerIndex, true, "WatchRoom : ", "ClientWatchRoom");
     ClientSocket* socket = mHub.UdpSocket();
     if (!socket)
         throw std::runtime_error("ClientWatchRoom: the hub has no socket");
-    mPacketManager = std::make_unique<PacketManager>(this, *socket, *mBM, mPlayerIndex);
-    SetBattleInput(mPacketManager.get());
-    MatchUIHandler::EnterBattle({}, false);
-    mStatus = RoomStatus::Preload;
-    // Without the presentation's preloader there is nothing to load: it ends at once.
-    MatchUIHandler::LoadingBattle(1.0f);
-    mSendReadyRunning = true;
-    mNextReadyAt = mSyncTimer->LocalNow();
+    InstallPackets(std::make_unique<PacketManager>(this, *socket, *mBM, mPlayerIndex));
     StepReadyRoutine();
-}
-
-void ClientWatchRoom::StepReadyRoutine()
-{
-    if (!mSendReadyRunning)
-        return;
-    if (mStatus < RoomStatus::WaitForReady)
-        mStatus = RoomStatus::WaitForReady;
-    const int32_t now = mSyncTimer->LocalNow();
-    if (now < mNextReadyAt)
-        return;
-    // One clock sample is enough for a spectator: it ends once the start time is known.
-    if (mReadySent && mSyncTimer->GameStartTime() > 0) {
-        mBM->LogInput("RTT : {0} ms", mSyncTimer->RTT());
-        mSendReadyRunning = false;
-        return;
-    }
-    mReadySent = true;
-    auto& writer = mPacketManager->GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_ReadyToPlay));
-    LBufferStreamExt::WriteAccountId(writer, AccountIdText());
-    writer.WriteInt(now);
-    writer.Dispose();
-    mNextReadyAt = now + kReadyInterval;
 }
 
 void ClientWatchRoom::StepCheckFinishRoutine()
@@ -229,29 +174,13 @@ void ClientWatchRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
     }
 }
 
-void ClientWatchRoom::OnReadyToPlayAcked(OstrelLib::LBufferStream& stream)
-{
-    const int32_t ping = stream.ReadInt();
-    const int32_t server = stream.ReadInt();
-    const int32_t start = stream.ReadInt();
-    if (ping != 0)
-        mSyncTimer->SyncTo(ping, server);
-    mSyncTimer->SetGameStartTime(start);
-    if (mStatus <= RoomStatus::WaitForReady && start > 0 && mSyncTimer->SyncCount() > 0) {
-        mStatus = RoomStatus::Started;
-        mBM->StartBattle();
-        // The intro always plays fast for a spectator.
-        MatchUIHandler::StartBattle(mView, mPlayer, true);
-    }
-}
-
 void ClientWatchRoom::Update()
 {
     if (!mSyncTimer)
         return;
     StepReadyRoutine();
     StepCheckFinishRoutine();
-    const int32_t nowTick = static_cast<int32_t>(std::floor(mSyncTimer->GameNow() / 100.0));
+    const int32_t nowTick = NowTick();
     if (mStatus != RoomStatus::Started)
         return;
     const int32_t watchTick = nowTick - WatchDelayTick;
@@ -260,68 +189,14 @@ void ClientWatchRoom::Update()
     Tick(watchTick);
     // Only in Started or earlier here: the packet manager keeps five frames more in hand.
     mPacketManager->RequestNextFrame(watchTick, true);
-    if (mTick > 0 && mTick + NetworkConst::BattleNotResponding < watchTick && mStatus <= RoomStatus::Started)
-        if (IHudUI* hud = Hud())
-            hud->ShowNetworkWarning(1.0);
-}
-
-bool ClientWatchRoom::InBattleMode() const
-{
-    const IMatchScreens* screens = MatchUIHandler::Screens();
-    return !screens || screens->LobbyBattleMode();
-}
-
-void ClientWatchRoom::Tick(int32_t nowTick)
-{
-    if (!InBattleMode())
-        return;
-    while (mTick < nowTick && mPacketManager->CheckFrameAvailable(mTick + 1)) {
-        mView.SkipMode = nowTick - mTick > Const::BattleRenderSkipModeTick;
-        ++mTick;
-        mBM->Tick(mTick, mPacketManager->GetCommand(mTick));
-        mView.SkipMode = false;
-        if (mOnTick)
-            mOnTick(mTick);
-        if (mBM->Finished()) {
-            OnGameFinished();
-            break;
-        }
-    }
+    CheckNetworkStatus(watchTick);
 }
 
 void ClientWatchRoom::OnGameFinished()
 {
-    mStatus = RoomStatus::Finished;
-    MatchUIHandler::FinishBattle(mView);
+    LockstepRoom::OnGameFinished();
     mCheckFinishRunning = true;
     mNextCheckAt = mSyncTimer->LocalNow() + kCheckFinishInterval;
-}
-
-void ClientWatchRoom::OnFinishPacket(OstrelLib::LBufferStream& stream)
-{
-    const bool finished = stream.ReadBool();
-    if (mStatus == RoomStatus::Resulted || !finished)
-        return;
-    BattleResult result;
-    result.MyScore = stream.ReadInt8();
-    result.YourScore = stream.ReadInt8();
-    result.Gold = stream.ReadInt();
-    result.Gem = stream.ReadInt();
-    result.AceTicket = stream.ReadInt();
-    result.Token = stream.ReadInt();
-    result.BoxGrade = stream.ReadString();
-    result.MatchPoint = stream.ReadInt8();
-    result.Medal = stream.ReadInt8();
-    // A spectator's result ends with a one-byte mode value.
-    result.ModeValue = stream.ReadInt8();
-    if (mStatus != RoomStatus::Finished)
-        OnGameFinished();
-    mStatus = RoomStatus::Resulted;
-    mCheckFinishRunning = false;
-    mResult = result;
-    MatchUIHandler::ResultBattle(mView, mPlayer, mResult, nullptr);
-    if (mOnResult)
-        mOnResult(mResult);
 }
 
 void ClientWatchRoom::SendSignal(uint8_t cmd)
@@ -353,13 +228,8 @@ void ClientWatchRoom::SendEnterSignal()
 
 void ClientWatchRoom::Clear()
 {
-    mSendReadyRunning = false;
     mCheckFinishRunning = false;
-    if (mBM)
-        mBM->Clear();
-    // The battle input must not keep this room's packet manager once the room is gone.
-    if (mPacketManager && GetBattleInput() == mPacketManager.get())
-        SetBattleInput(nullptr);
+    ClearBattle();
     // Last: the hub lets go of this room.
     mHub.ExitWatchRoom();
 }

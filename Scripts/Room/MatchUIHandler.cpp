@@ -3,6 +3,8 @@
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Room/ClientFriendlyMatchRoom.h"
+#include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -10,6 +12,9 @@
 #include <fmt/format.h>
 
 namespace Torka {
+
+// The room hub of the locator (Scripts/System/Torka.h, whose Account() would hide the record here).
+ClientRoom* Room();
 
 // ---- HeadlessMatchScreens ----
 
@@ -236,14 +241,13 @@ void ReturnToLobby(const BattleView& view, const BattleResult& result, std::shar
     const auto setting = RoomSetting(view);
     const bool challengeMode = setting && setting->ChallengeMode() != ChallengeMode::none;
     const bool friendly = setting && setting->IsFriendlyBattle();
-    (void)friendly;  // the friendly-match room's rematch runs once that room exists
     Simulator* simulator = GetSimulator();
     const bool skipResult =
         (simulator && (simulator->IsTrainingMode() || simulator->IsReplayMode())) || view.WatchingMode;
     const bool watching = view.WatchingMode;
     s->Fade(
         1.0f,
-        [s, challengeMode, simulator, viewType] {
+        [s, challengeMode, simulator, viewType, friendly, watching] {
             if (s->IsDiffrentFromSafeArea())
                 s->SetStatusBar(true);
             s->ClearChat();
@@ -254,6 +258,10 @@ void ReturnToLobby(const BattleView& view, const BattleResult& result, std::shar
             s->FadeInReplayPopups();
             if (viewType == ReplayViewType::CorpsFeaturedReplay)
                 s->LobbySetTab("Corps");
+            // A friendly battle this client played: its room is open for the next one.
+            if (friendly && !watching && !simulator)
+                if (ClientRoom* hub = Room(); hub && hub->FriendlyMatchRoom())
+                    hub->FriendlyMatchRoom()->Rematch();
             s->MatchReset();
             // The battle and spectator rooms and the tank-ace host are cleared here once they exist.
             if (Simulator* current = GetSimulator())

@@ -10,6 +10,7 @@
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/NetworkConst.h"
+#include "Scripts/System/Torka.h"
 
 #include <fmt/format.h>
 
@@ -136,6 +137,11 @@ void PacketManager::SendReadyToPlay(int32_t localNow)
 {
     auto& writer = GetCmdWriter();
     writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_ReadyToPlay));
+    // A spectator names its account.
+    if (mWatchRoom) {
+        const auto& account = Torka::Account();
+        LBufferStreamExt::WriteAccountId(writer, account ? std::string_view(account->Id) : std::string_view());
+    }
     writer.WriteInt(localNow);
     writer.Dispose();
 }

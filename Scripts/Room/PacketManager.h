@@ -50,6 +50,7 @@ public:
                        int32_t entranceIndex, OstrelLib::fixangle dir, int32_t extData);
     // One C_Command with this issue number (0: a new one); the number used.
     int32_t SendCmdPacket(int32_t issueNum, const CmdData& cmd);
+    // C_ReadyToPlay with the local time; a spectator's names its account (10 ASCII bytes) first.
     void SendReadyToPlay(int32_t localNow);
     void SendTeamPreview(int32_t packedCmd, int32_t unitIndex, OstrelLib::DVector2 pos);
 

@@ -51,6 +51,28 @@ void WriteAccountId(LBufferStream& stream, std::string_view id)
     stream.WriteAsciiString(id);
 }
 
+BattleRoomInfo ReadBattleRoomInfo(LBufferStream& stream)
+{
+    BattleRoomInfo info;
+    info.RoomId = stream.ReadInt();
+    info.UdpAddr = stream.ReadInt64();
+    info.StartTime = stream.ReadInt();
+    info.PlayerIndex = stream.ReadInt8();
+    info.Secret = stream.ReadUInt16();
+    info.MatchInfo.Data = stream.ReadByteArray();
+    return info;
+}
+
+void WriteBattleRoomInfo(LBufferStream& stream, const BattleRoomInfo& info)
+{
+    stream.WriteInt(info.RoomId);
+    stream.WriteInt64(info.UdpAddr);
+    stream.WriteInt(info.StartTime);
+    stream.WriteInt8(info.PlayerIndex);
+    stream.WriteUInt16(info.Secret);
+    stream.WriteByteArray(info.MatchInfo.Data);
+}
+
 uint8_t ReadCmd(LBufferStream& stream)
 {
     return CheckedRead::U8(stream, "command code");

@@ -5,6 +5,7 @@
 
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Scripts/Share/CmdData.h"
+#include "Scripts/Share/SystemRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,11 @@ namespace Torka::LBufferStreamExt {
 std::string ReadAccountId(OstrelLib::LBufferStream& stream);
 // The id's 10 characters, one byte each. ArgumentError naming the id when it is not 10 ASCII characters.
 void WriteAccountId(OstrelLib::LBufferStream& stream, std::string_view id);
+
+// The room a made match or a friendly battle start hands over: i32 RoomId, i64 UdpAddr, i32 StartTime,
+// i8 PlayerIndex (sign-extended), u16 Secret, byte array MatchInfo.
+BattleRoomInfo ReadBattleRoomInfo(OstrelLib::LBufferStream& stream);
+void WriteBattleRoomInfo(OstrelLib::LBufferStream& stream, const BattleRoomInfo& info);
 
 // One byte: a datagram's command code (the battle rooms give it its meaning).
 uint8_t ReadCmd(OstrelLib::LBufferStream& stream);

@@ -90,22 +90,33 @@ struct PartyMember
 {
     std::string AccountId;
     std::string Name;
-    int32_t FactionLevel = 0;
+    int32_t FactionLevel = 0;  // carried as 8 bits in the party datagrams
     std::string CorpsName;
     bool HaveTorkaPass = false;
-    int32_t CmdrIndex = 0;
-    int32_t ReadyIndex = 0;
-    std::string UserData;
+    int32_t CmdrIndex = 0;   // the commander category's data-sheet index, carried as 8 bits
+    int32_t ReadyIndex = 0;  // the ready check confirmed (0: not ready), carried as 16 bits
+    std::string UserData;  // empty: none
+
+    bool operator==(const PartyMember&) const = default;
     OSTREL_RECORD(PartyMember, (AccountId)(Name)(FactionLevel)(CorpsName)(HaveTorkaPass)(CmdrIndex)(ReadyIndex)(UserData))
 };
 
 struct PartyRoomData
 {
-    int32_t EnterCode = 0;
+    int32_t EnterCode = 0;  // also the party room id
     std::string HostId;
-    int32_t ReadyIndex = 0;
-    std::string UserData;
-    tsl::ordered_map<std::string, PartyMember> Members;
+    int32_t ReadyIndex = 0;  // carried as 16 bits in the party datagrams
+    std::string UserData;  // empty: none
+    tsl::ordered_map<std::string, PartyMember> Members;  // the party screen's own; empty in a room push
+
+    // The start conditions, defined with the party rooms (they read the battle data):
+    // more than one member;
+    bool AllJoined() const;
+    // every member but the host confirmed the room's ready check (true for the host alone);
+    bool IsAllReady() const;
+    // every member's commander is of the first member's alliance (false without members).
+    bool AllSameAlliance() const;
+    bool IsStartable() const { return AllJoined() && IsAllReady() && AllSameAlliance(); }
     OSTREL_RECORD(PartyRoomData, (EnterCode)(HostId)(ReadyIndex)(UserData)(Members))
 };
 

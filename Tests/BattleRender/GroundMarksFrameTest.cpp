@@ -107,8 +107,9 @@ TEST_F(GroundMarksFrameTest, ModelsCarryShadowsAndTracksExplosionsCratersAndTheM
         if (!file.ends_with(".json") || file.ends_with(".mat.json") || file.ends_with(".mesh.json"))
             continue;
         const std::string name = file.substr(0, file.size() - 5);
-        if (name == "NotFound")
-            continue;  // the stand-in for a missing model
+        // The stand-in for a missing model, and the parachute a unit model carries while landing.
+        if (name == "NotFound" || name == "Parachute")
+            continue;
         const Host::SceneObject* model = Load("CH/" + name);
         ASSERT_NE(model, nullptr) << name;
         const auto markers = model->GetComponentsInChildren<ShadowMesh>(true);

@@ -161,6 +161,23 @@ TEST_F(ClientWatchRoomTest, ReadyReportsCarryTheAccountAndStopOnceTheStartIsKnow
     EXPECT_EQ(room->Renderer().WatchingMode, true);
 }
 
+TEST_F(ClientWatchRoomTest, AStartWithoutAClockSampleKeepsTheReadyReportsGoing)
+{
+    ASSERT_TRUE(ServerGot());
+    // The answer to the report sent at stopwatch time 0 echoes 0: the start is known, but no sample.
+    std::vector<uint8_t> body(12);
+    OstrelLib::LBufferStream w(body);
+    w.WriteInt(0);
+    w.WriteInt(1000);
+    w.WriteInt(3000);
+    ToRoom(BattleCmd::S_ReadyToPlay, body);
+    EXPECT_EQ(room->Status(), RoomStatus::WaitForReady);
+    *now = 1000;
+    room->Update();
+    EXPECT_EQ(Drain(), std::vector<int>{2}) << "another ready report, so that a sample comes";
+    StartBattle();
+}
+
 TEST_F(ClientWatchRoomTest, TheSpectatorRunsFortyTicksBehindTheClock)
 {
     ServerGot();

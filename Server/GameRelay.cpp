@@ -1,0 +1,281 @@
+#include "Server/GameRelay.h"
+
+#include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/ProcessClock.h"
+#include "Scripts/Share/LBufferStreamExt.h"
+#include "Scripts/Share/UdpAddr.h"
+#include "Server/BattleRelay.h"
+#include "Server/RelayBattleRoom.h"
+
+#include <asio.hpp>
+
+#include <map>
+#include <stdexcept>
+
+namespace TorkaServer {
+
+namespace {
+
+constexpr std::size_t kMaxDatagram = 65536;
+constexpr int32_t kMatchRoomId = 1;
+
+// The match room's command bytes.
+enum class MatchCmd : uint8_t {
+    S_KickOut = 1,
+    C_CheckMatch = 2,
+    S_MatchWaiting = 3,
+    S_MatchMaked = 4,
+    S_MatchNotFound = 5,
+    C_LeaveMatch = 7,
+    C_PlayAIMode = 8,
+    S_MatchWaitingAIMode = 9,
+    C_Ping = 10,
+    S_Ping = 11,
+};
+
+uint16_t Low16(int32_t value)
+{
+    return static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu);
+}
+
+}  // namespace
+
+struct GameRelay::Impl
+{
+    using udp = asio::ip::udp;
+
+    // A player the match room put in a battle: what its poll of the same ticket gets again.
+    struct Matched
+    {
+        uint16_t ticket = 0;
+        int32_t secret = 0;
+        std::vector<uint8_t> matchMaked;
+    };
+
+    GameRelay& relay;
+    asio::io_context io;
+    udp::socket socket{io};
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(kMaxDatagram);
+    udp::endpoint sender;
+    std::map<std::string, udp::endpoint> polling;  // account id -> endpoint of its last counted poll
+    std::map<std::string, Matched> matched;
+    std::map<int32_t, std::unique_ptr<RelayBattleRoom>> rooms;
+    int32_t nextRoomId = FirstBattleRoomId;
+
+    explicit Impl(GameRelay& owner) : relay(owner) {}
+
+    void Receive()
+    {
+        socket.async_receive_from(asio::buffer(buffer), sender, [this](std::error_code ec, std::size_t n) {
+            if (ec == asio::error::operation_aborted)
+                return;
+            if (!ec && n > 0) {
+                const std::vector<uint8_t> bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+                try {
+                    Handle(bytes, sender);
+                } catch (const std::exception&) {
+                    ++relay.mDropped;  // cut short
+                }
+            }
+            Receive();
+        });
+    }
+
+    void Send(const std::vector<uint8_t>& bytes, const udp::endpoint& to)
+    {
+        std::error_code ignored;
+        socket.send_to(asio::buffer(bytes), to, 0, ignored);
+    }
+
+    void SendMatchCmd(MatchCmd cmd, const udp::endpoint& to)
+    {
+        Send({static_cast<uint8_t>(kMatchRoomId), 0, static_cast<uint8_t>(cmd)}, to);
+    }
+
+    void Handle(const std::vector<uint8_t>& bytes, const udp::endpoint& peer)
+    {
+        if (bytes.size() < 3) {
+            ++relay.mDropped;
+            return;
+        }
+        const int32_t roomId = bytes[0] | (bytes[1] << 8);
+        if (roomId == kMatchRoomId) {
+            HandleMatch(bytes, peer);
+            return;
+        }
+        const auto room = rooms.find(roomId);
+        if (room == rooms.end()) {
+            ++relay.mDropped;
+            return;
+        }
+        room->second->Handle(bytes, peer);
+    }
+
+    void HandleMatch(const std::vector<uint8_t>& bytes, const udp::endpoint& peer)
+    {
+        std::vector<uint8_t> copy = bytes;
+        OstrelLib::LBufferStream stream(std::span<uint8_t>(copy.data(), copy.size()));
+        stream.ReadUInt16();
+        const auto cmd = static_cast<MatchCmd>(stream.ReadUInt8());
+        if (cmd == MatchCmd::C_Ping) {
+            SendMatchCmd(MatchCmd::S_Ping, peer);
+            return;
+        }
+        if (cmd != MatchCmd::C_CheckMatch && cmd != MatchCmd::C_LeaveMatch && cmd != MatchCmd::C_PlayAIMode)
+            return;
+        const std::string account = stream.ReadString();
+        const auto ticket = static_cast<uint16_t>(stream.ReadInt16());
+        const int32_t secret = stream.ReadInt();
+        if (cmd == MatchCmd::C_CheckMatch) {
+            if (const auto made = matched.find(account);
+                made != matched.end() && made->second.ticket == ticket && made->second.secret == secret) {
+                Send(made->second.matchMaked, peer);
+                return;
+            }
+        }
+        if (!relay.mMatches.CheckTicket(account, ticket, secret)) {
+            ++relay.mDropped;
+            return;
+        }
+        switch (cmd) {
+        case MatchCmd::C_CheckMatch:
+            polling[account] = peer;
+            SendMatchCmd(MatchCmd::S_MatchWaiting, peer);
+            TryMatch();
+            break;
+        case MatchCmd::C_LeaveMatch:
+            relay.mMatches.RemoveWaiting(account);
+            polling.erase(account);
+            break;
+        default:
+            ++relay.mAIModeRequests;
+            Log("torka serve: " + account + " asked for a battle against the AI");
+            break;
+        }
+    }
+
+    void Log(const std::string& line) const
+    {
+        if (relay.mLog)
+            relay.mLog(line);
+    }
+
+    // Pairs the polling players: two singles, or two parties of two by team-play code.
+    void TryMatch()
+    {
+        std::vector<WaitingPlayer> singles;
+        std::map<int32_t, std::vector<WaitingPlayer>> parties;
+        for (WaitingPlayer& player : relay.mMatches.Waiting()) {
+            if (!polling.contains(player.AccountId))
+                continue;
+            if (player.Entry.TeamPlayCode == 0)
+                singles.push_back(std::move(player));
+            else
+                parties[player.Entry.TeamPlayCode].push_back(std::move(player));
+        }
+        if (singles.size() >= 2) {
+            MakeBattle({singles[0], singles[1]});
+            return;
+        }
+        std::vector<const std::vector<WaitingPlayer>*> full;
+        for (const auto& [code, members] : parties)
+            if (members.size() == 2)
+                full.push_back(&members);
+        if (full.size() >= 2)
+            MakeBattle({(*full[0])[0], (*full[0])[1], (*full[1])[0], (*full[1])[1]});
+    }
+
+    void MakeBattle(const std::vector<WaitingPlayer>& players)
+    {
+        std::vector<uint8_t> matchInfo;
+        try {
+            matchInfo = relay.mSerialize(relay.mBuild(players));
+        } catch (const std::exception& e) {
+            // The players stay on the list; the fault is the server's data.
+            Log(std::string("torka serve: no battle: ") + e.what());
+            return;
+        }
+        const int32_t roomId = nextRoomId++;
+        std::vector<uint16_t> secrets;
+        for (std::size_t i = 0; i < players.size(); ++i)
+            secrets.push_back(DrawSecret(secrets));
+        auto room = std::make_unique<RelayBattleRoom>(
+            io, roomId, secrets, [this] { return relay.Now(); },
+            [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); });
+        MatchService& matches = relay.mMatches;
+        room->SetSpectatorCheck(
+            [&matches, roomId](const std::string& account) { return matches.AdmitsSpectator(roomId, account); });
+        room->SetOnFinished([&matches, roomId] { matches.EndBattle(roomId); });
+        const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", socket.local_endpoint().port());
+        RunningBattle battle;
+        battle.Room.RoomId = roomId;
+        battle.Room.UdpAddr = udpAddr;
+        battle.Room.MatchInfo.Data = matchInfo;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            Torka::BattleRoomInfo info;
+            info.RoomId = roomId;
+            info.UdpAddr = udpAddr;
+            info.PlayerIndex = static_cast<int32_t>(i);
+            info.Secret = secrets[i];
+            info.MatchInfo.Data = matchInfo;
+            battle.Players.push_back(players[i].AccountId);
+            battle.ByAccount[players[i].AccountId] = info;
+        }
+        rooms.emplace(roomId, std::move(room));
+        relay.mMatches.AddBattle(battle);
+        ++relay.mBattlesMade;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            const Torka::BattleRoomInfo& info = battle.ByAccount[players[i].AccountId];
+            std::vector<uint8_t> out(kMaxDatagram);
+            OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
+            w.WriteUInt16(static_cast<uint16_t>(kMatchRoomId));
+            w.WriteUInt8(static_cast<uint8_t>(MatchCmd::S_MatchMaked));
+            Torka::LBufferStreamExt::WriteBattleRoomInfo(w, info);
+            w.WriteInt8(0);  // the match alarm is on
+            out.resize(static_cast<std::size_t>(w.Pos()));
+            Matched made{Low16(players[i].Ticket), players[i].Secret, out};
+            const udp::endpoint to = polling.at(players[i].AccountId);
+            polling.erase(players[i].AccountId);
+            matched[players[i].AccountId] = made;
+            Send(made.matchMaked, to);
+        }
+        Log("torka serve: battle " + std::to_string(roomId) + " of " + std::to_string(players.size()) +
+            " players");
+    }
+};
+
+GameRelay::GameRelay(MatchService& matches, MatchBuilder build, MatchSerializer serialize, LogSink log)
+    : mMatches(matches), mBuild(std::move(build)), mSerialize(std::move(serialize)), mLog(std::move(log)),
+      mClockStartMs(OstrelLib::ProcessClock::Milliseconds()), mImpl(std::make_unique<Impl>(*this))
+{
+}
+
+GameRelay::~GameRelay()
+{
+    Stop();
+}
+
+int32_t GameRelay::Start(int32_t port)
+{
+    const int32_t bound = BindLoopback(mImpl->socket, port);
+    mImpl->Receive();
+    mThread = std::thread([this] { mImpl->io.run(); });
+    return bound;
+}
+
+void GameRelay::Stop()
+{
+    if (!mThread.joinable())
+        return;
+    mImpl->io.stop();
+    mThread.join();
+    std::error_code ignored;
+    mImpl->socket.close(ignored);
+}
+
+int32_t GameRelay::Now() const
+{
+    return RelayClock(mClockStartMs);
+}
+
+}  // namespace TorkaServer

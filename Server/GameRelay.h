@@ -1,0 +1,73 @@
+// The UDP side of `torka serve`: one socket on 127.0.0.1 (the HTTP port's number) for the match room
+// (room 1) and every battle room the match room makes, on a thread of its own with the relay's clock at
+// the process clock's speed.
+//
+// Match room: a C_CheckMatch (string account id, i16 ticket, i32 secret) counts only when the ticket and
+// secret are those of the account's "EnterMatch" entry (MatchService::CheckTicket): the account id alone
+// proves nothing; any other is dropped and counted. A counted poll is answered with S_MatchWaiting and
+// pins the account's endpoint. Two polling players of team-play code 0 make a battle; four polling players
+// of two team-play codes (two each) make a 2v2, one party a side. Each player gets S_MatchMaked (room id,
+// this endpoint, start 0, player index, its 16-bit secret, the match information, alarm flag 0), again at
+// each later poll of the same ticket in case it was lost. C_LeaveMatch with the ticket takes the player
+// off the list; C_PlayAIMode is counted (this relay plays no AI); C_Ping gets S_Ping.
+//
+// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted.
+#pragma once
+
+#include "Scripts/Share/MatchInfoData.h"
+#include "Server/MatchService.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TorkaServer {
+
+class GameRelay
+{
+public:
+    // Builds the match information of the players in player-index order (throws when it cannot).
+    using MatchBuilder = std::function<Torka::MatchInfoData(const std::vector<WaitingPlayer>& players)>;
+    // Serialises match information for the clients.
+    using MatchSerializer = std::function<std::vector<uint8_t>(const Torka::MatchInfoData& info)>;
+    using LogSink = std::function<void(const std::string& line)>;
+
+    static constexpr int32_t FirstBattleRoomId = 100;
+
+    GameRelay(MatchService& matches, MatchBuilder build, MatchSerializer serialize, LogSink log = {});
+    ~GameRelay();
+    GameRelay(const GameRelay&) = delete;
+    GameRelay& operator=(const GameRelay&) = delete;
+
+    // Binds 127.0.0.1:port and serves on a thread of its own; the port bound. std::system_error when
+    // the port cannot be bound.
+    int32_t Start(int32_t port);
+    void Stop();
+
+    // Milliseconds since the relay's creation, at the process clock's speed.
+    int32_t Now() const;
+    // Datagrams dropped: of no room, with a ticket not the account's, or malformed.
+    int64_t DroppedDatagrams() const { return mDropped.load(); }
+    int64_t AIModeRequests() const { return mAIModeRequests.load(); }
+    int32_t BattlesMade() const { return mBattlesMade.load(); }
+
+private:
+    struct Impl;
+
+    MatchService& mMatches;
+    MatchBuilder mBuild;
+    MatchSerializer mSerialize;
+    LogSink mLog;
+    int64_t mClockStartMs = 0;
+    std::atomic<int64_t> mDropped{0};
+    std::atomic<int64_t> mAIModeRequests{0};
+    std::atomic<int32_t> mBattlesMade{0};
+    std::unique_ptr<Impl> mImpl;
+    std::thread mThread;
+};
+
+}  // namespace TorkaServer

@@ -1,0 +1,414 @@
+#include "Server/RelayBattleRoom.h"
+
+#include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/ProcessClock.h"
+#include "Scripts/Share/BattleCmd.h"
+#include "Scripts/Share/LBufferStreamExt.h"
+#include "Scripts/Share/NetworkConst.h"
+#include "Scripts/Share/StateHash.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace TorkaServer {
+
+namespace {
+
+using Torka::BattleCmd;
+using udp = asio::ip::udp;
+
+constexpr std::size_t kMaxDatagram = 65536;
+// The client reads datagrams of at most this size.
+constexpr std::size_t kMaxFrameDatagram = 1024;
+constexpr int32_t kFrameHeader = 2 + 1 + 2 + 2;  // room id, command, first and last frame
+constexpr int32_t kHeader = 2 + 2 + 2 + 1;       // room id, secret, player or issue, command
+constexpr int32_t kGoneAfterMs = 10000;
+constexpr int32_t kFrameMs = 500;
+
+constexpr uint8_t Cmd(BattleCmd cmd)
+{
+    return static_cast<uint8_t>(cmd);
+}
+
+}  // namespace
+
+int32_t BindLoopback(asio::ip::udp::socket& socket, int32_t port)
+{
+    socket.open(udp::v4());
+    socket.set_option(asio::socket_base::receive_buffer_size(1 << 20));
+    socket.bind(udp::endpoint(asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)));
+    return socket.local_endpoint().port();
+}
+
+int32_t RelayClock(int64_t startMs)
+{
+    const int64_t ms = OstrelLib::ProcessClock::Milliseconds() - startMs;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));
+}
+
+RelayBattleRoom::RelayBattleRoom(asio::io_context& io, int32_t roomId, std::vector<uint16_t> secrets,
+                                 ClockFn now, SendFn send)
+    : mRoomId(roomId), mSecrets(std::move(secrets)), mNow(std::move(now)), mSend(std::move(send)),
+      mPlayers(mSecrets.size()), mFrameTimer(io), mOut(kMaxDatagram)
+{
+}
+
+RelayBattleRoom::~RelayBattleRoom() = default;
+
+void RelayBattleRoom::Stop()
+{
+    mFrameTimer.cancel();
+}
+
+template <class F> void RelayBattleRoom::SendTo(const udp::endpoint& to, F&& write)
+{
+    OstrelLib::LBufferStream stream(std::span<uint8_t>(mOut.data(), mOut.size()));
+    stream.WriteUInt16(static_cast<uint16_t>(mRoomId));
+    write(stream);
+    mSend(std::vector<uint8_t>(mOut.begin(), mOut.begin() + stream.Pos()), to);
+}
+
+template <class F> void RelayBattleRoom::ToPlayer(int32_t playerIndex, F&& write)
+{
+    const auto& endpoint = mPlayers.at(static_cast<std::size_t>(playerIndex)).endpoint;
+    if (endpoint)
+        SendTo(*endpoint, write);
+}
+
+template <class F> void RelayBattleRoom::ToOthers(int32_t playerIndex, F&& write)
+{
+    for (int32_t i = 0; i < PlayerCount(); ++i)
+        if (i != playerIndex && !Gone(mPlayers[static_cast<std::size_t>(i)]))
+            ToPlayer(i, write);
+}
+
+bool RelayBattleRoom::Gone(const Player& p) const
+{
+    return !p.endpoint || mNow() - p.lastHeard > kGoneAfterMs;
+}
+
+void RelayBattleRoom::Handle(const std::vector<uint8_t>& bytes, const udp::endpoint& peer)
+{
+    if (bytes.size() < static_cast<std::size_t>(kHeader)) {
+        ++mDropped;
+        return;
+    }
+    std::vector<uint8_t> copy = bytes;
+    OstrelLib::LBufferStream stream(std::span<uint8_t>(copy.data(), copy.size()));
+    const int32_t roomId = stream.ReadUInt16();
+    const uint16_t secret = stream.ReadUInt16();
+    const uint16_t third = stream.ReadUInt16();
+    const uint8_t cmd = stream.ReadUInt8();
+    if (roomId != mRoomId) {
+        ++mDropped;
+        return;
+    }
+    if (secret == 0) {
+        HandleSpectator(cmd, third, stream, peer);
+        return;
+    }
+    // C_Command carries its issue number in the player's place; the player is its low three bits.
+    const int32_t playerIndex = third & 7;
+    if (playerIndex >= PlayerCount() || mSecrets[static_cast<std::size_t>(playerIndex)] != secret) {
+        ++mDropped;
+        return;
+    }
+    Player& player = mPlayers[static_cast<std::size_t>(playerIndex)];
+    if (!player.endpoint) {
+        player.endpoint = peer;
+    } else if (*player.endpoint != peer) {
+        ++mDropped;
+        return;
+    }
+    player.lastHeard = mNow();
+    HandlePlayer(playerIndex, third, cmd, copy, stream, peer);
+}
+
+void RelayBattleRoom::HandlePlayer(int32_t playerIndex, uint16_t third, uint8_t cmd,
+                                   const std::vector<uint8_t>& bytes, OstrelLib::LBufferStream& stream,
+                                   const udp::endpoint& peer)
+{
+    switch (static_cast<BattleCmd>(cmd)) {
+    case BattleCmd::C_ReadyToPlay:
+        OnReadyToPlay(playerIndex, stream, peer);
+        break;
+    case BattleCmd::C_Command:
+        OnCommand(third, bytes, stream.Pos());
+        break;
+    case BattleCmd::C_Frame:
+        SendFrames(peer, stream.ReadUInt16());
+        break;
+    case BattleCmd::C_Ping: {
+        const int32_t tick = stream.ReadInt16();
+        const int32_t hash = stream.ReadInt();
+        OnPing(playerIndex, tick, hash);
+        break;
+    }
+    case BattleCmd::C_Emoticon: {
+        const uint8_t sender = stream.ReadUInt8();
+        const uint8_t emoticon = stream.ReadUInt8();
+        ToOthers(playerIndex, [&](OstrelLib::LBufferStream& w) {
+            w.WriteUInt8(Cmd(BattleCmd::S_Emoticon));
+            w.WriteUInt8(sender);
+            w.WriteUInt8(emoticon);
+        });
+        break;
+    }
+    case BattleCmd::C_TeamPreview: {
+        const std::vector<uint8_t> body(bytes.begin() + stream.Pos(), bytes.end());
+        ToOthers(playerIndex, [&](OstrelLib::LBufferStream& w) {
+            w.WriteUInt8(Cmd(BattleCmd::S_TeamPreview));
+            w.WriteUInt8(static_cast<uint8_t>(playerIndex));
+            w.WriteRawBytes(body);
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RelayBattleRoom::HandleSpectator(uint8_t cmd, uint16_t watchedIndex, OstrelLib::LBufferStream& stream,
+                                      const udp::endpoint& peer)
+{
+    auto found = mSpectators.find(peer);
+    if (found == mSpectators.end()) {
+        // Only a ready report of an admitted account that no other endpoint holds opens a place.
+        if (static_cast<BattleCmd>(cmd) != BattleCmd::C_ReadyToPlay) {
+            ++mDropped;
+            return;
+        }
+        std::string account = Torka::LBufferStreamExt::ReadAccountId(stream);
+        const int32_t ping = stream.ReadInt();
+        if (!mAdmits || !mAdmits(account) || mSpectatorAccounts.contains(account)) {
+            ++mDropped;
+            return;
+        }
+        mSpectatorAccounts.insert(account);
+        mSpectators.emplace(peer, Spectator{std::move(account), watchedIndex, true});
+        SendReady(peer, ping);
+        UpdateWatchingCount();
+        return;
+    }
+    Spectator& spectator = found->second;
+    switch (static_cast<BattleCmd>(cmd)) {
+    case BattleCmd::C_ReadyToPlay: {
+        Torka::LBufferStreamExt::ReadAccountId(stream);
+        SendReady(peer, stream.ReadInt());
+        break;
+    }
+    case BattleCmd::C_Frame:
+        SendFrames(peer, stream.ReadUInt16());
+        break;
+    case BattleCmd::C_CheckFinish:
+        if (mFinished)
+            SendFinished(peer, spectator.watchedIndex < PlayerCount() / 2, true);
+        break;
+    case BattleCmd::C_ExitWatch:
+    case BattleCmd::C_ResumeWatch:
+        if (Torka::LBufferStreamExt::ReadAccountId(stream) != spectator.accountId) {
+            ++mDropped;
+            return;
+        }
+        spectator.watching = static_cast<BattleCmd>(cmd) == BattleCmd::C_ResumeWatch;
+        UpdateWatchingCount();
+        break;
+    default:
+        ++mDropped;
+        break;
+    }
+}
+
+void RelayBattleRoom::UpdateWatchingCount()
+{
+    const auto count = static_cast<int32_t>(std::count_if(
+        mSpectators.begin(), mSpectators.end(), [](const auto& entry) { return entry.second.watching; }));
+    if (count == mWatchingCount)
+        return;
+    mWatchingCount = count;
+    const auto write = [count](OstrelLib::LBufferStream& w) {
+        w.WriteUInt8(Cmd(BattleCmd::S_WatchingCount));
+        w.WriteUInt8(static_cast<uint8_t>(std::min(count, 255)));
+    };
+    for (int32_t i = 0; i < PlayerCount(); ++i)
+        if (!Gone(mPlayers[static_cast<std::size_t>(i)]))
+            ToPlayer(i, write);
+    for (const auto& [endpoint, spectator] : mSpectators)
+        if (spectator.watching)
+            SendTo(endpoint, write);
+}
+
+// A command joins the frame under way on the relay's clock (frame 0 before the start), once per issue
+// number, with its issue number and record bytes as they came.
+void RelayBattleRoom::OnCommand(uint16_t issue, const std::vector<uint8_t>& bytes, int32_t bodyPos)
+{
+    if (!mScriptedFrames.empty() || mFinished)
+        return;
+    if (issue == 0 || !mSeenIssues.insert(issue).second) {
+        ++mDuplicateCommands;
+        return;
+    }
+    const auto frame = static_cast<uint16_t>(mFrames.size());
+    mOpenFrame.push_back(static_cast<uint8_t>(frame));
+    mOpenFrame.push_back(static_cast<uint8_t>(frame >> 8));
+    mOpenFrame.push_back(static_cast<uint8_t>(issue));
+    mOpenFrame.push_back(static_cast<uint8_t>(issue >> 8));
+    mOpenFrame.insert(mOpenFrame.end(), bytes.begin() + bodyPos, bytes.end());
+}
+
+int32_t RelayBattleRoom::NextCloseAt() const
+{
+    return mStartTime + static_cast<int32_t>(mFrames.size() + 1) * kFrameMs;
+}
+
+void RelayBattleRoom::ScheduleFrameClose()
+{
+    const double waitMs = std::max(0, NextCloseAt() - mNow()) / OstrelLib::ProcessClock::Speed();
+    mFrameTimer.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
+        std::chrono::duration<double, std::milli>(waitMs)));
+    mFrameTimer.async_wait([this](std::error_code ec) {
+        if (ec)
+            return;
+        while (!mFinished && mNow() >= NextCloseAt())
+            CloseFrame();
+        if (!mFinished)
+            ScheduleFrameClose();
+    });
+}
+
+void RelayBattleRoom::CloseFrame()
+{
+    const auto f = static_cast<int32_t>(mFrames.size());
+    std::vector<uint8_t> records;
+    if (!mScriptedFrames.empty()) {
+        if (static_cast<std::size_t>(f) < mScriptedFrames.size())
+            records = mScriptedFrames[static_cast<std::size_t>(f)];
+    } else {
+        records.swap(mOpenFrame);
+    }
+    mFrames.push_back(std::move(records));
+    for (const Player& p : mPlayers)
+        if (!Gone(p))
+            SendFrameRange(*p.endpoint, f, f);
+    for (const auto& [endpoint, spectator] : mSpectators)
+        if (spectator.watching)
+            SendFrameRange(endpoint, f, f);
+}
+
+// S_Frame{first, last} with the records of those frames.
+void RelayBattleRoom::SendFrameRange(const udp::endpoint& to, int32_t first, int32_t last)
+{
+    SendTo(to, [&](OstrelLib::LBufferStream& w) {
+        w.WriteUInt8(Cmd(BattleCmd::S_Frame));
+        w.WriteUInt16(static_cast<uint16_t>(first));
+        w.WriteUInt16(static_cast<uint16_t>(last));
+        for (int32_t f = first; f <= last; ++f)
+            w.WriteRawBytes(mFrames[static_cast<std::size_t>(f)]);
+    });
+}
+
+// The closed frames from k on, whole, packed into datagrams of at most 1024 bytes.
+void RelayBattleRoom::SendFrames(const udp::endpoint& to, int32_t k)
+{
+    ++mFrameRequests;
+    const auto closed = static_cast<int32_t>(mFrames.size());
+    int32_t first = k;
+    while (first < closed) {
+        int32_t last = first;
+        std::size_t size = kFrameHeader + mFrames[static_cast<std::size_t>(first)].size();
+        while (last + 1 < closed &&
+               size + mFrames[static_cast<std::size_t>(last + 1)].size() <= kMaxFrameDatagram) {
+            ++last;
+            size += mFrames[static_cast<std::size_t>(last)].size();
+        }
+        SendFrameRange(to, first, last);
+        first = last + 1;
+    }
+}
+
+void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
+{
+    Player& player = mPlayers[static_cast<std::size_t>(playerIndex)];
+    player.lastHash = hash;
+    player.hasHash = true;
+    const bool blue = playerIndex < PlayerCount() / 2;
+    const auto [it, added] = mHashes.emplace(tick, hash);
+    if (!added && it->second != hash)
+        ToPlayer(playerIndex, [](OstrelLib::LBufferStream& w) {
+            w.WriteUInt8(Cmd(BattleCmd::S_WrongHash));
+            w.WriteBool(true);
+        });
+    if (mFinished) {
+        SendFinished(*player.endpoint, blue, false);  // again, in case the first was lost
+        return;
+    }
+    bool all = true;
+    bool any = false;
+    for (const Player& p : mPlayers) {
+        if (Gone(p))
+            continue;
+        any = true;
+        all = all && p.hasHash && Torka::StateHash::Decode(p.lastHash).finished;
+    }
+    if (!any || !all)
+        return;
+    mFinished = true;
+    mFinalHash = hash;
+    mFinalTick = tick;
+    mFinishedFlag = true;
+    mFrameTimer.cancel();
+    for (int32_t i = 0; i < PlayerCount(); ++i)
+        if (!Gone(mPlayers[static_cast<std::size_t>(i)]))
+            SendFinished(*mPlayers[static_cast<std::size_t>(i)].endpoint, i < PlayerCount() / 2, false);
+    if (mOnFinished)
+        mOnFinished();
+}
+
+// S_Finished: finished, the side's score first, then the rewards (none here). A spectator's (from the
+// watched player's side) ends with a one-byte mode value, a player's with a four-byte one.
+void RelayBattleRoom::SendFinished(const udp::endpoint& to, bool blueSide, bool spectator)
+{
+    const auto parts = Torka::StateHash::Decode(mFinalHash);
+    SendTo(to, [&](OstrelLib::LBufferStream& w) {
+        w.WriteUInt8(Cmd(BattleCmd::S_Finished));
+        w.WriteBool(true);
+        w.WriteInt8(blueSide ? parts.score1 : parts.score2);
+        w.WriteInt8(blueSide ? parts.score2 : parts.score1);
+        for (int i = 0; i < 4; ++i)
+            w.WriteInt(0);  // gold, gems, ace tickets, tokens
+        w.WriteString(std::string_view());
+        w.WriteInt8(0);  // match point
+        w.WriteInt8(0);  // medal
+        if (spectator)
+            w.WriteInt8(0);
+        else
+            w.WriteInt(0);
+    });
+}
+
+void RelayBattleRoom::SendReady(const udp::endpoint& to, int32_t ping)
+{
+    const int32_t now = mNow();
+    const int32_t start = mStartTime;
+    SendTo(to, [&](OstrelLib::LBufferStream& w) {
+        w.WriteUInt8(Cmd(BattleCmd::S_ReadyToPlay));
+        w.WriteInt(ping);
+        w.WriteInt(now);
+        w.WriteInt(start);
+    });
+}
+
+void RelayBattleRoom::OnReadyToPlay(int32_t playerIndex, OstrelLib::LBufferStream& stream,
+                                    const udp::endpoint& peer)
+{
+    const int32_t ping = stream.ReadInt();
+    mPlayers[static_cast<std::size_t>(playerIndex)].ready = true;
+    if (mStartTime == 0 &&
+        std::all_of(mPlayers.begin(), mPlayers.end(), [](const Player& p) { return p.ready; })) {
+        mStartTime = mNow() + Torka::NetworkConst::GameStartDelay * 1000;
+        ScheduleFrameClose();
+    }
+    SendReady(peer, ping);
+}
+
+}  // namespace TorkaServer

@@ -1,0 +1,180 @@
+// Match-making and spectating between real processes: `torka serve` on port 0 (HTTP and its relay on
+// the same number) with seeded accounts, and `torka client`s that sign in over HTTP, all at clock
+// speed 20.
+#include "Server/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TorkaTest::ChildProcess;
+
+constexpr const char* kSpeed = "20";
+// Account ids are ten ASCII characters.
+const std::vector<std::string> kAccounts = {"E2EPLAYERA", "E2EPLAYERB", "E2EWATCHER"};
+
+struct ClientLines
+{
+    std::map<int32_t, int32_t> trace;  // tick -> hash
+    std::string result;                // "my=M your=Y ticks=T"
+    std::vector<std::string> lines;
+    std::optional<int> exit;
+};
+
+class MatchmakingEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(testing::TempDir()) /
+              ("matchmaking_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream seeds(dir / "accounts.json");
+        seeds << "[";
+        for (std::size_t i = 0; i < kAccounts.size(); ++i)
+            seeds << (i ? "," : "") << R"({"Id": ")" << kAccounts[i] << R"(", "Name": "Player )" << i
+                  << R"(", "FactionLevel": 3, "SkillScore": 1200})";
+        seeds << "]";
+        seeds.close();
+        server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", (dir / "accounts.json").string(),
+                                     "--speed", kSpeed},
+            (dir / "serve.err").string());
+        const auto line = server->ReadLine(20000);
+        ASSERT_TRUE(line) << "serve: " << server->Output();
+        ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;
+        address = line->substr(line->rfind(' ') + 1);
+    }
+    void TearDown() override
+    {
+        if (server) {
+            server->Signal(SIGTERM);
+            server->ReadLines(10000);
+            EXPECT_EQ(server->Wait(10000), 0);
+            if (HasFailure())
+                std::cerr << "serve:\n" << server->Output();
+        }
+    }
+
+    // A client of account `index` with these mode arguments; waits for its sign-in.
+    ChildProcess& StartClient(std::size_t index, const std::vector<std::string>& mode)
+    {
+        std::vector<std::string> args{TORKA_EXE, "client", "--server", address, "--account", kAccounts[index],
+                                      "--home", (dir / kAccounts[index]).string(), "--speed", kSpeed,
+                                      "--hashes", "--timeout", "10"};
+        args.insert(args.end(), mode.begin(), mode.end());
+        clients.push_back(std::make_unique<ChildProcess>(args, (dir / (kAccounts[index] + ".err")).string()));
+        ChildProcess& client = *clients.back();
+        for (int i = 0; i < 2; ++i) {
+            const auto line = client.ReadLine(20000);
+            EXPECT_TRUE(line && line->rfind("torka client: ", 0) == 0) << (line ? *line : "no output");
+        }
+        return client;
+    }
+
+    // Lines of a client until one starts with `prefix` (kept in the run); false at the end.
+    static bool ReadUntil(ChildProcess& client, ClientLines& run, const std::string& prefix)
+    {
+        while (auto line = client.ReadLine(30000)) {
+            Keep(run, *line);
+            if (line->rfind(prefix, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    static void Keep(ClientLines& run, const std::string& line)
+    {
+        static const std::regex hashLine(R"((\d+) (-?\d+))");
+        std::smatch m;
+        run.lines.push_back(line);
+        if (std::regex_match(line, m, hashLine))
+            run.trace[std::stoi(m[1])] = std::stoi(m[2]);
+        else if (line.rfind("result: ", 0) == 0)
+            run.result = line.substr(8);
+    }
+    static void Finish(ChildProcess& client, ClientLines& run)
+    {
+        for (const std::string& line : client.ReadLines(90000))
+            Keep(run, line);
+        run.exit = client.Wait(10000);
+    }
+    std::string ErrText(std::size_t index) const
+    {
+        std::ifstream err(dir / (kAccounts[index] + ".err"));
+        std::stringstream text;
+        text << err.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir;
+    std::string address;
+    std::unique_ptr<ChildProcess> server;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+};
+
+// Both play to results from the two sides of one battle with the same trace at every tick.
+void ExpectOneBattle(const ClientLines& a, const ClientLines& b)
+{
+    EXPECT_EQ(a.exit, 0);
+    EXPECT_EQ(b.exit, 0);
+    EXPECT_GT(a.trace.size(), 50u);
+    EXPECT_EQ(a.trace, b.trace);
+    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
+    std::smatch ma, mb;
+    ASSERT_TRUE(std::regex_match(a.result, ma, resultForm)) << a.result;
+    ASSERT_TRUE(std::regex_match(b.result, mb, resultForm)) << b.result;
+    EXPECT_EQ(ma[1].str(), mb[2].str());
+    EXPECT_EQ(ma[2].str(), mb[1].str());
+    EXPECT_EQ(ma[3].str(), mb[3].str());
+}
+
+TEST_F(MatchmakingEndToEndTest, TwoAIClientsAreMatchedAndPlayToTheirResultsWithOneTrace)
+{
+    ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
+    ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});
+    ClientLines runA, runB;
+    ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
+    ASSERT_TRUE(ReadUntil(b, runB, "torka client: battle room ")) << ErrText(1);
+    // One room, the two player indices.
+    const std::string roomA = runA.lines.back(), roomB = runB.lines.back();
+    EXPECT_EQ(roomA.substr(0, roomA.rfind(' ')), roomB.substr(0, roomB.rfind(' ')));
+    EXPECT_NE(roomA, roomB);
+    Finish(a, runA);
+    Finish(b, runB);
+    ExpectOneBattle(runA, runB);
+}
+
+TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceAndResult)
+{
+    ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
+    ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});
+    ClientLines runA, runB, runWatch;
+    ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
+    // The spectator starts once the battle is at about tick 600.
+    ASSERT_TRUE(ReadUntil(a, runA, "600 ")) << ErrText(0);
+    ChildProcess& watcher = StartClient(2, {"--watch", kAccounts[0]});
+    ASSERT_TRUE(ReadUntil(watcher, runWatch, "torka client: watching room ")) << ErrText(2);
+    Finish(a, runA);
+    Finish(b, runB);
+    Finish(watcher, runWatch);
+    ExpectOneBattle(runA, runB);
+    EXPECT_EQ(runWatch.exit, 0) << ErrText(2) << watcher.Output();
+    ASSERT_FALSE(runWatch.trace.empty());
+    EXPECT_LE(runWatch.trace.begin()->first, 10) << "the spectator runs the battle from its start";
+    EXPECT_EQ(runWatch.trace, runA.trace);
+    EXPECT_EQ(runWatch.result, runA.result) << "the watched player's side";
+}
+
+}  // namespace
