@@ -164,7 +164,7 @@ void ClientBattleRenderer::FrameStep()
     for (std::size_t i = 0; i < mUnitInstances.size(); ++i)
         mUnitInstances[i]->FrameStep();
     for (const auto& party : mPartyInstances)
-        party->FrameStep();
+        party->FrameStep(FrameDeltaTime());
     if (SceneData* scene = RenderServices::Scene(); scene != nullptr && scene->ShadowMerger())
         scene->ShadowMerger()->UpdateShadows();
 }

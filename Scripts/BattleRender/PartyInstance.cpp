@@ -1,9 +1,13 @@
 #include "Scripts/BattleRender/PartyInstance.h"
 
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/TorkaGameData.h"
 
 namespace Torka {
 
@@ -13,6 +17,36 @@ PartyInstance::PartyInstance(ActorParty* party, ClientBattleRenderer* parent) : 
     mIsMyTeam = viewer != nullptr && party != nullptr && viewer->Team() == party->Team();
     mIsMyParty = viewer != nullptr && party != nullptr && party->Spawn() != nullptr &&
                  party->Spawn()->Player == viewer;
+}
+
+void PartyInstance::Init()
+{
+    mGauge = std::make_unique<UnitGaugeUI>(this);
+    const ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr;
+    UnitGaugeUI::Kind kind = UnitGaugeUI::Kind::Unit;
+    if (leader != nullptr && leader->IsMainBase())
+        kind = UnitGaugeUI::Kind::MainBase;
+    else if (leader != nullptr && leader->IsBaseBuilding())
+        kind = UnitGaugeUI::Kind::Bunker;
+    else if (leader != nullptr && leader->IsBuilding())
+        kind = UnitGaugeUI::Kind::Building;
+    UnitGaugeUI::ShowBits bits;
+    if (const auto& gameData = GetGameData()) {
+        const auto it = gameData->UnitGaugeShowData.find(UnitGaugeUI::ShowType(kind, mIsMyTeam));
+        if (it != gameData->UnitGaugeShowData.end() && it->second)
+            bits = UnitGaugeUI::BitsOf(*it->second);
+    }
+    mGauge->Setup(kind, mIsMyTeam, bits, mParty != nullptr ? mParty->TotalHP() : 0);
+    // Drawn only for units with an HP bar that are not objects.
+    const UnitData* data = leader != nullptr ? leader->UnitData() : nullptr;
+    const auto& gameData = GetGameData();
+    if (data == nullptr || data->hpBarId.empty() || leader->UnitType() == UnitType::object || !gameData)
+        return;
+    const auto row = gameData->HpGaugeSizeData.find(data->hpBarId);
+    if (row == gameData->HpGaugeSizeData.end() || !row->second)
+        return;
+    IHud* hud = mParent != nullptr ? mParent->Hud() : nullptr;
+    mGauge->InitView(hud != nullptr ? hud->Icon() : nullptr, row->second->hpBarLength, row->second->unitValue);
 }
 
 void PartyInstance::Release()

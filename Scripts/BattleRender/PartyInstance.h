@@ -29,7 +29,7 @@ public:
     PartyInstance(ActorParty* party, ClientBattleRenderer* parent);
 
     // The gauge UI and the aim line (and an attack line in tank-ace mode).
-    void Init() { mGauge = std::make_unique<UnitGaugeUI>(this); }
+    void Init();
     void AppearStart(ActorComp* /*actor*/, float /*appearTime*/, AppearMode /*appearMode*/) {}
     void AppearFinish(ActorComp* /*actor*/) {}
     void OnMemberDestroy(ActorComp* /*actor*/) {}
@@ -38,7 +38,11 @@ public:
         if (mGauge)
             mGauge->OnHpChanged(fromHp, toHp, hitOrShield);
     }
-    void FrameStep() {}
+    void FrameStep(float dt)
+    {
+        if (mGauge)
+            mGauge->FrameStep(dt);
+    }
     void GaugeTick()
     {
         if (mGauge)

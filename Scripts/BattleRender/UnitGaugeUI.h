@@ -1,29 +1,114 @@
-// The gauge of one party view over its leader: hit points, level, symbol, destroy stack and timers. It
-// keeps what it was told; drawing it comes with the gauge issue.
+// The floating HP gauge of one party view: the bar of the party's summed hit points (or the leader's
+// shield) with a tick every fixed number of hit points, the HP number, level badge and symbol, the parts
+// a gauge-kind table shows always, on the first hit or never, the hit flicker, the cloak fade and the
+// destroy stack. The layout rules are static so that they hold without a drawn view.
 #pragma once
 
+#include "Scripts/BattleRender/UnitGaugeFX.h"
+#include "Scripts/Share/GameDataEnums.h"
+
 #include <cstdint>
+#include <vector>
+
+namespace Host {
+class SceneObject;
+}
 
 namespace Torka {
 
+class HudIcon;
 class PartyInstance;
+struct UnitGaugeShowData;
 
 class UnitGaugeUI
 {
 public:
+    enum ShowFlag : uint32_t
+    {
+        Level = 1,
+        Gauge = 2,
+        HP = 4,
+        Symbol = 8,
+        All = 255,
+    };
+    // The gauge's template family: main base, bunker (the other base buildings), other building, unit.
+    enum class Kind
+    {
+        MainBase,
+        Bunker,
+        Building,
+        Unit,
+    };
+    struct ShowBits
+    {
+        uint32_t show = 0;
+        uint32_t hide = 0;
+    };
+
+    // HP number colours packed as integers: RGB (172, 216, 225) for the viewer's team, (225, 172, 172)
+    // for the others, and (204, 204, 204) during the hit flicker.
+    static constexpr int32_t kMyTeamLabelColor = 11327713;
+    static constexpr int32_t kOtherLabelColor = 14789804;
+    static constexpr int32_t kFlickerColor = 13421772;
+    static constexpr float kFlickerTime = 0.1f;
+    static constexpr float kCloakFadeTime = 0.3f;
+    // The gauge's x in the HUD container is held within this many UI units of its centre.
+    static constexpr float kMaxX = 300;
+
+    // The local x of each tick mark: one every unitValue of total, tick i (from 1) at
+    // (i * unitValue / total - 0.5) * barLength; none for a unitValue or total of 0 or less.
+    static std::vector<float> TickXs(int32_t total, int32_t unitValue, float barLength);
+    static UnitGaugeShowType ShowType(Kind kind, bool myTeam);
+    // always adds the part to the shown bits, none to the hidden ones, hit to neither.
+    static ShowBits BitsOf(const UnitGaugeShowData& row);
+    // The template taken from the UI pool for the kind.
+    static const char* TemplateName(Kind kind);
+    static int32_t LabelColor(bool myTeam) { return myTeam ? kMyTeamLabelColor : kOtherLabelColor; }
+    // The background is 15 UI units wider than the bar for the main base, 6 for the others.
+    static float BackgroundWidth(float barLength, Kind kind) { return barLength + (kind == Kind::MainBase ? 15 : 6); }
+    // The field y the gauge follows: the party box's minimum edge for a blue viewer, the maximum for red.
+    static float GaugeFieldY(float boxMinY, float boxMaxY, bool redViewer) { return redViewer ? boxMaxY : boxMinY; }
+    static float ClampX(float x) { return x < -kMaxX ? -kMaxX : (x > kMaxX ? kMaxX : x); }
+
     explicit UnitGaugeUI(PartyInstance* party) : mParty(party) {}
 
-    void OnHpChanged(int32_t /*fromHp*/, int32_t toHp, bool /*hitOrShield*/) { mShownHp = toHp; }
+    // The drawn gauge: the kind's template from the UI pool in the HUD container, the HP number in its
+    // team colour, the bar and background widths and one "HP_Gauge_Tick" per tick of the bar.
+    void InitView(const HudIcon* hud, int32_t barLength, int32_t unitValue);
+    Host::SceneObject* GaugeRoot() const { return mGo; }
+    std::size_t TickObjectCount() const { return mTickObjs.size(); }
+    // The kind, team and table bits of the gauge; the table's always parts show at once.
+    void Setup(Kind kind, bool myTeam, ShowBits bits, int32_t totalHp);
+    // Every part the table does not hide shows from the first change on; a loss with the flicker flag
+    // (a weapon or the shield) flickers, a gain shows the heal or repair icon.
+    void OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield);
+    void UpdateShowFlag(uint32_t bits, bool force);
+    // Shield mode while the leader has shield points; the HP number is the live members' sum, the fill the
+    // shield over its maximum or the sum over the party's total.
+    void UpdateFillAmount();
+    // The heal or repair icon of the leader's unit type from the gauge's common data.
+    void ShowHPIcon();
     void IncreaseMaxHp(int32_t hp) { mExtraMaxHp += hp; }
     void SetLengthAndTicks() {}
+    // Shield mode re-ticks the bar by the maximum shield; normal mode by the party's total hit points.
+    void SetShieldMode(bool shield, int32_t maxShield);
     void UpdateOnDestroyStack(int32_t stacked, int32_t requiredStack)
     {
         mStacked = stacked;
         mRequiredStack = requiredStack;
     }
-    void UpdateCloak(bool /*imm*/) {}
-    void Tick() { ++mTicks; }
-    void Release() { mReleased = true; }
+    // The party's cloak changed: fades by whether every member is cloaked.
+    void UpdateCloak(bool imm);
+    // The viewer's team never fades; others fade to 0 (cloaked) or 1 over 0.3 s, at once when immediate.
+    void ApplyCloak(bool cloaked, bool imm);
+    // Advances the flicker return and the cloak fade by the frame's duration.
+    void FrameStep(float dt);
+    void Tick()
+    {
+        ++mTicks;
+        mGaugeFX.Tick();
+    }
+    void Release();
 
     PartyInstance* Party() const { return mParty; }
     int32_t Stacked() const { return mStacked; }
@@ -32,9 +117,42 @@ public:
     int32_t ExtraMaxHp() const { return mExtraMaxHp; }
     int32_t Ticks() const { return mTicks; }
     bool Released() const { return mReleased; }
+    uint32_t Shown() const { return mShowBits; }
+    bool ShieldMode() const { return mShieldMode; }
+    // The HP number's current colour and whether the overlay flickers.
+    int32_t HpLabelColor() const { return mFlickerLeft > 0 ? kFlickerColor : LabelColor(mIsMyTeam); }
+    bool Flickering() const { return mFlickerLeft > 0; }
+    float Fill() const { return mFill; }
+    float Alpha() const { return mAlpha; }
+    int32_t HealIconCount() const { return mHealIcons; }
+    UnitGaugeFX& FX() { return mGaugeFX; }
+    // The tick marks' local x for the bar length.
+    std::vector<float> TickMarks(int32_t unitValue, float barLength) const;
 
 private:
+    void ApplyView();
+    void ReleaseView();
+
     PartyInstance* mParty = nullptr;
+    Host::SceneObject* mGo = nullptr;
+    std::vector<Host::SceneObject*> mTickObjs;
+    int32_t mBarLength = 0;
+    int32_t mUnitValue = 0;
+    Kind mKind = Kind::Unit;
+    bool mIsMyTeam = false;
+    uint32_t mShowBits = 0;
+    uint32_t mHideBits = 0;
+    int32_t mTotalHP = 0;
+    int32_t mMaxShield = 0;
+    bool mShieldMode = false;
+    float mFill = 1;
+    float mFlickerLeft = 0;
+    float mAlpha = 1;
+    float mAlphaFrom = 1;
+    float mAlphaTarget = 1;
+    float mAlphaElapsed = 0;
+    int32_t mHealIcons = 0;
+    UnitGaugeFX mGaugeFX;
     int32_t mStacked = 0;
     int32_t mRequiredStack = 0;
     int32_t mShownHp = 0;
