@@ -14,6 +14,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
+#include "Scripts/System/DevCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -75,6 +76,8 @@ struct BattleOptions
     int32_t fps = 30;
     std::string size = "640x360";
     std::string view = "blue";
+    bool debug = false;  // the unit debug overlay on
+    std::string select;  // the unit id whose actors the overlay draws
 };
 
 // Exit codes of `torka battle`.
@@ -159,6 +162,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
                 throw std::runtime_error("--size " + options.size + ": give WIDTHxHEIGHT, both at least 1");
             fo.RedView = options.view == "red";
             fo.AssetRoot = dataDir / "Assets";
+            fo.Select = options.select;
+            Torka::DevCommand::SetDebugBattle(options.debug);
             Torka::BattleFrames::PrepareDir(fo.Dir);
             frames = std::make_unique<Torka::BattleFrames>(*battle, fo);
         }
@@ -167,6 +172,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
                 target->AddTickFailure(prefix + e.what());
             });
         text = battle->RunToText(options.hashes, options.digests);
+        if (frames && !options.select.empty() && !frames->SelectFound())
+            std::cerr << "torka battle: --select " << options.select << ": no unit of the battle has that id\n";
         if (!options.replayOut.empty())
             TorkaApp::WriteReplayFile(*battle, *sheet, options.replayOut);
     } catch (const std::exception& e) {
@@ -238,6 +245,9 @@ int main(int argc, char** argv)
     battleCmd
         ->add_option("--view", battle.view, "With --frames: the viewer's side, blue or red (default blue)")
         ->check(CLI::IsMember({"blue", "red"}));
+    battleCmd->add_flag("--debug", battle.debug, "With --frames: draw the unit debug overlay")->needs("--frames");
+    battleCmd->add_option("--select", battle.select, "With --frames: the overlay draws the actors of unit ID")
+        ->needs("--frames");
 
     TorkaApp::ReplayOptions replay;
     std::string replayData;
