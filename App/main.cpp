@@ -14,6 +14,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
+#include "Scripts/System/DevCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -77,6 +78,8 @@ struct BattleOptions
     std::string view = "blue";
     // --sound-log FILE: the battle shown in a host world, its sound cues written there.
     std::string soundLog;
+    bool debug = false;  // the unit debug overlay on
+    std::string select;  // the unit id whose actors the overlay draws
 };
 
 // Exit codes of `torka battle`.
@@ -164,6 +167,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
                 throw std::runtime_error("--size " + options.size + ": give WIDTHxHEIGHT, both at least 1");
             fo.RedView = options.view == "red";
             fo.AssetRoot = dataDir / "Assets";
+            fo.Select = options.select;
+            Torka::DevCommand::SetDebugBattle(options.debug);
             if (!fo.Dir.empty())
                 Torka::BattleFrames::PrepareDir(fo.Dir);
             frames = std::make_unique<Torka::BattleFrames>(*battle, fo);
@@ -175,6 +180,8 @@ int RunBattle(const BattleOptions& options, const char* argv0)
         text = battle->RunToText(options.hashes, options.digests);
         if (!options.soundLog.empty())
             frames->WriteSoundLog(options.soundLog);
+        if (frames && !options.select.empty() && !frames->SelectFound())
+            std::cerr << "torka battle: --select " << options.select << ": no unit of the battle has that id\n";
         if (!options.replayOut.empty())
             TorkaApp::WriteReplayFile(*battle, *sheet, options.replayOut);
     } catch (const std::exception& e) {
@@ -251,6 +258,9 @@ int main(int argc, char** argv)
                      "Show the battle and write its sound cues to FILE, one line each: \"frame=F t=T "
                      "cue=KIND name=NAME vol=V\" (+ \" loop\", \" fade=S\")")
         ->excludes(battleCmd->get_option("--ai"));
+    battleCmd->add_flag("--debug", battle.debug, "With --frames: draw the unit debug overlay")->needs("--frames");
+    battleCmd->add_option("--select", battle.select, "With --frames: the overlay draws the actors of unit ID")
+        ->needs("--frames");
 
     TorkaApp::ReplayOptions replay;
     std::string replayData;

@@ -7,6 +7,7 @@
 #include "Host/Lighting.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleRoomComponent.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
@@ -14,6 +15,8 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/Preloader.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Share/BattleDatasheet.h"
 
 #include <fmt/format.h>
 
@@ -107,6 +110,13 @@ void BattleFrames::Install(BattleMachine& bm)
 
 void BattleFrames::AfterTick(int32_t tick)
 {
+    if (!mOptions.Select.empty() && mRenderer)
+        for (const auto& inst : mRenderer->UnitInstances())
+            if (ActorComp* actor = inst->Actor();
+                actor != nullptr && actor->UnitData() != nullptr && actor->UnitData()->id == mOptions.Select) {
+                actor->DebugSelected = true;
+                mSelectFound = true;
+            }
     // Frame k shows time k / fps; the frames up to the tick's time follow it.
     const float dt = 1.0f / static_cast<float>(mOptions.Fps);
     while (static_cast<int64_t>(mFrame) * 10 < static_cast<int64_t>(tick) * mOptions.Fps) {

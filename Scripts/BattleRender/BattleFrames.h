@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Torka {
 
@@ -31,6 +32,7 @@ public:
         int32_t Height = 360;
         bool RedView = false;             // the viewer is the first red player, else the first blue one
         std::filesystem::path AssetRoot;  // the built-in assets (Data/Assets)
+        std::string Select;               // a unit id whose actors the debug overlay draws (DebugSelected)
     };
 
     // Makes the folder and checks that a file can be written there; a std::runtime_error naming the
@@ -59,6 +61,8 @@ public:
     ClientBattleRenderer* Renderer() const { return mRenderer.get(); }
     int32_t FramesRun() const { return mFrame; }
     int32_t FramesWritten() const { return mWritten; }
+    // Whether an actor of the Select id has been seen.
+    bool SelectFound() const { return mSelectFound; }
 
 private:
     void Install(BattleMachine& bm);
@@ -71,6 +75,7 @@ private:
     std::function<void(int32_t)> mOnTickFrames;
     int32_t mFrame = 0;
     int32_t mWritten = 0;
+    bool mSelectFound = false;
 };
 
 }  // namespace Torka

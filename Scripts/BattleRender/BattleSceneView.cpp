@@ -5,6 +5,7 @@
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/Background.h"
 #include "Scripts/BattleRender/DamageText.h"
+#include "Scripts/BattleRender/EntranceState.h"
 #include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
@@ -26,6 +27,9 @@ void RegisterRenderComponents()
     Host::AssetStore::RegisterComponent<TrackTrailSource>("TrackTrailSource");
     TorkaPostProcess::RegisterShader();
     ShadowMeshMerger::RegisterShader();
+    Host::AssetStore::RegisterComponent<EntranceState>("EntranceState");
+    Host::AssetStore::RegisterComponent<PathwaySpline>("PathwaySpline");
+    Host::AssetStore::RegisterComponent<PlaneAdj>("PlaneAdj");
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)

@@ -1,6 +1,7 @@
 // The developer panel's switches. They keep their values for the run and start off. The battle reads
 // none of them: a driver of a local battle hands them to its machine with ApplyTo when it builds it and
-// again whenever a switch changes, so a change takes effect at the machine's next tick.
+// again whenever a switch changes, so a change takes effect at the machine's next tick. The battle view
+// reads DebugBattle itself.
 #pragma once
 
 #include "Scripts/Battle/BattleMachine.h"
@@ -14,10 +15,20 @@ public:
     static bool FastRefill() { return FastRefillSlot(); }
     static void SetFastRefill(bool on) { FastRefillSlot() = on; }
 
+    // While on, the battle view's unit debug overlay draws its timed shapes, the central building and the
+    // boxes and hit circles of every unit.
+    static bool DebugBattle() { return DebugBattleSlot(); }
+    static void SetDebugBattle(bool on) { DebugBattleSlot() = on; }
+
     // Gives the machine the switches that a battle reads.
     static void ApplyTo(BattleMachine& machine) { machine.SetFastRefill(FastRefill()); }
 
 private:
+    static bool& DebugBattleSlot()
+    {
+        static bool on = false;
+        return on;
+    }
     static bool& FastRefillSlot()
     {
         static bool on = false;
