@@ -71,10 +71,14 @@ void LSoundAssetFader::OnUpdate()
             mFaders.erase(mFaders.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        f.mCurr = LMath::MoveTowards(f.mCurr, f.mDest, f.mRemain, dt);
+        // Float steps leave a rest: sixty steps of 1/60 take 1 s down to about 1e-7 s, not 0. A rest under
+        // a microsecond counts as none, so a fade reaches its target and ends on its last frame.
+        constexpr float kNoTimeLeft = 1e-6f;
+        const float remainAfter = f.mRemain - dt;
+        f.mCurr = remainAfter <= kNoTimeLeft ? f.mDest : LMath::MoveTowards(f.mCurr, f.mDest, f.mRemain, dt);
         source->SetVolume(f.mCurr);
-        f.mRemain -= dt;
-        if (f.mRemain <= 0) {
+        f.mRemain = remainAfter;
+        if (f.mRemain <= kNoTimeLeft) {
             // Dropped first: the finish action may start the next fade of the same source.
             Action onFinish = std::move(f.mOnFinish);
             mFaders.erase(mFaders.begin() + static_cast<std::ptrdiff_t>(i));

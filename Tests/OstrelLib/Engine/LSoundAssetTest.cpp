@@ -38,6 +38,21 @@ TEST_F(LSoundAssetTest, AFadeOfNoTimeSetsTheVolumeAndFinishesInTheSameCall)
     EXPECT_EQ(Fader().FaderCount(), 0u);
 }
 
+TEST_F(LSoundAssetTest, AFadeOfOneSecondAtSixtyFramesASecondReachesItsTargetOnTheLastFrame)
+{
+    source->SetVolume(0);
+    int finished = 0;
+    Fader().Fade(source, 1, 1, [&] { ++finished; });
+    for (int frame = 1; frame < 60; ++frame) {
+        world.Frame(1.0f / 60);
+        ASSERT_LT(source->Volume(), 1) << "frame " << frame;
+    }
+    EXPECT_EQ(finished, 0);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(source->Volume(), 1);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(LSoundAssetTest, ASecondFadeReplacesTheFirstWhoseFinishNeverRuns)
 {
     source->SetVolume(1);
