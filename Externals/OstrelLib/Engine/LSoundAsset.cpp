@@ -148,25 +148,18 @@ void LSoundAsset::PlayAt(Host::SceneObject& obj, float volume) const
     PlayOn(obj.AddComponent<Host::SoundSource>(), *Clip, volume, 1);
 }
 
-// ---- LBgmSound ----
+// ---- LLoopingSource ----
 
-LBgmSound::LBgmSound(std::shared_ptr<const Host::SoundClip> clip)
+void LLoopingSource::Assign(const std::shared_ptr<const Host::SoundClip>& clip)
 {
-    mAudioComp = LSoundAsset::CreateNewAudioSource();
-    Set(std::move(clip));
-}
-
-void LBgmSound::Set(std::shared_ptr<const Host::SoundClip> clip)
-{
-    BGM = std::move(clip);
     if (Host::SoundSource* source = mAudioComp.Get()) {
-        source->SetClip(BGM);
+        source->SetClip(clip);
         source->SetVolume(0);
         source->SetLooping(true);
     }
 }
 
-void LBgmSound::Play(float volume, float fadeDuration)
+void LLoopingSource::Play(float volume, float fadeDuration)
 {
     Host::SoundSource* source = mAudioComp.Get();
     if (source == nullptr)
@@ -176,7 +169,7 @@ void LBgmSound::Play(float volume, float fadeDuration)
         source->Play();
 }
 
-void LBgmSound::FadeTo(float volume, float duration)
+void LLoopingSource::FadeTo(float volume, float duration)
 {
     LSoundAssetFader* fader = LSoundAsset::Fader();
     if (fader == nullptr || mAudioComp.Get() == nullptr)
@@ -186,6 +179,30 @@ void LBgmSound::FadeTo(float volume, float duration)
         if (!life.expired())
             OnFadeEnd();
     });
+}
+
+bool LLoopingSource::StopIfSilent()
+{
+    Host::SoundSource* source = mAudioComp.Get();
+    if (source == nullptr || !source->IsPlaying() || source->Volume() >= 0.001f)
+        return false;
+    source->Stop();
+    return true;
+}
+
+void LLoopingSource::Destroy()
+{
+    if (Host::SoundSource* source = mAudioComp.Get())
+        source->Owner().GetWorld().GetScene().Destroy(*source);
+    mAudioComp = nullptr;
+}
+
+// ---- LBgmSound ----
+
+void LBgmSound::Set(std::shared_ptr<const Host::SoundClip> clip)
+{
+    BGM = std::move(clip);
+    Assign(BGM);
 }
 
 void LBgmSound::Stop(float fadeDuration, bool destroyOnStop)
@@ -196,19 +213,8 @@ void LBgmSound::Stop(float fadeDuration, bool destroyOnStop)
 
 void LBgmSound::OnFadeEnd()
 {
-    Host::SoundSource* source = mAudioComp.Get();
-    if (source == nullptr || !source->IsPlaying() || source->Volume() >= 0.001f)
-        return;
-    source->Stop();
-    if (mDestroyOnStop)
+    if (StopIfSilent() && mDestroyOnStop)
         Destroy();
-}
-
-void LBgmSound::Destroy()
-{
-    if (Host::SoundSource* source = mAudioComp.Get())
-        source->Owner().GetWorld().GetScene().Destroy(*source);
-    mAudioComp = nullptr;
 }
 
 std::optional<std::string> LBgmSound::ClipName() const
@@ -216,60 +222,6 @@ std::optional<std::string> LBgmSound::ClipName() const
     if (!BGM)
         return std::nullopt;
     return BGM->name;
-}
-
-// ---- LLoopSound ----
-
-LLoopSound::LLoopSound(std::shared_ptr<const Host::SoundClip> clip)
-{
-    mAudioComp = LSoundAsset::CreateNewAudioSource();
-    Set(std::move(clip));
-}
-
-void LLoopSound::Set(std::shared_ptr<const Host::SoundClip> clip)
-{
-    mClip = std::move(clip);
-    if (Host::SoundSource* source = mAudioComp.Get()) {
-        source->SetClip(mClip);
-        source->SetVolume(0);
-        source->SetLooping(true);
-    }
-}
-
-void LLoopSound::Play(float volume, float fadeDuration)
-{
-    Host::SoundSource* source = mAudioComp.Get();
-    if (source == nullptr)
-        return;
-    FadeTo(volume, fadeDuration);
-    if (!source->IsPlaying())
-        source->Play();
-}
-
-void LLoopSound::FadeTo(float volume, float duration)
-{
-    LSoundAssetFader* fader = LSoundAsset::Fader();
-    if (fader == nullptr || mAudioComp.Get() == nullptr)
-        return;
-    std::weak_ptr<char> life = mLife;
-    fader->Fade(mAudioComp.Get(), volume, duration, [this, life] {
-        if (!life.expired())
-            OnFadeEnd();
-    });
-}
-
-void LLoopSound::OnFadeEnd()
-{
-    Host::SoundSource* source = mAudioComp.Get();
-    if (source != nullptr && source->IsPlaying() && source->Volume() < 0.001f)
-        source->Stop();
-}
-
-void LLoopSound::Destroy()
-{
-    if (Host::SoundSource* source = mAudioComp.Get())
-        source->Owner().GetWorld().GetScene().Destroy(*source);
-    mAudioComp = nullptr;
 }
 
 }  // namespace OstrelLib::Engine

@@ -93,55 +93,71 @@ private:
     static inline Host::Ref<LSoundAssetFader> mSoundFader;
 };
 
-// A looping background track on its own source of the sound object.
-class LBgmSound
+// A looping clip on its own source of the sound object, faded in and out by the shared fader.
+class LLoopingSource
 {
 public:
-    explicit LBgmSound(std::shared_ptr<const Host::SoundClip> clip);
+    // Fades to the volume (0: at once) and starts the source when it is not playing.
+    void Play(float volume, float fadeDuration);
+    void FadeTo(float volume, float duration);
+    void Destroy();
+    Host::SoundSource* AudioComp() const { return mAudioComp.Get(); }
+
+protected:
+    LLoopingSource() : mAudioComp(LSoundAsset::CreateNewAudioSource()) {}
+    LLoopingSource(const LLoopingSource&) = delete;
+    LLoopingSource& operator=(const LLoopingSource&) = delete;
+    ~LLoopingSource() = default;
+
+    // The clip on the source, volume 0, looping.
+    void Assign(const std::shared_ptr<const Host::SoundClip>& clip);
+    // At the end of a fade a playing source faded to silence stops; true when it did.
+    bool StopIfSilent();
+    virtual void OnFadeEnd() { StopIfSilent(); }
+
+private:
+    Host::Ref<Host::SoundSource> mAudioComp;
+    std::shared_ptr<char> mLife = std::make_shared<char>();  // fades ending after this sound do nothing
+};
+
+// A looping background track: a fade to silence stops it and, when asked, destroys its source.
+class LBgmSound final : public LLoopingSource
+{
+public:
+    explicit LBgmSound(std::shared_ptr<const Host::SoundClip> clip) { Set(std::move(clip)); }
     explicit LBgmSound(const std::string& clipPath) : LBgmSound(LSoundAsset::LoadClip(clipPath)) {}
 
     // The clip, volume 0, looping, two-dimensional.
     void Set(std::shared_ptr<const Host::SoundClip> clip);
-    // Fades to the volume (0: at once) and starts the source when it is not playing.
-    void Play(float volume, float fadeDuration);
-    void FadeTo(float volume, float duration);
     // Fades to silence; at the end the source stops and, with destroyOnStop, is destroyed.
     void Stop(float fadeDuration, bool destroyOnStop);
-    void Destroy();
 
     std::optional<std::string> ClipName() const;
-    Host::SoundSource* AudioComp() const { return mAudioComp.Get(); }
 
     std::shared_ptr<const Host::SoundClip> BGM;
 
 private:
-    void OnFadeEnd();
+    void OnFadeEnd() override;
 
-    Host::Ref<Host::SoundSource> mAudioComp;
     bool mDestroyOnStop = false;
-    std::shared_ptr<char> mLife = std::make_shared<char>();  // fades ending after this track do nothing
 };
 
 // A looping effect: as the background track, but a fade to silence only stops it.
-class LLoopSound
+class LLoopSound final : public LLoopingSource
 {
 public:
-    explicit LLoopSound(std::shared_ptr<const Host::SoundClip> clip);
+    explicit LLoopSound(std::shared_ptr<const Host::SoundClip> clip) { Set(std::move(clip)); }
     explicit LLoopSound(const std::string& clipPath) : LLoopSound(LSoundAsset::LoadClip(clipPath)) {}
 
-    void Set(std::shared_ptr<const Host::SoundClip> clip);
-    void Play(float volume, float fadeDuration);
-    void FadeTo(float volume, float duration);
+    void Set(std::shared_ptr<const Host::SoundClip> clip)
+    {
+        mClip = std::move(clip);
+        Assign(mClip);
+    }
     void Stop(float fadeDuration) { FadeTo(0, fadeDuration); }
-    void Destroy();
-    Host::SoundSource* AudioComp() const { return mAudioComp.Get(); }
 
 private:
-    void OnFadeEnd();
-
     std::shared_ptr<const Host::SoundClip> mClip;
-    Host::Ref<Host::SoundSource> mAudioComp;
-    std::shared_ptr<char> mLife = std::make_shared<char>();
 };
 
 }  // namespace OstrelLib::Engine
