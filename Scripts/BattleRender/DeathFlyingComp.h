@@ -22,14 +22,14 @@ public:
     std::string DeathFlyingId;  // a row that replaces the caller's
     OSTREL_RECORD(DeathFlyingComp, (PreventFlying)(DeathFlyingId))
 
-    // Launches the part away from the blast (field positions); gives the flight time in seconds, 0 when
+    // Launches the piece away from the blast (field positions); gives the flight time in seconds, 0 when
     // it does not fly. Without a row the table's first row is used.
     float Boom(const DeathFlyingData* param, const OstrelLib::LVector2& bombPos,
                const OstrelLib::LVector2& attackerPos);
     // Back to the pose at creation, idle.
     void Stop();
-    // The horizontal unit vector from a world point on the ground to the part; a random one when the
-    // part stands right above it.
+    // The horizontal unit vector from a world point on the ground to the piece; a random one when the
+    // piece lies right above it.
     Host::Vector3 GetFlyingDir(Host::Vector3 bombPos) const;
 
     float Duration() const { return mDuration; }

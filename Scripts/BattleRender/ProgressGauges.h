@@ -113,8 +113,8 @@ public:
     // False for no time, an object unit, one cloaked to the viewer's team, a member other than the
     // leader, or a spawn that hides the timer or belongs to another spawn.
     static bool NeedToShow(const ActorComp* actor, BattleTeam team, float time);
-    // The lift of the marker in UI units from a deploy icon offset "OWN|OTHER": the part for the viewer's
-    // team or the other; 0 without a bar or for an unreadable part.
+    // The lift of the marker in UI units from a deploy icon offset "OWN|OTHER": the value for the viewer's
+    // team or the other; 0 without a bar or for an unreadable value.
     static float UIOffset(const std::string& deployIconOffsetY, bool myTeam);
     // The marker's turn in the UI plane, degrees: -(dir), a half turn more for a red viewer.
     static float MarkerRoll(OstrelLib::fixangle dir, bool redViewer);

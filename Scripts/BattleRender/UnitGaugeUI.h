@@ -1,5 +1,5 @@
 // The floating HP gauge of one party view: the bar of the party's summed hit points (or the leader's
-// shield) with a tick every fixed number of hit points, the HP number, level badge and symbol, the parts
+// shield) with a tick every fixed number of hit points, the HP number, level badge and symbol, the elements
 // a gauge-kind table shows always, on the first hit or never, the hit flicker, the cloak fade and the
 // destroy stack. The layout rules are static so that they hold without a drawn view.
 #pragma once
@@ -59,7 +59,7 @@ public:
     // (i * unitValue / total - 0.5) * barLength; none for a unitValue or total of 0 or less.
     static std::vector<float> TickXs(int32_t total, int32_t unitValue, float barLength);
     static UnitGaugeShowType ShowType(Kind kind, bool myTeam);
-    // always adds the part to the shown bits, none to the hidden ones, hit to neither.
+    // always adds the element to the shown bits, none to the hidden ones, hit to neither.
     static ShowBits BitsOf(const UnitGaugeShowData& row);
     // The template taken from the UI pool for the kind.
     static const char* TemplateName(Kind kind);
