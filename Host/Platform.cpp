@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -46,6 +47,12 @@ struct BridgeState
     int32_t lastId = 0;
     std::vector<std::string> calls;
     std::map<std::string, Answer> statics;  // "Class.method"
+    struct AudioPool
+    {
+        int32_t lastSoundId = 0;
+        int32_t lastStreamId = 0;
+    };
+    std::map<int32_t, AudioPool> audioPools;  // by object id
 };
 
 BridgeState& Bridge()
@@ -66,6 +73,12 @@ std::string Show(const AndroidValue& v)
         std::string operator()(std::monostate) const { return "null"; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int32_t i) const { return std::to_string(i); }
+        std::string operator()(float f) const
+        {
+            char text[32];
+            std::snprintf(text, sizeof text, "%gf", static_cast<double>(f));
+            return text;
+        }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
         std::string operator()(const AndroidObject& o) const { return o.className + "#" + std::to_string(o.id); }
     } show;
@@ -112,6 +125,32 @@ std::map<std::string, Answer> DefaultStatics()
     };
     table[lib + "createAudioBypass"] = [](const auto&) { return AndroidValue{NewObject("AudioBypass")}; };
     return table;
+}
+
+// The platform's sound pool: ids handed out per pool, a play of an id it never gave fails with 0.
+AndroidValue AudioBypassCall(const AndroidObject& object, std::string_view method,
+                             const std::vector<AndroidValue>& args)
+{
+    BridgeState::AudioPool& pool = Bridge().audioPools[object.id];
+    auto is = [&](std::size_t i, auto type) { return std::holds_alternative<decltype(type)>(args[i]); };
+    if (method == "register") {
+        if (args.size() != 1 || !is(0, std::string()))
+            throw OstrelLib::ArgumentError("AudioBypass.register takes (String path)");
+        return ++pool.lastSoundId;
+    }
+    if (method == "play") {
+        if (args.size() != 4 || !is(0, int32_t()) || !is(1, float()) || !is(2, int32_t()) || !is(3, float()))
+            throw OstrelLib::ArgumentError(
+                "AudioBypass.play takes (int soundId, float volume, int loop, float rate)");
+        const int32_t id = std::get<int32_t>(args[0]);
+        return id >= 1 && id <= pool.lastSoundId ? ++pool.lastStreamId : 0;
+    }
+    if (method == "release") {
+        if (!args.empty())
+            throw OstrelLib::ArgumentError("AudioBypass.release takes no arguments");
+        return AndroidValue{};
+    }
+    throw OstrelLib::ArgumentError("No method " + std::string(method) + " of AudioBypass");
 }
 
 }  // namespace
@@ -297,6 +336,8 @@ AndroidValue AndroidBridge::CallObject(const AndroidObject& object, std::string_
         return Locale().second;
     if (c == "Locale" && method == "getLanguage")
         return Locale().first;
+    if (c == "AudioBypass")
+        return AudioBypassCall(object, method, args);
     throw OstrelLib::ArgumentError("No method " + std::string(method) + " of " + c);
 }
 

@@ -64,7 +64,7 @@ struct AndroidObject
     explicit operator bool() const { return id != 0; }
 };
 
-using AndroidValue = std::variant<std::monostate, bool, int32_t, std::string, AndroidObject>;
+using AndroidValue = std::variant<std::monostate, bool, int32_t, float, std::string, AndroidObject>;
 
 class AndroidBridge
 {
@@ -80,7 +80,10 @@ public:
     static void SetHasLocaleList(bool has);
 
     // Each call off Android fails with NotSupportedError; each call on Android is recorded as
-    // "Class.method(arg, ...)" (texts quoted), "release Class" or "Class.field".
+    // "Class.method(arg, ...)" (texts quoted, floats with an f), "release Class" or "Class.field".
+    // The audio bypass object that "createAudioBypass" gives answers "register" with the next sound id of
+    // that pool (from 1), "play" with the next stream id (from 1; 0 for an id the pool never gave) and
+    // "release" with nothing.
     static AndroidObject FindClass(std::string_view className);
     static void ReleaseClass(const AndroidObject& handle);
     static AndroidValue GetStatic(std::string_view className, std::string_view field);

@@ -7,10 +7,14 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/PartyInstance.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/System/DevCommand.h"
@@ -194,16 +198,47 @@ void UnitDebug::DrawActorLines(ActorComp* actor)
     const OstrelLib::LVector2 pos = actor->Pos();
     if (MoveComp* move = actor->MoveComp()) {
         const MovingPos& target = move->TargetPos();
-        if (!target.IsEmpty() && target.Flag != MovingPos::Flags::Stop)
+        if (!target.IsEmpty() && !target.IsStop())
             Line(pos, static_cast<OstrelLib::LVector2>(target.Pos()), MovePosColor);
+        if (MoveSteer* steer = move->Steer()) {
+            const MovingPos& waypoint = steer->WaypointPos();
+            if (!waypoint.IsEmpty() && !waypoint.IsStop())
+                Line(pos, static_cast<OstrelLib::LVector2>(waypoint.Pos()), WaypointColor);
+            const AIPathFinder::PathFindContext& context = steer->PathFindContext();
+            if (!context.DebugBlockers.empty()) {
+                for (const UnitBounds* blocker : context.DebugBlockers)
+                    if (blocker != nullptr)
+                        DrawUnitBounds(*blocker, SteerColor);
+                Line(context.BasePos, context.LeftPos, SteerColor);
+                Line(context.BasePos, context.RightPos, SteerColor);
+                Circle(static_cast<OstrelLib::LVector2>(context.PivotPos), 0, 0.2f, SteerColor);
+            }
+        }
+        if (const ActorParty* party = actor->Party(); party != nullptr && party->IsSquad()) {
+            const auto cluster = static_cast<OstrelLib::LVector2>(party->ClusterPos());
+            Circle(cluster, 0, static_cast<float>(ActorParty::ClusterRadius), PartyColor);
+            Circle(cluster, 0, 0.3f, PartyColor);
+        }
     }
-    if (const AttackComp* attack = actor->Get<AttackComp>())
+    if (const AttackComp* attack = actor->Get<AttackComp>()) {
         if (const ActorComp* target = attack->Target()) {
             BattleMachine* bm = mRenderer != nullptr ? mRenderer->BM() : nullptr;
             const bool attacked = bm != nullptr && bm->CurrentTick() == actor->LastAttackTick();
             Line(pos, static_cast<OstrelLib::LVector2>(target->Pos()),
                  attacked ? Host::Color{1, 1, 1, 1} : AtkTargetColor);
         }
+        // The weapon's target query: its range with the extra range, and with the unit's hit radius.
+        if (attack->WeaponData() != nullptr) {
+            const QueryActorParam& query = attack->QueryParam();
+            const auto rangeMin = static_cast<float>(query.RangeMin);
+            const float center = static_cast<float>(query.AngleCenter.DegreeF());
+            const float limit = static_cast<float>(query.AngleLimit.DegreeF());
+            Fan(pos, rangeMin, static_cast<float>(query.RangeMax + query.ExtraRange), center, limit,
+                AtkRangeColor);
+            Fan(pos, rangeMin, static_cast<float>(query.RangeMax + actor->HitRadius()), center, limit,
+                AtkRange2Color);
+        }
+    }
 }
 
 void UnitDebug::DrawUnitSize(ActorComp* actor)
@@ -273,6 +308,9 @@ void UnitDebug::Show()
                 DrawActorLines(actor);
             if (on || actor->DebugSelected)
                 DrawUnitSize(actor);
+            if (on)
+                if (UnitGaugeUI* gauge = inst->PartyInst() != nullptr ? inst->PartyInst()->Gauge() : nullptr)
+                    gauge->ShowHpText(true);
         }
     EndDraw();
 }

@@ -1,6 +1,8 @@
 // The developer overlay of the simulation, drawn at the end of every frame as lines on the ground: unit
-// boxes and hit circles, movement and attack targets, the central building and timed debug shapes. Most
-// of it only while DevCommand::DebugBattle is on; the lines of selected actors (DebugSelected) always.
+// boxes and hit circles, movement targets and steering waypoints, path-finding blockers, squad clusters,
+// attack targets and weapon range fans, the central building and timed debug shapes; the gauges show
+// their HP numbers. Most of it only while DevCommand::DebugBattle is on; the lines of selected actors
+// (DebugSelected) always.
 // The lines of a frame are one batch shown by the drawable of the scene object "UnitDebugLines".
 #pragma once
 

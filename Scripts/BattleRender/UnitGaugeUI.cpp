@@ -133,7 +133,7 @@ void UnitGaugeUI::ApplyView()
     if (Host::SceneObject* bar = mGo->Find("HP_Gauge"))
         bar->SetActive((mShowBits & Gauge) != 0);
     if (Host::SceneObject* hp = mGo->Find("HP_Gauge/HP_Label"))
-        hp->SetActive((mShowBits & HP) != 0);
+        hp->SetActive(HpTextShown());
     if (Host::SceneObject* symbol = mGo->Find("Unit_Symbol"))
         symbol->SetActive((mShowBits & Symbol) != 0);
     if (Host::Panel* panel = mGo->GetComponent<Host::Panel>())
@@ -172,6 +172,14 @@ void UnitGaugeUI::UpdateShowFlag(uint32_t bits, bool force)
     if (bits == mShowBits && !force)
         return;
     mShowBits = bits;
+}
+
+void UnitGaugeUI::ShowHpText(bool show)
+{
+    if (show == mHpTextShown)
+        return;
+    mHpTextShown = show;
+    ApplyView();
 }
 
 void UnitGaugeUI::OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield)

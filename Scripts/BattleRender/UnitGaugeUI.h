@@ -83,6 +83,9 @@ public:
     // (a weapon or the shield) flickers, a gain shows the heal or repair icon.
     void OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield);
     void UpdateShowFlag(uint32_t bits, bool force);
+    // The developer overlay shows the HP number whatever the show flags say; false leaves it to them.
+    void ShowHpText(bool show);
+    bool HpTextShown() const { return mHpTextShown || (mShowBits & HP) != 0; }
     // Shield mode while the leader has shield points; the HP number is the live members' sum, the fill the
     // shield over its maximum or the sum over the party's total.
     void UpdateFillAmount();
@@ -159,6 +162,7 @@ private:
     int32_t mExtraMaxHp = 0;
     int32_t mTicks = 0;
     bool mReleased = false;
+    bool mHpTextShown = false;
 };
 
 }  // namespace Torka

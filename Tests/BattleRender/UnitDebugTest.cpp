@@ -1,16 +1,24 @@
 // The unit debug overlay: nothing without the switch or a selected actor, fans full and partial, timed
-// shapes counted down in scaled time, units damaged in this tick in red, and the recorded frame of the
-// demo battle with the overlay on.
+// shapes counted down in scaled time, the HP number shown on the gauges, units damaged in this tick in
+// red, a selected squad's waypoint, cluster and weapon lines, and the recorded frame of the demo battle
+// with the overlay on.
 #include "Battle/ProjectFiles.h"
 #include "Tests/BattleRender/UnitViewFixture.h"
 
 #include "Host/ImageCompare.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/MoveComp.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/UnitDebug.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/GameDataRender.h"
 #include "Scripts/System/DevCommand.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +31,28 @@ namespace Torka::Test {
 namespace {
 
 using Segment = DebugLineDrawable::Segment;
+
+constexpr float kWorldPerField = 0.6666667f;
+
+OstrelLib::LVector2 FieldOf(const Host::Vector3& p)
+{
+    return {p.x / kWorldPerField, p.z / kWorldPerField};
+}
+
+float Distance(const OstrelLib::LVector2& a, const OstrelLib::LVector2& b)
+{
+    return std::hypot(a.X - b.X, a.Y - b.Y);
+}
+
+// Whether the batch holds a segment of that colour starting on the circle of that radius around centre.
+bool StartsOnCircle(const std::vector<Segment>& batch, Host::Color color, const OstrelLib::LVector2& centre,
+                    float radius)
+{
+    for (const Segment& s : batch)
+        if (s.color == color && std::abs(Distance(FieldOf(s.from), centre) - radius) < 2e-3f)
+            return true;
+    return false;
+}
 
 class UnitDebugTest : public UnitViewFixture
 {
@@ -94,6 +124,29 @@ TEST_F(UnitDebugTest, ATimedShapeIsDrawnUntilItsTimeHasPassedWhileTheSwitchIsOn)
     EXPECT_EQ(Debug().WidgetCount(), 0u);
 }
 
+TEST(UnitDebugGaugeTest, TheOverlayShowsTheHpNumberWhateverTheTableSays)
+{
+    UnitGaugeShowData row;
+    row.hp = UnitGaugeShowValue::none;
+    UnitGaugeUI hidden(nullptr);
+    hidden.Setup(UnitGaugeUI::Kind::Unit, true, UnitGaugeUI::BitsOf(row), 100);
+    hidden.OnHpChanged(100, 90, true);
+    EXPECT_FALSE(hidden.HpTextShown());
+    hidden.ShowHpText(true);
+    EXPECT_TRUE(hidden.HpTextShown());
+    EXPECT_EQ(hidden.Shown() & UnitGaugeUI::HP, 0u);  // the table's flags stay as they were
+    hidden.ShowHpText(false);
+    EXPECT_FALSE(hidden.HpTextShown());
+
+    row.hp = UnitGaugeShowValue::hit;
+    UnitGaugeUI onHit(nullptr);
+    onHit.Setup(UnitGaugeUI::Kind::Unit, true, UnitGaugeUI::BitsOf(row), 100);
+    onHit.ShowHpText(false);
+    EXPECT_FALSE(onHit.HpTextShown());
+    onHit.OnHpChanged(100, 90, true);
+    EXPECT_TRUE(onHit.HpTextShown());  // false gives the choice back to the flags
+}
+
 TEST(UnitDebugBattleTest, AUnitDamagedInThisTickIsRedAndTheOverlaidDemoFrameMatchesTheRecording)
 {
     static const auto gameData = DatasheetCook::LoadGameData(kDataDir);
@@ -123,8 +176,22 @@ TEST(UnitDebugBattleTest, AUnitDamagedInThisTickIsRedAndTheOverlaidDemoFrameMatc
             EXPECT_TRUE(red) << "tick " << tick;
             ++redChecked;
         }
-        if (tick == 300)
+        if (tick == 300) {
             picture = frames.Draw(160, 90);
+            // Every live unit's gauge shows its number, also where no hit has shown it yet.
+            int32_t unhit = 0;
+            for (const auto& inst : frames.Renderer()->UnitInstances()) {
+                const UnitGaugeUI* gauge =
+                    inst->Actor() != nullptr && !inst->Actor()->IsDead() && inst->PartyInst() != nullptr
+                        ? inst->PartyInst()->Gauge()
+                        : nullptr;
+                if (gauge == nullptr)
+                    continue;
+                EXPECT_TRUE(gauge->HpTextShown()) << inst->Actor()->UnitData()->id;
+                unhit += (gauge->Shown() & UnitGaugeUI::HP) == 0 ? 1 : 0;
+            }
+            EXPECT_GT(unhit, 0);
+        }
     });
     battle.Start();
     while (battle.Machine().CurrentTick() < 300 && battle.Step()) {
@@ -139,6 +206,70 @@ TEST(UnitDebugBattleTest, AUnitDamagedInThisTickIsRedAndTheOverlaidDemoFrameMatc
         Host::ReadPng(recorded.string()), picture.ColorBuffer(),
         std::filesystem::path(::testing::TempDir()) / "torka-frames", "demo_debug_tick300");
     EXPECT_TRUE(result.match) << result.message;
+}
+
+TEST(UnitDebugBattleTest, ASelectedSquadShowsItsWaypointClusterAndWeaponRanges)
+{
+    static const auto gameData = DatasheetCook::LoadGameData(kDataDir);
+    SetGameData(gameData);
+    HeadlessBattle battle(ProjectData(), HeadlessMatch::Load(kDataDir / "demo_match.json", *ProjectData()));
+    BattleFrames::Options o;
+    o.Fps = 10;
+    o.AssetRoot = kDataDir / "Assets";
+    o.Select = "US_Rifleman";  // an infantry squad; the switch stays off
+    BattleFrames frames(battle, o);
+    // Per kind of line: how many times an actor called for it, and how many of those the batch held.
+    struct Count
+    {
+        int32_t due = 0, drawn = 0;
+        void Add(bool found) { ++due, drawn += found ? 1 : 0; }
+    };
+    Count waypoint, cluster, innerCluster, range, range2;
+    frames.SetOnTickFrames([&](int32_t) {
+        const auto& batch = frames.Renderer()->GetUnitDebug()->Batch();
+        for (const auto& inst : frames.Renderer()->UnitInstances()) {
+            ActorComp* actor = inst->Actor();
+            if (actor == nullptr || actor->IsDead() || !actor->DebugSelected)
+                continue;
+            const auto pos = static_cast<OstrelLib::LVector2>(actor->Pos());
+            if (const MoveSteer* steer = actor->MoveComp() != nullptr ? actor->MoveComp()->Steer() : nullptr;
+                steer != nullptr && steer->WaypointPos().IsMove()) {
+                const auto to = static_cast<OstrelLib::LVector2>(steer->WaypointPos().Pos());
+                bool found = false;
+                for (const Segment& s : batch)
+                    found |= s.color == UnitDebug::WaypointColor && Distance(FieldOf(s.from), pos) < 1e-3f &&
+                             Distance(FieldOf(s.to), to) < 1e-3f;
+                waypoint.Add(found);
+            }
+            if (const ActorParty* party = actor->Party(); party != nullptr && party->IsSquad()) {
+                const auto centre = static_cast<OstrelLib::LVector2>(party->ClusterPos());
+                cluster.Add(StartsOnCircle(batch, UnitDebug::PartyColor, centre, 4));
+                innerCluster.Add(StartsOnCircle(batch, UnitDebug::PartyColor, centre, 0.3f));
+            }
+            if (const AttackComp* attack = actor->Get<AttackComp>();
+                attack != nullptr && attack->WeaponData()) {
+                const QueryActorParam& q = attack->QueryParam();
+                range.Add(StartsOnCircle(batch, UnitDebug::AtkRangeColor, pos,
+                                         static_cast<float>(q.RangeMax + q.ExtraRange)));
+                range2.Add(StartsOnCircle(batch, UnitDebug::AtkRange2Color, pos,
+                                          static_cast<float>(q.RangeMax + actor->HitRadius())));
+            }
+        }
+    });
+    battle.Start();
+    while (battle.Machine().CurrentTick() < 300 && battle.Step()) {
+    }
+    SetGameData(nullptr);
+    EXPECT_TRUE(frames.SelectFound());
+    const std::pair<const char*, Count> counts[] = {{"waypoint line", waypoint},
+                                                    {"cluster circle", cluster},
+                                                    {"cluster centre circle", innerCluster},
+                                                    {"range with the extra range", range},
+                                                    {"range with the hit radius", range2}};
+    for (const auto& [what, count] : counts) {
+        EXPECT_GT(count.due, 0) << what;
+        EXPECT_EQ(count.drawn, count.due) << what;
+    }
 }
 
 }  // namespace
