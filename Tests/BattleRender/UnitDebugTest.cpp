@@ -1,11 +1,12 @@
 // The unit debug overlay: nothing without the switch or a selected actor, fans full and partial, timed
 // shapes counted down in scaled time, the HP number shown on the gauges, units damaged in this tick in
-// red, a selected squad's waypoint, cluster and weapon lines, and the recorded frame of the demo battle
+// red, a selected squad's steering, cluster and weapon lines, and the recorded frame of the demo battle
 // with the overlay on.
 #include "Battle/ProjectFiles.h"
 #include "Tests/BattleRender/UnitViewFixture.h"
 
 #include "Host/ImageCompare.h"
+#include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
@@ -13,6 +14,7 @@
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Battle/UnitBounds.h"
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/UnitDebug.h"
@@ -42,6 +44,17 @@ OstrelLib::LVector2 FieldOf(const Host::Vector3& p)
 float Distance(const OstrelLib::LVector2& a, const OstrelLib::LVector2& b)
 {
     return std::hypot(a.X - b.X, a.Y - b.Y);
+}
+
+// Whether the batch holds a segment of that colour between the two field points.
+bool HasLine(const std::vector<Segment>& batch, Host::Color color, const OstrelLib::LVector2& from,
+             const OstrelLib::LVector2& to)
+{
+    for (const Segment& s : batch)
+        if (s.color == color && Distance(FieldOf(s.from), from) < 1e-3f &&
+            Distance(FieldOf(s.to), to) < 1e-3f)
+            return true;
+    return false;
 }
 
 // Whether the batch holds a segment of that colour starting on the circle of that radius around centre.
@@ -208,7 +221,7 @@ TEST(UnitDebugBattleTest, AUnitDamagedInThisTickIsRedAndTheOverlaidDemoFrameMatc
     EXPECT_TRUE(result.match) << result.message;
 }
 
-TEST(UnitDebugBattleTest, ASelectedSquadShowsItsWaypointClusterAndWeaponRanges)
+TEST(UnitDebugBattleTest, ASelectedSquadShowsItsSteeringClusterAndWeaponRanges)
 {
     static const auto gameData = DatasheetCook::LoadGameData(kDataDir);
     SetGameData(gameData);
@@ -224,7 +237,7 @@ TEST(UnitDebugBattleTest, ASelectedSquadShowsItsWaypointClusterAndWeaponRanges)
         int32_t due = 0, drawn = 0;
         void Add(bool found) { ++due, drawn += found ? 1 : 0; }
     };
-    Count waypoint, cluster, innerCluster, range, range2;
+    Count waypoint, blocker, cluster, innerCluster, range, range2;
     frames.SetOnTickFrames([&](int32_t) {
         const auto& batch = frames.Renderer()->GetUnitDebug()->Batch();
         for (const auto& inst : frames.Renderer()->UnitInstances()) {
@@ -235,11 +248,28 @@ TEST(UnitDebugBattleTest, ASelectedSquadShowsItsWaypointClusterAndWeaponRanges)
             if (const MoveSteer* steer = actor->MoveComp() != nullptr ? actor->MoveComp()->Steer() : nullptr;
                 steer != nullptr && steer->WaypointPos().IsMove()) {
                 const auto to = static_cast<OstrelLib::LVector2>(steer->WaypointPos().Pos());
-                bool found = false;
-                for (const Segment& s : batch)
-                    found |= s.color == UnitDebug::WaypointColor && Distance(FieldOf(s.from), pos) < 1e-3f &&
-                             Distance(FieldOf(s.to), to) < 1e-3f;
-                waypoint.Add(found);
+                waypoint.Add(HasLine(batch, UnitDebug::WaypointColor, pos, to));
+            }
+            // The search leaves the blocker list empty; a test lists the actor's own box as its blocker.
+            if (MoveSteer* steer = actor->MoveComp() != nullptr ? actor->MoveComp()->Steer() : nullptr) {
+                AIPathFinder::PathFindContext& context = steer->PathFindContext();
+                if (context.DebugBlockers.empty()) {
+                    context.DebugBlockers = {actor->Bounds()};
+                    context.BasePos = OstrelLib::DVector2(OstrelLib::fixfloat(1), OstrelLib::fixfloat(-2));
+                    context.LeftPos = OstrelLib::DVector2(OstrelLib::fixfloat(-1), OstrelLib::fixfloat(3));
+                    context.RightPos = OstrelLib::DVector2(OstrelLib::fixfloat(3), OstrelLib::fixfloat(3));
+                    context.PivotPos = OstrelLib::DVector2(OstrelLib::fixfloat(1), OstrelLib::fixfloat(5));
+                } else {
+                    const UnitBounds::Vertices v = actor->Bounds()->GetWorldVertices();
+                    bool box = true;
+                    for (std::size_t i = 0; i < v.size(); ++i)
+                        box = box &&
+                              HasLine(batch, UnitDebug::SteerColor, static_cast<OstrelLib::LVector2>(v[i]),
+                                      static_cast<OstrelLib::LVector2>(v[(i + 1) % v.size()]));
+                    blocker.Add(box && HasLine(batch, UnitDebug::SteerColor, {1, -2}, {-1, 3}) &&
+                                HasLine(batch, UnitDebug::SteerColor, {1, -2}, {3, 3}) &&
+                                StartsOnCircle(batch, UnitDebug::SteerColor, {1, 5}, 0.2f));
+                }
             }
             if (const ActorParty* party = actor->Party(); party != nullptr && party->IsSquad()) {
                 const auto centre = static_cast<OstrelLib::LVector2>(party->ClusterPos());
@@ -261,11 +291,10 @@ TEST(UnitDebugBattleTest, ASelectedSquadShowsItsWaypointClusterAndWeaponRanges)
     }
     SetGameData(nullptr);
     EXPECT_TRUE(frames.SelectFound());
-    const std::pair<const char*, Count> counts[] = {{"waypoint line", waypoint},
-                                                    {"cluster circle", cluster},
-                                                    {"cluster centre circle", innerCluster},
-                                                    {"range with the extra range", range},
-                                                    {"range with the hit radius", range2}};
+    const std::pair<const char*, Count> counts[] = {
+        {"waypoint line", waypoint},           {"blocker box and side lines", blocker},
+        {"cluster circle", cluster},           {"cluster centre circle", innerCluster},
+        {"range with the extra range", range}, {"range with the hit radius", range2}};
     for (const auto& [what, count] : counts) {
         EXPECT_GT(count.due, 0) << what;
         EXPECT_EQ(count.drawn, count.due) << what;
