@@ -1,8 +1,8 @@
 // The party gauges in the demo battle as the blue player sees it: each drawn gauge stands on screen over
 // its squad's near edge, lifted by its offset and held within 300 UI units of the centre; the glide ends
 // on the placement of the last tick; the destroy stack sits under the gauge; the viewer's squads show
-// their deploy line while the enemy's show none; and the recorded frame with gauges over squads and a
-// shell in flight.
+// their deploy line while the enemy's show none; a member's effect shows its icon and flash; and the
+// recorded frame with gauges over squads and a shell in flight.
 #include "Battle/ProjectFiles.h"
 
 #include "Host/Camera.h"
@@ -18,6 +18,7 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/ProgressGauges.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace Torka::Test {
 namespace {
@@ -53,6 +55,25 @@ std::shared_ptr<const BattleDatasheet> ShellSheet()
             weapon->fxId = "FX_Shell";
             copy->WeaponData[id] = weapon;
         }
+        copy->ProcessDerivedFields();
+        return copy;
+    }();
+    return sheet;
+}
+
+// The project's battle tables with the blue riflemen carrying a lasting effect that has an icon and a
+// buff flash (the project's effects have neither).
+std::shared_ptr<const BattleDatasheet> IconSheet()
+{
+    static const std::shared_ptr<const BattleDatasheet> sheet = [] {
+        auto copy = std::make_shared<BattleDatasheet>(*ProjectData());
+        auto effect = std::make_shared<EffectData>(*copy->EffectData.at("GO_Veterano_Grit"));
+        effect->icon = "Icon_AtkUp";
+        effect->flashType = GaugeFlashType::buff;
+        copy->EffectData["GO_Veterano_Grit"] = effect;
+        auto unit = std::make_shared<UnitData>(*copy->UnitData.at("US_Rifleman"));
+        unit->effectIds = "GO_Veterano_Grit";
+        copy->UnitData["US_Rifleman"] = unit;
         copy->ProcessDerivedFields();
         return copy;
     }();
@@ -159,6 +180,43 @@ TEST_F(GaugeFramesTest, GaugesStandOverTheirSquadsAndTheViewersSquadsShowTheirDe
     EXPECT_GT(gauges, 0);
     EXPECT_GT(deployLines, 0);
     EXPECT_EQ(stacks, 1);
+}
+
+TEST_F(GaugeFramesTest, TheMembersEffectShowsItsIconAndFlashOnTheGauge)
+{
+    HeadlessBattle battle{IconSheet(), HeadlessMatch::Load(kDataDir / "demo_match.json", *IconSheet())};
+    BattleFrames frames(battle, Blue());
+    std::set<const PartyInstance*> drawnBefore;
+    int32_t checked = 0;
+    frames.SetOnTickFrames([&](int32_t tick) {
+        std::set<const PartyInstance*> drawn;
+        for (const auto& party : frames.Renderer()->PartyInstances()) {
+            UnitGaugeUI* gauge = party->Gauge();
+            const ActorComp* leader = party->Party()->Leader();
+            if (gauge == nullptr || gauge->GaugeRoot() == nullptr || leader == nullptr ||
+                leader->UnitData()->id != "US_Rifleman")
+                continue;
+            drawn.insert(party.get());
+            // Rebuilt after the first tick the gauge is drawn.
+            if (!drawnBefore.contains(party.get()))
+                continue;
+            const auto& icons = gauge->FX().Icons();
+            ASSERT_EQ(icons.size(), 1u) << "tick " << tick;
+            EXPECT_EQ(icons[0].Icon, "Icon_AtkUp");
+            ASSERT_NE(icons[0].IconObj, nullptr);
+            EXPECT_TRUE(icons[0].IconObj->ActiveInHierarchy());
+            EXPECT_EQ(gauge->FX().FlashBar(), "Buff_Symbol");
+            EXPECT_TRUE(gauge->GaugeRoot()->Find("Buff_Symbol")->ActiveSelf());
+            EXPECT_FALSE(gauge->GaugeRoot()->Find("Buff_Flat")->ActiveSelf());
+            ++checked;
+        }
+        drawnBefore = std::move(drawn);
+    });
+    battle.Start();
+    while (battle.Machine().CurrentTick() < 300 && battle.Step()) {
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_FALSE(frames.Renderer()->ExceptionOccurred());
 }
 
 TEST_F(GaugeFramesTest, GaugesOverSquadsAndAShellInFlightMatchTheRecordedFrame)
