@@ -33,6 +33,7 @@
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/StringTableDepot.h"
 
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -150,7 +151,12 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         InstallSymbolMap(dataDir);
         if (options.port < 0 || options.port > 65535)
             throw std::runtime_error("--port must be 0 to 65535, not " + std::to_string(options.port));
-        TorkaServer::RelayPartyRooms partyRooms([] { return OstrelLib::ProcessClock::Milliseconds(); });
+        // Clients ping their party rooms on their own clock, which the speed factor leaves alone.
+        TorkaServer::RelayPartyRooms partyRooms([] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        });
         TorkaServer::GameServer server(settings.InitialKeyBytes());
         server.SetLogSink([](const std::string& line) { std::cout << line << std::endl; });
         const Torka::PropertyBag bag = Torka::DatasheetCook::Cook(dataDir);

@@ -16,7 +16,18 @@ namespace TorkaApp {
 
 void AddPartyOption(CLI::App& cmd, std::vector<std::string>& words)
 {
-    cmd.add_option("--party", words, "Form a 2v2 party: create, or join KEY")->expected(1, 2);
+    cmd.add_option_function<std::vector<std::string>>(
+           "--party",
+           [&words](const std::vector<std::string>& given) {
+               try {
+                   PartyClient::EnterCodeOf(given);
+               } catch (const std::runtime_error& e) {
+                   throw CLI::ValidationError("--party", e.what());
+               }
+               words = given;
+           },
+           "Form a 2v2 party: create, or join KEY")
+        ->expected(1, 2);
 }
 
 PartyClient::PartyClient(std::string cmdrCategory, int32_t presetIndex)
@@ -24,27 +35,28 @@ PartyClient::PartyClient(std::string cmdrCategory, int32_t presetIndex)
 {
 }
 
+int32_t PartyClient::EnterCodeOf(const std::vector<std::string>& words)
+{
+    if (words.size() == 1 && words[0] == "create")
+        return Torka::SharedConst::NewRoomCode;
+    if (words.size() != 2 || words[0] != "join")
+        throw std::runtime_error("must be \"create\" or \"join KEY\"");
+    std::size_t end = 0;
+    int32_t key = 0;
+    try {
+        key = std::stoi(words[1], &end);
+    } catch (const std::exception&) {
+        end = 0;
+    }
+    if (end != words[1].size() || key < 10000 || key > 99999)
+        throw std::runtime_error("the key of join must be a number of 10000 to 99999, not \"" + words[1] +
+                                 "\"");
+    return key;
+}
+
 void PartyClient::Start(const std::vector<std::string>& words)
 {
-    if (words.size() == 1 && words[0] == "create") {
-        JoinRoom(Torka::SharedConst::NewRoomCode);
-        return;
-    }
-    if (words.size() == 2 && words[0] == "join") {
-        std::size_t end = 0;
-        int32_t key = 0;
-        try {
-            key = std::stoi(words[1], &end);
-        } catch (const std::exception&) {
-            end = 0;
-        }
-        if (end != words[1].size() || key < 10000 || key > 99999)
-            throw std::runtime_error("--party join: the key must be a number of 10000 to 99999, not \"" +
-                                     words[1] + "\"");
-        JoinRoom(key);
-        return;
-    }
-    throw std::runtime_error("--party must be \"create\" or \"join KEY\"");
+    JoinRoom(EnterCodeOf(words));
 }
 
 void PartyClient::JoinRoom(int32_t enterCode)

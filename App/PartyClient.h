@@ -17,7 +17,7 @@ class App;
 
 namespace TorkaApp {
 
-// Adds --party to the client command; the words are checked by StartParty.
+// Adds --party to the client command, its words checked as they are read.
 void AddPartyOption(CLI::App& cmd, std::vector<std::string>& words);
 
 class PartyClient
@@ -25,7 +25,9 @@ class PartyClient
 public:
     PartyClient(std::string cmdrCategory, int32_t presetIndex);
 
-    // "create" or "join KEY"; a bad form throws std::runtime_error naming it.
+    // The room code of "create" (Torka::SharedConst::NewRoomCode) or "join KEY"; a bad form throws
+    // std::runtime_error saying what is wrong.
+    static int32_t EnterCodeOf(const std::vector<std::string>& words);
     void Start(const std::vector<std::string>& words);
     // Asks for the room of that code (Torka::SharedConst::NewRoomCode: a new room); at the reply the
     // stand-in is registered on the party gateway under the room's code and pings at once.
