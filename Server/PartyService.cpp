@@ -22,6 +22,12 @@ Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const S
     } catch (const std::exception& e) {
         throw RequestError(400, request.Path + ": " + e.what());
     }
+    // The party datagrams name their members in ten ASCII characters.
+    bool tenAscii = account->Id.size() == 10;
+    for (const char c : account->Id)
+        tenAscii = tenAscii && static_cast<unsigned char>(c) < 0x80;
+    if (!tenAscii)
+        return ErrorCodeReply(400, static_cast<int32_t>(Torka::E_TeamPlay::Invalid));
     const std::optional<Torka::PartyMember> member =
         Torka::PartySerializer::ConvertPartyMember(*account, enter.CmdrCategory, enter.CorpsName);
     if (!member)

@@ -21,7 +21,13 @@ protected:
         LoginFixture::SetUp();
         StartServices();
         TorkaServer::RegisterPartyService(*server, *accounts, rooms);
+        // An account of a ten-character id, as the party datagrams carry (a fresh one has a longer id).
+        auto seeded = logins->NewAccount(0);
+        seeded->Id = "PARTYME001";
+        accounts->Save(*seeded);
+        LocalData()->AccountId = seeded->Id;
         ASSERT_EQ(Login(), std::nullopt);
+        ASSERT_EQ(Account()->Id, seeded->Id);
         comm->OverrideServerHost(server->HostAddr());
         ASSERT_TRUE(Account());
         // The first commander of the account's first faction part.
