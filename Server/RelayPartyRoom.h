@@ -10,8 +10,8 @@
 // when its account joined that room over HTTP; the first endpoint it comes from afterwards is pinned and
 // datagrams of that account from any other are dropped. The reserved field is not read (peers send 0).
 // At the pin the newcomer is pushed to the others (S_MemberUpdated) and they to it. Then:
-// - C_Ping keeps the member present; one silent for SilentMemberMs is taken out as if it had left, and is
-//   told S_RoomClosed;
+// - C_Ping keeps the member present; one silent for SilentMemberMs (looked for at every datagram) is taken
+//   out as if it had left, and is told S_RoomClosed;
 // - C_UpdateMember stores the record under the sender's own id and pushes it to every member;
 // - C_ExitRoom takes the member out: the others get S_MemberLeave with the host after the leave (the
 //   first remaining member when the host left) and lose their readiness; the last one out ends the room;
