@@ -1,6 +1,7 @@
 #include "App/ClientCommand.h"
 
 #include "App/LoginCommand.h"
+#include "App/PartyClient.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Share/AccountModel.h"
@@ -81,7 +82,9 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
         "--room-info FILE is the player's room info (torka relay --room-info-dir writes it). Or the client\n"
         "signs in at the game server --server H:P (torka serve) as --account ID (home --home DIR, else a\n"
         "folder of its own in the temporary folder), then enters match-making (--matchmaking, commander\n"
-        "--category CAT, else the current one) or watches the battle of --watch ACCOUNT. The player is\n"
+        "--category CAT, else the current one) or watches the battle of --watch ACCOUNT. --party create\n"
+        "makes a 2v2 party room (its key printed), --party join KEY joins one; the party readies at once\n"
+        "and enters match-making together when the server starts it. The player is\n"
         "played by the battle AI (--ai) or by its commands in --script MATCHFILE. --speed K must be the\n"
         "relay's. Prints \"TICK HASH\" every 10th tick with --hashes, then \"result: my=M your=Y ticks=T\"\n"
         "when the relay reports the result. After --timeout S seconds (default 30) without a datagram from\n"
@@ -95,7 +98,8 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
     cmd->add_option("--home", options.home, "Home folder of the signed-in client")->needs(server);
     auto* matchmaking =
         cmd->add_flag("--matchmaking", options.matchmaking, "Enter match-making")->needs(server);
-    cmd->add_option("--category", options.category, "Commander category of match-making")->needs(matchmaking);
+    cmd->add_option("--category", options.category, "Commander category of match-making")->needs(server);
+    AddPartyOption(*cmd, options.party);
     auto* watch = cmd->add_option("--watch", options.watch, "Watch this account's battle")->needs(server);
     watch->excludes(matchmaking);
     auto* ai = cmd->add_flag("--ai", options.ai, "The battle AI plays");
@@ -109,8 +113,9 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
     cmd->callback([&options] {
         if (options.server.empty() && options.roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
-        if (!options.server.empty() && (options.account.empty() || (!options.matchmaking && options.watch.empty())))
-            throw CLI::ValidationError("--server", "needs --account and --matchmaking or --watch ACCOUNT");
+        if (!options.server.empty() && (options.account.empty() || (!options.matchmaking && options.watch.empty() &&
+                                                                    options.party.empty())))
+            throw CLI::ValidationError("--server", "needs --account and --matchmaking, --party or --watch ACCOUNT");
     });
     return cmd;
 }
@@ -307,9 +312,14 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
 
     BattleLog log(options);
     bool watchFailed = false;
+    std::unique_ptr<PartyClient> party;
     if (options.matchmaking) {
         ChooseCategory(options, *account);
         hub.EnterNormalMatch();
+    } else if (!options.party.empty()) {
+        party = std::make_unique<PartyClient>(ChooseCategory(options, *account),
+                                              Torka::AccountExt::GetCurrentPreset(*account));
+        party->Start(options.party);
     } else {
         Torka::ClientWatchRoom::EnterWatch(options.watch, nullptr, [&watchFailed] { watchFailed = true; });
     }
@@ -338,11 +348,17 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
             std::cout << "torka client: watching " << options.watch << " failed" << std::endl;
             return kClientBadInput;
         }
-        if (options.matchmaking && !attached && !hub.IsMatchEntered()) {
+        // A party waits for its partner without a time limit, until the server starts it.
+        const bool partyWaits = party && !(party->Room() && party->Room()->BattleStarted());
+        if (party && party->Failed()) {
+            std::cout << "torka client: the party ended without a battle" << std::endl;
+            return kClientBadInput;
+        }
+        if ((options.matchmaking || (party && !partyWaits)) && !attached && !hub.IsMatchEntered()) {
             std::cout << "torka client: match-making ended without a battle" << std::endl;
             return kClientRelaySilent;
         }
-        if (silence.Silent()) {
+        if (!partyWaits && silence.Silent()) {
             std::cout << fmt::format("relay silent for {} s", options.timeout) << std::endl;
             return kClientRelaySilent;
         }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -28,6 +29,7 @@ struct ClientOptions
     std::string category;  // commander category of match-making (empty: the current one, else the first)
     bool matchmaking = false;
     std::string watch;  // the account whose battle is watched
+    std::vector<std::string> party;  // "create" or "join KEY": a 2v2 party, then match-making
 };
 
 CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options);

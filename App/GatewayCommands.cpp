@@ -21,6 +21,7 @@
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 #include "Server/MatchService.h"
+#include "Server/PartyService.h"
 #include "Server/SocialService.h"
 #include "Server/BattleRelay.h"
 #include "Server/GameRelay.h"
@@ -32,6 +33,7 @@
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/StringTableDepot.h"
 
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -149,6 +151,12 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         InstallSymbolMap(dataDir);
         if (options.port < 0 || options.port > 65535)
             throw std::runtime_error("--port must be 0 to 65535, not " + std::to_string(options.port));
+        // Clients ping their party rooms on their own clock, which the speed factor leaves alone.
+        TorkaServer::RelayPartyRooms partyRooms([] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        });
         TorkaServer::GameServer server(settings.InitialKeyBytes());
         server.SetLogSink([](const std::string& line) { std::cout << line << std::endl; });
         const Torka::PropertyBag bag = Torka::DatasheetCook::Cook(dataDir);
@@ -176,6 +184,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::RegisterSocialService(server, accounts);
         TorkaServer::MatchService matches(server);
         matches.Register();
+        TorkaServer::RegisterPartyService(server, accounts, partyRooms);
         if (!options.accounts.empty()) {
             const std::optional<std::string> seeds = Host::ReadWholeFile(options.accounts);
             if (!seeds)
@@ -185,6 +194,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         OstrelLib::ProcessClock::SetSpeed(options.speed);
         const int32_t port = server.Start(options.port);
         TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
+        relay.SetPartyRooms(partyRooms);
         relay.Start(port);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);

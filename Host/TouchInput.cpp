@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -125,6 +126,68 @@ SceneObject* TouchInput::Raycast(float x, float y)
     return best ? best->object : nullptr;
 }
 
+namespace {
+
+struct Listeners
+{
+    int32_t next = 1;
+    std::map<int32_t, TouchInput::PressListener> press;
+    std::map<int32_t, TouchInput::DragStartListener> dragStart;
+};
+
+Listeners& L()
+{
+    static Listeners listeners;
+    return listeners;
+}
+
+void NotifyPress(SceneObject* pressed, bool down)
+{
+    // A copy of the ids: a listener may unsubscribe while being called.
+    std::vector<int32_t> ids;
+    for (const auto& [id, listener] : L().press)
+        ids.push_back(id);
+    for (int32_t id : ids)
+        if (const auto it = L().press.find(id); it != L().press.end()) {
+            const TouchInput::PressListener listener = it->second;
+            listener(pressed, down);
+        }
+}
+
+void NotifyDragStart(SceneObject* dragged)
+{
+    std::vector<int32_t> ids;
+    for (const auto& [id, listener] : L().dragStart)
+        ids.push_back(id);
+    for (int32_t id : ids)
+        if (const auto it = L().dragStart.find(id); it != L().dragStart.end()) {
+            const TouchInput::DragStartListener listener = it->second;
+            listener(dragged);
+        }
+}
+
+}  // namespace
+
+int32_t TouchInput::AddPressListener(PressListener listener)
+{
+    const int32_t id = L().next++;
+    L().press.emplace(id, std::move(listener));
+    return id;
+}
+
+int32_t TouchInput::AddDragStartListener(DragStartListener listener)
+{
+    const int32_t id = L().next++;
+    L().dragStart.emplace(id, std::move(listener));
+    return id;
+}
+
+void TouchInput::RemoveListener(int32_t id)
+{
+    L().press.erase(id);
+    L().dragStart.erase(id);
+}
+
 void TouchInput::Press(float x, float y)
 {
     State& s = S();
@@ -134,6 +197,7 @@ void TouchInput::Press(float x, float y)
     s.touch.pressed = Raycast(x, y);
     s.dragTarget = s.touch.pressed;
     Notify(s.touch.pressed.Get(), [](TouchReceiver& r) { r.OnPress(true); });
+    NotifyPress(s.touch.pressed.Get(), true);
 }
 
 void TouchInput::Move(float x, float y)
@@ -148,6 +212,7 @@ void TouchInput::Move(float x, float y)
     if (!s.touch.dragging && Vector3::Distance(pos, s.touch.pressPos) > DragThreshold) {
         s.touch.dragging = true;
         Notify(target, [](TouchReceiver& r) { r.OnDragStart(); });
+        NotifyDragStart(target);
     }
     if (s.touch.dragging)
         Notify(target, [&](TouchReceiver& r) { r.OnDrag(s.touch.delta); });
@@ -162,6 +227,7 @@ void TouchInput::Release(float x, float y)
         Move(x, y);
     s.touch.down = false;
     Notify(s.touch.pressed.Get(), [](TouchReceiver& r) { r.OnPress(false); });
+    NotifyPress(s.touch.pressed.Get(), false);
     if (s.touch.dragging) {
         Notify(s.dragTarget.Get(), [](TouchReceiver& r) { r.OnDragEnd(); });
         return;

@@ -8,11 +8,15 @@
 //   release      OnPress(false); OnDragEnd after a drag; otherwise, when the pressed object is still
 //                kept and is under the point, OnClick, and OnDoubleClick too when the same object had a
 //                click less than 0.25 s of unscaled time before.
-// The back key goes down in the next frame (Input).
+// The back key goes down in the next frame (Input). Global listeners (the UI camera's press and
+// drag-start events) hear of every press, release and drag start, whatever object was hit.
 #pragma once
 
 #include "Host/HostMath.h"
 #include "Host/Object.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace Host {
 
@@ -49,6 +53,14 @@ public:
     static SceneObject* Raycast(float x, float y);
     // Forgets the touch and the last click (a fresh process, for tests).
     static void Reset();
+
+    // Every press (down true) and release (false), with the object hit or none; returns the listener's
+    // id for RemoveListener. A listener may remove itself or others while being called.
+    using PressListener = std::function<void(SceneObject* pressed, bool down)>;
+    using DragStartListener = std::function<void(SceneObject* dragged)>;
+    static int32_t AddPressListener(PressListener listener);
+    static int32_t AddDragStartListener(DragStartListener listener);
+    static void RemoveListener(int32_t id);
 };
 
 }  // namespace Host

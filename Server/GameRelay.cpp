@@ -103,6 +103,11 @@ struct GameRelay::Impl
             HandleMatch(bytes, peer);
             return;
         }
+        if (roomId == RelayPartyRooms::GatewayRoomId && relay.mPartyRooms) {
+            if (!relay.mPartyRooms->Handle(bytes, peer, [this](auto b, const auto& to) { Send(b, to); }))
+                ++relay.mDropped;
+            return;
+        }
         const auto room = rooms.find(roomId);
         if (room == rooms.end()) {
             ++relay.mDropped;

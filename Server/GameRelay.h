@@ -11,11 +11,13 @@
 // each later poll of the same ticket in case it was lost. C_LeaveMatch with the ticket takes the player
 // off the list; C_PlayAIMode is counted (this relay plays no AI); C_Ping gets S_Ping.
 //
-// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted.
+// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. The party gateway's
+// datagrams (room 4) go to the party rooms (RelayPartyRooms) when they are set.
 #pragma once
 
 #include "Scripts/Share/MatchInfoData.h"
 #include "Server/MatchService.h"
+#include "Server/RelayPartyRoom.h"
 
 #include <atomic>
 #include <cstdint>
@@ -54,6 +56,8 @@ public:
     int64_t DroppedDatagrams() const { return mDropped.load(); }
     int64_t AIModeRequests() const { return mAIModeRequests.load(); }
     int32_t BattlesMade() const { return mBattlesMade.load(); }
+    // Before Start.
+    void SetPartyRooms(RelayPartyRooms& rooms) { mPartyRooms = &rooms; }
 
 private:
     struct Impl;
@@ -62,6 +66,7 @@ private:
     MatchBuilder mBuild;
     MatchSerializer mSerialize;
     LogSink mLog;
+    RelayPartyRooms* mPartyRooms = nullptr;
     int64_t mClockStartMs = 0;
     std::atomic<int64_t> mDropped{0};
     std::atomic<int64_t> mAIModeRequests{0};

@@ -36,8 +36,54 @@ void PartyInstance::Init()
         if (it != gameData->UnitGaugeShowData.end() && it->second)
             bits = UnitGaugeUI::BitsOf(*it->second);
     }
-    mGauge->Setup(kind, mIsMyTeam, bits, mParty != nullptr ? mParty->TotalHP() : 0);
+    mGauge->Setup(kind, mIsMyTeam, bits, mParty != nullptr ? mParty->TotalHP() : 0, mIsMyParty);
+}
+
+void PartyInstance::AppearStart(ActorComp* actor, float /*appearTime*/, AppearMode /*appearMode*/)
+{
+    if (actor != nullptr && actor->IsBuilding())
+        InitGaugeView();
+}
+
+void PartyInstance::AppearFinish(ActorComp* actor)
+{
+    if (actor == nullptr || mParty == nullptr || actor != mParty->Leader())
+        return;
+    if (!actor->IsBuilding())
+        InitGaugeView();
+    mAimLine.Init();
+}
+
+const char* PartyInstance::CaptureSymbol(WeaponKind kind)
+{
+    switch (static_cast<int32_t>(kind)) {
+    case 1:
+        return "Icon_Symbol_GO_Smg";
+    case 2:
+        return "Icon_Symbol_US_MachineGunGroup";
+    case 3:
+        return "Icon_Symbol_GO_Rifle";
+    case 4:
+        return "Icon_Symbol_GE_Sniper";
+    case 5:
+        return "Icon_Symbol_US_TrenchGun";
+    default:
+        return "";
+    }
+}
+
+void PartyInstance::OnPartyCaptureWeapon(WeaponKind kind)
+{
+    mCapturedWeapon = kind;
+    const std::string symbol = CaptureSymbol(kind);
+    if (mGauge && !symbol.empty())
+        mGauge->OnPartyCaptureWeapon(symbol);
+}
+
+void PartyInstance::InitGaugeView()
+{
     // Drawn only for units with an HP bar that are not objects.
+    const ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr;
     const UnitData* data = leader != nullptr ? leader->UnitData() : nullptr;
     const auto& gameData = GetGameData();
     if (data == nullptr || data->hpBarId.empty() || leader->UnitType() == UnitType::object || !gameData)
@@ -52,6 +98,7 @@ void PartyInstance::Init()
 void PartyInstance::Release()
 {
     ReleaseGauge();
+    mAimLine.Release();
     mProduce.total = mHeat.total = mSpawnOnArrive.total = -1;
     mReleased = true;
 }

@@ -1,9 +1,10 @@
-// The view of one squad: its gauge over the leader, its members' appearance and losses, and the produce,
-// heat and spawn-on-arrive gauges that the simulation reports. The gauges keep what they were told;
-// drawing them comes with the gauge issue.
+// The view of one squad: its gauge over the leader (drawn from the appearance on), its aim line, its
+// members' appearance and losses, and the produce, heat and spawn-on-arrive gauges that the simulation
+// reports (the timed gauges keep what they were told).
 #pragma once
 
 #include "Scripts/Battle/BattleEnums.h"
+#include "Scripts/BattleRender/UnitAimLine.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
@@ -30,9 +31,15 @@ public:
 
     // The gauge UI and the aim line (and an attack line in tank-ace mode).
     void Init();
-    void AppearStart(ActorComp* /*actor*/, float /*appearTime*/, AppearMode /*appearMode*/) {}
-    void AppearFinish(ActorComp* /*actor*/) {}
-    void OnMemberDestroy(ActorComp* /*actor*/) {}
+    // A building draws its gauge when it starts appearing, other parties when the leader has appeared
+    // (the aim line starts then too).
+    void AppearStart(ActorComp* actor, float appearTime, AppearMode appearMode);
+    void AppearFinish(ActorComp* actor);
+    void OnMemberDestroy(ActorComp* /*actor*/)
+    {
+        if (mGauge)
+            mGauge->FX().SetNeedRefresh();
+    }
     void OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield)
     {
         if (mGauge)
@@ -42,6 +49,7 @@ public:
     {
         if (mGauge)
             mGauge->FrameStep(dt);
+        mAimLine.FrameStep(dt);
     }
     void GaugeTick()
     {
@@ -56,7 +64,11 @@ public:
     void UpdateOnProduceGauge(float elapsed, float total) { mProduce = {elapsed, total, false}; }
     void UpdateHeatGauge(float elapsed, float total, bool isHeat) { mHeat = {elapsed, total, isHeat}; }
     void UpdateSpawnOnArriveGauge(float elapsed, float total) { mSpawnOnArrive = {elapsed, total, false}; }
-    void OnPartyCaptureWeapon(WeaponKind kind) { mCapturedWeapon = kind; }
+    // Kinds 1 to 5 show the captured weapon's symbol on the gauge.
+    void OnPartyCaptureWeapon(WeaponKind kind);
+    // The gauge's symbol sprite of a captured weapon kind; empty for none and other kinds.
+    static const char* CaptureSymbol(WeaponKind kind);
+    UnitAimLine& AimLine() { return mAimLine; }
     // Gauge released, aim line off, attack line and the timed gauges released.
     void Release();
 
@@ -72,6 +84,8 @@ public:
     bool Released() const { return mReleased; }
 
 private:
+    void InitGaugeView();
+
     ActorParty* mParty = nullptr;
     ClientBattleRenderer* mParent = nullptr;
     bool mIsMyTeam = false;
@@ -82,6 +96,7 @@ private:
     TimedGauge mSpawnOnArrive;
     WeaponKind mCapturedWeapon = WeaponKind::none;
     bool mReleased = false;
+    UnitAimLine mAimLine{this};
 };
 
 }  // namespace Torka

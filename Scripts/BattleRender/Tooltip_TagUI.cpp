@@ -1,6 +1,7 @@
 #include "Scripts/BattleRender/Tooltip_TagUI.h"
 
 #include "Host/SceneObject.h"
+#include "Host/TouchInput.h"
 #include "Host/Transform.h"
 
 namespace Torka {
@@ -25,11 +26,30 @@ void Tooltip_TagUI::Init(Host::SceneObject& obj, const std::string& text, bool i
     CloseRoutine.Stop();
     if (isShowUnitName && closeAfter > 0)
         CloseRoutine.DelayedCall(this, closeAfter, [this] { Close(true); });
+    Unsubscribe();
+    mPressListener = Host::TouchInput::AddPressListener([this](Host::SceneObject*, bool down) {
+        if (down || !mIsShowUnitName)
+            Close(true);
+    });
+    mDragListener = Host::TouchInput::AddDragStartListener([this](Host::SceneObject*) {
+        if (!mIsShowUnitName)
+            Close(true);
+    });
+}
+
+void Tooltip_TagUI::Unsubscribe()
+{
+    if (mPressListener != 0)
+        Host::TouchInput::RemoveListener(mPressListener);
+    if (mDragListener != 0)
+        Host::TouchInput::RemoveListener(mDragListener);
+    mPressListener = mDragListener = 0;
 }
 
 void Tooltip_TagUI::Close(bool /*immediately*/)
 {
     CloseRoutine.Stop();
+    Unsubscribe();
     LUILayerBase::Close(true);
 }
 

@@ -7,7 +7,13 @@
 #include <span>
 #include <string>
 
+namespace Host {
+class SceneObject;
+}
+
 namespace Torka {
+
+class PartyInstance;
 
 enum class AimLineType
 {
@@ -44,16 +50,32 @@ public:
     // True when the leader stands within viewRange + 3 of any of the structures.
     static bool NearStructure(Vec2 leader, float viewRange, std::span<const Vec2> structures);
 
+    explicit UnitAimLine(PartyInstance* party = nullptr) : mPartyInst(party) {}
+    ~UnitAimLine();
+    UnitAimLine(const UnitAimLine&) = delete;
+    UnitAimLine& operator=(const UnitAimLine&) = delete;
+
     void Init() { mInit = true; }
     bool Initialized() const { return mInit; }
-    void SetLineType(AimLineType type) { mType = type; }
+    // Each frame, for a party of the viewer's team that has appeared, from its leader's movement: red to
+    // the assault aim point or target (none while the target's line is off), else green to the deploy
+    // marking until the deploy line hides, else none.
+    void FrameStep(float deltaTime);
+    // A new type returns the current line object to the pool and takes the type's template (none for None).
+    void SetLineType(AimLineType type);
+    // The line object stands at the end point; its "Line" looks back at the party along the ground.
+    void SetLinePos(Vec2 endPos);
     AimLineType Type() const { return mType; }
-    void Release() { mType = AimLineType::None; }
+    Host::SceneObject* LineObject() const { return mAimObj; }
+    void Release() { SetLineType(AimLineType::None); }
     // Sticky: once hidden, the deploy line stays hidden. Checked when more than 10 ticks have passed
     // since the last check.
     bool CheckDeployLineHidden(int32_t tick, Vec2 leader, float viewRange, std::span<const Vec2> structures);
 
 private:
+    PartyInstance* mPartyInst = nullptr;
+    Host::SceneObject* mAimObj = nullptr;
+    Host::SceneObject* mLineTm = nullptr;
     bool mInit = false;
     AimLineType mType = AimLineType::None;
     bool mHideDeployLine = false;

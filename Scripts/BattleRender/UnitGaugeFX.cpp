@@ -1,10 +1,206 @@
 #include "Scripts/BattleRender/UnitGaugeFX.h"
 
+#include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/BattleRender/ObjectPool.h"
+#include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/TorkaGameData.h"
+
+#include <tsl/ordered_set.h>
 
 #include <algorithm>
 
 namespace Torka {
+
+namespace {
+
+constexpr const char* kFlashBarNames[] = {"Buff_Flat", "Buff_Symbol", "Debuff_Flat", "Debuff_Symbol"};
+// How long an effect text floats above the gauge (the label has no tweens of its own).
+constexpr float kTextDuration = 1.0f;
+// The hidden icon's scale.
+constexpr float kFadeScale = 0.5f;
+
+void SetAlpha(Host::SceneObject* obj, float alpha)
+{
+    if (obj == nullptr)
+        return;
+    if (auto* sprite = obj->GetComponent<Host::Sprite>()) {
+        Host::Color c = sprite->WidgetColor;
+        c.a = alpha;
+        sprite->SetColor(c);
+    }
+}
+
+}  // namespace
+
+bool UnitGaugeFX::IsBounceAttackEffect(const EffectData& data)
+{
+    return data.type == EffectType::reduceDamage && data.condition == EffectConditionType::dice;
+}
+
+bool UnitGaugeFX::IsBounceAttackEffectAngledArmor(const EffectData& data)
+{
+    return data.type == EffectType::reduceDamage && data.condition == EffectConditionType::attackedAngle;
+}
+
+bool UnitGaugeFX::IsCriticalAttackEffect(const EffectData& data)
+{
+    return data.type == EffectType::atk && data.condition == EffectConditionType::dice;
+}
+
+std::vector<const EffectData*> UnitGaugeFX::GatherEffects(const ActorParty& party)
+{
+    tsl::ordered_set<const EffectData*> gathered;
+    for (const ActorComp* member : party.Members())
+        if (member != nullptr && !member->IsDead())
+            if (const EffectComp* effects = member->Get<EffectComp>())
+                effects->GatherAttachedEffects(gathered);
+    return {gathered.begin(), gathered.end()};
+}
+
+UnitGaugeFX::Summary UnitGaugeFX::Summarize(std::span<const EffectData* const> effects)
+{
+    Summary summary;
+    for (const EffectData* data : effects) {
+        if (data == nullptr)
+            continue;
+        if (!data->textId.empty())
+            summary.texts.insert(data->textId);
+        if (!data->icon.empty() && std::ranges::find(summary.icons, data->icon) == summary.icons.end())
+            summary.icons.push_back(data->icon);
+        if (data->flashType != GaugeFlashType::none)
+            summary.flash = data->flashType;
+    }
+    return summary;
+}
+
+void UnitGaugeFX::InitView(Host::SceneObject* gauge, bool myTeam, int32_t gaugeWidth, bool symbolVisible)
+{
+    if (gauge == nullptr)
+        return;
+    mGo = gauge;
+    mIsMyTeam = myTeam;
+    mSymbolVisible = symbolVisible;
+    mIconParent = gauge->Find(myTeam ? "IconAnchor_Ally" : "IconAnchor_Enemy");
+    mIconTargetParent = gauge->Find("IconAnchor_Target");
+    mHPIconParent = gauge->Find("IconAnchor_HP");
+    for (std::size_t i = 0; i < mFlashBarObj.size(); ++i)
+        mFlashBarObj[i] = gauge->Find(kFlashBarNames[i]);
+    const auto& gameData = GetGameData();
+    const UnitGaugeCommonData* common = gameData ? gameData->UnitGaugeCommonData.get() : nullptr;
+    if (common != nullptr && mIconParent != nullptr) {
+        Host::Transform& icons = mIconParent->GetTransform();
+        const float scale = common->effectIconScale * 30;
+        icons.SetLocalScale(Host::Vector3(scale, scale, scale));
+        Host::Vector3 pos = icons.LocalPosition();
+        pos.y = myTeam ? -30 - common->effectIconOffset : common->effectIconOffset + 45;
+        icons.SetLocalPosition(pos);
+        if (mIconTargetParent != nullptr) {
+            mIconTargetParent->GetTransform().SetLocalScale(Host::Vector3(scale, scale, scale));
+            mIconTargetParent->GetTransform().SetLocalPosition(
+                Host::Vector3(pos.x, pos.y + (myTeam ? common->targetIconOffset : 0.0f), pos.z));
+        }
+    }
+    if (common != nullptr && mHPIconParent != nullptr) {
+        const float scale = common->hpIconScale * 30;
+        mHPIconParent->GetTransform().SetLocalScale(Host::Vector3(scale, scale, scale));
+    }
+    if (mHPIconParent != nullptr) {
+        Host::Vector3 pos = mHPIconParent->GetTransform().LocalPosition();
+        pos.x = static_cast<float>(gaugeWidth / 2 + 24);
+        mHPIconParent->GetTransform().SetLocalPosition(pos);
+    }
+    for (Host::SceneObject* bar : mFlashBarObj) {
+        if (bar == nullptr)
+            continue;
+        if (auto* sprite = bar->GetComponent<Host::Sprite>())
+            sprite->Width = static_cast<float>(gaugeWidth + 37);
+        Host::Vector3 pos = bar->GetTransform().LocalPosition();
+        pos.x = static_cast<float>(-(gaugeWidth / 2) - 22);
+        bar->GetTransform().SetLocalPosition(pos);
+        bar->SetActive(false);
+    }
+    for (const char* label : {"Effect_Label_Ally", "Effect_Label_Enemy"})
+        if (Host::SceneObject* obj = gauge->Find(label))
+            obj->SetActive(false);
+    Init();
+}
+
+void UnitGaugeFX::Refresh(const ActorParty& party, bool infantry)
+{
+    if (!mInitialized || !mNeedRefresh)
+        return;
+    mNeedRefresh = false;
+    const std::vector<const EffectData*> effects = GatherEffects(party);
+    Rebuild(effects, infantry);
+}
+
+void UnitGaugeFX::Rebuild(std::span<const EffectData* const> effects, bool infantry)
+{
+    if (!mInitialized)
+        return;
+    Summary summary = Summarize(effects);
+    mTextList = std::move(summary.texts);
+    SetIcons(summary.icons, infantry);
+    ShowGaugeFlash(summary.flash, mSymbolVisible);
+}
+
+void UnitGaugeFX::OnEffectAttach(const EffectData& data)
+{
+    if (!data.textId.empty()) {
+        if (IsBounceAttackEffect(data))
+            mBounceAttackTextId = data.textId;
+        else if (IsBounceAttackEffectAngledArmor(data))
+            mBounceAttackByAngledArmorTextId = data.textId;
+        else if (IsCriticalAttackEffect(data))
+            mCriticalAttackTextId = data.textId;
+    }
+    if (!mInitialized)
+        return;
+    if (!data.textId.empty() && !mTextList.contains(data.textId))
+        AddTextEffect(data.textId);
+    if (data.flashType != GaugeFlashType::none || (!data.icon.empty() && !mIconNames.contains(data.icon)))
+        mNeedRefresh = true;
+}
+
+void UnitGaugeFX::OnEffectApply(const EffectData& data)
+{
+    if (mInitialized && !data.applyTextId.empty() && !mTextList.contains(data.applyTextId))
+        AddTextEffect(data.applyTextId);
+}
+
+void UnitGaugeFX::AddTextEffect(const std::string& textId)
+{
+    if (textId.empty())
+        return;
+    mTextList.insert(textId);
+    mShownTexts.push_back(textId);
+    Host::SceneObject* label = mGo != nullptr ? mGo->Find(mIsMyTeam ? "Effect_Label_Ally" : "Effect_Label_Enemy")
+                                              : nullptr;
+    if (label == nullptr)
+        return;
+    label->SetActive(true);
+    if (auto* text = label->GetComponent<Host::Label>())
+        text->Text = RenderServices::GetText("Effect.FXText." + textId);
+    // A new text moves the pending hide to its own end.
+    Host::Panel* host = mGo->GetComponent<Host::Panel>();
+    if (host == nullptr)
+        return;
+    const Host::Ref<Host::SceneObject> shown(label);
+    mTextRoutine.Stop();
+    mTextRoutine.DelayedCall(host, kTextDuration, [shown] {
+        if (Host::SceneObject* obj = shown.Get())
+            obj->SetActive(false);
+    });
+}
 
 std::vector<float> UnitGaugeFX::IconXs(int32_t count, bool infantry)
 {
@@ -43,16 +239,44 @@ void UnitGaugeFX::SetIcons(const std::vector<std::string>& names, bool infantry)
             next.insert(name);
     for (const std::string& name : names)
         if (!name.empty() && !mIconNames.contains(name) &&
-            std::ranges::none_of(mIconList, [&](const IconData& d) { return d.Icon == name; }))
+            std::ranges::none_of(mIconList, [&](const IconData& d) { return d.Icon == name; })) {
             mIconList.push_back({name});
+            AddIconObject(mIconList.back());
+        }
     for (const std::string& name : mIconNames)
         if (!next.contains(name)) {
             const auto it = std::ranges::find_if(mIconList, [&](const IconData& d) { return d.Icon == name; });
-            if (it != mIconList.end())
+            if (it != mIconList.end()) {
+                ReleaseIconObject(*it);
                 mIconList.erase(it);
+            }
         }
     mIconNames = std::move(next);
     ArrangeIcons(infantry);
+}
+
+void UnitGaugeFX::AddIconObject(IconData& icon)
+{
+    ObjectPool* pool = RenderServices::Pool();
+    Host::SceneObject* parent = icon.Icon == "Icon_Target" ? mIconTargetParent : mIconParent;
+    if (pool == nullptr || parent == nullptr)
+        return;
+    icon.IconObj = pool->AcquireObject(IconPath + icon.Icon, &parent->GetTransform());
+    if (icon.IconObj == nullptr)
+        return;
+    icon.IconObj->GetTransform().SetLocalScale(Host::Vector3(kFadeScale, kFadeScale, kFadeScale));
+    SetAlpha(icon.IconObj, 0);
+    icon.GlowObj = icon.IconObj->Find("FX_Glow");
+}
+
+void UnitGaugeFX::ReleaseIconObject(IconData& icon)
+{
+    if (icon.GlowObj != nullptr)
+        icon.GlowObj->SetActive(false);
+    if (ObjectPool* pool = RenderServices::Pool(); pool != nullptr && icon.IconObj != nullptr)
+        pool->ReleaseObject(icon.IconObj);
+    icon.IconObj = nullptr;
+    icon.GlowObj = nullptr;
 }
 
 void UnitGaugeFX::ArrangeIcons(bool infantry)
@@ -64,6 +288,16 @@ void UnitGaugeFX::ArrangeIcons(bool infantry)
         if (icon.visible)
             icon.x = xs[i];
         icon.glow = icon.visible && mIconAlpha > 0;
+        if (icon.IconObj == nullptr)
+            continue;
+        icon.IconObj->SetActive(icon.visible);
+        if (icon.visible) {
+            icon.IconObj->GetTransform().SetLocalPosition(Host::Vector3(icon.x, 0, 0));
+            icon.IconObj->GetTransform().SetLocalScale(Host::Vector3(1, 1, 1));
+            SetAlpha(icon.IconObj, mIconAlpha);
+        }
+        if (icon.GlowObj != nullptr)
+            icon.GlowObj->SetActive(icon.glow);
     }
 }
 
@@ -73,6 +307,9 @@ void UnitGaugeFX::ShowGaugeFlash(GaugeFlashType type, bool symbolVisible)
         return;
     mFlashType = type;
     mFlashBar = FlashBarName(type, symbolVisible);
+    for (std::size_t i = 0; i < mFlashBarObj.size(); ++i)
+        if (mFlashBarObj[i] != nullptr)
+            mFlashBarObj[i]->SetActive(mFlashBar == kFlashBarNames[i]);
 }
 
 void UnitGaugeFX::ShowHPIcon(UnitType unitType, const std::string& healIcon, const std::string& repairIcon,
@@ -80,12 +317,20 @@ void UnitGaugeFX::ShowHPIcon(UnitType unitType, const std::string& healIcon, con
 {
     if (!mInitialized)
         return;
-    if (mHPIcon.empty())
+    if (mHPIcon.empty()) {
         mHPIcon = unitType == UnitType::infantry ? healIcon : repairIcon;
+        ObjectPool* pool = RenderServices::Pool();
+        if (pool != nullptr && mHPIconParent != nullptr)
+            mHPIconObj = pool->AcquireObject(IconPath + mHPIcon, &mHPIconParent->GetTransform());
+    }
     mHPIconRemainTime = duration;
     if (duration <= 0)
         return;
     mHPIconShown = true;
+    if (mHPIconObj != nullptr) {
+        mHPIconObj->SetActive(true);
+        SetAlpha(mHPIconObj, mIconAlpha);
+    }
 }
 
 void UnitGaugeFX::Tick()
@@ -96,6 +341,8 @@ void UnitGaugeFX::Tick()
     if (mHPIconRemainTime <= 0) {
         mHPIconRemainTime = 0;
         mHPIconShown = false;
+        if (mHPIconObj != nullptr)
+            mHPIconObj->SetActive(false);
     }
 }
 
@@ -107,7 +354,24 @@ void UnitGaugeFX::UpdateCloak(bool cloaked, bool infantry)
 
 void UnitGaugeFX::Release()
 {
+    mTextRoutine.Stop();
+    for (IconData& icon : mIconList)
+        ReleaseIconObject(icon);
+    if (ObjectPool* pool = RenderServices::Pool(); pool != nullptr && mHPIconObj != nullptr)
+        pool->ReleaseObject(mHPIconObj);
+    mHPIconObj = nullptr;
+    for (Host::SceneObject*& bar : mFlashBarObj) {
+        if (bar != nullptr)
+            bar->SetActive(false);
+        bar = nullptr;
+    }
+    if (mGo != nullptr)
+        for (const char* label : {"Effect_Label_Ally", "Effect_Label_Enemy"})
+            if (Host::SceneObject* obj = mGo->Find(label))
+                obj->SetActive(false);
+    mGo = mIconParent = mIconTargetParent = mHPIconParent = nullptr;
     mInitialized = false;
+    mTextList.clear();
     mIconList.clear();
     mIconNames.clear();
     mFlashType = GaugeFlashType::none;

@@ -4,10 +4,16 @@
 // destroy stack. The layout rules are static so that they hold without a drawn view.
 #pragma once
 
+#include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LVector.h"
+#include "Host/Curve.h"
+#include "Host/HostMath.h"
 #include "Scripts/BattleRender/UnitGaugeFX.h"
 #include "Scripts/Share/GameDataEnums.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Host {
@@ -16,8 +22,10 @@ class SceneObject;
 
 namespace Torka {
 
+class ActorComp;
 class HudIcon;
 class PartyInstance;
+class ProgressStack;
 struct UnitGaugeShowData;
 
 class UnitGaugeUI
@@ -69,16 +77,48 @@ public:
     // The field y the gauge follows: the party box's minimum edge for a blue viewer, the maximum for red.
     static float GaugeFieldY(float boxMinY, float boxMaxY, bool redViewer) { return redViewer ? boxMaxY : boxMinY; }
     static float ClampX(float x) { return x < -kMaxX ? -kMaxX : (x > kMaxX ? kMaxX : x); }
+    // The gauge's lift in UI units from the unit's hpGaugeOffsetY: for the viewer's team 93 - o over the
+    // main base, 10 - o over a bunker in team play, else -o; for the others o + 10, less 50 over the main
+    // base in replay mode, or less 60 over it in team play when the viewer's team owns an identify skill.
+    static float UIOffsetY(Kind kind, bool myTeam, float offsetY, bool teamPlay, bool replay, bool identify);
+    // An ace unit's id contains "_Ace": its level shows in #FFD242 with the ace symbol.
+    static bool IsAce(const std::string& unitId) { return unitId.find("_Ace") != std::string::npos; }
+    // The bar: "Shield_HP_Gauge", else "HP_Gauge_" + "Character" (the viewer's own party), "Ally" (a team
+    // mate's) or "Enemy".
+    static std::string BarSpriteName(bool shield, bool myParty, bool myTeam);
+    // The level badge's background: "Background_Shield_" or "Background_Level_" + "Character"/"Enemy" (+ "_HP").
+    static std::string LevelBackgroundName(bool shield, bool myTeam);
+    // The gauge's glide between two placements: linear over one battle tick.
+    static constexpr float kGlideTime = 0.1f;
 
-    explicit UnitGaugeUI(PartyInstance* party) : mParty(party) {}
+    explicit UnitGaugeUI(PartyInstance* party);
+    ~UnitGaugeUI();
+    UnitGaugeUI(const UnitGaugeUI&) = delete;
+    UnitGaugeUI& operator=(const UnitGaugeUI&) = delete;
+    // The push-back's offset in field units over its elapsed time (the assets' push curve; linear from
+    // (0, 0) to (1, 1) until start-up sets it).
+    static Host::Curve& PushGaugeCurve();
 
     // The drawn gauge: the kind's template from the UI pool in the HUD container, the HP number in its
     // team colour, the bar and background widths and one "HP_Gauge_Tick" per tick of the bar.
     void InitView(const HudIcon* hud, int32_t barLength, int32_t unitValue);
+    bool NotInitialized() const { return mGo == nullptr; }
+    // Places the gauge over the party: the cluster's x and the viewer's edge of the members' box (plus a
+    // running push-back), into the HUD container, x held at +-300, lifted by the UI offset. The first
+    // placement is at once; later ones glide over one tick. Nothing while the leader is dead or unseen.
+    void UpdatePosition();
+    // A hit by a pushing weapon: the gauge is pushed away from the attacker along the push curve.
+    void PushBack(OstrelLib::DVector2 attackerPos);
+    bool PushingBack() const { return mPushBackGauge; }
+    // The local position the gauge is placed at (the glide's end).
+    Host::Vector3 TargetPosition() const { return mGlideTo; }
+    // The symbol shows the captured weapon's sprite.
+    void OnPartyCaptureWeapon(const std::string& spriteName);
+    const ProgressStack* DestroyStack() const { return mOnDestroyStack.get(); }
     Host::SceneObject* GaugeRoot() const { return mGo; }
     std::size_t TickObjectCount() const { return mTickObjs.size(); }
     // The kind, team and table bits of the gauge; the table's always parts show at once.
-    void Setup(Kind kind, bool myTeam, ShowBits bits, int32_t totalHp);
+    void Setup(Kind kind, bool myTeam, ShowBits bits, int32_t totalHp, bool myParty = false);
     // Every part the table does not hide shows from the first change on; a loss with the flicker flag
     // (a weapon or the shield) flickers, a gain shows the heal or repair icon.
     void OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield);
@@ -95,22 +135,16 @@ public:
     void SetLengthAndTicks() {}
     // Shield mode re-ticks the bar by the maximum shield; normal mode by the party's total hit points.
     void SetShieldMode(bool shield, int32_t maxShield);
-    void UpdateOnDestroyStack(int32_t stacked, int32_t requiredStack)
-    {
-        mStacked = stacked;
-        mRequiredStack = requiredStack;
-    }
+    // The stack display under the gauge, made at the first report (and again once its object is gone).
+    void UpdateOnDestroyStack(int32_t stacked, int32_t requiredStack);
     // The party's cloak changed: fades by whether every member is cloaked.
     void UpdateCloak(bool imm);
     // The viewer's team never fades; others fade to 0 (cloaked) or 1 over 0.3 s, at once when immediate.
     void ApplyCloak(bool cloaked, bool imm);
     // Advances the flicker return and the cloak fade by the frame's duration.
     void FrameStep(float dt);
-    void Tick()
-    {
-        ++mTicks;
-        mGaugeFX.Tick();
-    }
+    // After a battle tick: the placement and the icons (rebuilt from the members' effects when due).
+    void Tick();
     void Release();
 
     PartyInstance* Party() const { return mParty; }
@@ -134,7 +168,10 @@ public:
 
 private:
     void ApplyView();
+    void ApplySprites();
     void ReleaseView();
+    const ActorComp* Leader() const;
+    OstrelLib::LVector2 GaugeFieldPos() const;
 
     PartyInstance* mParty = nullptr;
     Host::SceneObject* mGo = nullptr;
@@ -163,6 +200,16 @@ private:
     int32_t mTicks = 0;
     bool mReleased = false;
     bool mHpTextShown = false;
+    bool mIsMyParty = false;
+    const HudIcon* mHud = nullptr;
+    bool mBlendPos = false;
+    Host::Vector3 mGlideFrom;
+    Host::Vector3 mGlideTo;
+    float mGlideElapsed = kGlideTime;
+    OstrelLib::LVector2 mPushBackVec;
+    float mPushBackElapsed = 0;
+    bool mPushBackGauge = false;
+    std::unique_ptr<ProgressStack> mOnDestroyStack;
 };
 
 }  // namespace Torka

@@ -352,11 +352,22 @@ void UnitInstance::OnBounceAttack(ActorComp* attacker, WeaponInst* weapon)
 {
     if (mEffect && attacker != nullptr && weapon != nullptr)
         mEffect->PlayHitEffect(attacker, weapon, true);
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->FX().OnBounceAttack();
 }
 
 void UnitInstance::OnBounceAttackByAngledArmor(ActorComp* attacker, WeaponInst* weapon)
 {
-    OnBounceAttack(attacker, weapon);
+    if (mEffect && attacker != nullptr && weapon != nullptr)
+        mEffect->PlayHitEffect(attacker, weapon, true);
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->FX().OnBounceAttackByAngledArmor();
+}
+
+void UnitInstance::OnCriticalAttack()
+{
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->FX().OnCriticalAttack();
 }
 
 UnitGaugeUI* UnitInstance::PartyGauge() const
@@ -442,6 +453,9 @@ void UnitInstance::OnCompletedSpawnOnEngage()
 
 void UnitInstance::OnEffectAttach(EffectInst* inst)
 {
+    // The gauge keeps the bounce and critical texts even before the model is there.
+    if (UnitGaugeUI* gauge = PartyGauge(); gauge != nullptr && inst != nullptr)
+        gauge->FX().OnEffectAttach(inst->Data());
     if (mGo == nullptr)
         return;
     mAnim->OnEffectAttach(inst);
@@ -450,15 +464,25 @@ void UnitInstance::OnEffectAttach(EffectInst* inst)
 
 void UnitInstance::OnEffectDetach(EffectInst* inst)
 {
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->FX().SetNeedRefresh();
     if (mGo == nullptr)
         return;
     mAnim->OnEffectDetach(inst);
     mEffect->OnEffectDetach(inst);
 }
 
-void UnitInstance::OnEffectApply(EffectInst* /*inst*/) {}
+void UnitInstance::OnEffectApply(EffectInst* inst)
+{
+    if (UnitGaugeUI* gauge = PartyGauge(); gauge != nullptr && inst != nullptr)
+        gauge->FX().OnEffectApply(inst->Data());
+}
 
-void UnitInstance::OnEffectRefreshFX(EffectInst* /*inst*/) {}
+void UnitInstance::OnEffectRefreshFX(EffectInst* /*inst*/)
+{
+    if (UnitGaugeUI* gauge = PartyGauge())
+        gauge->FX().SetNeedRefresh();
+}
 
 void UnitInstance::UpdateCloak(bool cloaked, bool imm)
 {

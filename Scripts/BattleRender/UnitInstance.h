@@ -87,7 +87,7 @@ public:
                         OstrelLib::fixangle atkAngle);
     void OnBounceAttack(ActorComp* attacker, WeaponInst* weapon);
     void OnBounceAttackByAngledArmor(ActorComp* attacker, WeaponInst* weapon);
-    void OnCriticalAttack() {}
+    void OnCriticalAttack();
     // Gauges shown over this unit; each is hidden (SetProgress(-1, -1)) and forgotten when cleared.
     ProgressBarGauge* AddProgressBarGague(std::unique_ptr<ProgressBarGauge> gauge);
     void ClearProgressBarGague();

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Scripts/Room/IClientRoom.h"
-#include "Scripts/Room/PartyRoomData.h"
+#include "Scripts/Share/PartyRoomData.h"
 
 #include <tsl/ordered_map.h>
 

@@ -510,6 +510,12 @@ struct S_ShareInviteCode
     std::vector<Torka::CorpsChatItem> Items;
     OSTREL_RECORD(S_ShareInviteCode, (Items))
 };
+// The error codes of "TeamPlayRoom".
+enum class E_TeamPlay : int32_t {
+    Invalid = 0,
+    InvalidEnterCode = 1,
+    AlreadyFull = 2,
+};
 struct C_TeamPlayRoom
 {
     int32_t EnterCode = 0;

@@ -1,8 +1,10 @@
 // The unit tag tooltip: it moves under the unit's tag anchor, fills its effect text or unit name, shows
 // bubble and arrow only without the name, the name form closes itself after its duration, and every close
-// is immediate.
+// is immediate. A press or drag start anywhere closes the bubble form; the name form closes on a press,
+// not on a release.
 #include "OstrelLib/Engine/UIFixture.h"
 
+#include "Host/TouchInput.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/BattleRender/Tooltip_TagUI.h"
 
@@ -60,6 +62,42 @@ TEST_F(TooltipTagTest, TextFormShowsBubbleAndEveryCloseIsImmediate)
     tag->Close(false);
     EXPECT_EQ(manager->GetLayer<Tooltip_TagUI>(), nullptr);
     Frames(20, 0.05f);  // no self-close is left to run on the gone layer
+}
+
+TEST_F(TooltipTagTest, PressesAndDragsCloseByForm)
+{
+    struct Case
+    {
+        bool nameForm;
+        const char* touch;  // what happens while the tag shows
+        bool closes;
+    };
+    const Case cases[] = {
+        {false, "press", true}, {false, "release", true}, {false, "drag", true},
+        {true, "press", true},  {true, "release", false}, {true, "drag", false},
+    };
+    for (const Case& c : cases) {
+        const std::string touch = c.touch;
+        // A release or drag start belongs to a touch that went down before the tag opened.
+        if (touch != "press")
+            Host::TouchInput::Press(600, 20);
+        Tooltip_TagUI* tag = manager->AddLayer<Tooltip_TagUI>();
+        ASSERT_NE(tag, nullptr);
+        tag->Init(unit, "Slowed", c.nameForm, "Heavy Tank", 0);
+        if (touch == "press")
+            Host::TouchInput::Press(600, 20);
+        else if (touch == "release")
+            Host::TouchInput::Release(600, 20);
+        else
+            Host::TouchInput::Move(620, 20);
+        EXPECT_EQ(manager->GetLayer<Tooltip_TagUI>() == nullptr, c.closes) << touch << ", name form " << c.nameForm;
+        if (Tooltip_TagUI* left = manager->GetLayer<Tooltip_TagUI>())
+            left->Close(true);
+        // Closed tags no longer listen: these touches reach nothing.
+        Host::TouchInput::Release(620, 20);
+        Host::TouchInput::Press(600, 20);
+        Host::TouchInput::Reset();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Gauge icons: at most three in a centred row (an infantry row from the centre), one per icon name, a
 // removal revealing the next; the flash bar by type and symbol; the heal or repair icon counted in ticks;
-// cloaked icons at alpha 0 without glow.
+// cloaked icons at alpha 0 without glow; what the gathered effects show, and their texts shown once.
 #include "Scripts/BattleRender/UnitGaugeFX.h"
+#include "Scripts/Share/BattleDatasheet.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,87 @@ TEST(UnitGaugeFXTest, CloakedIconsSitAtZeroAlphaWithoutGlow)
     for (const auto& icon : fx.Icons()) {
         EXPECT_TRUE(icon.visible);
         EXPECT_FALSE(icon.glow);
+    }
+}
+
+EffectData Effect(std::string icon, std::string textId, GaugeFlashType flash = GaugeFlashType::none)
+{
+    EffectData data;
+    data.icon = std::move(icon);
+    data.textId = std::move(textId);
+    data.flashType = flash;
+    return data;
+}
+
+TEST(UnitGaugeFXTest, GatheredEffectsGiveDistinctIconsTheirTextsAndTheLastFlash)
+{
+    const EffectData slow = Effect("Icon_Slow", "Slow", GaugeFlashType::debuff);
+    const EffectData atk = Effect("Icon_AtkUp", "", GaugeFlashType::buff);
+    const EffectData slow2 = Effect("Icon_Slow", "Slow2");
+    const EffectData plain = Effect("", "");
+    const std::vector<const EffectData*> effects = {&slow, &atk, &slow2, &plain};
+    const UnitGaugeFX::Summary summary = UnitGaugeFX::Summarize(effects);
+    EXPECT_EQ(summary.icons, (std::vector<std::string>{"Icon_Slow", "Icon_AtkUp"}));
+    EXPECT_EQ(summary.texts, (std::set<std::string>{"Slow", "Slow2"}));
+    EXPECT_EQ(summary.flash, GaugeFlashType::buff);
+
+    UnitGaugeFX fx;
+    fx.Init();
+    fx.Rebuild(effects, false);
+    EXPECT_EQ(Visible(fx), (std::vector<std::string>{"Icon_Slow", "Icon_AtkUp"}));
+    EXPECT_EQ(fx.FlashBar(), "Buff_Flat");
+    fx.Rebuild({}, false);
+    EXPECT_TRUE(fx.Icons().empty());
+    EXPECT_EQ(fx.FlashBar(), "");
+}
+
+TEST(UnitGaugeFXTest, AnEffectTextShowsOnceWhileItsEffectStays)
+{
+    UnitGaugeFX fx;
+    const EffectData slow = Effect("Icon_Slow", "Slow");
+    fx.OnEffectAttach(slow);  // before the gauge shows: nothing
+    fx.Init();
+    fx.OnEffectAttach(slow);
+    const std::vector<const EffectData*> attached = {&slow};
+    fx.Rebuild(attached, false);
+    fx.OnEffectAttach(slow);  // a second effect with the text already shown
+    EffectData apply = Effect("", "");
+    apply.applyTextId = "Slow";
+    fx.OnEffectApply(apply);
+    EXPECT_EQ(fx.ShownTexts(), (std::vector<std::string>{"Slow"}));
+    // Once the effect is gone its text may show again.
+    fx.Rebuild({}, false);
+    fx.OnEffectApply(apply);
+    EXPECT_EQ(fx.ShownTexts(), (std::vector<std::string>{"Slow", "Slow"}));
+}
+
+TEST(UnitGaugeFXTest, BounceAndCriticalTextsAreKeptFromTheirEffects)
+{
+    struct Case
+    {
+        EffectType type;
+        EffectConditionType condition;
+        void (UnitGaugeFX::*event)();
+    };
+    const Case cases[] = {
+        {EffectType::reduceDamage, EffectConditionType::dice, &UnitGaugeFX::OnBounceAttack},
+        {EffectType::reduceDamage, EffectConditionType::attackedAngle, &UnitGaugeFX::OnBounceAttackByAngledArmor},
+        {EffectType::atk, EffectConditionType::dice, &UnitGaugeFX::OnCriticalAttack},
+    };
+    for (const Case& c : cases) {
+        EffectData data = Effect("", "Proc");
+        data.type = c.type;
+        data.condition = c.condition;
+        UnitGaugeFX fx;
+        fx.OnEffectAttach(data);  // kept before the gauge shows
+        fx.Init();
+        (fx.*c.event)();
+        EXPECT_EQ(fx.ShownTexts(), (std::vector<std::string>{"Proc"})) << static_cast<int>(c.type);
+        // The other two events have no text.
+        for (const Case& other : cases)
+            if (other.event != c.event)
+                (fx.*other.event)();
+        EXPECT_EQ(fx.ShownTexts().size(), 1u);
     }
 }
 

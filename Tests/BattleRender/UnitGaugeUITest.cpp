@@ -1,5 +1,6 @@
 // The party HP gauge: tick marks by hit points or shield, the parts shown always, from the first change
-// or never, the hit flicker and its colours, the cloak fade, the held x and the followed box edge.
+// or never, the hit flicker and its colours, the cloak fade, the held x and the followed box edge, the
+// lift over the party and the sprites of bar and badge.
 #include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Share/GameDataRender.h"
@@ -148,6 +149,41 @@ TEST(UnitGaugeUITest, XHeldAtTheEdgesAndTheViewerChoosesTheBoxEdge)
     EXPECT_EQ(UnitGaugeUI::ClampX(-120.5f), -120.5f);
     EXPECT_EQ(UnitGaugeUI::GaugeFieldY(-8, 14, false), -8);
     EXPECT_EQ(UnitGaugeUI::GaugeFieldY(-8, 14, true), 14);
+}
+
+TEST(UnitGaugeUITest, LiftByKindTeamAndMode)
+{
+    struct Case
+    {
+        Kind kind;
+        bool myTeam, teamPlay, replay, identify;
+        float lift;
+    };
+    // hpGaugeOffsetY 7 throughout.
+    const Case cases[] = {
+        {Kind::MainBase, true, false, false, false, 86},  {Kind::Bunker, true, true, false, false, 3},
+        {Kind::Bunker, true, false, false, false, -7},    {Kind::Unit, true, true, false, false, -7},
+        {Kind::Unit, false, false, false, false, 17},     {Kind::MainBase, false, false, true, false, -33},
+        {Kind::MainBase, false, true, false, true, -43},  {Kind::MainBase, false, true, false, false, 17},
+        {Kind::Bunker, false, true, true, true, 17},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnitGaugeUI::UIOffsetY(c.kind, c.myTeam, 7, c.teamPlay, c.replay, c.identify), c.lift)
+            << static_cast<int>(c.kind) << " mine " << c.myTeam << " team play " << c.teamPlay;
+}
+
+TEST(UnitGaugeUITest, BarAndBadgeSpritesByShieldAndOwner)
+{
+    EXPECT_EQ(UnitGaugeUI::BarSpriteName(false, true, true), "HP_Gauge_Character");
+    EXPECT_EQ(UnitGaugeUI::BarSpriteName(false, false, true), "HP_Gauge_Ally");
+    EXPECT_EQ(UnitGaugeUI::BarSpriteName(false, false, false), "HP_Gauge_Enemy");
+    EXPECT_EQ(UnitGaugeUI::BarSpriteName(true, true, true), "Shield_HP_Gauge");
+    EXPECT_EQ(UnitGaugeUI::LevelBackgroundName(false, true), "Background_Level_Character_HP");
+    EXPECT_EQ(UnitGaugeUI::LevelBackgroundName(false, false), "Background_Level_Enemy_HP");
+    EXPECT_EQ(UnitGaugeUI::LevelBackgroundName(true, true), "Background_Shield_Character");
+    EXPECT_EQ(UnitGaugeUI::LevelBackgroundName(true, false), "Background_Shield_Enemy");
+    EXPECT_TRUE(UnitGaugeUI::IsAce("GO_As_Ace"));
+    EXPECT_FALSE(UnitGaugeUI::IsAce("GO_As"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The party records in their binary form, byte for byte, and the room's start conditions.
 #include "Room/RoomTestFixture.h"
-#include "Scripts/Room/PartyRoomData.h"
+#include "Scripts/Share/PartyRoomData.h"
 #include "Scripts/Share/BattleDatasheet.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "Server/BattleRelay.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/ProcessClock.h"
+#include "OstrelLib/TempFolder.h"
 #include "Scripts/Room/SyncTimer.h"
 #include "Scripts/System/ClientSocket.h"
 #include "Server/ChildProcess.h"
@@ -162,8 +163,8 @@ TEST(BattleRelayTest, AWrongSecretOrAnotherEndpointGetsNoAnswer)
 
 TEST(BattleRelayTest, TheCommandListensOnLoopbackAndWritesEachPlayersRoomInfo)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "relay_room_info";
-    std::filesystem::remove_all(dir);
+    OstrelTest::TempFolder temp;
+    const std::filesystem::path dir = temp.Path() / "relay_room_info";
     TorkaTest::ChildProcess relay({TORKA_EXE, "relay", "--port", "0", "--match",
                                    std::string(TORKA_SOURCE_DIR) + "/Data/demo_match.json", "--room-info-dir",
                                    dir.string(), "--speed", "20"});

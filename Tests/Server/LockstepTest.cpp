@@ -1,5 +1,6 @@
 // Online lockstep between real processes: `torka relay` on port 0 and two or four `torka client`s played
 // by the battle AI, all at clock speed 20.
+#include "OstrelLib/TempFolder.h"
 #include "Server/ChildProcess.h"
 #include "System/UdpPeer.h"
 
@@ -35,10 +36,7 @@ class LockstepTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::path(testing::TempDir()) /
-              ("lockstep_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = temp.Path();
     }
 
     // The players from AI decks (NAME,NAME[,...]), or with `players` "--match" from a match file.
@@ -163,6 +161,7 @@ protected:
         return runs;
     }
 
+    OstrelTest::TempFolder temp;  // outlives the processes below, which write into it
     fs::path dir;
     std::unique_ptr<ChildProcess> relay;
     uint16_t relayPort = 0;

@@ -1,6 +1,7 @@
 // Match-making and spectating between real processes: `torka serve` on port 0 (HTTP and its relay on
 // the same number) with seeded accounts, and `torka client`s that sign in over HTTP, all at clock
 // speed 20.
+#include "OstrelLib/TempFolder.h"
 #include "Server/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,7 @@ class MatchmakingEndToEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::path(testing::TempDir()) /
-              ("matchmaking_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = temp.Path();
         std::ofstream seeds(dir / "accounts.json");
         seeds << "[";
         for (std::size_t i = 0; i < kAccounts.size(); ++i)
@@ -118,6 +116,7 @@ protected:
         return text.str();
     }
 
+    OstrelTest::TempFolder temp;  // outlives the processes below, which write into it
     fs::path dir;
     std::string address;
     std::unique_ptr<ChildProcess> server;

@@ -1,11 +1,10 @@
-#include "Scripts/Room/PartyRoomData.h"
+#include "Scripts/Share/PartyRoomData.h"
 
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DatasheetIndices.h"
 #include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/TorkaGameData.h"
-#include "Scripts/System/Torka.h"
 
 namespace Torka {
 
@@ -13,7 +12,7 @@ namespace {
 
 std::optional<Alliance> AllianceOf(const PartyMember& member)
 {
-    const auto& data = GameData();
+    const auto& data = GetGameData();
     if (!data || !data->BattleDatasheet || !data->BattleDatasheet->Indices)
         return std::nullopt;
     const auto category = data->BattleDatasheet->Indices->GetCmdrCategoryData(member.CmdrIndex);
@@ -96,7 +95,7 @@ std::optional<PartyMember> PartySerializer::ConvertPartyMember(const struct Acco
                                                                const std::string& category,
                                                                const std::string& corpsName)
 {
-    const auto& data = GameData();
+    const auto& data = GetGameData();
     if (!data || !data->BattleDatasheet)
         return std::nullopt;
     const auto row = data->BattleDatasheet->CmdrCategoryData.find(category);

@@ -1,0 +1,47 @@
+// `torka client --party (create | join KEY)`: the signed-in client creates a 2v2 party room or joins the
+// room of KEY over "TeamPlayRoom", and the stand-in of the room screen (HeadlessPartyRoom) takes the room:
+// it readies at once and, at the battle start, enters match-making with the room's code. A created room's
+// key is printed as "torka client: party room KEY created" so that others can join it by hand.
+#pragma once
+
+#include "Scripts/Room/HeadlessPartyRoom.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace TorkaApp {
+
+// Adds --party to the client command, its words checked as they are read.
+void AddPartyOption(CLI::App& cmd, std::vector<std::string>& words);
+
+class PartyClient
+{
+public:
+    PartyClient(std::string cmdrCategory, int32_t presetIndex);
+
+    // The room code of "create" (Torka::SharedConst::NewRoomCode) or "join KEY"; a bad form throws
+    // std::runtime_error saying what is wrong.
+    static int32_t EnterCodeOf(const std::vector<std::string>& words);
+    void Start(const std::vector<std::string>& words);
+    // Asks for the room of that code (Torka::SharedConst::NewRoomCode: a new room); at the reply the
+    // stand-in is registered on the party gateway under the room's code and pings at once.
+    void JoinRoom(int32_t enterCode);
+
+    // The server refused the room (its error code printed) or the room was closed before the start.
+    bool Failed() const { return mFailed || (mRoom && mRoom->Exited() && !mRoom->BattleStarted()); }
+    Torka::HeadlessPartyRoom* Room() const { return mRoom.get(); }
+
+private:
+    std::string mCmdrCategory;
+    int32_t mPresetIndex;
+    bool mFailed = false;
+    std::shared_ptr<Torka::HeadlessPartyRoom> mRoom;
+};
+
+}  // namespace TorkaApp

@@ -1,0 +1,17 @@
+// "TeamPlayRoom" of the loopback server: a signed-in account creates a party room (EnterCode
+// Torka::SharedConst::NewRoomCode) or joins the room of a code, as the member its commander category
+// makes (PartySerializer::ConvertPartyMember); the reply carries the room with its members. Errors (status
+// 400, "qv.err"): InvalidEnterCode (1) for a code of no room, AlreadyFull (2) for a full room, Invalid (0)
+// for a commander category the account cannot play or an account id the party datagrams cannot carry (not
+// ten ASCII characters).
+#pragma once
+
+#include "Server/AccountStore.h"
+#include "Server/GameServer.h"
+#include "Server/RelayPartyRoom.h"
+
+namespace TorkaServer {
+
+void RegisterPartyService(GameServer& server, const AccountStore& accounts, RelayPartyRooms& rooms);
+
+}  // namespace TorkaServer
