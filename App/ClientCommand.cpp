@@ -87,7 +87,10 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
         "when the relay reports the result. After --timeout S seconds (default 30) without a datagram from\n"
         "the relay it prints \"relay silent for S s ...\".\n"
         "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or\n"
-        "match-making ended without a battle, 100 and above a bad command line.");
+        "match-making ended without a battle, 100 and above a bad command line.\n"
+        "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly battles\n"
+        "in a friendly room instead: it creates one (printing its key), joins the room of KEY or joins the\n"
+        "first friendly invitation that reaches it in the lobby.");
     auto* roomInfo = cmd->add_option("--room-info", options.roomInfo, "The player's room info (JSON)");
     auto* server = cmd->add_option("--server", options.server, "Game server host:port");
     roomInfo->excludes(server);
@@ -106,11 +109,13 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
     cmd->add_option("--timeout", options.timeout, "Seconds without the relay before giving up")
         ->check(CLI::PositiveNumber);
     cmd->add_option("--data", options.data, "Data folder");
+    AddFriendlyOptions(*cmd, options.friendly);
     cmd->callback([&options] {
         if (options.server.empty() && options.roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
-        if (!options.server.empty() && (options.account.empty() || (!options.matchmaking && options.watch.empty())))
-            throw CLI::ValidationError("--server", "needs --account and --matchmaking or --watch ACCOUNT");
+        const bool mode = options.matchmaking || !options.watch.empty() || options.friendly.Active();
+        if (!options.server.empty() && (options.account.empty() || !mode))
+            throw CLI::ValidationError("--server", "needs --account and --matchmaking, --watch ACCOUNT or --friendly");
     });
     return cmd;
 }
@@ -358,6 +363,8 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     if (options.server.empty())
         return RunRoomInfoClient(options, dataDir);
     try {
+        if (options.friendly.Active())
+            return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";

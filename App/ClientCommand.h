@@ -4,6 +4,8 @@
 // battle AI or by that player's commands in a match file.
 #pragma once
 
+#include "App/FriendlyClient.h"
+
 #include <filesystem>
 #include <string>
 
@@ -28,6 +30,7 @@ struct ClientOptions
     std::string category;  // commander category of match-making (empty: the current one, else the first)
     bool matchmaking = false;
     std::string watch;  // the account whose battle is watched
+    FriendlyOptions friendly;
 };
 
 CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options);

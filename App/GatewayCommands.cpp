@@ -22,6 +22,7 @@
 #include "Server/LoginService.h"
 #include "Server/MatchService.h"
 #include "Server/SocialService.h"
+#include "Server/FriendService.h"
 #include "Server/BattleRelay.h"
 #include "Server/GameRelay.h"
 #include "Server/MatchMaking.h"
@@ -186,6 +187,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         const int32_t port = server.Start(options.port);
         TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
         relay.Start(port);
+        TorkaServer::RegisterFriendService(server, accounts, relay, gameData->BattleDatasheet->Hash);
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
         relay.Stop();

@@ -11,7 +11,8 @@
 // each later poll of the same ticket in case it was lost. C_LeaveMatch with the ticket takes the player
 // off the list; C_PlayAIMode is counted (this relay plays no AI); C_Ping gets S_Ping.
 //
-// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted.
+// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. The lobby
+// presence room (room 6) is RelayLobbyRoom, the friendly match rooms (room 3) RelayFriendlyRooms.
 #pragma once
 
 #include "Scripts/Share/MatchInfoData.h"
@@ -20,12 +21,16 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace TorkaServer {
+
+class RelayFriendlyRooms;
+class RelayLobbyRoom;
 
 class GameRelay
 {
@@ -54,6 +59,12 @@ public:
     int64_t DroppedDatagrams() const { return mDropped.load(); }
     int64_t AIModeRequests() const { return mAIModeRequests.load(); }
     int32_t BattlesMade() const { return mBattlesMade.load(); }
+
+    // Runs `task` on the relay's thread and waits for it (at once before Start); what it throws is
+    // thrown here. The rooms below are only touched inside such a task.
+    void Run(const std::function<void()>& task);
+    RelayLobbyRoom& Lobby();
+    RelayFriendlyRooms& Friendly();
 
 private:
     struct Impl;
