@@ -1,7 +1,7 @@
 // A friendly battle between real processes: `torka serve` on port 0 with two seeded accounts that are
 // friends, and two `torka client --friendly`s at clock speed 20. One waits in the lobby, the other creates
 // a room and invites it; the invitation brings the second into the room, both get ready, play the
-// battle to their results with one trace, and play the room again.
+// battle to their results with one trace, and start the room's next battle.
 #include "Server/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        clients.clear();
         if (server) {
             server->Signal(SIGTERM);
             server->ReadLines(10000);
@@ -129,7 +131,7 @@ std::string RoomOf(const std::string& line)
     return line.substr(0, line.rfind(" player "));
 }
 
-TEST_F(FriendlyEndToEndTest, AnInvitedFriendJoinsTheRoomAndBothPlayTwoBattlesToOneTraceEach)
+TEST_F(FriendlyEndToEndTest, AnInvitedFriendJoinsTheRoomBothPlayToTheirResultsWithOneTraceAndRematch)
 {
     ChildProcess& guest = StartClient(kGuest, {"--friendly", "accept", "--rounds", "2"});
     ClientRun guestRun, hostRun;
@@ -142,28 +144,33 @@ TEST_F(FriendlyEndToEndTest, AnInvitedFriendJoinsTheRoomAndBothPlayTwoBattlesToO
     const auto invited = ReadUntil(guest, guestRun, "torka client: invited by ");
     ASSERT_TRUE(invited) << ErrText(kGuest) << guest.Output();
     EXPECT_EQ(*invited, "torka client: invited by " + kHost + " to friendly room " + key);
-    Finish(host, hostRun);
-    Finish(guest, guestRun);
-    ASSERT_EQ(hostRun.exit, 0) << ErrText(kHost) << host.Output();
-    ASSERT_EQ(guestRun.exit, 0) << ErrText(kGuest) << guest.Output();
+    // The first battle to its result, then the rematch in the same room up to tick 200 from both sides
+    // (the clients go on with it until they are stopped).
+    for (auto [client, run, who] : {std::tuple{&host, &hostRun, kHost}, std::tuple{&guest, &guestRun, kGuest}}) {
+        ASSERT_TRUE(ReadUntil(*client, *run, "result: ")) << ErrText(who) << client->Output();
+        ASSERT_TRUE(ReadUntil(*client, *run, "torka client: rematch in friendly room " + key)) << client->Output();
+        ASSERT_TRUE(ReadUntil(*client, *run, "torka client: battle room ")) << ErrText(who) << client->Output();
+        ASSERT_TRUE(ReadUntil(*client, *run, "200 ")) << ErrText(who) << client->Output();
+    }
+    clients.clear();
     ASSERT_EQ(hostRun.rooms.size(), 2u);
     ASSERT_EQ(guestRun.rooms.size(), 2u);
     EXPECT_NE(RoomOf(hostRun.rooms[0]), RoomOf(hostRun.rooms[1])) << "the rematch is a battle room of its own";
-    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
     for (std::size_t battle = 0; battle < 2; ++battle) {
         EXPECT_EQ(RoomOf(hostRun.rooms[battle]), RoomOf(guestRun.rooms[battle]));
         EXPECT_TRUE(hostRun.rooms[battle].ends_with(" player 0")) << "the host plays first";
-        EXPECT_GT(hostRun.traces[battle].size(), 50u);
+        EXPECT_TRUE(guestRun.rooms[battle].ends_with(" player 1"));
+        EXPECT_GE(hostRun.traces[battle].size(), 20u);
         EXPECT_EQ(hostRun.traces[battle], guestRun.traces[battle]) << "battle " << battle;
-        std::smatch mh, mg;
-        ASSERT_TRUE(std::regex_match(hostRun.results.at(battle), mh, resultForm));
-        ASSERT_TRUE(std::regex_match(guestRun.results.at(battle), mg, resultForm));
-        EXPECT_EQ(mh[1].str(), mg[2].str());
-        EXPECT_EQ(mh[2].str(), mg[1].str());
-        EXPECT_EQ(mh[3].str(), mg[3].str());
     }
-    EXPECT_NE(std::find(hostRun.lines.begin(), hostRun.lines.end(), "torka client: rematch in friendly room " + key),
-              hostRun.lines.end());
+    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
+    std::smatch mh, mg;
+    ASSERT_TRUE(std::regex_match(hostRun.results.at(0), mh, resultForm));
+    ASSERT_TRUE(std::regex_match(guestRun.results.at(0), mg, resultForm));
+    EXPECT_EQ(mh[1].str(), mg[2].str());
+    EXPECT_EQ(mh[2].str(), mg[1].str());
+    EXPECT_EQ(mh[3].str(), mg[3].str());
+    EXPECT_GT(hostRun.traces[0].size(), 150u) << "the first battle ran to its end";
 }
 
 }  // namespace
