@@ -17,6 +17,7 @@
 #include "Scripts/Share/ZetagoAI.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSocket.h"
+#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
@@ -277,12 +278,18 @@ private:
     {
         if (mFailed)
             return kBadInput;
-        if (mPopup->Closed) {
-            std::cout << "torka client: the friendly room closed" << std::endl;
-            return kBadInput;
-        }
         using State = Torka::ClientFriendlyMatchRoom::State;
         Torka::ClientBattleRoom* battle = mHub.BattleRoom();
+        // A battle runs on to its result when the room closes (the other may have left after its own).
+        if (mPopup->Closed && !battle) {
+            // The notice the room showed, when it showed one.
+            std::string notice;
+            for (const std::string& call : Torka::LobbyShell::Calls())
+                if (call.rfind("ShowNotify: ", 0) == 0)
+                    notice = ": " + call.substr(12);
+            std::cout << "torka client: the friendly room closed" << notice << std::endl;
+            return kBadInput;
+        }
         if (battle && !mAttached) {
             mAttached = true;
             Touch();

@@ -120,6 +120,11 @@ const std::map<std::string, Sender>& Senders()
         {"C_RefreshEventInfo", &SendTyped<C_RefreshEventInfo, S_RefreshEventInfo>},
         {"C_Profile", &SendTyped<C_Profile, S_Profile>},
         {"C_Friends", &SendTyped<C_Friends, S_Friends>},
+        {"C_FriendInviteBattle", &SendTyped<C_FriendInviteBattle, S_FriendInviteBattle>},
+        {"C_EnterFriendlyMatch", &SendTyped<C_EnterFriendlyMatch, S_EnterFriendlyMatch>},
+        {"C_ReadyFriendlyMatch", &SendTyped<C_ReadyFriendlyMatch, S_ReadyFriendlyMatch>},
+        {"C_StartFriendlyMatch", &SendTyped<C_StartFriendlyMatch, S_StartFriendlyMatch>},
+        {"C_QuitFriendlyMatch", &SendTyped<C_QuitFriendlyMatch, S_QuitFriendlyMatch>},
     };
     return senders;
 }

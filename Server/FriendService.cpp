@@ -151,6 +151,14 @@ template <class S> Reply JsonReply(const S& record)
     return reply;
 }
 
+// A refusal: status 400 with the code in "qv.err" and no body, so that the client reads no reason.
+Reply CodeReply(int32_t code)
+{
+    Reply reply = ErrorCodeReply(400, code);
+    reply.Json.clear();
+    return reply;
+}
+
 // Runs a friendly-match rule on the relay's thread; a refusal answers with its code.
 template <class F> Reply OnRelay(GameRelay& relay, F&& rule)
 {
@@ -158,7 +166,7 @@ template <class F> Reply OnRelay(GameRelay& relay, F&& rule)
     try {
         relay.Run([&] { reply = rule(relay.Friendly()); });
     } catch (const FriendlyMatchError& e) {
-        return ErrorCodeReply(400, e.Code);
+        return CodeReply(e.Code);
     }
     return reply;
 }
@@ -184,6 +192,7 @@ void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCm
 
 Reply Invite(FriendContext& c, const ServedRequest& request, const Session* session, bool friendlyBattle)
 {
+    const std::string command = friendlyBattle ? "InviteFriendlyBattle" : "InviteTeamPlayBattle";
     const std::string& self = SignedIn(session);
     const auto invite = ReadRequest<Torka::C_FriendInviteBattle>(request);
     const auto account = c.accounts.Find(self);
@@ -192,7 +201,7 @@ Reply Invite(FriendContext& c, const ServedRequest& request, const Session* sess
     if (!account->FriendsManager ||
         std::find(account->FriendsManager->MyFriends.begin(), account->FriendsManager->MyFriends.end(),
                   invite.InviteFriendId) == account->FriendsManager->MyFriends.end())
-        throw RequestError(400, request.Path + ": \"" + invite.InviteFriendId + "\" is no friend");
+        throw RequestError(400, command + ": \"" + invite.InviteFriendId + "\" is no friend");
     std::optional<int32_t> key;
     bool online = false;
     c.relay.Run([&] {
@@ -201,9 +210,9 @@ Reply Invite(FriendContext& c, const ServedRequest& request, const Session* sess
             online = c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self, account->UserName, *key);
     });
     if (!key)
-        return ErrorCodeReply(400, RelayFriendlyRooms::WrongKey);
+        return CodeReply(RelayFriendlyRooms::WrongKey);
     if (!online)
-        return ErrorCodeReply(400, RelayFriendlyRooms::DisConnected);
+        return CodeReply(RelayFriendlyRooms::DisConnected);
     Torka::S_FriendInviteBattle reply;
     reply.Faction = invite.Faction;
     reply.EnterKey = *key;
