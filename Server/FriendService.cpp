@@ -1,6 +1,7 @@
 #include "Server/FriendService.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/GameRelay.h"
@@ -187,7 +188,11 @@ void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCm
     if (!account)
         return;
     const Torka::Friend who = FriendRules::FriendOf(*account, OstrelLib::LDateTime::Now());
-    c.relay.Run([&] { c.relay.Lobby().PushFriend(to, cmd, who); });
+    try {
+        c.relay.Run([&] { c.relay.Lobby().PushFriend(to, cmd, who); });
+    } catch (const std::exception&) {
+        // Best effort, like presence: an id the datagram cannot carry (not ten characters) is not pushed.
+    }
 }
 
 Reply Invite(FriendContext& c, const ServedRequest& request, const Session* session, bool friendlyBattle)
@@ -204,11 +209,16 @@ Reply Invite(FriendContext& c, const ServedRequest& request, const Session* sess
         throw RequestError(400, command + ": \"" + invite.InviteFriendId + "\" is no friend");
     std::optional<int32_t> key;
     bool online = false;
-    c.relay.Run([&] {
-        key = friendlyBattle ? c.relay.Friendly().KeyOf(self) : c.partyKeyOf ? c.partyKeyOf(self) : std::nullopt;
-        if (key)
-            online = c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self, account->UserName, *key);
-    });
+    try {
+        c.relay.Run([&] {
+            key = friendlyBattle ? c.relay.Friendly().KeyOf(self) : c.partyKeyOf ? c.partyKeyOf(self) : std::nullopt;
+            if (key)
+                online =
+                    c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self, account->UserName, *key);
+        });
+    } catch (const OstrelLib::ArgumentError& e) {
+        throw RequestError(400, command + ": " + e.what());
+    }
     if (!key)
         return CodeReply(RelayFriendlyRooms::WrongKey);
     if (!online)
