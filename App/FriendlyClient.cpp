@@ -57,8 +57,8 @@ public:
         std::cout << "torka client: friendly room " << enterKey << std::endl;
         Torka::Room()->FriendlyMatchRoom()->OnEntered(enterKey);
     }
-    void SetEnemyInfo(const std::string& name, const std::string&, int32_t level, bool ready, int32_t faction, bool,
-                      bool, const std::string&) override
+    void SetEnemyInfo(const std::string& name, const std::string&, int32_t level, bool ready, int32_t faction,
+                      bool, bool, const std::string&) override
     {
         HasEnemy = true;
         std::cout << fmt::format("torka client: opponent {} level {} faction {}{}", name, level, faction,
@@ -117,9 +117,9 @@ class FriendlyRun
 {
 public:
     FriendlyRun(const ClientOptions& options, HeadlessClient& client, Torka::ClientRoom& hub,
-                   std::shared_ptr<HeadlessFriendlyPopup> popup)
-        : mOptions(options), mFriendly(options.friendly), mClient(client), mHub(hub), mPopup(std::move(popup)),
-          mRoom(*hub.FriendlyMatchRoom()), mAccount(*Torka::Account())
+                std::shared_ptr<HeadlessFriendlyPopup> popup)
+        : mOptions(options), mFriendly(options.friendly), mClient(client), mHub(hub),
+          mPopup(std::move(popup)), mRoom(*hub.FriendlyMatchRoom()), mAccount(*Torka::Account())
     {
         mCategory = ChooseCategory(mAccount);
         if (const Torka::AccountFaction* part = mAccount.GetFactionData(mCategory))
@@ -160,7 +160,8 @@ public:
             if (const std::optional<int> exit = Step())
                 return *exit;
             if (std::chrono::duration<double>(Clock::now() - mLastProgress).count() >= mOptions.timeout) {
-                std::cout << fmt::format("torka client: nothing happened for {} s", mOptions.timeout) << std::endl;
+                std::cout << fmt::format("torka client: nothing happened for {} s", mOptions.timeout)
+                          << std::endl;
                 return kSilent;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -196,8 +197,8 @@ private:
         Torka::ServerComm()->Send<Torka::S_FriendInviteBattle>(
             "InviteFriendlyBattle", invite,
             [this](const Torka::S_FriendInviteBattle& reply, const std::any&) {
-                std::cout << "torka client: invited " << mFriendly.invite << " to friendly room " << reply.EnterKey
-                          << std::endl;
+                std::cout << "torka client: invited " << mFriendly.invite << " to friendly room "
+                          << reply.EnterKey << std::endl;
             },
             [this](int32_t code, const std::any&) { Fail("InviteFriendlyBattle", code); });
     }
@@ -293,8 +294,8 @@ private:
         if (battle && !mAttached) {
             mAttached = true;
             Touch();
-            std::cout << "torka client: battle room " << battle->RoomId() << " player " << battle->Player()->Index()
-                      << std::endl;
+            std::cout << "torka client: battle room " << battle->RoomId() << " player "
+                      << battle->Player()->Index() << std::endl;
             Attach(*battle);
         }
         if (battle && mResultTick >= 0) {
@@ -397,7 +398,8 @@ int RunFriendlyClient(const ClientOptions& options, const std::filesystem::path&
 {
     const std::vector<std::string>& words = options.friendly.friendly;
     const bool join = words.front() == "join";
-    if ((join ? words.size() != 2 : words.size() != 1) || (!join && words.front() != "create" && words.front() != "accept")) {
+    if ((join ? words.size() != 2 : words.size() != 1) ||
+        (!join && words.front() != "create" && words.front() != "accept")) {
         std::cerr << "torka client: --friendly takes create, join KEY or accept\n";
         return kBadInput;
     }
@@ -410,9 +412,10 @@ int RunFriendlyClient(const ClientOptions& options, const std::filesystem::path&
     LoginOptions start;
     start.server = options.server;
     start.data = options.data;
-    start.home = !options.home.empty()
-                     ? options.home
-                     : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
+    start.home =
+        !options.home.empty()
+            ? options.home
+            : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
     std::filesystem::create_directories(start.home);
     HeadlessClient client(start, dataDir, programDir, version, &clock);
     Torka::LocalData()->AccountId = options.account;

@@ -50,7 +50,8 @@ const AccountFaction* BestPart(const Account& account)
 // The two accounts of a friend command: the session's and the named one.
 std::pair<std::shared_ptr<Account>, std::shared_ptr<Account>> Pair(const AccountStore& accounts,
                                                                    const std::string& accountId,
-                                                                   const C_Friends& request, const char* command)
+                                                                   const C_Friends& request,
+                                                                   const char* command)
 {
     const std::string& other = request.FriendAccountId;
     if (other.empty() || other == accountId)
@@ -74,7 +75,8 @@ Friend FriendOf(const Account& account, int32_t sessionTime)
                   account.UserName);
 }
 
-S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request, int32_t now)
+S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request,
+                        int32_t now)
 {
     auto [self, other] = Pair(accounts, accountId, request, "RequestFriend");
     FriendsManager& theirs = FriendsOf(*other);
@@ -87,7 +89,8 @@ S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId, co
     return SocialRules::GetFriendsInfo(accounts, *self, C_Friends{});
 }
 
-S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request, int32_t now)
+S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request,
+                       int32_t now)
 {
     (void)now;
     auto [self, other] = Pair(accounts, accountId, request, "AcceptFriend");
@@ -182,7 +185,8 @@ struct FriendContext
 };
 
 // Pushes the session account to the friend when it is in the lobby.
-void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCmd cmd, const std::string& self)
+void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCmd cmd,
+                const std::string& self)
 {
     const auto account = c.accounts.Find(self);
     if (!account)
@@ -211,10 +215,12 @@ Reply Invite(FriendContext& c, const ServedRequest& request, const Session* sess
     bool online = false;
     try {
         c.relay.Run([&] {
-            key = friendlyBattle ? c.relay.Friendly().KeyOf(self) : c.partyKeyOf ? c.partyKeyOf(self) : std::nullopt;
+            key = friendlyBattle ? c.relay.Friendly().KeyOf(self)
+                  : c.partyKeyOf ? c.partyKeyOf(self)
+                                 : std::nullopt;
             if (key)
-                online =
-                    c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self, account->UserName, *key);
+                online = c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self,
+                                                        account->UserName, *key);
         });
     } catch (const OstrelLib::ArgumentError& e) {
         throw RequestError(400, command + ": " + e.what());
@@ -231,8 +237,8 @@ Reply Invite(FriendContext& c, const ServedRequest& request, const Session* sess
 
 }  // namespace
 
-void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay, int64_t datasheetHash,
-                           PartyKeyFn partyKeyOf)
+void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay,
+                           int64_t datasheetHash, PartyKeyFn partyKeyOf)
 {
     relay.Run([&relay, datasheetHash] { relay.Friendly().SetDatasheetHash(datasheetHash); });
     auto c = std::make_shared<FriendContext>(server, accounts, relay, std::move(partyKeyOf));

@@ -27,16 +27,17 @@ Torka::Friend FriendOf(const struct Torka::Account& account, int32_t sessionTime
 // "RequestFriend": the named account gets the session account's request among its pending friends.
 // Errors (400 unless said): an empty id or the account itself, an unknown account (404), friends already,
 // a request already pending. The session account's friend lists.
-Torka::S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId, const Torka::C_Friends& request,
-                               int32_t now);
+Torka::S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId,
+                               const Torka::C_Friends& request, int32_t now);
 // "AcceptFriend": the named account's pending request becomes a friendship in both accounts' lists (400
 // when no such request is pending). The session account's friend lists.
-Torka::S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId, const Torka::C_Friends& request,
-                              int32_t now);
+Torka::S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId,
+                              const Torka::C_Friends& request, int32_t now);
 
 // What the opponent in a friendly room is shown of the account playing `faction` (its best part when it
 // has none of that faction).
-FriendlyPlayer FriendlyPlayerOf(const struct Torka::Account& account, Torka::Faction faction, const std::string& corpsName);
+FriendlyPlayer FriendlyPlayerOf(const struct Torka::Account& account, Torka::Faction faction,
+                                const std::string& corpsName);
 
 }  // namespace FriendRules
 
@@ -48,7 +49,7 @@ using PartyKeyFn = std::function<std::optional<int32_t>(const std::string& accou
 // "StartFriendlyMatch" and "QuitFriendlyMatch" for signed-in sessions. A friendly-match refusal answers
 // with status 400 and its code in "qv.err"; an invitation needs the caller's room (3) and the friend in
 // the lobby (7).
-void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay, int64_t datasheetHash,
-                           PartyKeyFn partyKeyOf = {});
+void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay,
+                           int64_t datasheetHash, PartyKeyFn partyKeyOf = {});
 
 }  // namespace TorkaServer

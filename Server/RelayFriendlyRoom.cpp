@@ -63,7 +63,8 @@ RelayFriendlyRooms::Member& RelayFriendlyRooms::MemberOf(Room& room, const std::
     for (Member& member : room.Members)
         if (member.Player.AccountId == accountId)
             return member;
-    throw FriendlyMatchError(WrongKey, accountId + " is no member of friendly room " + std::to_string(room.Key));
+    throw FriendlyMatchError(WrongKey,
+                             accountId + " is no member of friendly room " + std::to_string(room.Key));
 }
 
 std::optional<int32_t> RelayFriendlyRooms::KeyOf(const std::string& accountId) const
@@ -99,7 +100,8 @@ int32_t RelayFriendlyRooms::Enter(const FriendlyPlayer& player, const Torka::C_E
         if (present.Player.AccountId == player.AccountId)
             return room.Key;  // entered again
     if (room.Members.size() >= 2)
-        throw FriendlyMatchError(AlreadyFull, "EnterFriendlyMatch: room " + std::to_string(room.Key) + " is full");
+        throw FriendlyMatchError(AlreadyFull,
+                                 "EnterFriendlyMatch: room " + std::to_string(room.Key) + " is full");
     Leave(player.AccountId, RoomRemoved);
     room.Members.push_back(std::move(member));
     Inform(room);
@@ -139,7 +141,8 @@ void RelayFriendlyRooms::Ready(const std::string& accountId, const Torka::C_Read
     member.PresetIndex = request.PresetIndex;
     for (const Member& other : room.Members)
         if (&other != &member)
-            SendTo(other, Cmd::S_BattleReady, [&member](OstrelLib::LBufferStream& w) { w.WriteBool(member.Ready); });
+            SendTo(other, Cmd::S_BattleReady,
+                   [&member](OstrelLib::LBufferStream& w) { w.WriteBool(member.Ready); });
 }
 
 void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_StartFriendlyMatch& request)
@@ -147,7 +150,8 @@ void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_Star
     Room& room = RoomOf(accountId, request.EnterKey);
     Member& host = room.Members.front();
     if (host.Player.AccountId != accountId)
-        throw FriendlyMatchError(Unknown, "StartFriendlyMatch: only the host starts room " + std::to_string(room.Key));
+        throw FriendlyMatchError(Unknown,
+                                 "StartFriendlyMatch: only the host starts room " + std::to_string(room.Key));
     host.CmdrCategory = request.CmdrCategory;
     host.PresetIndex = request.PresetIndex;
     if (room.Members.size() < 2 || !room.Members[0].Ready || !room.Members[1].Ready) {
@@ -177,8 +181,9 @@ void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_Star
         Member& member = room.Members[i];
         member.Ready = false;
         member.Battle = infos[i];
-        SendTo(member, Cmd::S_BattleStart,
-               [&member](OstrelLib::LBufferStream& w) { Torka::LBufferStreamExt::WriteBattleRoomInfo(w, *member.Battle); });
+        SendTo(member, Cmd::S_BattleStart, [&member](OstrelLib::LBufferStream& w) {
+            Torka::LBufferStreamExt::WriteBattleRoomInfo(w, *member.Battle);
+        });
     }
 }
 

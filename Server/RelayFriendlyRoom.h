@@ -67,7 +67,8 @@ public:
     using ClockFn = std::function<int32_t()>;
     // Opens the battle of these players (host first): each player's room info in player order. Throws
     // when it cannot.
-    using BattleFn = std::function<std::vector<Torka::BattleRoomInfo>(const std::vector<WaitingPlayer>& players)>;
+    using BattleFn =
+        std::function<std::vector<Torka::BattleRoomInfo>(const std::vector<WaitingPlayer>& players)>;
     // A random number (the enter keys are drawn from it).
     using DrawFn = std::function<uint32_t()>;
 
@@ -75,7 +76,8 @@ public:
     static constexpr int32_t FirstKey = 10000;
     static constexpr int32_t KeyCount = 90000;
 
-    enum class Cmd : uint8_t {
+    enum class Cmd : uint8_t
+    {
         C_Ping = 1,
         S_GuestLeave = 2,
         S_InvalidRoom = 3,
@@ -86,7 +88,8 @@ public:
         C_BattleStarted = 10,
     };
     // The codes of E_FriendlyMatch the server uses.
-    enum Code : int32_t {
+    enum Code : int32_t
+    {
         InvalidDeck = 1,
         Datasheet = 2,
         WrongKey = 3,
@@ -137,7 +140,7 @@ private:
         int32_t PresetIndex = 0;
         std::optional<udp::endpoint> Endpoint;
         int32_t LastHeard = 0;
-        std::string InformedOf;  // the opponent S_MatchInfo last told it about
+        std::string InformedOf;                       // the opponent S_MatchInfo last told it about
         std::optional<Torka::BattleRoomInfo> Battle;  // sent until it answers C_BattleStarted
     };
     struct Room

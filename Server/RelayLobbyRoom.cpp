@@ -63,8 +63,8 @@ bool RelayLobbyRoom::PushFriend(const std::string& toAccount, LobbyCmd cmd, cons
     });
 }
 
-bool RelayLobbyRoom::PushInvitation(const std::string& toAccount, bool friendlyBattle, const std::string& hostId,
-                                    const std::string& hostName, int32_t enterKey)
+bool RelayLobbyRoom::PushInvitation(const std::string& toAccount, bool friendlyBattle,
+                                    const std::string& hostId, const std::string& hostName, int32_t enterKey)
 {
     const LobbyCmd cmd = friendlyBattle ? LobbyCmd::S_InviteFriendlyBattle : LobbyCmd::S_InviteTeamPlayBattle;
     return Push(toAccount, cmd, [&](OstrelLib::LBufferStream& w) {

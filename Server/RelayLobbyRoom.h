@@ -33,7 +33,8 @@ public:
 
     static constexpr int32_t RoomId = 6;
 
-    enum class LobbyCmd : int8_t {
+    enum class LobbyCmd : int8_t
+    {
         C_Ping = 1,
         S_Ping = 2,
         C_Leave = 3,

@@ -1,8 +1,8 @@
 // Friend requests and their acceptance on a store of accounts, and the lobby presence room that pushes
 // them: the lists of both accounts, the refusals, and the pushes' bytes.
+#include "Server/FriendService.h"
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Scripts/Share/AccountModel.h"
-#include "Server/FriendService.h"
 #include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
 #include "Share/LobbyRulesFixture.h"
@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         LobbyRulesTest::SetUp();
-        for (const auto& [id, name] : {std::pair{kAnn, "Ann"}, std::pair{kBob, "Bob"}, std::pair{kCat, "Cat"}}) {
+        for (const auto& [id, name] :
+             {std::pair{kAnn, "Ann"}, std::pair{kBob, "Bob"}, std::pair{kCat, "Cat"}}) {
             Account account;
             account.Id = id;
             account.UserName = name;
@@ -117,7 +118,8 @@ TEST_F(FriendServiceTest, TheFriendlyPlayerIsTheAccountInTheFactionItEntersWith)
     EXPECT_EQ(us.Level, 4);
     EXPECT_EQ(us.Faction, Faction::US);
     EXPECT_EQ(us.CorpsName, "Corps");
-    EXPECT_EQ(FriendRules::FriendlyPlayerOf(*ann, Faction::none, "").Faction, Faction::GE) << "else the best part";
+    EXPECT_EQ(FriendRules::FriendlyPlayerOf(*ann, Faction::none, "").Faction, Faction::GE)
+        << "else the best part";
 }
 
 udp::endpoint At(uint16_t port)
@@ -127,7 +129,7 @@ udp::endpoint At(uint16_t port)
 
 std::vector<uint8_t> Presence(const std::string& account, int8_t cmd)
 {
-    std::vector<uint8_t>bytes = {6, 0};
+    std::vector<uint8_t> bytes = {6, 0};
     bytes.insert(bytes.end(), account.begin(), account.end());
     bytes.push_back(static_cast<uint8_t>(cmd));
     if (cmd == 1)
@@ -138,7 +140,8 @@ std::vector<uint8_t> Presence(const std::string& account, int8_t cmd)
 TEST(RelayLobbyRoomTest, PushesGoToTheLastPresenceUntilTheLeave)
 {
     std::vector<std::pair<std::vector<uint8_t>, udp::endpoint>> sent;
-    RelayLobbyRoom lobby([&sent](std::vector<uint8_t> bytes, const udp::endpoint& to) { sent.emplace_back(bytes, to); });
+    RelayLobbyRoom lobby(
+        [&sent](std::vector<uint8_t> bytes, const udp::endpoint& to) { sent.emplace_back(bytes, to); });
     EXPECT_FALSE(lobby.PushInvitation(kBob, true, kAnn, "Ann", 12345)) << "not in the lobby";
     lobby.Handle(Presence(kBob, 1), At(40));
     lobby.Handle(Presence(kBob, 1), At(41));  // a network switch

@@ -41,8 +41,9 @@ class FriendlyEndToEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::path(testing::TempDir()) / ("friendly_" + fs::path(TORKA_EXE).parent_path().filename().string() +
-                                              "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::path(testing::TempDir()) /
+              ("friendly_" + fs::path(TORKA_EXE).parent_path().filename().string() + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream seeds(dir / "accounts.json");
@@ -73,16 +74,18 @@ protected:
 
     ChildProcess& StartClient(const std::string& account, const std::vector<std::string>& mode)
     {
-        std::vector<std::string> args{TORKA_EXE, "client", "--server", address, "--account", account,
-                                      "--home", (dir / account).string(), "--speed", kSpeed,
-                                      "--hashes", "--timeout", "10", "--ai"};
+        std::vector<std::string> args{TORKA_EXE,   "client", "--server", address,
+                                      "--account", account,  "--home",   (dir / account).string(),
+                                      "--speed",   kSpeed,   "--hashes", "--timeout",
+                                      "10",        "--ai"};
         args.insert(args.end(), mode.begin(), mode.end());
         clients.push_back(std::make_unique<ChildProcess>(args, (dir / (account + ".err")).string()));
         return *clients.back();
     }
 
     // Lines until one starts with `prefix` (kept in the run); that line, or none at the end.
-    static std::optional<std::string> ReadUntil(ChildProcess& client, ClientRun& run, const std::string& prefix)
+    static std::optional<std::string> ReadUntil(ChildProcess& client, ClientRun& run,
+                                                const std::string& prefix)
     {
         while (auto line = client.ReadLine(30000)) {
             Keep(run, *line);
@@ -135,7 +138,8 @@ TEST_F(FriendlyEndToEndTest, AnInvitedFriendJoinsTheRoomBothPlayToTheirResultsWi
 {
     ChildProcess& guest = StartClient(kGuest, {"--friendly", "accept", "--rounds", "2"});
     ClientRun guestRun, hostRun;
-    ASSERT_TRUE(ReadUntil(guest, guestRun, "torka client: waiting for a friendly invitation")) << ErrText(kGuest);
+    ASSERT_TRUE(ReadUntil(guest, guestRun, "torka client: waiting for a friendly invitation"))
+        << ErrText(kGuest);
     ChildProcess& host = StartClient(kHost, {"--friendly", "create", "--invite", kGuest, "--rounds", "2"});
     const auto created = ReadUntil(host, hostRun, "torka client: friendly room ");
     ASSERT_TRUE(created) << ErrText(kHost) << host.Output();
@@ -146,16 +150,20 @@ TEST_F(FriendlyEndToEndTest, AnInvitedFriendJoinsTheRoomBothPlayToTheirResultsWi
     EXPECT_EQ(*invited, "torka client: invited by " + kHost + " to friendly room " + key);
     // The first battle to its result, then the rematch in the same room up to tick 200 from both sides
     // (the clients go on with it until they are stopped).
-    for (auto [client, run, who] : {std::tuple{&host, &hostRun, kHost}, std::tuple{&guest, &guestRun, kGuest}}) {
+    for (auto [client, run, who] :
+         {std::tuple{&host, &hostRun, kHost}, std::tuple{&guest, &guestRun, kGuest}}) {
         ASSERT_TRUE(ReadUntil(*client, *run, "result: ")) << ErrText(who) << client->Output();
-        ASSERT_TRUE(ReadUntil(*client, *run, "torka client: rematch in friendly room " + key)) << client->Output();
-        ASSERT_TRUE(ReadUntil(*client, *run, "torka client: battle room ")) << ErrText(who) << client->Output();
+        ASSERT_TRUE(ReadUntil(*client, *run, "torka client: rematch in friendly room " + key))
+            << client->Output();
+        ASSERT_TRUE(ReadUntil(*client, *run, "torka client: battle room "))
+            << ErrText(who) << client->Output();
         ASSERT_TRUE(ReadUntil(*client, *run, "200 ")) << ErrText(who) << client->Output();
     }
     clients.clear();
     ASSERT_EQ(hostRun.rooms.size(), 2u);
     ASSERT_EQ(guestRun.rooms.size(), 2u);
-    EXPECT_NE(RoomOf(hostRun.rooms[0]), RoomOf(hostRun.rooms[1])) << "the rematch is a battle room of its own";
+    EXPECT_NE(RoomOf(hostRun.rooms[0]), RoomOf(hostRun.rooms[1]))
+        << "the rematch is a battle room of its own";
     for (std::size_t battle = 0; battle < 2; ++battle) {
         EXPECT_EQ(RoomOf(hostRun.rooms[battle]), RoomOf(guestRun.rooms[battle]));
         EXPECT_TRUE(hostRun.rooms[battle].ends_with(" player 0")) << "the host plays first";

@@ -1,8 +1,8 @@
 // The relay's friendly match rooms driven directly on a fixed clock: entering and its refusals, the
 // opponent's information, ready, start, quit, the ping time-out, and the datagrams it does not take.
+#include "Server/RelayFriendlyRoom.h"
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Scripts/Share/LBufferStreamExt.h"
-#include "Server/RelayFriendlyRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,8 @@ TEST_F(RelayFriendlyRoomTest, EnteringIsRefusedWithTheCodeTheClientShows)
         std::function<void()> enter;
         int32_t code;
     } cases[] = {
-        {"another data sheet, creating", [&] {
+        {"another data sheet, creating",
+         [&] {
              Torka::C_EnterFriendlyMatch e;
              e.CreateNew = true;
              e.DatasheetHash = kHash + 1;
@@ -319,10 +320,10 @@ TEST_F(RelayFriendlyRoomTest, DatagramsOfNoMemberOrAnotherEndpointAreDroppedAndB
     const int32_t key = Create();
     rooms.Handle(Ping(key, kHost), At(10));
     sent.clear();
-    rooms.Handle(Ping(key, kGuest), At(20));         // did not join over HTTP
-    rooms.Handle(Ping(key + 1, kHost), At(10));      // no such room
-    rooms.Handle(Ping(key, kHost), At(11));          // the host's endpoint is pinned
-    rooms.Handle(Datagram(key, kHost, 4), At(10));   // not a client's command
+    rooms.Handle(Ping(key, kGuest), At(20));        // did not join over HTTP
+    rooms.Handle(Ping(key + 1, kHost), At(10));     // no such room
+    rooms.Handle(Ping(key, kHost), At(11));         // the host's endpoint is pinned
+    rooms.Handle(Datagram(key, kHost, 4), At(10));  // not a client's command
     EXPECT_EQ(rooms.DroppedDatagrams(), 4);
     std::vector<uint8_t> cut = Ping(key, kHost);
     cut.resize(10);  // inside the account id

@@ -79,7 +79,8 @@ TEST_F(FriendRelayTest, AnInvitationReachesTheFriendInTheLobbyWithTheRoomsKey)
     ASSERT_EQ(Request<S_EnterFriendlyMatch>("EnterFriendlyMatch", enter, &entered), std::nullopt);
     EXPECT_GE(entered.EnterKey, 10000);
     EXPECT_LE(entered.EnterKey, 99999);
-    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 7) << "the friend is not in the lobby";
+    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 7)
+        << "the friend is not in the lobby";
 
     UdpPeer lobby;
     lobby.SendTo(port, std::vector<uint8_t>{6, 0, 'F', 'R', 'I'});
