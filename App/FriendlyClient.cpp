@@ -379,7 +379,9 @@ void AddFriendlyOptions(CLI::App& cmd, FriendlyOptions& options)
     auto* friendly = cmd.add_option("--friendly", options.friendly,
                                     "Friendly battles: create, join KEY or accept (the first invitation)")
                          ->expected(1, 2)
-                         ->needs("--server");
+                         ->needs("--server")
+                         ->excludes("--matchmaking")
+                         ->excludes("--watch");
     cmd.add_option("--invite", options.invite, "Invite this friend to the created room")->needs(friendly);
     cmd.add_option("--rounds", options.rounds, "Friendly battles to play in the room")
         ->needs(friendly)
