@@ -322,6 +322,7 @@ void GameRelay::Stop()
 {
     if (!mThread.joinable())
         return;
+    mStopped = true;
     mImpl->io.stop();
     mThread.join();
     std::error_code ignored;
@@ -335,6 +336,8 @@ int32_t GameRelay::Now() const
 
 void GameRelay::Run(const std::function<void()>& task)
 {
+    if (mStopped.load())
+        throw std::runtime_error("the relay has stopped");
     if (!mThread.joinable()) {
         task();
         return;

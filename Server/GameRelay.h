@@ -60,8 +60,8 @@ public:
     int64_t AIModeRequests() const { return mAIModeRequests.load(); }
     int32_t BattlesMade() const { return mBattlesMade.load(); }
 
-    // Runs `task` on the relay's thread and waits for it (at once before Start); what it throws is
-    // thrown here. The rooms below are only touched inside such a task.
+    // Runs `task` on the relay's thread and waits for it (at once before Start; a std::runtime_error
+    // after Stop); what it throws is thrown here. The rooms below are only touched inside such a task.
     void Run(const std::function<void()>& task);
     RelayLobbyRoom& Lobby();
     RelayFriendlyRooms& Friendly();
@@ -77,6 +77,7 @@ private:
     std::atomic<int64_t> mDropped{0};
     std::atomic<int64_t> mAIModeRequests{0};
     std::atomic<int32_t> mBattlesMade{0};
+    std::atomic<bool> mStopped{false};
     std::unique_ptr<Impl> mImpl;
     std::thread mThread;
 };
