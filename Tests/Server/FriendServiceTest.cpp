@@ -70,7 +70,7 @@ TEST_F(FriendServiceTest, ARequestAcceptedMakesFriendsInBothLists)
 {
     Request(kAnn, kBob);
     ASSERT_TRUE(Pending(kBob, kAnn));
-    const Friend& request = accounts.Find(kBob)->FriendsManager->PendingFriends.at(kAnn);
+    const Friend request = accounts.Find(kBob)->FriendsManager->PendingFriends.at(kAnn);
     EXPECT_EQ(request.Name, "Ann");
     EXPECT_EQ(request.Faction, Faction::GE) << "the best part";
     EXPECT_EQ(request.Score, 1400);
