@@ -83,14 +83,18 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
         "signs in at the game server --server H:P (torka serve) as --account ID (home --home DIR, else a\n"
         "folder of its own in the temporary folder), then enters match-making (--matchmaking, commander\n"
         "--category CAT, else the current one) or watches the battle of --watch ACCOUNT. --party create\n"
-        "makes a 2v2 party room (its key printed), --party join KEY joins one; the party readies at once\n"
+        "makes a 2v2 party room (its key printed; --invite FRIEND invites a friend to it), --party join KEY\n"
+        "joins one, --party accept joins the first team-play invitation; the party readies at once\n"
         "and enters match-making together when the server starts it. The player is\n"
         "played by the battle AI (--ai) or by its commands in --script MATCHFILE. --speed K must be the\n"
         "relay's. Prints \"TICK HASH\" every 10th tick with --hashes, then \"result: my=M your=Y ticks=T\"\n"
         "when the relay reports the result. After --timeout S seconds (default 30) without a datagram from\n"
         "the relay it prints \"relay silent for S s ...\".\n"
         "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or\n"
-        "match-making ended without a battle, 100 and above a bad command line.");
+        "match-making ended without a battle, 100 and above a bad command line.\n"
+        "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly battles\n"
+        "in a friendly room instead: it creates one (printing its key), joins the room of KEY or joins the\n"
+        "first friendly invitation that reaches it in the lobby.");
     auto* roomInfo = cmd->add_option("--room-info", options.roomInfo, "The player's room info (JSON)");
     auto* server = cmd->add_option("--server", options.server, "Game server host:port");
     roomInfo->excludes(server);
@@ -110,12 +114,19 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
     cmd->add_option("--timeout", options.timeout, "Seconds without the relay before giving up")
         ->check(CLI::PositiveNumber);
     cmd->add_option("--data", options.data, "Data folder");
+    AddFriendlyOptions(*cmd, options.friendly);
     cmd->callback([&options] {
         if (options.server.empty() && options.roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
-        if (!options.server.empty() && (options.account.empty() || (!options.matchmaking && options.watch.empty() &&
-                                                                    options.party.empty())))
-            throw CLI::ValidationError("--server", "needs --account and --matchmaking, --party or --watch ACCOUNT");
+        const bool mode =
+            options.matchmaking || !options.watch.empty() || options.friendly.Active() || !options.party.empty();
+        if (!options.server.empty() && (options.account.empty() || !mode))
+            throw CLI::ValidationError("--server",
+                                       "needs --account and --matchmaking, --watch ACCOUNT, --friendly or --party");
+        const bool creates = (options.friendly.Active() && options.friendly.friendly.front() == "create") ||
+                             (!options.party.empty() && options.party.front() == "create");
+        if (!options.friendly.invite.empty() && !creates)
+            throw CLI::ValidationError("--invite", "goes with --friendly create or --party create");
     });
     return cmd;
 }
@@ -318,7 +329,7 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
         hub.EnterNormalMatch();
     } else if (!options.party.empty()) {
         party = std::make_unique<PartyClient>(ChooseCategory(options, *account),
-                                              Torka::AccountExt::GetCurrentPreset(*account));
+                                              Torka::AccountExt::GetCurrentPreset(*account), options.friendly.invite);
         party->Start(options.party);
     } else {
         Torka::ClientWatchRoom::EnterWatch(options.watch, nullptr, [&watchFailed] { watchFailed = true; });
@@ -328,6 +339,8 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     for (;;) {
         Host::WebRequest::AdvanceAll(0);
         client.World().Frame();
+        if (party)
+            party->Step();
         if (!attached && hub.BattleRoom()) {
             attached = true;
             Torka::ClientBattleRoom& room = *hub.BattleRoom();
@@ -374,6 +387,8 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     if (options.server.empty())
         return RunRoomInfoClient(options, dataDir);
     try {
+        if (options.friendly.Active())
+            return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";

@@ -4,6 +4,8 @@
 // battle AI or by that player's commands in a match file.
 #pragma once
 
+#include "App/FriendlyClient.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct ClientOptions
     bool matchmaking = false;
     std::string watch;  // the account whose battle is watched
     std::vector<std::string> party;  // "create" or "join KEY": a 2v2 party, then match-making
+    FriendlyOptions friendly;
 };
 
 CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options);

@@ -23,6 +23,7 @@
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/SocialService.h"
+#include "Server/FriendService.h"
 #include "Server/BattleRelay.h"
 #include "Server/GameRelay.h"
 #include "Server/MatchMaking.h"
@@ -121,6 +122,11 @@ const std::map<std::string, Sender>& Senders()
         {"C_RefreshEventInfo", &SendTyped<C_RefreshEventInfo, S_RefreshEventInfo>},
         {"C_Profile", &SendTyped<C_Profile, S_Profile>},
         {"C_Friends", &SendTyped<C_Friends, S_Friends>},
+        {"C_FriendInviteBattle", &SendTyped<C_FriendInviteBattle, S_FriendInviteBattle>},
+        {"C_EnterFriendlyMatch", &SendTyped<C_EnterFriendlyMatch, S_EnterFriendlyMatch>},
+        {"C_ReadyFriendlyMatch", &SendTyped<C_ReadyFriendlyMatch, S_ReadyFriendlyMatch>},
+        {"C_StartFriendlyMatch", &SendTyped<C_StartFriendlyMatch, S_StartFriendlyMatch>},
+        {"C_QuitFriendlyMatch", &SendTyped<C_QuitFriendlyMatch, S_QuitFriendlyMatch>},
     };
     return senders;
 }
@@ -196,6 +202,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
         relay.SetPartyRooms(partyRooms);
         relay.Start(port);
+        TorkaServer::RegisterFriendService(server, accounts, relay, gameData->BattleDatasheet->Hash,
+                                           [&partyRooms](const std::string& id) { return partyRooms.CodeOf(id); });
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
         relay.Stop();

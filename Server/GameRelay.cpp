@@ -5,10 +5,14 @@
 #include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/BattleRelay.h"
+#include "Server/LoginService.h"
 #include "Server/RelayBattleRoom.h"
+#include "Server/RelayFriendlyRoom.h"
+#include "Server/RelayLobbyRoom.h"
 
 #include <asio.hpp>
 
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -18,6 +22,8 @@ namespace {
 
 constexpr std::size_t kMaxDatagram = 65536;
 constexpr int32_t kMatchRoomId = 1;
+// How often the friendly rooms let go of silent members, in milliseconds of the process clock.
+constexpr int kExpireEveryMs = 250;
 
 // The match room's command bytes.
 enum class MatchCmd : uint8_t {
@@ -61,8 +67,32 @@ struct GameRelay::Impl
     std::map<std::string, Matched> matched;
     std::map<int32_t, std::unique_ptr<RelayBattleRoom>> rooms;
     int32_t nextRoomId = FirstBattleRoomId;
+    RelayLobbyRoom lobby{[this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); }};
+    RelayFriendlyRooms friendly{[this] { return relay.Now(); },
+                                [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); },
+                                [this](const std::vector<WaitingPlayer>& players) {
+                                    return OpenBattle(players, "type|friendlyBattle").second;
+                                },
+                                [] {
+                                    const std::vector<uint8_t> bytes = LoginService::RandomBytes(4);
+                                    uint32_t value = 0;
+                                    std::memcpy(&value, bytes.data(), sizeof value);
+                                    return value;
+                                }};
+    asio::steady_timer expireTimer{io};
 
     explicit Impl(GameRelay& owner) : relay(owner) {}
+
+    void ScheduleExpire()
+    {
+        expireTimer.expires_after(std::chrono::milliseconds(kExpireEveryMs));
+        expireTimer.async_wait([this](std::error_code ec) {
+            if (ec)
+                return;
+            friendly.Expire();
+            ScheduleExpire();
+        });
+    }
 
     void Receive()
     {
@@ -106,6 +136,14 @@ struct GameRelay::Impl
         if (roomId == RelayPartyRooms::GatewayRoomId && relay.mPartyRooms) {
             if (!relay.mPartyRooms->Handle(bytes, peer, [this](auto b, const auto& to) { Send(b, to); }))
                 ++relay.mDropped;
+            return;
+        }
+        if (roomId == RelayLobbyRoom::RoomId) {
+            lobby.Handle(bytes, peer);
+            return;
+        }
+        if (roomId == RelayFriendlyRooms::RoomId) {
+            friendly.Handle(bytes, peer);
             return;
         }
         const auto room = rooms.find(roomId);
@@ -190,16 +228,15 @@ struct GameRelay::Impl
             MakeBattle({(*full[0])[0], (*full[0])[1], (*full[1])[0], (*full[1])[1]});
     }
 
-    void MakeBattle(const std::vector<WaitingPlayer>& players)
+    // Opens a battle room for these players (in player-index order) with the room setting, and counts
+    // it as a running battle: each player's room info. Throws when the match cannot be built.
+    std::pair<int32_t, std::vector<Torka::BattleRoomInfo>> OpenBattle(const std::vector<WaitingPlayer>& players,
+                                                                      const std::string& setting)
     {
-        std::vector<uint8_t> matchInfo;
-        try {
-            matchInfo = relay.mSerialize(relay.mBuild(players));
-        } catch (const std::exception& e) {
-            // The players stay on the list; the fault is the server's data.
-            Log(std::string("torka serve: no battle: ") + e.what());
-            return;
-        }
+        Torka::MatchInfoData info = relay.mBuild(players);
+        if (!setting.empty())
+            info.Setting = setting;
+        const std::vector<uint8_t> matchInfo = relay.mSerialize(info);
         const int32_t roomId = nextRoomId++;
         std::vector<uint16_t> secrets;
         for (std::size_t i = 0; i < players.size(); ++i)
@@ -210,32 +247,51 @@ struct GameRelay::Impl
         MatchService& matches = relay.mMatches;
         room->SetSpectatorCheck(
             [&matches, roomId](const std::string& account) { return matches.AdmitsSpectator(roomId, account); });
-        room->SetOnFinished([&matches, roomId] { matches.EndBattle(roomId); });
+        room->SetOnFinished([this, &matches, roomId] {
+            matches.EndBattle(roomId);
+            friendly.OnBattleFinished(roomId);
+        });
         const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", socket.local_endpoint().port());
         RunningBattle battle;
         battle.Room.RoomId = roomId;
         battle.Room.UdpAddr = udpAddr;
         battle.Room.MatchInfo.Data = matchInfo;
+        std::vector<Torka::BattleRoomInfo> infos;
         for (std::size_t i = 0; i < players.size(); ++i) {
-            Torka::BattleRoomInfo info;
-            info.RoomId = roomId;
-            info.UdpAddr = udpAddr;
-            info.PlayerIndex = static_cast<int32_t>(i);
-            info.Secret = secrets[i];
-            info.MatchInfo.Data = matchInfo;
+            Torka::BattleRoomInfo player;
+            player.RoomId = roomId;
+            player.UdpAddr = udpAddr;
+            player.PlayerIndex = static_cast<int32_t>(i);
+            player.Secret = secrets[i];
+            player.MatchInfo.Data = matchInfo;
             battle.Players.push_back(players[i].AccountId);
-            battle.ByAccount[players[i].AccountId] = info;
+            battle.ByAccount[players[i].AccountId] = player;
+            infos.push_back(player);
         }
         rooms.emplace(roomId, std::move(room));
         relay.mMatches.AddBattle(battle);
         ++relay.mBattlesMade;
+        Log("torka serve: battle " + std::to_string(roomId) + " of " + std::to_string(players.size()) +
+            " players" + (setting.empty() ? "" : " (" + setting + ")"));
+        return {roomId, infos};
+    }
+
+    void MakeBattle(const std::vector<WaitingPlayer>& players)
+    {
+        std::vector<Torka::BattleRoomInfo> infos;
+        try {
+            infos = OpenBattle(players, "").second;
+        } catch (const std::exception& e) {
+            // The players stay on the list; the fault is the server's data.
+            Log(std::string("torka serve: no battle: ") + e.what());
+            return;
+        }
         for (std::size_t i = 0; i < players.size(); ++i) {
-            const Torka::BattleRoomInfo& info = battle.ByAccount[players[i].AccountId];
             std::vector<uint8_t> out(kMaxDatagram);
             OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
             w.WriteUInt16(static_cast<uint16_t>(kMatchRoomId));
             w.WriteUInt8(static_cast<uint8_t>(MatchCmd::S_MatchMaked));
-            Torka::LBufferStreamExt::WriteBattleRoomInfo(w, info);
+            Torka::LBufferStreamExt::WriteBattleRoomInfo(w, infos[i]);
             w.WriteInt8(0);  // the match alarm is on
             out.resize(static_cast<std::size_t>(w.Pos()));
             Matched made{Low16(players[i].Ticket), players[i].Secret, out};
@@ -244,8 +300,6 @@ struct GameRelay::Impl
             matched[players[i].AccountId] = made;
             Send(made.matchMaked, to);
         }
-        Log("torka serve: battle " + std::to_string(roomId) + " of " + std::to_string(players.size()) +
-            " players");
     }
 };
 
@@ -264,6 +318,7 @@ int32_t GameRelay::Start(int32_t port)
 {
     const int32_t bound = BindLoopback(mImpl->socket, port);
     mImpl->Receive();
+    mImpl->ScheduleExpire();
     mThread = std::thread([this] { mImpl->io.run(); });
     return bound;
 }
@@ -272,6 +327,7 @@ void GameRelay::Stop()
 {
     if (!mThread.joinable())
         return;
+    mStopped = true;
     mImpl->io.stop();
     mThread.join();
     std::error_code ignored;
@@ -281,6 +337,40 @@ void GameRelay::Stop()
 int32_t GameRelay::Now() const
 {
     return RelayClock(mClockStartMs);
+}
+
+void GameRelay::Run(const std::function<void()>& task)
+{
+    if (mStopped.load())
+        throw std::runtime_error("the relay has stopped");
+    if (!mThread.joinable()) {
+        task();
+        return;
+    }
+    // The task and its promise outlive a caller that gave up waiting (a relay stopping).
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> result = done->get_future();
+    asio::post(mImpl->io, [task, done] {
+        try {
+            task();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        throw std::runtime_error("the relay did not take the task");
+    result.get();
+}
+
+RelayLobbyRoom& GameRelay::Lobby()
+{
+    return mImpl->lobby;
+}
+
+RelayFriendlyRooms& GameRelay::Friendly()
+{
+    return mImpl->friendly;
 }
 
 }  // namespace TorkaServer

@@ -11,8 +11,9 @@
 // each later poll of the same ticket in case it was lost. C_LeaveMatch with the ticket takes the player
 // off the list; C_PlayAIMode is counted (this relay plays no AI); C_Ping gets S_Ping.
 //
-// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. The party gateway's
-// datagrams (room 4) go to the party rooms (RelayPartyRooms) when they are set.
+// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. The lobby
+// presence room (room 6) is RelayLobbyRoom, the friendly match rooms (room 3) RelayFriendlyRooms; the party
+// gateway's datagrams (room 4) go to the party rooms (RelayPartyRooms) when they are set.
 #pragma once
 
 #include "Scripts/Share/MatchInfoData.h"
@@ -22,12 +23,16 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace TorkaServer {
+
+class RelayFriendlyRooms;
+class RelayLobbyRoom;
 
 class GameRelay
 {
@@ -59,6 +64,12 @@ public:
     // Before Start.
     void SetPartyRooms(RelayPartyRooms& rooms) { mPartyRooms = &rooms; }
 
+    // Runs `task` on the relay's thread and waits for it (at once before Start; a std::runtime_error
+    // after Stop); what it throws is thrown here. The rooms below are only touched inside such a task.
+    void Run(const std::function<void()>& task);
+    RelayLobbyRoom& Lobby();
+    RelayFriendlyRooms& Friendly();
+
 private:
     struct Impl;
 
@@ -71,6 +82,7 @@ private:
     std::atomic<int64_t> mDropped{0};
     std::atomic<int64_t> mAIModeRequests{0};
     std::atomic<int32_t> mBattlesMade{0};
+    std::atomic<bool> mStopped{false};
     std::unique_ptr<Impl> mImpl;
     std::thread mThread;
 };

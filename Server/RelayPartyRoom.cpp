@@ -303,4 +303,13 @@ std::optional<Torka::PartyRoomData> RelayPartyRooms::Room(int32_t code) const
     return found->second.Data;
 }
 
+std::optional<int32_t> RelayPartyRooms::CodeOf(const std::string& accountId) const
+{
+    std::lock_guard lock(mMutex);
+    for (const auto& [code, room] : mRooms)
+        if (room.Links.contains(accountId))
+            return code;
+    return std::nullopt;
+}
+
 }  // namespace TorkaServer

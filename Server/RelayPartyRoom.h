@@ -71,6 +71,8 @@ public:
     int64_t Dropped() const;
     // The room of that code as the server keeps it.
     std::optional<Torka::PartyRoomData> Room(int32_t code) const;
+    // The code of the room the account joined over HTTP, or none ("InviteTeamPlayBattle" invites to it).
+    std::optional<int32_t> CodeOf(const std::string& accountId) const;
 
 private:
     struct Link

@@ -4,6 +4,7 @@
 #include "Server/AccountStore.h"
 #include "Server/LoginService.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace TorkaServer {
@@ -51,6 +52,15 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                 deck->Cards = presets[preset];
                 cmdr->DeckData[preset] = deck;
             }
+        }
+        for (const std::string& id : seed.Friends) {
+            if (id.empty() || id == seed.Id)
+                throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id + "\" must be another account");
+            if (!account->FriendsManager)
+                account->FriendsManager = Torka::FriendsManager::New();
+            auto& friends = account->FriendsManager->MyFriends;
+            if (std::find(friends.begin(), friends.end(), id) == friends.end())
+                friends.push_back(id);
         }
         accounts.Save(*account);
         ++stored;

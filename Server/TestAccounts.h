@@ -1,8 +1,9 @@
 // Test accounts that `torka serve --accounts FILE` seeds its store with: a JSON array of
 //   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
-//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}}
-// (decks by commander category, one card list per preset). Each becomes a new account of the server's
-// rules with that id, name, faction level and skill score in every faction part, and those decks.
+//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Friends": ["OTHERID123", ...]}
+// (decks by commander category, one card list per preset; friends by account id). Each becomes a new
+// account of the server's rules with that id, name, faction level and skill score in every faction part,
+// those decks and those friends (the lists "GetFriendsInfo" answers from).
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -26,13 +27,14 @@ struct TestAccount
     int32_t FactionLevel = 1;
     int32_t SkillScore = 0;
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Decks;
+    std::vector<std::string> Friends;
 
-    OSTREL_RECORD(TestAccount, (Id)(Name)(FactionLevel)(SkillScore)(Decks))
+    OSTREL_RECORD(TestAccount, (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Friends))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
 // stored. A fault is a std::runtime_error naming `name` and what is wrong (an unknown member, an empty id,
-// a category no commander has).
+// a category no commander has, a friend that is the account itself).
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);
 

@@ -1,7 +1,8 @@
 // 2v2 parties between real processes: `torka serve` on port 0 with four seeded accounts, and four
-// `torka client --party` processes at clock speed 20. Two create party rooms, two join them by the printed
-// key; each party readies, the server starts it, and the two parties meet through match-making in one 2v2
-// battle that all four play to the same trace and to their sides' results.
+// `torka client --party` processes at clock speed 20. Two create party rooms; one partner joins by the
+// printed key, the other (a friend of its host) waits in the lobby and accepts the host's invitation. Each
+// party readies, the server starts it, and the two parties meet through match-making in one 2v2 battle
+// that all four play to the same trace and to their sides' results.
 #include "Server/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,8 @@ protected:
         seeds << "[";
         for (std::size_t i = 0; i < kAccounts.size(); ++i)
             seeds << (i ? "," : "") << R"({"Id": ")" << kAccounts[i] << R"(", "Name": "Player )" << i
-                  << R"(", "FactionLevel": 3, "SkillScore": 1200})";
+                  << R"(", "FactionLevel": 3, "SkillScore": 1200)"
+                  << (i >= 2 ? R"(, "Friends": [")" + kAccounts[5 - i] + "\"]" : "") << "}";
         seeds << "]";
         seeds.close();
         server = std::make_unique<ChildProcess>(
@@ -138,12 +140,16 @@ TEST_F(PartyEndToEndTest, TwoPartiesMeetThroughMatchMakingAndPlayOne2v2ToTheSame
     StartClient(0, {"create"});
     const std::string keyA = CreatedKey(0);
     ASSERT_FALSE(keyA.empty());
-    StartClient(2, {"create"});
+    StartClient(1, {"join", keyA});
+    StartClient(3, {"accept"});
+    ASSERT_TRUE(ReadUntil(3, "torka client: waiting for a team-play invitation")) << ErrText(3);
+    StartClient(2, {"create", "--invite", kAccounts[3]});
     const std::string keyB = CreatedKey(2);
     ASSERT_FALSE(keyB.empty());
     EXPECT_NE(keyA, keyB);
-    StartClient(1, {"join", keyA});
-    StartClient(3, {"join", keyB});
+    const auto invited = ReadUntil(3, "torka client: invited by ");
+    ASSERT_TRUE(invited) << ErrText(3);
+    EXPECT_EQ(*invited, "torka client: invited by " + kAccounts[2] + " to party room " + keyB);
 
     std::map<std::string, std::vector<std::size_t>> rooms;  // battle room line without the player -> clients
     for (std::size_t i = 0; i < 4; ++i) {

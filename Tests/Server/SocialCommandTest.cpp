@@ -1,5 +1,6 @@
 // torka serve and torka request as processes: "Profile" of the caller's own id prints one entry per
-// faction part, a bad id prints the server's reason, and "GetFriendsInfo" answers with the friend lists.
+// faction part, a bad id prints the server's reason, "GetFriendsInfo" answers with the friend lists, and
+// the friendly-match commands answer a refusal with its code.
 #include "Externals/OstrelLib/LJson.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/Share/SocialRecords.h"
@@ -96,6 +97,25 @@ TEST_F(SocialCommandTest, FriendsInfoOfANewAccountIsEmpty)
     ASSERT_NE(reply.FriendsManager, nullptr) << line;
     EXPECT_TRUE(reply.FriendsManager->MyFriends.empty());
     EXPECT_TRUE(reply.Friends.empty());
+}
+
+TEST_F(SocialCommandTest, FriendlyMatchRefusalsAnswerWithTheirCodes)
+{
+    const struct
+    {
+        const char* path;
+        const char* json;
+        const char* line;
+    } cases[] = {
+        {"EnterFriendlyMatch", R"({"CreateNew":true,"DatasheetHash":1})", "torka request: error 2"},
+        {"ReadyForFriendlyMatch", R"({"EnterKey":12345,"IsReady":true})", "torka request: error 3"},
+        {"StartFriendlyMatch", R"({"EnterKey":12345})", "torka request: error 3"},
+        {"InviteFriendlyBattle", R"({"InviteFriendId":"NOBODY0000"})",
+         R"(torka request: error -1000: InviteFriendlyBattle: "NOBODY0000" is no friend)"},
+        {"QuitFriendlyMatch", R"({"EnterKey":12345})", "{}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Request(c.path, c.json).first, c.line) << c.path;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ protected:
 TEST_F(TestAccountsTest, SeededAccountsCarryTheirLevelScoreAndDecks)
 {
     ASSERT_EQ(Seed(R"([{"Id":"alice","Name":"Alice","FactionLevel":4,"SkillScore":1300,
-                        "Decks":{"US_Hartley":[["US_Rifleman"],["US_Gunner","US_Bazooka"]]}},
+                        "Decks":{"US_Hartley":[["US_Rifleman"],["US_Gunner","US_Bazooka"]]},
+                        "Friends":["bob","carol","bob"]},
                        {"Id":"bob"}])"),
               2);
     const auto alice = accounts->Find("alice");
@@ -37,6 +38,8 @@ TEST_F(TestAccountsTest, SeededAccountsCarryTheirLevelScoreAndDecks)
     const auto second = us->GetDeck("US_Hartley", 1);
     ASSERT_TRUE(second && second->Cards);
     EXPECT_EQ(*second->Cards, (std::vector<std::string>{"US_Gunner", "US_Bazooka"}));
+    ASSERT_TRUE(alice->FriendsManager);
+    EXPECT_EQ(alice->FriendsManager->MyFriends, (std::vector<std::string>{"bob", "carol"}));
     ASSERT_TRUE(accounts->Find("bob"));
     EXPECT_EQ(accounts->Find("bob")->GetFactionData(Torka::Faction::GE)->FactionLevel.Level, 1);
 }
@@ -51,7 +54,9 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
     for (const Case& c : {Case{R"([{"Id":"x","Nope":1}])", "accounts.json: "},
                           Case{R"([{"Id":""}])", "accounts.json: account 0 needs a plain Id"},
                           Case{R"([{"Id":"ok"},{"Id":"y","Decks":{"Nobody":[[]]}}])",
-                               "accounts.json: account 1 (y): \"Nobody\" names no commander"}}) {
+                               "accounts.json: account 1 (y): \"Nobody\" names no commander"},
+                          Case{R"([{"Id":"z","Friends":["z"]}])",
+                               "accounts.json: account 0 (z): friend \"z\" must be another account"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;

@@ -1,0 +1,180 @@
+// Friend requests and their acceptance on a store of accounts, and the lobby presence room that pushes
+// them: the lists of both accounts, the refusals, and the pushes' bytes.
+#include "Server/FriendService.h"
+#include "Externals/OstrelLib/LBufferStream.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Server/RelayFriendlyRoom.h"
+#include "Server/RelayLobbyRoom.h"
+#include "Share/LobbyRulesFixture.h"
+
+#include <algorithm>
+
+namespace TorkaServer {
+namespace {
+
+using namespace Torka;
+using udp = asio::ip::udp;
+
+const std::string kAnn = "ANN0000001";
+const std::string kBob = "BOB0000002";
+const std::string kCat = "CAT0000003";
+
+class FriendServiceTest : public Test::LobbyRulesTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyRulesTest::SetUp();
+        for (const auto& [id, name] :
+             {std::pair{kAnn, "Ann"}, std::pair{kBob, "Bob"}, std::pair{kCat, "Cat"}}) {
+            Account account;
+            account.Id = id;
+            account.UserName = name;
+            account.GetOrCreateFactionData(Faction::US).SkillScore = 900;
+            account.GetOrCreateFactionData(Faction::GE).SkillScore = id == kAnn ? 1400 : 100;
+            accounts.Save(account);
+        }
+    }
+    std::vector<std::string> FriendsOf(const std::string& id) const
+    {
+        const auto account = accounts.Find(id);
+        return account->FriendsManager ? account->FriendsManager->MyFriends : std::vector<std::string>{};
+    }
+    bool Pending(const std::string& of, const std::string& id) const
+    {
+        const auto account = accounts.Find(of);
+        return account->FriendsManager && account->FriendsManager->PendingFriends.contains(id);
+    }
+    static int32_t Status(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const RequestError& e) {
+            return e.Status;
+        }
+        return 0;
+    }
+    S_Friends Request(const std::string& from, const std::string& to)
+    {
+        return FriendRules::RequestFriend(accounts, from, C_Friends{to}, Now());
+    }
+    S_Friends Accept(const std::string& by, const std::string& of)
+    {
+        return FriendRules::AcceptFriend(accounts, by, C_Friends{of}, Now());
+    }
+
+    AccountStore accounts;
+};
+
+TEST_F(FriendServiceTest, ARequestAcceptedMakesFriendsInBothLists)
+{
+    Request(kAnn, kBob);
+    ASSERT_TRUE(Pending(kBob, kAnn));
+    const Friend request = accounts.Find(kBob)->FriendsManager->PendingFriends.at(kAnn);
+    EXPECT_EQ(request.Name, "Ann");
+    EXPECT_EQ(request.Faction, Faction::GE) << "the best part";
+    EXPECT_EQ(request.Score, 1400);
+    EXPECT_TRUE(FriendsOf(kAnn).empty());
+    const S_Friends reply = Accept(kBob, kAnn);
+    EXPECT_EQ(FriendsOf(kBob), std::vector<std::string>{kAnn});
+    EXPECT_EQ(FriendsOf(kAnn), std::vector<std::string>{kBob});
+    EXPECT_FALSE(Pending(kBob, kAnn));
+    ASSERT_TRUE(reply.FriendsManager);
+    EXPECT_EQ(reply.FriendsManager->MyFriends, std::vector<std::string>{kAnn});
+    EXPECT_EQ(reply.Friends.at(kAnn).Name, "Ann") << "the lists GetFriendsInfo answers";
+}
+
+TEST_F(FriendServiceTest, RefusedFriendCommandsChangeNothing)
+{
+    Request(kAnn, kBob);
+    Request(kCat, kAnn);
+    Accept(kAnn, kCat);
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        int32_t status;
+    } cases[] = {
+        {"a request to itself", [&] { Request(kAnn, kAnn); }, 400},
+        {"a request without an id", [&] { Request(kAnn, ""); }, 400},
+        {"a request to no account", [&] { Request(kAnn, "NOBODY0000"); }, 404},
+        {"a request already pending", [&] { Request(kAnn, kBob); }, 400},
+        {"a request to a friend", [&] { Request(kCat, kAnn); }, 400},
+        {"accepting no request", [&] { Accept(kCat, kBob); }, 400},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Status(c.run), c.status) << c.what;
+    EXPECT_EQ(accounts.Find(kBob)->FriendsManager->PendingFriends.size(), 1u);
+    EXPECT_EQ(FriendsOf(kAnn), std::vector<std::string>{kCat});
+    EXPECT_TRUE(FriendsOf(kBob).empty());
+}
+
+TEST_F(FriendServiceTest, TheFriendlyPlayerIsTheAccountInTheFactionItEntersWith)
+{
+    auto ann = accounts.Find(kAnn);
+    ann->GetOrCreateFactionData(Faction::US).FactionLevel.Level = 4;
+    const FriendlyPlayer us = FriendRules::FriendlyPlayerOf(*ann, Faction::US, "Corps");
+    EXPECT_EQ(us.Name, "Ann");
+    EXPECT_EQ(us.Level, 4);
+    EXPECT_EQ(us.Faction, Faction::US);
+    EXPECT_EQ(us.CorpsName, "Corps");
+    EXPECT_EQ(FriendRules::FriendlyPlayerOf(*ann, Faction::none, "").Faction, Faction::GE)
+        << "else the best part";
+}
+
+udp::endpoint At(uint16_t port)
+{
+    return udp::endpoint(asio::ip::address_v4::loopback(), port);
+}
+
+std::vector<uint8_t> Presence(const std::string& account, int8_t cmd)
+{
+    std::vector<uint8_t> bytes = {6, 0};
+    bytes.insert(bytes.end(), account.begin(), account.end());
+    bytes.push_back(static_cast<uint8_t>(cmd));
+    if (cmd == 1)
+        bytes.push_back(0);
+    return bytes;
+}
+
+TEST(RelayLobbyRoomTest, PushesGoToTheLastPresenceUntilTheLeave)
+{
+    std::vector<std::pair<std::vector<uint8_t>, udp::endpoint>> sent;
+    RelayLobbyRoom lobby(
+        [&sent](std::vector<uint8_t> bytes, const udp::endpoint& to) { sent.emplace_back(bytes, to); });
+    EXPECT_FALSE(lobby.PushInvitation(kBob, true, kAnn, "Ann", 12345)) << "not in the lobby";
+    lobby.Handle(Presence(kBob, 1), At(40));
+    lobby.Handle(Presence(kBob, 1), At(41));  // a network switch
+    ASSERT_TRUE(lobby.PushInvitation(kBob, true, kAnn, "Ann", 12345));
+    ASSERT_TRUE(lobby.PushInvitation(kBob, false, kAnn, "Ann", 54321));
+    ASSERT_TRUE(lobby.PushFriend(kBob, RelayLobbyRoom::LobbyCmd::S_ReceiveAcceptFriend,
+                                 Friend(kAnn, 0, Faction::GE, 1400, "Ann")));
+    ASSERT_EQ(sent.size(), 3u);
+    // u16 6, i8 command, the host's id, string name (length 3), i32 key.
+    std::vector<uint8_t> invite = {6, 0, 6};
+    invite.insert(invite.end(), kAnn.begin(), kAnn.end());
+    invite.insert(invite.end(), {3, 'A', 'n', 'n', 0x39, 0x30, 0, 0});
+    EXPECT_EQ(sent[0].first, invite);
+    EXPECT_EQ(sent[0].second, At(41));
+    EXPECT_EQ(sent[1].first[2], 7) << "S_InviteTeamPlayBattle";
+    std::vector<uint8_t> accepted = {6, 0, 5};
+    accepted.insert(accepted.end(), kAnn.begin(), kAnn.end());
+    accepted.insert(accepted.end(), {3, 'A', 'n', 'n', 0x78, 0x05, 0, 0});
+    const auto ge = static_cast<uint32_t>(Faction::GE);
+    for (int i = 0; i < 4; ++i)
+        accepted.push_back(static_cast<uint8_t>(ge >> (8 * i)));
+    EXPECT_EQ(sent[2].first, accepted);
+    lobby.Handle(Presence(kBob, 2), At(41));  // S_Ping is no client's
+    EXPECT_EQ(lobby.DroppedDatagrams(), 1);
+    lobby.Handle(Presence(kBob, 3), At(41));
+    EXPECT_FALSE(lobby.Endpoint(kBob));
+    EXPECT_FALSE(lobby.PushInvitation(kBob, true, kAnn, "Ann", 12345));
+    std::vector<uint8_t> cut = Presence(kCat, 1);
+    cut.resize(8);
+    EXPECT_ANY_THROW(lobby.Handle(cut, At(42)));
+    lobby.Handle(Presence(kCat, 1), At(42));
+    EXPECT_EQ(lobby.Endpoint(kCat), At(42)) << "the next datagram still counts";
+}
+
+}  // namespace
+}  // namespace TorkaServer
