@@ -78,8 +78,9 @@ std::shared_ptr<struct Torka::Account> LoginService::NewAccount(int32_t timeZone
 {
     ServerGameData scope(mData);
     auto account = std::make_shared<struct Torka::Account>();
+    // Ten characters: the UDP rooms carry an account id as exactly 10 ASCII bytes.
     do
-        account->Id = Hex(RandomBytes(8));
+        account->Id = Hex(RandomBytes(5));
     while (mAccounts.Find(account->Id) != nullptr);
     account->TimeZone = timeZone;
     account->CreateDateNum = OstrelLib::LDateTime::DateNum();

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(LoginCommandTest, TwoLoginsOfOneHomeAndTheAccountSurvivesARestart)
 {
-    const std::regex ok(R"(login: ok account=([0-9a-f]{16}) tables=(\d+) changed=(\d+) strings=ENG)");
+    const std::regex ok(R"(login: ok account=([0-9a-f]{10}) tables=(\d+) changed=(\d+) strings=ENG)");
     int port = StartServer();
     const auto [first, firstCode] = Login(port);
     std::smatch m1;

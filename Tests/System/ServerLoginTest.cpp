@@ -61,7 +61,7 @@ TEST_F(ServerLoginTest, ANewAccountSignsInThroughTheThirteenSteps)
     const auto& account = Torka::Account();
     ASSERT_TRUE(account);
     EXPECT_EQ(LocalData()->AccountId, account->Id);
-    EXPECT_EQ(account->Id.size(), 16u);
+    EXPECT_EQ(account->Id.size(), 10u) << "the UDP rooms carry an account id as 10 ASCII bytes";
     // DefaultAccountSetData: 1000 gold, 100 gems; one part per faction, each with its first commander
     // holding its default deck, and those cards.
     EXPECT_EQ(account->TotalGold, 1000);
