@@ -155,12 +155,10 @@ template <class S> Reply JsonReply(const S& record)
     return reply;
 }
 
-// A refusal: status 400 with the code in "qv.err" and no body, so that the client reads no reason.
+// A refusal: status 400 with the code in "qv.err" and no body.
 Reply CodeReply(int32_t code)
 {
-    Reply reply = ErrorCodeReply(400, code);
-    reply.Json.clear();
-    return reply;
+    return ErrorCodeReply(400, code);
 }
 
 // Runs a friendly-match rule on the relay's thread; a refusal answers with its code.

@@ -31,6 +31,7 @@ Reply ErrorCodeReply(int32_t status, int32_t code)
     Reply reply;
     reply.Status = status;
     reply.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), std::to_string(code));
+    reply.Json.clear();  // no body, so the client reads no reason beside the code
     return reply;
 }
 

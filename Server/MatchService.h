@@ -72,7 +72,7 @@ private:
     std::map<int32_t, RunningBattle> mBattles;      // by room id
 };
 
-// A server error reply: `status` with "qv.err: code".
+// A server error reply: `status` with "qv.err: code" and no body.
 Reply ErrorCodeReply(int32_t status, int32_t code);
 
 }  // namespace TorkaServer
