@@ -285,11 +285,10 @@ std::string ChooseCategory(const ClientOptions& options, const struct Torka::Acc
     return category;
 }
 
-int RunServerClient(const ClientOptions& options, const std::filesystem::path& dataDir,
-                    const std::filesystem::path& programDir, const std::string& version)
+}  // namespace
+
+LoginOptions ServerLoginOptions(const ClientOptions& options)
 {
-    OstrelLib::ProcessClock::SetSpeed(options.speed);
-    Host::SteadyClock clock;
     LoginOptions start;
     start.server = options.server;
     start.data = options.data;
@@ -297,7 +296,11 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
                      ? options.home
                      : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
     std::filesystem::create_directories(start.home);
-    HeadlessClient client(start, dataDir, programDir, version, &clock);
+    return start;
+}
+
+std::optional<int> SignIn(HeadlessClient& client, const ClientOptions& options)
+{
     Torka::LocalData()->AccountId = options.account;
     if (const std::optional<int32_t> error = client.Login(false)) {
         std::cout << "torka client: login failed with error " << *error << std::endl;
@@ -308,6 +311,20 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
         std::cerr << "torka client: the server signed in another account than " << options.account << "\n";
         return kClientBadInput;
     }
+    return std::nullopt;
+}
+
+namespace {
+
+int RunServerClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+                    const std::filesystem::path& programDir, const std::string& version)
+{
+    OstrelLib::ProcessClock::SetSpeed(options.speed);
+    Host::SteadyClock clock;
+    HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version, &clock);
+    if (const std::optional<int> exit = SignIn(client, options))
+        return *exit;
+    const auto& account = Torka::Account();
     std::optional<Torka::HeadlessMatch> script;
     if (!options.script.empty())
         script = Torka::HeadlessMatch::Load(options.script, *Torka::GameData()->BattleDatasheet);

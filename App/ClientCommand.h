@@ -7,6 +7,7 @@
 #include "App/FriendlyClient.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,20 @@ struct ClientOptions
     std::string category;  // commander category of match-making (empty: the current one, else the first)
     bool matchmaking = false;
     std::string watch;  // the account whose battle is watched
-    std::vector<std::string> party;  // "create" or "join KEY": a 2v2 party, then match-making
+    std::vector<std::string> party;  // "create", "join KEY" or "accept": a 2v2 party, then match-making
     FriendlyOptions friendly;
 };
 
+class HeadlessClient;
+struct LoginOptions;
+
 CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options);
+// The sign-in of --server as --account: its home is --home, else a folder of its own in the temporary
+// folder (made here).
+LoginOptions ServerLoginOptions(const ClientOptions& options);
+// Signs `client` in as --account; on a failed login or another account signed in, the reason is printed
+// and the exit code (1) returned.
+std::optional<int> SignIn(HeadlessClient& client, const ClientOptions& options);
 // Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or
 // match-making ended without a battle.
 int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,

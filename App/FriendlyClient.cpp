@@ -411,25 +411,9 @@ int RunFriendlyClient(const ClientOptions& options, const std::filesystem::path&
     }
     OstrelLib::ProcessClock::SetSpeed(options.speed);
     Host::SteadyClock clock;
-    LoginOptions start;
-    start.server = options.server;
-    start.data = options.data;
-    start.home =
-        !options.home.empty()
-            ? options.home
-            : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
-    std::filesystem::create_directories(start.home);
-    HeadlessClient client(start, dataDir, programDir, version, &clock);
-    Torka::LocalData()->AccountId = options.account;
-    if (const std::optional<int32_t> error = client.Login(false)) {
-        std::cout << "torka client: login failed with error " << *error << std::endl;
-        return kBadInput;
-    }
-    const auto& account = Torka::Account();
-    if (!account || account->Id != options.account) {
-        std::cerr << "torka client: the server signed in another account than " << options.account << "\n";
-        return kBadInput;
-    }
+    HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version, &clock);
+    if (const std::optional<int> exit = SignIn(client, options))
+        return *exit;
     Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
     Torka::SetHud(std::make_shared<Torka::RecordingHud>());
     auto popup = std::make_shared<HeadlessFriendlyPopup>();
@@ -437,7 +421,7 @@ int RunFriendlyClient(const ClientOptions& options, const std::filesystem::path&
     Torka::ClientRoom& hub = *Torka::Room();
     hub.OnLogin(*client.LoginReply());
     std::cout << "torka client: port " << hub.UdpSocket()->LocalPort() << std::endl;
-    std::cout << "torka client: signed in as " << account->Id << std::endl;
+    std::cout << "torka client: signed in as " << options.account << std::endl;
     FriendlyRun player(options, client, hub, popup);
     const int exit = player.Run();
     Torka::ClientFriendlyMatchRoom::SetPopup(nullptr);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Scripts/Share/AccountRecords.h"
+#include "Scripts/Share/SystemRecords.h"
 
 #include <asio.hpp>
 
@@ -33,16 +34,7 @@ public:
 
     static constexpr int32_t RoomId = 6;
 
-    enum class LobbyCmd : int8_t
-    {
-        C_Ping = 1,
-        S_Ping = 2,
-        C_Leave = 3,
-        S_ReceiveRequestFriend = 4,
-        S_ReceiveAcceptFriend = 5,
-        S_InviteFriendlyBattle = 6,
-        S_InviteTeamPlayBattle = 7,
-    };
+    using LobbyCmd = Torka::LobbyCmd;
 
     explicit RelayLobbyRoom(SendFn send) : mSend(std::move(send)) {}
 

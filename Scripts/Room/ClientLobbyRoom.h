@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LEvent.h"
 #include "Scripts/Room/IClientRoom.h"
 #include "Scripts/Room/LobbyScreens.h"
+#include "Scripts/Share/SystemRecords.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,16 +20,7 @@ namespace Torka {
 class ClientLobbyRoom : public IClientRoom
 {
 public:
-    enum class LobbyCmd : int8_t {
-        None = 0,
-        C_Ping = 1,
-        S_Ping = 2,
-        C_Leave = 3,
-        S_ReceiveRequestFriend = 4,
-        S_ReceiveAcceptFriend = 5,
-        S_InviteFriendlyBattle = 6,
-        S_InviteTeamPlayBattle = 7,
-    };
+    using LobbyCmd = Torka::LobbyCmd;
     // Seconds after which the next heartbeat sends presence again.
     static constexpr int32_t StatusInterval = 30;
 

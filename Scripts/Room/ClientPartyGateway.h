@@ -16,21 +16,6 @@
 
 namespace Torka {
 
-enum class PartyCmd : uint8_t {
-    None = 0,
-    C_Ping = 1,
-    C_UpdateMember = 2,
-    S_MemberUpdated = 3,
-    C_ExitRoom = 4,
-    S_MemberLeave = 5,
-    C_RequestUpdate = 6,
-    S_RoomUpdate = 7,
-    S_RoomClosed = 8,
-    C_Ready = 9,
-    S_BattleStarted = 10,
-    Custom = 100,
-};
-
 class IPartyRoomHandler
 {
 public:

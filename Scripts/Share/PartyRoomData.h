@@ -16,6 +16,22 @@ namespace Torka {
 
 struct Account;
 
+// The commands of the party gateway's datagrams (room 4), both ways; 100 and up are the room screens' own.
+enum class PartyCmd : uint8_t {
+    None = 0,
+    C_Ping = 1,
+    C_UpdateMember = 2,
+    S_MemberUpdated = 3,
+    C_ExitRoom = 4,
+    S_MemberLeave = 5,
+    C_RequestUpdate = 6,
+    S_RoomUpdate = 7,
+    S_RoomClosed = 8,
+    C_Ready = 9,
+    S_BattleStarted = 10,
+    Custom = 100,
+};
+
 class PartySerializer
 {
 public:

@@ -101,6 +101,18 @@ struct PartyMember
     OSTREL_RECORD(PartyMember, (AccountId)(Name)(FactionLevel)(CorpsName)(HaveTorkaPass)(CmdrIndex)(ReadyIndex)(UserData))
 };
 
+// The commands of the lobby presence room's datagrams (room 6), both ways.
+enum class LobbyCmd : int8_t {
+    None = 0,
+    C_Ping = 1,
+    S_Ping = 2,
+    C_Leave = 3,
+    S_ReceiveRequestFriend = 4,
+    S_ReceiveAcceptFriend = 5,
+    S_InviteFriendlyBattle = 6,
+    S_InviteTeamPlayBattle = 7,
+};
+
 struct PartyRoomData
 {
     int32_t EnterCode = 0;  // also the party room id

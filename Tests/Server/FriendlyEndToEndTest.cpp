@@ -3,6 +3,7 @@
 // a room and invites it; the invitation brings the second into the room, both get ready, play the
 // battle to their results with one trace, and start the room's next battle.
 #include "Server/ChildProcess.h"
+#include "Server/ServeProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,30 +47,17 @@ protected:
                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream seeds(dir / "accounts.json");
-        seeds << R"([{"Id": ")" << kHost << R"(", "Name": "Host", "FactionLevel": 3, "Friends": [")" << kGuest
-              << R"("]}, {"Id": ")" << kGuest << R"(", "Name": "Guest", "FactionLevel": 2, "Friends": [")"
-              << kHost << R"("]}])";
-        seeds.close();
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts",
-                                     (dir / "accounts.json").string(), "--speed", kSpeed},
-            (dir / "serve.err").string());
-        const auto line = server->ReadLine(20000);
-        ASSERT_TRUE(line) << "serve: " << server->Output();
-        ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;
-        address = line->substr(line->rfind(' ') + 1);
+        server.Start(dir,
+                     R"([{"Id": ")" + kHost + R"(", "Name": "Host", "FactionLevel": 3, "Friends": [")" + kGuest +
+                         R"("]}, {"Id": ")" + kGuest + R"(", "Name": "Guest", "FactionLevel": 2, "Friends": [")" +
+                         kHost + R"("]}])",
+                     kSpeed);
+        address = server.Address();
     }
     void TearDown() override
     {
         clients.clear();
-        if (server) {
-            server->Signal(SIGTERM);
-            server->ReadLines(10000);
-            EXPECT_EQ(server->Wait(10000), 0);
-            if (HasFailure())
-                std::cerr << "serve:\n" << server->Output();
-        }
+        server.Stop();
     }
 
     ChildProcess& StartClient(const std::string& account, const std::vector<std::string>& mode)
@@ -124,7 +112,7 @@ protected:
 
     fs::path dir;
     std::string address;
-    std::unique_ptr<ChildProcess> server;
+    TorkaTest::ServeProcess server;
     std::vector<std::unique_ptr<ChildProcess>> clients;
 };
 

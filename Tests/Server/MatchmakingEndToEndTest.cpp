@@ -3,6 +3,7 @@
 // speed 20.
 #include "OstrelLib/TempFolder.h"
 #include "Server/ChildProcess.h"
+#include "Server/ServeProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -39,32 +40,14 @@ protected:
     void SetUp() override
     {
         dir = temp.Path();
-        std::ofstream seeds(dir / "accounts.json");
-        seeds << "[";
+        std::string seeds = "[";
         for (std::size_t i = 0; i < kAccounts.size(); ++i)
-            seeds << (i ? "," : "") << R"({"Id": ")" << kAccounts[i] << R"(", "Name": "Player )" << i
-                  << R"(", "FactionLevel": 3, "SkillScore": 1200})";
-        seeds << "]";
-        seeds.close();
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", (dir / "accounts.json").string(),
-                                     "--speed", kSpeed},
-            (dir / "serve.err").string());
-        const auto line = server->ReadLine(20000);
-        ASSERT_TRUE(line) << "serve: " << server->Output();
-        ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;
-        address = line->substr(line->rfind(' ') + 1);
+            seeds += std::string(i ? "," : "") + R"({"Id": ")" + kAccounts[i] + R"(", "Name": "Player )" +
+                     std::to_string(i) + R"(", "FactionLevel": 3, "SkillScore": 1200})";
+        server.Start(dir, seeds + "]", kSpeed);
+        address = server.Address();
     }
-    void TearDown() override
-    {
-        if (server) {
-            server->Signal(SIGTERM);
-            server->ReadLines(10000);
-            EXPECT_EQ(server->Wait(10000), 0);
-            if (HasFailure())
-                std::cerr << "serve:\n" << server->Output();
-        }
-    }
+    void TearDown() override { server.Stop(); }
 
     // A client of account `index` with these mode arguments; waits for its sign-in.
     ChildProcess& StartClient(std::size_t index, const std::vector<std::string>& mode)
@@ -119,7 +102,7 @@ protected:
     OstrelTest::TempFolder temp;  // outlives the processes below, which write into it
     fs::path dir;
     std::string address;
-    std::unique_ptr<ChildProcess> server;
+    TorkaTest::ServeProcess server;
     std::vector<std::unique_ptr<ChildProcess>> clients;
 };
 

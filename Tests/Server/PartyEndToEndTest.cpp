@@ -4,6 +4,7 @@
 // party readies, the server starts it, and the two parties meet through match-making in one 2v2 battle
 // that all four play to the same trace and to their sides' results.
 #include "Server/ChildProcess.h"
+#include "Server/ServeProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -42,32 +43,17 @@ protected:
         dir = fs::path(testing::TempDir()) / ("party_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream seeds(dir / "accounts.json");
-        seeds << "[";
+        std::string seeds = "[";
         for (std::size_t i = 0; i < kAccounts.size(); ++i)
-            seeds << (i ? "," : "") << R"({"Id": ")" << kAccounts[i] << R"(", "Name": "Player )" << i
-                  << R"(", "FactionLevel": 3, "SkillScore": 1200)"
-                  << (i >= 2 ? R"(, "Friends": [")" + kAccounts[5 - i] + "\"]" : "") << "}";
-        seeds << "]";
-        seeds.close();
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts",
-                                     (dir / "accounts.json").string(), "--speed", kSpeed},
-            (dir / "serve.err").string());
-        const auto line = server->ReadLine(20000);
-        ASSERT_TRUE(line) << "serve: " << server->Output();
-        ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;
-        address = line->substr(line->rfind(' ') + 1);
+            seeds += std::string(i ? "," : "") + R"({"Id": ")" + kAccounts[i] + R"(", "Name": "Player )" +
+                     std::to_string(i) + R"(", "FactionLevel": 3, "SkillScore": 1200)" +
+                     (i >= 2 ? R"(, "Friends": [")" + kAccounts[5 - i] + "\"]" : "") + "}";
+        server.Start(dir, seeds + "]", kSpeed);
+        address = server.Address();
     }
     void TearDown() override
     {
-        if (server) {
-            server->Signal(SIGTERM);
-            server->ReadLines(10000);
-            EXPECT_EQ(server->Wait(10000), 0);
-            if (HasFailure())
-                std::cerr << "serve:\n" << server->Output();
-        }
+        server.Stop();
         if (!HasFailure())
             fs::remove_all(dir);
     }
@@ -130,7 +116,7 @@ protected:
 
     fs::path dir;
     std::string address;
-    std::unique_ptr<ChildProcess> server;
+    TorkaTest::ServeProcess server;
     std::unique_ptr<ChildProcess> clients[4];
     ClientRun runs[4];
 };

@@ -1,0 +1,57 @@
+// `torka serve` as a child process for the process tests: on port 0 of 127.0.0.1, seeded with test
+// accounts, at a clock speed, stopped with SIGTERM when the test ends.
+#pragma once
+
+#include "Server/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TorkaTest {
+
+class ServeProcess
+{
+public:
+    // Writes `accountsJson` to DIR/accounts.json and starts the server on it; a failure to start is a
+    // fatal test failure.
+    void Start(const std::filesystem::path& dir, const std::string& accountsJson, const std::string& speed)
+    {
+        const std::filesystem::path accounts = dir / "accounts.json";
+        std::ofstream(accounts) << accountsJson;
+        mProcess = std::make_unique<ChildProcess>(
+            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string(), "--speed",
+                                     speed},
+            (dir / "serve.err").string());
+        const auto line = mProcess->ReadLine(20000);
+        ASSERT_TRUE(line) << "serve: " << mProcess->Output();
+        ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;
+        mAddress = line->substr(line->rfind(' ') + 1);
+    }
+    // Stops it and expects a clean exit; its output is printed when the test failed.
+    void Stop()
+    {
+        if (!mProcess)
+            return;
+        mProcess->Signal(SIGTERM);
+        mProcess->ReadLines(10000);
+        EXPECT_EQ(mProcess->Wait(10000), 0);
+        if (testing::Test::HasFailure())
+            std::cerr << "serve:\n" << mProcess->Output();
+        mProcess.reset();
+    }
+    // "127.0.0.1:PORT"
+    const std::string& Address() const { return mAddress; }
+
+private:
+    std::unique_ptr<ChildProcess> mProcess;
+    std::string mAddress;
+};
+
+}  // namespace TorkaTest
