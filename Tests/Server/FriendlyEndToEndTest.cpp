@@ -104,10 +104,7 @@ protected:
     }
     std::string ErrText(const std::string& account) const
     {
-        std::ifstream err(dir / (account + ".err"));
-        std::stringstream text;
-        text << err.rdbuf();
-        return text.str();
+        return TorkaTest::FileText(dir / (account + ".err"));
     }
 
     fs::path dir;

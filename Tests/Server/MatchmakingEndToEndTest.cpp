@@ -26,14 +26,6 @@ constexpr const char* kSpeed = "20";
 // Account ids are ten ASCII characters.
 const std::vector<std::string> kAccounts = {"E2EPLAYERA", "E2EPLAYERB", "E2EWATCHER"};
 
-struct ClientLines
-{
-    std::map<int32_t, int32_t> trace;  // tick -> hash
-    std::string result;                // "my=M your=Y ticks=T"
-    std::vector<std::string> lines;
-    std::optional<int> exit;
-};
-
 class MatchmakingEndToEndTest : public ::testing::Test
 {
 protected:
@@ -66,37 +58,24 @@ protected:
     }
 
     // Lines of a client until one starts with `prefix` (kept in the run); false at the end.
-    static bool ReadUntil(ChildProcess& client, ClientLines& run, const std::string& prefix)
+    static bool ReadUntil(ChildProcess& client, TorkaTest::ClientRun& run, const std::string& prefix)
     {
         while (auto line = client.ReadLine(30000)) {
-            Keep(run, *line);
+            run.Keep(*line);
             if (line->rfind(prefix, 0) == 0)
                 return true;
         }
         return false;
     }
-    static void Keep(ClientLines& run, const std::string& line)
-    {
-        static const std::regex hashLine(R"((\d+) (-?\d+))");
-        std::smatch m;
-        run.lines.push_back(line);
-        if (std::regex_match(line, m, hashLine))
-            run.trace[std::stoi(m[1])] = std::stoi(m[2]);
-        else if (line.rfind("result: ", 0) == 0)
-            run.result = line.substr(8);
-    }
-    static void Finish(ChildProcess& client, ClientLines& run)
+    static void Finish(ChildProcess& client, TorkaTest::ClientRun& run)
     {
         for (const std::string& line : client.ReadLines(90000))
-            Keep(run, line);
+            run.Keep(line);
         run.exit = client.Wait(10000);
     }
     std::string ErrText(std::size_t index) const
     {
-        std::ifstream err(dir / (kAccounts[index] + ".err"));
-        std::stringstream text;
-        text << err.rdbuf();
-        return text.str();
+        return TorkaTest::FileText(dir / (kAccounts[index] + ".err"));
     }
 
     OstrelTest::TempFolder temp;  // outlives the processes below, which write into it
@@ -107,7 +86,7 @@ protected:
 };
 
 // Both play to results from the two sides of one battle with the same trace at every tick.
-void ExpectOneBattle(const ClientLines& a, const ClientLines& b)
+void ExpectOneBattle(const TorkaTest::ClientRun& a, const TorkaTest::ClientRun& b)
 {
     EXPECT_EQ(a.exit, 0);
     EXPECT_EQ(b.exit, 0);
@@ -126,7 +105,7 @@ TEST_F(MatchmakingEndToEndTest, TwoAIClientsAreMatchedAndPlayToTheirResultsWithO
 {
     ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
     ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});
-    ClientLines runA, runB;
+    TorkaTest::ClientRun runA, runB;
     ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
     ASSERT_TRUE(ReadUntil(b, runB, "torka client: battle room ")) << ErrText(1);
     // One room, the two player indices.
@@ -142,7 +121,7 @@ TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceA
 {
     ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
     ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});
-    ClientLines runA, runB, runWatch;
+    TorkaTest::ClientRun runA, runB, runWatch;
     ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
     // The spectator starts once the battle is at about tick 600.
     ASSERT_TRUE(ReadUntil(a, runA, "600 ")) << ErrText(0);

@@ -27,14 +27,6 @@ using TorkaTest::ChildProcess;
 constexpr const char* kSpeed = "20";
 const std::vector<std::string> kAccounts = {"PARTYHOSTA", "PARTYJOINA", "PARTYHOSTB", "PARTYJOINB"};
 
-struct ClientRun
-{
-    std::map<int32_t, int32_t> trace;  // tick -> hash
-    std::string result;                // "my=M your=Y ticks=T"
-    std::vector<std::string> lines;
-    std::optional<int> exit;
-};
-
 class PartyEndToEndTest : public ::testing::Test
 {
 protected:
@@ -78,21 +70,11 @@ protected:
     std::optional<std::string> ReadUntil(std::size_t index, const std::string& prefix)
     {
         while (auto line = clients[index]->ReadLine(30000)) {
-            Keep(runs[index], *line);
+            runs[index].Keep(*line);
             if (line->rfind(prefix, 0) == 0)
                 return line;
         }
         return std::nullopt;
-    }
-    static void Keep(ClientRun& run, const std::string& line)
-    {
-        static const std::regex hashLine(R"((\d+) (-?\d+))");
-        std::smatch m;
-        run.lines.push_back(line);
-        if (std::regex_match(line, m, hashLine))
-            run.trace[std::stoi(m[1])] = std::stoi(m[2]);
-        else if (line.rfind("result: ", 0) == 0)
-            run.result = line.substr(8);
     }
     // The key a host's client printed for its new room.
     std::string CreatedKey(std::size_t host)
@@ -108,17 +90,14 @@ protected:
     }
     std::string ErrText(std::size_t index) const
     {
-        std::ifstream err(dir / (kAccounts[index] + ".err"));
-        std::stringstream text;
-        text << err.rdbuf();
-        return text.str();
+        return TorkaTest::FileText(dir / (kAccounts[index] + ".err"));
     }
 
     fs::path dir;
     std::string address;
     TorkaTest::ServeProcess server;
     std::unique_ptr<ChildProcess> clients[4];
-    ClientRun runs[4];
+    TorkaTest::ClientRun runs[4];
 };
 
 TEST_F(PartyEndToEndTest, TwoPartiesMeetThroughMatchMakingAndPlayOne2v2ToTheSameTrace)
@@ -147,7 +126,7 @@ TEST_F(PartyEndToEndTest, TwoPartiesMeetThroughMatchMakingAndPlayOne2v2ToTheSame
     ASSERT_EQ(rooms.size(), 1u) << "one battle of the four";
     for (std::size_t i = 0; i < 4; ++i) {
         for (const std::string& line : clients[i]->ReadLines(90000))
-            Keep(runs[i], line);
+            runs[i].Keep(line);
         runs[i].exit = clients[i]->Wait(10000);
         EXPECT_EQ(runs[i].exit, 0) << ErrText(i);
     }

@@ -1,5 +1,6 @@
 // `torka serve` as a child process for the process tests: on port 0 of 127.0.0.1, seeded with test
-// accounts, at a clock speed, stopped with SIGTERM when the test ends.
+// accounts, at a clock speed, stopped with SIGTERM when the test ends; and what a `torka client --hashes`
+// process printed.
 #pragma once
 
 #include "Server/ChildProcess.h"
@@ -10,7 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,5 +58,34 @@ private:
     std::unique_ptr<ChildProcess> mProcess;
     std::string mAddress;
 };
+
+// The lines of one `torka client --hashes` run: its "TICK HASH" trace and its result.
+struct ClientRun
+{
+    std::map<int32_t, int32_t> trace;  // tick -> hash
+    std::string result;                // "my=M your=Y ticks=T"
+    std::vector<std::string> lines;
+    std::optional<int> exit;
+
+    void Keep(const std::string& line)
+    {
+        static const std::regex hashLine(R"((\d+) (-?\d+))");
+        std::smatch m;
+        lines.push_back(line);
+        if (std::regex_match(line, m, hashLine))
+            trace[std::stoi(m[1])] = std::stoi(m[2]);
+        else if (line.rfind("result: ", 0) == 0)
+            result = line.substr(8);
+    }
+};
+
+// The whole text of a file (a process's standard error), empty when it cannot be read.
+inline std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 }  // namespace TorkaTest
