@@ -1,4 +1,4 @@
-// The party HP gauge: tick marks by hit points or shield, the parts shown always, from the first change
+// The party HP gauge: tick marks by hit points or shield, the pieces shown always, from the first change
 // or never, the hit flicker and its colours, the cloak fade, the held x and the followed box edge, the
 // lift over the party and the sprites of bar and badge.
 #include "Externals/OstrelLib/Engine/IntColor.h"
