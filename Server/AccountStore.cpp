@@ -1,6 +1,7 @@
 #include "Server/AccountStore.h"
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Server/GameServer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -119,6 +120,14 @@ std::size_t AccountStore::Size() const
 {
     std::lock_guard lock(mMutex);
     return mAccounts.size();
+}
+
+std::shared_ptr<struct Torka::Account> SessionAccount(const AccountStore& accounts, const Session* session)
+{
+    auto account = accounts.Find(SignedInAccountId(session));
+    if (!account)
+        throw RequestError(404, "the session's account is gone");
+    return account;
 }
 
 }  // namespace TorkaServer

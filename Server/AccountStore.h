@@ -33,6 +33,11 @@ private:
     std::map<std::string, std::string> mAccounts;  // id -> JSON text in members' own names
 };
 
+struct Session;
+
+// The session's stored account; RequestError 403 without a signed-in session, 404 when the account is gone.
+std::shared_ptr<struct Torka::Account> SessionAccount(const AccountStore& accounts, const Session* session);
+
 // Writes `text` over `file`: a temporary file beside it, flushed to disk, renamed over it.
 void ReplaceFile(const std::filesystem::path& file, const std::string& text);
 

@@ -132,13 +132,6 @@ namespace TorkaServer {
 
 namespace {
 
-const std::string& SignedIn(const Session* session)
-{
-    if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
-    return session->AccountId;
-}
-
 template <class T> T ReadRequest(const ServedRequest& request)
 {
     try {
@@ -200,7 +193,7 @@ void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCm
 Reply Invite(FriendContext& c, const ServedRequest& request, const Session* session, bool friendlyBattle)
 {
     const std::string command = friendlyBattle ? "InviteFriendlyBattle" : "InviteTeamPlayBattle";
-    const std::string& self = SignedIn(session);
+    const std::string& self = SignedInAccountId(session);
     const auto invite = ReadRequest<Torka::C_FriendInviteBattle>(request);
     const auto account = c.accounts.Find(self);
     if (!account)
@@ -241,7 +234,7 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
     relay.Run([&relay, datasheetHash] { relay.Friendly().SetDatasheetHash(datasheetHash); });
     auto c = std::make_shared<FriendContext>(server, accounts, relay, std::move(partyKeyOf));
     server.SetHandler("RequestFriend", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedIn(session);
+        const std::string& self = SignedInAccountId(session);
         const auto friends = ReadRequest<Torka::C_Friends>(request);
         Torka::S_Friends reply;
         {
@@ -252,7 +245,7 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
         return JsonReply(reply);
     });
     server.SetHandler("AcceptFriend", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedIn(session);
+        const std::string& self = SignedInAccountId(session);
         const auto friends = ReadRequest<Torka::C_Friends>(request);
         Torka::S_Friends reply;
         {
@@ -269,7 +262,7 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
         return Invite(*c, request, session, false);
     });
     server.SetHandler("EnterFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedIn(session);
+        const std::string& self = SignedInAccountId(session);
         const auto enter = ReadRequest<Torka::C_EnterFriendlyMatch>(request);
         const auto account = c->accounts.Find(self);
         if (!account)
@@ -284,7 +277,7 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
         });
     });
     server.SetHandler("ReadyForFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedIn(session);
+        const std::string& self = SignedInAccountId(session);
         const auto ready = ReadRequest<Torka::C_ReadyFriendlyMatch>(request);
         return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
             rooms.Ready(self, ready);
@@ -292,7 +285,7 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
         });
     });
     server.SetHandler("StartFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedIn(session);
+        const std::string& self = SignedInAccountId(session);
         const auto start = ReadRequest<Torka::C_StartFriendlyMatch>(request);
         return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
             rooms.Start(self, start);
@@ -300,7 +293,7 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
         });
     });
     server.SetHandler("QuitFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedIn(session);
+        const std::string& self = SignedInAccountId(session);
         const auto quit = ReadRequest<Torka::C_QuitFriendlyMatch>(request);
         return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
             rooms.Quit(self, quit);

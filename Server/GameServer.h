@@ -37,6 +37,14 @@ struct Session
     double LastUsed = 0;    // the server clock's seconds at the last request
 };
 
+// The account id of a signed-in session; RequestError 403 without one.
+inline const std::string& SignedInAccountId(const Session* session)
+{
+    if (session == nullptr || session->AccountId.empty())
+        throw RequestError(403, "the command needs a signed-in session");
+    return session->AccountId;
+}
+
 // One command as the server read it.
 struct ServedRequest
 {

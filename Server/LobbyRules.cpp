@@ -57,21 +57,6 @@ S_RefreshEventInfo RefreshEventInfo(Account& account, const C_RefreshEventInfo& 
 
 namespace TorkaServer {
 
-namespace {
-
-// The session's stored account; 403 without a signed-in session, 404 when the account is gone.
-std::shared_ptr<Torka::Account> SessionAccount(const AccountStore& accounts, const Session* session)
-{
-    if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
-    auto account = accounts.Find(session->AccountId);
-    if (!account)
-        throw RequestError(404, "the session's account is gone");
-    return account;
-}
-
-}  // namespace
-
 void LobbyService::Register()
 {
     mServer.SetHandler("UpdateDailyQuest", [this](const ServedRequest&, const Session* session) {

@@ -162,12 +162,7 @@ Reply LoginService::Login(const ServedRequest& request)
 
 std::shared_ptr<struct Torka::Account> LoginService::SessionAccount(const Session* session) const
 {
-    if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
-    auto account = mAccounts.Find(session->AccountId);
-    if (!account)
-        throw RequestError(404, "the session's account is gone");
-    return account;
+    return TorkaServer::SessionAccount(mAccounts, session);
 }
 
 void LoginService::Register()

@@ -17,13 +17,6 @@ template <class S> Reply JsonReply(const S& record)
     return reply;
 }
 
-const std::string& SignedIn(const Session* session)
-{
-    if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
-    return session->AccountId;
-}
-
 }  // namespace
 
 Reply ErrorCodeReply(int32_t status, int32_t code)
@@ -63,7 +56,7 @@ void MatchService::Register()
 
 Reply MatchService::EnterMatch(const ServedRequest& request, const Session* session)
 {
-    const std::string& account = SignedIn(session);
+    const std::string& account = SignedInAccountId(session);
     const auto entry = OstrelLib::LJson::FromJson<Torka::C_EnterMatch>(request.Json);
     Torka::S_EnterMatch reply;
     std::lock_guard lock(mMutex);
@@ -87,7 +80,7 @@ Reply MatchService::EnterMatch(const ServedRequest& request, const Session* sess
 
 Reply MatchService::LeaveMatch(const ServedRequest& request, const Session* session)
 {
-    const std::string& account = SignedIn(session);
+    const std::string& account = SignedInAccountId(session);
     const auto leave = OstrelLib::LJson::FromJson<Torka::C_LeaveMatch>(request.Json);
     std::lock_guard lock(mMutex);
     const auto found = mWaiting.find(account);
@@ -98,7 +91,7 @@ Reply MatchService::LeaveMatch(const ServedRequest& request, const Session* sess
 
 Reply MatchService::EnterWatch(const ServedRequest& request, const Session* session)
 {
-    const std::string& viewer = SignedIn(session);
+    const std::string& viewer = SignedInAccountId(session);
     const auto watch = OstrelLib::LJson::FromJson<Torka::C_EnterWatch>(request.Json);
     std::lock_guard lock(mMutex);
     for (auto& [roomId, battle] : mBattles) {
@@ -120,7 +113,7 @@ Reply MatchService::EnterWatch(const ServedRequest& request, const Session* sess
 
 Reply MatchService::ExitWatch(const ServedRequest& request, const Session* session)
 {
-    const std::string& viewer = SignedIn(session);
+    const std::string& viewer = SignedInAccountId(session);
     const auto exit = OstrelLib::LJson::FromJson<Torka::C_ExitWatch>(request.Json);
     std::lock_guard lock(mMutex);
     if (const auto found = mBattles.find(exit.RoomId);

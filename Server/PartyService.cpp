@@ -11,11 +11,7 @@ namespace {
 Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const ServedRequest& request,
                    const Session* session)
 {
-    if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
-    const auto account = accounts.Find(session->AccountId);
-    if (!account)
-        throw RequestError(404, "the session's account is gone");
+    const auto account = SessionAccount(accounts, session);
     Torka::C_TeamPlayRoom enter;
     try {
         enter = OstrelLib::LJson::FromJson<Torka::C_TeamPlayRoom>(request.Json);

@@ -49,16 +49,6 @@ namespace TorkaServer {
 
 namespace {
 
-std::shared_ptr<Torka::Account> SignedInAccount(const AccountStore& accounts, const Session* session)
-{
-    if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
-    auto account = accounts.Find(session->AccountId);
-    if (!account)
-        throw RequestError(404, "the session's account is gone");
-    return account;
-}
-
 template <class T> T ReadRequest(const ServedRequest& request)
 {
     try {
@@ -73,14 +63,14 @@ template <class T> T ReadRequest(const ServedRequest& request)
 void RegisterSocialService(GameServer& server, AccountStore& accounts)
 {
     server.SetHandler("Profile", [&accounts](const ServedRequest& request, const Session* session) {
-        SignedInAccount(accounts, session);
+        SessionAccount(accounts, session);
         Reply answer;
         answer.Json =
             OstrelLib::LJson::ToJson(SocialRules::Profile(accounts, ReadRequest<Torka::C_Profile>(request)));
         return answer;
     });
     server.SetHandler("GetFriendsInfo", [&accounts](const ServedRequest& request, const Session* session) {
-        const auto account = SignedInAccount(accounts, session);
+        const auto account = SessionAccount(accounts, session);
         const auto reply =
             SocialRules::GetFriendsInfo(accounts, *account, ReadRequest<Torka::C_Friends>(request));
         Reply answer;
