@@ -4,11 +4,11 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 
-# Parallel jobs: one per core, but no more than the free memory holds at about 0.75 GiB per compile (an
-# ASan compile takes that much), and at least one. `make test JOBS=N` overrides.
+# Parallel jobs: one per core, but no more than the free memory holds at about 1.25 GiB per compile (an
+# ASan compile takes up to that much, the heaviest twice), and at least one. `make test JOBS=N` overrides.
 ifeq ($(origin JOBS),undefined)
 JOBS := $(shell n=$$(nproc); \
-	m=$$(awk '/^MemAvailable:/ { print int($$2 / 786432) }' /proc/meminfo 2>/dev/null); \
+	m=$$(awk '/^MemAvailable:/ { print int($$2 / 1310720) }' /proc/meminfo 2>/dev/null); \
 	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; \
 	[ "$$n" -lt 1 ] && n=1; echo $$n)
 endif
@@ -23,7 +23,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-fuzz configure build run test test-release test-asan bench fuzz format clean
+.PHONY: deps deps-fuzz configure build run test test-release test-asan bench fuzz format format-check clean
 
 # $(call install,PACKAGES): installs those that are missing; `apt-get update` runs once, and only then.
 define install
@@ -66,14 +66,14 @@ test-asan: deps $(BUILD_ASAN)/build.ninja
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+test: format-check test-release test-asan
 
-# The benchmarks run from a profile-guided build: instrumented programs play the battle benchmark once,
-# then everything is rebuilt with the profiles.
+# The benchmarks run from a profile-guided build with link-time optimisation: instrumented programs play the
+# battle benchmark once, then everything is rebuilt with the profiles.
 BUILD_PGO ?= build-pgo
 bench: deps
 	rm -rf $(BUILD_PGO)/pgo
-	cmake -S . -B $(BUILD_PGO) -G Ninja -DBUILD_TESTING=OFF -DTORKA_PGO=generate
+	cmake -S . -B $(BUILD_PGO) -G Ninja -DBUILD_TESTING=OFF -DTORKA_LTO=ON -DTORKA_PGO=generate
 	cmake --build $(BUILD_PGO) -j $(JOBS) --target bench_BattleBench
 	$(BUILD_PGO)/Bench/bench_BattleBench --benchmark_min_time=0.01 > /dev/null
 	cmake -S . -B $(BUILD_PGO) -DTORKA_PGO=use
@@ -111,6 +111,11 @@ fuzz: deps-fuzz
 format:
 	$(call install,clang-format)
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails when a tracked source differs from what `make format` would write (clang-format names each place).
+format-check:
+	$(call install,clang-format git)
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_PGO) $(BUILD_FUZZ)

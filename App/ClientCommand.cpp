@@ -1,12 +1,16 @@
 #include "App/ClientCommand.h"
 
+#include "App/CommandLine.h"
+#include "App/DatasheetCommand.h"
 #include "App/LoginCommand.h"
 #include "App/PartyClient.h"
+#include "App/StopSignals.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LocalData.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 
 #include "Externals/OstrelLib/LJson.h"
@@ -31,6 +35,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -38,10 +43,6 @@
 namespace TorkaApp {
 
 namespace {
-
-constexpr int kClientOk = 0;
-constexpr int kClientBadInput = 1;
-constexpr int kClientRelaySilent = 3;
 
 // The HUD stand-in of the headless client: records, and says once when the network warning first shows.
 class ClientHud : public Torka::RecordingHud
@@ -56,26 +57,35 @@ public:
         }
         RecordingHud::ShowNetworkWarning(seconds);
     }
+    void ShowWatchingCount(int32_t count) override
+    {
+        if (count != mWatchers)
+            std::cout << "torka client: watched by " << count << std::endl;
+        mWatchers = count;
+        RecordingHud::ShowWatchingCount(count);
+    }
 
 private:
     std::function<int32_t()> mTick;
     bool mWarned = false;
+    int32_t mWatchers = 0;
 };
 
 Torka::BattleRoomInfo ReadRoomInfo(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file + ": no such file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return OstrelLib::LJson::FromJson<Torka::BattleRoomInfo>(text.str(), true);
+    const std::string text = ReadInputFile(file);
+    try {
+        return OstrelLib::LJson::FromJson<Torka::BattleRoomInfo>(text, true);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file + ": not a room info (" + e.what() + ")");
+    }
 }
 
 }  // namespace
 
-CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
+void AddClientCommand(CLI::App& app, CommandLine& line)
 {
+    auto options = std::make_shared<ClientOptions>();
     CLI::App* cmd = app.add_subcommand(
         "client",
         "Play one online battle headless.\n"
@@ -89,49 +99,75 @@ CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options)
         "played by the battle AI (--ai) or by its commands in --script MATCHFILE. --speed K must be the\n"
         "relay's. Prints \"TICK HASH\" every 10th tick with --hashes, then \"result: my=M your=Y ticks=T\"\n"
         "when the relay reports the result. After --timeout S seconds (default 30) without a datagram from\n"
-        "the relay it prints \"relay silent for S s ...\".\n"
-        "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or\n"
-        "match-making ended without a battle, 100 and above a bad command line.\n"
-        "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly battles\n"
+        "the relay that a room took it prints \"relay silent for S s at tick T (N datagrams dropped)\". "
+        "When\n"
+        "the relay ends the battle early because the other side went silent, it says so on standard error\n"
+        "after the result.\n"
+        "--frames DIR [--every N] [--size WxH] draws the battle as the client's player (or the spectator)\n"
+        "sees it (--view blue|red: as that side's first player does) and --sound-log FILE writes its sound\n"
+        "cues; what the client prints does not change. Not with --friendly.\n"
+        "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay or the opponent\n"
+        "fell silent or match-making ended without a battle, 4 stopped by SIGINT or SIGTERM (the application "
+        "quits: a\n"
+        "spectator's quit and the lobby's leave go out first), 100 and above a bad command line.\n"
+        "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly "
+        "battles\n"
         "in a friendly room instead: it creates one (printing its key), joins the room of KEY or joins the\n"
         "first friendly invitation that reaches it in the lobby.");
-    auto* roomInfo = cmd->add_option("--room-info", options.roomInfo, "The player's room info (JSON)");
-    auto* server = cmd->add_option("--server", options.server, "Game server host:port");
+    auto* roomInfo = cmd->add_option("--room-info", options->roomInfo, "The player's room info (JSON)");
+    auto* server = AddServerOption(*cmd, options->server);
     roomInfo->excludes(server);
-    cmd->add_option("--account", options.account, "Account signed in at the server")->needs(server);
-    cmd->add_option("--home", options.home, "Home folder of the signed-in client")->needs(server);
+    cmd->add_option("--account", options->account, "Account signed in at the server")->needs(server);
+    AddHomeOption(*cmd, options->home)->needs(server);
     auto* matchmaking =
-        cmd->add_flag("--matchmaking", options.matchmaking, "Enter match-making")->needs(server);
-    cmd->add_option("--category", options.category, "Commander category of match-making")->needs(server);
-    AddPartyOption(*cmd, options.party);
-    auto* watch = cmd->add_option("--watch", options.watch, "Watch this account's battle")->needs(server);
+        cmd->add_flag("--matchmaking", options->matchmaking, "Enter match-making")->needs(server);
+    cmd->add_option("--category", options->category, "Commander category of match-making")->needs(server);
+    AddPartyOption(*cmd, options->party);
+    auto* watch = cmd->add_option("--watch", options->watch, "Watch this account's battle")->needs(server);
     watch->excludes(matchmaking);
-    auto* ai = cmd->add_flag("--ai", options.ai, "The battle AI plays");
-    cmd->add_option("--script", options.script, "A match file: this player's commands are issued")
+    auto* ai = cmd->add_flag("--ai", options->ai, "The battle AI plays");
+    cmd->add_option("--script", options->script, "A match file: this player's commands are issued")
         ->excludes(ai);
-    cmd->add_option("--speed", options.speed, "Clock speed factor (the relay's)")->check(CLI::PositiveNumber);
-    cmd->add_flag("--hashes", options.hashes, "Print the state hash of every 10th tick");
-    cmd->add_option("--timeout", options.timeout, "Seconds without the relay before giving up")
-        ->check(CLI::PositiveNumber);
-    cmd->add_option("--data", options.data, "Data folder");
-    AddFriendlyOptions(*cmd, options.friendly);
-    cmd->callback([&options] {
-        if (options.server.empty() && options.roomInfo.empty())
+    cmd->add_option("--speed", options->speed, "Clock speed factor (the relay's)")->check(Positive());
+    cmd->add_flag("--hashes", options->hashes, "Print the state hash of every 10th tick");
+    cmd->add_option("--timeout", options->timeout, "Seconds without the relay before giving up")
+        ->check(Positive());
+    AddDataOption(*cmd, options->data);
+    AddFriendlyOptions(*cmd, options->friendly);
+    AddFrameOptions(*cmd, options->show, false, "the client's own player");
+    cmd->callback([options, &line] {
+        if (options->server.empty() && options->roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
-        const bool mode =
-            options.matchmaking || !options.watch.empty() || options.friendly.Active() || !options.party.empty();
-        if (!options.server.empty() && (options.account.empty() || !mode))
-            throw CLI::ValidationError("--server",
-                                       "needs --account and --matchmaking, --watch ACCOUNT, --friendly or --party");
-        const bool creates = (options.friendly.Active() && options.friendly.friendly.front() == "create") ||
-                             (!options.party.empty() && options.party.front() == "create");
-        if (!options.friendly.invite.empty() && !creates)
+        const bool mode = options->matchmaking || !options->watch.empty() || options->friendly.Active() ||
+                          !options->party.empty();
+        if (!options->server.empty() && (options->account.empty() || !mode))
+            throw CLI::ValidationError(
+                "--server", "needs --account and --matchmaking, --watch ACCOUNT, --friendly or --party");
+        if (options->show.Shown() && options->friendly.Active())
+            throw CLI::ValidationError("--frames", "--frames and --sound-log do not go with --friendly");
+        const bool creates = (options->friendly.Active() && options->friendly.friendly.front() == "create") ||
+                             (!options->party.empty() && options->party.front() == "create");
+        if (!options->friendly.invite.empty() && !creates)
             throw CLI::ValidationError("--invite", "goes with --friendly create or --party create");
+        line.SetExit(RunClient(*options, line.DataDir(options->data), line.ProgramDir(), line.Version()));
     });
-    return cmd;
 }
 
 namespace {
+
+// Clears the hub's battle and spectator rooms when it goes: the renderers they hold draw into the frame
+// writer's view, so they must be gone before the writer declared ahead of this is.
+struct ClearRoomsFirst
+{
+    Torka::ClientRoom& hub;
+    ~ClearRoomsFirst()
+    {
+        if (Torka::ClientBattleRoom* battle = hub.BattleRoom())
+            battle->Clear();
+        if (Torka::ClientWatchRoom* watch = hub.WatchRoom())
+            watch->Clear();
+    }
+};
 
 // What the client prints and keeps of its battle, the same for every way the battle room opens.
 struct BattleLog
@@ -142,6 +178,9 @@ struct BattleLog
     std::unique_ptr<Torka::BattleRobot> robot;
     int32_t resultTick = -1;
     Torka::BattleResult result;
+    std::string stats;        // the room's counters at the result
+    bool player = false;      // the battle room's, not a spectator's
+    bool endedEarly = false;  // the result came before the machine finished: the relay ended the battle
 
     // The player's robot and the hooks of a battle room.
     void Attach(Torka::ClientBattleRoom& room, const std::optional<Torka::HeadlessMatch>& script)
@@ -149,24 +188,38 @@ struct BattleLog
         // The chat clock of the AI is battle time, so that a battle repeats.
         Torka::ZetagoAI::SetClock([&room] { return room.CurrentTick() / 10; });
         robot = script ? Torka::BattleRobot::WithScript(room, *script) : Torka::BattleRobot::WithAI(room);
+        player = true;
         Hooks(room);
     }
     // The tick and result hooks of a battle or spectator room.
     template <class Room> void Hooks(Room& room)
     {
         room.SetOnTick([&room, this](int32_t tick) {
-            if (options.hashes && tick % 10 == 0)
-                std::cout << tick << " " << room.BM()->StateHash().Item2 << std::endl;
+            if (options.hashes)
+                std::cout << Torka::TickTrace(*room.BM(), tick, true) << std::flush;
         });
         room.SetOnResult([&room, this](const Torka::BattleResult& r) {
             result = r;
             resultTick = room.CurrentTick();
+            // The relay ends a battle early only when one side went silent (it has no other notice).
+            endedEarly = room.BM() && !room.BM()->Finished();
+            // Taken now: the return to the lobby clears the room.
+            stats = fmt::format("frame-requests={} resends={} skipped-ticks={} client-delay={}",
+                                room.Packets()->FrameRequests(), room.Packets()->Resends(),
+                                room.SkippedTicks(), room.Timer().ClientDelay());
         });
     }
-    void PrintResult() const
+    // The result line, and on standard error the departure that ended the battle early; the exit code.
+    int PrintResult() const
     {
-        std::cout << fmt::format("result: my={} your={} ticks={}", result.MyScore, result.YourScore, resultTick)
+        std::cout << fmt::format("result: my={} your={} ticks={}", result.MyScore, result.YourScore,
+                                 resultTick)
                   << std::endl;
+        if (!endedEarly)
+            return Exit::Ok;
+        std::cerr << fmt::format("torka client: {} went silent: the relay ended the battle at tick {}\n",
+                                 player ? "the opponent" : "one side", resultTick);
+        return Exit::Silent;
     }
     ~BattleLog()
     {
@@ -175,45 +228,56 @@ struct BattleLog
     }
 };
 
-// Watches for the relay falling silent: no datagram for the time-out.
+// Watches for the relay falling silent: no datagram that a room took for the time-out (foreign,
+// oversize and malformed ones do not count).
 class SilenceWatch
 {
 public:
-    SilenceWatch(const Torka::ClientSocket& socket, double timeout)
-        : mSocket(socket), mTimeout(timeout), mHeard(socket.ReceivedCount()), mLast(std::chrono::steady_clock::now())
+    SilenceWatch(const Torka::ClientRoom& hub, double timeout)
+        : mHub(hub), mTimeout(timeout), mHeard(hub.HandledPackets()), mLast(std::chrono::steady_clock::now())
     {
     }
     bool Silent()
     {
         const auto now = std::chrono::steady_clock::now();
-        if (mSocket.ReceivedCount() != mHeard) {
-            mHeard = mSocket.ReceivedCount();
+        if (mHub.HandledPackets() != mHeard) {
+            mHeard = mHub.HandledPackets();
             mLast = now;
             return false;
         }
         return std::chrono::duration<double>(now - mLast).count() >= mTimeout;
     }
+    // "relay silent for S s at tick T (N datagrams dropped)".
+    std::string Report(int32_t tick) const
+    {
+        const Torka::ClientSocket* socket = mHub.UdpSocket();
+        const int64_t dropped =
+            mHub.DroppedPackets() + (socket ? socket->DroppedForeign() + socket->DroppedOversize() : 0);
+        return fmt::format("relay silent for {} s at tick {} ({} datagrams dropped)", mTimeout, tick,
+                           dropped);
+    }
 
 private:
-    const Torka::ClientSocket& mSocket;
+    const Torka::ClientRoom& mHub;
     double mTimeout;
     int64_t mHeard;
     std::chrono::steady_clock::time_point mLast;
 };
 
-int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path& dataDir)
+int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+                      const std::filesystem::path& programDir)
 {
     Torka::BattleRoomInfo info;
     std::shared_ptr<Torka::TorkaGameData> gameData;
     std::optional<Torka::HeadlessMatch> script;
     try {
         info = ReadRoomInfo(options.roomInfo);
-        gameData = Torka::SimulatorRun::LoadGameData(dataDir);
+        gameData = LoadGameData(!options.data.empty(), dataDir, programDir);
         if (!options.script.empty())
             script = Torka::HeadlessMatch::Load(options.script, *gameData->BattleDatasheet);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";
-        return kClientBadInput;
+        return Exit::Failed;
     }
     OstrelLib::ProcessClock::SetSpeed(options.speed);
     Torka::SetGameData(gameData);
@@ -221,11 +285,16 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
     Host::World world(clock);
     Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
     const Torka::ClientBattleRoom* roomView = nullptr;
-    Torka::SetHud(std::make_shared<ClientHud>([&roomView] { return roomView ? roomView->CurrentTick() : -1; }));
+    Torka::SetHud(
+        std::make_shared<ClientHud>([&roomView] { return roomView ? roomView->CurrentTick() : -1; }));
     Host::SceneObject& root = world.GetScene().CreateObject("Torka");
     auto& hub = root.AddComponent<Torka::ClientRoom>();
     BattleLog log(options);
+    std::unique_ptr<DriverFrames> frames;
+    const ClearRoomsFirst clearRooms{hub};
     try {
+        if (options.show.Shown())
+            frames = std::make_unique<DriverFrames>(world, ToBattleFrames(options.show, dataDir / "Assets"));
         // Receiving first, so that the answer to the room's first ready is taken at once.
         hub.UdpSocket()->StartReceive();
         hub.StartBattleRoom(info, false);
@@ -236,53 +305,44 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
         log.Attach(*room, script);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";
-        return kClientBadInput;
+        return Exit::Failed;
     }
     Torka::ClientSocket& socket = *hub.UdpSocket();
     std::cout << "torka client: port " << socket.LocalPort() << std::endl;
-    SilenceWatch silence(socket, options.timeout);
+    SilenceWatch silence(hub, options.timeout);
+    int exit = Exit::Ok;
     for (;;) {
         world.Frame();
+        if (frames)
+            frames->AfterFrame();
+        if (StopSignalCaught()) {
+            world.ApplicationQuit();
+            std::cout << "torka client: stopped" << std::endl;
+            return Exit::Stopped;
+        }
         if (log.resultTick >= 0) {
-            log.PrintResult();
+            exit = log.PrintResult();
             break;
         }
         if (silence.Silent()) {
-            std::cout << fmt::format("relay silent for {} s at tick {}", options.timeout,
-                                     hub.BattleRoom() ? hub.BattleRoom()->CurrentTick() : -1)
-                      << std::endl;
+            std::cout << silence.Report(hub.BattleRoom() ? hub.BattleRoom()->CurrentTick() : -1) << std::endl;
             std::cerr << fmt::format("torka client: dropped foreign={} oversize={}\n",
                                      socket.DroppedForeign(), socket.DroppedOversize());
-            return kClientRelaySilent;
+            return Exit::Silent;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const Torka::ClientBattleRoom* room = hub.BattleRoom();
-    std::cerr << fmt::format("torka client: dropped foreign={} oversize={} frame-requests={} resends={} "
-                             "skipped-ticks={} client-delay={}\n",
-                             socket.DroppedForeign(), socket.DroppedOversize(),
-                             room->Packets()->FrameRequests(), room->Packets()->Resends(),
-                             room->SkippedTicks(), room->Timer().ClientDelay());
-    return kClientOk;
-}
-
-// The commander category match-making uses: the one asked for, else the current one, else the first
-// commander with a deck of the account's first faction.
-std::string ChooseCategory(const ClientOptions& options, const struct Torka::Account& account)
-{
-    std::string category = !options.category.empty() ? options.category : Torka::AccountExt::GetCmdrCategory(account);
-    if (category.empty())
-        for (const auto& [faction, part] : account.Factions)
-            if (part && category.empty())
-                for (const auto& [name, cmdr] : part->CmdrData)
-                    if (cmdr && !cmdr->DeckData.empty()) {
-                        category = name;
-                        break;
-                    }
-    if (!account.GetCmdrData(category))
-        throw std::runtime_error("account " + account.Id + " has no commander \"" + category + "\"");
-    Torka::AccountExt::SetCmdrCategory(account, category);
-    return category;
+    std::cerr << fmt::format("torka client: dropped foreign={} oversize={} {}\n", socket.DroppedForeign(),
+                             socket.DroppedOversize(), log.stats);
+    if (frames) {
+        try {
+            frames->Finish();
+        } catch (const std::exception& e) {
+            std::cerr << "torka client: " << e.what() << "\n";
+            return Exit::Failed;
+        }
+    }
+    return exit;
 }
 
 }  // namespace
@@ -292,24 +352,26 @@ LoginOptions ServerLoginOptions(const ClientOptions& options)
     LoginOptions start;
     start.server = options.server;
     start.data = options.data;
-    start.home = !options.home.empty()
-                     ? options.home
-                     : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
+    start.home =
+        !options.home.empty()
+            ? options.home
+            : (std::filesystem::temp_directory_path() / ("torka-client-" + options.account)).string();
     std::filesystem::create_directories(start.home);
     return start;
 }
 
 std::optional<int> SignIn(HeadlessClient& client, const ClientOptions& options)
 {
-    Torka::LocalData()->AccountId = options.account;
+    Torka::GetLocalData()->AccountId = options.account;
     if (const std::optional<int32_t> error = client.Login(false)) {
-        std::cout << "torka client: login failed with error " << *error << std::endl;
-        return kClientBadInput;
+        std::cout << "torka client: login failed with " << Torka::GetServerComm()->DescribeError(*error)
+                  << std::endl;
+        return Exit::Failed;
     }
-    const auto& account = Torka::Account();
+    const auto& account = Torka::GetAccount();
     if (!account || account->Id != options.account) {
         std::cerr << "torka client: the server signed in another account than " << options.account << "\n";
-        return kClientBadInput;
+        return Exit::Failed;
     }
     return std::nullopt;
 }
@@ -324,14 +386,16 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version, &clock);
     if (const std::optional<int> exit = SignIn(client, options))
         return *exit;
-    const auto& account = Torka::Account();
+    const auto& account = Torka::GetAccount();
     std::optional<Torka::HeadlessMatch> script;
     if (!options.script.empty())
         script = Torka::HeadlessMatch::Load(options.script, *Torka::GameData()->BattleDatasheet);
     Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
     Torka::ClientRoom& hub = *Torka::Room();
     Torka::SetHud(std::make_shared<ClientHud>([&hub] {
-        return hub.BattleRoom() ? hub.BattleRoom()->CurrentTick() : hub.WatchRoom() ? hub.WatchRoom()->CurrentTick() : -1;
+        return hub.BattleRoom()  ? hub.BattleRoom()->CurrentTick()
+               : hub.WatchRoom() ? hub.WatchRoom()->CurrentTick()
+                                 : -1;
     }));
     hub.OnLogin(*client.LoginReply());
     Torka::ClientSocket& socket = *hub.UdpSocket();
@@ -339,23 +403,39 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     std::cout << "torka client: signed in as " << account->Id << std::endl;
 
     BattleLog log(options);
+    std::unique_ptr<DriverFrames> frames;
+    if (options.show.Shown())
+        frames =
+            std::make_unique<DriverFrames>(client.World(), ToBattleFrames(options.show, dataDir / "Assets"));
+    const ClearRoomsFirst clearRooms{hub};
     bool watchFailed = false;
+    // The party's pings run on the machine's clock, which the speed factor leaves alone.
+    const Host::WallClock wallClock;
     std::unique_ptr<PartyClient> party;
     if (options.matchmaking) {
-        ChooseCategory(options, *account);
+        Torka::AccountExt::ChooseCategory(*account, options.category);
         hub.EnterNormalMatch();
     } else if (!options.party.empty()) {
-        party = std::make_unique<PartyClient>(ChooseCategory(options, *account),
-                                              Torka::AccountExt::GetCurrentPreset(*account), options.friendly.invite);
+        party = std::make_unique<PartyClient>(
+            Torka::AccountExt::ChooseCategory(*account, options.category),
+            Torka::AccountExt::GetCurrentPreset(*account), wallClock,
+            [](const std::string& line) { std::cout << line << std::endl; }, options.friendly.invite);
         party->Start(options.party);
     } else {
         Torka::ClientWatchRoom::EnterWatch(options.watch, nullptr, [&watchFailed] { watchFailed = true; });
     }
     bool attached = false;
-    SilenceWatch silence(socket, options.timeout);
+    SilenceWatch silence(hub, options.timeout);
     for (;;) {
         Host::WebRequest::AdvanceAll(0);
         client.World().Frame();
+        if (frames)
+            frames->AfterFrame();
+        if (StopSignalCaught()) {
+            client.World().ApplicationQuit();
+            std::cout << "torka client: stopped" << std::endl;
+            return Exit::Stopped;
+        }
         if (party)
             party->Step();
         if (!attached && hub.BattleRoom()) {
@@ -371,26 +451,31 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
             log.Hooks(*hub.WatchRoom());
         }
         if (log.resultTick >= 0) {
-            log.PrintResult();
-            return kClientOk;
+            const int exit = log.PrintResult();
+            if (frames)
+                frames->Finish();
+            return exit;
         }
         if (watchFailed) {
             std::cout << "torka client: watching " << options.watch << " failed" << std::endl;
-            return kClientBadInput;
+            return Exit::Failed;
         }
         // A party waits for its partner without a time limit, until the server starts it.
         const bool partyWaits = party && !(party->Room() && party->Room()->BattleStarted());
         if (party && party->Failed()) {
             std::cout << "torka client: the party ended without a battle" << std::endl;
-            return kClientBadInput;
+            return Exit::Failed;
         }
         if ((options.matchmaking || (party && !partyWaits)) && !attached && !hub.IsMatchEntered()) {
             std::cout << "torka client: match-making ended without a battle" << std::endl;
-            return kClientRelaySilent;
+            return Exit::Silent;
         }
         if (!partyWaits && silence.Silent()) {
-            std::cout << fmt::format("relay silent for {} s", options.timeout) << std::endl;
-            return kClientRelaySilent;
+            const Torka::LockstepRoom* room = hub.BattleRoom();
+            if (!room)
+                room = hub.WatchRoom();
+            std::cout << silence.Report(room ? room->CurrentTick() : -1) << std::endl;
+            return Exit::Silent;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
@@ -401,15 +486,16 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
 int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,
               const std::filesystem::path& programDir, const std::string& version)
 {
+    CatchStopSignals();
     if (options.server.empty())
-        return RunRoomInfoClient(options, dataDir);
+        return RunRoomInfoClient(options, dataDir, programDir);
     try {
         if (options.friendly.Active())
             return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";
-        return kClientBadInput;
+        return Exit::Failed;
     }
 }
 

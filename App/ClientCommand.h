@@ -4,6 +4,7 @@
 // battle AI or by that player's commands in a match file.
 #pragma once
 
+#include "App/FrameOptions.h"
 #include "App/FriendlyClient.h"
 
 #include <filesystem>
@@ -13,6 +14,9 @@
 
 namespace CLI {
 class App;
+}
+namespace Torka {
+class HeadlessClient;
 }
 
 namespace TorkaApp {
@@ -31,23 +35,25 @@ struct ClientOptions
     std::string home;      // its home folder (empty: a folder of its own under the temporary folder)
     std::string category;  // commander category of match-making (empty: the current one, else the first)
     bool matchmaking = false;
-    std::string watch;  // the account whose battle is watched
+    std::string watch;               // the account whose battle is watched
     std::vector<std::string> party;  // "create", "join KEY" or "accept": a 2v2 party, then match-making
     FriendlyOptions friendly;
+    FrameOptions show;  // the battle drawn as this player (or the spectator) sees it
 };
 
-class HeadlessClient;
+class CommandLine;
+using Torka::HeadlessClient;
 struct LoginOptions;
 
-CLI::App* AddClientCommand(CLI::App& app, ClientOptions& options);
+void AddClientCommand(CLI::App& app, CommandLine& line);
 // The sign-in of --server as --account: its home is --home, else a folder of its own in the temporary
 // folder (made here).
 LoginOptions ServerLoginOptions(const ClientOptions& options);
 // Signs `client` in as --account; on a failed login or another account signed in, the reason is printed
 // and the exit code (1) returned.
 std::optional<int> SignIn(HeadlessClient& client, const ClientOptions& options);
-// Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay fell silent or
-// match-making ended without a battle.
+// Exit: Ok (the result came), Failed (bad input or a failed login or request), Silent (the relay fell
+// silent or match-making ended without a battle), Stopped.
 int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,
               const std::filesystem::path& programDir, const std::string& version);
 

@@ -1,14 +1,16 @@
 #include "App/DatasheetCommand.h"
 
-#include "Host/Application.h"
-#include "Host/DataFolder.h"
+#include "App/CommandLine.h"
 #include "Externals/OstrelLib/LCipher.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Host/Application.h"
+#include "Host/DataFolder.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/SymbolMap.h"
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <iostream>
@@ -28,12 +30,10 @@ Torka::ClientSettings Settings(const std::string& file)
 
 Torka::PropertyBag ReadAsset(const std::filesystem::path& file, const std::vector<uint8_t>& key)
 {
-    const std::optional<std::string> bytes = Host::ReadWholeFile(file);
-    if (!bytes)
-        throw std::runtime_error(file.string() + ": cannot be read");
+    const std::string bytes = ReadInputFile(file);
     try {
         return Torka::DatasheetCook::DecodeAsset(
-            {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, key);
+            {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, key);
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ": not a cooked data-sheet asset (" + e.what() + ")");
     }
@@ -53,10 +53,10 @@ int RunDatasheetCook(const DatasheetOptions& options, const std::filesystem::pat
         std::cout << fmt::format("torka datasheet: {} tables, {} bytes to {}", bag.Bag.size(), asset.size(),
                                  options.out)
                   << std::endl;
-        return kDatasheetOk;
+        return Exit::Ok;
     } catch (const std::exception& e) {
         std::cerr << "torka datasheet: " << e.what() << "\n";
-        return kDatasheetFailed;
+        return Exit::Failed;
     }
 }
 
@@ -73,10 +73,10 @@ int RunDatasheetShow(const DatasheetOptions& options)
             total += value.Json.size();
         }
         std::cout << fmt::format("{} tables, {} bytes", bag.Bag.size(), total) << std::endl;
-        return kDatasheetOk;
+        return Exit::Ok;
     } catch (const std::exception& e) {
         std::cerr << "torka datasheet: " << e.what() << "\n";
-        return kDatasheetFailed;
+        return Exit::Failed;
     }
 }
 
@@ -117,11 +117,45 @@ int RunStringsCook(const DatasheetOptions& options, const std::filesystem::path&
         std::cout << fmt::format("torka datasheet: {} languages, {} bytes to {}", depot.Tables.size(),
                                  asset.size(), options.out)
                   << std::endl;
-        return kDatasheetOk;
+        return Exit::Ok;
     } catch (const std::exception& e) {
         std::cerr << "torka datasheet: " << e.what() << "\n";
-        return kDatasheetFailed;
+        return Exit::Failed;
     }
+}
+
+void AddDatasheetCommand(CLI::App& app, CommandLine& line)
+{
+    auto options = std::make_shared<DatasheetOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "datasheet",
+        "The data sheets as a server delivers them.\n"
+        "cook [--data DIR] --out FILE: the tables of DIR/Datasheet (the battle tables in BattleDatasheet/,\n"
+        "every other table in <Field>.json), checked, cooked into a bag without the server-only tables and\n"
+        "written as the client's cooked asset.\n"
+        "show FILE: one line \"KEY HASH BYTES\" per entry of a cooked asset, then the total.\n"
+        "The cooked-asset key comes from --settings FILE (the built-in default without one).\n"
+        "Exit: 0 done, 1 a table, the asset or the output cannot be read or written (the reason on standard\n"
+        "error), 100 and above a bad command line.");
+    cmd->require_subcommand(1);
+    CLI::App* cookCmd = cmd->add_subcommand("cook", "Cook the tables into the cooked asset");
+    AddDataOption(*cookCmd, options->data);
+    cookCmd->add_option("--out", options->out, "The cooked asset written")->required();
+    AddSettingsOption(*cookCmd, options->settings);
+    CLI::App* stringsCmd = cmd->add_subcommand(
+        "strings",
+        "Cook DIR/Strings/strings.csv (an id column, one column per language) into the string asset");
+    AddDataOption(*stringsCmd, options->data);
+    stringsCmd->add_option("--out", options->out, "The cooked string asset written")->required();
+    AddSettingsOption(*stringsCmd, options->settings);
+    CLI::App* showCmd = cmd->add_subcommand("show", "List the entries of a cooked asset");
+    showCmd->add_option("FILE", options->file, "The cooked asset")->required();
+    AddSettingsOption(*showCmd, options->settings);
+    cookCmd->callback(
+        [options, &line] { line.SetExit(RunDatasheetCook(*options, line.DataDir(options->data))); });
+    stringsCmd->callback(
+        [options, &line] { line.SetExit(RunStringsCook(*options, line.DataDir(options->data))); });
+    showCmd->callback([options, &line] { line.SetExit(RunDatasheetShow(*options)); });
 }
 
 }  // namespace TorkaApp

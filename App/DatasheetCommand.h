@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace TorkaApp {
 
 struct DatasheetOptions
@@ -16,12 +20,15 @@ struct DatasheetOptions
     std::string out;       // cook: the asset written
     std::string file;      // show: the asset read
     std::string settings;  // client settings (the cooked-asset key)
+    std::string data;      // cook: the data folder given (empty: found beside the program)
 };
 
-// Exit codes.
-constexpr int kDatasheetOk = 0;
-constexpr int kDatasheetFailed = 1;
+class CommandLine;
 
+// `torka datasheet` with its commands cook, strings and show.
+void AddDatasheetCommand(CLI::App& app, CommandLine& line);
+
+// Exit: Ok, Failed (a table, the asset or the output cannot be read or written).
 // Cooks `dataDir`'s tables into the client's asset at options.out.
 int RunDatasheetCook(const DatasheetOptions& options, const std::filesystem::path& dataDir);
 // Cooks `dataDir`'s strings sheet (Strings/strings.csv) into the cooked string asset at options.out.

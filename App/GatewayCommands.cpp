@@ -1,42 +1,44 @@
 #include "App/GatewayCommands.h"
 
+#include "App/CommandLine.h"
+#include "App/LoginCommand.h"
 #include "App/StopSignals.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/Application.h"
 #include "Host/DataFolder.h"
 #include "Host/WebRequest.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
-#include "Scripts/Share/MatchRecords.h"
-#include "Scripts/Share/RewardRecords.h"
-#include "Scripts/Share/SocialRecords.h"
+#include "Scripts/Share/CommandRecords.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/MatchInfoSerializer.h"
+#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/SymbolMap.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
+#include "Server/BattleRelay.h"
 #include "Server/DatasheetService.h"
+#include "Server/FriendService.h"
+#include "Server/GameRelay.h"
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/MatchMaking.h"
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/SocialService.h"
-#include "Server/FriendService.h"
-#include "Server/BattleRelay.h"
-#include "Server/GameRelay.h"
-#include "Server/MatchMaking.h"
-#include "Externals/OstrelLib/ProcessClock.h"
-#include "Scripts/Share/MatchInfoSerializer.h"
 #include "Server/TestAccounts.h"
-#include "App/LoginCommand.h"
-#include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/Share/StringTableDepot.h"
+
+#include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
-#include <map>
+#include <memory>
 #include <optional>
 
 namespace TorkaApp {
@@ -67,72 +69,38 @@ struct Outcome
     std::string json;
 };
 
-using Sender = void (*)(class Torka::ServerComm&, Torka::ServerCommDest, const std::string& path,
-                        const std::string& json, Outcome& outcome);
+// Sends one request record; the outcome keeps the response in the members' own names or the error code.
+using RequestSender = std::function<void(class Torka::ServerComm&, Outcome&)>;
 
-template <class C, class S>
-void SendTyped(class Torka::ServerComm& comm, Torka::ServerCommDest dest, const std::string& path,
-               const std::string& json, Outcome& outcome)
+// `json` read strictly as the request record of `command` (a FormatError names the record and what does
+// not fit), and how to send it the way the client does.
+RequestSender ReadRequest(const Torka::CommandInfo& command, const std::string& json)
 {
-    const C request = OstrelLib::LJson::FromJson<C>(json, true, OstrelLib::LJsonRead::Strict);
-    comm.Send<S>(
-        dest, path, request,
-        [&outcome](const S& response, const std::any&) {
-            outcome.json = OstrelLib::LJson::ToJson(response, false, true);
-            outcome.done = true;
-        },
-        [&outcome](int32_t code, const std::any&) {
-            outcome.error = code;
-            outcome.done = true;
+    return Torka::VisitCommandRecords(command, [&json]<class C, class S>(const Torka::CommandInfo& row) {
+        C request;
+        try {
+            request = OstrelLib::LJson::FromJson<C>(json, true, OstrelLib::LJsonRead::Strict);
+        } catch (const OstrelLib::FormatError& e) {
+            throw OstrelLib::FormatError(std::string(row.Request) + " " + e.what());
+        }
+        return RequestSender([request, &row](class Torka::ServerComm& comm, Outcome& outcome) {
+            comm.Send<S>(
+                row.Dest, row.Path, request,
+                [&outcome](const S& response, const std::any&) {
+                    outcome.json = OstrelLib::LJson::ToJson(response, false, true);
+                    outcome.done = true;
+                },
+                [&outcome](int32_t code, const std::any&) {
+                    outcome.error = code;
+                    outcome.done = true;
+                });
         });
-}
-
-const std::map<std::string, Sender>& Senders()
-{
-    using namespace Torka;
-    static const std::map<std::string, Sender> senders = {
-        {"C_Login", &SendTyped<C_Login, S_Login>},
-        {"C_Server", &SendTyped<C_Server, S_Server>},
-        {"C_Session", &SendTyped<C_Session, S_Session>},
-        {"C_Datasheet", &SendTyped<C_Datasheet, S_Datasheet>},
-        {"C_StringTable", &SendTyped<C_StringTable, S_StringTable>},
-        {"C_LoadAccount", &SendTyped<C_LoadAccount, S_LoadAccount>},
-        {"C_DeviceLink", &SendTyped<C_DeviceLink, S_DeviceLink>},
-        {"C_PushToken", &SendTyped<C_PushToken, S_PushToken>},
-        {"C_DebugLog", &SendTyped<C_DebugLog, S_DebugLog>},
-        {"C_Dev", &SendTyped<C_Dev, S_Dev>},
-        {"C_EnterMatch", &SendTyped<C_EnterMatch, S_EnterMatch>},
-        {"C_LeaveMatch", &SendTyped<C_LeaveMatch, S_LeaveMatch>},
-        {"C_EnterWatch", &SendTyped<C_EnterWatch, S_EnterWatch>},
-        {"C_ExitWatch", &SendTyped<C_ExitWatch, S_ExitWatch>},
-        {"C_Replay", &SendTyped<C_Replay, S_Replay>},
-        {"C_FeaturedReplay", &SendTyped<C_FeaturedReplay, S_FeaturedReplay>},
-        {"C_FeaturedReplayViewCount", &SendTyped<C_FeaturedReplayViewCount, S_FeaturedReplayViewCount>},
-        {"C_MatchChallenge", &SendTyped<C_MatchChallenge, S_MatchChallenge>},
-        {"C_TakeChallenge", &SendTyped<C_TakeChallenge, S_TakeChallenge>},
-        {"C_RotationChallenge", &SendTyped<C_RotationChallenge, S_RotationChallenge>},
-        {"C_CloseChallenge", &SendTyped<C_CloseChallenge, S_CloseChallenge>},
-        {"C_ViewAdsChallengeMode", &SendTyped<C_ViewAdsChallengeMode, S_ViewAdsChallengeMode>},
-        {"C_EnterDozadiRid", &SendTyped<C_EnterDozadiRid, S_EnterDozadiRid>},
-        {"C_SaveDozadiRid", &SendTyped<C_SaveDozadiRid, S_SaveDozadiRid>},
-        {"C_TakeDozadiRid", &SendTyped<C_TakeDozadiRid, S_TakeDozadiRid>},
-        {"C_Tutorial", &SendTyped<C_Tutorial, S_Tutorial>},
-        {"C_TutorialSkip", &SendTyped<C_TutorialSkip, S_TutorialSkip>},
-        {"C_UpdateDailyQuest", &SendTyped<C_UpdateDailyQuest, S_UpdateDailyQuest>},
-        {"C_RefreshEventInfo", &SendTyped<C_RefreshEventInfo, S_RefreshEventInfo>},
-        {"C_Profile", &SendTyped<C_Profile, S_Profile>},
-        {"C_Friends", &SendTyped<C_Friends, S_Friends>},
-        {"C_FriendInviteBattle", &SendTyped<C_FriendInviteBattle, S_FriendInviteBattle>},
-        {"C_EnterFriendlyMatch", &SendTyped<C_EnterFriendlyMatch, S_EnterFriendlyMatch>},
-        {"C_ReadyFriendlyMatch", &SendTyped<C_ReadyFriendlyMatch, S_ReadyFriendlyMatch>},
-        {"C_StartFriendlyMatch", &SendTyped<C_StartFriendlyMatch, S_StartFriendlyMatch>},
-        {"C_QuitFriendlyMatch", &SendTyped<C_QuitFriendlyMatch, S_QuitFriendlyMatch>},
-    };
-    return senders;
+    });
 }
 
 // The relay of the server: battles of the accounts' decks, serialised on the server's data sheet.
-TorkaServer::GameRelay MakeRelay(TorkaServer::MatchService& matches, const TorkaServer::AccountStore& accounts,
+TorkaServer::GameRelay MakeRelay(TorkaServer::MatchService& matches,
+                                 const TorkaServer::AccountStore& accounts,
                                  const std::shared_ptr<Torka::TorkaGameData>& gameData)
 {
     return TorkaServer::GameRelay(
@@ -164,6 +132,9 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
                 .count();
         });
         TorkaServer::GameServer server(settings.InitialKeyBytes());
+        if (options.testAdmin)
+            server.EnableTestAdmin();
+        server.SetReadTimeout(std::chrono::milliseconds(static_cast<int64_t>(options.readTimeout * 1000)));
         server.SetLogSink([](const std::string& line) { std::cout << line << std::endl; });
         const Torka::PropertyBag bag = Torka::DatasheetCook::Cook(dataDir);
         const TorkaServer::DatasheetService datasheets(bag);
@@ -175,9 +146,10 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         const std::optional<std::string> strings = Host::ReadWholeFile(stringsFile);
         if (!strings)
             throw std::runtime_error(stringsFile.string() + ": cannot be read");
-        TorkaServer::AccountStore accounts(options.state.empty()
-                                               ? std::nullopt
-                                               : std::optional<std::filesystem::path>(options.state));
+        TorkaServer::AccountStore accounts(
+            options.state.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.state));
+        for (const std::string& reason : accounts.DamagedFiles())
+            std::cerr << "torka serve: " << reason << "; that account cannot sign in and its file is kept\n";
         TorkaServer::LoginOptions login;
         login.MinBuild = options.minBuild;
         login.DevToken = settings.DevToken;
@@ -202,8 +174,9 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
         relay.SetPartyRooms(partyRooms);
         relay.Start(port);
-        TorkaServer::RegisterFriendService(server, accounts, relay, gameData->BattleDatasheet->Hash,
-                                           [&partyRooms](const std::string& id) { return partyRooms.CodeOf(id); });
+        TorkaServer::RegisterFriendService(
+            server, accounts, relay, gameData->BattleDatasheet->Hash,
+            [&partyRooms](const std::string& id) { return partyRooms.CodeOf(id); });
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
         relay.Stop();
@@ -211,10 +184,10 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         std::cout << "torka serve: battles=" << relay.BattlesMade() << " dropped=" << relay.DroppedDatagrams()
                   << " ai-mode=" << relay.AIModeRequests() << std::endl;
         std::cout << "torka serve: stopped" << std::endl;
-        return kGatewayOk;
+        return Exit::Ok;
     } catch (const std::exception& e) {
         std::cerr << "torka serve: " << e.what() << "\n";
-        return kGatewayFailed;
+        return Exit::Failed;
     }
 }
 
@@ -225,9 +198,7 @@ int RunRequest(const RequestOptions& options, const std::filesystem::path& dataD
         const Torka::CommandInfo* command = Torka::CommandTable::Find(options.path);
         if (command == nullptr)
             throw std::runtime_error("unknown command \"" + options.path + "\"");
-        const auto sender = Senders().find(std::string(command->Request));
-        if (sender == Senders().end())
-            throw std::runtime_error("no request record for \"" + options.path + "\"");
+        const RequestSender send = ReadRequest(*command, options.json);
 
         LoginOptions start;
         start.server = options.server;
@@ -238,29 +209,81 @@ int RunRequest(const RequestOptions& options, const std::filesystem::path& dataD
         // Lobby commands need a session: the home's account signs in first.
         if (command->Dest != Torka::ServerCommDest::Gateway) {
             if (const std::optional<int32_t> error = client.Login(false)) {
-                std::cout << "torka request: login failed with error " << *error << std::endl;
-                return kGatewayFailed;
+                std::cout << "torka request: login failed with "
+                          << Torka::GetServerComm()->DescribeError(*error) << std::endl;
+                return Exit::Failed;
             }
         }
-        class Torka::ServerComm& comm = *Torka::ServerComm();
+        class Torka::ServerComm& comm = *Torka::GetServerComm();
         Outcome outcome;
-        sender->second(comm, command->Dest, std::string(command->Path), options.json, outcome);
+        send(comm, outcome);
         client.RunUntil([&outcome] { return outcome.done; });
         if (outcome.error) {
-            // The server's reason, when it gave one, follows the code.
-            const std::string& reason = comm.LastErrorMsg();
-            std::cout << "torka request: error " << *outcome.error << (reason.empty() ? "" : ": " + reason)
-                      << std::endl;
-            return kGatewayFailed;
+            // The server's reason, or why no answer came, follows the code.
+            std::cout << "torka request: " << comm.DescribeError(*outcome.error) << std::endl;
+            return Exit::Failed;
         }
         if (!outcome.done)
             throw std::runtime_error("the request ended without an answer");
         std::cout << outcome.json << std::endl;
-        return kGatewayOk;
+        return Exit::Ok;
     } catch (const std::exception& e) {
         std::cerr << "torka request: " << e.what() << "\n";
-        return kGatewayFailed;
+        return Exit::Failed;
     }
+}
+
+void AddServeCommand(CLI::App& app, CommandLine& line)
+{
+    auto options = std::make_shared<ServeOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "serve",
+        "Run the loopback game server on 127.0.0.1 until SIGINT or SIGTERM.\n"
+        "Prints \"torka serve: listening on 127.0.0.1:N\" first. The initial key comes from --settings FILE\n"
+        "(the client's settings; the built-in default without one); the symbol map and the data sheets\n"
+        "(DIR/Datasheet, cooked in memory) from the data folder. \"RefreshDatasheet\" answers with the\n"
+        "tables whose hashes differ, never the server-only ones. The UDP relay (match-making, battle rooms,\n"
+        "spectators) runs on the UDP port of the same number; --speed K runs its clock K times as fast.\n"
+        "Exit: 0 stopped by a signal, 1 the port cannot be bound or a file cannot be read, 100 and above a\n"
+        "bad command line.");
+    cmd->add_option("--port", options->port, "Port (default 9170; 0 picks a free one)");
+    AddSettingsOption(*cmd, options->settings);
+    AddDataOption(*cmd, options->data);
+    cmd->add_option("--state", options->state, "Folder of the account files (default: accounts in memory)");
+    cmd->add_option("--speed", options->speed, "Clock speed factor of the relay")->check(Positive());
+    cmd->add_flag(
+        "--test-admin", options->testAdmin,
+        "Serve the test routes POST /admin/fault and /admin/clear (for tests only: no authentication)");
+    cmd->add_option("--read-timeout", options->readTimeout,
+                    "Seconds one read of a request may wait for its client before it is dropped (default 5)")
+        ->check(Positive());
+    cmd->add_option("--min-build", options->minBuild, "Lowest client build signed in (426 below it)");
+    cmd->add_option("--accounts", options->accounts,
+                    "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
+                    "SkillScore, Decks by commander category and preset)");
+    cmd->callback([options, &line] { line.SetExit(RunServe(*options, line.DataDir(options->data))); });
+}
+
+void AddRequestCommand(CLI::App& app, CommandLine& line)
+{
+    auto options = std::make_shared<RequestOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "request",
+        "Send one command the way the client does and print the response as JSON in the members' own names.\n"
+        "JSON is the request record in the members' own names (default {}). Every destination goes to\n"
+        "--server H:P (default: the gateway address of the settings, 127.0.0.1:9170).\n"
+        "Exit: 0 the response was printed, 1 \"torka request: error CODE\" (the request failed with CODE) or "
+        "a\n"
+        "bad command or JSON, 100 and above a bad command line.");
+    AddServerOption(*cmd, options->server);
+    AddSettingsOption(*cmd, options->settings);
+    AddHomeOption(*cmd, options->home);
+    AddDataOption(*cmd, options->data);
+    cmd->add_option("PATH", options->path, "Command path, e.g. Server")->required();
+    cmd->add_option("JSON", options->json, "Request record as JSON");
+    cmd->callback([options, &line] {
+        line.SetExit(RunRequest(*options, line.DataDir(options->data), line.ProgramDir(), line.Version()));
+    });
 }
 
 }  // namespace TorkaApp

@@ -5,16 +5,23 @@
 #include <filesystem>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace TorkaApp {
 
 struct ServeOptions
 {
-    int32_t port = 9170;   // 0 picks a free port
-    std::string settings;  // client settings file (the initial key); empty: the built-in defaults
-    std::string state;     // folder of the account files; empty: accounts in memory only
-    int32_t minBuild = 0;  // a client build below it gets 426
-    std::string accounts;  // a file of test accounts to seed the store with
-    double speed = 1;      // clock speed factor of the relay
+    int32_t port = 9170;     // 0 picks a free port
+    std::string settings;    // client settings file (the initial key); empty: the built-in defaults
+    std::string state;       // folder of the account files; empty: accounts in memory only
+    int32_t minBuild = 0;    // a client build below it gets 426
+    std::string accounts;    // a file of test accounts to seed the store with
+    double speed = 1;        // clock speed factor of the relay
+    std::string data;        // the data folder given (empty: found beside the program)
+    bool testAdmin = false;  // serve the test routes /admin/fault and /admin/clear
+    double readTimeout = 5;  // seconds one read of a request may wait for its client
 };
 
 struct RequestOptions
@@ -27,11 +34,14 @@ struct RequestOptions
     std::string data;         // the data folder given (empty: found beside the program)
 };
 
-// Exit codes.
-constexpr int kGatewayOk = 0;
-constexpr int kGatewayFailed = 1;
+class CommandLine;
 
+void AddServeCommand(CLI::App& app, CommandLine& line);
+void AddRequestCommand(CLI::App& app, CommandLine& line);
+
+// Exit: Ok (stopped by a signal), Failed (the port cannot be bound or a file cannot be read).
 int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir);
+// Exit: Ok (the response was printed), Failed (the request failed, or a bad command or JSON).
 int RunRequest(const RequestOptions& options, const std::filesystem::path& dataDir,
                const std::filesystem::path& programDir, const std::string& version);
 

@@ -1,5 +1,6 @@
 #include "App/LocalDataCommand.h"
 
+#include "App/CommandLine.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -12,7 +13,10 @@
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
 
+#include <CLI/CLI.hpp>
+
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,7 +50,7 @@ int RunLocalData(const LocalDataOptions& options, const std::filesystem::path& d
             if (level != OstrelLib::LDebug::LogLevel::Info)
                 std::cerr << "torka localdata: " << msg << "\n";
         });
-    int code = kLocalDataOk;
+    int code = Exit::Ok;
     try {
         const std::filesystem::path home = options.home.empty() ? Host::Application::DefaultHomeFolder()
                                                                 : std::filesystem::path(options.home);
@@ -74,19 +78,39 @@ int RunLocalData(const LocalDataOptions& options, const std::filesystem::path& d
         Host::World world;
         StartClient(world, dataDir);
         world.Frame(1.0f / Torka::TorkaContext::TargetFrameRate);
-        auto& data = *Torka::LocalData();
+        auto& data = *Torka::GetLocalData();
         if (flag && !Torka::LocalBitFlagsExt::Toggle(data, *flag)) {
             std::cerr << "torka localdata: the document was not saved\n";
-            code = kLocalDataFailed;
+            code = Exit::Failed;
         }
         std::cout << OstrelLib::LJson::ToJson(data, false, true) << "\n" << std::flush;
     } catch (const std::exception& e) {
         std::cerr << "torka localdata: " << e.what() << "\n";
-        code = kLocalDataFailed;
+        code = Exit::Failed;
     }
     Torka::ResetServices();
     OstrelLib::LDebug::RemoveLogCallback(sink);
     return code;
+}
+
+void AddLocalDataCommand(CLI::App& app, CommandLine& line)
+{
+    auto options = std::make_shared<LocalDataOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "localdata",
+        "Start the client and print its device-local document as JSON in the members' own names.\n"
+        "Home: --home DIR (the preference store prefs.json and the data folder data/), else the user's\n"
+        "data folder. Settings: --settings FILE, else DIR/settings.json when it exists.\n"
+        "With --toggle FLAG the LocalBitFlags flag FLAG (e.g. NoSound) is flipped and the document saved.\n"
+        "Exit: 0 done, 1 start-up failed, an unknown flag or the document could not be saved, 100 and above\n"
+        "a bad command line.");
+    AddHomeOption(*cmd, options->home);
+    AddSettingsOption(*cmd, options->settings);
+    cmd->add_option("--toggle", options->toggle, "Flip one LocalBitFlags flag and save");
+    AddDataOption(*cmd, options->data);
+    cmd->callback([options, &line] {
+        line.SetExit(RunLocalData(*options, line.DataDir(options->data), line.Version()));
+    });
 }
 
 }  // namespace TorkaApp

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace TorkaApp {
 
 struct LocalDataOptions
@@ -13,12 +17,13 @@ struct LocalDataOptions
     std::string home;      // empty: the user's data folder
     std::string settings;  // empty: settings.json in the home folder, when there is one
     std::string toggle;    // a LocalBitFlags name, or empty
+    std::string data;      // the data folder given (empty: found beside the program)
 };
 
-// Exit codes of `torka localdata`.
-constexpr int kLocalDataOk = 0;
-constexpr int kLocalDataFailed = 1;  // start-up failed, an unknown flag, or the document was not saved
+class CommandLine;
 
+void AddLocalDataCommand(CLI::App& app, CommandLine& line);
+// Exit: Ok, Failed (start-up failed, an unknown flag, or the document was not saved).
 int RunLocalData(const LocalDataOptions& options, const std::filesystem::path& dataDir,
                  const std::string& version);
 

@@ -19,11 +19,15 @@ struct MapOptions
     std::string size = "640x360";
     std::string out;
     std::string data;
+    bool keepGoing = false;
 };
 
-// Adds the subcommand and its options to the command line.
-CLI::App* AddMapCommand(CLI::App& app, MapOptions& options);
-// Exit 0 with "wrote FILE WxH"; 1 with a message naming the bad index, size, view or file.
+class CommandLine;
+
+void AddMapCommand(CLI::App& app, CommandLine& line);
+// Exit Ok with "wrote FILE WxH"; Failed with a message naming the bad index, size, view or file, or a
+// battlefield the assets do not hold (naming those they hold); AssetFailed when an asset failed (each
+// named), Ok then with keepGoing.
 int RunMap(const MapOptions& options, const std::filesystem::path& dataDir);
 
 }  // namespace TorkaApp

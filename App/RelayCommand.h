@@ -29,9 +29,12 @@ struct RelayOptions
     std::string data;
 };
 
-// Adds the subcommand with its options to `app`.
-CLI::App* AddRelayCommand(CLI::App& app, RelayOptions& options);
-// Exit: 0 stopped by a signal, 1 bad input or the port cannot be bound.
-int RunRelay(const RelayOptions& options, const std::filesystem::path& dataDir);
+class CommandLine;
+
+void AddRelayCommand(CLI::App& app, CommandLine& line);
+// Exit: Ok (stopped by a signal), Failed (bad input, a replay file that cannot be written, a port that
+// cannot be bound).
+int RunRelay(const RelayOptions& options, const std::filesystem::path& dataDir,
+             const std::filesystem::path& programDir);
 
 }  // namespace TorkaApp

@@ -25,4 +25,22 @@ inline void WaitForStopSignal(const sigset_t& stopSignals)
     sigwait(&stopSignals, &signal);
 }
 
+// For a program with a frame loop: SIGINT and SIGTERM only raise a flag that the loop polls, so that it
+// ends its frame and quits the application in order.
+inline volatile std::sig_atomic_t gStopSignal = 0;
+
+inline void CatchStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int signal) { gStopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+inline bool StopSignalCaught()
+{
+    return gStopSignal != 0;
+}
+
 }  // namespace TorkaApp

@@ -90,8 +90,8 @@ void ClientPath(benchmark::State& state, const PropertyBag& bag)
 void Baseline(benchmark::State& state, const PropertyBag& bag)
 {
     const std::string text = OstrelLib::LJson::ToJson(bag);
-    const auto compressed = *OstrelLib::lzip::compressBuffer(
-        {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, 9);
+    const auto compressed =
+        *OstrelLib::lzip::compressBuffer({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, 9);
     for (auto _ : state) {
         const auto inflated = *OstrelLib::lzip::decompressBuffer(compressed);
         const boost::json::value outer =

@@ -47,7 +47,8 @@ struct Screen
             for (int32_t j = 0; j < kLabels; ++j) {
                 Host::SceneObject& label = scene.CreateObject("Label" + std::to_string(j), &item);
                 label.AddComponent<Host::Label>();
-                label.AddComponent<NimbraLabel>().TextExpr = texts[static_cast<std::size_t>(j) % texts.size()];
+                label.AddComponent<NimbraLabel>().TextExpr =
+                    texts[static_cast<std::size_t>(j) % texts.size()];
             }
             items.push_back(&NimbraDatayard::Install(item, &screen));
         }

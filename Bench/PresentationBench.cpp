@@ -1,8 +1,10 @@
 // The battle view of the crowded battle (Data/stress_match.json, over 100 actors): a frame's view update
 // (the renderer's frame hooks plus the tick hooks of a tick, without drawing) and a frame drawn at 640 x
-// 360. Targets: 4 ms for the update, a quarter of a 60 Hz frame; 16.7 ms for the drawn frame.
+// 360, and that frame written as a PNG file. Targets: 4 ms for the update, a quarter of a 60 Hz frame;
+// 16.7 ms for the drawn frame; less than the drawing for the PNG file.
 #include "Bench/BenchData.h"
 
+#include "Host/AssetTypes.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -14,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,6 +53,9 @@ struct CrowdedView
                 break;
         }
         actors = static_cast<int32_t>(frames->Renderer()->UnitInstances().size());
+        // The first drawing takes in the ground marks queued while the battle played undrawn, so that the
+        // timed frames are the steady frames of a battle drawn at every frame.
+        frames->Draw(640, 360);
     }
 };
 
@@ -88,5 +95,18 @@ void BM_FrameDrawn640x360(benchmark::State& state)
     state.counters["actors"] = static_cast<double>(view.actors);
 }
 BENCHMARK(BM_FrameDrawn640x360)->Unit(benchmark::kMillisecond);
+
+// The drawn frame written as `torka battle --frames` writes each frame.
+void BM_FramePngWrite640x360(benchmark::State& state)
+{
+    CrowdedView& view = View();
+    const Host::RenderTarget frame = view.frames->Draw(640, 360);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "torka-bench-frame.png";
+    for (auto _ : state)
+        Host::WritePng(file.string(), frame.ColorBuffer());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_FramePngWrite640x360)->Unit(benchmark::kMillisecond);
 
 }  // namespace

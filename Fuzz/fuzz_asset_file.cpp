@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::filesystem::path root = Folder() / "Assets";
     static const char* suffixes[] = {".json", ".mesh.json", ".png", ".atlas.json", ".mat.json", ".clip.json"};
-    std::ofstream(root / "CH" / (std::string("Case") + suffixes[data[0] % 6]), std::ios::binary | std::ios::trunc)
+    std::ofstream(root / "CH" / (std::string("Case") + suffixes[data[0] % 6]),
+                  std::ios::binary | std::ios::trunc)
         << text;
     {
         Host::AssetStore store(root);

@@ -21,8 +21,8 @@ namespace {
 // The project's own data, read once for the whole run.
 const BattleDatasheet& ProjectData()
 {
-    static const std::shared_ptr<BattleDatasheet> sheet =
-        BattleDataLoader::LoadFolder(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Datasheet" / "BattleDatasheet");
+    static const std::shared_ptr<BattleDatasheet> sheet = BattleDataLoader::LoadFolder(
+        std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Datasheet" / "BattleDatasheet");
     return *sheet;
 }
 

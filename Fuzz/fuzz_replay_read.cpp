@@ -33,7 +33,8 @@ void Check(bool ok)
 const BattleDatasheet& FuzzData()
 {
     static const std::shared_ptr<BattleDatasheet> sheet = [] {
-        auto s = BattleDataLoader::LoadFolder(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Datasheet" / "BattleDatasheet");
+        auto s = BattleDataLoader::LoadFolder(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Datasheet" /
+                                              "BattleDatasheet");
         const CmdrSkillKind kinds[] = {CmdrSkillKind::basic, CmdrSkillKind::active, CmdrSkillKind::passive};
         int32_t next = 0;  // the fuzz skills take the indices after the project's own
         for (const auto& [id, row] : s->CmdrSkillData)

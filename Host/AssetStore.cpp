@@ -8,6 +8,7 @@
 #include "Host/Lighting.h"
 #include "Host/ParticleEmitter.h"
 #include "Host/Scene.h"
+#include "Host/Tween.h"
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 
@@ -95,11 +96,12 @@ std::shared_ptr<const Mesh> ReadMesh(const std::string& text, std::string_view n
                       bool sameCount) {
         if (sameCount && !rows.empty() && rows.size() != file.positions.size())
             throw OstrelLib::FormatError("$." + std::string(field) + ": " + std::to_string(rows.size()) +
-                                         " entries for " + std::to_string(file.positions.size()) + " positions");
+                                         " entries for " + std::to_string(file.positions.size()) +
+                                         " positions");
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].size() != width)
-                throw OstrelLib::FormatError("$." + std::string(field) + "[" + std::to_string(i) + "]: " +
-                                             std::to_string(rows[i].size()) + " numbers where " +
+                throw OstrelLib::FormatError("$." + std::string(field) + "[" + std::to_string(i) +
+                                             "]: " + std::to_string(rows[i].size()) + " numbers where " +
                                              std::to_string(width) + " belong");
     };
     tuples(file.positions, "positions", 3, false);
@@ -121,11 +123,13 @@ std::shared_ptr<const Mesh> ReadMesh(const std::string& text, std::string_view n
         const auto& tris = file.subMeshes[s];
         const std::string at = "$.subMeshes[" + std::to_string(s) + "]";
         if (tris.size() % 3 != 0)
-            throw OstrelLib::FormatError(at + ": " + std::to_string(tris.size()) + " indices, not whole triangles");
+            throw OstrelLib::FormatError(at + ": " + std::to_string(tris.size()) +
+                                         " indices, not whole triangles");
         for (std::size_t i = 0; i < tris.size(); ++i)
             if (tris[i] < 0 || tris[i] >= count)
-                throw OstrelLib::FormatError(at + "[" + std::to_string(i) + "]: vertex " + std::to_string(tris[i]) +
-                                             " outside 0.." + std::to_string(count - 1));
+                throw OstrelLib::FormatError(at + "[" + std::to_string(i) + "]: vertex " +
+                                             std::to_string(tris[i]) + " outside 0.." +
+                                             std::to_string(count - 1));
         mesh->subMeshes.push_back(tris);
     }
     return mesh;
@@ -133,7 +137,7 @@ std::shared_ptr<const Mesh> ReadMesh(const std::string& text, std::string_view n
 
 std::shared_ptr<const Material> ReadMaterial(const std::string& text, std::string_view name)
 {
-    const boost::json::value json = OstrelLib::LJson::Parse(text);
+    const boost::json::value json = OstrelLib::LJson::Parse(text, OstrelLib::LJsonRead::Strict);
     OstrelLib::LJsonReader r(nullptr, OstrelLib::LJsonRead::Strict);
     const boost::json::object* object = json.if_object();
     if (object == nullptr)
@@ -189,12 +193,18 @@ std::shared_ptr<const Material> ReadMaterial(const std::string& text, std::strin
 std::string_view AssetTypeName(AssetType type)
 {
     switch (type) {
-    case AssetType::Template: return "Template";
-    case AssetType::Mesh: return "Mesh";
-    case AssetType::Texture: return "Texture";
-    case AssetType::Atlas: return "Atlas";
-    case AssetType::Material: return "Material";
-    case AssetType::Clip: return "Clip";
+    case AssetType::Template:
+        return "Template";
+    case AssetType::Mesh:
+        return "Mesh";
+    case AssetType::Texture:
+        return "Texture";
+    case AssetType::Atlas:
+        return "Atlas";
+    case AssetType::Material:
+        return "Material";
+    case AssetType::Clip:
+        return "Clip";
     }
     return "Unknown";
 }
@@ -247,18 +257,24 @@ std::unique_ptr<AssetStore>& BuiltInSlot()
 constexpr std::string_view Suffix(AssetType type)
 {
     switch (type) {
-    case AssetType::Template: return ".json";
-    case AssetType::Mesh: return ".mesh.json";
-    case AssetType::Texture: return ".png";
-    case AssetType::Atlas: return ".atlas.json";
-    case AssetType::Material: return ".mat.json";
-    case AssetType::Clip: return ".clip.json";
+    case AssetType::Template:
+        return ".json";
+    case AssetType::Mesh:
+        return ".mesh.json";
+    case AssetType::Texture:
+        return ".png";
+    case AssetType::Atlas:
+        return ".atlas.json";
+    case AssetType::Material:
+        return ".mat.json";
+    case AssetType::Clip:
+        return ".clip.json";
     }
     return "";
 }
 
-constexpr AssetType AllTypes[] = {AssetType::Template, AssetType::Mesh, AssetType::Texture,
-                                  AssetType::Atlas, AssetType::Material, AssetType::Clip};
+constexpr AssetType AllTypes[] = {AssetType::Template, AssetType::Mesh,     AssetType::Texture,
+                                  AssetType::Atlas,    AssetType::Material, AssetType::Clip};
 
 std::string Key(AssetType type, std::string_view name)
 {
@@ -267,7 +283,8 @@ std::string Key(AssetType type, std::string_view name)
 
 }  // namespace
 
-AssetStore::AssetStore(std::filesystem::path root, std::string name) : mRoot(std::move(root)), mName(std::move(name))
+AssetStore::AssetStore(std::filesystem::path root, std::string name)
+    : mRoot(std::move(root)), mName(std::move(name))
 {
     if (mName.empty())
         mName = mRoot.filename().string();
@@ -324,6 +341,8 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
         built.emplace("ScrollArea", MakeType<ScrollArea>());
         built.emplace("BoxCollider", MakeType<BoxCollider>());
         built.emplace("BoxCollider2D", MakeType<BoxCollider2D>());
+        built.emplace("TweenColor", MakeType<TweenColor>());
+        built.emplace("TweenPosition", MakeType<TweenPosition>());
         return built;
     }();
     return types;
@@ -369,40 +388,40 @@ bool AssetStore::Contains(std::string_view name) const
     return false;
 }
 
-void AssetStore::Count(AssetType type, std::string_view name)
+void AssetStore::Count(AssetType type, std::string_view name, OstrelLib::LDebug::LogLevel level,
+                       const std::string& message)
 {
-    if (mReported.emplace(Key(type, name), true).second)
-        mMissing.emplace_back(name);
+    if (!mReported.emplace(Key(type, name), true).second)
+        return;
+    mMissing.emplace_back(name);
+    mFailures.push_back(message);
+    OstrelLib::LDebug::Log(level, message);
 }
 
 void AssetStore::ReportMissing(AssetType type, std::string_view name)
 {
-    if (mReported.contains(Key(type, name)))
-        return;
-    Count(type, name);
-    OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Warning,
-                           "asset not found: " + std::string(name) + " (" + std::string(AssetTypeName(type)) + ")");
+    Count(type, name, OstrelLib::LDebug::LogLevel::Warning,
+          "asset not found: " + std::string(name) + " (" + std::string(AssetTypeName(type)) + ")");
 }
 
 AnyAsset AssetStore::LoadAny(AssetType type, std::string_view name, bool logMissing)
 {
     if (!IsSafeName(name)) {
-        if (!mReported.contains(Key(type, name))) {
-            Count(type, name);
-            std::string shown;
-            for (char c : name)
-                shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-            OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error, "asset name refused: \"" + shown + "\" (" +
-                                                                          std::string(AssetTypeName(type)) +
-                                                                          "): it would leave the asset folder");
-        }
+        std::string shown;
+        for (char c : name)
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        Count(type, name, OstrelLib::LDebug::LogLevel::Error,
+              "asset name refused: \"" + shown + "\" (" + std::string(AssetTypeName(type)) +
+                  "): it would leave the asset folder");
         return {};
     }
     const std::string key = Key(type, name);
     const std::filesystem::path file = FileOf(type, name);
     auto fail = [&](const std::string& what) {
-        Count(type, name);
-        OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error, file.generic_string() + ": " + what);
+        // Readers that name the file themselves are not given it twice.
+        const std::string shown = file.generic_string();
+        Count(type, name, OstrelLib::LDebug::LogLevel::Error,
+              what.rfind(shown, 0) == 0 ? what : shown + ": " + what);
     };
 
     if (type == AssetType::Template) {
@@ -426,7 +445,8 @@ AnyAsset AssetStore::LoadAny(AssetType type, std::string_view name, bool logMiss
             }
             std::shared_ptr<const boost::json::value> json;
             try {
-                json = std::make_shared<const boost::json::value>(OstrelLib::LJson::Parse(ReadText(file)));
+                json = std::make_shared<const boost::json::value>(
+                    OstrelLib::LJson::Parse(ReadText(file), OstrelLib::LJsonRead::Strict));
             } catch (const std::exception& e) {
                 fail(e.what());
             }
@@ -478,7 +498,8 @@ std::shared_ptr<const void> AssetStore::ReadValue(AssetType type, const std::fil
         return texture;
     }
     case AssetType::Atlas: {
-        const AtlasFile data = OstrelLib::LJson::FromJson<AtlasFile>(ReadText(file), true, OstrelLib::LJsonRead::Strict);
+        const AtlasFile data =
+            OstrelLib::LJson::FromJson<AtlasFile>(ReadText(file), true, OstrelLib::LJsonRead::Strict);
         auto atlas = std::make_shared<SpriteAtlas>();
         atlas->name = std::string(name);
         atlas->texture = LoadAny(AssetType::Texture, data.texture, false).As<Texture>();
@@ -487,13 +508,15 @@ std::shared_ptr<const void> AssetStore::ReadValue(AssetType type, const std::fil
         for (const auto& [sprite, rect] : data.sprites) {
             const std::string at = "$.sprites." + sprite;
             if (rect.size() != 4)
-                throw OstrelLib::FormatError(at + ": " + std::to_string(rect.size()) + " numbers where x, y, width, height belong");
+                throw OstrelLib::FormatError(at + ": " + std::to_string(rect.size()) +
+                                             " numbers where x, y, width, height belong");
             const SpriteRect r{rect[0], rect[1], rect[2], rect[3]};
             if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 ||
                 static_cast<int64_t>(r.x) + r.width > atlas->texture->width ||
                 static_cast<int64_t>(r.y) + r.height > atlas->texture->height)
-                throw OstrelLib::FormatError(at + ": outside the texture of " + std::to_string(atlas->texture->width) +
-                                             " x " + std::to_string(atlas->texture->height));
+                throw OstrelLib::FormatError(at + ": outside the texture of " +
+                                             std::to_string(atlas->texture->width) + " x " +
+                                             std::to_string(atlas->texture->height));
             atlas->sprites.emplace(sprite, r);
         }
         return atlas;
@@ -501,7 +524,8 @@ std::shared_ptr<const void> AssetStore::ReadValue(AssetType type, const std::fil
     case AssetType::Material:
         return ReadMaterial(ReadText(file), name);
     case AssetType::Clip: {
-        const ClipFile data = OstrelLib::LJson::FromJson<ClipFile>(ReadText(file), true, OstrelLib::LJsonRead::Strict);
+        const ClipFile data =
+            OstrelLib::LJson::FromJson<ClipFile>(ReadText(file), true, OstrelLib::LJsonRead::Strict);
         if (data.length < 0)
             throw OstrelLib::FormatError("$.length: negative");
         return std::make_shared<SoundClip>(SoundClip{std::string(name), data.length});
@@ -532,7 +556,8 @@ SceneObject* AssetStore::Materialise(std::string_view name, const boost::json::v
 
 void AssetStore::BuildObject(SceneObject& object, const boost::json::object& json, OstrelLib::LJsonReader& r)
 {
-    CheckMembers(json, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"}, r);
+    CheckMembers(json, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"},
+                 r);
     if (const auto* v = json.if_contains("name")) {
         auto scope = r.Enter("name");
         std::string name;
@@ -582,7 +607,8 @@ void AssetStore::BuildObject(SceneObject& object, const boost::json::object& jso
                 for (const auto& [n, t] : types)
                     known.push_back(n);
                 auto typeScope = r.Enter("type");
-                r.Fail("unknown component type \"" + typeName + "\"" + OstrelLib::LJsonReader::Suggest(typeName, known));
+                r.Fail("unknown component type \"" + typeName + "\"" +
+                       OstrelLib::LJsonReader::Suggest(typeName, known));
             }
             Component& component = object.AttachComponent(found->second.create());
             found->second.read(component, *fields, r);

@@ -25,6 +25,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Host/AssetTypes.h"
@@ -37,19 +38,51 @@
 
 namespace Host {
 
-enum class AssetType : int32_t { Template, Mesh, Texture, Atlas, Material, Clip };
+enum class AssetType : int32_t
+{
+    Template,
+    Mesh,
+    Texture,
+    Atlas,
+    Material,
+    Clip
+};
 // "Template", "Mesh", ...: the TYPE of the log lines.
 std::string_view AssetTypeName(AssetType type);
 
 // The C++ type of each asset type and how a loaded asset is held: templates as scene objects of the
 // current world (kept by the store, hidden and inactive), the others as shared immutable values.
 template <class T> struct AssetKind;
-template <> struct AssetKind<SceneObject> { static constexpr AssetType type = AssetType::Template; using Ptr = SceneObject*; };
-template <> struct AssetKind<Mesh> { static constexpr AssetType type = AssetType::Mesh; using Ptr = std::shared_ptr<const Mesh>; };
-template <> struct AssetKind<Texture> { static constexpr AssetType type = AssetType::Texture; using Ptr = std::shared_ptr<const Texture>; };
-template <> struct AssetKind<SpriteAtlas> { static constexpr AssetType type = AssetType::Atlas; using Ptr = std::shared_ptr<const SpriteAtlas>; };
-template <> struct AssetKind<Material> { static constexpr AssetType type = AssetType::Material; using Ptr = std::shared_ptr<const Material>; };
-template <> struct AssetKind<SoundClip> { static constexpr AssetType type = AssetType::Clip; using Ptr = std::shared_ptr<const SoundClip>; };
+template <> struct AssetKind<SceneObject>
+{
+    static constexpr AssetType type = AssetType::Template;
+    using Ptr = SceneObject*;
+};
+template <> struct AssetKind<Mesh>
+{
+    static constexpr AssetType type = AssetType::Mesh;
+    using Ptr = std::shared_ptr<const Mesh>;
+};
+template <> struct AssetKind<Texture>
+{
+    static constexpr AssetType type = AssetType::Texture;
+    using Ptr = std::shared_ptr<const Texture>;
+};
+template <> struct AssetKind<SpriteAtlas>
+{
+    static constexpr AssetType type = AssetType::Atlas;
+    using Ptr = std::shared_ptr<const SpriteAtlas>;
+};
+template <> struct AssetKind<Material>
+{
+    static constexpr AssetType type = AssetType::Material;
+    using Ptr = std::shared_ptr<const Material>;
+};
+template <> struct AssetKind<SoundClip>
+{
+    static constexpr AssetType type = AssetType::Clip;
+    using Ptr = std::shared_ptr<const SoundClip>;
+};
 template <class T> using AssetPtr = typename AssetKind<T>::Ptr;
 
 // One loaded asset of any type: a template object or a shared value.
@@ -115,7 +148,8 @@ public:
     static void SetAsyncFrames(int32_t frames);
 
     // Makes component type T known to templates under `typeName`; its fields are the members of its
-    // record listing (OSTREL_RECORD), a type without a listing takes no fields.
+    // record listing (OSTREL_RECORD), a type without a listing takes no fields. A type with
+    // `CheckRead(LJsonReader&)` refuses values out of its rules there.
     template <class T> static void RegisterComponent(std::string typeName);
 
     const std::string& Name() const { return mName; }
@@ -130,8 +164,14 @@ public:
 
     // The asset, or none. Load logs a missing asset; TryLoad leaves that to the caller (a bundle search
     // that goes on elsewhere). Both log refused names and malformed files.
-    template <class T> AssetPtr<T> Load(std::string_view name) { return LoadAny(AssetKind<T>::type, name, true).template As<T>(); }
-    template <class T> AssetPtr<T> TryLoad(std::string_view name) { return LoadAny(AssetKind<T>::type, name, false).template As<T>(); }
+    template <class T> AssetPtr<T> Load(std::string_view name)
+    {
+        return LoadAny(AssetKind<T>::type, name, true).template As<T>();
+    }
+    template <class T> AssetPtr<T> TryLoad(std::string_view name)
+    {
+        return LoadAny(AssetKind<T>::type, name, false).template As<T>();
+    }
     AnyAsset LoadAny(AssetType type, std::string_view name, bool logMissing);
     // Starts an asynchronous load (the file is read now; the result shows when the request is done).
     AssetRequest LoadAsync(AssetType type, std::string_view name, bool logMissing = true);
@@ -140,13 +180,16 @@ public:
     void ReportMissing(AssetType type, std::string_view name);
     // Every name counted as missing (absent, refused or malformed), in order, once each per type.
     const std::vector<std::string>& Missing() const { return mMissing; }
+    // The line logged for each of Missing(), in the same order: what failed and why.
+    const std::vector<std::string>& Failures() const { return mFailures; }
 
     // True for a name that stays inside the folder: not empty, no "..", no backslash, no NUL, no leading
     // "/".
     static bool IsSafeName(std::string_view name);
 
 private:
-    using ComponentReader = std::function<void(Component&, const boost::json::object&, OstrelLib::LJsonReader&)>;
+    using ComponentReader =
+        std::function<void(Component&, const boost::json::object&, OstrelLib::LJsonReader&)>;
     struct ComponentType
     {
         std::function<std::unique_ptr<Component>()> create;
@@ -157,10 +200,13 @@ private:
     static void AddComponentType(std::string typeName, ComponentType type);
 
     std::filesystem::path FileOf(AssetType type, std::string_view name) const;
-    std::shared_ptr<const void> ReadValue(AssetType type, const std::filesystem::path& file, std::string_view name);
+    std::shared_ptr<const void> ReadValue(AssetType type, const std::filesystem::path& file,
+                                          std::string_view name);
     SceneObject* Materialise(std::string_view name, const boost::json::value& json);
     void BuildObject(SceneObject& object, const boost::json::object& json, OstrelLib::LJsonReader& reader);
-    void Count(AssetType type, std::string_view name);
+    // Counts a failed name once per type and logs `message` the first time.
+    void Count(AssetType type, std::string_view name, OstrelLib::LDebug::LogLevel level,
+               const std::string& message);
 
     std::filesystem::path mRoot;
     std::string mName;
@@ -173,6 +219,7 @@ private:
     std::unordered_map<std::string, Ref<SceneObject>> mTemplates;
     std::unordered_map<std::string, bool> mReported;
     std::vector<std::string> mMissing;
+    std::vector<std::string> mFailures;
 };
 
 template <class T> void AssetStore::RegisterComponent(std::string typeName)
@@ -211,6 +258,9 @@ template <class T> AssetStore::ComponentType AssetStore::MakeType()
                 OstrelLib::LJsonTraits<M>::Read(found->value(), member.Get(target), r);
             });
         }
+        // A type with rules beyond its members' types checks them once they are read.
+        if constexpr (requires { target.CheckRead(r); })
+            target.CheckRead(r);
     };
     return type;
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -124,15 +126,6 @@ Color Texture::GetPixel(int32_t x, int32_t y) const
     return Color{channel(0), channel(1), channel(2), channel(3)};
 }
 
-Color Texture::SamplePoint(float u, float v) const
-{
-    if (width <= 0 || height <= 0)
-        return Color{0, 0, 0, 0};
-    const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width);
-    const float fy = (1.0f - std::clamp(v, 0.0f, 1.0f)) * static_cast<float>(height);
-    return GetPixel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
-}
-
 std::shared_ptr<const Texture> Texture::Solid(int32_t width, int32_t height, Color color)
 {
     auto t = std::make_shared<Texture>();
@@ -165,6 +158,55 @@ Texture ReadPng(const std::string& path)
     return texture;
 }
 
+namespace {
+
+// libpng reports an error through this handler, which keeps the message and jumps back to the setjmp in
+// WritePngRows.
+[[noreturn]] void PngError(png_structp png, png_const_charp message)
+{
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    *text = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// Writes the rows with deflate at its fastest level and the "up" filter (each byte less the one above):
+// a fraction of the cost of libpng's defaults (level 6, every filter tried on every row) for a file about
+// as small. The picture is the same: PNG is lossless. libpng's errors jump back here, so this frame holds
+// nothing with a destructor; the error text goes to `error`.
+bool WritePngRows(std::FILE* file, const Texture& texture, std::string& error)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, &PngError, &PngWarning);
+    if (png == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        if (info == nullptr)
+            error = "out of memory";
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(texture.width), static_cast<png_uint_32>(texture.height),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);  // as libpng's simplified writer marks 8-bit RGBA
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(texture.width) * 4;
+    for (int32_t y = 0; y < texture.height; ++y)
+        png_write_row(png, texture.pixels.data() + static_cast<std::size_t>(y) * stride);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 void WritePng(const std::string& path, const Texture& texture)
 {
     if (texture.width <= 0 || texture.height <= 0 ||
@@ -173,13 +215,17 @@ void WritePng(const std::string& path, const Texture& texture)
         throw OstrelLib::FormatError(path + ": cannot write a PNG of " + std::to_string(texture.width) +
                                      " x " + std::to_string(texture.height) + " from " +
                                      std::to_string(texture.pixels.size()) + " bytes");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(texture.width);
-    image.height = static_cast<png_uint_32>(texture.height);
-    image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, path.c_str(), 0, texture.pixels.data(), 0, nullptr) == 0)
-        throw OstrelLib::FormatError(path + ": cannot write PNG: " + image.message);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        throw OstrelLib::FormatError(path + ": cannot write PNG: " + std::strerror(errno));
+    std::string error;
+    const bool written = WritePngRows(file, texture, error);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::remove(path.c_str());
+        throw OstrelLib::FormatError(path +
+                                     ": cannot write PNG: " + (written ? "the file did not close" : error));
+    }
 }
 
 std::optional<SpriteRect> SpriteAtlas::Find(std::string_view sprite) const

@@ -56,11 +56,27 @@ struct Texture
     // Samples at texture coordinates: u from the left edge, v from the bottom edge, each 0..1 over the
     // texture and clamped outside it. Point sampling takes the texel under (u, v); bilinear sampling
     // weighs the four texel centres around it. An empty texture gives transparent black.
-    Color SamplePoint(float u, float v) const;
+    Color SamplePoint(float u, float v) const;     // inline below: every UI pixel calls it
     Color SampleBilinear(float u, float v) const;  // inline below: the rasteriser's hottest call
     // A texture of one colour.
     static std::shared_ptr<const Texture> Solid(int32_t width, int32_t height, Color color);
 };
+
+[[gnu::always_inline]] inline Color Texture::SamplePoint(float u, float v) const
+{
+    if (width <= 0 || height <= 0)
+        return Color{0, 0, 0, 0};
+    const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width);
+    const float fy = (1.0f - std::clamp(v, 0.0f, 1.0f)) * static_cast<float>(height);
+    // u or v of 1 lands one texel past the edge: the edge texel is taken.
+    const int32_t x = std::clamp(static_cast<int32_t>(fx), 0, width - 1);
+    const int32_t y = std::clamp(static_cast<int32_t>(fy), 0, height - 1);
+    const uint8_t* t =
+        pixels.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return Color{static_cast<float>(t[0]) / 255.0f, static_cast<float>(t[1]) / 255.0f,
+                 static_cast<float>(t[2]) / 255.0f, static_cast<float>(t[3]) / 255.0f};
+}
 
 [[gnu::always_inline]] inline Color Texture::SampleBilinear(float u, float v) const
 {
@@ -85,13 +101,16 @@ struct Texture
         std::memcpy(&p, base + at * 4, 4);
         return p;
     };
-    const uint32_t p00 = texel(row0 + static_cast<std::size_t>(x0)), p10 = texel(row0 + static_cast<std::size_t>(x1));
-    const uint32_t p01 = texel(row1 + static_cast<std::size_t>(x0)), p11 = texel(row1 + static_cast<std::size_t>(x1));
+    const uint32_t p00 = texel(row0 + static_cast<std::size_t>(x0)),
+                   p10 = texel(row0 + static_cast<std::size_t>(x1));
+    const uint32_t p01 = texel(row1 + static_cast<std::size_t>(x0)),
+                   p11 = texel(row1 + static_cast<std::size_t>(x1));
     static_assert(std::endian::native == std::endian::little, "texels are read as little-endian words");
     constexpr uint32_t M = 0x00FF00FFu;
     auto lerp2 = [](uint32_t a, uint32_t b, uint32_t t) { return ((a * (256 - t) + b * t) >> 8) & M; };
     const uint32_t even = lerp2(lerp2(p00 & M, p10 & M, ix), lerp2(p01 & M, p11 & M, ix), iy);
-    const uint32_t odd = lerp2(lerp2((p00 >> 8) & M, (p10 >> 8) & M, ix), lerp2((p01 >> 8) & M, (p11 >> 8) & M, ix), iy);
+    const uint32_t odd =
+        lerp2(lerp2((p00 >> 8) & M, (p10 >> 8) & M, ix), lerp2((p01 >> 8) & M, (p11 >> 8) & M, ix), iy);
     constexpr float k = 1.0f / 255.0f;
     // Bytes in memory order r, g, b, a: r and b in the even lanes, g and a in the odd ones.
     return Color{static_cast<float>(even & 0xFF) * k, static_cast<float>(odd & 0xFF) * k,

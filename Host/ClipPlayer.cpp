@@ -11,7 +11,8 @@
 
 namespace Host {
 
-ClipState::ClipState(std::string name, std::shared_ptr<const Clip> clip) : mName(std::move(name)), mClip(std::move(clip))
+ClipState::ClipState(std::string name, std::shared_ptr<const Clip> clip)
+    : mName(std::move(name)), mClip(std::move(clip))
 {
 }
 
@@ -238,9 +239,8 @@ void ClipPlayer::Advance(float dt)
             mQueue.pop_front();
             continue;
         }
-        const bool busy = std::any_of(mStates.begin(), mStates.end(), [&](const auto& s) {
-            return s->enabled && s->layer == next->layer;
-        });
+        const bool busy = std::any_of(mStates.begin(), mStates.end(),
+                                      [&](const auto& s) { return s->enabled && s->layer == next->layer; });
         if (busy)
             break;
         const std::string name = mQueue.front();
@@ -258,7 +258,8 @@ void ClipPlayer::Sample()
     for (const auto& s : mStates)
         if (s->enabled && s->weight > 0 && s->GetClip())
             order.push_back(s.get());
-    std::stable_sort(order.begin(), order.end(), [](const ClipState* a, const ClipState* b) { return a->layer < b->layer; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ClipState* a, const ClipState* b) { return a->layer < b->layer; });
     for (std::size_t i = 0; i < order.size();) {
         const int32_t layer = order[i]->layer;
         std::map<Key, std::pair<float, float>> mix;  // weighted sum, weight sum

@@ -25,9 +25,11 @@ namespace Host {
 OSTREL_ENUM(WrapMode, int32_t, HOST_WRAP_MODE_LIST)
 
 // Which channel of a local pose a curve drives.
-#define HOST_CLIP_PROPERTY_LIST(X)                                                                         \
-    X(PositionX, 0) X(PositionY, 1) X(PositionZ, 2) X(EulerX, 3) X(EulerY, 4) X(EulerZ, 5) X(ScaleX, 6)    \
-        X(ScaleY, 7) X(ScaleZ, 8)
+// clang-format off
+#define HOST_CLIP_PROPERTY_LIST(X) \
+    X(PositionX, 0) X(PositionY, 1) X(PositionZ, 2) X(EulerX, 3) X(EulerY, 4) X(EulerZ, 5) X(ScaleX, 6) \
+    X(ScaleY, 7) X(ScaleZ, 8)
+// clang-format on
 OSTREL_ENUM(ClipProperty, int32_t, HOST_CLIP_PROPERTY_LIST)
 
 // In templates a curve is a list of keys [time, value] or [time, value, inTangent, outTangent].

@@ -60,6 +60,9 @@ protected:
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
     virtual void OnDestroy() {}
+    // The application's pause or resume, and its quit (World::ApplicationPause, ApplicationQuit).
+    virtual void OnApplicationPause(bool /*pause*/) {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class SceneObject;

@@ -6,7 +6,8 @@ namespace Host {
 
 Curve::Curve(std::vector<Keyframe> keys) : mKeys(std::move(keys))
 {
-    std::stable_sort(mKeys.begin(), mKeys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(mKeys.begin(), mKeys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1)

@@ -102,7 +102,8 @@ void SpriteDrawable::CollectParts(std::vector<Part>& out) const
 TrailDrawable::TrailDrawable() = default;
 
 TrailDrawable::TrailDrawable(const TrailDrawable& other)
-    : Cloneable(other), Time(other.Time), Width(other.Width), StartColor(other.StartColor), EndColor(other.EndColor)
+    : Cloneable(other), Time(other.Time), Width(other.Width), StartColor(other.StartColor),
+      EndColor(other.EndColor)
 {
 }
 
@@ -156,12 +157,14 @@ void TrailDrawable::CollectParts(std::vector<Part>& out, const Camera& camera) c
     const Vector3 eye = camera.Owner().GetTransform().Position();
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 p = mPoints[i].position;
-        const Vector3 along = (mPoints[i == n - 1 ? i : i + 1].position - mPoints[i == 0 ? 0 : i - 1].position).Normalized();
+        const Vector3 along =
+            (mPoints[i == n - 1 ? i : i + 1].position - mPoints[i == 0 ? 0 : i - 1].position).Normalized();
         Vector3 side = Vector3::Cross(along, p - eye).Normalized() * (Width * 0.5f);
         // Newest point (the object) at the start colour, oldest at the end colour.
         const float t = n > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        const Color c{StartColor.r + (EndColor.r - StartColor.r) * t, StartColor.g + (EndColor.g - StartColor.g) * t,
-                      StartColor.b + (EndColor.b - StartColor.b) * t, StartColor.a + (EndColor.a - StartColor.a) * t};
+        const Color c{
+            StartColor.r + (EndColor.r - StartColor.r) * t, StartColor.g + (EndColor.g - StartColor.g) * t,
+            StartColor.b + (EndColor.b - StartColor.b) * t, StartColor.a + (EndColor.a - StartColor.a) * t};
         strip.positions.push_back(p - side);
         strip.positions.push_back(p + side);
         strip.uv0.push_back({t, 0});

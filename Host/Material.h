@@ -40,7 +40,10 @@ public:
     void SetFloat(std::string_view name, float value) { mFloats[std::string(name)] = value; }
     void SetColor(std::string_view name, Color value) { mColors[std::string(name)] = value; }
     void SetVector(std::string_view name, Vector3 value) { mVectors[std::string(name)] = value; }
-    void SetTexture(std::string_view name, std::string texture) { mTextures[std::string(name)] = std::move(texture); }
+    void SetTexture(std::string_view name, std::string texture)
+    {
+        mTextures[std::string(name)] = std::move(texture);
+    }
     // A property not set reads as its type's zero (colour: white, texture: the empty name).
     float GetFloat(std::string_view name) const;
     Color GetColor(std::string_view name) const;
@@ -80,7 +83,10 @@ public:
     float GetFloat(std::string_view name) const;
     Color GetColor(std::string_view name) const;
     bool HasProperty(std::string_view name) const;
-    bool IsEmpty() const { return mFloats.empty() && mColors.empty() && mVectors.empty() && mTextures.empty(); }
+    bool IsEmpty() const
+    {
+        return mFloats.empty() && mColors.empty() && mVectors.empty() && mTextures.empty();
+    }
     void Clear() { *this = PropertyBlock{}; }
 
 private:

@@ -1,10 +1,10 @@
 #include "Host/Mixer.h"
 
+#include "Externals/OstrelLib/LJson.h"
 #include "Host/Application.h"
 #include "Host/AssetStore.h"
 #include "Host/World.h"
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
 
 #include <fstream>
@@ -15,100 +15,95 @@ namespace Host {
 
 namespace {
 
+// The form of Sounds.json. Members that must be there are optional here, so that a missing one is told
+// apart from an empty one.
+struct VariationFile
+{
+    std::optional<std::string> name;
+    double fadeIn = 0;
+    double fadeOut = 0;
+    OSTREL_RECORD(VariationFile, (name)(fadeIn)(fadeOut))
+};
+
+struct SoundFile
+{
+    std::optional<std::string> name;
+    std::optional<std::vector<VariationFile>> variations;
+    OSTREL_RECORD(SoundFile, (name)(variations))
+};
+
+struct GroupFile
+{
+    std::optional<std::string> name;
+    std::optional<std::vector<std::string>> sounds;
+    OSTREL_RECORD(GroupFile, (name)(sounds))
+};
+
+struct SoundsFile
+{
+    std::vector<SoundFile> sounds;
+    std::vector<GroupFile> groups;
+    OSTREL_RECORD(SoundsFile, (sounds)(groups))
+};
+
 [[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what)
 {
-    throw std::runtime_error(fmt::format("{}: {}: {}", file, where, what));
+    throw std::runtime_error(fmt::format("{}: $.{}: {}", file, where, what));
 }
 
-const boost::json::object& ObjectAt(const boost::json::value& v, const std::string& file,
-                                    const std::string& where)
+const std::string& Name(const std::optional<std::string>& name, const std::string& file,
+                        const std::string& where)
 {
-    if (!v.is_object())
-        Fail(file, where, "not an object");
-    return v.get_object();
-}
-
-const boost::json::array& ArrayMember(const boost::json::object& o, std::string_view key,
-                                      const std::string& file, const std::string& where, bool required)
-{
-    static const boost::json::array empty;
-    const auto* v = o.if_contains(key);
-    if (v == nullptr) {
-        if (required)
-            Fail(file, where + "." + std::string(key), "missing");
-        return empty;
-    }
-    if (!v->is_array())
-        Fail(file, where + "." + std::string(key), "not an array");
-    return v->get_array();
-}
-
-std::string NameMember(const boost::json::object& o, const std::string& file, const std::string& where)
-{
-    const auto* v = o.if_contains("name");
-    if (v == nullptr)
+    if (!name)
         Fail(file, where + ".name", "missing");
-    if (!v->is_string() || v->get_string().empty())
-        Fail(file, where + ".name", "not a non-empty string");
-    return std::string(v->get_string());
+    if (name->empty())
+        Fail(file, where + ".name", "empty");
+    return *name;
 }
 
-float TimeMember(const boost::json::object& o, std::string_view key, const std::string& file,
-                 const std::string& where)
+float Time(double seconds, const std::string& file, const std::string& where)
 {
-    const auto* v = o.if_contains(key);
-    if (v == nullptr)
-        return 0;
-    const std::string at = where + "." + std::string(key);
-    if (!v->is_number())
-        Fail(file, at, "not a number");
-    const double d = v->to_number<double>();
-    if (!(d >= 0) || d > 3600)
-        Fail(file, at, fmt::format("{} is not a time from 0 to 3600 s", d));
-    return static_cast<float>(d);
+    if (!(seconds >= 0) || seconds > 3600)
+        Fail(file, where, fmt::format("{} is not a time from 0 to 3600 s", seconds));
+    return static_cast<float>(seconds);
 }
 
 }  // namespace
 
 SoundDefinitions SoundDefinitions::Parse(std::string_view text, const std::string& fileName)
 {
-    boost::system::error_code ec;
-    const boost::json::value root = boost::json::parse(text, ec);
-    if (ec)
-        Fail(fileName, "text", "not JSON (" + ec.message() + ")");
-    const auto& top = ObjectAt(root, fileName, "top level");
+    SoundsFile file;
+    try {
+        file = OstrelLib::LJson::FromJson<SoundsFile>(text, true, OstrelLib::LJsonRead::Strict);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fileName + ": " + e.what());
+    }
     SoundDefinitions out;
-    const auto& sounds = ArrayMember(top, "sounds", fileName, "top level", false);
-    for (std::size_t i = 0; i < sounds.size(); ++i) {
+    for (std::size_t i = 0; i < file.sounds.size(); ++i) {
+        const SoundFile& sound = file.sounds[i];
         const std::string where = fmt::format("sounds[{}]", i);
-        const auto& s = ObjectAt(sounds[i], fileName, where);
-        const std::string name = NameMember(s, fileName, where);
-        std::vector<SoundVariation> variations;
-        const auto& list = ArrayMember(s, "variations", fileName, where, true);
-        if (list.empty())
+        const std::string& name = Name(sound.name, fileName, where);
+        if (!sound.variations)
+            Fail(fileName, where + ".variations", "missing");
+        if (sound.variations->empty())
             Fail(fileName, where + ".variations", "empty");
-        for (std::size_t k = 0; k < list.size(); ++k) {
+        std::vector<SoundVariation> variations;
+        for (std::size_t k = 0; k < sound.variations->size(); ++k) {
+            const VariationFile& v = (*sound.variations)[k];
             const std::string at = fmt::format("{}.variations[{}]", where, k);
-            const auto& v = ObjectAt(list[k], fileName, at);
-            variations.push_back({NameMember(v, fileName, at), TimeMember(v, "fadeIn", fileName, at),
-                                  TimeMember(v, "fadeOut", fileName, at)});
+            variations.push_back({Name(v.name, fileName, at), Time(v.fadeIn, fileName, at + ".fadeIn"),
+                                  Time(v.fadeOut, fileName, at + ".fadeOut")});
         }
         if (!out.sounds.emplace(name, std::move(variations)).second)
             Fail(fileName, where + ".name", "\"" + name + "\" given twice");
     }
-    const auto& groups = ArrayMember(top, "groups", fileName, "top level", false);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
+    for (std::size_t i = 0; i < file.groups.size(); ++i) {
+        const GroupFile& group = file.groups[i];
         const std::string where = fmt::format("groups[{}]", i);
-        const auto& g = ObjectAt(groups[i], fileName, where);
-        const std::string name = NameMember(g, fileName, where);
-        std::vector<std::string> members;
-        const auto& list = ArrayMember(g, "sounds", fileName, where, true);
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            if (!list[k].is_string())
-                Fail(fileName, fmt::format("{}.sounds[{}]", where, k), "not a string");
-            members.emplace_back(list[k].get_string());
-        }
-        if (!out.groups.emplace(name, std::move(members)).second)
+        const std::string& name = Name(group.name, fileName, where);
+        if (!group.sounds)
+            Fail(fileName, where + ".sounds", "missing");
+        if (!out.groups.emplace(name, *group.sounds).second)
             Fail(fileName, where + ".name", "\"" + name + "\" given twice");
     }
     return out;

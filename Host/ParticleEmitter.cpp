@@ -13,9 +13,9 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
     : Cloneable(other), duration(other.duration), loop(other.loop), simulationSpeed(other.simulationSpeed),
       emissionRate(other.emissionRate), lifetimeMin(other.lifetimeMin), lifetimeMax(other.lifetimeMax),
       randomSeed(other.randomSeed), playOnCreate(other.playOnCreate), startSpeed(other.startSpeed),
-      spread(other.spread), gravity(other.gravity), shapeRadius(other.shapeRadius), startSize(other.startSize),
-      endSize(other.endSize), startColor(other.startColor), endColor(other.endColor), additive(other.additive),
-      mRandom(other.randomSeed, other.randomSeed)
+      spread(other.spread), gravity(other.gravity), shapeRadius(other.shapeRadius),
+      startSize(other.startSize), endSize(other.endSize), startColor(other.startColor),
+      endColor(other.endColor), additive(other.additive), mRandom(other.randomSeed, other.randomSeed)
 {
 }
 
@@ -180,7 +180,8 @@ void ParticleEmitter::CollectQuads(std::vector<Part>& out, Quaternion facing) co
     const auto quad = Mesh::Primitive("Quad");
     for (const Particle& p : mParticles) {
         const float s = SizeAt(p);
-        out.push_back({quad.get(), Matrix4x4::TRS(p.position, facing, Vector3(s, s, s)), nullptr, ColorAt(p)});
+        out.push_back(
+            {quad.get(), Matrix4x4::TRS(p.position, facing, Vector3(s, s, s)), nullptr, ColorAt(p)});
     }
 }
 

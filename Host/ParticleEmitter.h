@@ -37,8 +37,9 @@ public:
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     bool additive = false;
-    OSTREL_RECORD_DERIVED(ParticleEmitter, Drawable,
-                          (duration)(loop)(simulationSpeed)(emissionRate)(lifetimeMin)(lifetimeMax)(randomSeed)(playOnCreate)(startSpeed)(spread)(gravity)(shapeRadius)(startSize)(endSize)(startColor)(endColor)(additive))
+    OSTREL_RECORD_DERIVED(
+        ParticleEmitter, Drawable,
+        (duration)(loop)(simulationSpeed)(emissionRate)(lifetimeMin)(lifetimeMax)(randomSeed)(playOnCreate)(startSpeed)(spread)(gravity)(shapeRadius)(startSize)(endSize)(startColor)(endColor)(additive))
 
     ParticleEmitter() = default;
     ParticleEmitter(const ParticleEmitter& other);

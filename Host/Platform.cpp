@@ -1,5 +1,7 @@
 #include "Host/Platform.h"
 
+#include "Externals/OstrelLib/CallLog.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LErrors.h"
 
 #include <cstdio>
@@ -18,6 +20,9 @@ struct DeviceState
     std::vector<bool> statusBar;
     std::optional<int32_t> utcOffset;
     std::string streamingAssets = "Data/Bundles";
+    int32_t screenWidth = 640;
+    int32_t screenHeight = 360;
+    std::optional<ScreenRect> safeArea;
 };
 
 DeviceState& State()
@@ -45,7 +50,7 @@ struct BridgeState
     bool android = true;
     bool localeList = true;
     int32_t lastId = 0;
-    std::vector<std::string> calls;
+    OstrelLib::CallLog calls;
     std::map<std::string, Answer> statics;  // "Class.method"
     struct AudioPool
     {
@@ -80,7 +85,10 @@ std::string Show(const AndroidValue& v)
             return text;
         }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const AndroidObject& o) const { return o.className + "#" + std::to_string(o.id); }
+        std::string operator()(const AndroidObject& o) const
+        {
+            return o.className + "#" + std::to_string(o.id);
+        }
     } show;
     return std::visit(show, v);
 }
@@ -95,7 +103,7 @@ void Record(std::string_view owner, std::string_view method, const std::vector<A
         line.append(Show(args[i]));
     }
     line.append(")");
-    Bridge().calls.push_back(std::move(line));
+    Bridge().calls.Record(std::move(line));
 }
 
 void RequireAndroid()
@@ -110,7 +118,10 @@ std::map<std::string, Answer> DefaultStatics()
     const std::string lib = "com.quorvane.ostrellib.OstrelLib.";
     std::map<std::string, Answer> table;
     table[lib + "init"] = [](const auto&) { return AndroidValue{}; };
-    table[lib + "getLocale"] = [](const auto&) { const auto [l, c] = Locale(); return AndroidValue{l + "_" + c}; };
+    table[lib + "getLocale"] = [](const auto&) {
+        const auto [l, c] = Locale();
+        return AndroidValue{l + "_" + c};
+    };
     table[lib + "getCountryCode"] = [](const auto&) { return AndroidValue{Locale().second}; };
     table[lib + "getFilesDir"] = [](const auto&) { return AndroidValue{std::string("/data/files")}; };
     table[lib + "getObbDir"] = [](const auto&) { return AndroidValue{std::string("/data/obb")}; };
@@ -160,6 +171,34 @@ AndroidValue AudioBypassCall(const AndroidObject& object, std::string_view metho
 void Device::Reset()
 {
     State() = DeviceState{};
+}
+
+int32_t Device::ScreenWidth()
+{
+    return State().screenWidth;
+}
+
+int32_t Device::ScreenHeight()
+{
+    return State().screenHeight;
+}
+
+void Device::SetScreenSize(int32_t width, int32_t height)
+{
+    State().screenWidth = width;
+    State().screenHeight = height;
+}
+
+ScreenRect Device::SafeArea()
+{
+    const DeviceState& s = State();
+    return s.safeArea.value_or(
+        ScreenRect{0, 0, static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)});
+}
+
+void Device::SetSafeArea(std::optional<ScreenRect> area)
+{
+    State().safeArea = area;
 }
 
 void Device::CopyToClipboard(std::string text)
@@ -220,9 +259,9 @@ int32_t Device::SystemMemorySize()
 std::string Device::SystemLanguage()
 {
     static const std::map<std::string, std::string> names = {
-        {"en", "English"}, {"ko", "Korean"}, {"ja", "Japanese"}, {"zh", "Chinese"}, {"de", "German"},
-        {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"},
-        {"pl", "Polish"}, {"tr", "Turkish"}, {"th", "Thai"}, {"vi", "Vietnamese"}, {"id", "Indonesian"}};
+        {"en", "English"}, {"ko", "Korean"},  {"ja", "Japanese"}, {"zh", "Chinese"},    {"de", "German"},
+        {"fr", "French"},  {"es", "Spanish"}, {"it", "Italian"},  {"pt", "Portuguese"}, {"ru", "Russian"},
+        {"pl", "Polish"},  {"tr", "Turkish"}, {"th", "Thai"},     {"vi", "Vietnamese"}, {"id", "Indonesian"}};
     const auto it = names.find(Locale().first);
     return it != names.end() ? it->second : "Unknown";
 }
@@ -241,10 +280,7 @@ int32_t Device::UtcOffsetMinutes()
 {
     if (State().utcOffset)
         return *State().utcOffset;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<int32_t>(local.tm_gmtoff / 60);
+    return static_cast<int32_t>(OstrelLib::LocalUtcOffsetSeconds(std::time(nullptr)) / 60);
 }
 
 void Device::SetUtcOffsetMinutes(std::optional<int32_t> minutes)
@@ -282,20 +318,20 @@ void AndroidBridge::SetHasLocaleList(bool has)
 AndroidObject AndroidBridge::FindClass(std::string_view className)
 {
     RequireAndroid();
-    Bridge().calls.push_back("class " + std::string(className));
+    Bridge().calls.Record("class " + std::string(className));
     return NewObject(std::string(className));
 }
 
 void AndroidBridge::ReleaseClass(const AndroidObject& handle)
 {
     RequireAndroid();
-    Bridge().calls.push_back("release " + handle.className);
+    Bridge().calls.Record("release " + handle.className);
 }
 
 AndroidValue AndroidBridge::GetStatic(std::string_view className, std::string_view field)
 {
     RequireAndroid();
-    Bridge().calls.push_back(std::string(className) + "." + std::string(field));
+    Bridge().calls.Record(std::string(className) + "." + std::string(field));
     if (className == PlayerClass && field == "currentActivity")
         return NewObject("Activity");
     throw OstrelLib::ArgumentError("No static field " + std::string(field) + " of " + std::string(className));
@@ -311,7 +347,8 @@ AndroidValue AndroidBridge::CallStatic(std::string_view className, std::string_v
         statics = DefaultStatics();
     const auto it = statics.find(std::string(className) + "." + std::string(method));
     if (it == statics.end())
-        throw OstrelLib::ArgumentError("No static method " + std::string(method) + " of " + std::string(className));
+        throw OstrelLib::ArgumentError("No static method " + std::string(method) + " of " +
+                                       std::string(className));
     return it->second(args);
 }
 
@@ -344,7 +381,7 @@ AndroidValue AndroidBridge::CallObject(const AndroidObject& object, std::string_
 AndroidValue AndroidBridge::GetField(const AndroidObject& object, std::string_view field)
 {
     RequireAndroid();
-    Bridge().calls.push_back(object.className + "#" + std::to_string(object.id) + "." + std::string(field));
+    Bridge().calls.Record(object.className + "#" + std::to_string(object.id) + "." + std::string(field));
     if (object.className == "Configuration" && field == "locale")
         return NewObject("Locale");
     throw OstrelLib::ArgumentError("No field " + std::string(field) + " of " + object.className);
@@ -360,12 +397,12 @@ void AndroidBridge::SetStaticAnswer(std::string className, std::string method, A
 
 const std::vector<std::string>& AndroidBridge::Calls()
 {
-    return Bridge().calls;
+    return Bridge().calls.Calls();
 }
 
 void AndroidBridge::ClearCalls()
 {
-    Bridge().calls.clear();
+    Bridge().calls.Clear();
 }
 
 void AndroidBridge::Reset()

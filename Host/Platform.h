@@ -16,14 +16,29 @@
 
 namespace Host {
 
-enum class Reachability : int32_t { NotReachable = 0, ViaCarrier = 1, ViaLocalNetwork = 2 };
+enum class Reachability : int32_t
+{
+    NotReachable = 0,
+    ViaCarrier = 1,
+    ViaLocalNetwork = 2
+};
+
+// A rectangle of the screen in pixels: x, y of its corner, then its size.
+struct ScreenRect
+{
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+};
 
 class Device
 {
 public:
     Device() = delete;
 
-    // Back to the defaults: Android, reachable through the local network, nothing recorded.
+    // Back to the defaults: Android, reachable through the local network, a 640 x 360 screen that is safe
+    // all over, nothing recorded.
     static void Reset();
 
     static void CopyToClipboard(std::string text);
@@ -34,6 +49,14 @@ public:
 
     static void Vibrate();
     static int32_t VibrationCount();
+
+    // The screen's size in pixels; 640 x 360 unless set.
+    static int32_t ScreenWidth();
+    static int32_t ScreenHeight();
+    static void SetScreenSize(int32_t width, int32_t height);
+    // The area of the screen that no notch or edge bar covers: the set one, else the whole screen.
+    static ScreenRect SafeArea();
+    static void SetSafeArea(std::optional<ScreenRect> area);
 
     static void SetStatusBarVisible(bool visible);
     // Every request in order.

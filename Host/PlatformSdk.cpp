@@ -4,9 +4,9 @@ namespace Host {
 
 namespace {
 
-std::vector<std::string>& CallLog()
+OstrelLib::CallLog& SdkCalls()
 {
-    static std::vector<std::string> calls;
+    static OstrelLib::CallLog calls;
     return calls;
 }
 
@@ -17,16 +17,20 @@ void PlatformSdk::Record(std::string_view sdk, std::string_view call, std::strin
     std::string line = std::string(sdk) + "." + std::string(call);
     if (!argument.empty())
         line += ": " + std::string(argument);
-    CallLog().push_back(std::move(line));
+    SdkCalls().Record(std::move(line));
 }
 
 const std::vector<std::string>& PlatformSdk::Calls()
 {
-    return CallLog();
+    return SdkCalls().Calls();
+}
+OstrelLib::CallLog& PlatformSdk::Log()
+{
+    return SdkCalls();
 }
 void PlatformSdk::Reset()
 {
-    CallLog().clear();
+    SdkCalls().Clear();
 }
 
 }  // namespace Host

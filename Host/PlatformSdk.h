@@ -3,6 +3,7 @@
 // "<sdk>.<call>[: <argument>]", and the answers are those of a signed-out device without network.
 #pragma once
 
+#include "Externals/OstrelLib/CallLog.h"
 #include "Host/Component.h"
 
 #include <string>
@@ -19,6 +20,7 @@ public:
     static void Record(std::string_view sdk, std::string_view call, std::string_view argument = {});
     // Every call recorded since the start or the last Reset.
     static const std::vector<std::string>& Calls();
+    static OstrelLib::CallLog& Log();
     static void Reset();
 
     // The device is signed out of the game service and has no network.

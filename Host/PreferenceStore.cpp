@@ -1,9 +1,8 @@
 #include "Host/PreferenceStore.h"
 
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LJson.h"
 #include "Host/DataFolder.h"
-
-#include <boost/json.hpp>
 
 #include <string>
 
@@ -28,27 +27,19 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : mFile(std::move(f
     const std::optional<std::string> text = ReadWholeFile(mFile);
     if (!text)
         return;
-    boost::system::error_code ec;
-    const boost::json::value value = boost::json::parse(*text, ec);
-    bool good = !ec && value.is_object();
-    if (good) {
-        for (const auto& entry : value.get_object()) {
-            if (!entry.value().is_string()) {
-                good = false;
-                break;
-            }
-            mValues.insert_or_assign(std::string(entry.key()), std::string(entry.value().get_string()));
-        }
-    }
-    if (good)
+    std::string why;
+    try {
+        mValues = OstrelLib::LJson::FromJson<Values>(*text, true, OstrelLib::LJsonRead::Strict);
         return;
-    mValues.clear();
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
     const std::filesystem::path aside = AsideName(mFile);
     std::error_code fsError;
     std::filesystem::rename(mFile, aside, fsError);
     OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Warning,
-                           "Preference file " + mFile.string() + " is not a store of texts; kept as " +
-                               aside.filename().string() + ", starting empty");
+                           "Preference file " + mFile.string() + " is not a store of texts (" + why +
+                               "); kept as " + aside.filename().string() + ", starting empty");
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const
@@ -79,10 +70,7 @@ bool PreferenceStore::Write() const
 {
     if (mFile.empty())
         return true;
-    boost::json::object object;
-    for (const auto& [key, value] : mValues)
-        object[key] = value;
-    return AtomicWriteFile(mFile, boost::json::serialize(object));
+    return AtomicWriteFile(mFile, OstrelLib::LJson::ToJson(mValues, false, true));
 }
 
 }  // namespace Host

@@ -34,8 +34,11 @@ public:
 private:
     bool Write() const;
 
+    // The file's form: one JSON object of texts by key, in the order they were first set.
+    using Values = tsl::ordered_map<std::string, std::string>;
+
     std::filesystem::path mFile;
-    tsl::ordered_map<std::string, std::string> mValues;
+    Values mValues;
 };
 
 }  // namespace Host

@@ -73,7 +73,7 @@ namespace {
 
 // The UI's: point-sampled, so that an atlas cell never blends in its neighbour's texels and the bitmap
 // font stays crisp.
-Color UIShader(const DrawState& s, const Fragment& f)
+[[gnu::always_inline]] inline Color UIShader(const DrawState& s, const Fragment& f)
 {
     Color c = (s.mainTex != nullptr ? s.mainTex->SamplePoint(f.u0, f.v0) : Color{}) * s.color * f.color;
     c.a *= s.alpha;
@@ -114,14 +114,16 @@ Color GrayShader(const DrawState& s, const Fragment& f)
     albedo = {albedo.r * s.teamTint.r, albedo.g * s.teamTint.g, albedo.b * s.teamTint.b, albedo.a};
     const float ndotl = std::max(0.0f, Vector3::Dot(s.normal, s.lightDir));
     const float below = std::max(0.0f, -s.normal.y) * 0.5f;
-    auto channel = [&](float a, float sky, float light, float probe, float ground, float dark, float overlay) {
+    auto channel = [&](float a, float sky, float light, float probe, float ground, float dark,
+                       float overlay) {
         const float lit = a * ((sky + light * ndotl) * probe + ground * below);
         return std::max(lit, a * dark) + overlay;
     };
-    return Color{channel(albedo.r, s.skyColor.r, s.lightColor.r, s.probe.r, s.ground.r, s.dark.r, s.overlay.r),
-                 channel(albedo.g, s.skyColor.g, s.lightColor.g, s.probe.g, s.ground.g, s.dark.g, s.overlay.g),
-                 channel(albedo.b, s.skyColor.b, s.lightColor.b, s.probe.b, s.ground.b, s.dark.b, s.overlay.b),
-                 albedo.a * s.alpha};
+    return Color{
+        channel(albedo.r, s.skyColor.r, s.lightColor.r, s.probe.r, s.ground.r, s.dark.r, s.overlay.r),
+        channel(albedo.g, s.skyColor.g, s.lightColor.g, s.probe.g, s.ground.g, s.dark.g, s.overlay.g),
+        channel(albedo.b, s.skyColor.b, s.lightColor.b, s.probe.b, s.ground.b, s.dark.b, s.overlay.b),
+        albedo.a * s.alpha};
 }
 
 struct ShaderEntry
@@ -309,6 +311,8 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
     float* depth = rt.HasDepth() ? rt.DepthBuffer().data() : nullptr;
     uint8_t* color = rt.ColorBuffer().pixels.data();
     const bool opaque = pass.srcBlend == 1 && pass.dstBlend == 0;
+    // Source alpha over one minus source alpha: the UI's and most transparent materials' blend.
+    const bool alphaBlend = pass.srcBlend == 5 && pass.dstBlend == 10;
     Fragment f;  // colour white unless interpolated
     for (int32_t py = y0; py <= y1; ++py) {
         const float cy = static_cast<float>(py) + 0.5f;
@@ -376,6 +380,17 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
                 out[1] = ToByte(src.g);
                 out[2] = ToByte(src.b);
                 out[3] = ToByte(src.a);
+            } else if (alphaBlend) {
+                // A clear texel (most of a glyph's cell) leaves the pixel as it is: dst x 1 + src x 0
+                // gives back the same byte.
+                if (src.a != 0) {
+                    const float a = src.a;
+                    const float ia = 1 - src.a;
+                    out[0] = ToByte(src.r * a + FromByte(out[0]) * ia);
+                    out[1] = ToByte(src.g * a + FromByte(out[1]) * ia);
+                    out[2] = ToByte(src.b * a + FromByte(out[2]) * ia);
+                    out[3] = ToByte(src.a * a + FromByte(out[3]) * ia);
+                }
             } else {
                 const Color dst{FromByte(out[0]), FromByte(out[1]), FromByte(out[2]), FromByte(out[3])};
                 const float sc[4] = {src.r, src.g, src.b, src.a};
@@ -402,6 +417,8 @@ void Raster(const Pass& pass, const ClipVertex& a, const ClipVertex& b, const Cl
         RasterTriangle<&UnitShader, false, false>(pass, a, b, c);
     else if (pass.shader == &UnlitShader)
         RasterTriangle<&UnlitShader, false, false>(pass, a, b, c);
+    else if (pass.shader == &UIShader)
+        RasterTriangle<&UIShader, false, false>(pass, a, b, c);
     else
         RasterTriangle<nullptr, false, false>(pass, a, b, c);
 }
@@ -446,22 +463,29 @@ std::shared_ptr<const Texture> MaterialTexture(const Material& m, const Property
     return texName.empty() ? nullptr : AssetStore::BuiltIn().Load<Texture>(texName);
 }
 
-}  // namespace
-
-void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
-                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
-                           bool transparent, Stats& stats, int32_t lightmapIndex, Vector4 lightmapScaleOffset)
+// What one draw with a material and property block reads of them, resolved once for all its parts.
+struct PreparedDraw
 {
     DrawState state;
+    Pass pass;
+    Color baseColor;
+    std::shared_ptr<const Texture> mainTex;
+    std::shared_ptr<const Texture> lightMap;
+};
+
+void Prepare(PreparedDraw& d, const Material& material, const PropertyBlock& block, bool transparent,
+             int32_t lightmapIndex, Vector4 lightmapScaleOffset)
+{
+    DrawState& state = d.state;
     state.material = &material;
     state.block = &block;
-    const auto mainTex = MaterialTexture(material, block, "_MainTex");
-    std::shared_ptr<const Texture> lightMap = MaterialTexture(material, block, "_HostLightMap");
-    if (!lightMap && lightmapIndex >= 0)
-        lightMap = LightmapSettings::Get(lightmapIndex);
-    state.lightMap = lightMap.get();
+    d.mainTex = MaterialTexture(material, block, "_MainTex");
+    d.lightMap = MaterialTexture(material, block, "_HostLightMap");
+    if (!d.lightMap && lightmapIndex >= 0)
+        d.lightMap = LightmapSettings::Get(lightmapIndex);
+    state.lightMap = d.lightMap.get();
     state.lightmapScaleOffset = lightmapScaleOffset;
-    const Color baseColor =
+    d.baseColor =
         block.FindColor("_Color") != nullptr ? block.GetColor("_Color") : material.GetColor("_Color");
     state.alpha =
         MaterialFloat(material, block, "_Alpha", 1) * MaterialFloat(material, block, "_AlphaMod", 1);
@@ -482,23 +506,44 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
     state.lightColor = ShaderGlobals::GetColor("TorkaLightColor", Color{1, 1, 1, 1});
     state.skyColor = ShaderGlobals::GetColor("SkyLightColor", Color{0.5f, 0.5f, 0.5f, 1});
     const ShaderEntry shader = FindEntry(material.Shader());
-    Pass pass{&state,
-              shader.function,
-              false,
-              shader.worldPosition,
-              static_cast<int32_t>(MaterialFloat(material, block, "_SrcBlend", 1)),
-              static_cast<int32_t>(MaterialFloat(material, block, "_DstBlend", 0)),
-              !transparent,
-              &target,
-              &stats};
-    const Matrix4x4 vp = camera.ViewProjectionMatrix();
-    const Vector3 eye = camera.Owner().GetTransform().Position();
+    d.pass = Pass{&d.state,
+                  shader.function,
+                  false,
+                  shader.worldPosition,
+                  static_cast<int32_t>(MaterialFloat(material, block, "_SrcBlend", 1)),
+                  static_cast<int32_t>(MaterialFloat(material, block, "_DstBlend", 0)),
+                  !transparent,
+                  nullptr,
+                  nullptr};
+}
+
+// The camera's values that every draw through it uses.
+struct CameraView
+{
+    Matrix4x4 viewProjection;
+    Vector3 eye;
+};
+
+CameraView ViewOf(const Camera& camera)
+{
+    return {camera.ViewProjectionMatrix(), camera.Owner().GetTransform().Position()};
+}
+
+void DrawPrepared(const std::vector<Drawable::Part>& parts, PreparedDraw& d, const CameraView& view,
+                  RenderTarget& target, Rasterizer::Stats& stats)
+{
+    DrawState& state = d.state;
+    Pass& pass = d.pass;
+    pass.target = &target;
+    pass.stats = &stats;
+    const Matrix4x4& vp = view.viewProjection;
+    const Vector3 eye = view.eye;
     std::vector<ClipVertex> verts;
     std::vector<Vector3> world;
     for (const Drawable::Part& part : parts) {
         const Mesh& mesh = *part.mesh;
-        state.mainTex = part.mainTexture ? part.mainTexture.get() : mainTex.get();
-        state.color = baseColor * part.tint;
+        state.mainTex = part.mainTexture ? part.mainTexture.get() : d.mainTex.get();
+        state.color = d.baseColor * part.tint;
         pass.color = !mesh.colors.empty();
         const std::size_t n = mesh.positions.size();
         verts.resize(n);
@@ -528,9 +573,39 @@ void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Mater
     }
 }
 
-Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderTarget& target)
+// What a frame draws, found in one walk of the scene (depth first, components in attach order, active
+// objects only): the cameras, the drawables, the panels and the widgets. The camera hooks draw into
+// textures and set values; they add and remove nothing, so the lists hold for the whole frame.
+struct SceneLists
 {
-    Stats stats;
+    std::vector<Camera*> cameras;
+    std::vector<Drawable*> drawables;
+    std::vector<Panel*> panels;
+    std::vector<Widget*> widgets;
+};
+
+SceneLists CollectScene(const Scene& scene, bool withDrawables, bool withPanels)
+{
+    SceneLists lists;
+    scene.VisitComponents([&](Component& c) {
+        if (auto* camera = dynamic_cast<Camera*>(&c))
+            lists.cameras.push_back(camera);
+        if (withDrawables)
+            if (auto* drawable = dynamic_cast<Drawable*>(&c))
+                lists.drawables.push_back(drawable);
+        if (withPanels) {
+            if (auto* panel = dynamic_cast<Panel*>(&c))
+                lists.panels.push_back(panel);
+            else if (auto* widget = dynamic_cast<Widget*>(&c))
+                lists.widgets.push_back(widget);
+        }
+    });
+    return lists;
+}
+
+Rasterizer::Stats RenderCamera(const SceneLists& lists, Camera& camera, RenderTarget& target)
+{
+    Rasterizer::Stats stats;
     Graphics::RunCameraHook(camera, true);
     camera.SetPixelSize(target.Width(), target.Height());
     if (camera.ClearColor)
@@ -545,15 +620,15 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
         std::size_t order;
     };
     std::vector<Item> items;
-    const Vector3 eye = camera.Owner().GetTransform().Position();
-    for (Drawable* d : scene.FindComponents<Drawable>()) {
+    const CameraView view = ViewOf(camera);
+    for (Drawable* d : lists.drawables) {
         if (!d->Enabled() || !camera.DrawsLayer(d->Owner().Layer()))
             continue;
         auto material = d->SharedMaterial();
         if (!material)
             continue;
         const float distance =
-            material->RenderQueue() >= 2500 ? Vector3::Distance(d->WorldBounds().center, eye) : 0.0f;
+            material->RenderQueue() >= 2500 ? Vector3::Distance(d->WorldBounds().center, view.eye) : 0.0f;
         items.push_back({d, std::move(material), 0, distance, items.size()});
         items.back().queue = items.back().material->RenderQueue();
     }
@@ -569,45 +644,37 @@ Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderT
         return a.order < b.order;
     });
     std::vector<Drawable::Part> parts;
+    PreparedDraw prepared;
     for (const Item& item : items) {
         parts.clear();
         item.drawable->CollectParts(parts, camera);
-        DrawParts(parts, *item.material, item.drawable->GetPropertyBlock(), camera, target,
-                  item.queue >= 2500, stats, item.drawable->LightmapIndex,
-                  item.drawable->LightmapScaleOffset);
+        Prepare(prepared, *item.material, item.drawable->GetPropertyBlock(), item.queue >= 2500,
+                item.drawable->LightmapIndex, item.drawable->LightmapScaleOffset);
+        DrawPrepared(parts, prepared, view, target, stats);
     }
     Graphics::RunCameraHook(camera, false);
     Graphics::RunPictureHook(camera, target);
     return stats;
 }
 
-Rasterizer::Stats Rasterizer::RenderAll(const Scene& scene, RenderTarget& target)
+void DrawPanelList(const SceneLists& lists, RenderTarget& target, Rasterizer::Stats& stats)
 {
-    Stats total;
-    std::vector<Camera*> cameras;
-    for (Camera* c : scene.FindComponents<Camera>())
-        if (c->Enabled())
-            cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
-    for (Camera* c : cameras) {
-        const Stats s = Render(scene, *c, target);
-        total.triangles += s.triangles;
-        total.pixels += s.pixels;
-    }
-    DrawPanels(scene, target, total);
-    return total;
-}
-
-void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& stats)
-{
-    std::vector<Panel*> panels = scene.FindComponents<Panel>();
+    std::vector<Panel*> panels = lists.panels;
     std::erase_if(panels, [](const Panel* p) { return !p->Enabled(); });
     if (panels.empty())
         return;
     std::stable_sort(panels.begin(), panels.end(),
                      [](const Panel* a, const Panel* b) { return a->Depth < b->Depth; });
-    std::vector<Camera*> cameras = scene.FindComponents<Camera>();
+    // Each drawn panel's widgets, in scene order: a widget belongs to its nearest panel.
+    std::unordered_map<const Panel*, std::vector<const Widget*>> widgetsOf;
+    for (const Panel* panel : panels)
+        widgetsOf[panel];
+    for (const Widget* w : lists.widgets) {
+        if (!w->Enabled())
+            continue;
+        if (const auto it = widgetsOf.find(w->GetPanel()); it != widgetsOf.end())
+            it->second.push_back(w);
+    }
     static const Material normal = [] {
         Material m("UI");
         m.SetRenderQueue(3000);
@@ -621,20 +688,26 @@ void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& sta
         return m;
     }();
     const PropertyBlock none;
+    // The toolkit's two materials are resolved once per frame, a widget's own at each widget.
+    PreparedDraw normalDraw;
+    PreparedDraw grayDraw;
+    Prepare(normalDraw, normal, none, true, -1, {1, 1, 0, 0});
+    Prepare(grayDraw, gray, none, true, -1, {1, 1, 0, 0});
+    PreparedDraw customDraw;
     // Over the scene, whatever depth it left.
     target.ClearDepth();
     std::vector<Drawable::Part> parts;
     for (const Panel* panel : panels) {
         const int32_t layer = panel->Owner().Layer();
         Camera* camera = nullptr;
-        for (Camera* c : cameras)
+        for (Camera* c : lists.cameras)
             if (c->Enabled() && c->DrawsLayer(layer) && (camera == nullptr || c->Depth > camera->Depth))
                 camera = c;
         if (camera == nullptr)
             continue;
         camera->SetPixelSize(target.Width(), target.Height());
-        std::vector<Widget*> widgets = panel->Owner().GetComponentsInChildren<Widget>();
-        std::erase_if(widgets, [panel](const Widget* w) { return !w->Enabled() || w->GetPanel() != panel; });
+        const CameraView view = ViewOf(*camera);
+        std::vector<const Widget*>& widgets = widgetsOf[panel];
         std::stable_sort(widgets.begin(), widgets.end(),
                          [](const Widget* a, const Widget* b) { return a->Depth < b->Depth; });
         const float alpha = panel->FinalAlpha();
@@ -643,11 +716,54 @@ void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& sta
             w->CollectQuads(parts);
             for (Drawable::Part& part : parts)
                 part.tint.a *= alpha;
-            const auto custom = w->CustomMaterial();
-            DrawParts(parts, custom ? *custom : (w->Grayscale() ? gray : normal), none, *camera, target, true,
-                      stats);
+            PreparedDraw* draw = w->Grayscale() ? &grayDraw : &normalDraw;
+            if (const auto custom = w->CustomMaterial()) {
+                Prepare(customDraw, *custom, none, true, -1, {1, 1, 0, 0});
+                draw = &customDraw;
+            }
+            DrawPrepared(parts, *draw, view, target, stats);
         }
     }
+}
+
+}  // namespace
+
+void Rasterizer::DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,
+                           const PropertyBlock& block, const Camera& camera, RenderTarget& target,
+                           bool transparent, Stats& stats, int32_t lightmapIndex, Vector4 lightmapScaleOffset)
+{
+    PreparedDraw prepared;
+    Prepare(prepared, material, block, transparent, lightmapIndex, lightmapScaleOffset);
+    DrawPrepared(parts, prepared, ViewOf(camera), target, stats);
+}
+
+Rasterizer::Stats Rasterizer::Render(const Scene& scene, Camera& camera, RenderTarget& target)
+{
+    return RenderCamera(CollectScene(scene, true, false), camera, target);
+}
+
+Rasterizer::Stats Rasterizer::RenderAll(const Scene& scene, RenderTarget& target)
+{
+    const SceneLists lists = CollectScene(scene, true, true);
+    Stats total;
+    std::vector<Camera*> cameras;
+    for (Camera* c : lists.cameras)
+        if (c->Enabled())
+            cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    for (Camera* c : cameras) {
+        const Stats s = RenderCamera(lists, *c, target);
+        total.triangles += s.triangles;
+        total.pixels += s.pixels;
+    }
+    DrawPanelList(lists, target, total);
+    return total;
+}
+
+void Rasterizer::DrawPanels(const Scene& scene, RenderTarget& target, Stats& stats)
+{
+    DrawPanelList(CollectScene(scene, false, true), target, stats);
 }
 
 }  // namespace Host

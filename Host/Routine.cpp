@@ -75,7 +75,8 @@ void RoutineScheduler::Step(Record& record)
             try {
                 std::rethrow_exception(std::exchange(promise.error, nullptr));
             } catch (const std::exception& e) {
-                OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error, std::string("Routine: ") + e.what());
+                OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error,
+                                       std::string("Routine: ") + e.what());
             } catch (...) {
                 OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error, "Routine: unknown failure");
             }
@@ -149,7 +150,8 @@ void RoutineScheduler::Resume(Phase phase)
         try {
             due = Due(record, phase);
         } catch (const std::exception& e) {
-            OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error, std::string("Routine wait: ") + e.what());
+            OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Error,
+                                   std::string("Routine wait: ") + e.what());
             End(record);
         }
         if (due)

@@ -29,7 +29,15 @@ class Component;
 
 struct Wait
 {
-    enum class Kind : int32_t { NextFrame, Seconds, UnscaledSeconds, EndOfFrame, FixedStep, Until };
+    enum class Kind : int32_t
+    {
+        NextFrame,
+        Seconds,
+        UnscaledSeconds,
+        EndOfFrame,
+        FixedStep,
+        Until
+    };
 
     Kind kind = Kind::NextFrame;
     float seconds = 0;
@@ -52,7 +60,10 @@ public:
         std::coroutine_handle<promise_type> nested;  // a yielded routine, taken over by the scheduler
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -68,7 +79,12 @@ public:
             return {};
         }
         template <class W>
-            requires requires(const W& w) { { w.AsWait() } -> std::same_as<Wait>; }
+        requires requires(const W& w)
+        {
+            {
+                w.AsWait()
+                } -> std::same_as<Wait>;
+        }
         std::suspend_always yield_value(const W& waitable)
         {
             wait = waitable.AsWait();
@@ -119,7 +135,12 @@ using RoutineId = uint64_t;
 class RoutineScheduler
 {
 public:
-    enum class Phase : int32_t { FixedStep, Frame, EndOfFrame };
+    enum class Phase : int32_t
+    {
+        FixedStep,
+        Frame,
+        EndOfFrame
+    };
 
     explicit RoutineScheduler(World& world) : mWorld(world) {}
     RoutineScheduler(const RoutineScheduler&) = delete;

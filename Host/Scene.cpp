@@ -35,7 +35,8 @@ SceneObject* Scene::Find(std::string_view path) const
         return nullptr;
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& root : mRoots)
         if (root->Name() == rootName)
             if (SceneObject* found = root->Find(rest); found != nullptr)
@@ -135,10 +136,12 @@ void Scene::RunDestruction()
         if (SceneObject* object = entry.object.Get(); object != nullptr && !object->mDestroyed) {
             TearDown(*object);
             Detach(*object);
-        } else if (Component* component = entry.component.Get(); component != nullptr && !component->mDestroyed) {
+        } else if (Component* component = entry.component.Get();
+                   component != nullptr && !component->mDestroyed) {
             TearDown(*component);
             auto& list = component->mOwner->mComponents;
-            std::erase_if(list, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+            std::erase_if(list,
+                          [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
         }
     }
     mPending = std::move(later);

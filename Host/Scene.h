@@ -34,6 +34,12 @@ public:
     SceneObject* Find(std::string_view path) const;
     // The first object of that name in depth-first order over the roots, inactive objects included.
     SceneObject* FindByName(std::string_view name) const;
+    // Every live component of the active objects, in the order of FindComponents.
+    template <class F> void VisitComponents(F&& visit) const
+    {
+        for (const auto& root : mRoots)
+            root->VisitComponentsInChildren(visit);
+    }
     // Every T component on objects active in the hierarchy, depth first over the roots.
     template <class T> std::vector<T*> FindComponents() const
     {

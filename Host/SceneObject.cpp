@@ -9,7 +9,8 @@
 
 namespace Host {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : mScene(&scene), mName(std::move(name)), mTransform(*this)
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : mScene(&scene), mName(std::move(name)), mTransform(*this)
 {
 }
 
@@ -76,8 +77,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
         return;
     for (const SceneObject* p = parent; p != nullptr; p = p->mParent)
         if (p == this)
-            throw OstrelLib::InvalidOperationError("Cannot move '" + mName + "' under itself or its descendant '" +
-                                                   parent->mName + "'");
+            throw OstrelLib::InvalidOperationError(
+                "Cannot move '" + mName + "' under itself or its descendant '" + parent->mName + "'");
     const Vector3 position = mTransform.Position();
     const Quaternion rotation = mTransform.Rotation();
     const Vector3 scale = mTransform.LossyScale();
@@ -89,7 +90,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
         mTransform.SetRotation(rotation);
         const Vector3 parentScale = parent != nullptr ? parent->mTransform.LossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        mTransform.SetLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
+        mTransform.SetLocalScale(
+            {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     RefreshActive();
 }
@@ -97,8 +99,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
 SceneObject& SceneObject::GetChild(int32_t index) const
 {
     if (index < 0 || index >= ChildCount())
-        throw OstrelLib::OutOfRangeError("Child index " + std::to_string(index) + " of '" + mName + "' with " +
-                                         std::to_string(mChildren.size()) + " children");
+        throw OstrelLib::OutOfRangeError("Child index " + std::to_string(index) + " of '" + mName +
+                                         "' with " + std::to_string(mChildren.size()) + " children");
     return *mChildren[static_cast<std::size_t>(index)];
 }
 

@@ -91,6 +91,18 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // Calls visit(Component&) for the live components of this object and its active descendants, in
+    // the order of GetComponentsInChildren: one walk in place of one per component type.
+    template <class F> void VisitComponentsInChildren(F&& visit) const
+    {
+        if (!mActiveInHierarchy)
+            return;
+        for (const auto& c : mComponents)
+            if (!c->mDestroyed)
+                visit(*c);
+        for (const auto& child : mChildren)
+            child->VisitComponentsInChildren(visit);
+    }
     // Destroys every component of type T at the end of the frame.
     template <class T> void RemoveComponents();
     int32_t ComponentCount() const { return static_cast<int32_t>(mComponents.size()); }

@@ -20,6 +20,14 @@ void Tween::Play(bool forward)
     SetEnabled(true);
 }
 
+void Tween::CheckRead(OstrelLib::LJsonReader& reader) const
+{
+    if (duration < 0) {
+        auto scope = reader.Enter("duration");
+        reader.Fail("negative");
+    }
+}
+
 void Tween::SetOnFinished(Callback callback)
 {
     mOnFinished.clear();
@@ -35,7 +43,7 @@ void Tween::AddOnFinished(Callback callback)
 
 void Tween::OnUpdate()
 {
-    const float step = mDuration > 0 ? GetWorld().DeltaTime() / mDuration : 1.0f;
+    const float step = duration > 0 ? GetWorld().DeltaTime() / duration : 1.0f;
     mFactor = std::clamp(mFactor + mDirection * step, 0.0f, 1.0f);
     OnSample(mFactor);
     const bool atEnd = mDirection > 0 ? mFactor >= 1.0f : mFactor <= 0.0f;
@@ -56,6 +64,11 @@ void TweenColor::OnSample(float factor)
         widget->SetColor(mValue);
     else if (auto* sprite = Owner().GetComponent<SpriteDrawable>(); sprite != nullptr)
         sprite->SetColor(mValue);
+}
+
+void TweenPosition::OnSample(float factor)
+{
+    Owner().GetTransform().SetLocalPosition(Vector3::Lerp(from, to, factor));
 }
 
 }  // namespace Host

@@ -1,12 +1,16 @@
 // The UI toolkit's tween: a component that moves a factor from 0 to 1 over its duration (playing
 // forward) or from 1 to 0 (in reverse), samples its value at each frame, and at either end disables
-// itself and calls its finish callbacks. The colour tween derives from it.
+// itself and calls its finish callbacks. The colour and position tweens derive from it; templates give
+// them as `TweenColor` and `TweenPosition` with `duration`, `from` and `to`.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LReflect.h"
 #include "Host/Component.h"
+#include "Host/HostJson.h"
 #include "Host/HostMath.h"
 
 namespace Host {
@@ -16,8 +20,12 @@ class Tween : public Component
 public:
     using Callback = std::function<void()>;
 
-    float Duration() const { return mDuration; }
-    void SetDuration(float seconds) { mDuration = seconds; }
+    // Seconds from one end to the other; 0 jumps to the end at the next frame.
+    float duration = 1;
+    OSTREL_RECORD(Tween, (duration))
+
+    float Duration() const { return duration; }
+    void SetDuration(float seconds) { duration = seconds; }
     // 0 at the start, 1 at the far end.
     float TweenFactor() const { return mFactor; }
     void SetTweenFactor(float factor);
@@ -29,6 +37,9 @@ public:
     void PlayReverse() { Play(false); }
     void Play(bool forward);
 
+    // A template's tween with a negative duration is refused at that member.
+    void CheckRead(OstrelLib::LJsonReader& reader) const;
+
     // Replaces every finish callback by this one (none when empty).
     void SetOnFinished(Callback callback);
     void AddOnFinished(Callback callback);
@@ -37,7 +48,7 @@ public:
 protected:
     Tween() = default;
     Tween(const Tween& other)
-        : Component(other), mDuration(other.mDuration), mFactor(other.mFactor), mDirection(other.mDirection)
+        : Component(other), duration(other.duration), mFactor(other.mFactor), mDirection(other.mDirection)
     {
     }
     // Applies the value at factor 0..1.
@@ -45,7 +56,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    float mDuration = 1;
     float mFactor = 0;
     float mDirection = 1;
     std::vector<Callback> mOnFinished;
@@ -57,6 +67,7 @@ class TweenColor : public Cloneable<TweenColor, Tween>
 public:
     Color from;
     Color to;
+    OSTREL_RECORD_DERIVED(TweenColor, Tween, (from)(to))
     Color Value() const { return mValue; }
 
 protected:
@@ -64,6 +75,18 @@ protected:
 
 private:
     Color mValue;
+};
+
+// Moves its object's local position from `from` to `to`.
+class TweenPosition : public Cloneable<TweenPosition, Tween>
+{
+public:
+    Vector3 from;
+    Vector3 to;
+    OSTREL_RECORD_DERIVED(TweenPosition, Tween, (from)(to))
+
+protected:
+    void OnSample(float factor) override;
 };
 
 }  // namespace Host

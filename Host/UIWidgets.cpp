@@ -7,6 +7,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "Externals/OstrelLib/LUtf.h"
 #include "Host/AssetStore.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
@@ -221,16 +222,8 @@ void Label::CollectQuads(std::vector<Drawable::Part>& out) const
     const auto font = FontTexture();
     // One code point per glyph; a UTF-8 sequence of several bytes is one box.
     std::vector<int32_t> cells;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(Text[i]);
-        if (c >= 0x80) {
-            while (i + 1 < Text.size() && (static_cast<unsigned char>(Text[i + 1]) & 0xC0) == 0x80)
-                ++i;
-            cells.push_back(kBox);
-        } else {
-            cells.push_back(CellOf(c));
-        }
-    }
+    for (const char32_t c : OstrelLib::LUtf::ToUtf32(Text))
+        cells.push_back(c < 0x80 ? CellOf(static_cast<unsigned char>(c)) : kBox);
     auto mesh = std::make_shared<Mesh>();
     const float scale = FontSize / static_cast<float>(kCell);
     const float total = static_cast<float>(cells.size()) * 6 * scale;

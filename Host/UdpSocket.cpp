@@ -52,7 +52,7 @@ UdpSocket::~UdpSocket()
     Close();
 }
 
-std::shared_ptr<UdpSocket> UdpSocket::OpenDualStack(int32_t bufferSize)
+std::shared_ptr<UdpSocket> UdpSocket::Open(const OstrelLib::IPEndPoint& local, int32_t bufferSize)
 {
     auto impl = std::make_unique<Impl>();
     asio::ip::udp::socket& s = impl->socket;
@@ -60,8 +60,32 @@ std::shared_ptr<UdpSocket> UdpSocket::OpenDualStack(int32_t bufferSize)
     s.set_option(asio::ip::v6_only(false));
     s.set_option(asio::socket_base::receive_buffer_size(bufferSize));
     s.set_option(asio::socket_base::send_buffer_size(bufferSize));
-    s.bind(asio::ip::udp::endpoint(asio::ip::address_v6::any(), 0));
+    s.bind(ToAsio(OstrelLib::IPEndPoint{local.Address, 0}));
     return std::shared_ptr<UdpSocket>(new UdpSocket(std::move(impl)));
+}
+
+std::shared_ptr<UdpSocket> UdpSocket::OpenDualStack(int32_t bufferSize)
+{
+    return Open(OstrelLib::IPEndPoint{}, bufferSize);
+}
+
+std::shared_ptr<UdpSocket> UdpSocket::OpenDualStackFor(const OstrelLib::IPEndPoint& peer, int32_t bufferSize)
+{
+    // A connected probe asks the OS for the source address of its route to the peer; nothing is sent.
+    OstrelLib::IPEndPoint local;  // [::]
+    std::error_code ec;
+    asio::ip::udp::socket probe(Context());
+    probe.open(asio::ip::udp::v6(), ec);
+    if (!ec)
+        probe.set_option(asio::ip::v6_only(false), ec);
+    if (!ec)
+        probe.connect(ToAsio(peer), ec);
+    if (!ec) {
+        const auto ep = probe.local_endpoint(ec);
+        if (!ec)
+            local = FromAsio(ep);
+    }
+    return Open(local, bufferSize);
 }
 
 int32_t UdpSocket::ReceiveFrom(std::span<uint8_t> buffer, OstrelLib::IPEndPoint& from, std::error_code& ec)
@@ -99,6 +123,13 @@ uint16_t UdpSocket::LocalPort() const
     std::error_code ec;
     const auto ep = mImpl->socket.local_endpoint(ec);
     return ec ? 0 : ep.port();
+}
+
+OstrelLib::IPEndPoint UdpSocket::LocalEndPoint() const
+{
+    std::error_code ec;
+    const auto ep = mImpl->socket.local_endpoint(ec);
+    return ec ? OstrelLib::IPEndPoint{} : FromAsio(ep);
 }
 
 bool UdpSocket::IsDeadSocketError(const std::error_code& ec)

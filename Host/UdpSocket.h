@@ -19,6 +19,9 @@ public:
     // A dual-stack IPv6 datagram socket with OS send and receive buffers of `bufferSize` bytes, bound
     // to [::]:0 (an ephemeral port). std::system_error when it cannot be opened or bound.
     static std::shared_ptr<UdpSocket> OpenDualStack(int32_t bufferSize);
+    // As OpenDualStack, but bound to the local address the OS sends from to reach `peer` (127.0.0.1 for a
+    // loopback peer), not every interface; [::] when the OS knows no route to it.
+    static std::shared_ptr<UdpSocket> OpenDualStackFor(const OstrelLib::IPEndPoint& peer, int32_t bufferSize);
     ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
@@ -34,6 +37,8 @@ public:
     // Releases the handle; failures are ignored.
     void Close() noexcept;
     uint16_t LocalPort() const;
+    // The bound address and port (IPv4 addresses IPv4-mapped); all zero after Close.
+    OstrelLib::IPEndPoint LocalEndPoint() const;
 
     // A receive error after which the socket is of no further use and a new one is needed: not a
     // socket, not connected, shut down, or a closed handle.
@@ -42,6 +47,8 @@ public:
 private:
     struct Impl;
     explicit UdpSocket(std::unique_ptr<Impl> impl);
+    // A dual-stack socket bound to `local` (its port 0: an ephemeral one).
+    static std::shared_ptr<UdpSocket> Open(const OstrelLib::IPEndPoint& local, int32_t bufferSize);
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -217,6 +218,21 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
     return n;
 }
 
+// Why a connection failed, in the words of the OS where it gave some ("connection refused").
+std::string WebRequest::ConnectionErrorText(int curlCode) const
+{
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return "timed out";
+    long osErrno = 0;
+    if (mEasy)
+        curl_easy_getinfo(static_cast<CURL*>(mEasy), CURLINFO_OS_ERRNO, &osErrno);
+    std::string text = osErrno != 0 ? std::strerror(static_cast<int>(osErrno)) : curl_easy_strerror(code);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 void WebRequest::Finish(int curlCode)
 {
     long status = 0;
@@ -236,7 +252,7 @@ void WebRequest::Finish(int curlCode)
         mError = "reply body over " + std::to_string(mMaxBody) + " bytes";
     } else {
         mResult = WebResult::ConnectionError;
-        mError = curl_easy_strerror(code);
+        mError = ConnectionErrorText(code);
     }
 }
 

@@ -65,7 +65,8 @@ public:
     // The value of a reply header (name compared without case), or none.
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
     // The engine's error text: the status line "HTTP/1.1 503 Service Unavailable" for a protocol error,
-    // libcurl's message for the others, empty on success.
+    // the OS's reason for a failed connection ("connection refused", "timed out"), libcurl's message for
+    // the others, empty on success.
     const std::string& Error() const { return mError; }
 
     // Advances every transfer now (the frame loop's step; also a poll that waits up to `waitMs` for
@@ -80,6 +81,7 @@ private:
     static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);
+    std::string ConnectionErrorText(int curlCode) const;
 
     std::string mMethod;
     std::string mUrl;

@@ -28,6 +28,13 @@ double SteadyClock::Now() const
     return OstrelLib::ProcessClock::Seconds() - mStart;
 }
 
+WallClock::WallClock() : mStart(std::chrono::steady_clock::now()) {}
+
+double WallClock::Now() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+}
+
 const std::string& LayerTable::NameOf(int32_t layer) const
 {
     static const std::string none;
@@ -117,6 +124,16 @@ template <class F> void World::ForEachLive(F&& call)
             LogFailure("Component", e);
         }
     }
+}
+
+void World::ApplicationPause(bool pause)
+{
+    ForEachLive([pause](Component& c) { c.OnApplicationPause(pause); });
+}
+
+void World::ApplicationQuit()
+{
+    ForEachLive([](Component& c) { c.OnApplicationQuit(); });
 }
 
 void World::Frame(float dt)

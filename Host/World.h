@@ -58,6 +58,18 @@ private:
     double mStart = 0;
 };
 
+// The machine's steady clock at its own pace, whatever the process's speed factor, counted from the
+// clock's creation: for time-outs and pings that a person waits through.
+class WallClock : public IClock
+{
+public:
+    WallClock();
+    double Now() const override;
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+};
+
 // Names of the 32 render layers; an unnamed layer has the empty name.
 class LayerTable
 {
@@ -114,6 +126,11 @@ public:
     void Frame(float dt);
     // One frame of the time the clock moved since the last frame.
     void Frame();
+    // The application goes to the background (true) or comes back (false), or quits: every enabled
+    // component on an active object hears it, in creation order, between frames. The host platform
+    // calls these; a headless program calls ApplicationQuit on its stop signal.
+    void ApplicationPause(bool pause);
+    void ApplicationQuit();
 
     float TimeScale() const { return mTimeScale; }
     // Negative values are taken as 0.

@@ -65,7 +65,8 @@ void ReplaceFile(const std::filesystem::path& file, const std::string& text)
         throw std::runtime_error(file.string() + ": cannot be replaced (" + ec.message() + ")");
     }
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir =
+        ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -80,16 +81,39 @@ AccountStore::AccountStore(std::optional<std::filesystem::path> stateDir) : mDir
     for (const auto& entry : std::filesystem::directory_iterator(*mDir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json")
             continue;
-        const std::string text = ReadText(entry.path());
+        const std::string id = entry.path().stem().string();
         try {
-            const auto account = OstrelLib::LJson::FromJson<struct Torka::Account>(text, true);
-            if (account.Id.empty())
-                throw std::runtime_error("no Id");
-            mAccounts[account.Id] = text;
+            const std::string text = ReadText(entry.path());
+            try {
+                const auto account = OstrelLib::LJson::FromJson<struct Torka::Account>(text, true);
+                if (account.Id.empty())
+                    throw std::runtime_error("no Id");
+                mAccounts[account.Id] = text;
+            } catch (const std::exception& e) {
+                throw std::runtime_error(entry.path().string() + ": not an account (" + e.what() + ")");
+            }
         } catch (const std::exception& e) {
-            throw std::runtime_error(entry.path().string() + ": not an account (" + e.what() + ")");
+            mDamaged[id] = e.what();
         }
     }
+}
+
+std::optional<std::string> AccountStore::Damaged(const std::string& id) const
+{
+    std::lock_guard lock(mMutex);
+    const auto found = mDamaged.find(id);
+    if (found == mDamaged.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> AccountStore::DamagedFiles() const
+{
+    std::lock_guard lock(mMutex);
+    std::vector<std::string> reasons;
+    for (const auto& [id, reason] : mDamaged)
+        reasons.push_back(reason);
+    return reasons;
 }
 
 std::shared_ptr<struct Torka::Account> AccountStore::Find(const std::string& id) const
@@ -102,7 +126,8 @@ std::shared_ptr<struct Torka::Account> AccountStore::Find(const std::string& id)
             return nullptr;
         text = found->second;
     }
-    return std::make_shared<struct Torka::Account>(OstrelLib::LJson::FromJson<struct Torka::Account>(text, true));
+    return std::make_shared<struct Torka::Account>(
+        OstrelLib::LJson::FromJson<struct Torka::Account>(text, true));
 }
 
 void AccountStore::Save(const struct Torka::Account& account)
@@ -111,6 +136,8 @@ void AccountStore::Save(const struct Torka::Account& account)
         throw std::runtime_error("an account id must be a plain name, not \"" + account.Id + "\"");
     const std::string text = OstrelLib::LJson::ToJson(account, false, true);
     std::lock_guard lock(mMutex);
+    if (mDamaged.contains(account.Id))
+        throw std::runtime_error("account " + account.Id + ": its file is damaged and is kept as it is");
     if (mDir)
         ReplaceFile(*mDir / (account.Id + ".json"), text);
     mAccounts[account.Id] = text;
@@ -126,7 +153,7 @@ std::shared_ptr<struct Torka::Account> SessionAccount(const AccountStore& accoun
 {
     auto account = accounts.Find(SignedInAccountId(session));
     if (!account)
-        throw RequestError(404, "the session's account is gone");
+        throw RequestError(404, "the session's account is gone", InvalidRequestCode);
     return account;
 }
 

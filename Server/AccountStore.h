@@ -11,19 +11,26 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TorkaServer {
 
 class AccountStore
 {
 public:
-    // Reads every "*.json" of `stateDir` (made when missing); a file that cannot be read is a
-    // std::runtime_error naming it.
+    // Reads every "*.json" of `stateDir` (made when missing). A file that cannot be read or holds no
+    // account is kept as it stands: its account (the file's name) is damaged and is never written over.
     explicit AccountStore(std::optional<std::filesystem::path> stateDir = std::nullopt);
+
+    // Why the file of account `id` could not be read (naming the file), or none when it could.
+    std::optional<std::string> Damaged(const std::string& id) const;
+    // The reasons of every damaged file, in the order of their ids.
+    std::vector<std::string> DamagedFiles() const;
 
     // A copy of the stored account, or none.
     std::shared_ptr<struct Torka::Account> Find(const std::string& id) const;
-    // Stores the account (and writes its file); std::runtime_error when the file cannot be written.
+    // Stores the account (and writes its file); std::runtime_error when the file cannot be written or
+    // the account's file is damaged.
     void Save(const struct Torka::Account& account);
     std::size_t Size() const;
 
@@ -31,11 +38,13 @@ private:
     std::optional<std::filesystem::path> mDir;
     mutable std::mutex mMutex;
     std::map<std::string, std::string> mAccounts;  // id -> JSON text in members' own names
+    std::map<std::string, std::string> mDamaged;   // id (the file's name) -> why it cannot be read
 };
 
 struct Session;
 
-// The session's stored account; RequestError 403 without a signed-in session, 404 when the account is gone.
+// The session's stored account; RequestError 401 ("qv.err: -998") without a signed-in session, 404 (code 0)
+// when the account is gone.
 std::shared_ptr<struct Torka::Account> SessionAccount(const AccountStore& accounts, const Session* session);
 
 // Writes `text` over `file`: a temporary file beside it, flushed to disk, renamed over it.

@@ -1,9 +1,11 @@
 #include "Server/BattleRelay.h"
 
+#include "Server/AccountStore.h"
 #include "Server/RelayBattleRoom.h"
 
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Scripts/Share/BattleCmd.h"
 #include "Scripts/Share/LBufferStreamExt.h"
@@ -13,16 +15,12 @@
 
 #include <asio.hpp>
 
-#include <sys/random.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
-#include <system_error>
 
 namespace TorkaServer {
 
@@ -35,12 +33,7 @@ constexpr std::size_t kMaxDatagram = 65536;
 uint16_t DrawSecret(std::span<const uint16_t> taken)
 {
     for (;;) {
-        uint16_t value = 0;
-        const ssize_t n = getrandom(&value, sizeof value, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n != static_cast<ssize_t>(sizeof value))
-            throw std::system_error(errno, std::generic_category(), "getrandom");
+        const auto value = OstrelLib::RandomValue<uint16_t>();
         if (value != 0 && std::find(taken.begin(), taken.end(), value) == taken.end())
             return value;
     }
@@ -61,8 +54,11 @@ struct BattleRelay::Impl
     Impl(BattleRelay& owner)
         : relay(owner),
           shaper(owner.mOptions.Loss, owner.mOptions.Dup, owner.mOptions.Reorder, owner.mOptions.NetSeed),
-          room(io, BattleRoomId, owner.mSecrets, [&owner] { return owner.Now(); },
-               [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Shape(std::move(bytes), to, false); })
+          room(
+              io, BattleRoomId, owner.mSecrets, [&owner] { return owner.Now(); },
+              [this](std::vector<uint8_t> bytes, const udp::endpoint& to) {
+                  Shape(std::move(bytes), to, false);
+              })
     {
     }
 
@@ -198,6 +194,11 @@ void BattleRelay::SetScriptedFrames(std::vector<std::vector<uint8_t>> frames)
     mImpl->room.SetScriptedFrames(std::move(frames));
 }
 
+void BattleRelay::SetLog(std::function<void(const std::string& line)> log)
+{
+    mImpl->room.SetLog(std::move(log));
+}
+
 int32_t BattleRelay::StartTime() const
 {
     return mImpl->room.StartTime();
@@ -244,10 +245,8 @@ void BattleRelay::WriteRoomInfos(const std::filesystem::path& dir) const
     std::filesystem::create_directories(dir);
     for (int32_t i = 0; i < PlayerCount(); ++i) {
         const std::filesystem::path file = dir / ("player" + std::to_string(i) + ".json");
-        std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
-        outFile << OstrelLib::LJson::ToJson(RoomInfo(i), false, true);
-        if (!outFile)
-            throw std::runtime_error(file.string() + ": cannot be written");
+        // Each holds its player's battle secret: readable by the owner only, as account files are.
+        ReplaceFile(file, OstrelLib::LJson::ToJson(RoomInfo(i), false, true));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,6 +65,8 @@ public:
     static std::vector<std::vector<uint8_t>> SplitFrames(std::span<const uint8_t> records);
     // Relays these frames' records (frame number -> records) instead of the players' commands.
     void SetScriptedFrames(std::vector<std::vector<uint8_t>> frames);
+    // Before Start: where the battle room's lines go (a silent player, a battle it ended).
+    void SetLog(std::function<void(const std::string& line)> log);
     bool Finished() const;
     // After Stop: the frame records relayed, in frame order (the form a replay keeps them in); the
     // state hash of every tick a player reported (the first report), in tick order; the final hash.
@@ -89,7 +92,7 @@ private:
     std::thread mThread;
 };
 
-// 16 bits from the OS random source (getrandom), never 0 and never one of `taken`.
+// 16 bits from the OS random source (RandomBytes), never 0 and never one of `taken`.
 uint16_t DrawSecret(std::span<const uint16_t> taken);
 
 }  // namespace TorkaServer

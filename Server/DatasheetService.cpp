@@ -8,8 +8,11 @@
 
 namespace TorkaServer {
 
-DatasheetService::DatasheetService(const Torka::PropertyBag& bag) : mClientBag(Torka::DatasheetCook::ClientBag(bag))
+DatasheetService::DatasheetService(const Torka::PropertyBag& bag)
+    : mClientBag(Torka::DatasheetCook::ClientBag(bag))
 {
+    // The hashes and the tag are those of what clients get.
+    ClientView::Withhold(mClientBag);
     // The tag changes whenever a table does.
     std::string hashes;
     for (const auto& [key, value] : mClientBag.Bag)
@@ -22,16 +25,17 @@ Torka::S_Datasheet DatasheetService::Refresh(const Torka::C_Datasheet& request) 
     Torka::S_Datasheet response;
     // An empty map is what a client without tables sends: it gets everything.
     response.ChangedDatasheet = mClientBag.GetDifference(
-        request.DatasheetHashes.empty() ? std::nullopt : std::optional<Torka::StringMap>(request.DatasheetHashes));
+        request.DatasheetHashes.empty() ? std::nullopt
+                                        : std::optional<Torka::StringMap>(request.DatasheetHashes));
     response.DatasheetTag = mTag;
     return response;
 }
 
 void DatasheetService::Register(GameServer& server) const
 {
-    server.On<Torka::C_Datasheet, Torka::S_Datasheet>(
-        "RefreshDatasheet",
-        [this](const Torka::C_Datasheet& request, const Session*) { return Refresh(request); });
+    server.On<Torka::C_Datasheet>(
+        "RefreshDatasheet", Access::Anyone,
+        [this](const Torka::C_Datasheet& request, const Caller&) { return Refresh(request); });
 }
 
 }  // namespace TorkaServer

@@ -3,6 +3,8 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Share/Social.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/GameRelay.h"
 #include "Server/MatchService.h"
@@ -25,6 +27,19 @@ FriendsManager& FriendsOf(Account& account)
     if (!account.FriendsManager)
         account.FriendsManager = FriendsManager::New();
     return *account.FriendsManager;
+}
+
+// A refusal of a friend command: `status` with its E_Friends code and the reason.
+RequestError Refusal(int32_t status, E_Friends code, const std::string& reason)
+{
+    return RequestError(status, reason, static_cast<int32_t>(code));
+}
+
+// Whether the game data sets the friend list limits (FriendsManager's checks count a missing row as 0).
+bool HasFriendLimits()
+{
+    const auto& data = GetGameData();
+    return data && data->FriendData;
 }
 
 bool Has(const std::vector<std::string>& ids, const std::string& id)
@@ -55,14 +70,16 @@ std::pair<std::shared_ptr<Account>, std::shared_ptr<Account>> Pair(const Account
 {
     const std::string& other = request.FriendAccountId;
     if (other.empty() || other == accountId)
-        throw RequestError(400, std::string(command) + ": FriendAccountId must name another account, not \"" +
-                                    other + "\"");
+        throw Refusal(400, E_Friends::InvalidFriends,
+                      std::string(command) + ": FriendAccountId must name another account, not \"" + other +
+                          "\"");
     auto self = accounts.Find(accountId);
     if (!self)
-        throw RequestError(404, "the session's account is gone");
+        throw RequestError(404, "the session's account is gone", InvalidRequestCode);
     auto friendAccount = accounts.Find(other);
     if (!friendAccount)
-        throw RequestError(404, std::string(command) + ": no account \"" + other + "\"");
+        throw Refusal(404, E_Friends::InvalidFriends,
+                      std::string(command) + ": no account \"" + other + "\"");
     return {self, friendAccount};
 }
 
@@ -81,9 +98,21 @@ S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId, co
     auto [self, other] = Pair(accounts, accountId, request, "RequestFriend");
     FriendsManager& theirs = FriendsOf(*other);
     if (Has(theirs.MyFriends, accountId))
-        throw RequestError(400, "RequestFriend: " + other->Id + " is a friend already");
+        throw Refusal(400, E_Friends::AlreadyContainsFriend,
+                      "RequestFriend: " + other->Id + " is a friend already");
     if (theirs.PendingFriends.contains(accountId))
-        throw RequestError(400, "RequestFriend: the request to " + other->Id + " is pending already");
+        throw Refusal(400, E_Friends::AlreadyContainsPending,
+                      "RequestFriend: the request to " + other->Id + " is pending already");
+    if (HasFriendLimits()) {
+        if (FriendsOf(*self).IsMyFriendFull())
+            throw Refusal(400, E_Friends::SenderFriendsFull, "RequestFriend: the friend list is full");
+        if (theirs.IsPendingFriendFull())
+            throw Refusal(400, E_Friends::ReceiverPendingFull,
+                          "RequestFriend: " + other->Id + " has too many pending requests");
+        if (theirs.IsMyFriendFull())
+            throw Refusal(400, E_Friends::ReceiverFriendsFull,
+                          "RequestFriend: the friend list of " + other->Id + " is full");
+    }
     theirs.PendingFriends.emplace(accountId, FriendOf(*self, now));
     accounts.Save(*other);
     return SocialRules::GetFriendsInfo(accounts, *self, C_Friends{});
@@ -96,10 +125,18 @@ S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId, con
     auto [self, other] = Pair(accounts, accountId, request, "AcceptFriend");
     FriendsManager& mine = FriendsOf(*self);
     if (!mine.PendingFriends.contains(other->Id))
-        throw RequestError(400, "AcceptFriend: no request of " + other->Id + " is pending");
+        throw Refusal(400, E_Friends::InvalidFriends,
+                      "AcceptFriend: no request of " + other->Id + " is pending");
+    FriendsManager& theirs = FriendsOf(*other);
+    if (HasFriendLimits()) {
+        if (mine.IsMyFriendFull())
+            throw Refusal(400, E_Friends::SenderFriendsFull, "AcceptFriend: the friend list is full");
+        if (theirs.IsMyFriendFull())
+            throw Refusal(400, E_Friends::ReceiverFriendsFull,
+                          "AcceptFriend: the friend list of " + other->Id + " is full");
+    }
     mine.PendingFriends.erase(other->Id);
     AddOnce(mine.MyFriends, other->Id);
-    FriendsManager& theirs = FriendsOf(*other);
     theirs.PendingFriends.erase(accountId);
     AddOnce(theirs.MyFriends, accountId);
     accounts.Save(*self);
@@ -132,28 +169,6 @@ namespace TorkaServer {
 
 namespace {
 
-template <class T> T ReadRequest(const ServedRequest& request)
-{
-    try {
-        return OstrelLib::LJson::FromJson<T>(request.Json);
-    } catch (const std::exception& e) {
-        throw RequestError(400, request.Path + ": " + e.what());
-    }
-}
-
-template <class S> Reply JsonReply(const S& record)
-{
-    Reply reply;
-    reply.Json = OstrelLib::LJson::ToJson(record);
-    return reply;
-}
-
-// A refusal: status 400 with the code in "qv.err" and no body.
-Reply CodeReply(int32_t code)
-{
-    return ErrorCodeReply(400, code);
-}
-
 // Runs a friendly-match rule on the relay's thread; a refusal answers with its code.
 template <class F> Reply OnRelay(GameRelay& relay, F&& rule)
 {
@@ -161,7 +176,7 @@ template <class F> Reply OnRelay(GameRelay& relay, F&& rule)
     try {
         relay.Run([&] { reply = rule(relay.Friendly()); });
     } catch (const FriendlyMatchError& e) {
-        return CodeReply(e.Code);
+        return ErrorCodeReply(400, e.Code);
     }
     return reply;
 }
@@ -190,18 +205,18 @@ void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCm
     }
 }
 
-Reply Invite(FriendContext& c, const ServedRequest& request, const Session* session, bool friendlyBattle)
+Reply Invite(FriendContext& c, const Torka::C_FriendInviteBattle& invite, const Caller& caller,
+             bool friendlyBattle)
 {
+    using Torka::E_FriendInviteBattle;
     const std::string command = friendlyBattle ? "InviteFriendlyBattle" : "InviteTeamPlayBattle";
-    const std::string& self = SignedInAccountId(session);
-    const auto invite = ReadRequest<Torka::C_FriendInviteBattle>(request);
-    const auto account = c.accounts.Find(self);
-    if (!account)
-        throw RequestError(404, "the session's account is gone");
+    const std::string& self = caller.AccountId;
+    const auto account = SessionAccount(c.accounts, caller.Session);
     if (!account->FriendsManager ||
         std::find(account->FriendsManager->MyFriends.begin(), account->FriendsManager->MyFriends.end(),
                   invite.InviteFriendId) == account->FriendsManager->MyFriends.end())
-        throw RequestError(400, command + ": \"" + invite.InviteFriendId + "\" is no friend");
+        throw RequestError(400, command + ": \"" + invite.InviteFriendId + "\" is no friend",
+                           static_cast<int32_t>(E_FriendInviteBattle::Invalid));
     std::optional<int32_t> key;
     bool online = false;
     try {
@@ -214,16 +229,17 @@ Reply Invite(FriendContext& c, const ServedRequest& request, const Session* sess
                                                         account->UserName, *key);
         });
     } catch (const OstrelLib::ArgumentError& e) {
-        throw RequestError(400, command + ": " + e.what());
+        throw RequestError(400, command + ": " + e.what(),
+                           static_cast<int32_t>(E_FriendInviteBattle::Invalid));
     }
     if (!key)
-        return CodeReply(RelayFriendlyRooms::WrongKey);
+        return ErrorCodeReply(400, static_cast<int32_t>(E_FriendInviteBattle::WrongRoom));
     if (!online)
-        return CodeReply(RelayFriendlyRooms::DisConnected);
+        return ErrorCodeReply(400, static_cast<int32_t>(E_FriendInviteBattle::NotConnectedOnLobby));
     Torka::S_FriendInviteBattle reply;
     reply.Faction = invite.Faction;
     reply.EnterKey = *key;
-    return JsonReply(reply);
+    return RecordReply(reply);
 }
 
 }  // namespace
@@ -233,73 +249,73 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
 {
     relay.Run([&relay, datasheetHash] { relay.Friendly().SetDatasheetHash(datasheetHash); });
     auto c = std::make_shared<FriendContext>(server, accounts, relay, std::move(partyKeyOf));
-    server.SetHandler("RequestFriend", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedInAccountId(session);
-        const auto friends = ReadRequest<Torka::C_Friends>(request);
-        Torka::S_Friends reply;
-        {
-            std::lock_guard lock(c->mutex);
-            reply = FriendRules::RequestFriend(c->accounts, self, friends, OstrelLib::LDateTime::Now());
-        }
-        PushFriend(*c, friends.FriendAccountId, RelayLobbyRoom::LobbyCmd::S_ReceiveRequestFriend, self);
-        return JsonReply(reply);
-    });
-    server.SetHandler("AcceptFriend", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedInAccountId(session);
-        const auto friends = ReadRequest<Torka::C_Friends>(request);
-        Torka::S_Friends reply;
-        {
-            std::lock_guard lock(c->mutex);
-            reply = FriendRules::AcceptFriend(c->accounts, self, friends, OstrelLib::LDateTime::Now());
-        }
-        PushFriend(*c, friends.FriendAccountId, RelayLobbyRoom::LobbyCmd::S_ReceiveAcceptFriend, self);
-        return JsonReply(reply);
-    });
-    server.SetHandler("InviteFriendlyBattle", [c](const ServedRequest& request, const Session* session) {
-        return Invite(*c, request, session, true);
-    });
-    server.SetHandler("InviteTeamPlayBattle", [c](const ServedRequest& request, const Session* session) {
-        return Invite(*c, request, session, false);
-    });
-    server.SetHandler("EnterFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedInAccountId(session);
-        const auto enter = ReadRequest<Torka::C_EnterFriendlyMatch>(request);
-        const auto account = c->accounts.Find(self);
-        if (!account)
-            throw RequestError(404, "the session's account is gone");
-        const FriendlyPlayer player = FriendRules::FriendlyPlayerOf(*account, enter.Faction, enter.CorpsName);
-        const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", c->server.Port());
-        return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
-            Torka::S_EnterFriendlyMatch reply;
-            reply.EnterKey = rooms.Enter(player, enter);
-            reply.UdpAddr = udpAddr;
-            return JsonReply(reply);
+    const auto in = Access::SignedIn;
+    server.On<Torka::C_Friends>(
+        "RequestFriend", in, [c](const Torka::C_Friends& friends, const Caller& caller) {
+            Torka::S_Friends reply;
+            {
+                std::lock_guard lock(c->mutex);
+                reply = FriendRules::RequestFriend(c->accounts, caller.AccountId, friends,
+                                                   OstrelLib::LDateTime::Now());
+            }
+            PushFriend(*c, friends.FriendAccountId, RelayLobbyRoom::LobbyCmd::S_ReceiveRequestFriend,
+                       caller.AccountId);
+            return reply;
         });
-    });
-    server.SetHandler("ReadyForFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedInAccountId(session);
-        const auto ready = ReadRequest<Torka::C_ReadyFriendlyMatch>(request);
-        return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
-            rooms.Ready(self, ready);
-            return JsonReply(Torka::S_ReadyFriendlyMatch{});
+    server.On<Torka::C_Friends>(
+        "AcceptFriend", in, [c](const Torka::C_Friends& friends, const Caller& caller) {
+            Torka::S_Friends reply;
+            {
+                std::lock_guard lock(c->mutex);
+                reply = FriendRules::AcceptFriend(c->accounts, caller.AccountId, friends,
+                                                  OstrelLib::LDateTime::Now());
+            }
+            PushFriend(*c, friends.FriendAccountId, RelayLobbyRoom::LobbyCmd::S_ReceiveAcceptFriend,
+                       caller.AccountId);
+            return reply;
         });
-    });
-    server.SetHandler("StartFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedInAccountId(session);
-        const auto start = ReadRequest<Torka::C_StartFriendlyMatch>(request);
-        return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
-            rooms.Start(self, start);
-            return JsonReply(Torka::S_StartFriendlyMatch{});
+    server.On<Torka::C_FriendInviteBattle>(
+        "InviteFriendlyBattle", in, [c](const Torka::C_FriendInviteBattle& invite, const Caller& caller) {
+            return Invite(*c, invite, caller, true);
         });
-    });
-    server.SetHandler("QuitFriendlyMatch", [c](const ServedRequest& request, const Session* session) {
-        const std::string& self = SignedInAccountId(session);
-        const auto quit = ReadRequest<Torka::C_QuitFriendlyMatch>(request);
-        return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
-            rooms.Quit(self, quit);
-            return JsonReply(Torka::S_QuitFriendlyMatch{});
+    server.On<Torka::C_FriendInviteBattle>(
+        "InviteTeamPlayBattle", in, [c](const Torka::C_FriendInviteBattle& invite, const Caller& caller) {
+            return Invite(*c, invite, caller, false);
         });
-    });
+    server.On<Torka::C_EnterFriendlyMatch>(
+        "EnterFriendlyMatch", in, [c](const Torka::C_EnterFriendlyMatch& enter, const Caller& caller) {
+            const auto account = SessionAccount(c->accounts, caller.Session);
+            const FriendlyPlayer player =
+                FriendRules::FriendlyPlayerOf(*account, enter.Faction, enter.CorpsName);
+            const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", c->server.Port());
+            return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
+                Torka::S_EnterFriendlyMatch reply;
+                reply.EnterKey = rooms.Enter(player, enter);
+                reply.UdpAddr = udpAddr;
+                return RecordReply(reply);
+            });
+        });
+    server.On<Torka::C_ReadyFriendlyMatch>(
+        "ReadyForFriendlyMatch", in, [c](const Torka::C_ReadyFriendlyMatch& ready, const Caller& caller) {
+            return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
+                rooms.Ready(caller.AccountId, ready);
+                return RecordReply(Torka::S_ReadyFriendlyMatch{});
+            });
+        });
+    server.On<Torka::C_StartFriendlyMatch>(
+        "StartFriendlyMatch", in, [c](const Torka::C_StartFriendlyMatch& start, const Caller& caller) {
+            return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
+                rooms.Start(caller.AccountId, start);
+                return RecordReply(Torka::S_StartFriendlyMatch{});
+            });
+        });
+    server.On<Torka::C_QuitFriendlyMatch>("QuitFriendlyMatch", in,
+                                          [c](const Torka::C_QuitFriendlyMatch& quit, const Caller& caller) {
+                                              return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
+                                                  rooms.Quit(caller.AccountId, quit);
+                                                  return RecordReply(Torka::S_QuitFriendlyMatch{});
+                                              });
+                                          });
 }
 
 }  // namespace TorkaServer

@@ -25,12 +25,16 @@ namespace FriendRules {
 Torka::Friend FriendOf(const struct Torka::Account& account, int32_t sessionTime);
 
 // "RequestFriend": the named account gets the session account's request among its pending friends.
-// Errors (400 unless said): an empty id or the account itself, an unknown account (404), friends already,
-// a request already pending. The session account's friend lists.
+// Refusals (RequestError, status 400 unless said, with the E_Friends code): an empty id or the account
+// itself (InvalidFriends), an unknown account (404, InvalidFriends), friends already
+// (AlreadyContainsFriend), a request already pending (AlreadyContainsPending), the session account's list
+// full (SenderFriendsFull), the named account's pending requests or friends full (ReceiverPendingFull,
+// ReceiverFriendsFull; limits of FriendData). The session account's friend lists.
 Torka::S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId,
                                const Torka::C_Friends& request, int32_t now);
-// "AcceptFriend": the named account's pending request becomes a friendship in both accounts' lists (400
-// when no such request is pending). The session account's friend lists.
+// "AcceptFriend": the named account's pending request becomes a friendship in both accounts' lists.
+// Refusals as above: no such request pending (InvalidFriends), either list full (SenderFriendsFull,
+// ReceiverFriendsFull). The session account's friend lists.
 Torka::S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId,
                               const Torka::C_Friends& request, int32_t now);
 
@@ -46,9 +50,10 @@ using PartyKeyFn = std::function<std::optional<int32_t>(const std::string& accou
 
 // Registers "RequestFriend", "AcceptFriend", "InviteFriendlyBattle", "InviteTeamPlayBattle" (the key of
 // the caller's party room from `partyKeyOf`), "EnterFriendlyMatch", "ReadyForFriendlyMatch",
-// "StartFriendlyMatch" and "QuitFriendlyMatch" for signed-in sessions. A friendly-match refusal answers
-// with status 400 and its code in "qv.err"; an invitation needs the caller's room (3) and the friend in
-// the lobby (7).
+// "StartFriendlyMatch" and "QuitFriendlyMatch" for signed-in sessions. Every refusal answers with status
+// 400 (404 for an unknown account) and its code in "qv.err": E_Friends for the friend lists, E_FriendlyMatch
+// for the rooms; an invitation (E_FriendInviteBattle) needs a friend (Invalid), the caller's room
+// (WrongRoom) and the friend in the lobby (NotConnectedOnLobby).
 void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay,
                            int64_t datasheetHash, PartyKeyFn partyKeyOf = {});
 

@@ -1,18 +1,18 @@
 #include "Server/GameRelay.h"
 
 #include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Scripts/Share/LBufferStreamExt.h"
+#include "Scripts/Share/RoomWire.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/BattleRelay.h"
-#include "Server/LoginService.h"
 #include "Server/RelayBattleRoom.h"
 #include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
 
 #include <asio.hpp>
 
-#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -21,23 +21,11 @@ namespace TorkaServer {
 namespace {
 
 constexpr std::size_t kMaxDatagram = 65536;
-constexpr int32_t kMatchRoomId = 1;
 // How often the friendly rooms let go of silent members, in milliseconds of the process clock.
 constexpr int kExpireEveryMs = 250;
 
-// The match room's command bytes.
-enum class MatchCmd : uint8_t {
-    S_KickOut = 1,
-    C_CheckMatch = 2,
-    S_MatchWaiting = 3,
-    S_MatchMaked = 4,
-    S_MatchNotFound = 5,
-    C_LeaveMatch = 7,
-    C_PlayAIMode = 8,
-    S_MatchWaitingAIMode = 9,
-    C_Ping = 10,
-    S_Ping = 11,
-};
+using Torka::MatchCmd;
+using Torka::StaticRoomId;
 
 uint16_t Low16(int32_t value)
 {
@@ -68,17 +56,13 @@ struct GameRelay::Impl
     std::map<int32_t, std::unique_ptr<RelayBattleRoom>> rooms;
     int32_t nextRoomId = FirstBattleRoomId;
     RelayLobbyRoom lobby{[this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); }};
-    RelayFriendlyRooms friendly{[this] { return relay.Now(); },
-                                [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); },
-                                [this](const std::vector<WaitingPlayer>& players) {
-                                    return OpenBattle(players, "type|friendlyBattle").second;
-                                },
-                                [] {
-                                    const std::vector<uint8_t> bytes = LoginService::RandomBytes(4);
-                                    uint32_t value = 0;
-                                    std::memcpy(&value, bytes.data(), sizeof value);
-                                    return value;
-                                }};
+    RelayFriendlyRooms friendly{
+        [this] { return relay.Now(); },
+        [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); },
+        [this](const std::vector<WaitingPlayer>& players) {
+            return OpenBattle(players, "type|friendlyBattle").second;
+        },
+        [] { return OstrelLib::RandomValue<uint32_t>(); }};
     asio::steady_timer expireTimer{io};
 
     explicit Impl(GameRelay& owner) : relay(owner) {}
@@ -100,7 +84,8 @@ struct GameRelay::Impl
             if (ec == asio::error::operation_aborted)
                 return;
             if (!ec && n > 0) {
-                const std::vector<uint8_t> bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+                const std::vector<uint8_t> bytes(buffer.begin(),
+                                                 buffer.begin() + static_cast<std::ptrdiff_t>(n));
                 try {
                     Handle(bytes, sender);
                 } catch (const std::exception&) {
@@ -119,7 +104,7 @@ struct GameRelay::Impl
 
     void SendMatchCmd(MatchCmd cmd, const udp::endpoint& to)
     {
-        Send({static_cast<uint8_t>(kMatchRoomId), 0, static_cast<uint8_t>(cmd)}, to);
+        Send({static_cast<uint8_t>(StaticRoomId::Match), 0, static_cast<uint8_t>(cmd)}, to);
     }
 
     void Handle(const std::vector<uint8_t>& bytes, const udp::endpoint& peer)
@@ -129,20 +114,20 @@ struct GameRelay::Impl
             return;
         }
         const int32_t roomId = bytes[0] | (bytes[1] << 8);
-        if (roomId == kMatchRoomId) {
+        if (roomId == StaticRoomId::Match) {
             HandleMatch(bytes, peer);
             return;
         }
-        if (roomId == RelayPartyRooms::GatewayRoomId && relay.mPartyRooms) {
+        if (roomId == StaticRoomId::PartyGateway && relay.mPartyRooms) {
             if (!relay.mPartyRooms->Handle(bytes, peer, [this](auto b, const auto& to) { Send(b, to); }))
                 ++relay.mDropped;
             return;
         }
-        if (roomId == RelayLobbyRoom::RoomId) {
+        if (roomId == StaticRoomId::Lobby) {
             lobby.Handle(bytes, peer);
             return;
         }
-        if (roomId == RelayFriendlyRooms::RoomId) {
+        if (roomId == StaticRoomId::FriendlyMatch) {
             friendly.Handle(bytes, peer);
             return;
         }
@@ -230,8 +215,8 @@ struct GameRelay::Impl
 
     // Opens a battle room for these players (in player-index order) with the room setting, and counts
     // it as a running battle: each player's room info. Throws when the match cannot be built.
-    std::pair<int32_t, std::vector<Torka::BattleRoomInfo>> OpenBattle(const std::vector<WaitingPlayer>& players,
-                                                                      const std::string& setting)
+    std::pair<int32_t, std::vector<Torka::BattleRoomInfo>>
+    OpenBattle(const std::vector<WaitingPlayer>& players, const std::string& setting)
     {
         Torka::MatchInfoData info = relay.mBuild(players);
         if (!setting.empty())
@@ -244,9 +229,11 @@ struct GameRelay::Impl
         auto room = std::make_unique<RelayBattleRoom>(
             io, roomId, secrets, [this] { return relay.Now(); },
             [this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); });
+        room->SetLog([this](const std::string& line) { Log("torka serve: " + line); });
         MatchService& matches = relay.mMatches;
-        room->SetSpectatorCheck(
-            [&matches, roomId](const std::string& account) { return matches.AdmitsSpectator(roomId, account); });
+        room->SetSpectatorCheck([&matches, roomId](const std::string& account) {
+            return matches.AdmitsSpectator(roomId, account);
+        });
         room->SetOnFinished([this, &matches, roomId] {
             matches.EndBattle(roomId);
             friendly.OnBattleFinished(roomId);
@@ -289,7 +276,7 @@ struct GameRelay::Impl
         for (std::size_t i = 0; i < players.size(); ++i) {
             std::vector<uint8_t> out(kMaxDatagram);
             OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
-            w.WriteUInt16(static_cast<uint16_t>(kMatchRoomId));
+            w.WriteUInt16(static_cast<uint16_t>(StaticRoomId::Match));
             w.WriteUInt8(static_cast<uint8_t>(MatchCmd::S_MatchMaked));
             Torka::LBufferStreamExt::WriteBattleRoomInfo(w, infos[i]);
             w.WriteInt8(0);  // the match alarm is on

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace TorkaServer {
 
@@ -48,11 +50,24 @@ std::string FirstLine(const std::string& text)
     return text.substr(0, end);
 }
 
+// `line` cut to `limit` bytes at a UTF-8 character boundary, "..." marking the cut.
+std::string Bounded(std::string line, std::size_t limit)
+{
+    if (line.size() <= limit)
+        return line;
+    std::size_t end = limit - 3;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    line.resize(end);
+    return line + "...";
+}
+
 }  // namespace
 
 GameServer::GameServer(std::vector<uint8_t> initialKey)
     : mInitialKey(std::move(initialKey)), mHttp(std::make_unique<httplib::Server>())
 {
+    RegisterBuiltins();
 }
 
 GameServer::~GameServer()
@@ -65,11 +80,47 @@ int32_t GameServer::Start(int32_t port)
     mHttp->set_payload_max_length(mMaxRequestBytes);
     // One request per connection: Stop never waits for an idle keep-alive connection to time out.
     mHttp->set_keep_alive_max_count(1);
-    // The admin route, for tests of other processes (the server binds 127.0.0.1 only): POST
-    // /admin/fault scripts the answers of a command, POST /admin/clear ends every scripted fault.
+    // Enough workers that slow clients leave others served, and a bound on each read so that a silent
+    // client gives its worker back.
+    mHttp->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
+    mHttp->set_read_timeout(mReadTimeout);
+    if (mTestAdmin)
+        RegisterTestAdmin();
+    mHttp->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        const Answer answer =
+            Serve(req.path, req.body, Header(req, Torka::PacketConst::SessionIdHeader.data()),
+                  Header(req, "User-Agent"), Header(req, "Expect"));
+        res.status = answer.Status;
+        for (const auto& [name, value] : answer.Headers)
+            res.set_header(name, value);
+        res.set_content(std::string(answer.Body.begin(), answer.Body.end()), "application/octet-stream");
+    });
+    // Anything but POST: not found.
+    mHttp->Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    errno = 0;
+    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1")
+                                : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) {
+        const int error = errno;
+        throw std::runtime_error("cannot listen on TCP 127.0.0.1:" + std::to_string(port) + ": " +
+                                 (error != 0 ? std::strerror(error) : "the port cannot be bound"));
+    }
+    mPort = bound;
+    mThread = std::thread([this] { mHttp->listen_after_bind(); });
+    // The port is bound already (connections wait in its backlog); this only lets Stop find it running.
+    for (int i = 0; i < 1000 && !mHttp->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return mPort;
+}
+
+// The test routes, for tests that run the server as another process: POST /admin/fault scripts the
+// answers of a command, POST /admin/clear (an empty body) ends every scripted fault.
+void GameServer::RegisterTestAdmin()
+{
     mHttp->Post("/admin/fault", [this](const httplib::Request& req, httplib::Response& res) {
         try {
-            const auto admin = OstrelLib::LJson::FromJson<AdminFault>(req.body, true, OstrelLib::LJsonRead::Strict);
+            const auto admin =
+                OstrelLib::LJson::FromJson<AdminFault>(req.body, true, OstrelLib::LJsonRead::Strict);
             if (admin.Path.empty())
                 throw std::runtime_error("Path is empty");
             Fault fault;
@@ -84,31 +135,15 @@ int32_t GameServer::Start(int32_t port)
             res.set_content(std::string("admin: ") + e.what() + "\n", "text/plain");
         }
     });
-    mHttp->Post("/admin/clear", [this](const httplib::Request&, httplib::Response& res) {
+    mHttp->Post("/admin/clear", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!req.body.empty()) {
+            res.status = 400;
+            res.set_content("admin: /admin/clear takes an empty body\n", "text/plain");
+            return;
+        }
         ClearFaults();
         res.set_content("ok\n", "text/plain");
     });
-    mHttp->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        const Answer answer =
-            Serve(req.path, req.body, Header(req, Torka::PacketConst::SessionIdHeader.data()),
-                  Header(req, "User-Agent"), Header(req, "Expect"));
-        res.status = answer.Status;
-        for (const auto& [name, value] : answer.Headers)
-            res.set_header(name, value);
-        res.set_content(std::string(answer.Body.begin(), answer.Body.end()), "application/octet-stream");
-    });
-    // Anything but POST: not found.
-    mHttp->Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1")
-                                : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    mPort = bound;
-    mThread = std::thread([this] { mHttp->listen_after_bind(); });
-    // The port is bound already (connections wait in its backlog); this only lets Stop find it running.
-    for (int i = 0; i < 1000 && !mHttp->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return mPort;
 }
 
 void GameServer::Stop()
@@ -217,26 +252,32 @@ std::vector<ServedRequest> GameServer::Requests() const
     return mRequests;
 }
 
-Reply GameServer::Builtin(const ServedRequest& request)
+Reply ErrorCodeReply(int32_t status, int32_t code)
 {
     Reply reply;
-    if (request.Path == "server") {
+    reply.Status = status;
+    reply.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), std::to_string(code));
+    reply.Json.clear();  // no body, so the client reads no reason beside the code
+    return reply;
+}
+
+void GameServer::RegisterBuiltins()
+{
+    On<Torka::C_Server>("Server", Access::Anyone, [this](const Torka::C_Server&, const Caller&) {
         Torka::S_Server server;
         server.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", mPort);
-        reply.Json = OstrelLib::LJson::ToJson(server);
-    } else if (request.Path == "debuglog") {
-        const auto log = OstrelLib::LJson::FromJson<Torka::C_DebugLog>(request.Json);
+        return server;
+    });
+    On<Torka::C_DebugLog>("DebugLog", Access::Anyone, [this](const Torka::C_DebugLog& log, const Caller&) {
         LogSink sink;
         {
             std::lock_guard lock(mMutex);
             sink = mLogSink;
         }
         if (sink)
-            sink("DebugLog " + log.UserName + ": " + FirstLine(log.Message));
-    } else {
-        throw RequestError(404, "no handler for \"" + request.Path + "\"");
-    }
-    return reply;
+            sink(Bounded("DebugLog " + FirstLine(log.UserName) + ": " + FirstLine(log.Message), MaxLogLine));
+        return Torka::S_DebugLog{};
+    });
 }
 
 GameServer::Answer GameServer::Serve(const std::string& target, const std::string& body,
@@ -276,7 +317,8 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
         // initial key serves, as for the login.
         if (!session && sessionId) {
             answer.Status = 401;
-            answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), ended ? "-997" : "-998");
+            answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader),
+                                        ended ? "-997" : "-998");
             return answer;
         }
         const std::vector<uint8_t>& key = session ? session->Key : mInitialKey;
@@ -296,13 +338,19 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
             answer.Status = 503;
             return answer;
         }
-        Reply reply = handler ? handler(request, session ? &*session : nullptr) : Builtin(request);
+        if (!handler)
+            throw RequestError(404, path + ": not served by this server", InvalidRequestCode);
+        Reply reply = handler(request, session ? &*session : nullptr);
         answer.Status = reply.Status;
         answer.Headers = std::move(reply.Headers);
-        answer.Body = EncodeBody(reply.Json, key);
+        // A refusal's body is its reason as plain text (none without one), never enciphered bytes.
+        if (!reply.Json.empty() || reply.Status < 300)
+            answer.Body = EncodeBody(reply.Json, key);
         if (fault) {
             if (fault->Status != 0)
                 answer.Status = fault->Status;
+            if (fault->Status >= 300)
+                answer.Body.clear();
             if (fault->Error)
                 answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), *fault->Error);
             if (fault->Maintenance)
@@ -318,6 +366,9 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
     } catch (const RequestError& e) {
         answer = Answer{};
         answer.Status = e.Status;
+        if (e.Code)
+            answer.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader),
+                                        std::to_string(*e.Code));
         answer.Body.assign(e.what(), e.what() + std::char_traits<char>::length(e.what()));
     } catch (const std::exception& e) {
         answer = Answer{};

@@ -2,16 +2,21 @@
 // POST /tp257/{build}/{path} for the gateway and the lobby on one port. A body is deciphered with the key
 // of the session named by "qv.sid" (the initial key without that header), and the reply enciphered with
 // the same key. A command whose "qv.sid" names no session is answered with "qv.err: -998"; a bad body, an
-// unknown path or an oversize request with an error status. "Expect: 100-continue" is answered with
-// "100 Continue".
+// unknown path or an oversize request with an error status and code (InvalidRequestCode) and the reason as
+// the body's text. "Expect: 100-continue" is answered with "100 Continue".
 //
 // Built in: "Server" (this server's own address) and "DebugLog" (prints the user name and the first line
-// of the message). Tests open sessions, add handlers per path and inject faults.
+// of the message). A command of the table that no handler serves is refused with status 404,
+// "qv.err: 0" (InvalidRequestCode) and the reason "<path>: not served by this server". Tests open
+// sessions, add handlers per path and inject faults.
 #pragma once
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Share/PacketConst.h"
+#include "Server/ClientView.h"
 #include "Server/RequestDecoding.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace httplib {
@@ -37,11 +43,13 @@ struct Session
     double LastUsed = 0;    // the server clock's seconds at the last request
 };
 
-// The account id of a signed-in session; RequestError 403 without one.
+// The account id of a signed-in session. Without one the command is refused as an expired session is
+// (status 401, "qv.err: -998"), so that the client signs in again.
 inline const std::string& SignedInAccountId(const Session* session)
 {
     if (session == nullptr || session->AccountId.empty())
-        throw RequestError(403, "the command needs a signed-in session");
+        throw RequestError(401, "the command needs a signed-in session",
+                           static_cast<int32_t>(Torka::PacketError::SessionExpired));
     return session->AccountId;
 }
 
@@ -62,6 +70,44 @@ struct Reply
     int32_t Status = 200;  // another status carries an error (with a "qv.err" header)
     std::string Json = "{}";
     std::vector<std::pair<std::string, std::string>> Headers;
+};
+
+// A refusal with a code of the command: `status` with "qv.err: code" and no body.
+Reply ErrorCodeReply(int32_t status, int32_t code);
+
+// The reply of a response record: its server-only fields withheld (ClientView), its JSON in wire names.
+template <class S> Reply RecordReply(S record)
+{
+    ClientView::Withhold(record);
+    Reply reply;
+    reply.Json = OstrelLib::LJson::ToJson(record);
+    return reply;
+}
+
+// The request record of a command, read strictly: an unknown member or a value of the wrong type is
+// RequestError 400 with InvalidRequestCode and a reason naming the command and the member's path.
+template <class C> C ReadRecord(const ServedRequest& request)
+{
+    try {
+        return OstrelLib::LJson::FromJson<C>(request.Json, false, OstrelLib::LJsonRead::Strict);
+    } catch (const std::exception& e) {
+        throw RequestError(400, request.Path + ": " + e.what(), InvalidRequestCode);
+    }
+}
+
+// Who may send a command.
+enum class Access
+{
+    Anyone,    // the login and the gateway's own commands
+    SignedIn,  // a session of a signed-in account
+};
+
+// What a typed handler's rule gets beside its request record.
+struct Caller
+{
+    const ServedRequest& Request;
+    const TorkaServer::Session* Session;  // none for a request without "qv.sid"
+    std::string AccountId;                // the signed-in account (Access::SignedIn), else empty
 };
 
 // A fault put on every reply of one path until cleared.
@@ -109,18 +155,37 @@ public:
 
     // The handler of a path (compared without case); replaces the built-in one.
     void SetHandler(const std::string& path, Handler handler);
-    // A typed handler: request record in, response record out (both in wire names).
-    template <class C, class S>
-    void On(const std::string& path, std::function<S(const C&, const Session*)> fn)
+    // The typed handler form every command of the server goes through: checks the signed-in session when
+    // `access` asks for one, reads the request record C strictly (ReadRecord), runs `rule(record, caller)`
+    // and writes its answer: a response record through RecordReply, or a Reply as it stands (a refusal
+    // with its code). A rule refuses by returning ErrorCodeReply or throwing RequestError with a code.
+    template <class C, class Rule> void On(const std::string& path, Access access, Rule rule)
     {
-        SetHandler(path, [fn = std::move(fn)](const ServedRequest& request, const Session* session) {
-            Reply reply;
-            reply.Json = OstrelLib::LJson::ToJson(fn(OstrelLib::LJson::FromJson<C>(request.Json), session));
-            return reply;
-        });
+        SetHandler(path,
+                   [access, rule = std::move(rule)](const ServedRequest& request, const Session* session) {
+                       Caller caller{request, session, {}};
+                       if (access == Access::SignedIn)
+                           caller.AccountId = SignedInAccountId(session);
+                       const C record = ReadRecord<C>(request);
+                       using Result = std::invoke_result_t<const Rule&, const C&, const Caller&>;
+                       if constexpr (std::is_same_v<Result, Reply>)
+                           return rule(record, caller);
+                       else
+                           return RecordReply(rule(record, caller));
+                   });
     }
     void InjectFault(const std::string& path, Fault fault);
     void ClearFaults();
+
+    // The test routes POST /admin/fault and /admin/clear, which are off unless turned on before Start.
+    void EnableTestAdmin() { mTestAdmin = true; }
+    // How long one read of a request's bytes may wait for its client before the connection is dropped
+    // (5 s by default); set before Start.
+    void SetReadTimeout(std::chrono::milliseconds timeout) { mReadTimeout = timeout; }
+    // Requests served at once: a slow client holds one worker until its read times out.
+    static constexpr std::size_t Workers = 128;
+    // The longest "DebugLog" line of the log, in bytes; a longer one is cut at a character boundary.
+    static constexpr std::size_t MaxLogLine = 300;
 
     // Largest request body accepted (413 above).
     void SetMaxRequestBytes(std::size_t bytes) { mMaxRequestBytes = bytes; }
@@ -139,7 +204,8 @@ private:
     Answer Serve(const std::string& target, const std::string& body,
                  const std::optional<std::string>& sessionId, const std::optional<std::string>& userAgent,
                  const std::optional<std::string>& expect);
-    Reply Builtin(const ServedRequest& request);
+    void RegisterBuiltins();
+    void RegisterTestAdmin();
     bool Sleep(int32_t ms);
     double Now() const;
 
@@ -148,6 +214,8 @@ private:
     std::thread mThread;
     int32_t mPort = 0;
     std::size_t mMaxRequestBytes = std::size_t{8} << 20;
+    bool mTestAdmin = false;
+    std::chrono::milliseconds mReadTimeout{5000};
 
     mutable std::mutex mMutex;
     std::condition_variable mStopped;

@@ -59,23 +59,20 @@ namespace TorkaServer {
 
 void LobbyService::Register()
 {
-    mServer.SetHandler("UpdateDailyQuest", [this](const ServedRequest&, const Session* session) {
-        const auto account = SessionAccount(mAccounts, session);
-        const auto reply = LobbyRules::UpdateDailyQuest(*account);
-        mAccounts.Save(*account);
-        Reply answer;
-        answer.Json = OstrelLib::LJson::ToJson(reply);
-        return answer;
-    });
-    mServer.SetHandler("RefreshEventInfo", [this](const ServedRequest& request, const Session* session) {
-        const auto account = SessionAccount(mAccounts, session);
-        const auto ask = OstrelLib::LJson::FromJson<Torka::C_RefreshEventInfo>(request.Json);
-        const auto reply = LobbyRules::RefreshEventInfo(*account, ask);
-        mAccounts.Save(*account);
-        Reply answer;
-        answer.Json = OstrelLib::LJson::ToJson(reply);
-        return answer;
-    });
+    mServer.On<Torka::C_UpdateDailyQuest>("UpdateDailyQuest", Access::SignedIn,
+                                          [this](const Torka::C_UpdateDailyQuest&, const Caller& caller) {
+                                              const auto account = SessionAccount(mAccounts, caller.Session);
+                                              const auto reply = LobbyRules::UpdateDailyQuest(*account);
+                                              mAccounts.Save(*account);
+                                              return reply;
+                                          });
+    mServer.On<Torka::C_RefreshEventInfo>("RefreshEventInfo", Access::SignedIn,
+                                          [this](const Torka::C_RefreshEventInfo& ask, const Caller& caller) {
+                                              const auto account = SessionAccount(mAccounts, caller.Session);
+                                              const auto reply = LobbyRules::RefreshEventInfo(*account, ask);
+                                              mAccounts.Save(*account);
+                                              return reply;
+                                          });
 }
 
 }  // namespace TorkaServer

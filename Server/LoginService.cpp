@@ -2,14 +2,10 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/DatasheetService.h"
-
-#include <sys/random.h>
-
-#include <cerrno>
-#include <system_error>
 
 namespace TorkaServer {
 
@@ -23,21 +19,14 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return OstrelLib::LUtil::GetBytesString(bytes);
 }
 
-Reply ErrorReply(int32_t status, int32_t code)
-{
-    Reply reply;
-    reply.Status = status;
-    reply.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), std::to_string(code));
-    return reply;
-}
-
 // The account rules read the process's game data. In `torka serve` that is the server's own; a test
 // that runs a client in the same process installs the server's for the time of the call (the client's
 // main thread is waiting for this very reply).
 class ServerGameData
 {
 public:
-    explicit ServerGameData(std::shared_ptr<const Torka::TorkaGameData> data) : mPrevious(Torka::GetGameData())
+    explicit ServerGameData(std::shared_ptr<const Torka::TorkaGameData> data)
+        : mPrevious(Torka::GetGameData())
     {
         Torka::SetGameData(std::const_pointer_cast<Torka::TorkaGameData>(std::move(data)));
     }
@@ -51,27 +40,12 @@ private:
 
 }  // namespace
 
-LoginService::LoginService(GameServer& server, const DatasheetService& datasheets, Torka::StringTableDepot strings,
-                           std::shared_ptr<const Torka::TorkaGameData> data, AccountStore& accounts,
-                           LoginOptions options)
+LoginService::LoginService(GameServer& server, const DatasheetService& datasheets,
+                           Torka::StringTableDepot strings, std::shared_ptr<const Torka::TorkaGameData> data,
+                           AccountStore& accounts, LoginOptions options)
     : mServer(server), mDatasheets(datasheets), mStrings(std::move(strings)), mData(std::move(data)),
       mAccounts(accounts), mOptions(options)
 {
-}
-
-std::vector<uint8_t> LoginService::RandomBytes(std::size_t count)
-{
-    std::vector<uint8_t> bytes(count);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = getrandom(bytes.data() + done, count - done, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw std::system_error(errno, std::generic_category(), "getrandom");
-        done += static_cast<std::size_t>(n);
-    }
-    return bytes;
 }
 
 std::shared_ptr<struct Torka::Account> LoginService::NewAccount(int32_t timeZone)
@@ -80,7 +54,7 @@ std::shared_ptr<struct Torka::Account> LoginService::NewAccount(int32_t timeZone
     auto account = std::make_shared<struct Torka::Account>();
     // Ten characters: the UDP rooms carry an account id as exactly 10 ASCII bytes.
     do
-        account->Id = Hex(RandomBytes(5));
+        account->Id = Hex(OstrelLib::RandomBytes(5));
     while (mAccounts.Find(account->Id) != nullptr);
     account->TimeZone = timeZone;
     account->CreateDateNum = OstrelLib::LDateTime::DateNum();
@@ -109,13 +83,16 @@ std::shared_ptr<struct Torka::Account> LoginService::NewAccount(int32_t timeZone
     return account;
 }
 
-Reply LoginService::Login(const ServedRequest& request)
+Reply LoginService::Login(const Torka::C_Login& login, const ServedRequest& request)
 {
-    const auto login = OstrelLib::LJson::FromJson<Torka::C_Login>(request.Json);
     if (request.Build < mOptions.MinBuild || login.ClientVersion < mOptions.MinBuild)
-        return ErrorReply(426, 3);
+        return ErrorCodeReply(426, 3);
 
     std::lock_guard lock(mLoginMutex);
+    // An account whose file could not be read signs in nowhere, so that nothing overwrites the file
+    // (E_Login AccountNotFound).
+    if (!login.AccountId.empty() && mAccounts.Damaged(login.AccountId))
+        throw RequestError(500, "account " + login.AccountId + ": its stored file is damaged", 1);
     std::shared_ptr<struct Torka::Account> account;
     if (!login.AccountId.empty())
         account = mAccounts.Find(login.AccountId);
@@ -125,7 +102,7 @@ Reply LoginService::Login(const ServedRequest& request)
         // A live session of the account on another device: the user must confirm the take-over.
         const std::vector<Session> live = mServer.SessionsOfAccount(account->Id);
         if (!live.empty() && !login.ConfirmOverride)
-            return ErrorReply(409, 4);
+            return ErrorCodeReply(409, 4);
         for (const Session& other : live)
             mServer.EndSession(other.Id);
     }
@@ -135,8 +112,8 @@ Reply LoginService::Login(const ServedRequest& request)
     mAccounts.Save(*account);
 
     Session session;
-    session.Id = OstrelLib::LUtil::ToBase64(RandomBytes(16));
-    session.Key = RandomBytes(16);
+    session.Id = OstrelLib::LUtil::ToBase64(OstrelLib::RandomBytes(16));
+    session.Key = OstrelLib::RandomBytes(16);
     session.AccountId = account->Id;
 
     Torka::S_Login reply;
@@ -151,49 +128,55 @@ Reply LoginService::Login(const ServedRequest& request)
     if (auto values = mStrings.GetLangValues(login.StringHash))
         reply.StringTable = std::move(*values);
     reply.ServerNow = OstrelLib::LDateTime::Now();
-    reply.Token = mOptions.DevToken;
+    // The developer code goes only to accounts marked as developers.
+    if (mDevelopers.contains(account->Id))
+        reply.Token = mOptions.DevToken;
     reply.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", mServer.Port());
     mServer.OpenSession(std::move(session));
-
-    Reply answer;
-    answer.Json = OstrelLib::LJson::ToJson(reply);
-    return answer;
+    return RecordReply(std::move(reply));
 }
 
-std::shared_ptr<struct Torka::Account> LoginService::SessionAccount(const Session* session) const
+std::shared_ptr<struct Torka::Account> LoginService::SessionAccount(const Caller& caller) const
 {
-    return TorkaServer::SessionAccount(mAccounts, session);
+    return TorkaServer::SessionAccount(mAccounts, caller.Session);
+}
+
+void LoginService::MarkDeveloper(const std::string& accountId, bool developer)
+{
+    std::lock_guard lock(mLoginMutex);
+    if (developer)
+        mDevelopers.insert(accountId);
+    else
+        mDevelopers.erase(accountId);
 }
 
 void LoginService::Register()
 {
     mServer.SetSessionExpiry(mOptions.SessionLifetime);
-    mServer.SetHandler("Login", [this](const ServedRequest& request, const Session*) { return Login(request); });
-    mServer.SetHandler("Session", [this](const ServedRequest&, const Session* session) {
-        SessionAccount(session);
-        Torka::S_Session reply;
-        reply.DatasheetTag = mDatasheets.Tag();
-        Reply answer;
-        answer.Json = OstrelLib::LJson::ToJson(reply);
-        return answer;
-    });
-    mServer.SetHandler("StringTable", [this](const ServedRequest& request, const Session* session) {
-        SessionAccount(session);
-        const auto ask = OstrelLib::LJson::FromJson<Torka::C_StringTable>(request.Json);
-        Torka::S_StringTable reply;
-        if (auto values = mStrings.GetLangValues(ask.LangHash))
-            reply.Values = std::move(*values);
-        Reply answer;
-        answer.Json = OstrelLib::LJson::ToJson(reply);
-        return answer;
-    });
-    mServer.SetHandler("LoadAccount", [this](const ServedRequest&, const Session* session) {
-        Torka::S_LoadAccount reply;
-        reply.Account = SessionAccount(session);
-        Reply answer;
-        answer.Json = OstrelLib::LJson::ToJson(reply);
-        return answer;
-    });
+    mServer.On<Torka::C_Login>(
+        "Login", Access::Anyone,
+        [this](const Torka::C_Login& login, const Caller& caller) { return Login(login, caller.Request); });
+    mServer.On<Torka::C_Session>("Session", Access::SignedIn,
+                                 [this](const Torka::C_Session&, const Caller& caller) {
+                                     SessionAccount(caller);
+                                     Torka::S_Session reply;
+                                     reply.DatasheetTag = mDatasheets.Tag();
+                                     return reply;
+                                 });
+    mServer.On<Torka::C_StringTable>("StringTable", Access::SignedIn,
+                                     [this](const Torka::C_StringTable& ask, const Caller& caller) {
+                                         SessionAccount(caller);
+                                         Torka::S_StringTable reply;
+                                         if (auto values = mStrings.GetLangValues(ask.LangHash))
+                                             reply.Values = std::move(*values);
+                                         return reply;
+                                     });
+    mServer.On<Torka::C_LoadAccount>("LoadAccount", Access::SignedIn,
+                                     [this](const Torka::C_LoadAccount&, const Caller& caller) {
+                                         Torka::S_LoadAccount reply;
+                                         reply.Account = SessionAccount(caller);
+                                         return reply;
+                                     });
 }
 
 }  // namespace TorkaServer

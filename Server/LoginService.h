@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ class DatasheetService;
 
 struct LoginOptions
 {
-    int32_t MinBuild = 0;         // a client build below it gets 426
-    int32_t DevToken = 0;         // sent as Token when not 0 (the client's DevToken setting)
+    int32_t MinBuild = 0;           // a client build below it gets 426
+    int32_t DevToken = 0;           // sent as Token to developer accounts (the client's DevToken setting)
     double SessionLifetime = 1800;  // seconds without a request
 };
 
@@ -35,7 +36,8 @@ class LoginService
 public:
     // `data` is the server's whole game data (the server-only tables too): new accounts read it.
     LoginService(GameServer& server, const DatasheetService& datasheets, Torka::StringTableDepot strings,
-                 std::shared_ptr<const Torka::TorkaGameData> data, AccountStore& accounts, LoginOptions options);
+                 std::shared_ptr<const Torka::TorkaGameData> data, AccountStore& accounts,
+                 LoginOptions options);
 
     // Registers "Login", "Session", "StringTable" and "LoadAccount" and sets the session expiry.
     void Register();
@@ -44,12 +46,12 @@ public:
     // with its first commander (its default cards in the first deck) and those cards.
     std::shared_ptr<struct Torka::Account> NewAccount(int32_t timeZone);
 
-    // `count` bytes from the OS random source.
-    static std::vector<uint8_t> RandomBytes(std::size_t count);
+    // Marks an account as a developer's (or not): only a developer's login reply carries the DevToken.
+    void MarkDeveloper(const std::string& accountId, bool developer);
 
 private:
-    Reply Login(const ServedRequest& request);
-    std::shared_ptr<struct Torka::Account> SessionAccount(const Session* session) const;
+    Reply Login(const Torka::C_Login& login, const ServedRequest& request);
+    std::shared_ptr<struct Torka::Account> SessionAccount(const Caller& caller) const;
 
     GameServer& mServer;
     const DatasheetService& mDatasheets;
@@ -57,7 +59,8 @@ private:
     std::shared_ptr<const Torka::TorkaGameData> mData;
     AccountStore& mAccounts;
     LoginOptions mOptions;
-    std::mutex mLoginMutex;  // one login at a time: account creation and session take-over
+    std::set<std::string> mDevelopers;  // account ids marked as developers
+    std::mutex mLoginMutex;             // one login at a time: account creation and session take-over
 };
 
 }  // namespace TorkaServer

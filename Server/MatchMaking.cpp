@@ -11,8 +11,9 @@ namespace TorkaServer {
 
 namespace {
 
-std::shared_ptr<Torka::RunningDeckData> DeckOf(const Torka::Account& account, const Torka::AccountFaction& part,
-                                               const Torka::DeckData& deck, const Torka::BattleDatasheet& sheet)
+std::shared_ptr<Torka::RunningDeckData> DeckOf(const Torka::Account& account,
+                                               const Torka::AccountFaction& part, const Torka::DeckData& deck,
+                                               const Torka::BattleDatasheet& sheet)
 {
     auto running = std::make_shared<Torka::RunningDeckData>();
     if (const auto found = sheet.CmdrCategoryData.find(deck.Category); found != sheet.CmdrCategoryData.end())
@@ -62,8 +63,8 @@ Torka::MatchInfoData BuildMatchInfo(const std::vector<WaitingPlayer>& players, c
                 break;
             }
         if (!part || !deck)
-            throw std::runtime_error("account " + waiting.AccountId + " has no deck " + category + " preset " +
-                                     std::to_string(waiting.Entry.PresetIndex));
+            throw std::runtime_error("account " + waiting.AccountId + " has no deck " + category +
+                                     " preset " + std::to_string(waiting.Entry.PresetIndex));
         if (info.Players.empty())
             info.ArenaNum = part->ArenaNum;
         Torka::MatchInfoData::Player player;

@@ -1,32 +1,10 @@
 #include "Server/MatchService.h"
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Scripts/Share/UdpAddr.h"
-#include "Server/LoginService.h"
-
-#include <cstring>
 
 namespace TorkaServer {
-
-namespace {
-
-template <class S> Reply JsonReply(const S& record)
-{
-    Reply reply;
-    reply.Json = OstrelLib::LJson::ToJson(record);
-    return reply;
-}
-
-}  // namespace
-
-Reply ErrorCodeReply(int32_t status, int32_t code)
-{
-    Reply reply;
-    reply.Status = status;
-    reply.Headers.emplace_back(std::string(Torka::PacketConst::ErrorHeader), std::to_string(code));
-    reply.Json.clear();  // no body, so the client reads no reason beside the code
-    return reply;
-}
 
 MatchService::MatchService(GameServer& server, int32_t spectatorLimit)
     : mServer(server), mSpectatorLimit(spectatorLimit)
@@ -36,9 +14,7 @@ MatchService::MatchService(GameServer& server, int32_t spectatorLimit)
 int32_t MatchService::RandomNonZero()
 {
     for (;;) {
-        const std::vector<uint8_t> bytes = LoginService::RandomBytes(4);
-        uint32_t value = 0;
-        std::memcpy(&value, bytes.data(), sizeof value);
+        const auto value = OstrelLib::RandomValue<uint32_t>();
         // Positive, and never 0, which no entry holds.
         const auto number = static_cast<int32_t>(value & 0x7FFFFFFFu);
         if (number != 0)
@@ -48,22 +24,26 @@ int32_t MatchService::RandomNonZero()
 
 void MatchService::Register()
 {
-    mServer.SetHandler("EnterMatch", [this](const ServedRequest& r, const Session* s) { return EnterMatch(r, s); });
-    mServer.SetHandler("LeaveMatch", [this](const ServedRequest& r, const Session* s) { return LeaveMatch(r, s); });
-    mServer.SetHandler("EnterWatchRoom", [this](const ServedRequest& r, const Session* s) { return EnterWatch(r, s); });
-    mServer.SetHandler("ExitWatchRoom", [this](const ServedRequest& r, const Session* s) { return ExitWatch(r, s); });
+    const auto in = Access::SignedIn;
+    mServer.On<Torka::C_EnterMatch>("EnterMatch", in,
+                                    [this](const auto& r, const Caller& c) { return EnterMatch(r, c); });
+    mServer.On<Torka::C_LeaveMatch>("LeaveMatch", in,
+                                    [this](const auto& r, const Caller& c) { return LeaveMatch(r, c); });
+    mServer.On<Torka::C_EnterWatch>("EnterWatchRoom", in,
+                                    [this](const auto& r, const Caller& c) { return EnterWatch(r, c); });
+    mServer.On<Torka::C_ExitWatch>("ExitWatchRoom", in,
+                                   [this](const auto& r, const Caller& c) { return ExitWatch(r, c); });
 }
 
-Reply MatchService::EnterMatch(const ServedRequest& request, const Session* session)
+Torka::S_EnterMatch MatchService::EnterMatch(const Torka::C_EnterMatch& entry, const Caller& caller)
 {
-    const std::string& account = SignedInAccountId(session);
-    const auto entry = OstrelLib::LJson::FromJson<Torka::C_EnterMatch>(request.Json);
+    const std::string& account = caller.AccountId;
     Torka::S_EnterMatch reply;
     std::lock_guard lock(mMutex);
     for (const auto& [roomId, battle] : mBattles) {
         if (const auto found = battle.ByAccount.find(account); found != battle.ByAccount.end()) {
             reply.ActiveBattle = std::make_shared<Torka::BattleRoomInfo>(found->second);
-            return JsonReply(reply);
+            return reply;
         }
     }
     WaitingPlayer player;
@@ -75,24 +55,22 @@ Reply MatchService::EnterMatch(const ServedRequest& request, const Session* sess
     reply.Secret = player.Secret;
     reply.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", mServer.Port());
     mWaiting[account] = std::move(player);
-    return JsonReply(reply);
+    return reply;
 }
 
-Reply MatchService::LeaveMatch(const ServedRequest& request, const Session* session)
+Torka::S_LeaveMatch MatchService::LeaveMatch(const Torka::C_LeaveMatch& leave, const Caller& caller)
 {
-    const std::string& account = SignedInAccountId(session);
-    const auto leave = OstrelLib::LJson::FromJson<Torka::C_LeaveMatch>(request.Json);
     std::lock_guard lock(mMutex);
-    const auto found = mWaiting.find(account);
-    if (found != mWaiting.end() && found->second.Ticket == leave.Ticket && found->second.Secret == leave.Secret)
+    const auto found = mWaiting.find(caller.AccountId);
+    if (found != mWaiting.end() && found->second.Ticket == leave.Ticket &&
+        found->second.Secret == leave.Secret)
         mWaiting.erase(found);
-    return JsonReply(Torka::S_LeaveMatch{});
+    return {};
 }
 
-Reply MatchService::EnterWatch(const ServedRequest& request, const Session* session)
+Reply MatchService::EnterWatch(const Torka::C_EnterWatch& watch, const Caller& caller)
 {
-    const std::string& viewer = SignedInAccountId(session);
-    const auto watch = OstrelLib::LJson::FromJson<Torka::C_EnterWatch>(request.Json);
+    const std::string& viewer = caller.AccountId;
     std::lock_guard lock(mMutex);
     for (auto& [roomId, battle] : mBattles) {
         for (std::size_t index = 0; index < battle.Players.size(); ++index) {
@@ -105,21 +83,20 @@ Reply MatchService::EnterWatch(const ServedRequest& request, const Session* sess
             Torka::S_EnterWatch reply;
             reply.WatchRoomInfo = std::make_shared<Torka::WatchRoomInfo>(battle.Room);
             reply.WatchRoomInfo->PlayerIndex = static_cast<int32_t>(index);
-            return JsonReply(reply);
+            return RecordReply(reply);
         }
     }
     return ErrorCodeReply(400, NoBattleError);
 }
 
-Reply MatchService::ExitWatch(const ServedRequest& request, const Session* session)
+Torka::S_ExitWatch MatchService::ExitWatch(const Torka::C_ExitWatch& exit, const Caller& caller)
 {
-    const std::string& viewer = SignedInAccountId(session);
-    const auto exit = OstrelLib::LJson::FromJson<Torka::C_ExitWatch>(request.Json);
     std::lock_guard lock(mMutex);
-    if (const auto found = mBattles.find(exit.RoomId);
-        found != mBattles.end() && found->second.Watchers.erase(viewer) > 0 && found->second.Spectators > 0)
+    if (const auto found = mBattles.find(exit.RoomId); found != mBattles.end() &&
+                                                       found->second.Watchers.erase(caller.AccountId) > 0 &&
+                                                       found->second.Spectators > 0)
         found->second.Spectators -= 1;
-    return JsonReply(Torka::S_ExitWatch{});
+    return {};
 }
 
 bool MatchService::CheckTicket(const std::string& accountId, uint16_t ticket, int32_t secret) const

@@ -30,8 +30,8 @@ struct WaitingPlayer
 // A running battle as the spectators see it: where it runs and each player's account.
 struct RunningBattle
 {
-    Torka::WatchRoomInfo Room;                              // PlayerIndex is set per watched player
-    std::vector<std::string> Players;                       // account ids by player index
+    Torka::WatchRoomInfo Room;                               // PlayerIndex is set per watched player
+    std::vector<std::string> Players;                        // account ids by player index
     std::map<std::string, Torka::BattleRoomInfo> ByAccount;  // each player's own room info (ActiveBattle)
     int32_t Spectators = 0;
     std::set<std::string> Watchers;  // accounts admitted to watch
@@ -59,10 +59,10 @@ public:
     bool AdmitsSpectator(int32_t roomId, const std::string& accountId) const;
 
 private:
-    Reply EnterMatch(const ServedRequest& request, const Session* session);
-    Reply LeaveMatch(const ServedRequest& request, const Session* session);
-    Reply EnterWatch(const ServedRequest& request, const Session* session);
-    Reply ExitWatch(const ServedRequest& request, const Session* session);
+    Torka::S_EnterMatch EnterMatch(const Torka::C_EnterMatch& entry, const Caller& caller);
+    Torka::S_LeaveMatch LeaveMatch(const Torka::C_LeaveMatch& leave, const Caller& caller);
+    Reply EnterWatch(const Torka::C_EnterWatch& watch, const Caller& caller);
+    Torka::S_ExitWatch ExitWatch(const Torka::C_ExitWatch& exit, const Caller& caller);
     static int32_t RandomNonZero();
 
     GameServer& mServer;
@@ -71,8 +71,5 @@ private:
     std::map<std::string, WaitingPlayer> mWaiting;  // by account id
     std::map<int32_t, RunningBattle> mBattles;      // by room id
 };
-
-// A server error reply: `status` with "qv.err: code" and no body.
-Reply ErrorCodeReply(int32_t status, int32_t code);
 
 }  // namespace TorkaServer

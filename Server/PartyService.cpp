@@ -2,22 +2,15 @@
 
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/PartyRoomData.h"
-#include "Server/MatchService.h"
 
 namespace TorkaServer {
 
 namespace {
 
-Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const ServedRequest& request,
-                   const Session* session)
+Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const Torka::C_TeamPlayRoom& enter,
+                   const Caller& caller)
 {
-    const auto account = SessionAccount(accounts, session);
-    Torka::C_TeamPlayRoom enter;
-    try {
-        enter = OstrelLib::LJson::FromJson<Torka::C_TeamPlayRoom>(request.Json);
-    } catch (const std::exception& e) {
-        throw RequestError(400, request.Path + ": " + e.what());
-    }
+    const auto account = SessionAccount(accounts, caller.Session);
     // The party datagrams name their members in ten ASCII characters.
     bool tenAscii = account->Id.size() == 10;
     for (const char c : account->Id)
@@ -33,19 +26,18 @@ Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const S
         return ErrorCodeReply(400, static_cast<int32_t>(*entered.Error));
     Torka::S_TeamPlayRoom reply;
     reply.RoomData = std::make_shared<Torka::PartyRoomData>(entered.Room);
-    Reply answer;
-    answer.Json = OstrelLib::LJson::ToJson(reply);
-    return answer;
+    return RecordReply(reply);
 }
 
 }  // namespace
 
 void RegisterPartyService(GameServer& server, const AccountStore& accounts, RelayPartyRooms& rooms)
 {
-    server.SetHandler("TeamPlayRoom",
-                      [&accounts, &rooms](const ServedRequest& request, const Session* session) {
-                          return TeamPlayRoom(accounts, rooms, request, session);
-                      });
+    server.On<Torka::C_TeamPlayRoom>(
+        "TeamPlayRoom", Access::SignedIn,
+        [&accounts, &rooms](const Torka::C_TeamPlayRoom& enter, const Caller& caller) {
+            return TeamPlayRoom(accounts, rooms, enter, caller);
+        });
 }
 
 }  // namespace TorkaServer

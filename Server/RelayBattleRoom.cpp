@@ -7,8 +7,13 @@
 #include "Scripts/Share/NetworkConst.h"
 #include "Scripts/Share/StateHash.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace TorkaServer {
 
@@ -23,6 +28,10 @@ constexpr std::size_t kMaxFrameDatagram = 1024;
 constexpr int32_t kFrameHeader = 2 + 1 + 2 + 2;  // room id, command, first and last frame
 constexpr int32_t kHeader = 2 + 2 + 2 + 1;       // room id, secret, player or issue, command
 constexpr int32_t kGoneAfterMs = 10000;
+// A departure is a process or a network gone, which the speed factor does not hasten: it also takes the
+// 10 s in real time, so that a client stalled for a while (loading its pictures, drawing under a sanitizer)
+// in a fast battle is not ended.
+constexpr double kDepartedAfterRealMs = 10000;
 constexpr int32_t kFrameMs = 500;
 
 constexpr uint8_t Cmd(BattleCmd cmd)
@@ -34,9 +43,14 @@ constexpr uint8_t Cmd(BattleCmd cmd)
 
 int32_t BindLoopback(asio::ip::udp::socket& socket, int32_t port)
 {
-    socket.open(udp::v4());
-    socket.set_option(asio::socket_base::receive_buffer_size(1 << 20));
-    socket.bind(udp::endpoint(asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)));
+    try {
+        socket.open(udp::v4());
+        socket.set_option(asio::socket_base::receive_buffer_size(1 << 20));
+        socket.bind(udp::endpoint(asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)));
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("cannot listen on UDP 127.0.0.1:" + std::to_string(port) + ": " +
+                                 e.code().message());
+    }
     return socket.local_endpoint().port();
 }
 
@@ -121,6 +135,12 @@ void RelayBattleRoom::Handle(const std::vector<uint8_t>& bytes, const udp::endpo
         return;
     }
     player.lastHeard = mNow();
+    if (player.reportedSilent) {
+        player.reportedSilent = false;
+        if (mLog)
+            mLog(fmt::format("battle room {}: player {} heard again at tick {}", mRoomId, playerIndex,
+                             TickAt(player.lastHeard)));
+    }
     HandlePlayer(playerIndex, third, cmd, copy, stream, peer);
 }
 
@@ -271,6 +291,7 @@ void RelayBattleRoom::ScheduleFrameClose()
             return;
         while (!mFinished && mNow() >= NextCloseAt())
             CloseFrame();
+        CheckDepartures();
         if (!mFinished)
             ScheduleFrameClose();
     });
@@ -330,6 +351,7 @@ void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
 {
     Player& player = mPlayers[static_cast<std::size_t>(playerIndex)];
     player.lastHash = hash;
+    player.lastHashTick = tick;
     player.hasHash = true;
     const bool blue = playerIndex < PlayerCount() / 2;
     const auto [it, added] = mHashes.emplace(tick, hash);
@@ -350,8 +372,12 @@ void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
         any = true;
         all = all && p.hasHash && Torka::StateHash::Decode(p.lastHash).finished;
     }
-    if (!any || !all)
-        return;
+    if (any && all)
+        Finish(hash, tick);
+}
+
+void RelayBattleRoom::Finish(int32_t hash, int32_t tick)
+{
     mFinished = true;
     mFinalHash = hash;
     mFinalTick = tick;
@@ -362,6 +388,46 @@ void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
             SendFinished(*mPlayers[static_cast<std::size_t>(i)].endpoint, i < PlayerCount() / 2, false);
     if (mOnFinished)
         mOnFinished();
+}
+
+int32_t RelayBattleRoom::TickAt(int32_t time) const
+{
+    return mStartTime == 0 ? 0 : std::max(0, (time - mStartTime) / 100);
+}
+
+void RelayBattleRoom::CheckDepartures()
+{
+    if (mFinished || mStartTime == 0)
+        return;
+    const auto departedAfterMs =
+        std::max(kGoneAfterMs, static_cast<int32_t>(kDepartedAfterRealMs * OstrelLib::ProcessClock::Speed()));
+    const int32_t now = mNow();
+    const auto departed = [&](const Player& p) { return !p.endpoint || now - p.lastHeard > departedAfterMs; };
+    bool sideGone[2] = {true, true};
+    for (int32_t i = 0; i < PlayerCount(); ++i) {
+        Player& p = mPlayers[static_cast<std::size_t>(i)];
+        const bool gone = departed(p);
+        sideGone[i < PlayerCount() / 2 ? 0 : 1] &= gone;
+        if (gone && !p.reportedSilent) {
+            p.reportedSilent = true;
+            if (mLog)
+                mLog(fmt::format("battle room {}: player {} went silent at tick {} (nothing heard for {} s)",
+                                 mRoomId, i, TickAt(p.lastHeard), departedAfterMs / 1000));
+        }
+    }
+    if (sideGone[0] == sideGone[1])
+        return;
+    // The battle as it stands: the latest hash a present player reported.
+    const Player* latest = nullptr;
+    for (const Player& p : mPlayers)
+        if (!departed(p) && p.hasHash && (!latest || p.lastHashTick > latest->lastHashTick))
+            latest = &p;
+    const int32_t hash = latest ? latest->lastHash : 0;
+    const int32_t tick = latest ? latest->lastHashTick : 0;
+    if (mLog)
+        mLog(fmt::format("battle room {}: ended at tick {}, every player of {} went silent", mRoomId, tick,
+                         sideGone[0] ? "blue" : "red"));
+    Finish(hash, tick);
 }
 
 // S_Finished: finished, the side's score first, then the rewards (none here). A spectator's (from the

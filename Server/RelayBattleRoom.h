@@ -9,7 +9,11 @@
 // the whole frames from k on in datagrams of at most 1024 bytes. The (player, tick, hash) of every C_Ping
 // is kept; a hash that differs from the one kept for its tick gets S_WrongHash with the log flag. Once
 // every present player's last hash has the finished bit, each gets S_Finished with its own side's score
-// first (again at each later ping). A player silent for 10 s counts as gone.
+// first (again at each later ping). A player silent for 10 s counts as gone (it gets no frames); one
+// silent for 10 s of the relay's clock and of real time has departed: the log names it with the tick it was
+// last heard at. The wire has no notice of a departure, so once every player of one side has departed while
+// the other side still plays, the room ends the battle as it stands (the present players' last reported hash)
+// and sends S_Finished: the client's path for a server that finished first.
 //
 // Spectators send secret 0. The first C_ReadyToPlay of an endpoint names the account (admitted by the
 // spectator check) and pins it; from then on only that endpoint speaks for it: C_Frame, C_CheckFinish
@@ -47,6 +51,7 @@ public:
     using udp = asio::ip::udp;
     using SendFn = std::function<void(std::vector<uint8_t> bytes, const udp::endpoint& to)>;
     using ClockFn = std::function<int32_t()>;
+    using LogFn = std::function<void(const std::string& line)>;
 
     // Player i has secrets[i] (never 0).
     RelayBattleRoom(asio::io_context& io, int32_t roomId, std::vector<uint16_t> secrets, ClockFn now,
@@ -60,6 +65,8 @@ public:
     {
         mAdmits = std::move(admits);
     }
+    // Where the room's lines go (silent players, a battle it ended); none: nowhere.
+    void SetLog(LogFn log) { mLog = std::move(log); }
     // Called once when the battle has ended.
     void SetOnFinished(std::function<void()> onFinished) { mOnFinished = std::move(onFinished); }
     // Relays these frames' records (frame number -> records) instead of the players' commands.
@@ -94,7 +101,9 @@ private:
         bool ready = false;
         int32_t lastHeard = 0;
         int32_t lastHash = 0;
+        int32_t lastHashTick = 0;
         bool hasHash = false;
+        bool reportedSilent = false;
     };
     struct Spectator
     {
@@ -118,6 +127,11 @@ private:
     void SendFrameRange(const udp::endpoint& to, int32_t first, int32_t last);
     void SendFrames(const udp::endpoint& to, int32_t k);
     void OnPing(int32_t playerIndex, int32_t tick, int32_t hash);
+    void Finish(int32_t hash, int32_t tick);
+    // The battle tick of a time of the relay's clock (0 before the start).
+    int32_t TickAt(int32_t time) const;
+    // Logs players newly departed; ends the battle when one side has departed and the other has not.
+    void CheckDepartures();
     void SendFinished(const udp::endpoint& to, bool blueSide, bool spectator);
     void SendReady(const udp::endpoint& to, int32_t ping);
     void OnReadyToPlay(int32_t playerIndex, OstrelLib::LBufferStream& stream, const udp::endpoint& peer);
@@ -129,6 +143,7 @@ private:
     SendFn mSend;
     std::function<bool(const std::string&)> mAdmits;
     std::function<void()> mOnFinished;
+    LogFn mLog;
     std::vector<Player> mPlayers;
     std::map<udp::endpoint, Spectator> mSpectators;
     std::set<std::string> mSpectatorAccounts;

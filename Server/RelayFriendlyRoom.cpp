@@ -26,16 +26,16 @@ template <class F> void RelayFriendlyRooms::SendTo(const Member& member, Cmd cmd
         return;
     std::vector<uint8_t> out(kMaxPush);
     OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
-    w.WriteUInt16(static_cast<uint16_t>(RoomId));
+    w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::FriendlyMatch));
     w.WriteUInt8(static_cast<uint8_t>(cmd));
     body(w);
     out.resize(static_cast<std::size_t>(w.Pos()));
     mSend(std::move(out), *member.Endpoint);
 }
 
-void RelayFriendlyRooms::SendCode(const Member& member, Cmd cmd, int32_t code)
+void RelayFriendlyRooms::SendCode(const Member& member, Cmd cmd, Code code)
 {
-    SendTo(member, cmd, [code](OstrelLib::LBufferStream& w) { w.WriteUInt8(code); });
+    SendTo(member, cmd, [code](OstrelLib::LBufferStream& w) { w.WriteUInt8(static_cast<uint8_t>(code)); });
 }
 
 int32_t RelayFriendlyRooms::DrawKey()
@@ -46,14 +46,14 @@ int32_t RelayFriendlyRooms::DrawKey()
         if (!mRooms.contains(key))
             return key;
     }
-    throw FriendlyMatchError(Unknown, "EnterFriendlyMatch: no free enter key");
+    throw FriendlyMatchError(Code::Unknown, "EnterFriendlyMatch: no free enter key");
 }
 
 RelayFriendlyRooms::Room& RelayFriendlyRooms::RoomOf(const std::string& accountId, int32_t key)
 {
     const auto room = mRooms.find(key);
     if (room == mRooms.end())
-        throw FriendlyMatchError(WrongKey, "no friendly room " + std::to_string(key));
+        throw FriendlyMatchError(Code::WrongKey, "no friendly room " + std::to_string(key));
     MemberOf(room->second, accountId);
     return room->second;
 }
@@ -63,7 +63,7 @@ RelayFriendlyRooms::Member& RelayFriendlyRooms::MemberOf(Room& room, const std::
     for (Member& member : room.Members)
         if (member.Player.AccountId == accountId)
             return member;
-    throw FriendlyMatchError(WrongKey,
+    throw FriendlyMatchError(Code::WrongKey,
                              accountId + " is no member of friendly room " + std::to_string(room.Key));
 }
 
@@ -79,12 +79,12 @@ std::optional<int32_t> RelayFriendlyRooms::KeyOf(const std::string& accountId) c
 int32_t RelayFriendlyRooms::Enter(const FriendlyPlayer& player, const Torka::C_EnterFriendlyMatch& request)
 {
     if (request.DatasheetHash != mDatasheetHash)
-        throw FriendlyMatchError(Datasheet, "EnterFriendlyMatch: another battle data sheet");
+        throw FriendlyMatchError(Code::Datasheet, "EnterFriendlyMatch: another battle data sheet");
     Member member;
     member.Player = player;
     member.LastHeard = mNow();
     if (request.CreateNew) {
-        Leave(player.AccountId, RoomRemoved);
+        Leave(player.AccountId, Code::RoomRemoved);
         const int32_t key = DrawKey();
         Room room;
         room.Key = key;
@@ -94,15 +94,16 @@ int32_t RelayFriendlyRooms::Enter(const FriendlyPlayer& player, const Torka::C_E
     }
     const auto found = mRooms.find(request.EnterKey);
     if (found == mRooms.end())
-        throw FriendlyMatchError(WrongKey, "EnterFriendlyMatch: no room " + std::to_string(request.EnterKey));
+        throw FriendlyMatchError(Code::WrongKey,
+                                 "EnterFriendlyMatch: no room " + std::to_string(request.EnterKey));
     Room& room = found->second;
     for (const Member& present : room.Members)
         if (present.Player.AccountId == player.AccountId)
             return room.Key;  // entered again
     if (room.Members.size() >= 2)
-        throw FriendlyMatchError(AlreadyFull,
+        throw FriendlyMatchError(Code::AlreadyFull,
                                  "EnterFriendlyMatch: room " + std::to_string(room.Key) + " is full");
-    Leave(player.AccountId, RoomRemoved);
+    Leave(player.AccountId, Code::RoomRemoved);
     room.Members.push_back(std::move(member));
     Inform(room);
     return room.Key;
@@ -150,12 +151,12 @@ void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_Star
     Room& room = RoomOf(accountId, request.EnterKey);
     Member& host = room.Members.front();
     if (host.Player.AccountId != accountId)
-        throw FriendlyMatchError(Unknown,
+        throw FriendlyMatchError(Code::Unknown,
                                  "StartFriendlyMatch: only the host starts room " + std::to_string(room.Key));
     host.CmdrCategory = request.CmdrCategory;
     host.PresetIndex = request.PresetIndex;
     if (room.Members.size() < 2 || !room.Members[0].Ready || !room.Members[1].Ready) {
-        SendCode(host, Cmd::S_BattleError, NotAllReady);
+        SendCode(host, Cmd::S_BattleError, Code::NotAllReady);
         return;
     }
     std::vector<WaitingPlayer> players;
@@ -173,7 +174,7 @@ void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_Star
     } catch (const std::exception&) {
         // Most often a member without a deck of its category and preset.
         for (const Member& member : room.Members)
-            SendCode(member, Cmd::S_BattleError, InvalidDeck);
+            SendCode(member, Cmd::S_BattleError, Code::InvalidDeck);
         return;
     }
     room.BattleRoomId = infos.empty() ? 0 : infos.front().RoomId;
@@ -194,14 +195,14 @@ void RelayFriendlyRooms::Quit(const std::string& accountId, const Torka::C_QuitF
         return;
     for (const Member& member : room->second.Members)
         if (member.Player.AccountId == accountId) {
-            Leave(accountId, RoomRemoved);
+            Leave(accountId, Code::RoomRemoved);
             return;
         }
 }
 
 // The account leaves its room, if any: a host's room goes (the guest gets S_InvalidRoom
 // `reasonToGuest`), a guest's host gets S_GuestLeave.
-void RelayFriendlyRooms::Leave(const std::string& accountId, int32_t reasonToGuest)
+void RelayFriendlyRooms::Leave(const std::string& accountId, Code reasonToGuest)
 {
     const std::optional<int32_t> key = KeyOf(accountId);
     if (!key)
@@ -276,8 +277,9 @@ void RelayFriendlyRooms::Expire()
         if (!key)
             continue;  // its room went with its silent host
         // It may still hear, with its own pings lost.
-        SendCode(MemberOf(mRooms.at(*key), account), Cmd::S_InvalidRoom, host ? RoomRemoved : DisConnected);
-        Leave(account, RoomRemoved);
+        SendCode(MemberOf(mRooms.at(*key), account), Cmd::S_InvalidRoom,
+                 host ? Code::RoomRemoved : Code::DisConnected);
+        Leave(account, Code::RoomRemoved);
     }
 }
 

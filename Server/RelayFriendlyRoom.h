@@ -24,6 +24,7 @@
 #pragma once
 
 #include "Scripts/Share/AccountRecords.h"
+#include "Scripts/Share/RoomWire.h"
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Server/MatchService.h"
@@ -44,7 +45,10 @@ namespace TorkaServer {
 class FriendlyMatchError : public std::runtime_error
 {
 public:
-    FriendlyMatchError(int32_t code, const std::string& what) : std::runtime_error(what), Code(code) {}
+    FriendlyMatchError(Torka::E_FriendlyMatch code, const std::string& what)
+        : std::runtime_error(what), Code(static_cast<int32_t>(code))
+    {
+    }
     int32_t Code;
 };
 
@@ -72,33 +76,11 @@ public:
     // A random number (the enter keys are drawn from it).
     using DrawFn = std::function<uint32_t()>;
 
-    static constexpr int32_t RoomId = 3;
     static constexpr int32_t FirstKey = 10000;
     static constexpr int32_t KeyCount = 90000;
 
-    enum class Cmd : uint8_t
-    {
-        C_Ping = 1,
-        S_GuestLeave = 2,
-        S_InvalidRoom = 3,
-        S_MatchInfo = 4,
-        S_BattleReady = 6,
-        S_BattleStart = 7,
-        S_BattleError = 8,
-        C_BattleStarted = 10,
-    };
-    // The codes of E_FriendlyMatch the server uses.
-    enum Code : int32_t
-    {
-        InvalidDeck = 1,
-        Datasheet = 2,
-        WrongKey = 3,
-        AlreadyFull = 5,
-        RoomRemoved = 6,
-        DisConnected = 7,
-        NotAllReady = 8,
-        Unknown = 9,
-    };
+    using Cmd = Torka::FriendlyMatchCmd;
+    using Code = Torka::E_FriendlyMatch;
 
     RelayFriendlyRooms(ClockFn now, SendFn send, BattleFn battle, DrawFn draw);
 
@@ -152,10 +134,10 @@ private:
 
     Room& RoomOf(const std::string& accountId, int32_t key);
     Member& MemberOf(Room& room, const std::string& accountId);
-    void Leave(const std::string& accountId, int32_t reasonToGuest);
+    void Leave(const std::string& accountId, Code reasonToGuest);
     void Inform(Room& room);
     template <class F> void SendTo(const Member& member, Cmd cmd, F&& body);
-    void SendCode(const Member& member, Cmd cmd, int32_t code);
+    void SendCode(const Member& member, Cmd cmd, Code code);
     int32_t DrawKey();
 
     ClockFn mNow;

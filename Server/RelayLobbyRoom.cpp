@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Scripts/Share/LBufferStreamExt.h"
+#include "Scripts/Share/RoomWire.h"
 
 namespace TorkaServer {
 
@@ -45,7 +46,7 @@ template <class F> bool RelayLobbyRoom::Push(const std::string& toAccount, Lobby
         return false;
     std::vector<uint8_t> out(kMaxPush);
     OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
-    w.WriteUInt16(static_cast<uint16_t>(RoomId));
+    w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::Lobby));
     w.WriteInt8(static_cast<int8_t>(cmd));
     body(w);
     out.resize(static_cast<std::size_t>(w.Pos()));

@@ -32,8 +32,6 @@ public:
     using udp = asio::ip::udp;
     using SendFn = std::function<void(std::vector<uint8_t> bytes, const udp::endpoint& to)>;
 
-    static constexpr int32_t RoomId = 6;
-
     using LobbyCmd = Torka::LobbyCmd;
 
     explicit RelayLobbyRoom(SendFn send) : mSend(std::move(send)) {}

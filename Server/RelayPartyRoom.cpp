@@ -1,12 +1,11 @@
 #include "Server/RelayPartyRoom.h"
 
 #include "Externals/OstrelLib/LBufferStream.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/PartyRoomData.h"
+#include "Scripts/Share/RoomWire.h"
 #include "Scripts/Share/SharedConst.h"
-#include "Server/LoginService.h"
-
-#include <cstring>
 
 namespace TorkaServer {
 
@@ -21,7 +20,7 @@ template <class F> std::vector<uint8_t> Push(int32_t code, PartyCmd cmd, F&& bod
 {
     std::vector<uint8_t> bytes(kMaxPush);
     OstrelLib::LBufferStream w(std::span<uint8_t>(bytes.data(), bytes.size()));
-    w.WriteUInt16(static_cast<uint16_t>(RelayPartyRooms::GatewayRoomId));
+    w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::PartyGateway));
     w.WriteInt(code);
     w.WriteUInt8(static_cast<uint8_t>(cmd));
     body(w);
@@ -44,9 +43,7 @@ int32_t RelayPartyRooms::DrawCode() const
 {
     constexpr uint32_t span = LastCode - FirstCode + 1;
     for (;;) {
-        const std::vector<uint8_t> bytes = LoginService::RandomBytes(4);
-        uint32_t value = 0;
-        std::memcpy(&value, bytes.data(), sizeof value);
+        const auto value = OstrelLib::RandomValue<uint32_t>();
         // Rejecting the top remainder keeps every code equally likely.
         if (value >= UINT32_MAX - UINT32_MAX % span)
             continue;
@@ -110,7 +107,7 @@ bool RelayPartyRooms::HandleLocked(const std::vector<uint8_t>& bytes, const udp:
 {
     std::vector<uint8_t> copy = bytes;
     OstrelLib::LBufferStream stream(std::span<uint8_t>(copy.data(), copy.size()));
-    if (stream.ReadUInt16() != GatewayRoomId)
+    if (stream.ReadUInt16() != Torka::StaticRoomId::PartyGateway)
         return false;
     Header header;
     header.Code = stream.ReadInt();

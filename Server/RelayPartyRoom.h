@@ -45,7 +45,6 @@ public:
     // Milliseconds of a steady clock.
     using ClockFn = std::function<int64_t()>;
 
-    static constexpr int32_t GatewayRoomId = 4;
     static constexpr int32_t MaxMembers = 2;
     static constexpr int32_t FirstCode = 10000;
     static constexpr int32_t LastCode = 99999;

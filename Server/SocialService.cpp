@@ -1,6 +1,7 @@
 #include "Server/SocialService.h"
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Share/Social.h"
 
 namespace TorkaServer::SocialRules {
 
@@ -9,10 +10,10 @@ using namespace Torka;
 S_Profile Profile(const AccountStore& accounts, const C_Profile& request)
 {
     if (request.AccountId.empty())
-        throw RequestError(400, "Profile: AccountId is empty");
+        throw RequestError(400, "Profile: AccountId is empty", InvalidRequestCode);
     const auto account = accounts.Find(request.AccountId);
     if (!account)
-        throw RequestError(404, "Profile: no account \"" + request.AccountId + "\"");
+        throw RequestError(404, "Profile: no account \"" + request.AccountId + "\"", InvalidRequestCode);
     S_Profile reply;
     reply.Profile = std::make_shared<ProfileInfo>(ProfileInfo::GatherProfile(*account));
     return reply;
@@ -21,8 +22,9 @@ S_Profile Profile(const AccountStore& accounts, const C_Profile& request)
 S_Friends GetFriendsInfo(const AccountStore& accounts, Account& account, const C_Friends& request)
 {
     if (!request.FriendAccountId.empty())
-        throw RequestError(400, "GetFriendsInfo: FriendAccountId must be empty, not \"" +
-                                    request.FriendAccountId + "\"");
+        throw RequestError(
+            400, "GetFriendsInfo: FriendAccountId must be empty, not \"" + request.FriendAccountId + "\"",
+            static_cast<int32_t>(E_Friends::InvalidFriends));
     if (!account.FriendsManager)
         account.FriendsManager = FriendsManager::New();
     S_Friends reply;
@@ -47,36 +49,18 @@ S_Friends GetFriendsInfo(const AccountStore& accounts, Account& account, const C
 
 namespace TorkaServer {
 
-namespace {
-
-template <class T> T ReadRequest(const ServedRequest& request)
-{
-    try {
-        return OstrelLib::LJson::FromJson<T>(request.Json);
-    } catch (const std::exception& e) {
-        throw RequestError(400, request.Path + ": " + e.what());
-    }
-}
-
-}  // namespace
-
 void RegisterSocialService(GameServer& server, AccountStore& accounts)
 {
-    server.SetHandler("Profile", [&accounts](const ServedRequest& request, const Session* session) {
-        SessionAccount(accounts, session);
-        Reply answer;
-        answer.Json =
-            OstrelLib::LJson::ToJson(SocialRules::Profile(accounts, ReadRequest<Torka::C_Profile>(request)));
-        return answer;
-    });
-    server.SetHandler("GetFriendsInfo", [&accounts](const ServedRequest& request, const Session* session) {
-        const auto account = SessionAccount(accounts, session);
-        const auto reply =
-            SocialRules::GetFriendsInfo(accounts, *account, ReadRequest<Torka::C_Friends>(request));
-        Reply answer;
-        answer.Json = OstrelLib::LJson::ToJson(reply);
-        return answer;
-    });
+    server.On<Torka::C_Profile>("Profile", Access::SignedIn,
+                                [&accounts](const Torka::C_Profile& request, const Caller& caller) {
+                                    SessionAccount(accounts, caller.Session);
+                                    return SocialRules::Profile(accounts, request);
+                                });
+    server.On<Torka::C_Friends>("GetFriendsInfo", Access::SignedIn,
+                                [&accounts](const Torka::C_Friends& request, const Caller& caller) {
+                                    const auto account = SessionAccount(accounts, caller.Session);
+                                    return SocialRules::GetFriendsInfo(accounts, *account, request);
+                                });
 }
 
 }  // namespace TorkaServer

@@ -12,11 +12,11 @@ namespace TorkaServer::SocialRules {
 
 // "Profile": the public profile of the named account (any account: ids are public), without its corps
 // (the loopback server keeps none) and without the account document itself. An empty id is a 400 error,
-// an unknown one a 404 error, each naming the id.
+// an unknown one a 404 error, each with InvalidRequestCode and naming the id.
 Torka::S_Profile Profile(const AccountStore& accounts, const Torka::C_Profile& request);
 
 // "GetFriendsInfo": the account's friend lists and, for every friend the store knows, its name and its
-// best faction with that faction's skill score. A request naming a friend is a 400 error.
+// best faction with that faction's skill score. A request naming a friend is a 400 error (InvalidFriends).
 Torka::S_Friends GetFriendsInfo(const AccountStore& accounts, struct Torka::Account& account,
                                 const Torka::C_Friends& request);
 
@@ -24,7 +24,7 @@ Torka::S_Friends GetFriendsInfo(const AccountStore& accounts, struct Torka::Acco
 
 namespace TorkaServer {
 
-// Registers "Profile" and "GetFriendsInfo" for signed-in sessions (403 without one).
+// Registers "Profile" and "GetFriendsInfo" for signed-in sessions.
 void RegisterSocialService(GameServer& server, AccountStore& accounts);
 
 }  // namespace TorkaServer

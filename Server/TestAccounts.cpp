@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace TorkaServer {
 
@@ -14,16 +15,36 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
 {
     std::vector<TestAccount> seeds;
     try {
-        seeds = OstrelLib::LJson::FromJson<std::vector<TestAccount>>(json, true, OstrelLib::LJsonRead::Strict);
+        seeds =
+            OstrelLib::LJson::FromJson<std::vector<TestAccount>>(json, true, OstrelLib::LJsonRead::Strict);
     } catch (const std::exception& e) {
         throw std::runtime_error(name + ": " + e.what());
     }
-    int32_t stored = 0;
+    // The whole file is checked before any account is stored: ids, levels and friends.
+    const int32_t maxLevel = static_cast<int32_t>(data.FactionLevelData.size());
+    std::unordered_map<std::string, std::size_t> ids;
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         const TestAccount& seed = seeds[i];
         const std::string where = name + ": account " + std::to_string(i);
         if (seed.Id.empty() || seed.Id.find_first_of("/\\.") != std::string::npos)
             throw std::runtime_error(where + " needs a plain Id, not \"" + seed.Id + "\"");
+        if (const auto [at, fresh] = ids.emplace(seed.Id, i); !fresh)
+            throw std::runtime_error(where + " repeats the Id \"" + seed.Id + "\" of account " +
+                                     std::to_string(at->second));
+        if (seed.FactionLevel < 1 || (maxLevel > 0 && seed.FactionLevel > maxLevel))
+            throw std::runtime_error(where + " (" + seed.Id + "): FactionLevel " +
+                                     std::to_string(seed.FactionLevel) + " is outside 1 to " +
+                                     std::to_string(maxLevel));
+    }
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        for (const std::string& id : seeds[i].Friends)
+            if (!id.empty() && id != seeds[i].Id && !ids.contains(id) && !accounts.Find(id))
+                throw std::runtime_error(name + ": account " + std::to_string(i) + " (" + seeds[i].Id +
+                                         "): friend \"" + id + "\" is no account");
+    int32_t stored = 0;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const TestAccount& seed = seeds[i];
+        const std::string where = name + ": account " + std::to_string(i);
         auto account = logins.NewAccount(0);
         account->Id = seed.Id;
         account->UserName = seed.Name;
@@ -39,7 +60,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                         faction = row->faction;
             const auto part = account->Factions.find(faction);
             if (part == account->Factions.end())
-                throw std::runtime_error(where + " (" + seed.Id + "): \"" + category + "\" names no commander");
+                throw std::runtime_error(where + " (" + seed.Id + "): \"" + category +
+                                         "\" names no commander");
             auto cmdr = part->second->GetCmdr(category);
             if (!cmdr) {
                 cmdr = std::make_shared<Torka::CmdrData>();
@@ -55,7 +77,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         }
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
-                throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id + "\" must be another account");
+                throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +
+                                         "\" must be another account");
             if (!account->FriendsManager)
                 account->FriendsManager = Torka::FriendsManager::New();
             auto& friends = account->FriendsManager->MyFriends;
@@ -63,6 +86,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                 friends.push_back(id);
         }
         accounts.Save(*account);
+        logins.MarkDeveloper(seed.Id, seed.Developer);
         ++stored;
     }
     return stored;

@@ -9,11 +9,6 @@ namespace OstrelLib {
 
 namespace {
 
-[[noreturn]] void ThrowIndex(const char* type, int32_t i, int32_t last)
-{
-    throw OutOfRangeError(fmt::format("{} index {} is outside 0..{}", type, i, last));
-}
-
 fixfloat ReadComponent(std::string_view part)
 {
     return fixfloat::FromFloat(LUtil::ParseFloat(part, 0.0f));
@@ -48,7 +43,7 @@ fixfloat& DVector2::operator[](int32_t i)
     case 1:
         return Y;
     default:
-        ThrowIndex("DVector2", i, 1);
+        ThrowIndex("DVector2", i, 2);
     }
 }
 
@@ -67,7 +62,7 @@ fixfloat& DVector3::operator[](int32_t i)
     case 2:
         return Z;
     default:
-        ThrowIndex("DVector3", i, 2);
+        ThrowIndex("DVector3", i, 3);
     }
 }
 
@@ -88,7 +83,7 @@ fixfloat& DVector4::operator[](int32_t i)
     case 3:
         return W;
     default:
-        ThrowIndex("DVector4", i, 3);
+        ThrowIndex("DVector4", i, 4);
     }
 }
 

@@ -114,6 +114,14 @@ public:
         }
     }
 
+    // The text of a container (deciphered in place, inflated when tagged as compressed); FormatError when
+    // its compression is damaged.
+    static std::string DecodeToText(std::span<uint8_t> crypted, std::span<const uint8_t> key, bool compressed)
+    {
+        std::vector<uint8_t> inflated;
+        return std::string(DecodeText(crypted, key, compressed, inflated));
+    }
+
     // UTF-8 bytes of `s`, shuffled, enciphered with the UTF-8 bytes of `key`, as Base64 text.
     static std::string SimpleEncryptString(std::string_view s, std::string_view key);
     // Base64-decodes `s` (FormatError when it is not Base64), deciphers, shuffles back, reads UTF-8.

@@ -2,10 +2,12 @@
 
 #include "Externals/OstrelLib/LUtf.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -84,6 +86,7 @@ bool LCsvReader::ReadValue(std::string& value)
             return mText[mPos++] == '\n';
         }
         // Unterminated quotes run to the end of the text.
+        mUnterminatedAt = start - 1;
         value.assign(mText, start, mLength - start);
         if (doubled)
             CollapseDoubledQuotes(value);
@@ -103,6 +106,14 @@ bool LCsvReader::ReadValue(std::string& value)
     }
     value.assign(mText, start, end - start);
     return true;
+}
+
+std::optional<std::size_t> LCsvReader::UnterminatedQuoteLine() const
+{
+    if (!mUnterminatedAt)
+        return std::nullopt;
+    const auto before = std::string_view(mText).substr(0, *mUnterminatedAt);
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
 bool LCsvReader::ReadLine()

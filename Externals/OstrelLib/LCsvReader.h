@@ -65,6 +65,10 @@ public:
 
     void Reset() { mPos = 0; }
 
+    // The 1-based line of the text where a quoted value opened that no quote closes (it ran to the end of
+    // the text); none while every quote read so far was closed.
+    std::optional<std::size_t> UnterminatedQuoteLine() const;
+
 private:
     // Reads one value into `value`; true when it ends the line.
     bool ReadValue(std::string& value);
@@ -74,6 +78,7 @@ private:
     std::size_t mLength;
     std::size_t mPos = 0;
     std::vector<std::string> mBuffer;
+    std::optional<std::size_t> mUnterminatedAt;  // offset of the opening quote
 };
 
 }  // namespace OstrelLib

@@ -85,14 +85,18 @@ int64_t LSystemTimeSource::UtcNowTicks() const
            DateTime::UnixEpochTicks;
 }
 
-int64_t LSystemTimeSource::LocalOffsetSeconds(int64_t utcTicks) const
+int64_t LocalUtcOffsetSeconds(int64_t unixSeconds)
 {
-    const int64_t unixTicks = utcTicks - DateTime::UnixEpochTicks;
-    std::time_t seconds = static_cast<std::time_t>(unixTicks / DateTime::TicksPerSecond);
+    const auto seconds = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     if (!localtime_r(&seconds, &local))
         return 0;
     return local.tm_gmtoff;
+}
+
+int64_t LSystemTimeSource::LocalOffsetSeconds(int64_t utcTicks) const
+{
+    return LocalUtcOffsetSeconds((utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond);
 }
 
 double LSystemTimeSource::MonotonicSeconds() const

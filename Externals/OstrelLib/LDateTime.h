@@ -30,6 +30,10 @@ public:
     virtual double MonotonicSeconds() const = 0;
 };
 
+// Seconds the process's local time zone is ahead of UTC at `unixSeconds` (seconds since 1970-01-01
+// 00:00:00 UTC); 0 when the zone cannot be read.
+int64_t LocalUtcOffsetSeconds(int64_t unixSeconds);
+
 // The device's own clocks: the system clock, the process's local zone, the steady clock.
 class LSystemTimeSource : public LTimeSource
 {

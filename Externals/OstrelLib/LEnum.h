@@ -8,6 +8,7 @@
 // smallest value by unsigned bit pattern). Enums nested in a class use OSTREL_ENUM_IN_CLASS.
 #pragma once
 
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 
 #include <algorithm>
@@ -21,14 +22,14 @@
 
 namespace OstrelLib {
 
-template <class E>
-struct LEnumEntry {
+template <class E> struct LEnumEntry
+{
     E value;
     std::string_view name;
 };
 
-template <class E, std::size_t N>
-struct LEnumListing {
+template <class E, std::size_t N> struct LEnumListing
+{
     std::array<LEnumEntry<E>, N> entries;
     bool hasDefault;  // the enum declares its lenient-read default (DefaultEnumAttribute)
     E declaredDefault;
@@ -39,33 +40,40 @@ struct LEnumListing {
 #define OSTREL_ENUM_COUNT_(name, value) +1
 #define OSTREL_ENUM_ENTRY_(name, value) ::OstrelLib::LEnumEntry<EnumT_>{EnumT_::name, #name},
 
-#define OSTREL_ENUM_IMPL_(specifiers_, Name, Underlying, LIST, HasDefault, DefaultExpr)                        \
-    enum class Name : Underlying { LIST(OSTREL_ENUM_MEMBER_) };                                        \
-    specifiers_ auto OstrelEnumListing(Name*)                                                                 \
-    {                                                                                                  \
-        using EnumT_ [[maybe_unused]] = Name;                                                          \
-        return ::OstrelLib::LEnumListing<Name, std::size_t(0 LIST(OSTREL_ENUM_COUNT_))>{               \
-            {{LIST(OSTREL_ENUM_ENTRY_)}}, HasDefault, DefaultExpr, #Name};                             \
+#define OSTREL_ENUM_IMPL_(specifiers_, Name, Underlying, LIST, HasDefault, DefaultExpr)                      \
+    enum class Name : Underlying                                                                             \
+    {                                                                                                        \
+        LIST(OSTREL_ENUM_MEMBER_)                                                                            \
+    };                                                                                                       \
+    specifiers_ auto OstrelEnumListing(Name*)                                                                \
+    {                                                                                                        \
+        using EnumT_ [[maybe_unused]] = Name;                                                                \
+        return ::OstrelLib::LEnumListing<Name, std::size_t(0 LIST(OSTREL_ENUM_COUNT_))>{                     \
+            {{LIST(OSTREL_ENUM_ENTRY_)}}, HasDefault, DefaultExpr, #Name};                                   \
     }
 
 // Enum at namespace scope.
-#define OSTREL_ENUM(Name, Underlying, LIST) OSTREL_ENUM_IMPL_(constexpr, Name, Underlying, LIST, false, Name{})
+#define OSTREL_ENUM(Name, Underlying, LIST)                                                                  \
+    OSTREL_ENUM_IMPL_(constexpr, Name, Underlying, LIST, false, Name{})
 // Enum at namespace scope whose lenient read falls back to `Default` (an expression such as Name::foo).
-#define OSTREL_ENUM_DEFAULT(Name, Underlying, LIST, Default)                                           \
+#define OSTREL_ENUM_DEFAULT(Name, Underlying, LIST, Default)                                                 \
     OSTREL_ENUM_IMPL_(constexpr, Name, Underlying, LIST, true, Default)
 // The same for an enum declared inside a class or struct.
-#define OSTREL_ENUM_IN_CLASS(Name, Underlying, LIST)                                                   \
+#define OSTREL_ENUM_IN_CLASS(Name, Underlying, LIST)                                                         \
     OSTREL_ENUM_IMPL_(friend constexpr, Name, Underlying, LIST, false, Name{})
-#define OSTREL_ENUM_DEFAULT_IN_CLASS(Name, Underlying, LIST, Default)                                  \
+#define OSTREL_ENUM_DEFAULT_IN_CLASS(Name, Underlying, LIST, Default)                                        \
     OSTREL_ENUM_IMPL_(friend constexpr, Name, Underlying, LIST, true, Default)
 
 // True for enums declared through one of the macros above.
 template <class E>
-concept ListedEnum = std::is_enum_v<E> && requires { OstrelEnumListing(static_cast<E*>(nullptr)); };
+concept ListedEnum = std::is_enum_v<E> && requires
+{
+    OstrelEnumListing(static_cast<E*>(nullptr));
+};
 
 // Reads an enum's listing.
-template <ListedEnum E>
-struct LEnum {
+template <ListedEnum E> struct LEnum
+{
     using Underlying = std::underlying_type_t<E>;
     using Unsigned = std::make_unsigned_t<Underlying>;
 
@@ -113,8 +121,9 @@ struct LEnum {
     {
         if (auto name = NameOf(e))
             return std::string(*name);
-        return std::to_string(static_cast<std::conditional_t<std::is_signed_v<Underlying>, int64_t, uint64_t>>(
-            ToUnderlying(e)));
+        return std::to_string(
+            static_cast<std::conditional_t<std::is_signed_v<Underlying>, int64_t, uint64_t>>(
+                ToUnderlying(e)));
     }
 
     // The member named exactly `name` (case-sensitive), or none.
@@ -142,16 +151,11 @@ struct LEnum {
             return static_cast<E>(*value);
         }
         Unsigned bits = 0;
-        while (true) {
-            const auto comma = text.find(',');
-            const auto item = Trim(text.substr(0, comma));
-            const auto value = FromName(item);
+        for (const std::string_view item : LExtenstion::Split(text, ',')) {
+            const auto value = FromName(Trim(item));
             if (!value)
                 return std::nullopt;
             bits |= static_cast<Unsigned>(*value);
-            if (comma == std::string_view::npos)
-                break;
-            text.remove_prefix(comma + 1);
         }
         return static_cast<E>(bits);
     }
@@ -159,7 +163,8 @@ struct LEnum {
 private:
     static constexpr std::string_view Trim(std::string_view s)
     {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        while (!s.empty() &&
+               (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
             s.remove_prefix(1);
         while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
             s.remove_suffix(1);

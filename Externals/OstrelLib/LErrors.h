@@ -2,8 +2,10 @@
 // so a tick guard can catch std::exception and log what went wrong.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace OstrelLib {
 
@@ -72,5 +74,12 @@ struct OverflowError : std::range_error
 {
     using std::range_error::range_error;
 };
+
+// The OutOfRangeError of an index outside a sequence: "WHAT: index INDEX is outside the COUNT entries".
+[[noreturn]] inline void ThrowIndex(std::string_view what, int64_t index, int64_t count)
+{
+    throw OutOfRangeError(std::string(what) + ": index " + std::to_string(index) + " is outside the " +
+                          std::to_string(count) + " entries");
+}
 
 }  // namespace OstrelLib

@@ -143,29 +143,41 @@ bool Contains(std::string_view s, std::string_view value, bool ignoreCase)
 std::string EnsureStartSlash(std::string_view s, char slash)
 {
     if (s.empty())
-        Detail::ThrowIndex();
+        ThrowIndex("EnsureStartSlash", 0, 0);
     return s.front() == slash ? std::string(s) : std::string(1, slash) + std::string(s);
 }
 
 std::string EnsureEndSlash(std::string_view s, char slash)
 {
     if (s.empty())
-        Detail::ThrowIndex();
+        ThrowIndex("EnsureEndSlash", -1, 0);
     return s.back() == slash ? std::string(s) : std::string(s) + slash;
 }
 
 std::string TrimStartSlash(std::string_view s, char slash)
 {
     if (s.empty())
-        Detail::ThrowIndex();
+        ThrowIndex("TrimStartSlash", 0, 0);
     return std::string(s.front() == slash ? s.substr(1) : s);
 }
 
 std::string TrimEndSlash(std::string_view s, char slash)
 {
     if (s.empty())
-        Detail::ThrowIndex();
+        ThrowIndex("TrimEndSlash", -1, 0);
     return std::string(s.back() == slash ? s.substr(0, s.size() - 1) : s);
+}
+
+std::vector<std::string_view> Split(std::string_view s, char delim)
+{
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t p = s.find(delim);
+        parts.push_back(s.substr(0, p));
+        if (p == std::string_view::npos)
+            return parts;
+        s.remove_prefix(p + 1);
+    }
 }
 
 bool SplitWord(std::string_view s, char delim, std::string& first, std::string& second, bool trim,
@@ -244,16 +256,10 @@ LTuple<std::string, std::string> SplitParen(std::string_view s, char openParen, 
 std::vector<std::string> ParseCSV(std::string_view s, bool removeEmpty, char delim)
 {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t p = s.find(delim, start);
-        const std::string_view part =
-            TrimText(s.substr(start, p == std::string_view::npos ? s.npos : p - start));
-        if (!removeEmpty || !part.empty())
-            parts.emplace_back(part);
-        if (p == std::string_view::npos)
-            break;
-        start = p + 1;
+    for (const std::string_view part : Split(s, delim)) {
+        const std::string_view trimmed = TrimText(part);
+        if (!removeEmpty || !trimmed.empty())
+            parts.emplace_back(trimmed);
     }
     return parts;
 }

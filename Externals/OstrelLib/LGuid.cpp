@@ -1,8 +1,7 @@
 #include "Externals/OstrelLib/LGuid.h"
 
 #include "Externals/OstrelLib/LErrors.h"
-
-#include <openssl/rand.h>
+#include "Externals/OstrelLib/LRandomBytes.h"
 
 #include <algorithm>
 
@@ -20,8 +19,7 @@ LGuid LGuid::FromBytes(std::span<const uint8_t> bytes)
 LGuid LGuid::NewGuid()
 {
     std::array<uint8_t, kSize> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1)
-        throw InvalidOperationError("LGuid.NewGuid: OpenSSL's RAND_bytes gave no random bytes");
+    RandomBytes(b);
     b[7] = static_cast<uint8_t>((b[7] & 0x0F) | 0x40);  // version 4 (high nibble of the third group)
     b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return LGuid(b);

@@ -20,7 +20,7 @@ public:
 
     // The GUID of 16 bytes in the binary order above; fails with OutOfRangeError unless exactly 16.
     static LGuid FromBytes(std::span<const uint8_t> bytes);
-    // A new random (version 4) GUID from OpenSSL's cryptographic generator (RAND_bytes).
+    // A new random (version 4) GUID from the cryptographic generator (RandomBytes).
     static LGuid NewGuid();
 
     constexpr const std::array<uint8_t, kSize>& ToByteArray() const { return mBytes; }

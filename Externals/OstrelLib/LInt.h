@@ -57,7 +57,7 @@ struct LInt2
         case 1:
             return Y;
         default:
-            throw OutOfRangeError("LInt2 index " + std::to_string(i) + " is outside 0..1");
+            ThrowIndex("LInt2", i, 2);
         }
     }
     constexpr int32_t operator[](int32_t i) const { return const_cast<LInt2&>(*this)[i]; }
@@ -172,7 +172,7 @@ struct LInt4
         case 3:
             return W;
         default:
-            throw OutOfRangeError("LInt4 index " + std::to_string(i) + " is outside 0..3");
+            ThrowIndex("LInt4", i, 4);
         }
     }
     constexpr int32_t operator[](int32_t i) const { return const_cast<LInt4&>(*this)[i]; }

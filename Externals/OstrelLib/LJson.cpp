@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LUtf.h"
 
+#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parser.hpp>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace OstrelLib {
@@ -125,6 +128,76 @@ float NarrowToFloat(double d)
     return d < 0 ? -big : big;
 }
 
+// A parse that builds nothing and stops at the first key an object holds twice (Boost.JSON keeps the
+// last one silently).
+class DuplicateKeyHandler
+{
+public:
+    using error_code = boost::system::error_code;
+    using string_view = boost::json::string_view;
+    static constexpr std::size_t max_object_size = std::size_t(-1);
+    static constexpr std::size_t max_array_size = std::size_t(-1);
+    static constexpr std::size_t max_key_size = std::size_t(-1);
+    static constexpr std::size_t max_string_size = std::size_t(-1);
+
+    std::string duplicate;  // the key found twice; empty when none was
+
+    bool on_document_begin(error_code&) { return true; }
+    bool on_document_end(error_code&) { return true; }
+    bool on_object_begin(error_code&)
+    {
+        mKeys.emplace_back();
+        return true;
+    }
+    bool on_object_end(std::size_t, error_code&)
+    {
+        mKeys.pop_back();
+        return true;
+    }
+    bool on_array_begin(error_code&) { return true; }
+    bool on_array_end(std::size_t, error_code&) { return true; }
+    bool on_key_part(string_view part, std::size_t, error_code&)
+    {
+        mKey.append(part.data(), part.size());
+        return true;
+    }
+    bool on_key(string_view part, std::size_t, error_code& ec)
+    {
+        mKey.append(part.data(), part.size());
+        const bool fresh = mKeys.back().insert(mKey).second;
+        if (!fresh) {
+            duplicate = mKey;
+            ec = boost::json::error::syntax;
+        }
+        mKey.clear();
+        return fresh;
+    }
+    bool on_string_part(string_view, std::size_t, error_code&) { return true; }
+    bool on_string(string_view, std::size_t, error_code&) { return true; }
+    bool on_number_part(string_view, error_code&) { return true; }
+    bool on_int64(int64_t, string_view, error_code&) { return true; }
+    bool on_uint64(uint64_t, string_view, error_code&) { return true; }
+    bool on_double(double, string_view, error_code&) { return true; }
+    bool on_bool(bool, error_code&) { return true; }
+    bool on_null(error_code&) { return true; }
+    bool on_comment_part(string_view, error_code&) { return true; }
+    bool on_comment(string_view, error_code&) { return true; }
+
+private:
+    std::vector<std::set<std::string>> mKeys;
+    std::string mKey;
+};
+
+// Fails on the first key an object of the (well-formed) document holds twice.
+void RefuseDuplicateKeys(std::string_view json, const boost::json::parse_options& options)
+{
+    boost::json::basic_parser<DuplicateKeyHandler> parser(options);
+    boost::system::error_code ec;
+    const std::size_t used = parser.write_some(false, json.data(), json.size(), ec);
+    if (!parser.handler().duplicate.empty())
+        throw FormatError("duplicate member \"" + parser.handler().duplicate + "\" at " + Where(json, used));
+}
+
 }  // namespace
 
 // ---- LJson ----
@@ -140,10 +213,13 @@ void LJson::SetSymbolMap(std::optional<LJsonSymbolMap> map)
     SymbolMapSlot() = std::move(map);
 }
 
-boost::json::value LJson::Parse(std::string_view json)
+boost::json::value LJson::Parse(std::string_view json, LJsonRead rule)
 {
     const std::string valid = LUtf::SanitizeUtf8(json);
     json = valid;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (rule == LJsonRead::Strict && json.starts_with(kByteOrderMark))
+        json.remove_prefix(kByteOrderMark.size());
     constexpr std::string_view kBlanks = " \t\n\r";
     if (json.find_first_not_of(kBlanks) == std::string_view::npos)
         throw FormatError("no JSON document: the text is empty");
@@ -158,6 +234,8 @@ boost::json::value LJson::Parse(std::string_view json)
     const std::size_t extra = json.find_first_not_of(kBlanks, used);
     if (extra != std::string_view::npos)
         throw FormatError("extra text after the JSON document at " + Where(json, extra));
+    if (rule == LJsonRead::Strict)
+        RefuseDuplicateKeys(json.substr(0, used), options);
     return parser.release();
 }
 

@@ -222,7 +222,7 @@ public:
     static T FromJson(std::string_view json, bool ignoreSymbolMap = false,
                       LJsonRead rule = LJsonRead::Lenient)
     {
-        const boost::json::value value = Parse(json);
+        const boost::json::value value = Parse(json, rule);
         if constexpr (ListedRecord<T>) {
             if (value.is_null())
                 throw NullReferenceError("JSON: null where a record is required");
@@ -239,8 +239,10 @@ public:
     // Parses one JSON document (malformed UTF-8 read as U+FFFD; blanks around it allowed). FormatError
     // "malformed JSON at line L, column C (offset N): <what>" on a fault, "extra text after the JSON
     // document at ..." for anything but blanks after a complete document, "no JSON document: the text
-    // is empty" for a blank text.
-    static boost::json::value Parse(std::string_view json);
+    // is empty" for a blank text. With LJsonRead::Strict a UTF-8 byte order mark before the document is
+    // skipped, and a member that an object holds twice fails with FormatError "duplicate member \"NAME\"
+    // at line L, column C (offset N)" (a lenient read keeps the last, as JSON readers do).
+    static boost::json::value Parse(std::string_view json, LJsonRead rule = LJsonRead::Lenient);
 
     // The lenient enum read: an integer token gives that value even if no member has it (wrapped
     // to the enum's width); a string token is parsed as a member name (exact case), a

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LFixMath.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LUtf.h"
@@ -32,15 +32,12 @@ int32_t ThreadNumber()
 // The local date-time in 100-nanosecond ticks since 0001-01-01.
 int64_t LocalDateTimeTicks()
 {
-    constexpr int64_t unixEpochTicks = 621355968000000000;
     const auto now = std::chrono::system_clock::now();
     const int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
                               now.time_since_epoch())
                               .count();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return unixEpochTicks + ticks + static_cast<int64_t>(local.tm_gmtoff) * 10000000;
+    const int64_t offset = LocalUtcOffsetSeconds(std::chrono::system_clock::to_time_t(now));
+    return DateTime::UnixEpochTicks + ticks + offset * DateTime::TicksPerSecond;
 }
 
 }  // namespace

@@ -31,12 +31,6 @@ namespace LRankSetDetail {
     throw DuplicateKeyError("An item with the same key has already been added.");
 }
 
-[[noreturn]] inline void ThrowIndex(int index, int count)
-{
-    throw OutOfRangeError("Rank set: index " + std::to_string(index) + " is outside the " +
-                          std::to_string(count) + " entries");
-}
-
 }  // namespace LRankSetDetail
 
 // Scores in ascending order of the score comparison (TScore's natural order unless a comparer is given).
@@ -257,7 +251,7 @@ public:
             throw OutOfRangeError("LRankSet2.GetDataRange: negative count " + std::to_string(count));
         }
         if (index < 0) {
-            LRankSetDetail::ThrowIndex(index, Count());
+            ThrowIndex("Rank set", index, Count());
         }
         const int end = static_cast<int>(std::min<int64_t>(int64_t{index} + count, Count()));
         std::vector<TData> result;

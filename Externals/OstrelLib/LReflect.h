@@ -81,9 +81,7 @@ template <class Owner, class T> struct LRecordMember
     {                                                                                                        \
         return 0;                                                                                            \
     }                                                                                                        \
-    template <class Visit_> friend constexpr void OstrelRecordWalk(Type*, Visit_&)                           \
-    {                                                                                                        \
-    }
+    template <class Visit_> friend constexpr void OstrelRecordWalk(Type*, Visit_&) {}
 
 // Lists the members of a record derived from the listed record `Base`; the base's members come first.
 #define OSTREL_RECORD_DERIVED(Type, Base, SEQ)                                                               \

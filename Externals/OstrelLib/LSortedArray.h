@@ -262,8 +262,7 @@ private:
     void CheckIndex(int index) const
     {
         if (index < 0 || index >= Count()) {
-            throw OutOfRangeError("LSortedArray: index " + std::to_string(index) + " is outside the " +
-                                  std::to_string(Count()) + " elements");
+            ThrowIndex("LSortedArray", index, Count());
         }
     }
 

@@ -552,8 +552,7 @@ private:
     void CheckIndex(int index) const
     {
         if (index < 0 || index >= Count())
-            throw OutOfRangeError("LSortedList: index " + std::to_string(index) + " is outside the " +
-                                  std::to_string(Count()) + " pairs");
+            ThrowIndex("LSortedList", index, Count());
     }
 
     // Grows the room to 4, then by doubling, so capacities are fixed independently of the library.

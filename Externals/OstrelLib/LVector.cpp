@@ -64,11 +64,6 @@ int32_t HashOf(float f)
     return bits;
 }
 
-void ThrowIndex()
-{
-    throw OutOfRangeError("Index was outside the bounds of the array.");
-}
-
 }  // namespace LVectorDetail
 
 namespace {
@@ -117,7 +112,7 @@ float& LVector2::operator[](int32_t i)
         return X;
     if (i == 1)
         return Y;
-    LVectorDetail::ThrowIndex();
+    ThrowIndex("LVector2", i, 2);
 }
 
 float LVector2::operator[](int32_t i) const
@@ -209,7 +204,7 @@ float& LVector3::operator[](int32_t i)
         return Y;
     if (i == 2)
         return Z;
-    LVectorDetail::ThrowIndex();
+    ThrowIndex("LVector3", i, 3);
 }
 
 float LVector3::operator[](int32_t i) const
@@ -286,7 +281,7 @@ float& LVector4::operator[](int32_t i)
     case 3:
         return W;
     default:
-        LVectorDetail::ThrowIndex();
+        ThrowIndex("LVector4", i, 4);
     }
 }
 

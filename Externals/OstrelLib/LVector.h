@@ -26,7 +26,6 @@ int32_t Round(float x);
 int32_t SafeFloor(float x);
 int32_t SafeCeil(float x);
 int32_t HashOf(float f);
-[[noreturn]] void ThrowIndex();
 }  // namespace LVectorDetail
 
 struct LVector2

@@ -9,8 +9,10 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
+#include "Scripts/Battle/Const.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace Torka {
@@ -293,20 +295,153 @@ int32_t AIPathFinder::SortAdjacentBounds(int32_t sourceIndex, fixfloat adjacentD
 {
     const int32_t start = mRelevantBounds;
     std::swap(mBounds.at(static_cast<std::size_t>(sourceIndex)), mBounds.at(static_cast<std::size_t>(start)));
-    // Breadth first: each member in turn takes every later box that overlaps it to the cluster's end.
+    // Breadth first: each member in turn takes every later box that overlaps it to the cluster's end, in
+    // list order. A short list is scanned whole. In a long one a box overlaps only within the radius
+    // test's reach, so only the non-members bucketed near the member are tested; swapping the hits to
+    // the end lowest position first leaves the list exactly as the scan of the whole rest does.
     int32_t end = start + 1;
     const auto count = static_cast<int32_t>(mBounds.size());
-    for (int32_t member = start; member < end; ++member) {
-        const UnitBounds& m = *mBounds[static_cast<std::size_t>(member)];
-        for (int32_t j = end; j < count; ++j) {
-            if (m.IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
-                std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
-                ++end;
+    if (count - start <= PlainClusterBounds) {
+        for (int32_t member = start; member < end; ++member) {
+            const UnitBounds& m = *mBounds[static_cast<std::size_t>(member)];
+            for (int32_t j = end; j < count; ++j) {
+                if (m.IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist)) {
+                    std::swap(mBounds[static_cast<std::size_t>(j)], mBounds[static_cast<std::size_t>(end)]);
+                    ++end;
+                }
             }
         }
+        mRelevantBounds = end;
+        return start;
+    }
+    mCells.Build(mBounds, start);
+    mCells.Remove(start);
+    for (int32_t member = start; member < end; ++member) {
+        const UnitBounds& m = *mBounds[static_cast<std::size_t>(member)];
+        // A little beyond the radius test, so that no rounding leaves an overlapping box out.
+        const fixfloat reach =
+            (m.BoundingRadius() + mCells.MaxRadius() + adjacentDist).Abs() + fixfloat::FromValue(4096);
+        mNearby.clear();
+        mCells.Gather(m.Pos(), reach, mNearby);
+        std::erase_if(mNearby, [&](int32_t j) {
+            return !m.IsOverlapTo(*mBounds[static_cast<std::size_t>(j)], adjacentDist);
+        });
+        std::sort(mNearby.begin(), mNearby.end());
+        for (const int32_t j : mNearby)
+            mCells.Join(mBounds, j, end++);
     }
     mRelevantBounds = end;
     return start;
+}
+
+// ---- BoundsCells ----
+
+int32_t AIPathFinder::BoundsCells::CellX(fixfloat x) const
+{
+    const int64_t c = (static_cast<int64_t>(x.RawValue()) - mMinX) >> CellShift;
+    return static_cast<int32_t>(std::clamp<int64_t>(c, 0, mSizeX - 1));
+}
+
+int32_t AIPathFinder::BoundsCells::CellY(fixfloat y) const
+{
+    const int64_t c = (static_cast<int64_t>(y.RawValue()) - mMinY) >> CellShift;
+    return static_cast<int32_t>(std::clamp<int64_t>(c, 0, mSizeY - 1));
+}
+
+int32_t AIPathFinder::BoundsCells::CellOf(const UnitBounds& b) const
+{
+    if (b.BoundingRadius() > Const::UnitMaxRadius)
+        return mSizeX * mSizeY;  // the cell of the large boxes, gathered always
+    return CellX(b.Pos().X) + mSizeX * CellY(b.Pos().Y);
+}
+
+void AIPathFinder::BoundsCells::Build(const std::vector<UnitBounds*>& bounds, int32_t first)
+{
+    // Boxes far off the field share the edge cells rather than growing the table.
+    constexpr int64_t MaxCells = 64;
+    mFirst = first;
+    const auto count = static_cast<int32_t>(bounds.size());
+    const int32_t n = std::max(count - first, 0);
+    mMaxRadius = fixfloat::Zero;
+    int32_t maxX = std::numeric_limits<int32_t>::min();
+    int32_t maxY = std::numeric_limits<int32_t>::min();
+    mMinX = std::numeric_limits<int32_t>::max();
+    mMinY = std::numeric_limits<int32_t>::max();
+    for (int32_t i = first; i < count; ++i) {
+        const UnitBounds& b = *bounds[static_cast<std::size_t>(i)];
+        mMinX = std::min(mMinX, b.Pos().X.RawValue());
+        mMinY = std::min(mMinY, b.Pos().Y.RawValue());
+        maxX = std::max(maxX, b.Pos().X.RawValue());
+        maxY = std::max(maxY, b.Pos().Y.RawValue());
+        if (b.BoundingRadius() <= Const::UnitMaxRadius)
+            mMaxRadius = mMaxRadius.Max(b.BoundingRadius());
+    }
+    const auto cells = [&](int32_t lo, int32_t hi) {
+        return n == 0 ? 0 : static_cast<int32_t>(std::min(((int64_t{hi} - lo) >> CellShift) + 1, MaxCells));
+    };
+    mSizeX = cells(mMinX, maxX);
+    mSizeY = cells(mMinY, maxY);
+
+    // Counting sort of the entries by cell; the large boxes' cell comes last.
+    const auto cellCount = static_cast<std::size_t>(mSizeX * mSizeY) + 1;
+    mCellStart.assign(cellCount + 1, 0);
+    mCellOf.resize(static_cast<std::size_t>(n));
+    mSlotOf.resize(static_cast<std::size_t>(n));
+    mCellEntries.resize(static_cast<std::size_t>(n));
+    mPosOf.resize(static_cast<std::size_t>(n));
+    mIdAt.resize(static_cast<std::size_t>(n));
+    for (int32_t id = 0; id < n; ++id) {
+        const int32_t cell = CellOf(*bounds[static_cast<std::size_t>(first + id)]);
+        mCellOf[static_cast<std::size_t>(id)] = cell;
+        ++mCellStart[static_cast<std::size_t>(cell) + 1];
+        mPosOf[static_cast<std::size_t>(id)] = first + id;
+        mIdAt[static_cast<std::size_t>(id)] = id;
+    }
+    for (std::size_t c = 1; c < mCellStart.size(); ++c)
+        mCellStart[c] += mCellStart[c - 1];
+    mCellEnd.assign(mCellStart.begin(), mCellStart.end() - 1);
+    for (int32_t id = 0; id < n; ++id) {
+        const int32_t slot = mCellEnd[static_cast<std::size_t>(mCellOf[static_cast<std::size_t>(id)])]++;
+        mCellEntries[static_cast<std::size_t>(slot)] = id;
+        mSlotOf[static_cast<std::size_t>(id)] = slot;
+    }
+}
+
+void AIPathFinder::BoundsCells::Remove(int32_t pos)
+{
+    const int32_t id = mIdAt[static_cast<std::size_t>(pos - mFirst)];
+    const int32_t slot = mSlotOf[static_cast<std::size_t>(id)];
+    const int32_t last = --mCellEnd[static_cast<std::size_t>(mCellOf[static_cast<std::size_t>(id)])];
+    const int32_t moved = mCellEntries[static_cast<std::size_t>(last)];
+    mCellEntries[static_cast<std::size_t>(slot)] = moved;
+    mSlotOf[static_cast<std::size_t>(moved)] = slot;
+}
+
+void AIPathFinder::BoundsCells::Join(std::vector<UnitBounds*>& bounds, int32_t pos, int32_t end)
+{
+    std::swap(bounds[static_cast<std::size_t>(pos)], bounds[static_cast<std::size_t>(end)]);
+    int32_t& idA = mIdAt[static_cast<std::size_t>(pos - mFirst)];
+    int32_t& idB = mIdAt[static_cast<std::size_t>(end - mFirst)];
+    std::swap(idA, idB);
+    mPosOf[static_cast<std::size_t>(idA)] = pos;
+    mPosOf[static_cast<std::size_t>(idB)] = end;
+    Remove(end);
+}
+
+void AIPathFinder::BoundsCells::Gather(const DVector2& pos, fixfloat reach, std::vector<int32_t>& out) const
+{
+    if (mSizeX == 0)
+        return;
+    const auto gatherCell = [&](std::size_t cell) {
+        for (int32_t e = mCellStart[cell]; e < mCellEnd[cell]; ++e)
+            out.push_back(mPosOf[static_cast<std::size_t>(mCellEntries[static_cast<std::size_t>(e)])]);
+    };
+    gatherCell(static_cast<std::size_t>(mSizeX * mSizeY));
+    const int32_t x1 = CellX(pos.X - reach);
+    const int32_t x2 = CellX(pos.X + reach);
+    for (int32_t cy = CellY(pos.Y - reach); cy <= CellY(pos.Y + reach); ++cy)
+        for (int32_t cx = x1; cx <= x2; ++cx)
+            gatherCell(static_cast<std::size_t>(cx + mSizeX * cy));
 }
 
 int32_t AIPathFinder::HashRelevantBounds() const

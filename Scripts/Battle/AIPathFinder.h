@@ -236,6 +236,50 @@ public:
 
 private:
     static constexpr std::size_t InitialBoundsCapacity = 32;
+    // Up to this many boxes, clustering scans the list whole: cheaper than bucketing it.
+    static constexpr int32_t PlainClusterBounds = 64;
+
+    // The boxes of the scratch list from some position on, bucketed by the cell of their centre, so that
+    // clustering visits only the boxes a member can reach; the few larger than any unit (the central
+    // building) are gathered always. It follows the list through Swap, so that it always knows where each
+    // box stands now.
+    class BoundsCells
+    {
+    public:
+        // Buckets the entries of `bounds` from `first` on.
+        void Build(const std::vector<UnitBounds*>& bounds, int32_t first);
+        // Takes the entry at pos out of the buckets: it has joined the cluster.
+        void Remove(int32_t pos);
+        // Swaps the entries at pos and end (end <= pos) and takes the one now at end out of the buckets.
+        void Join(std::vector<UnitBounds*>& bounds, int32_t pos, int32_t end);
+        // Appends the current positions of the bucketed boxes whose centre may lie within `reach` of pos
+        // on both axes, and of the large ones (a superset; the caller tests them).
+        void Gather(const OstrelLib::DVector2& pos, OstrelLib::fixfloat reach,
+                    std::vector<int32_t>& out) const;
+        // The largest outer radius of the boxes bucketed by position (at most Const::UnitMaxRadius).
+        OstrelLib::fixfloat MaxRadius() const { return mMaxRadius; }
+
+    private:
+        // A cell is 4 units square (raw shift 18).
+        static constexpr int32_t CellShift = OstrelLib::fixfloat::FRACTBITS + 2;
+        int32_t CellX(OstrelLib::fixfloat x) const;
+        int32_t CellY(OstrelLib::fixfloat y) const;
+        int32_t CellOf(const UnitBounds& b) const;
+
+        int32_t mFirst = 0;
+        int32_t mMinX = 0;  // raw
+        int32_t mMinY = 0;  // raw
+        int32_t mSizeX = 0;
+        int32_t mSizeY = 0;
+        OstrelLib::fixfloat mMaxRadius;
+        std::vector<int32_t> mCellStart;    // per cell, where its entries begin in mCellEntries
+        std::vector<int32_t> mCellEnd;      // per cell, the end of its entries still bucketed
+        std::vector<int32_t> mCellEntries;  // entry ids (their offsets from first at Build), cell by cell
+        std::vector<int32_t> mCellOf;       // by entry id
+        std::vector<int32_t> mSlotOf;       // by entry id: its index in mCellEntries
+        std::vector<int32_t> mPosOf;        // by entry id: its current position in the list
+        std::vector<int32_t> mIdAt;         // by position - first: the entry id standing there
+    };
 
     BattleMachine* mBM;
     BattleField* mField;
@@ -244,6 +288,8 @@ private:
     int32_t mRelevantBounds = 0;
     BoundViewAngle mViewAngle;
     int32_t mBoundsSerial = 0;
+    BoundsCells mCells;
+    std::vector<int32_t> mNearby;  // scratch of SortAdjacentBounds
 };
 
 }  // namespace Torka

@@ -78,6 +78,12 @@ CmdrSkillInst* BattleCmdrSkill::Keep(std::unique_ptr<CmdrSkillInst> skill)
     return mOwned.back().get();
 }
 
+CmdrSkillInst* BattleCmdrSkill::KeepScriptedSkill(std::unique_ptr<CmdrSkillInst> skill)
+{
+    mScriptedSkills.push_back(std::move(skill));
+    return mScriptedSkills.back().get();
+}
+
 void BattleCmdrSkill::InitSkills()
 {
     mOwned.clear();

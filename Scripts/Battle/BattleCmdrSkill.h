@@ -117,6 +117,11 @@ public:
     int32_t LastSkillUseTick() const { return mLastSkillUseTick; }
     const std::vector<CmdrSkillInst*>& GetActiveSkills() const { return mActiveSkills; }
     const std::vector<CmdrSkillInst*>& GetDozadiRidSkills() const { return mDozadiRidSkills; }
+    // Keeps a skill that a scripted battle step runs once, to the end of the battle: its scheduled work
+    // (later drops, the return of a delayedRespawn, an armed deployUnitAdd) refers to it. It takes no part
+    // in Tick, FindSkill or the hooks.
+    CmdrSkillInst* KeepScriptedSkill(std::unique_ptr<CmdrSkillInst> skill);
+    const std::vector<std::unique_ptr<CmdrSkillInst>>& ScriptedSkills() const { return mScriptedSkills; }
     // Every skill of the deck in kind order (same kind: deck order).
     const OstrelLib::LSortedList<CmdrSkillType, CmdrSkillInst*>& Skills() const { return mSkills; }
 
@@ -133,6 +138,7 @@ private:
     std::vector<CmdrSkillInst*> mActiveSkills;           // by slot
     OstrelLib::LSortedList<CmdrSkillType, CmdrSkillInst*> mSkills;
     std::vector<CmdrSkillInst*> mDozadiRidSkills;
+    std::vector<std::unique_ptr<CmdrSkillInst>> mScriptedSkills;  // run by scripted steps, in step order
     std::optional<PointCooltime> mCP;
     TimeLimit mBlocked{OstrelLib::fixfloat::One};
     TimeLimit mGlobalCooldown{OstrelLib::fixfloat::Zero};

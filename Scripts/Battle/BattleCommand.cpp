@@ -253,9 +253,12 @@ void BattleCommand::ExecuteSequenceSkill(const BattleSequence& seq)
     if (found == mBM->Datasheet().CmdrSkillData.end() || !found->second)
         return;
     BattlePlayer& player = SequencePlayer(*mBM, seq);
-    const auto skill = CmdrSkillInst::Create(&player.Skill(), found->second);
-    if (!skill)
+    std::unique_ptr<CmdrSkillInst> created = CmdrSkillInst::Create(&player.Skill(), found->second);
+    if (!created)
         return;
+    // The player's skill set keeps it: drops, returns and an armed extra deploy scheduled by Do call it
+    // later.
+    CmdrSkillInst* skill = player.Skill().KeepScriptedSkill(std::move(created));
     MapEntrance* entrance = mBM->MapDesign().GetSequenceEntrance(seq.playerIndex, seq.entrance);
     const DVector2 position = DVector2::Parse(seq.position);
     skill->OverrideLevel(SequenceLevel(seq));

@@ -164,6 +164,7 @@ void BattleMachine::Tick(int32_t tick, const std::vector<CmdData>& commands)
     mTick = tick;
     try {
         mRenderer->OnBeforeTick(this, tick);
+        mDirectShots.Tick();
         mCommand->Execute(commands);
         for (const auto& player : mPlayers)
             player->Tick();
@@ -190,6 +191,7 @@ void BattleMachine::FinishBattle()
 
 void BattleMachine::Clear()
 {
+    mDirectShots.Clear();
     mTileGrid->Clear();
     mRenderer->OnBattleClear();
 }

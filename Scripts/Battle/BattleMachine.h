@@ -10,6 +10,7 @@
 #include "Externals/OstrelLib/LStackPool.h"
 #include "Externals/OstrelLib/LTuple.h"
 #include "Scripts/Battle/BattleDebug.h"
+#include "Scripts/Battle/Component/DirectProjectileHit.h"
 #include "Scripts/Share/ArcadePlayerData.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CmdData.h"
@@ -148,6 +149,9 @@ public:
     const std::vector<std::unique_ptr<BattlePlayer>>& Players() const { return mPlayers; }
     BattleCommand& Command() const { return *mCommand; }
     AIPathFinder& PathFinder() const { return *mPathFinder; }
+    // The direct-fire shots in flight, stepped at the start of every tick whatever renderer is installed.
+    DirectProjectileHit::ShotList& DirectShots() { return mDirectShots; }
+    const DirectProjectileHit::ShotList& DirectShots() const { return mDirectShots; }
     bool IsDozadiRidMode() const { return mDozadiRidMode; }
     bool SimulationMode() const { return mSimulationMode; }
     bool FastRefill() const { return mFastRefill; }
@@ -182,6 +186,7 @@ private:
     std::unique_ptr<BattleMapDesign> mMapDesign;
     std::unique_ptr<Torka::TileGrid> mTileGrid;
     std::unique_ptr<AIPathFinder> mPathFinder;
+    DirectProjectileHit::ShotList mDirectShots;
     OstrelLib::LStackPool<ActorList> mActorListPool;
     std::shared_ptr<const ArcadePlayerData> mPlayerData;
     std::vector<TickFailure> mTickFailures;

@@ -12,6 +12,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -220,6 +221,20 @@ public:
     virtual void OnPartyDestroyed(ActorParty* /*squad*/) {}
     virtual void OnPartyLeaderChanged(ActorParty* /*squad*/, ActorComp* /*leader*/) {}
     virtual void OnPartySpawnOnArriveGauge(ActorParty* /*squad*/, fixfloat /*elapsed*/, fixfloat /*total*/) {}
+
+    // What a battle driver sets on its renderer: the viewing player and the view modes (a renderer that
+    // draws nothing ignores them).
+    virtual void SetPlayer(BattlePlayer* /*player*/) {}
+    virtual void SetSkipMode(bool /*flag*/) {}
+    virtual void SetReplayMode(bool /*flag*/) {}
+    virtual void SetWatchingMode(bool /*flag*/) {}
+    // Loads what the battle will show, reporting progress 0..1, then calls onComplete once; with nothing to
+    // load (this default) at once.
+    virtual void Preload(std::function<void(float)> onProgress, std::function<void()> onComplete)
+    {
+        onProgress(1.0f);
+        onComplete();
+    }
 };
 
 }  // namespace Torka

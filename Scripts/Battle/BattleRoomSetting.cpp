@@ -105,8 +105,11 @@ std::optional<BattleRoomSetting::ChallengeTotalWar> BattleRoomSetting::MapToChal
 void BattleRoomSetting::Apply(BattleMachine& machine, std::string_view setting,
                               const std::string& battlePlayStyle)
 {
-    if (setting.empty())
+    // Without a room setting the match's style still applies (an empty name keeps the arena's).
+    if (setting.empty()) {
+        machine.SetPlayStyle(battlePlayStyle);
         return;
+    }
     const auto parsed = std::make_shared<const BattleRoomSetting>(setting, machine.GameData());
     machine.Renderer()->SetBattleRoomSetting(parsed);
     if (parsed->IsChallenge()) {

@@ -65,10 +65,10 @@ public:
     std::optional<ChallengeDefense> MapToChallengeDefenseMode() const;
     std::optional<ChallengeTotalWar> MapToChallengeTotalWarMode() const;
 
-    // Applies a match's setting string: nothing for an empty one; else the renderer gets the setting,
-    // parsed against the machine's game data; a challenge applies its mode, any other setting the style
-    // (the team-play style for "2vs2", else battlePlayStyle); friendly and 2-vs-2 rooms ask the renderer
-    // for a random map.
+    // Applies a match's setting string: for an empty one only the style battlePlayStyle (an empty name
+    // keeps the arena's); else the renderer gets the setting, parsed against the machine's game data; a
+    // challenge applies its mode, any other setting the style (the team-play style for "2vs2", else
+    // battlePlayStyle); friendly and 2-vs-2 rooms ask the renderer for a random map.
     static void Apply(BattleMachine& machine, std::string_view setting, const std::string& battlePlayStyle);
     // The play style, sequence, enemy name and map of the challenge's mode, from the setting's game data.
     // NullReferenceError when the game data lacks the mode's set.

@@ -107,17 +107,10 @@ std::vector<UnitFaction> GetUnitFactionsForFaction(Faction faction)
     const auto row = gameData->SharedUnitFactionData.find(faction);
     if (row == gameData->SharedUnitFactionData.end() || !row->second)
         return result;
-    std::string_view rest = row->second->sharedFactions;
-    while (true) {
-        const auto comma = rest.find(',');
-        const auto part = rest.substr(0, comma);
+    for (const std::string_view part : OstrelLib::LExtenstion::Split(row->second->sharedFactions, ','))
         if (!part.empty())
             if (const auto parsed = OstrelLib::LEnum<UnitFaction>::TryParse(part))
                 result.push_back(*parsed);
-        if (comma == std::string_view::npos)
-            break;
-        rest.remove_prefix(comma + 1);
-    }
     return result;
 }
 

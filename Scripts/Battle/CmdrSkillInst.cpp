@@ -1,6 +1,7 @@
 #include "Scripts/Battle/CmdrSkillInst.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LKindTable.h"
 #include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
@@ -23,57 +24,40 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-using Creator = std::unique_ptr<CmdrSkillInst> (*)();
-
-template <class Kind> std::unique_ptr<CmdrSkillInst> Make()
-{
-    return std::make_unique<Kind>();
-}
-
-struct KindEntry
-{
-    CmdrSkillType type;
-    Creator create;
-};
+using Kinds = OstrelLib::LKindTable<CmdrSkillType, CmdrSkillInst>;
 
 // Every commander skill kind with its class. A kind joins the battle by its line here.
-constexpr KindEntry kKinds[] = {
-    {CmdrSkillType::weaponAttack, &Make<CmdrSkill_weaponAttack>},
-    {CmdrSkillType::weaponAttackRnd, &Make<CmdrSkill_weaponAttackRnd>},
-    {CmdrSkillType::weaponAttackTarget, &Make<CmdrSkill_weaponAttackTarget>},
-    {CmdrSkillType::deployUnit, &Make<CmdrSkill_deployUnit>},
-    {CmdrSkillType::deployUnitAuto, &Make<CmdrSkill_deployUnitAuto>},
-    {CmdrSkillType::deployUnitAdd, &Make<CmdrSkill_deployUnitAdd>},
-    {CmdrSkillType::deployUnitDeath, &Make<CmdrSkill_deployUnitDeath>},
-    {CmdrSkillType::deployUnitRnd, &Make<CmdrSkill_deployUnitRnd>},
-    {CmdrSkillType::deployUnitAll, &Make<CmdrSkill_deployUnitAll>},
-    {CmdrSkillType::deployUnitMp, &Make<CmdrSkill_deployUnitMp>},
-    {CmdrSkillType::spawnUnitByTarget, &Make<CmdrSkill_spawnUnitByTarget>},
-    {CmdrSkillType::cpToMp, &Make<CmdrSkill_cpToMp>},
-    {CmdrSkillType::identifySkill, &Make<CmdrSkill_identifySkill>},
-    {CmdrSkillType::blockSkill, &Make<CmdrSkill_blockSkill>},
-    {CmdrSkillType::enemySkillCostUp, &Make<CmdrSkill_enemySkillCostUp>},
-    {CmdrSkillType::copySkill, &Make<CmdrSkill_copySkill>},
-    {CmdrSkillType::retreat, &Make<CmdrSkill_retreat>},
-    {CmdrSkillType::respawn, &Make<CmdrSkill_respawn>},
-    {CmdrSkillType::delayedRespawn, &Make<CmdrSkill_delayedRespawn>},
-    {CmdrSkillType::moveImmediate, &Make<CmdrSkill_moveImmediate>},
-    {CmdrSkillType::moveBackward, &Make<CmdrSkill_moveBackward>},
-    {CmdrSkillType::applyEffect, &Make<CmdrSkill_applyEffect>},
-    {CmdrSkillType::spawnEffect, &Make<CmdrSkill_spawnEffect>},
-    {CmdrSkillType::disableRoad, &Make<CmdrSkill_disableRoad>},
-    {CmdrSkillType::effectRoad, &Make<CmdrSkill_effectRoad>},
-    {CmdrSkillType::effectLane, &Make<CmdrSkill_effectLane>},
-    {CmdrSkillType::changeCard, &Make<CmdrSkill_changeCard>},
+constexpr Kinds::Entry kEntries[] = {
+    {CmdrSkillType::weaponAttack, Kinds::Make<CmdrSkill_weaponAttack>},
+    {CmdrSkillType::weaponAttackRnd, Kinds::Make<CmdrSkill_weaponAttackRnd>},
+    {CmdrSkillType::weaponAttackTarget, Kinds::Make<CmdrSkill_weaponAttackTarget>},
+    {CmdrSkillType::deployUnit, Kinds::Make<CmdrSkill_deployUnit>},
+    {CmdrSkillType::deployUnitAuto, Kinds::Make<CmdrSkill_deployUnitAuto>},
+    {CmdrSkillType::deployUnitAdd, Kinds::Make<CmdrSkill_deployUnitAdd>},
+    {CmdrSkillType::deployUnitDeath, Kinds::Make<CmdrSkill_deployUnitDeath>},
+    {CmdrSkillType::deployUnitRnd, Kinds::Make<CmdrSkill_deployUnitRnd>},
+    {CmdrSkillType::deployUnitAll, Kinds::Make<CmdrSkill_deployUnitAll>},
+    {CmdrSkillType::deployUnitMp, Kinds::Make<CmdrSkill_deployUnitMp>},
+    {CmdrSkillType::spawnUnitByTarget, Kinds::Make<CmdrSkill_spawnUnitByTarget>},
+    {CmdrSkillType::cpToMp, Kinds::Make<CmdrSkill_cpToMp>},
+    {CmdrSkillType::identifySkill, Kinds::Make<CmdrSkill_identifySkill>},
+    {CmdrSkillType::blockSkill, Kinds::Make<CmdrSkill_blockSkill>},
+    {CmdrSkillType::enemySkillCostUp, Kinds::Make<CmdrSkill_enemySkillCostUp>},
+    {CmdrSkillType::copySkill, Kinds::Make<CmdrSkill_copySkill>},
+    {CmdrSkillType::retreat, Kinds::Make<CmdrSkill_retreat>},
+    {CmdrSkillType::respawn, Kinds::Make<CmdrSkill_respawn>},
+    {CmdrSkillType::delayedRespawn, Kinds::Make<CmdrSkill_delayedRespawn>},
+    {CmdrSkillType::moveImmediate, Kinds::Make<CmdrSkill_moveImmediate>},
+    {CmdrSkillType::moveBackward, Kinds::Make<CmdrSkill_moveBackward>},
+    {CmdrSkillType::applyEffect, Kinds::Make<CmdrSkill_applyEffect>},
+    {CmdrSkillType::spawnEffect, Kinds::Make<CmdrSkill_spawnEffect>},
+    {CmdrSkillType::disableRoad, Kinds::Make<CmdrSkill_disableRoad>},
+    {CmdrSkillType::effectRoad, Kinds::Make<CmdrSkill_effectRoad>},
+    {CmdrSkillType::effectLane, Kinds::Make<CmdrSkill_effectLane>},
+    {CmdrSkillType::changeCard, Kinds::Make<CmdrSkill_changeCard>},
 };
 
-const KindEntry* FindKind(CmdrSkillType type)
-{
-    for (const KindEntry& entry : kKinds)
-        if (entry.type == type)
-            return &entry;
-    return nullptr;
-}
+constexpr Kinds kKinds(kEntries, "Invalid skill type : ");
 
 }  // namespace
 
@@ -81,16 +65,12 @@ CmdrSkillInst::~CmdrSkillInst() = default;
 
 std::unique_ptr<CmdrSkillInst> CmdrSkillInst::Create(CmdrSkillType type)
 {
-    const KindEntry* entry = FindKind(type);
-    if (!entry)
-        throw OstrelLib::ArgumentError("Invalid skill type : " +
-                                       OstrelLib::LEnum<CmdrSkillType>::ToString(type));
-    return entry->create();
+    return kKinds.Create(type);
 }
 
 bool CmdrSkillInst::HasKind(CmdrSkillType type)
 {
-    return FindKind(type) != nullptr;
+    return kKinds.Has(type);
 }
 
 std::unique_ptr<CmdrSkillInst> CmdrSkillInst::Create(BattleCmdrSkill* parent,

@@ -11,6 +11,7 @@
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Share/BattleCmd.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/CmdDataWriter.h"
 #include "Scripts/Share/ReplayData.h"
@@ -96,12 +97,11 @@ HeadlessMatch HeadlessMatch::FromData(const MatchFileData& data, const BattleDat
     }
 
     const auto playerCount = static_cast<int32_t>(data.Players.size());
-    constexpr int32_t kLastTick = 0xFFFF >> 3;
     for (std::size_t i = 0; i < data.Commands.size(); ++i) {
         const MatchFileCommand& c = data.Commands[i];
         const std::string at = fmt::format("$.Commands[{}]", i);
-        if (c.Tick < 1 || c.Tick > kLastTick)
-            fail(at + ".Tick", fmt::format("{} is outside 1..{}", c.Tick, kLastTick));
+        if (c.Tick < 1 || c.Tick > IssueNumber::MaxSendTick)
+            fail(at + ".Tick", fmt::format("{} is outside 1..{}", c.Tick, IssueNumber::MaxSendTick));
         if (c.Player < 0 || c.Player >= playerCount)
             fail(at + ".Player", fmt::format("there is no player {}", c.Player));
         if (c.Entrance < 0 || c.Entrance > 15)
@@ -328,15 +328,22 @@ HeadlessResult HeadlessBattle::Run(const std::function<void(int32_t, int32_t)>& 
 std::string HeadlessBattle::RunToText(bool hashes, bool digests)
 {
     std::string out;
-    const HeadlessResult result = Run([this, &out, hashes, digests](int32_t tick, int32_t hash) {
-        if (tick % 10 != 0)
-            return;
-        if (hashes)
-            out += fmt::format("{} {}\n", tick, hash);
-        if (digests)
-            out += fmt::format("{} {:016x}\n", tick, BattleStateDigest(*mBM));
+    const HeadlessResult result = Run([this, &out, hashes, digests](int32_t tick, int32_t) {
+        out += TickTrace(*mBM, tick, hashes, digests);
     });
     out += result.ToString() + "\n";
+    return out;
+}
+
+std::string TickTrace(const BattleMachine& machine, int32_t tick, bool hashes, bool digests)
+{
+    std::string out;
+    if (tick % 10 != 0)
+        return out;
+    if (hashes)
+        out += fmt::format("{} {}\n", tick, machine.StateHash().Item2);
+    if (digests)
+        out += fmt::format("{} {:016x}\n", tick, BattleStateDigest(machine));
     return out;
 }
 

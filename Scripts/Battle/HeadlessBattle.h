@@ -160,9 +160,8 @@ public:
     bool Step();
     // Starts when needed and steps to the end; `onTick(tick, state hash)` after every tick.
     HeadlessResult Run(const std::function<void(int32_t, int32_t)>& onTick = {});
-    // Runs to the end and gives the program's output: for every 10th tick a line "TICK HASH" with
-    // `hashes` (the state hash) and then a line "TICK DIGEST" with `digests` (BattleStateDigest, 16
-    // hexadecimal digits), then always the result line.
+    // Runs to the end and gives the program's output: the TickTrace of every tick, then always the
+    // result line.
     std::string RunToText(bool hashes, bool digests = false);
 
     HeadlessResult Result() const;
@@ -199,9 +198,14 @@ private:
     std::vector<HeadlessFailure> mFailures;
     std::vector<uint8_t> mFrameRecords;
     std::vector<uint8_t> mReplayRecords;  // a replay's frame records, queued at the start
-    std::size_t mMachineFailures = 0;  // the machine's tick failures already in mFailures
+    std::size_t mMachineFailures = 0;     // the machine's tick failures already in mFailures
     std::function<void(BattleMachine&)> mBeforeStart;
     std::function<void(int32_t)> mAfterTick;
 };
+
+// The trace lines every driver prints after a tick: on every 10th tick a line "TICK HASH" with
+// `hashes` (the state hash) and then a line "TICK DIGEST" with `digests` (BattleStateDigest, 16
+// hexadecimal digits), each ending in a newline; nothing on other ticks.
+std::string TickTrace(const BattleMachine& machine, int32_t tick, bool hashes, bool digests = false);
 
 }  // namespace Torka

@@ -15,10 +15,10 @@ class IBattleUserInput
 {
 public:
     virtual ~IBattleUserInput() = default;
-    virtual void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* markActor,
-                         int32_t entranceIndex, int32_t extData) = 0;
-    virtual void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
-                          int32_t entranceIndex) = 0;
+    virtual void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir,
+                         ActorComp* markActor, int32_t entranceIndex, int32_t extData) = 0;
+    virtual void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir,
+                          ActorComp* actor, int32_t entranceIndex) = 0;
     virtual void SendEmoticon(int32_t emoticon) = 0;
 };
 

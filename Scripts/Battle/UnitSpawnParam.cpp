@@ -7,26 +7,10 @@
 
 namespace Torka {
 
-namespace {
-
-std::vector<std::string_view> Split(std::string_view s, char delimiter)
-{
-    std::vector<std::string_view> parts;
-    while (true) {
-        const auto pos = s.find(delimiter);
-        parts.push_back(s.substr(0, pos));
-        if (pos == std::string_view::npos)
-            return parts;
-        s.remove_prefix(pos + 1);
-    }
-}
-
-}  // namespace
-
 UnitSpawnParam::UnitSpawnParam(std::string_view spawnExpr)
 {
-    for (const auto group : Split(spawnExpr, '+')) {
-        const auto alternatives = Split(group, '|');
+    for (const auto group : OstrelLib::LExtenstion::Split(spawnExpr, '+')) {
+        const auto alternatives = OstrelLib::LExtenstion::Split(group, '|');
         for (const auto alternative : alternatives) {
             const auto star = alternative.find('*');
             const auto left = OstrelLib::LExtenstion::TrimAsciiBlanks(alternative.substr(0, star));

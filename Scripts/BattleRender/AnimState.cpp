@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/World.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -87,12 +88,13 @@ AnimState::StateInfo* AnimState::SelectAnyState(const StateList& stateList, int3
             std::size_t run = 1;
             while (i + run < list.size() && list[i + run]->Index == preferredIndex)
                 ++run;
-            return list[i +
-                        static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(run)))]
+            return list[i + static_cast<std::size_t>(
+                                RenderServices::Random().RandIndex(static_cast<int32_t>(run)))]
                 .get();
         }
     }
-    return list[static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(list.size())))]
+    return list[static_cast<std::size_t>(
+                    RenderServices::Random().RandIndex(static_cast<int32_t>(list.size())))]
         .get();
 }
 
@@ -146,7 +148,7 @@ Host::ClipState* AnimState::FindSuffixClip(Host::ClipPlayer* anim, std::string_v
     }
     if (found.empty())
         return nullptr;
-    return OstrelLib::LRandom::SelectAny(found);
+    return RenderServices::Random().SelectAny(found);
 }
 
 Host::ClipState* AnimState::PlaySuffixClip(Host::ClipPlayer* anim, std::string_view suffix,

@@ -1,7 +1,10 @@
-// A headless battle shown in a host world under a fixed clock, as a player would see it: the client
-// renderer installed before the battle starts, the battle's assets preloaded, the battle ticked every
-// 0.1 s of frame time, and every N-th frame drawn and written as a PNG. The battle only reports to the
-// view, so what the battle prints does not change.
+// A battle shown in a host world as a player would see it, every N-th frame drawn and written as a PNG.
+// A headless battle is shown in a world of its own under a fixed clock: the client renderer installed
+// before the battle starts, the battle's assets preloaded, the battle ticked every 0.1 s of frame time.
+// A battle driver (the local simulator, the online rooms) is shown in its own world: the program makes
+// the drivers' renderers here (their renderer factory), the driver preloads and ticks, and the frames
+// write after each frame of that world. The battle only reports to the view, so what the battle prints
+// does not change.
 #pragma once
 
 #include "Host/Rasterizer.h"
@@ -16,6 +19,7 @@
 namespace Torka {
 
 class BattleMachine;
+class BattleRenderer;
 class BattleSceneView;
 class ClientBattleRenderer;
 class HeadlessBattle;
@@ -33,6 +37,8 @@ public:
         bool RedView = false;             // the viewer is the first red player, else the first blue one
         std::filesystem::path AssetRoot;  // the built-in assets (Data/Assets)
         std::string Select;               // a unit id whose actors the debug overlay draws (DebugSelected)
+        bool DriverView = false;          // with a driver: the driver's player is the viewer, not RedView's
+        std::filesystem::path SoundLog;   // written by Finish (empty: none)
     };
 
     // Makes the folder and checks that a file can be written there; a std::runtime_error naming the
@@ -48,7 +54,12 @@ public:
 
     // Installs itself on the battle (before it starts); the battle must outlive it.
     BattleFrames(HeadlessBattle& battle, Options options);
+    // Shows the battles of the drivers in `world` (which must outlive it), whose renderers MakeRenderer
+    // makes.
+    BattleFrames(Host::World& world, Options options);
     ~BattleFrames();
+    // With a driver: the client renderer of its machine, shown here while it lives.
+    std::unique_ptr<BattleRenderer> MakeRenderer(BattleMachine& bm);
     BattleFrames(const BattleFrames&) = delete;
     BattleFrames& operator=(const BattleFrames&) = delete;
 
@@ -57,21 +68,33 @@ public:
     // Draws the scene as it stands into a new target of that size.
     Host::RenderTarget Draw(int32_t width, int32_t height) const;
 
-    Host::World& World() { return mWorld; }
-    ClientBattleRenderer* Renderer() const { return mRenderer.get(); }
+    // With a driver: after each frame of its world, the frame written while a battle is shown.
+    void AfterFrame();
+    // The sound log written (when the options name one).
+    void Finish();
+
+    Host::World& World() { return *mWorld; }
+    ClientBattleRenderer* Renderer() const;
     int32_t FramesRun() const { return mFrame; }
     int32_t FramesWritten() const { return mWritten; }
     // Whether an actor of the Select id has been seen.
     bool SelectFound() const { return mSelectFound; }
 
 private:
+    class DriverRenderer;
+
+    void SetUpView();
     void Install(BattleMachine& bm);
     void AfterTick(int32_t tick);
+    void MarkSelected();
+    void WriteFrame();
 
     Options mOptions;
-    Host::World mWorld;
+    std::unique_ptr<Host::World> mOwnWorld;  // the headless battle's
+    Host::World* mWorld;
     std::unique_ptr<BattleSceneView> mView;
-    std::unique_ptr<ClientBattleRenderer> mRenderer;
+    std::unique_ptr<ClientBattleRenderer> mRenderer;  // the headless battle's
+    DriverRenderer* mDriven = nullptr;                // the driver's, while it lives
     std::function<void(int32_t)> mOnTickFrames;
     int32_t mFrame = 0;
     int32_t mWritten = 0;

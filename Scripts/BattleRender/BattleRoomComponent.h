@@ -14,6 +14,8 @@ class BattleRoomComponent : public Host::Cloneable<BattleRoomComponent>
 {
 public:
     void Init(ClientBattleRenderer* rnd);
+    // The renderer is going: the hooks call it no more.
+    void Detach() { mRenderer = nullptr; }
 
 protected:
     void OnUpdate() override;

@@ -11,8 +11,8 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/ShadowMesh.h"
-#include "Scripts/BattleRender/UnitViewComponents.h"
 #include "Scripts/BattleRender/TorkaPostProcess.h"
+#include "Scripts/BattleRender/UnitViewComponents.h"
 
 namespace Torka {
 

@@ -14,9 +14,12 @@
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/BattleRoomComponent.h"
 #include "Scripts/BattleRender/EntranceFlags.h"
+#include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/PartyInstance.h"
+#include "Scripts/BattleRender/Preloader.h"
+#include "Scripts/BattleRender/ProgressGauges.h"
 #include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -37,19 +40,41 @@ namespace Torka {
 
 ClientBattleRenderer::ClientBattleRenderer(BattleMachine* bm) : mBM(bm)
 {
+    if (mBM != nullptr)
+        RenderServices::SeedRandom(mBM->RandSeed());
     CreateBattleContainer();
     mDebug = std::make_unique<UnitDebug>(this);
     mEntranceFlags = std::make_unique<EntranceFlags>(this);
 }
 
-ClientBattleRenderer::~ClientBattleRenderer() = default;
+ClientBattleRenderer::~ClientBattleRenderer()
+{
+    // The container's component steps this renderer every frame: it stops once the renderer is gone (a
+    // driver may drop its renderer without clearing the battle; the container is gone already when the
+    // world went first). The container itself is destroyed by Clear, not here, as the scene may be
+    // tearing down.
+    if (Host::SceneObject* container = mContainerObject.Get())
+        if (auto* behaviour = container->GetComponent<BattleRoomComponent>())
+            behaviour->Detach();
+}
 
 void ClientBattleRenderer::CreateBattleContainer()
 {
     Host::SceneObject& container = Host::World::Current().GetScene().CreateObject("BattleContainer");
     mBattleContainer = &container.GetTransform();
+    mContainerObject = &container;
     mBehaviour = &container.AddComponent<BattleRoomComponent>();
     mBehaviour->Init(this);
+}
+
+void ClientBattleRenderer::Preload(std::function<void(float)> onProgress, std::function<void()> onComplete)
+{
+    if (mBM == nullptr) {
+        BattleRenderer::Preload(std::move(onProgress), std::move(onComplete));
+        return;
+    }
+    mPreloader = std::make_unique<Preloader>(*mBM, mMapIndex, mMapVariation);
+    mPreloader->Preload(mBehaviour, std::move(onProgress), std::move(onComplete));
 }
 
 void ClientBattleRenderer::SetPlayer(BattlePlayer* player)
@@ -143,13 +168,19 @@ float ClientBattleRenderer::FrameDeltaTime() const
 
 void ClientBattleRenderer::ProcessException(const char* where, const std::function<void()>& body)
 {
+    // Nothing a view throws may reach the simulation, whatever its type.
+    std::string message;
     try {
         body();
+        return;
     } catch (const std::exception& e) {
-        if (mBM != nullptr)
-            mBM->LogNormal("ClientBattleRenderer Exception : {0} / {1}", e.what(), where);
-        mExceptionOccurred = true;
+        message = e.what();
+    } catch (...) {
+        message = "unknown exception";
     }
+    if (mBM != nullptr)
+        mBM->LogNormal("ClientBattleRenderer Exception : {0} / {1}", message, where);
+    mExceptionOccurred = true;
 }
 
 void ClientBattleRenderer::ReportMissingModel(const std::string& path)
@@ -161,6 +192,7 @@ void ClientBattleRenderer::ReportMissingModel(const std::string& path)
 void ClientBattleRenderer::FrameStep()
 {
     mRemoved.clear();
+    std::erase_if(mActivateTimers, [](const auto& timer) { return timer->Released(); });
     for (std::size_t i = 0; i < mUnitInstances.size(); ++i)
         mUnitInstances[i]->FrameStep();
     for (const auto& party : mPartyInstances)
@@ -206,10 +238,12 @@ void ClientBattleRenderer::Clear()
         projectile->Release();
     mProjectiles.clear();
     mEntranceFxComps.clear();
-    mDirectShots.Clear();
     for (const auto& inst : mUnitInstances)
         inst->Release(false);
     mUnitInstances.clear();
+    for (const auto& timer : mActivateTimers)
+        timer->Release();
+    mActivateTimers.clear();
     if (mEntranceFlags)
         mEntranceFlags->Clear();
     for (const std::string& group : mLoadedSounds)
@@ -221,22 +255,21 @@ void ClientBattleRenderer::Clear()
         pool->Clear();
     if (mBattleContainer != nullptr) {
         Host::SceneObject& container = mBattleContainer->Owner();
+        if (mBehaviour != nullptr)
+            mBehaviour->Detach();
         container.GetScene().Destroy(container);
         mBattleContainer = nullptr;
+        mContainerObject = nullptr;
         mBehaviour = nullptr;
     }
     Host::World::Current().SetTimeScale(1);
 }
 
-void ClientBattleRenderer::OnBeforeTick(BattleMachine* /*machine*/, int32_t /*tick*/)
-{
-    // Battle work, not a view: a failure here is the tick's own.
-    mDirectShots.Tick();
-}
-
-void ClientBattleRenderer::OnAfterTick(BattleMachine* /*machine*/, int32_t /*tick*/)
+void ClientBattleRenderer::OnAfterTick(BattleMachine* /*machine*/, int32_t tick)
 {
     ProcessException("OnAfterTick", [&] {
+        if (SceneData* scene = RenderServices::Scene(); scene != nullptr && scene->GetGroundRTT() != nullptr)
+            scene->GetGroundRTT()->OnBattleTick(tick);
         HudOrThrow().Tick();
         for (std::size_t i = 0; i < mUnitInstances.size(); ++i)
             mUnitInstances[i]->Tick();

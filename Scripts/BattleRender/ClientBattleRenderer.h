@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Host/HostMath.h"
+#include "Host/Object.h"
 #include "Scripts/Battle/BattleRenderer.h"
-#include "Scripts/Battle/Component/DirectProjectileHit.h"
 #include "Scripts/Share/GameDataTables.h"
 
 #include <functional>
@@ -30,6 +30,7 @@ class EntranceFlags;
 class FXComp;
 class IHud;
 class PartyInstance;
+class Preloader;
 class Projectile;
 class UnitDebug;
 class UnitInstance;
@@ -44,7 +45,7 @@ public:
     ~ClientBattleRenderer() override;
 
     // The viewing player: its team turns the view (red: top side), then the map and the skins.
-    void SetPlayer(BattlePlayer* player);
+    void SetPlayer(BattlePlayer* player) override;
     void SelectMap(ArenaType arena);
     void SelectRandomMap();
     int32_t GetMapVariation() const;
@@ -52,10 +53,12 @@ public:
     int32_t GetSkinIdForCard(int32_t playerIndex, std::string cardId) const;
 
     void SetDozadiRidMode(bool flag) { mDozadiRidMode = flag; }
-    void SetSkipMode(bool flag) { mSkipMode = flag; }
-    void SetReplayMode(bool flag) { mReplayMode = flag; }
-    void SetWatchingMode(bool flag) { mWatchingMode = flag; }
+    void SetSkipMode(bool flag) override { mSkipMode = flag; }
+    void SetReplayMode(bool flag) override { mReplayMode = flag; }
+    void SetWatchingMode(bool flag) override { mWatchingMode = flag; }
     void SetEventMode(EventModeType mode) { mEventMode = mode; }
+    // Creates the preloader on the machine with the chosen map and runs it on the battle component.
+    void Preload(std::function<void(float)> onProgress, std::function<void()> onComplete) override;
 
     // Each frame, after every update, and at the end of each frame (the debug overlay).
     virtual void FrameStep();
@@ -67,16 +70,19 @@ public:
     void AddSoundGroup(const std::string& creator) { mLoadedSounds.insert(creator); }
     // A notice at a field position; nothing in replay mode. The HUD's touch handling calls it directly.
     void OnNotify(Notify evt, const DVector2& relavantTouchPos);
-    // The activation timer of an actor in production, at its party's entrance, facing its spawn.
+    // The activation timer of an actor in production, at its party's entrance, facing its spawn. The
+    // renderer keeps every shown timer until it has released itself (its countdown ended or it was
+    // cancelled); the battle's end releases those left.
     std::shared_ptr<ActivateTimer> ShowActivateTimer(ActorComp* actor, float time);
+    const std::vector<std::shared_ptr<ActivateTimer>>& ActivateTimers() const { return mActivateTimers; }
     // Tear-down: every view released, the pool emptied, the container destroyed.
     void Clear();
     void RemoveInstance(UnitInstance* inst);
     // A unit model that the pool could not give; logged once per path.
     void ReportMissingModel(const std::string& path);
 
-    // Runs a report's body; a failure is logged as "ClientBattleRenderer Exception : {0} / {1}" and
-    // marks ExceptionOccurred, and the battle goes on.
+    // Runs a report's body; a failure of any kind is logged as "ClientBattleRenderer Exception : {0} / {1}"
+    // and marks ExceptionOccurred, and the battle goes on.
     void ProcessException(const char* where, const std::function<void()>& body);
 
     BattleMachine* BM() const { return mBM; }
@@ -106,7 +112,6 @@ public:
     void SetFixedDeltaTime(std::optional<float> dt) { mFixedDeltaTime = dt; }
 
     // Battle level.
-    void OnBeforeTick(BattleMachine* machine, int32_t tick) override;
     void OnAfterTick(BattleMachine* machine, int32_t tick) override;
     void OnNotify(BattlePlayer* player, Notify evt) override;
     void OnGameEvent(BattlePlayEvent evt, const std::any& data) override;
@@ -182,8 +187,9 @@ public:
     void OnActorFireDirectProjectile(ActorComp* actor, const DVector2& destPos, fixfloat flyingDuration,
                                      fixangle flyingDir, WeaponInst* weapon) override;
     void OnActorAttackUnit(ActorComp* attacker, ActorComp* target, WeaponInst* weapon) override;
-    void OnActorAttackSplash(ActorComp* attacker, const DVector2& targetPos, WeaponInst* weapon, fixangle atkAngle,
-                             const DVector2& splashCenter, fixangle angleCenter, fixangle angleLimit) override;
+    void OnActorAttackSplash(ActorComp* attacker, const DVector2& targetPos, WeaponInst* weapon,
+                             fixangle atkAngle, const DVector2& splashCenter, fixangle angleCenter,
+                             fixangle angleLimit) override;
     void OnActorBounceAttack(ActorComp* actor, ActorComp* attacker, WeaponInst* weapon) override;
     void OnActorBounceAttackByAngledArmor(ActorComp* actor, ActorComp* attacker, WeaponInst* weapon) override;
     void OnActorCriticalAttack(ActorComp* actor) override;
@@ -192,7 +198,8 @@ public:
     void OnMapEntranceBlockChanged(MapEntrance* entrance) override;
     void OnMapEntranceApplyEffectChanged(MapEntrance* entrance) override;
     void OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam) override;
-    void OnExecuteCard(BattlePlayer* player, int32_t deckIndex, CardDeckInst* cardInst, bool succeeded) override;
+    void OnExecuteCard(BattlePlayer* player, int32_t deckIndex, CardDeckInst* cardInst,
+                       bool succeeded) override;
     void OnExecuteSkill(BattlePlayer* player, int32_t deckIndex, CmdrSkillInst* skillInst,
                         bool succeeded) override;
     void OnPointAcquired(ActorComp* actor, CostType costType, int32_t delta) override;
@@ -207,14 +214,12 @@ public:
     // A projectile that finished leaves the list (it released itself).
     void RemoveProjectile(Projectile* projectile);
     const std::vector<Projectile*>& Projectiles() const { return mProjectiles; }
-    // The direct-fire shots in flight, stepped at the start of every tick.
-    const DirectProjectileHit::ShotList& DirectShots() const { return mDirectShots; }
     const std::map<MapEntrance*, FXComp*>& EntranceFxComps() const { return mEntranceFxComps; }
 
 private:
     // The salvo step of ordinary projectiles: one shell, unless the renderer is skipping.
-    void FireProjectileShell(UnitInstance* inst, const DVector2& destPos, float flyingDuration, fixangle flyingDir,
-                             WeaponInst* weapon, ProjectileStartLocation projStartLoc);
+    void FireProjectileShell(UnitInstance* inst, const DVector2& destPos, float flyingDuration,
+                             fixangle flyingDir, WeaponInst* weapon, ProjectileStartLocation projStartLoc);
     // The view of the main base of a team, or none.
     UnitInstance* MainBaseView(BattleTeam team) const;
     void CreateBattleContainer();
@@ -228,6 +233,7 @@ private:
     BattleMachine* mBM = nullptr;
     Host::Transform* mBattleContainer = nullptr;
     BattleRoomComponent* mBehaviour = nullptr;
+    Host::Ref<Host::SceneObject> mContainerObject;  // the container's object, none once destroyed
     BattlePlayer* mPlayer = nullptr;
     std::vector<std::unique_ptr<UnitInstance>> mUnitInstances;
     // Views removed during a frame step die at the next one, so a view may release itself from its own
@@ -236,6 +242,7 @@ private:
     std::vector<std::unique_ptr<PartyInstance>> mPartyInstances;
     std::unique_ptr<UnitDebug> mDebug;
     std::unique_ptr<EntranceFlags> mEntranceFlags;
+    std::unique_ptr<Preloader> mPreloader;
     std::vector<std::optional<std::map<std::string, int32_t>>> mCardSkin;
     bool mTopSideView = false;
     bool mSkipMode = false;
@@ -253,7 +260,7 @@ private:
     std::optional<float> mFixedDeltaTime;
     std::vector<Projectile*> mProjectiles;
     std::map<MapEntrance*, FXComp*> mEntranceFxComps;
-    DirectProjectileHit::ShotList mDirectShots;
+    std::vector<std::shared_ptr<ActivateTimer>> mActivateTimers;
 };
 
 }  // namespace Torka

@@ -59,7 +59,10 @@ std::shared_ptr<ActivateTimer> ClientBattleRenderer::ShowActivateTimer(ActorComp
         dir = spawn->SpawnDir;
     }
     const BattleTeam team = mPlayer != nullptr ? mPlayer->Team() : BattleTeam::none;
-    return ActivateTimer::Show(this, actor, team, pos, dir, time);
+    std::shared_ptr<ActivateTimer> timer = ActivateTimer::Show(this, actor, team, pos, dir, time);
+    if (timer)
+        mActivateTimers.push_back(timer);
+    return timer;
 }
 
 void ClientBattleRenderer::OnActorCreated(ActorComp* actor)

@@ -1,6 +1,6 @@
 // The renderer's reports of weapons and projectiles, map entrances, cards, skills and points. Most forward
-// to the attacker's unit view or to the HUD. Direct-fire shots are recorded for the battle before any
-// guard, whatever is drawn, and stepped at the start of each tick (DirectProjectileHit).
+// to the attacker's unit view or to the HUD. A direct-fire shot is the battle machine's; the drawn
+// projectile follows it.
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
@@ -59,7 +59,8 @@ void ClientBattleRenderer::OnActorWeaponMountChanged(ActorComp* actor, WeaponIns
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
         return;
-    ProcessException("OnActorWeaponMountChanged", [&] { inst->Anim()->SetMountWeapon(weapon, mount, immediate); });
+    ProcessException("OnActorWeaponMountChanged",
+                     [&] { inst->Anim()->SetMountWeapon(weapon, mount, immediate); });
 }
 
 void ClientBattleRenderer::OnActorExecuteAttack(ActorComp* attacker, ActorComp* target, WeaponInst* weapon)
@@ -76,15 +77,18 @@ void ClientBattleRenderer::OnActorExecuteAttack(ActorComp* attacker, ActorComp* 
     });
 }
 
-void ClientBattleRenderer::OnActorCancelPreparedAttack(ActorComp* attacker, ActorComp* target, WeaponInst* weapon)
+void ClientBattleRenderer::OnActorCancelPreparedAttack(ActorComp* attacker, ActorComp* target,
+                                                       WeaponInst* weapon)
 {
     UnitInstance* inst = ViewOf(attacker);
     if (inst == nullptr)
         return;
-    ProcessException("OnActorCancelPreparedAttack", [&] { inst->Anim()->CancelPreparedAttack(target, weapon); });
+    ProcessException("OnActorCancelPreparedAttack",
+                     [&] { inst->Anim()->CancelPreparedAttack(target, weapon); });
 }
 
-void ClientBattleRenderer::OnActorPrepareWeapon(ActorComp* attacker, ActorComp* /*target*/, WeaponInst* weapon)
+void ClientBattleRenderer::OnActorPrepareWeapon(ActorComp* attacker, ActorComp* /*target*/,
+                                                WeaponInst* weapon)
 {
     UnitInstance* inst = ViewOf(attacker);
     if (inst == nullptr)
@@ -100,9 +104,9 @@ void ClientBattleRenderer::OnActorFireWeapon(ActorComp* attacker, ActorComp* /*t
     ProcessException("OnActorFireWeapon", [&] { inst->OnFireWeapon(weapon); });
 }
 
-void ClientBattleRenderer::OnActorFireProjectile(ActorComp* actor, const DVector2& destPos, fixfloat flyingDuration,
-                                                 fixangle flyingDir, WeaponInst* weapon,
-                                                 ProjectileStartLocation projStartLoc)
+void ClientBattleRenderer::OnActorFireProjectile(ActorComp* actor, const DVector2& destPos,
+                                                 fixfloat flyingDuration, fixangle flyingDir,
+                                                 WeaponInst* weapon, ProjectileStartLocation projStartLoc)
 {
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
@@ -132,8 +136,8 @@ void ClientBattleRenderer::OnActorFireProjectile(ActorComp* actor, const DVector
     });
 }
 
-void ClientBattleRenderer::FireProjectileShell(UnitInstance* inst, const DVector2& destPos, float flyingDuration,
-                                               fixangle flyingDir, WeaponInst* weapon,
+void ClientBattleRenderer::FireProjectileShell(UnitInstance* inst, const DVector2& destPos,
+                                               float flyingDuration, fixangle flyingDir, WeaponInst* weapon,
                                                ProjectileStartLocation projStartLoc)
 {
     // Only shells due inside a skipped tick are dropped.
@@ -141,7 +145,7 @@ void ClientBattleRenderer::FireProjectileShell(UnitInstance* inst, const DVector
         return;
     ActorComp* actor = inst->Actor();
     const std::optional<Host::Vector3> muzzle = inst->OnFireWeapon(weapon);
-    Projectile* projectile = Projectile::Create(this, mBattleContainer, weapon, inst->IsMyTeam(), false);
+    Projectile* projectile = Projectile::Create(this, mBattleContainer, weapon, inst->IsMyTeam());
     if (projectile == nullptr)
         return;
     const Host::Vector3 firing = muzzle ? *muzzle : World(actor->Pos());
@@ -153,7 +157,8 @@ void ClientBattleRenderer::FireProjectileShell(UnitInstance* inst, const DVector
         SplashAlarm::ShowProjectile(weapon->data, World(destPos), flyingDuration);
 }
 
-void ClientBattleRenderer::OnActorStartProjectile(ActorComp* actor, const DVector2& destPos, WeaponInst* weapon)
+void ClientBattleRenderer::OnActorStartProjectile(ActorComp* actor, const DVector2& destPos,
+                                                  WeaponInst* weapon)
 {
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr || weapon == nullptr)
@@ -166,11 +171,12 @@ void ClientBattleRenderer::OnActorStartProjectile(ActorComp* actor, const DVecto
     });
 }
 
-void ClientBattleRenderer::ShowSplashAlram(ActorComp* attacker, const WeaponData* weapon, const DVector2& destPos,
-                                           float totalDuration)
+void ClientBattleRenderer::ShowSplashAlram(ActorComp* attacker, const WeaponData* weapon,
+                                           const DVector2& destPos, float totalDuration)
 {
-    ProcessException("ShowSplashAlram",
-                     [&] { SplashAlarm::Show(attacker, weapon, OstrelLib::LVector2(destPos), totalDuration); });
+    ProcessException("ShowSplashAlram", [&] {
+        SplashAlarm::Show(attacker, weapon, OstrelLib::LVector2(destPos), totalDuration);
+    });
 }
 
 void ClientBattleRenderer::OnActorFireDirectProjectile(ActorComp* actor, const DVector2& /*destPos*/,
@@ -179,20 +185,25 @@ void ClientBattleRenderer::OnActorFireDirectProjectile(ActorComp* actor, const D
 {
     if (actor == nullptr || weapon == nullptr)
         return;
-    // The battle's part: every shot flies on battle time from the shooter's position, drawn or not.
-    const auto shot = mDirectShots.Add(actor, weapon->Share(), actor->Pos(), flyingDir, flyingDuration);
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr || mSkipMode)
         return;
+    // The shot the battle has just recorded for this firing; it flies from the shooter's position.
+    std::shared_ptr<const DirectProjectileHit::Shot> shot =
+        mBM != nullptr ? mBM->DirectShots().Latest() : nullptr;
+    if (shot != nullptr && shot->Shooter() != actor)
+        shot = nullptr;
     ProcessException("OnActorFireDirectProjectile", [&] {
         const std::optional<Host::Vector3> muzzle = inst->OnFireWeapon(weapon);
-        Projectile* projectile = Projectile::Create(this, mBattleContainer, weapon, inst->IsMyTeam(), false);
+        Projectile* projectile = Projectile::Create(this, mBattleContainer, weapon, inst->IsMyTeam());
         if (projectile == nullptr)
             return;
         const Host::Vector3 firing = muzzle ? *muzzle : World(actor->Pos());
         // Aimed where the battle's shot ends, 150 field units from the shooter along the direction.
-        projectile->FollowShot(shot);
-        projectile->Init(inst, firing, World(shot->End()), static_cast<float>(flyingDuration), flyingDir);
+        const DVector2 end = actor->Pos() + flyingDir.Vector() * DirectProjectileHit::FlightRange;
+        if (shot != nullptr)
+            projectile->FollowShot(shot);
+        projectile->Init(inst, firing, World(end), static_cast<float>(flyingDuration), flyingDir);
         mProjectiles.push_back(projectile);
     });
 }
@@ -213,16 +224,18 @@ UnitInstance* ClientBattleRenderer::MainBaseView(BattleTeam team) const
     return playTeam != nullptr ? ViewOf(playTeam->MainBase()) : nullptr;
 }
 
-void ClientBattleRenderer::OnActorAttackSplash(ActorComp* attacker, const DVector2& targetPos, WeaponInst* weapon,
-                                               fixangle atkAngle, const DVector2& /*splashCenter*/,
-                                               fixangle /*angleCenter*/, fixangle /*angleLimit*/)
+void ClientBattleRenderer::OnActorAttackSplash(ActorComp* attacker, const DVector2& targetPos,
+                                               WeaponInst* weapon, fixangle atkAngle,
+                                               const DVector2& /*splashCenter*/, fixangle /*angleCenter*/,
+                                               fixangle /*angleLimit*/)
 {
     // Played on the view of the attacking team's main base, so it plays after the attacker's view is gone.
     UnitInstance* base = attacker != nullptr ? MainBaseView(attacker->Team()) : nullptr;
     if (base == nullptr)
         return;
-    ProcessException("OnActorAttackSplash",
-                     [&] { base->OnAttackSplash(attacker, OstrelLib::LVector2(targetPos), weapon, atkAngle); });
+    ProcessException("OnActorAttackSplash", [&] {
+        base->OnAttackSplash(attacker, OstrelLib::LVector2(targetPos), weapon, atkAngle);
+    });
 }
 
 void ClientBattleRenderer::OnActorBounceAttack(ActorComp* actor, ActorComp* attacker, WeaponInst* weapon)
@@ -239,7 +252,8 @@ void ClientBattleRenderer::OnActorBounceAttackByAngledArmor(ActorComp* actor, Ac
     UnitInstance* inst = ViewOf(actor);
     if (inst == nullptr)
         return;
-    ProcessException("OnActorBounceAttackByAngledArmor", [&] { inst->OnBounceAttackByAngledArmor(attacker, weapon); });
+    ProcessException("OnActorBounceAttackByAngledArmor",
+                     [&] { inst->OnBounceAttackByAngledArmor(attacker, weapon); });
 }
 
 void ClientBattleRenderer::OnActorCriticalAttack(ActorComp* actor)
@@ -290,7 +304,8 @@ void ClientBattleRenderer::OnMapEntranceApplyEffectChanged(MapEntrance* entrance
             // In skip mode no smoke is made, and the next change tries again.
             if (it != mEntranceFxComps.end() && it->second != nullptr)
                 return;
-            FXComp* smoke = UnitEffect::PlayFX(this, "Misc/FX_Misc_Smoke", World(entrance->Pos), entrance->Dir);
+            FXComp* smoke =
+                UnitEffect::PlayFX(this, "Misc/FX_Misc_Smoke", World(entrance->Pos), entrance->Dir);
             mEntranceFxComps[entrance] = smoke;
         } else if (it != mEntranceFxComps.end()) {
             if (it->second != nullptr)
@@ -309,16 +324,17 @@ void ClientBattleRenderer::OnExecuteCard(BattlePlayer* player, int32_t deckIndex
                                          bool succeeded)
 {
     ProcessException("OnExecuteCard", [&] {
-        HudOrThrow().OnCardUseResult(player, cardInst != nullptr ? cardInst->Data().id : std::string(), deckIndex,
-                                     succeeded);
+        HudOrThrow().OnCardUseResult(player, cardInst != nullptr ? cardInst->Data().id : std::string(),
+                                     deckIndex, succeeded);
     });
 }
 
-void ClientBattleRenderer::OnExecuteSkill(BattlePlayer* player, int32_t /*deckIndex*/, CmdrSkillInst* skillInst,
-                                          bool succeeded)
+void ClientBattleRenderer::OnExecuteSkill(BattlePlayer* player, int32_t /*deckIndex*/,
+                                          CmdrSkillInst* skillInst, bool succeeded)
 {
     ProcessException("OnExecuteSkill", [&] {
-        HudOrThrow().OnSkillUseResult(player, skillInst != nullptr ? skillInst->Id() : std::string(), succeeded);
+        HudOrThrow().OnSkillUseResult(player, skillInst != nullptr ? skillInst->Id() : std::string(),
+                                      succeeded);
     });
 }
 
@@ -326,14 +342,16 @@ void ClientBattleRenderer::OnPointAcquired(ActorComp* actor, CostType costType, 
 {
     if (delta <= 0)
         return;
-    ProcessException("OnPointAcquired", [&] { HudOrThrow().ShowPointAcquiredEffect(actor, costType, delta); });
+    ProcessException("OnPointAcquired",
+                     [&] { HudOrThrow().ShowPointAcquiredEffect(actor, costType, delta); });
 }
 
 void ClientBattleRenderer::OnPointAcquiredFromUI(CostType costType, int32_t delta)
 {
     if (delta <= 0)
         return;
-    ProcessException("OnPointAcquiredFromUI", [&] { HudOrThrow().ShowPointAcquiredEffectFromUI(costType, delta); });
+    ProcessException("OnPointAcquiredFromUI",
+                     [&] { HudOrThrow().ShowPointAcquiredEffectFromUI(costType, delta); });
 }
 
 void ClientBattleRenderer::OnCardDeckUsed(BattlePlayer* player, CardDeckInst* cardInst, const DVector2& pos)
@@ -343,14 +361,15 @@ void ClientBattleRenderer::OnCardDeckUsed(BattlePlayer* player, CardDeckInst* ca
             return;
         const fixangle dir = BattleUtil::GetTeamDir(player->Team());
         const CardDeckInst* source = cardInst;
-        if (const auto* mirror = dynamic_cast<const CardDeck_mirror*>(cardInst); mirror && mirror->CopiedCard())
+        if (const auto* mirror = dynamic_cast<const CardDeck_mirror*>(cardInst);
+            mirror && mirror->CopiedCard())
             source = mirror->CopiedCard();
         CommandVFX::Show(this, player, &source->Data(), OstrelLib::LVector2(pos), dir);
     });
 }
 
-void ClientBattleRenderer::OnCmdrSkillUsed(BattlePlayer* player, CmdrSkillInst* skillInst, const DVector2& pos,
-                                           fixangle dir)
+void ClientBattleRenderer::OnCmdrSkillUsed(BattlePlayer* player, CmdrSkillInst* skillInst,
+                                           const DVector2& pos, fixangle dir)
 {
     if (player == nullptr || skillInst == nullptr)
         return;
@@ -361,11 +380,15 @@ void ClientBattleRenderer::OnCmdrSkillUsed(BattlePlayer* player, CmdrSkillInst* 
     ProcessException("OnCmdrSkillUsed", [&] {
         const CmdrSkillData& data = source->Data();
         HudOrThrow().ShowSkillName(player, &data);
-        const fixangle shown =
-            data.actionType == CmdrActionType::ground_and_direction ? dir : BattleUtil::GetTeamDir(player->Team());
+        const fixangle shown = data.actionType == CmdrActionType::ground_and_direction
+                                   ? dir
+                                   : BattleUtil::GetTeamDir(player->Team());
         CommandVFX::Show(this, player, &data, OstrelLib::LVector2(pos), shown);
-        // The main HUD's touch control drops its selection after a deploy-all skill; the recording HUD
-        // has no touch control.
+        // The main HUD's touch control drops its selection after a deploy-all skill.
+        if (data.skillType == CmdrSkillType::deployUnitAll)
+            if (auto* main = dynamic_cast<IMainHud*>(mHud.get());
+                main != nullptr && main->TouchControl() != nullptr)
+                main->TouchControl()->Deselect();
     });
 }
 
@@ -374,8 +397,9 @@ void ClientBattleRenderer::OnCmdrSkillVFX(BattlePlayer* player, CmdrSkillInst* s
 {
     if (skillInst == nullptr)
         return;
-    ProcessException("OnCmdrSkillVFX",
-                     [&] { CommandVFX::Show(this, player, "vfx_" + skillInst->Id(), OstrelLib::LVector2(pos), dir); });
+    ProcessException("OnCmdrSkillVFX", [&] {
+        CommandVFX::Show(this, player, "vfx_" + skillInst->Id(), OstrelLib::LVector2(pos), dir);
+    });
 }
 
 void ClientBattleRenderer::OnCardDeckRotated(BattlePlayer* player)

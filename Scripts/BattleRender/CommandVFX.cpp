@@ -114,7 +114,7 @@ void CommandVFX::ShowAirplane()
     OstrelLib::Engine::LExtenstionScene::DelayedCall(host, mVFXData->airplaneDelay, [=] {
         OstrelLib::fixangle dir = pivotDir;
         if (turn != 0)
-            dir += OstrelLib::fixangle::degree(OstrelLib::LRandom::RandInt(-turn, turn));
+            dir += OstrelLib::fixangle::degree(RenderServices::Random().RandInt(-turn, turn));
         UnitEffect::PlayFX(renderer, asset, p, dir);
     });
 }

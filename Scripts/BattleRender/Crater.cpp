@@ -46,8 +46,8 @@ void Crater::Init(Host::Vector3 pos, bool topSideView)
 {
     const float r = mCraterData.radius * 2.0f / 3.0f;
     const int32_t n = OstrelLib::LMath::Round(2 * r);
-    const int32_t image = OstrelLib::LRandom::RandInt(mCraterData.imageStart,
-                                                      mCraterData.imageStart + mCraterData.imageCount - 1);
+    const int32_t image = RenderServices::Random().RandInt(
+        mCraterData.imageStart, mCraterData.imageStart + mCraterData.imageCount - 1);
     const float cell = 1.0f / CraterImageSlice;
     const float sigma = topSideView ? -cell : cell;
     const float uc = static_cast<float>(image % CraterImageSlice) * cell + (topSideView ? cell : 0.0f);

@@ -1,4 +1,5 @@
 #include "Scripts/BattleRender/DeathFlyingComp.h"
+#include "Scripts/BattleRender/RenderServices.h"
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/SceneObject.h"
@@ -31,7 +32,7 @@ Host::Vector3 DeathFlyingComp::GetFlyingDir(Host::Vector3 bombPos) const
     const Host::Vector3 d(p.x - bombPos.x, -bombPos.y, p.z - bombPos.z);
     if (d.SqrMagnitude() >= 0.001f)
         return d.Normalized();
-    const float a = OstrelLib::LRandom::RandFloat(-3.1415925f, 3.1415925f);
+    const float a = RenderServices::Random().RandFloat(-3.1415925f, 3.1415925f);
     return {std::cos(a), 0, std::sin(a)};
 }
 
@@ -52,13 +53,13 @@ float DeathFlyingComp::Boom(const DeathFlyingData* param, const OstrelLib::LVect
         param = gameData->DeathFlyingData.begin()->second.get();
     if (param == nullptr)
         return 0;
-    const float frac = OstrelLib::LRandom::RandFloat(0.02f, 0.04f);
+    const float frac = RenderServices::Random().RandFloat(0.02f, 0.04f);
     const OstrelLib::LVector2 p(bombPos.X + (attackerPos.X - bombPos.X) * frac,
                                 bombPos.Y + (attackerPos.Y - bombPos.Y) * frac);
     const OstrelLib::LVector3 w = MapConvert::ToWorld(p);
     const Host::Vector3 direction = GetFlyingDir({w.X, 0, w.Z});
-    const float angle = OstrelLib::LRandom::RandFloat(param->angleMin, param->angleMax) * kDegToRad;
-    const float power = OstrelLib::LRandom::RandFloat(param->powerMin, param->powerMax) * 2 / 3;
+    const float angle = RenderServices::Random().RandFloat(param->angleMin, param->angleMax) * kDegToRad;
+    const float power = RenderServices::Random().RandFloat(param->powerMin, param->powerMax) * 2 / 3;
     const float gravity6 = 6 * param->gravity;
     const float v = power * std::sin(angle);
     mDuration = gravity6 != 0 ? 2 * v / gravity6 : 0;
@@ -75,11 +76,12 @@ float DeathFlyingComp::Boom(const DeathFlyingData* param, const OstrelLib::LVect
         if (mFlyingDir.SqrMagnitude() > 0)
             tm.SetRotation(Host::Quaternion::LookRotation(mFlyingDir * -1.0f));
     } else {
-        const Host::Vector3 axis(OstrelLib::LRandom::RandFloat(-1, 1), OstrelLib::LRandom::RandFloat(-1, 1),
-                                 OstrelLib::LRandom::RandFloat(-1, 1));
+        const Host::Vector3 axis(RenderServices::Random().RandFloat(-1, 1),
+                                 RenderServices::Random().RandFloat(-1, 1),
+                                 RenderServices::Random().RandFloat(-1, 1));
         mRotateAxis = axis.Magnitude() > 1e-5f ? axis.Normalized() : Host::Vector3();
-        mRotateBase = mInitRot * Host::Quaternion::Euler(0, OstrelLib::LRandom::RandFloat(0, 360), 0);
-        mRotateCount = OstrelLib::LRandom::RandInt(param->rotateCountMin, param->rotateCountMax);
+        mRotateBase = mInitRot * Host::Quaternion::Euler(0, RenderServices::Random().RandFloat(0, 360), 0);
+        mRotateCount = RenderServices::Random().RandInt(param->rotateCountMin, param->rotateCountMax);
     }
     return mDuration;
 }

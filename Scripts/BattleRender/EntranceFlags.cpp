@@ -62,7 +62,7 @@ void EntranceFlags::PlayAnim(Host::SceneObject* go, std::string_view clip, std::
         if (Host::ClipState* next = AnimState::FindSuffixClip(anim, clip2))
             anim->PlayQueued(next->Name());
     if (randomTime)
-        state->SetNormalizedTime(OstrelLib::LRandom::RandFloat(0, 1));
+        state->SetNormalizedTime(RenderServices::Random().RandFloat(0, 1));
 }
 
 Host::SceneObject* EntranceFlags::FlagOf(const MapEntrance* entrance) const

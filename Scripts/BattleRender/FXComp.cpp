@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Host/Drawable.h"
@@ -28,15 +29,10 @@ namespace {
 std::vector<std::string> SplitBones(const std::string& csv)
 {
     std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= csv.size()) {
-        const std::size_t end = std::min(csv.find(',', start), csv.size());
-        std::string part = csv.substr(start, end - start);
+    for (const std::string_view part : OstrelLib::LExtenstion::Split(csv, ',')) {
         const auto first = part.find_first_not_of(" \t");
-        const auto last = part.find_last_not_of(" \t");
-        if (first != std::string::npos)
-            out.push_back(part.substr(first, last - first + 1));
-        start = end + 1;
+        if (first != std::string_view::npos)
+            out.emplace_back(part.substr(first, part.find_last_not_of(" \t") - first + 1));
     }
     return out;
 }
@@ -170,7 +166,7 @@ Host::Vector3 FXComp::Hit(const ActorComp& target, const OstrelLib::LVector2& at
     const OstrelLib::LVector2 right = a.RightVector();  // fixed point, as the battle reads it
     float side = 0;
     if (spread > 0)
-        side = OstrelLib::LRandom::RandFloat(-spread, spread);
+        side = RenderServices::Random().RandFloat(-spread, spread);
     const OstrelLib::LVector2 start(attackPos.X + right.X * side, attackPos.Y + right.Y * side);
     OstrelLib::LVector2 point = targetPos;
     OstrelLib::fixangle dir = a + OstrelLib::fixangle::FromValue(0x8000);

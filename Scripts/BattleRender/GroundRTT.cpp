@@ -9,9 +9,12 @@
 #include "Host/Drawable.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/Background.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/BattleRender/UnitMaterial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,10 +180,17 @@ void GroundRTT::EnqueueRender(std::shared_ptr<const Host::Material> material, in
                               const UberVertex& v4, Host::PropertyBlock properties)
 {
     // Copies: a track source keeps its vertices, with their world positions, for its next quad.
-    RenderItem item{std::move(material), std::move(properties), layout, v1, v2, v3, v4};
+    RenderItem item{std::move(material), std::move(properties), layout, v1, v2, v3, v4, mTick};
     for (UberVertex* v : {&item.V1, &item.V2, &item.V3, &item.V4})
         v->Pos = GetClipPos(v->Pos);
     mRenderQueue.push_back(std::move(item));
+}
+
+void GroundRTT::OnBattleTick(int32_t tick)
+{
+    mTick = tick;
+    while (!mRenderQueue.empty() && tick - mRenderQueue.front().Tick > MaxWaitTicks)
+        mRenderQueue.pop_front();
 }
 
 void GroundRTT::OnBeforeCameraRender()
@@ -262,9 +272,9 @@ void CraterSource::DrawCrater()
     if (mGround == nullptr)
         return;
     const Host::Vector3 p = GetTransform().LocalPosition();
-    const float s = Size + OstrelLib::LRandom::RandFloat(-SizeVariation, SizeVariation);
+    const float s = Size + RenderServices::Random().RandFloat(-SizeVariation, SizeVariation);
     const float theta =
-        OstrelLib::LRandom::RandFloat(-RotateVariation, RotateVariation) * 3.1415927f / 180.0f;
+        RenderServices::Random().RandFloat(-RotateVariation, RotateVariation) * 3.1415927f / 180.0f;
     const float c = s * std::cos(theta);
     const float sn = s * std::sin(theta);
     using V = GroundRTT::UberVertex;
@@ -286,7 +296,7 @@ float TrackTrailSource::OffsetParam::Update()
     if (mOffsetAlpha >= 1) {
         mOffsetA = mOffsetB;
         mOffsetAlpha = 0;
-        mOffsetB = OstrelLib::LRandom::RandFloat(0.5f, 1) * static_cast<float>(mSign) * OffsetAmount;
+        mOffsetB = RenderServices::Random().RandFloat(0.5f, 1) * static_cast<float>(mSign) * OffsetAmount;
         mSign = -mSign;
     }
     mCurr = OstrelLib::LMath::CosLerp(mOffsetA, mOffsetB, mOffsetAlpha);
@@ -317,7 +327,7 @@ void TrackTrailSource::Init(UnitInstance* inst, GroundRTT* ground, Host::Vector3
     mGroundRTT = ground;
     mActive = true;
     SetEnabled(true);
-    mUVDist = OstrelLib::LRandom::RandFloat();
+    mUVDist = RenderServices::Random().RandFloat();
     mHaveLast = false;
     mLightDir = lightDir;
     mLeftLight = leftLight;
@@ -341,18 +351,26 @@ void TrackTrailSource::Disable()
 
 void TrackTrailSource::OnUpdate()
 {
-    if (!mActive || mGroundRTT == nullptr) {
+    if (!mActive || mGroundRTT == nullptr || mInst == nullptr) {
         Disable();
         return;
     }
     Host::Vector3 pos = mTm->Position();
     pos.y = 0;
-    UpdateTrack(pos, mHaveLast ? 1.0f : 0.0f, false);
+    // The trail takes the vehicle's own alpha: it fades in and out with the vehicle and a vehicle the
+    // viewer cannot see (a cloaked enemy) leaves none.
+    const UnitMaterial* material = mInst->Material();
+    const float alpha = mHaveLast && material != nullptr ? material->Alpha() : 0.0f;
+    const ActorComp* actor = mInst->Actor();
+    UpdateTrack(pos, alpha, actor != nullptr && actor->UnitType() == UnitType::heavy);
 }
 
 void TrackTrailSource::UpdateTrack(Host::Vector3 pos, float alpha, bool isHeavy)
 {
-    Host::Vector3 delta = mHaveLast ? pos - mLastPos : Host::Vector3(0, 0, 1);
+    // The first point starts along the vehicle's facing.
+    const Host::Transform* viewTm = mInst != nullptr ? mInst->Tm() : nullptr;
+    Host::Vector3 delta =
+        mHaveLast ? pos - mLastPos : (viewTm != nullptr ? viewTm->Forward() : Host::Vector3(0, 0, 1));
     const float d = delta.Magnitude();
     if (mHaveLast && d < ThresholdDist)
         return;
@@ -367,9 +385,9 @@ void TrackTrailSource::UpdateTrack(Host::Vector3 pos, float alpha, bool isHeavy)
     float right = 1;
     float weight = 0.8f;
     if (isHeavy) {
-        w *= OstrelLib::LRandom::RandFloat(0.65f, 1);
-        if (!OstrelLib::LRandom::Dice(0.8f))
-            alpha *= OstrelLib::LRandom::RandFloat(0.3f, 0.5f);
+        w *= RenderServices::Random().RandFloat(0.65f, 1);
+        if (!RenderServices::Random().Dice(0.8f))
+            alpha *= RenderServices::Random().RandFloat(0.3f, 0.5f);
         left = 0;
         right = 0.5f;
         weight = 1;
@@ -384,7 +402,8 @@ void TrackTrailSource::UpdateTrack(Host::Vector3 pos, float alpha, bool isHeavy)
     using V = GroundRTT::UberVertex;
     const V newLeft(pos + side * (o - w), Host::Color{0, 0, 0, 0}, {left, mUVDist, alpha}, q, {});
     const V newRight(pos + side * (o + w), Host::Color{0, 0, 0, 0}, {right, mUVDist, alpha}, q, {});
-    if (mHaveLast && mGroundRTT != nullptr)
+    // A quad without alpha at either end paints nothing: it is not queued.
+    if (mHaveLast && mGroundRTT != nullptr && (alpha > 0 || mLastLeft.UV1.z > 0))
         mGroundRTT->EnqueueRender(mGroundRTT->TrackTrailMat(), V::PosUV3, mLastLeft, newLeft, mLastRight,
                                   newRight);
     mLastLeft = newLeft;

@@ -11,6 +11,7 @@
 #include "Host/Object.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,11 @@ public:
         Host::PropertyBlock Properties;
         int32_t Layout = 0;
         UberVertex V1, V2, V3, V4;  // a triangle strip, positions in the texture's clip space
+        int32_t Tick = 0;           // the battle tick it was queued in
     };
+    // A mark waits for a drawn frame at most this many battle ticks (10 s); older ones are dropped, so a
+    // battle shown without drawing keeps a bounded queue.
+    static constexpr int32_t MaxWaitTicks = 100;
 
     GroundRTT(int32_t width, int32_t height);
     ~GroundRTT();
@@ -80,6 +85,8 @@ public:
     void UpdateMaterial(Background* bg);
     void OnClearBackground();
     void ResetGround() { mGroundDrawn = false; }
+    // After each battle tick, drawn or not: marks queued more than MaxWaitTicks ago are dropped.
+    void OnBattleTick(int32_t tick);
     // Queues one quad given in world positions; the caller's vertices keep their world positions.
     void EnqueueRender(std::shared_ptr<const Host::Material> material, int32_t layout, const UberVertex& v1,
                        const UberVertex& v2, const UberVertex& v3, const UberVertex& v4,
@@ -95,7 +102,7 @@ public:
     const std::shared_ptr<Host::RenderTexture>& Texture() const { return mRTT; }
     std::shared_ptr<const Host::Material> TrackTrailMat() const { return mTrackTrailMat; }
     std::shared_ptr<const Host::Material> CraterMat() const { return mCraterMat; }
-    const std::vector<RenderItem>& RenderQueue() const { return mRenderQueue; }
+    const std::deque<RenderItem>& RenderQueue() const { return mRenderQueue; }
     bool GroundDrawn() const { return mGroundDrawn; }
     bool TopSide() const { return mTopSide; }
 
@@ -118,7 +125,8 @@ private:
     Host::Drawable* mGroundPlane = nullptr;
     Host::Ref<Host::Camera> mCamera;  // the camera may go first
     bool mGroundDrawn = false;
-    std::vector<RenderItem> mRenderQueue;
+    std::deque<RenderItem> mRenderQueue;
+    int32_t mTick = 0;
 };
 
 // On explosion effects: one crater quad into the ground texture, after a delay.

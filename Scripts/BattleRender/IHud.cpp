@@ -1,5 +1,6 @@
 #include "Scripts/BattleRender/IHud.h"
 
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Host/Camera.h"
 #include "Host/Scene.h"
@@ -9,12 +10,50 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/Share/CellParsers.h"
 
 #include <fmt/format.h>
 
 namespace Torka {
 
+// ---- HudComponentContainer ----
+
+Host::SceneObject* HudComponentContainer::RootObjOf(IHud* hud)
+{
+    return hud != nullptr ? hud->RootObj() : nullptr;
+}
+
+void HudComponentContainer::Begin()
+{
+    for (const auto& comp : mComponents)
+        comp->Begin();
+}
+
+void HudComponentContainer::Update(float deltaTime)
+{
+    for (const auto& comp : mComponents)
+        comp->Update(deltaTime);
+}
+
+void HudComponentContainer::Tick()
+{
+    for (const auto& comp : mComponents)
+        comp->Tick();
+}
+
+void HudComponentContainer::Finish()
+{
+    for (const auto& comp : mComponents)
+        comp->Finish();
+}
+
 // ---- HudIcon ----
+
+void HudIcon::Init()
+{
+    if (mUIContainer == nullptr && mHudObj != nullptr)
+        mUIContainer = &mHudObj->GetTransform();
+}
 
 void HudIcon::AlignToUI(Host::Transform& ui, Host::Vector3 worldPosition, Host::Vector3 uiOffset) const
 {
@@ -87,6 +126,15 @@ Host::Vector3 ScreenToFloor(Host::Vector3 screenPoint)
     return world->ScreenPointToGround(screenPoint).value_or(Host::Vector3());
 }
 
+OstrelLib::LVector2 FieldUnder(const HudIcon& hud, const Host::Transform& widget)
+{
+    const Host::Vector3 local = widget.LocalPosition();
+    const Host::Vector3 screen =
+        hud.mUIContainer != nullptr ? TransformToScreen(*hud.mUIContainer, local) : local;
+    const Host::Vector3 floor = ScreenToFloor(screen);
+    return OstrelLib::LVector2(MapConvert::ToField(OstrelLib::LVector3(floor.x, floor.y, floor.z)));
+}
+
 }  // namespace HudCoord
 
 // ---- RecordingBattleHud ----
@@ -105,24 +153,35 @@ int32_t PlayerIndex(const BattlePlayer* player)
 
 }  // namespace
 
-void RecordingBattleHud::Show(bool show)
+Host::SceneObject* RecordingBattleHud::RootObj()
 {
-    Calls.push_back(show ? "Show" : "Hide");
+    return mIcon.mUIContainer != nullptr ? &mIcon.mUIContainer->Owner() : nullptr;
 }
 
-void RecordingBattleHud::StartBattle(ClientBattleRenderer* /*renderer*/)
+BattlePlayer* RecordingBattleHud::Player()
 {
-    Calls.push_back("StartBattle");
+    return mRenderer != nullptr ? mRenderer->Player() : nullptr;
+}
+
+void RecordingBattleHud::Show(bool show)
+{
+    Calls.Record(show ? "Show" : "Hide");
+}
+
+void RecordingBattleHud::StartBattle(ClientBattleRenderer* renderer)
+{
+    mRenderer = renderer;
+    Calls.Record("StartBattle");
 }
 
 void RecordingBattleHud::FinishBattle()
 {
-    Calls.push_back("FinishBattle");
+    Calls.Record("FinishBattle");
 }
 
 void RecordingBattleHud::ClearBattle()
 {
-    Calls.push_back("ClearBattle");
+    Calls.Record("ClearBattle");
 }
 
 void RecordingBattleHud::Tick()
@@ -132,25 +191,30 @@ void RecordingBattleHud::Tick()
 
 void RecordingBattleHud::PlayIntroAnim(bool fastEnter, std::function<void()> onFinish)
 {
-    Calls.push_back(fmt::format("PlayIntroAnim {}", fastEnter));
+    Calls.Record(fmt::format("PlayIntroAnim {}", fastEnter));
     if (onFinish)
         onFinish();
 }
 
 void RecordingBattleHud::PlayOutroAnim()
 {
-    Calls.push_back("PlayOutroAnim");
+    Calls.Record("PlayOutroAnim");
+}
+
+void RecordingBattleHud::SetRemainTime(float remainSec)
+{
+    Calls.Record(fmt::format("SetRemainTime {}", remainSec));
 }
 
 void RecordingBattleHud::SetScore(BattleTeam team, int32_t score)
 {
-    Calls.push_back(fmt::format("SetScore {} {}", TeamName(team), score));
+    Calls.Record(fmt::format("SetScore {} {}", TeamName(team), score));
 }
 
 void RecordingBattleHud::ShowSystemMessage(const std::string& msg, std::function<void()> onFinish,
                                            bool isShowIcon, float duration)
 {
-    Calls.push_back(fmt::format("ShowSystemMessage {}{} {}", msg, isShowIcon ? " icon" : "", duration));
+    Calls.Record(fmt::format("ShowSystemMessage {}{} {}", msg, isShowIcon ? " icon" : "", duration));
     if (onFinish)
         onFinish();
 }
@@ -158,102 +222,107 @@ void RecordingBattleHud::ShowSystemMessage(const std::string& msg, std::function
 void RecordingBattleHud::ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg,
                                            float duration)
 {
-    Calls.push_back(fmt::format("ShowSystemMessage {} / {} {}", topMsg, bottomMsg, duration));
+    Calls.Record(fmt::format("ShowSystemMessage {} / {} {}", topMsg, bottomMsg, duration));
 }
 
 void RecordingBattleHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos,
                                     float duration)
 {
-    Calls.push_back(
+    Calls.Record(
         fmt::format("ShowNotify {} ({}, {}) {}", msg, relavantTouchPos.X, relavantTouchPos.Y, duration));
 }
 
 void RecordingBattleHud::ShowNetworkWarning(float duration)
 {
-    Calls.push_back(fmt::format("ShowNetworkWarning {}", duration));
+    Calls.Record(fmt::format("ShowNetworkWarning {}", duration));
 }
 
 void RecordingBattleHud::ShowDoubleMP(bool show)
 {
-    Calls.push_back(fmt::format("ShowDoubleMP {}", show));
+    Calls.Record(fmt::format("ShowDoubleMP {}", show));
 }
 
 void RecordingBattleHud::ShowSuddenDeath(bool show)
 {
-    Calls.push_back(fmt::format("ShowSuddenDeath {}", show));
+    Calls.Record(fmt::format("ShowSuddenDeath {}", show));
 }
 
 void RecordingBattleHud::ShowChallengeStep(int32_t step)
 {
-    Calls.push_back(fmt::format("ShowChallengeStep {}", step));
+    mChallengeStep = step;
+    Calls.Record(fmt::format("ShowChallengeStep {}", step));
 }
 
 void RecordingBattleHud::OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t deckIndex,
                                          bool succeeded)
 {
-    Calls.push_back(
+    Calls.Record(
         fmt::format("OnCardUseResult {} {} {} {}", PlayerIndex(player), cardId, deckIndex, succeeded));
 }
 
 void RecordingBattleHud::OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded)
 {
-    Calls.push_back(fmt::format("OnSkillUseResult {} {} {}", PlayerIndex(player), skillId, succeeded));
+    Calls.Record(fmt::format("OnSkillUseResult {} {} {}", PlayerIndex(player), skillId, succeeded));
 }
 
 void RecordingBattleHud::OnCardRotated(BattlePlayer* player)
 {
-    Calls.push_back(fmt::format("OnCardRotated {}", PlayerIndex(player)));
+    Calls.Record(fmt::format("OnCardRotated {}", PlayerIndex(player)));
 }
 
 void RecordingBattleHud::OnTimeRefreshAddPoint(EffectType effectType, float addPoint, float elapsed,
                                                float total)
 {
-    Calls.push_back(fmt::format("OnTimeRefreshAddPoint {} {} {} {}",
-                                OstrelLib::LEnum<EffectType>::ToString(effectType), addPoint, elapsed,
-                                total));
+    Calls.Record(fmt::format("OnTimeRefreshAddPoint {} {} {} {}",
+                             OstrelLib::LEnum<EffectType>::ToString(effectType), addPoint, elapsed, total));
 }
 
 void RecordingBattleHud::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
 {
-    Calls.push_back(fmt::format("ShowPointAcquiredEffect {} {} {}", actor != nullptr ? actor->FieldKey : 0,
-                                OstrelLib::LEnum<CostType>::ToString(costType), point));
+    Calls.Record(fmt::format("ShowPointAcquiredEffect {} {} {}", actor != nullptr ? actor->FieldKey : 0,
+                             OstrelLib::LEnum<CostType>::ToString(costType), point));
 }
 
 void RecordingBattleHud::ShowPointAcquiredEffectFromUI(CostType costType, int32_t point)
 {
-    Calls.push_back(fmt::format("ShowPointAcquiredEffectFromUI {} {}",
-                                OstrelLib::LEnum<CostType>::ToString(costType), point));
+    Calls.Record(fmt::format("ShowPointAcquiredEffectFromUI {} {}",
+                             OstrelLib::LEnum<CostType>::ToString(costType), point));
 }
 
 void RecordingBattleHud::OnEntranceChanged(MapEntrance* /*entrance*/)
 {
-    Calls.push_back("OnEntranceChanged");
+    Calls.Record("OnEntranceChanged");
 }
 
 void RecordingBattleHud::ShowSkillName(BattlePlayer* player, const CmdrSkillData* /*skillData*/)
 {
-    Calls.push_back(fmt::format("ShowSkillName {}", PlayerIndex(player)));
+    Calls.Record(fmt::format("ShowSkillName {}", PlayerIndex(player)));
 }
 
 void RecordingBattleHud::OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam)
 {
-    Calls.push_back(fmt::format("OnEffectLane {} {} {}", duration,
-                                OstrelLib::LEnum<GridArea>::ToString(gridArea), TeamName(battleTeam)));
+    Calls.Record(fmt::format("OnEffectLane {} {} {}", duration,
+                             OstrelLib::LEnum<GridArea>::ToString(gridArea), TeamName(battleTeam)));
 }
 
 void RecordingBattleHud::SetCurrentRound()
 {
-    Calls.push_back("SetCurrentRound");
+    Calls.Record("SetCurrentRound");
 }
 
 void RecordingBattleHud::SetRoundClear()
 {
-    Calls.push_back("SetRoundClear");
+    Calls.Record("SetRoundClear");
 }
 
 void RecordingBattleHud::MarkChangeTarget(ActorComp* actor)
 {
-    Calls.push_back(fmt::format("MarkChangeTarget {}", actor != nullptr ? actor->FieldKey : 0));
+    Calls.Record(fmt::format("MarkChangeTarget {}", actor != nullptr ? actor->FieldKey : 0));
+}
+
+void RecordingBattleHud::Deselect()
+{
+    Calls.Record("Deselect");
 }
 
 // ---- HudContext ----
@@ -261,22 +330,72 @@ void RecordingBattleHud::MarkChangeTarget(ActorComp* actor)
 namespace HudContext {
 
 namespace {
-std::shared_ptr<IHud>& Current()
+struct State
 {
-    static std::shared_ptr<IHud> hud;
-    return hud;
+    Hooks hooks;
+    std::shared_ptr<IHud> current;
+    Host::Ref<Host::SceneObject> held;  // the replay, spectator or tank-ace HUD's object
+};
+State& St()
+{
+    static State state;
+    return state;
+}
+
+// The template of a kind under the UI root ("Widgets"), inactive; an empty object of its name when the
+// template is missing, so that the maker still gets an object.
+Host::SceneObject& MakeHudObject(const std::string& name)
+{
+    Host::Scene& scene = Host::World::Current().GetScene();
+    Host::SceneObject* widgets = scene.Find("Widgets");
+    Host::Transform* parent = widgets != nullptr ? &widgets->GetTransform() : nullptr;
+    Host::SceneObject* object = OstrelLib::LUtil::Instantiate("Widgets/" + name, parent);
+    if (object == nullptr) {
+        object = &scene.CreateObject(name, parent != nullptr ? &parent->Owner() : nullptr);
+    }
+    object->SetActive(false);
+    return *object;
 }
 }  // namespace
 
+void SetHooks(Hooks hooks)
+{
+    St().hooks = std::move(hooks);
+}
+
+const Hooks& GetHooks()
+{
+    return St().hooks;
+}
+
+IHud* Current()
+{
+    return St().current.get();
+}
+
+Host::SceneObject* HeldHudObject()
+{
+    return St().held.Get();
+}
+
 void HideHud()
 {
-    if (Current())
-        Current()->Show(false);
+    State& st = St();
+    if (st.hooks.MainHud) {
+        if (const std::shared_ptr<IHud> main = st.hooks.MainHud())
+            main->Show(false);
+    } else if (st.current) {
+        st.current->Show(false);
+    }
+    if (Host::SceneObject* held = st.held.Get())
+        held->GetScene().Destroy(*held);
+    st.held = nullptr;
 }
 
 std::shared_ptr<IHud> Setup(ClientBattleRenderer* renderer)
 {
     HideHud();
+    State& st = St();
     using Kind = RecordingBattleHud::Kind;
     Kind kind = Kind::main;
     if (renderer != nullptr && renderer->ReplayMode())
@@ -285,10 +404,29 @@ std::shared_ptr<IHud> Setup(ClientBattleRenderer* renderer)
         kind = Kind::watching;
     else if (renderer != nullptr && renderer->DozadiRidMode())
         kind = Kind::dozadiRid;
+    struct Maker
+    {
+        const char* templ;
+        const std::function<std::shared_ptr<IHud>(Host::SceneObject&)>* make;
+    };
+    const Maker maker = kind == Kind::replay      ? Maker{"Hud_Replay", &st.hooks.MakeReplayHud}
+                        : kind == Kind::watching  ? Maker{"Hud_Watch", &st.hooks.MakeWatchingHud}
+                        : kind == Kind::dozadiRid ? Maker{"Hud_DozadiRid", &st.hooks.MakeDozadiRidHud}
+                                                  : Maker{nullptr, nullptr};
+    if (maker.make != nullptr && *maker.make) {
+        Host::SceneObject& object = MakeHudObject(maker.templ);
+        st.held = &object;
+        st.current = (*maker.make)(object);
+        return st.current;
+    }
+    if (kind == Kind::main && st.hooks.MainHud) {
+        st.current = st.hooks.MainHud();
+        return st.current;
+    }
     Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
-    Current() =
+    st.current =
         std::make_shared<RecordingBattleHud>(kind, widgets != nullptr ? &widgets->GetTransform() : nullptr);
-    return Current();
+    return st.current;
 }
 
 }  // namespace HudContext

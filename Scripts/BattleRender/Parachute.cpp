@@ -61,7 +61,7 @@ void ParachuteAction::Init(float appearTime, Host::Transform* parent, UnitInstan
         UnitMaterial::ApplyTeamColor(go, inst->IsMyTeam(), OstrelLib::LVector2(inst->Actor()->Pos()));
     const Host::Vector3 e = parent != nullptr ? parent->LocalEulerAngles() : Host::Vector3();
     mTm->SetLocalRotation(Host::Quaternion::Euler(-e.x, -e.y, -e.z) *
-                          Host::Quaternion::Euler(0, OstrelLib::LRandom::RandFloat(-45, 45), 0));
+                          Host::Quaternion::Euler(0, RenderServices::Random().RandFloat(-45, 45), 0));
     mAnimState = appearTime > 0
                      ? AnimState::PlaySuffixClip(mAnim, "Landing", AnimDropDuration / appearTime, 0.1f)
                      : AnimState::PlaySuffixClip(mAnim, "Landing", 1, 0.1f);

@@ -1,11 +1,14 @@
 #include "Scripts/BattleRender/PartyInstance.h"
 
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -18,6 +21,8 @@ PartyInstance::PartyInstance(ActorParty* party, ClientBattleRenderer* parent) : 
     mIsMyParty = viewer != nullptr && party != nullptr && party->Spawn() != nullptr &&
                  party->Spawn()->Player == viewer;
 }
+
+PartyInstance::~PartyInstance() = default;
 
 void PartyInstance::Init()
 {
@@ -92,14 +97,82 @@ void PartyInstance::InitGaugeView()
     if (row == gameData->HpGaugeSizeData.end() || !row->second)
         return;
     IHud* hud = mParent != nullptr ? mParent->Hud() : nullptr;
-    mGauge->InitView(hud != nullptr ? hud->Icon() : nullptr, row->second->hpBarLength, row->second->unitValue);
+    mGauge->InitView(hud != nullptr ? hud->Icon() : nullptr, row->second->hpBarLength,
+                     row->second->unitValue);
+}
+
+void PartyInstance::FrameStep(float dt)
+{
+    if (mGauge)
+        mGauge->FrameStep(dt);
+    mAimLine.FrameStep(dt);
+    Host::SceneObject* heat = mHeatGauge ? mHeatGauge->GaugeObj() : nullptr;
+    if (heat == nullptr)
+        return;
+    // The heat bar rides on the HP gauge, or on the leader while no HP gauge is drawn.
+    const ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr;
+    if (Host::SceneObject* hp = mGauge ? mGauge->GaugeRoot() : nullptr)
+        heat->GetTransform().SetLocalPosition(hp->GetTransform().LocalPosition());
+    else if (const HudIcon* icon = Icon(); icon != nullptr && leader != nullptr) {
+        const OstrelLib::LVector3 w = MapConvert::ToWorld(leader->Pos());
+        icon->AlignToUI(heat->GetTransform(), Host::Vector3(w.X, w.Y, w.Z), Host::Vector3());
+    }
+}
+
+const HudIcon* PartyInstance::Icon() const
+{
+    IHud* hud = mParent != nullptr ? mParent->Hud() : nullptr;
+    return hud != nullptr ? hud->Icon() : nullptr;
+}
+
+std::unique_ptr<ProgressBarGauge> PartyInstance::MakeGaugeUnderHp(ProgressBarGauge::Type type) const
+{
+    const HudIcon* icon = Icon();
+    OstrelLib::LVector2 pos;
+    // A party without a drawn HP gauge (no HP bar in its data) shows the bar at its leader.
+    if (Host::SceneObject* hp = mGauge ? mGauge->GaugeRoot() : nullptr; hp != nullptr && icon != nullptr)
+        pos = HudCoord::FieldUnder(*icon, hp->GetTransform());
+    else if (const ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr)
+        pos = OstrelLib::LVector2(leader->Pos());
+    return std::make_unique<ProgressBarGauge>(pos, type, icon);
+}
+
+void PartyInstance::UpdateOnProduceGauge(float elapsed, float total)
+{
+    if (!mOnProduceGauge || mOnProduceGauge->GaugeObj() == nullptr)
+        mOnProduceGauge = MakeGaugeUnderHp(ProgressBarGauge::Type::Bar);
+    mOnProduceGauge->SetProgress(elapsed, total);
+}
+
+void PartyInstance::UpdateHeatGauge(float elapsed, float total, bool isHeat)
+{
+    if (!mHeatGauge || mHeatGauge->GaugeObj() == nullptr)
+        mHeatGauge = MakeGaugeUnderHp(ProgressBarGauge::Type::Heat);
+    mHeatGauge->SetProgress(elapsed, total);
+    mHeatGauge->SetHeat(isHeat);
+}
+
+void PartyInstance::UpdateSpawnOnArriveGauge(float elapsed, float total)
+{
+    const ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr;
+    const BattlePlayer* viewer = mParent != nullptr ? mParent->Player() : nullptr;
+    if (leader != nullptr && viewer != nullptr && leader->IsCloakedTo(viewer->Team()))
+        return;
+    if (!mSpawnOnArriveGauge) {
+        const OstrelLib::LVector2 pos =
+            leader != nullptr ? OstrelLib::LVector2(leader->Pos()) : OstrelLib::LVector2();
+        mSpawnOnArriveGauge = std::make_unique<ProgressBarGauge>(pos, ProgressBarGauge::Type::Bar, Icon());
+    }
+    mSpawnOnArriveGauge->SetProgress(elapsed, total);
 }
 
 void PartyInstance::Release()
 {
     ReleaseGauge();
     mAimLine.Release();
-    mProduce.total = mHeat.total = mSpawnOnArrive.total = -1;
+    for (const auto* gauge : {&mSpawnOnArriveGauge, &mOnProduceGauge, &mHeatGauge})
+        if (*gauge)
+            (*gauge)->Release();
     mReleased = true;
 }
 

@@ -1,9 +1,10 @@
 // The view of one squad: its gauge over the leader (drawn from the appearance on), its aim line, its
-// members' appearance and losses, and the produce, heat and spawn-on-arrive gauges that the simulation
-// reports (the timed gauges keep what they were told).
+// members' appearance and losses, and the production, heat and spawn-on-arrive bars that the simulation
+// reports.
 #pragma once
 
 #include "Scripts/Battle/BattleEnums.h"
+#include "Scripts/BattleRender/ProgressGauges.h"
 #include "Scripts/BattleRender/UnitAimLine.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Share/BattleDataEnums.h"
@@ -19,15 +20,10 @@ class ClientBattleRenderer;
 class PartyInstance
 {
 public:
-    // The elapsed and total time a timed gauge was last told; a total below 0 hides it.
-    struct TimedGauge
-    {
-        float elapsed = 0;
-        float total = -1;
-        bool heat = false;
-    };
-
     PartyInstance(ActorParty* party, ClientBattleRenderer* parent);
+    ~PartyInstance();
+    PartyInstance(const PartyInstance&) = delete;
+    PartyInstance& operator=(const PartyInstance&) = delete;
 
     // The gauge UI and the aim line (and an attack line in tank-ace mode).
     void Init();
@@ -45,12 +41,8 @@ public:
         if (mGauge)
             mGauge->OnHpChanged(fromHp, toHp, hitOrShield);
     }
-    void FrameStep(float dt)
-    {
-        if (mGauge)
-            mGauge->FrameStep(dt);
-        mAimLine.FrameStep(dt);
-    }
+    // The gauge's and the aim line's steps; the heat bar rides on the HP gauge.
+    void FrameStep(float dt);
     void GaugeTick()
     {
         if (mGauge)
@@ -61,9 +53,13 @@ public:
         if (mGauge)
             mGauge->Release();
     }
-    void UpdateOnProduceGauge(float elapsed, float total) { mProduce = {elapsed, total, false}; }
-    void UpdateHeatGauge(float elapsed, float total, bool isHeat) { mHeat = {elapsed, total, isHeat}; }
-    void UpdateSpawnOnArriveGauge(float elapsed, float total) { mSpawnOnArrive = {elapsed, total, false}; }
+    // The production bar under the HP gauge: a new one whenever the last has released itself.
+    void UpdateOnProduceGauge(float elapsed, float total);
+    // The heat bar, made as the production bar; it stays at its end and pulses while overheated.
+    void UpdateHeatGauge(float elapsed, float total, bool isHeat);
+    // The bar at the leader, made at the first report and never again; not while the leader is cloaked
+    // to the viewer's team.
+    void UpdateSpawnOnArriveGauge(float elapsed, float total);
     // Kinds 1 to 5 show the captured weapon's symbol on the gauge.
     void OnPartyCaptureWeapon(WeaponKind kind);
     // The gauge's symbol sprite of a captured weapon kind; empty for none and other kinds.
@@ -77,23 +73,26 @@ public:
     UnitGaugeUI* Gauge() const { return mGauge.get(); }
     bool IsMyTeam() const { return mIsMyTeam; }
     bool IsMyParty() const { return mIsMyParty; }
-    const TimedGauge& ProduceGauge() const { return mProduce; }
-    const TimedGauge& HeatGauge() const { return mHeat; }
-    const TimedGauge& SpawnOnArriveGauge() const { return mSpawnOnArrive; }
+    ProgressBarGauge* OnProduceGauge() const { return mOnProduceGauge.get(); }
+    ProgressBarGauge* HeatGauge() const { return mHeatGauge.get(); }
+    ProgressBarGauge* SpawnOnArriveGauge() const { return mSpawnOnArriveGauge.get(); }
     WeaponKind CapturedWeapon() const { return mCapturedWeapon; }
     bool Released() const { return mReleased; }
 
 private:
     void InitGaugeView();
+    const HudIcon* Icon() const;
+    // A party bar of the type under the HP gauge, or at the leader while no HP gauge is drawn.
+    std::unique_ptr<ProgressBarGauge> MakeGaugeUnderHp(ProgressBarGauge::Type type) const;
 
     ActorParty* mParty = nullptr;
     ClientBattleRenderer* mParent = nullptr;
     bool mIsMyTeam = false;
     bool mIsMyParty = false;
     std::unique_ptr<UnitGaugeUI> mGauge;
-    TimedGauge mProduce;
-    TimedGauge mHeat;
-    TimedGauge mSpawnOnArrive;
+    std::unique_ptr<ProgressBarGauge> mSpawnOnArriveGauge;
+    std::unique_ptr<ProgressBarGauge> mOnProduceGauge;
+    std::unique_ptr<ProgressBarGauge> mHeatGauge;
     WeaponKind mCapturedWeapon = WeaponKind::none;
     bool mReleased = false;
     UnitAimLine mAimLine{this};

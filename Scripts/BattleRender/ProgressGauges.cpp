@@ -1,29 +1,29 @@
 #include "Scripts/BattleRender/ProgressGauges.h"
 
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
-#include "Host/ClipPlayer.h"
-#include "Host/SceneObject.h"
-#include "Host/UIWidgets.h"
 #include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LNumberParse.h"
+#include "Host/ClipPlayer.h"
+#include "Host/SceneObject.h"
 #include "Host/Transform.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
-#include "Scripts/Battle/SpawnData.h"
-#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/SpawnData.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CellParsers.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -45,7 +45,8 @@ OstrelLib::Engine::LEmptyComponent& RoutineHost(Host::SceneObject& obj)
 
 }  // namespace
 
-ProgressBarGauge::ProgressBarGauge(OstrelLib::LVector2 fieldPos, Type type, const HudIcon* hudIcon) : mType(type)
+ProgressBarGauge::ProgressBarGauge(OstrelLib::LVector2 fieldPos, Type type, const HudIcon* hudIcon)
+    : mType(type)
 {
     ObjectPool* pool = RenderServices::Pool();
     if (type == Type::None || pool == nullptr || hudIcon == nullptr || hudIcon->mUIContainer == nullptr)
@@ -162,7 +163,8 @@ void ProgressBarGauge::Release()
     mTimeLabel = nullptr;
 }
 
-ProgressBarGauge* ProgressBarGauge::Show(UnitInstance* inst, Type type, float duration, OstrelLib::LVector2 position)
+ProgressBarGauge* ProgressBarGauge::Show(UnitInstance* inst, Type type, float duration,
+                                         OstrelLib::LVector2 position)
 {
     if (inst == nullptr)
         return nullptr;
@@ -176,16 +178,17 @@ ProgressBarGauge* ProgressBarGauge::Show(UnitInstance* inst, Type type, float du
     if (gauge->mGaugeObj != nullptr) {
         ActorComp* actor = inst->Actor();
         const float step = static_cast<float>(Const::SpawnOnArriveTickTime);
-        gauge->mLerp.FloatLerp(&RoutineHost(*gauge->mGaugeObj), 0, duration, duration, [gauge, actor, type, duration, step](float value) {
-            if (actor != nullptr && actor->IsDead()) {
-                gauge->Release();
-                return;
-            }
-            // The bar moves in the steps of the battle's spawn clock.
-            if (type != Type::Bomb && value < duration)
-                value = std::floor(value / step) * step;
-            gauge->SetProgress(value, duration);
-        });
+        gauge->mLerp.FloatLerp(&RoutineHost(*gauge->mGaugeObj), 0, duration, duration,
+                               [gauge, actor, type, duration, step](float value) {
+                                   if (actor != nullptr && actor->IsDead()) {
+                                       gauge->Release();
+                                       return;
+                                   }
+                                   // The bar moves in the steps of the battle's spawn clock.
+                                   if (type != Type::Bomb && value < duration)
+                                       value = std::floor(value / step) * step;
+                                   gauge->SetProgress(value, duration);
+                               });
     }
     return inst->AddProgressBarGague(std::move(owned));
 }
@@ -271,9 +274,7 @@ float ActivateTimer::UIOffset(const std::string& deployIconOffsetY, bool myTeam)
         return 0;
     const std::string_view part = myTeam ? std::string_view(deployIconOffsetY).substr(0, bar)
                                          : std::string_view(deployIconOffsetY).substr(bar + 1);
-    float value = 0;
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return ec == std::errc() && end == part.data() + part.size() ? value : 0.0f;
+    return OstrelLib::LNumberParse::ParseFloat(part).value_or(0.0f);
 }
 
 float ActivateTimer::MarkerRoll(OstrelLib::fixangle dir, bool redViewer)
@@ -294,7 +295,8 @@ std::shared_ptr<ActivateTimer> ActivateTimer::Show(ClientBattleRenderer* rendere
     return timer;
 }
 
-void ActivateTimer::Init(ClientBattleRenderer* renderer, ActorComp* actor, BattleTeam team, OstrelLib::fixangle dir)
+void ActivateTimer::Init(ClientBattleRenderer* renderer, ActorComp* actor, BattleTeam team,
+                         OstrelLib::fixangle dir)
 {
     mActive = true;
     IHud* hud = renderer != nullptr ? renderer->Hud() : nullptr;
@@ -318,10 +320,12 @@ void ActivateTimer::Init(ClientBattleRenderer* renderer, ActorComp* actor, Battl
     }
     if (Host::Sprite* s = iconObj != nullptr ? iconObj->GetComponent<Host::Sprite>() : nullptr)
         s->SpriteName = "Icon_Target_" + std::string(OstrelLib::LEnum<UnitType>::ToString(actor->UnitType()));
-    const float offset = actor->UnitData() != nullptr ? UIOffset(actor->UnitData()->deployIconOffsetY, myTeam) : 0;
+    const float offset =
+        actor->UnitData() != nullptr ? UIOffset(actor->UnitData()->deployIconOffsetY, myTeam) : 0;
     Host::Transform& tm = mObj->GetTransform();
     icon->AlignToUI(tm, WorldOf(mPosition), Host::Vector3(0, offset, 0));
-    tm.SetLocalRotation(Host::Quaternion::AngleAxis(MarkerRoll(dir, team == BattleTeam::red), Host::Vector3(0, 0, 1)));
+    tm.SetLocalRotation(
+        Host::Quaternion::AngleAxis(MarkerRoll(dir, team == BattleTeam::red), Host::Vector3(0, 0, 1)));
     if (iconObj != nullptr)
         iconObj->GetTransform().SetRotation(Host::Quaternion());
     // The routine ends with this timer (its destructor stops it), and writes nothing once released.

@@ -48,7 +48,8 @@ public:
 
     // A gauge over inst (at its own position when position is (0, 0)) that fills over duration seconds,
     // in steps of 0.2 s except Bomb; released when the unit dies. The unit view keeps it.
-    static ProgressBarGauge* Show(UnitInstance* inst, Type type, float duration, OstrelLib::LVector2 position);
+    static ProgressBarGauge* Show(UnitInstance* inst, Type type, float duration,
+                                  OstrelLib::LVector2 position);
 
     // The fill (Bar and Heat fill, the others empty) and the remaining time "{0:F1}"; both values
     // negative release the gauge; the end releases it (0.5 s after its end animation), except Heat.
@@ -63,6 +64,9 @@ public:
     bool Releasing() const { return mReleasing; }
     Type GetType() const { return mType; }
     float Duration() const { return mDuration; }
+    // The progress last told.
+    float Elapsed() const { return mElapsed; }
+    float Total() const { return mTotal; }
     float Fill() const;
     std::string TimeText() const;
 

@@ -35,7 +35,8 @@ Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
 
 OstrelLib::LVector2 FieldOf(Host::Vector3 world)
 {
-    return OstrelLib::LVector2(world.x * MapConvert::WorldToFieldScale, world.z * MapConvert::WorldToFieldScale);
+    return OstrelLib::LVector2(world.x * MapConvert::WorldToFieldScale,
+                               world.z * MapConvert::WorldToFieldScale);
 }
 
 Host::Vector3 Lerp(Host::Vector3 a, Host::Vector3 b, float c)
@@ -62,7 +63,7 @@ std::string Projectile::GetProjectileAsset(const WeaponInst* weapon, bool isMyUn
 }
 
 Projectile* Projectile::Create(ClientBattleRenderer* parent, Host::Transform* parentTm, WeaponInst* weapon,
-                               bool isMyUnit, bool collisionCheck)
+                               bool isMyUnit)
 {
     const std::string asset = GetProjectileAsset(weapon, isMyUnit);
     ObjectPool* pool = RenderServices::Pool();
@@ -81,7 +82,6 @@ Projectile* Projectile::Create(ClientBattleRenderer* parent, Host::Transform* pa
     projectile->mWeaponData = weapon != nullptr ? weapon->data : nullptr;
     projectile->mWeaponInst = weapon != nullptr ? weapon->Share() : nullptr;
     projectile->mIsMyUnit = isMyUnit;
-    projectile->mCollisionCheck = collisionCheck;
     projectile->mShot.reset();
     UnitEffect::PlaySound(asset);
     return projectile;
@@ -104,8 +104,8 @@ void Projectile::OnCreate()
     Setup();
 }
 
-void Projectile::Init(UnitInstance* shooter, Host::Vector3 firingPos, Host::Vector3 destPos, float flyingDuration,
-                      OstrelLib::fixangle dragDir)
+void Projectile::Init(UnitInstance* shooter, Host::Vector3 firingPos, Host::Vector3 destPos,
+                      float flyingDuration, OstrelLib::fixangle dragDir)
 {
     mShooter = shooter != nullptr ? shooter->Actor() : nullptr;
     const BattleTeam team = mShooter != nullptr ? mShooter->Team() : BattleTeam::none;
@@ -138,7 +138,7 @@ Host::Vector3 Projectile::GetFiringPos(BattleTeam shooterTeam, Host::Vector3 fir
     if (FiringPosType == FiringPosTypeT::Normal)
         return firingPos;
     // The sideways spread, drawn from the presentation's generator (never the battle's).
-    const float s = OstrelLib::LRandom::RandFloat(-FiringSpread, FiringSpread);
+    const float s = RenderServices::Random().RandFloat(-FiringSpread, FiringSpread);
     const Host::Vector3 spread = WorldOf(OstrelLib::LVector2(flyingDir.RightVector())) * s;
     const Host::Quaternion turn = OstrelLib::Engine::Quaternion(flyingDir);
     switch (FiringPosType) {
@@ -192,9 +192,6 @@ void Projectile::OnUpdate()
         CheckFinish();
         return;
     }
-    // A hit of the frame's own test still lets this frame's step run.
-    if (mCollisionCheck)
-        CheckCollision();
     Host::Transform& tm = GetTransform();
     // A direct-fire shot that hit in the battle ends the flight at its hit point.
     if (mShot && mShot->HitPos()) {
@@ -241,16 +238,6 @@ void Projectile::Release()
     mFinished = true;
     if (ObjectPool* pool = RenderServices::Pool())
         pool->ReleaseObject(&Owner());
-}
-
-void Projectile::CheckCollision()
-{
-    if (mShooter == nullptr || !mWeaponInst)
-        return;
-    const OstrelLib::DVector2 pos = MapConvert::ToField(
-        OstrelLib::LVector3(GetTransform().LocalPosition().x, 0, GetTransform().LocalPosition().z));
-    if (DirectProjectileHit::Check(mShooter, pos, mWeaponInst.get()))
-        EndFlight();
 }
 
 }  // namespace Torka

@@ -36,7 +36,8 @@ namespace DirectProjectileHit {
 class Shot;
 }
 
-#define TORKA_PROJECTILE_FIRING_POS_TYPE_LIST(X) X(Normal, 0) X(Absolute, 1) X(ShooterRelative, 2) X(TargetRelative, 3)
+#define TORKA_PROJECTILE_FIRING_POS_TYPE_LIST(X)                                                             \
+    X(Normal, 0) X(Absolute, 1) X(ShooterRelative, 2) X(TargetRelative, 3)
 OSTREL_ENUM(ProjectileFiringPosType, int32_t, TORKA_PROJECTILE_FIRING_POS_TYPE_LIST)
 
 class Projectile : public Host::Cloneable<Projectile>
@@ -54,8 +55,9 @@ public:
     float FiringSpread = 0;   // world units
     bool ApplyUnitShaderParameters = false;
     std::string ShadowObject;  // name of the child moved over the ground; empty: none
-    OSTREL_RECORD(Projectile, (MoveDist)(MoveHeight)(ShadowDist)(ShadowHeight)(FiringPosType)(FiringPos)(
-                                  FiringSpread)(ApplyUnitShaderParameters)(ShadowObject))
+    OSTREL_RECORD(
+        Projectile,
+        (MoveDist)(MoveHeight)(ShadowDist)(ShadowHeight)(FiringPosType)(FiringPos)(FiringSpread)(ApplyUnitShaderParameters)(ShadowObject))
 
     Projectile() = default;
     Projectile(const Projectile& other);
@@ -64,9 +66,11 @@ public:
     // ("Blue" for the viewer's team, else "Red"), or "Projectile/DummyProjectile" without one.
     static std::string GetProjectileAsset(const WeaponInst* weapon, bool isMyUnit);
     // A projectile of "FX/" + the asset from the battle pool under parentTm, bound to the renderer and
-    // the weapon, its sound played; none without template or component. Init must follow.
+    // the weapon, its sound played; none without template or component. Init must follow. No projectile
+    // tests for hits itself: a direct-fire shot's hit is decided on the battle's clock, so drawing never
+    // changes the battle.
     static Projectile* Create(ClientBattleRenderer* parent, Host::Transform* parentTm, WeaponInst* weapon,
-                              bool isMyUnit, bool collisionCheck);
+                              bool isMyUnit);
 
     // Starts the flight from firingPos to destPos (world units) over flyingDuration seconds.
     void Init(UnitInstance* shooter, Host::Vector3 firingPos, Host::Vector3 destPos, float flyingDuration,
@@ -83,8 +87,6 @@ public:
     void CheckFinish();
     // Particles cleared, the object back in the pool.
     void Release();
-    // The per-frame hit test of a projectile created with collisionCheck.
-    void CheckCollision();
 
     const WeaponData* GetWeaponData() const { return mWeaponData; }
     Host::Vector3 DestPos() const { return mDestPos; }
@@ -93,7 +95,6 @@ public:
     float Elapsed() const { return mElapsed; }
     bool IsMyUnit() const { return mIsMyUnit; }
     bool Finished() const { return mFinished; }
-    bool CollisionCheck() const { return mCollisionCheck; }
     ActorComp* Shooter() const { return mShooter; }
 
 protected:
@@ -115,7 +116,6 @@ private:
     float mElapsed = 0;
     bool mFinished = true;
     bool mIsMyUnit = false;
-    bool mCollisionCheck = false;
     Host::Ref<Host::ParticleEmitter> mRootParticle;
     Host::Ref<Host::SceneObject> mShadowObj;
     Host::Quaternion mShadowRot;

@@ -7,9 +7,11 @@ struct Slots
 {
     ObjectPool* pool = nullptr;
     SceneData* scene = nullptr;
+    const TorkaAssets* assets = nullptr;
     TextSource text;
     std::function<bool()> noBgm;
     std::function<bool()> noSound;
+    OstrelLib::LRandom::Inst random{0, 0};
 };
 Slots& S()
 {
@@ -34,10 +36,23 @@ void Install(ObjectPool* pool, SceneData* scene)
     S().scene = scene;
 }
 
+const TorkaAssets* Assets()
+{
+    return S().assets;
+}
+
+void SetAssets(const TorkaAssets* assets)
+{
+    S().assets = assets;
+}
+
 std::string GetText(const std::string& id, const TextParams& params)
 {
-    if (S().text)
-        return S().text(id, params);
+    if (S().text) {
+        std::string text = S().text(id, params);
+        if (!text.empty())
+            return text;
+    }
     std::string text = id;
     for (const auto& [name, value] : params)
         text += " " + name + "=" + value;
@@ -72,6 +87,17 @@ bool NoSound()
 void SetNoSound(std::function<bool()> isOn)
 {
     S().noSound = std::move(isOn);
+}
+
+OstrelLib::LRandom::Inst& Random()
+{
+    return S().random;
+}
+
+void SeedRandom(int32_t battleSeed)
+{
+    const auto seed = static_cast<uint32_t>(battleSeed);
+    S().random.Seed(seed, ~static_cast<uint64_t>(seed));
 }
 
 }  // namespace Torka::RenderServices

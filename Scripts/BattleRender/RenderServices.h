@@ -3,6 +3,9 @@
 // one).
 #pragma once
 
+#include "Externals/OstrelLib/LRandom.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +15,7 @@ namespace Torka {
 
 class ObjectPool;
 class SceneData;
+class TorkaAssets;
 
 namespace RenderServices {
 
@@ -19,12 +23,15 @@ namespace RenderServices {
 class ObjectPool* Pool();
 class SceneData* Scene();
 void Install(class ObjectPool* pool, class SceneData* scene);
+// The assets of the first scene (curves, materials); none until start-up sets them.
+const class TorkaAssets* Assets();
+void SetAssets(const class TorkaAssets* assets);
 
 // Named placeholder values of a text.
 using TextParams = std::vector<std::pair<std::string, std::string>>;
 using TextSource = std::function<std::string(const std::string& id, const TextParams& params)>;
-// The localised text of a string id; without a string service the id itself, each parameter
-// following as " name=value".
+// The localised text of a string id; without a string service or a text for the id, the id itself, each
+// parameter following as " name=value".
 std::string GetText(const std::string& id, const TextParams& params = {});
 // The text of "System.Message." + key.
 std::string SystemMessage(const std::string& key, const TextParams& params = {});
@@ -35,6 +42,11 @@ void SetNoBgm(std::function<bool()> isOn);
 // The device-local NoSound flag; off without a hook.
 bool NoSound();
 void SetNoSound(std::function<bool()> isOn);
+// The presentation's own generator (craters, effects, animation, parachutes, projectiles, ...): the
+// battle and the battle AI never draw from it, so drawing a battle decides nothing in it.
+OstrelLib::LRandom::Inst& Random();
+// Seeds it from the battle seed, so two runs of one battle draw the same frames.
+void SeedRandom(int32_t battleSeed);
 
 }  // namespace RenderServices
 }  // namespace Torka

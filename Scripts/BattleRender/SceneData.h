@@ -22,7 +22,7 @@ class GroundRTT;
 class ShadowMeshMerger;
 class TorkaPostProcess;
 
-class SceneData : public Host::Cloneable<SceneData>
+class SceneData : public Host::Cloneable<class SceneData>
 {
 public:
     // The names of the shader globals and material properties of the battle view, in their order.

@@ -1,5 +1,6 @@
 #include "Scripts/BattleRender/SoundGroup.h"
 
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/RenderServices.h"
 
@@ -39,16 +40,9 @@ void SoundGroup::PlaySound(const std::string& clip)
         mixer->PlayOnce(clip);
         return;
     }
-    std::string_view rest = clip;
-    while (true) {
-        const auto comma = rest.find(',');
-        const std::string_view part = Trim(rest.substr(0, comma));
-        if (!part.empty())
-            mixer->PlayOnce(std::string(part));
-        if (comma == std::string_view::npos)
-            break;
-        rest.remove_prefix(comma + 1);
-    }
+    for (const std::string_view part : OstrelLib::LExtenstion::Split(clip, ','))
+        if (const std::string_view name = Trim(part); !name.empty())
+            mixer->PlayOnce(std::string(name));
 }
 
 Host::PlaySoundResult SoundGroup::PlayLoopSound(const std::string& clip)

@@ -18,8 +18,8 @@ public:
     // Moves the layer under obj's "Anchor_TooltipTag" (scale 1, position zero) and fills its labels;
     // the unit-name form closes itself after closeAfter seconds when that is positive. It listens to the
     // UI camera's press and drag-start events until it closes.
-    void Init(Host::SceneObject& obj, const std::string& text, bool isShowUnitName, const std::string& unitName,
-              float closeAfter);
+    void Init(Host::SceneObject& obj, const std::string& text, bool isShowUnitName,
+              const std::string& unitName, float closeAfter);
     // Stops the pending self-close, then closes at once whatever immediately says.
     void Close(bool immediately) override;
     bool IsShowUnitName() const { return mIsShowUnitName; }

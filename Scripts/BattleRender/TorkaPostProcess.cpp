@@ -207,14 +207,20 @@ void TorkaPostProcess::FinalRender(const Host::Texture& source, const Host::Text
                           4];
         return (t[0] | t[1] | t[2]) == 0;
     };
+    const bool skipBlack = inPlace && !bloomOnly && bloom.width > 0 && bloom.height > 0;
+    // For the row under way: whether each bloom column is black in both of the row's bloom rows.
+    std::vector<char> blackColumn(static_cast<std::size_t>(std::max(bloom.width, 0)));
     for (int32_t y = 0; y < h; ++y) {
         const float v = (static_cast<float>(h - 1 - y) + 0.5f) / static_cast<float>(h);
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         const auto [r0, r1] = rows[static_cast<std::size_t>(y)];
+        if (skipBlack)
+            for (int32_t c = 0; c < bloom.width; ++c)
+                blackColumn[static_cast<std::size_t>(c)] = black(c, r0) && black(c, r1);
         for (int32_t x = 0; x < w; ++x) {
             const auto [c0, c1] = cols[static_cast<std::size_t>(x)];
-            if (inPlace && !bloomOnly && bloom.width > 0 && bloom.height > 0 && black(c0, r0) &&
-                black(c1, r0) && black(c0, r1) && black(c1, r1))
+            if (skipBlack && blackColumn[static_cast<std::size_t>(c0)] &&
+                blackColumn[static_cast<std::size_t>(c1)])
                 continue;
             const Host::Color b =
                 bloom.SampleBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(w), v);

@@ -36,16 +36,14 @@ void UnitAimLine::FrameStep(float /*deltaTime*/)
     if (move->AssaultAimLinePos().has_value()) {
         SetLineType(AimLineType::Assault);
         end = OstrelLib::LVector2(*move->AssaultAimLinePos());
-    }
-    else if (move->AssaultingPos().HavePos()) {
+    } else if (move->AssaultingPos().HavePos()) {
         if (!move->ShowAimLine()) {
             SetLineType(AimLineType::None);
             return;
         }
         SetLineType(AimLineType::Assault);
         end = OstrelLib::LVector2(move->AssaultingPos().Pos());
-    }
-    else if (move->DeployMarking().HavePos()) {
+    } else if (move->DeployMarking().HavePos()) {
         // The deploy line hides for good near an opposing structure.
         std::vector<Vec2> structures;
         const BattleTeam other = leader->Team() == BattleTeam::red ? BattleTeam::blue : BattleTeam::red;
@@ -61,8 +59,7 @@ void UnitAimLine::FrameStep(float /*deltaTime*/)
         }
         SetLineType(AimLineType::Deploy);
         end = OstrelLib::LVector2(move->DeployMarking().Pos());
-    }
-    else {
+    } else {
         SetLineType(AimLineType::None);
         return;
     }
@@ -142,7 +139,8 @@ bool UnitAimLine::NearStructure(Vec2 leader, float viewRange, std::span<const Ve
     return false;
 }
 
-bool UnitAimLine::CheckDeployLineHidden(int32_t tick, Vec2 leader, float viewRange, std::span<const Vec2> structures)
+bool UnitAimLine::CheckDeployLineHidden(int32_t tick, Vec2 leader, float viewRange,
+                                        std::span<const Vec2> structures)
 {
     if (mHideDeployLine)
         return true;

@@ -19,6 +19,8 @@
 #include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/ProgressGauges.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
@@ -100,7 +102,7 @@ void UnitAnimation::InitLayers()
                 for (const auto& si : *list) {
                     si->State->layer = layer;
                     si->State->wrapMode = Host::WrapMode::Loop;
-                    si->State->SetNormalizedTime(OstrelLib::LRandom::RandFloat());
+                    si->State->SetNormalizedTime(RenderServices::Random().RandFloat());
                 }
     };
     place({AnimType::Idle, AnimType::Attack_Idle, AnimType::Helpless_Idle, AnimType::Confuse}, kIdleLayer);
@@ -159,10 +161,15 @@ void UnitAnimation::SetMountWeapon(WeaponInst* weapon, bool mount, bool immediat
         State::StateInfo* clip = mSuppressed ? mAnimState->GetState(helpless, mAttackSetNumber) : nullptr;
         return clip != nullptr ? clip : mAnimState->GetState(normal, mAttackSetNumber);
     };
+    const bool showGauge =
+        Actor() != nullptr && Actor()->UnitData() != nullptr && Actor()->UnitData()->showGauge;
     if (!mount) {
-        if (duration > 0 && !immediate)
+        if (duration > 0 && !immediate) {
             mAnimState->PlayClipDuring(choose(AnimType::Helpless_Unmount, AnimType::Unmount), duration, false,
                                        0);
+            if (showGauge)
+                ProgressBarGauge::Show(mInst, ProgressBarGauge::Type::BarReverse, duration, {});
+        }
         if (immediate)
             mShotAnimAfterPrepare.Stop();
         PlayIdle();
@@ -172,6 +179,8 @@ void UnitAnimation::SetMountWeapon(WeaponInst* weapon, bool mount, bool immediat
         mAttackSetNumber = si->Index;
     if (duration > 0 && !immediate) {
         mAnimState->PlayClipDuring(choose(AnimType::Helpless_Mount, AnimType::Mount), duration, false, 0);
+        if (showGauge)
+            ProgressBarGauge::Show(mInst, ProgressBarGauge::Type::Bar, duration, {});
         if (Actor() != nullptr && Actor()->IsMainBase() && mInst->Effect() != nullptr)
             mInst->Effect()->PlayBaseMountEffect();
     }
@@ -228,6 +237,9 @@ void UnitAnimation::ExecuteAttack(ActorComp* /*target*/, WeaponInst* weapon)
                 mShotAnimAfterPrepare.Stop();
             });
         }
+        if (actor->UnitData() != nullptr && actor->UnitData()->showGauge && weapon->data != nullptr &&
+            weapon->data->prepareGauge)
+            ProgressBarGauge::Show(mInst, ProgressBarGauge::Type::Bar, prepare, {});
     } else {
         mAnimState->PlayClip(shot, rate, 0, 0);
         mAnimState->PlayClipQueued(reload, rate);
@@ -411,7 +423,7 @@ void UnitAnimation::UpdateIdleAnim(bool randomizeTime)
     }
     State::StateInfo* si = mAnimState->PlayClip(mAnimState->GetState(kind, 0), 1, 0.1f, 0);
     if (randomizeTime && si != nullptr)
-        si->State->SetNormalizedTime(OstrelLib::LRandom::RandFloat());
+        si->State->SetNormalizedTime(RenderServices::Random().RandFloat());
 }
 
 AnimType UnitAnimation::GetIdleAnimType() const

@@ -22,6 +22,7 @@
 #include "Scripts/BattleRender/FXComp.h"
 #include "Scripts/BattleRender/GroundRTT.h"
 #include "Scripts/BattleRender/ObjectPool.h"
+#include "Scripts/BattleRender/PartyInstance.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitInstance.h"
@@ -386,6 +387,9 @@ void UnitEffect::PlayHitEffect(ActorComp* attacker, WeaponInst* weapon, bool bou
             fx->Hit(self, from, Handler());
     if (row->shakeVehicle && mVehicleSuspension != nullptr)
         mVehicleSuspension->HitImpulse(WorldOf(from));
+    if (row->pushInfantry && attacker != nullptr && self.UnitType() == UnitType::infantry)
+        if (PartyInstance* party = mInst->PartyInst(); party != nullptr && party->Gauge() != nullptr)
+            party->Gauge()->PushBack(attacker->Pos());
 }
 
 void UnitEffect::OnEffectAttach(EffectInst* inst)

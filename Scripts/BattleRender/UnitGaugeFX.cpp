@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
+#include "Host/Tween.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
@@ -10,6 +11,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/Render/SmoothMove.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -23,23 +25,35 @@ namespace Torka {
 namespace {
 
 constexpr const char* kFlashBarNames[] = {"Buff_Flat", "Buff_Symbol", "Debuff_Flat", "Debuff_Symbol"};
-// How long an effect text floats above the gauge (the label has no tweens of its own).
-constexpr float kTextDuration = 1.0f;
 // The hidden icon's scale.
 constexpr float kFadeScale = 0.5f;
 
-void SetAlpha(Host::SceneObject* obj, float alpha)
+// The icon's mover, added when missing; its fades reach every renderer of the icon.
+SmoothMove* MoverOf(Host::SceneObject& obj)
 {
-    if (obj == nullptr)
-        return;
-    if (auto* sprite = obj->GetComponent<Host::Sprite>()) {
-        Host::Color c = sprite->WidgetColor;
-        c.a = alpha;
-        sprite->SetColor(c);
+    SmoothMove* mover = obj.GetComponent<SmoothMove>();
+    if (mover == nullptr) {
+        mover = &obj.AddComponent<SmoothMove>();
+        mover->EnableAdditionalRenderers();
     }
+    return mover;
+}
+
+// Moves the icon to local x at scale over FadeDuration and fades it to alpha alongside.
+void MoveIcon(SmoothMove* mover, float x, float scale, float alpha, SmoothMove::Action onFaded = {})
+{
+    mover->MoveTo(nullptr, Host::Vector3(x, 0, 0), Host::Vector3(scale, scale, scale),
+                  UnitGaugeFX::FadeDuration, nullptr, {});
+    mover->AlphaTo(alpha, UnitGaugeFX::FadeDuration, std::move(onFaded));
 }
 
 }  // namespace
+
+float UnitGaugeFX::IconAlphaOf(const Host::SceneObject* obj)
+{
+    const auto* sprite = obj != nullptr ? obj->GetComponent<Host::Sprite>() : nullptr;
+    return sprite != nullptr ? sprite->WidgetColor.a : 0.0f;
+}
 
 bool UnitGaugeFX::IsBounceAttackEffect(const EffectData& data)
 {
@@ -183,20 +197,27 @@ void UnitGaugeFX::AddTextEffect(const std::string& textId)
         return;
     mTextList.insert(textId);
     mShownTexts.push_back(textId);
-    Host::SceneObject* label = mGo != nullptr ? mGo->Find(mIsMyTeam ? "Effect_Label_Ally" : "Effect_Label_Enemy")
-                                              : nullptr;
+    Host::SceneObject* label =
+        mGo != nullptr ? mGo->Find(mIsMyTeam ? "Effect_Label_Ally" : "Effect_Label_Enemy") : nullptr;
     if (label == nullptr)
         return;
     label->SetActive(true);
     if (auto* text = label->GetComponent<Host::Label>())
         text->Text = RenderServices::GetText("Effect.FXText." + textId);
-    // A new text moves the pending hide to its own end.
+    // The label's tweens restart; it hides after the longest of them (at once without any). A new text
+    // moves the pending hide to its own end.
+    float duration = 0;
+    for (Host::Tween* tween : label->GetComponentsInChildren<Host::Tween>(true)) {
+        tween->SetTweenFactor(0);
+        tween->PlayForward();
+        duration = std::max(duration, tween->Duration());
+    }
     Host::Panel* host = mGo->GetComponent<Host::Panel>();
     if (host == nullptr)
         return;
     const Host::Ref<Host::SceneObject> shown(label);
     mTextRoutine.Stop();
-    mTextRoutine.DelayedCall(host, kTextDuration, [shown] {
+    mTextRoutine.DelayedCall(host, duration, [shown] {
         if (Host::SceneObject* obj = shown.Get())
             obj->SetActive(false);
     });
@@ -240,15 +261,19 @@ void UnitGaugeFX::SetIcons(const std::vector<std::string>& names, bool infantry)
     for (const std::string& name : names)
         if (!name.empty() && !mIconNames.contains(name) &&
             std::ranges::none_of(mIconList, [&](const IconData& d) { return d.Icon == name; })) {
-            mIconList.push_back({name});
+            IconData icon;
+            icon.Icon = name;
+            mIconList.push_back(std::move(icon));
             AddIconObject(mIconList.back());
         }
     for (const std::string& name : mIconNames)
         if (!next.contains(name)) {
-            const auto it = std::ranges::find_if(mIconList, [&](const IconData& d) { return d.Icon == name; });
+            const auto it =
+                std::ranges::find_if(mIconList, [&](const IconData& d) { return d.Icon == name; });
             if (it != mIconList.end()) {
-                ReleaseIconObject(*it);
+                IconData removed = std::move(*it);
                 mIconList.erase(it);
+                RemoveIcon(std::move(removed));
             }
         }
     mIconNames = std::move(next);
@@ -264,13 +289,42 @@ void UnitGaugeFX::AddIconObject(IconData& icon)
     icon.IconObj = pool->AcquireObject(IconPath + icon.Icon, &parent->GetTransform());
     if (icon.IconObj == nullptr)
         return;
-    icon.IconObj->GetTransform().SetLocalScale(Host::Vector3(kFadeScale, kFadeScale, kFadeScale));
-    SetAlpha(icon.IconObj, 0);
+    icon.IconMover = MoverOf(*icon.IconObj);
+    icon.IconMover->ScaleTo(Host::Vector3(kFadeScale, kFadeScale, kFadeScale), 0);
+    icon.IconMover->SetAlpha(0);
     icon.GlowObj = icon.IconObj->Find("FX_Glow");
+}
+
+void UnitGaugeFX::RemoveIcon(IconData icon)
+{
+    // The glow goes at once; the icon shrinks and fades out, then goes back to the pool.
+    if (icon.GlowObj != nullptr)
+        icon.GlowObj->SetActive(false);
+    if (icon.IconObj == nullptr || !icon.IconObj->ActiveInHierarchy()) {
+        ReleaseIconObject(icon);
+        return;
+    }
+    Host::SceneObject* obj = icon.IconObj;
+    mLeaving.push_back(std::move(icon));
+    MoveIcon(mLeaving.back().IconMover, obj->GetTransform().LocalPosition().x, kFadeScale, 0,
+             [this, obj] { OnIconLeft(obj); });
+}
+
+void UnitGaugeFX::OnIconLeft(Host::SceneObject* obj)
+{
+    const auto it = std::ranges::find_if(mLeaving, [obj](const IconData& d) { return d.IconObj == obj; });
+    if (it == mLeaving.end())
+        return;
+    IconData icon = std::move(*it);
+    mLeaving.erase(it);
+    ReleaseIconObject(icon);
 }
 
 void UnitGaugeFX::ReleaseIconObject(IconData& icon)
 {
+    if (icon.IconMover != nullptr)
+        icon.IconMover->Stop();
+    icon.IconMover = nullptr;
     if (icon.GlowObj != nullptr)
         icon.GlowObj->SetActive(false);
     if (ObjectPool* pool = RenderServices::Pool(); pool != nullptr && icon.IconObj != nullptr)
@@ -291,11 +345,8 @@ void UnitGaugeFX::ArrangeIcons(bool infantry)
         if (icon.IconObj == nullptr)
             continue;
         icon.IconObj->SetActive(icon.visible);
-        if (icon.visible) {
-            icon.IconObj->GetTransform().SetLocalPosition(Host::Vector3(icon.x, 0, 0));
-            icon.IconObj->GetTransform().SetLocalScale(Host::Vector3(1, 1, 1));
-            SetAlpha(icon.IconObj, mIconAlpha);
-        }
+        if (icon.visible)
+            MoveIcon(icon.IconMover, icon.x, 1, mIconAlpha);
         if (icon.GlowObj != nullptr)
             icon.GlowObj->SetActive(icon.glow);
     }
@@ -322,6 +373,13 @@ void UnitGaugeFX::ShowHPIcon(UnitType unitType, const std::string& healIcon, con
         ObjectPool* pool = RenderServices::Pool();
         if (pool != nullptr && mHPIconParent != nullptr)
             mHPIconObj = pool->AcquireObject(IconPath + mHPIcon, &mHPIconParent->GetTransform());
+        if (mHPIconObj != nullptr) {
+            mHPIconMover = MoverOf(*mHPIconObj);
+            mHPIconMover->ScaleTo(Host::Vector3(kFadeScale, kFadeScale, kFadeScale), 0);
+            mHPIconMover->SetAlpha(0);
+            if (Host::SceneObject* glow = mHPIconObj->Find("FX_Glow"))
+                glow->SetActive(false);
+        }
     }
     mHPIconRemainTime = duration;
     if (duration <= 0)
@@ -329,7 +387,9 @@ void UnitGaugeFX::ShowHPIcon(UnitType unitType, const std::string& healIcon, con
     mHPIconShown = true;
     if (mHPIconObj != nullptr) {
         mHPIconObj->SetActive(true);
-        SetAlpha(mHPIconObj, mIconAlpha);
+        if (Host::SceneObject* glow = mHPIconObj->Find("FX_Glow"))
+            glow->SetActive(true);
+        MoveIcon(mHPIconMover, mHPIconObj->GetTransform().LocalPosition().x, 1, mIconAlpha);
     }
 }
 
@@ -341,8 +401,13 @@ void UnitGaugeFX::Tick()
     if (mHPIconRemainTime <= 0) {
         mHPIconRemainTime = 0;
         mHPIconShown = false;
-        if (mHPIconObj != nullptr)
-            mHPIconObj->SetActive(false);
+        if (mHPIconObj != nullptr) {
+            if (Host::SceneObject* glow = mHPIconObj->Find("FX_Glow"))
+                glow->SetActive(false);
+            Host::SceneObject* obj = mHPIconObj;
+            MoveIcon(mHPIconMover, obj->GetTransform().LocalPosition().x, kFadeScale, 0,
+                     [obj] { obj->SetActive(false); });
+        }
     }
 }
 
@@ -357,6 +422,12 @@ void UnitGaugeFX::Release()
     mTextRoutine.Stop();
     for (IconData& icon : mIconList)
         ReleaseIconObject(icon);
+    for (IconData& icon : mLeaving)
+        ReleaseIconObject(icon);
+    mLeaving.clear();
+    if (mHPIconMover != nullptr)
+        mHPIconMover->Stop();
+    mHPIconMover = nullptr;
     if (ObjectPool* pool = RenderServices::Pool(); pool != nullptr && mHPIconObj != nullptr)
         pool->ReleaseObject(mHPIconObj);
     mHPIconObj = nullptr;

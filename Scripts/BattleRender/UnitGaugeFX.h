@@ -23,6 +23,7 @@ namespace Torka {
 
 class ActorParty;
 struct EffectData;
+class SmoothMove;
 
 class UnitGaugeFX
 {
@@ -39,6 +40,7 @@ public:
         float x = 0;
         bool glow = false;
         Host::SceneObject* IconObj = nullptr;
+        SmoothMove* IconMover = nullptr;
         Host::SceneObject* GlowObj = nullptr;
     };
     // What the gathered effects show: their distinct icon names in order, their text ids, and the flash
@@ -91,13 +93,18 @@ public:
     void SetIcons(const std::vector<std::string>& names, bool infantry);
     void ShowGaugeFlash(GaugeFlashType type, bool symbolVisible);
     // A heal shows the heal icon on infantry, the repair icon on other units, for duration seconds.
-    void ShowHPIcon(UnitType unitType, const std::string& healIcon, const std::string& repairIcon, float duration);
+    void ShowHPIcon(UnitType unitType, const std::string& healIcon, const std::string& repairIcon,
+                    float duration);
     // One battle tick: the heal or repair icon's time drops by 0.1 s and it hides at 0.
     void Tick();
     void UpdateCloak(bool cloaked, bool infantry);
     void Release();
 
     const std::vector<IconData>& Icons() const { return mIconList; }
+    // Removed icons still fading out.
+    const std::vector<IconData>& LeavingIcons() const { return mLeaving; }
+    // The alpha an icon object shows now (0 without a sprite).
+    static float IconAlphaOf(const Host::SceneObject* obj);
     // Every text id shown, in order.
     const std::vector<std::string>& ShownTexts() const { return mShownTexts; }
     const std::string& FlashBar() const { return mFlashBar; }
@@ -115,6 +122,9 @@ private:
     }
     void AddIconObject(IconData& icon);
     void ReleaseIconObject(IconData& icon);
+    void RemoveIcon(IconData icon);
+    // The end of a removed icon's fade: back to the pool.
+    void OnIconLeft(Host::SceneObject* obj);
 
     bool mInitialized = false;
     bool mNeedRefresh = false;
@@ -134,6 +144,8 @@ private:
     OstrelLib::Engine::LRoutine mTextRoutine;
     std::set<std::string> mIconNames;
     std::vector<IconData> mIconList;
+    std::vector<IconData> mLeaving;
+    SmoothMove* mHPIconMover = nullptr;
     GaugeFlashType mFlashType = GaugeFlashType::none;
     std::string mFlashBar;
     std::string mHPIcon;

@@ -1,8 +1,5 @@
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 
-#include "Scripts/Battle/Component/ActorComp.h"
-#include "Scripts/Battle/Component/ActorParty.h"
-#include "Scripts/Battle/Component/CloakComp.h"
 #include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
@@ -10,6 +7,9 @@
 #include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
@@ -144,13 +144,10 @@ void UnitGaugeUI::InitView(const HudIcon* hud, int32_t barLength, int32_t unitVa
     mHud = hud;
     mBarLength = barLength;
     mUnitValue = unitValue;
-    for (const char* path : {"HP_Gauge/Gauge", "HP_Gauge/Gauge/Shadow"})
-        if (Host::Sprite* bar = Widget<Host::Sprite>(mGo, path))
-            bar->Width = static_cast<float>(barLength);
-    if (Host::Sprite* bg = Widget<Host::Sprite>(mGo, "HP_Gauge/Background"))
-        bg->Width = BackgroundWidth(static_cast<float>(barLength), mKind);
-    UpdateFillAmount();
     ApplySprites();
+    if (const ActorComp* leader = Leader())
+        SetShieldMode(leader->HaveShield(), leader->MaxShield(), true);
+    UpdateFillAmount();
     ApplyView();
     mBlendPos = false;
     UpdatePosition();
@@ -169,12 +166,14 @@ void UnitGaugeUI::ApplySprites()
     if (Host::Label* level = Widget<Host::Label>(mGo, "Rank_Icon/Lv_Label")) {
         level->Text = std::to_string(leader->Level());
         // #FFD242 for an ace, white otherwise.
-        level->SetColor(IsAce(data->id) ? Host::Color{1, 210.0f / 255, 66.0f / 255, 1} : Host::Color{1, 1, 1, 1});
+        level->SetColor(IsAce(data->id) ? Host::Color{1, 210.0f / 255, 66.0f / 255, 1}
+                                        : Host::Color{1, 1, 1, 1});
     }
     if (Host::SceneObject* ace = mGo->Find("Rank_Icon/Lv_Label/Ace_Symbol"))
         ace->SetActive(IsAce(data->id));
     if (Host::SceneObject* symbol = mGo->Find("Unit_Symbol")) {
-        if (Host::Sprite* sprite = symbol->GetComponent<Host::Sprite>(); sprite != nullptr && !data->unitSymbol.empty())
+        if (Host::Sprite* sprite = symbol->GetComponent<Host::Sprite>();
+            sprite != nullptr && !data->unitSymbol.empty())
             sprite->SpriteName = data->unitSymbol;
         if (Host::Sprite* bg = Widget<Host::Sprite>(symbol, "Background"))
             bg->SpriteName = mIsMyTeam ? "Gauge_Timer_Character" : "Gauge_Timer_Enemy";
@@ -198,19 +197,10 @@ OstrelLib::LVector2 UnitGaugeUI::GaugeFieldPos() const
     const ClientBattleRenderer* renderer = mParty != nullptr ? mParty->Parent() : nullptr;
     const BattlePlayer* viewer = renderer != nullptr ? renderer->Player() : nullptr;
     const OstrelLib::LVector2 cluster(party->ClusterPos());
-    // The members' box edge nearest to the viewer: its minimum y for a blue viewer, its maximum for red.
-    float minY = cluster.Y;
-    float maxY = cluster.Y;
-    bool first = true;
-    for (const ActorComp* member : party->Members()) {
-        if (member == nullptr || member->IsDead())
-            continue;
-        const float y = static_cast<float>(member->Pos().Y);
-        minY = first ? y : std::min(minY, y);
-        maxY = first ? y : std::max(maxY, y);
-        first = false;
-    }
-    return {cluster.X, GaugeFieldY(minY, maxY, viewer != nullptr && viewer->Team() == BattleTeam::red)};
+    // The cluster box's edge nearest to the viewer: its minimum y for a blue viewer, its maximum for red.
+    const OstrelLib::LBoundBox& box = party->ClusterBox();
+    return {cluster.X,
+            GaugeFieldY(box.Min.Y, box.Max.Y, viewer != nullptr && viewer->Team() == BattleTeam::red)};
 }
 
 void UnitGaugeUI::UpdatePosition()
@@ -237,7 +227,8 @@ void UnitGaugeUI::UpdatePosition()
     bool identify = false;
     if (bm != nullptr && viewer != nullptr && teamPlay && !mIsMyTeam && mKind == Kind::MainBase)
         for (const auto& player : bm->Players())
-            identify = identify || (player && player->Team() == viewer->Team() && player->Skill().HaveIdentifySkill());
+            identify = identify ||
+                       (player && player->Team() == viewer->Team() && player->Skill().HaveIdentifySkill());
     const float offset = UIOffsetY(mKind, mIsMyTeam, leader->UnitData()->hpGaugeOffsetY, teamPlay,
                                    renderer != nullptr && renderer->ReplayMode(), identify);
     const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
@@ -279,16 +270,9 @@ void UnitGaugeUI::UpdateOnDestroyStack(int32_t stacked, int32_t requiredStack)
     mRequiredStack = requiredStack;
     if (mGo == nullptr || mHud == nullptr)
         return;
-    if (!mOnDestroyStack || mOnDestroyStack->GaugeObj() == nullptr) {
-        // The field point under the gauge: its local point on screen, down to the ground, into the field.
-        const Host::Transform* container = mHud->mUIContainer;
-        const Host::Vector3 screen =
-            container != nullptr ? HudCoord::TransformToScreen(*container, mGo->GetTransform().LocalPosition())
-                                 : mGo->GetTransform().LocalPosition();
-        const Host::Vector3 floor = HudCoord::ScreenToFloor(screen);
-        const OstrelLib::LVector2 field(MapConvert::ToField(OstrelLib::LVector3(floor.x, floor.y, floor.z)));
-        mOnDestroyStack = std::make_unique<ProgressStack>(field, mHud, requiredStack);
-    }
+    if (!mOnDestroyStack || mOnDestroyStack->GaugeObj() == nullptr)
+        mOnDestroyStack = std::make_unique<ProgressStack>(HudCoord::FieldUnder(*mHud, mGo->GetTransform()),
+                                                          mHud, requiredStack);
     mOnDestroyStack->SetProgress(stacked);
 }
 
@@ -313,23 +297,33 @@ void UnitGaugeUI::Tick()
     mGaugeFX.Tick();
 }
 
+void UnitGaugeUI::SetLengthAndTicks()
+{
+    ObjectPool* pool = RenderServices::Pool();
+    if (mGo == nullptr || pool == nullptr)
+        return;
+    for (const char* path : {"HP_Gauge/Gauge", "HP_Gauge/Gauge/Shadow"})
+        if (Host::Sprite* bar = Widget<Host::Sprite>(mGo, path))
+            bar->Width = static_cast<float>(mBarLength);
+    if (Host::Sprite* bg = Widget<Host::Sprite>(mGo, "HP_Gauge/Background"))
+        bg->Width = BackgroundWidth(static_cast<float>(mBarLength), mKind);
+    for (Host::SceneObject* tick : mTickObjs)
+        pool->ReleaseUI(tick);
+    mTickObjs.clear();
+    Host::SceneObject* ticks = mGo->Find("HP_Gauge/Ticks");
+    if (ticks == nullptr)
+        return;
+    for (float x : TickMarks(mUnitValue, static_cast<float>(mBarLength)))
+        if (Host::SceneObject* tick = pool->AcquireUI("HP_Gauge_Tick", &ticks->GetTransform())) {
+            tick->GetTransform().SetLocalPosition(Host::Vector3(x, 0, 0));
+            mTickObjs.push_back(tick);
+        }
+}
+
 void UnitGaugeUI::ApplyView()
 {
     if (mGo == nullptr)
         return;
-    ObjectPool* pool = RenderServices::Pool();
-    Host::SceneObject* ticks = mGo->Find("HP_Gauge/Ticks");
-    const std::vector<float> xs = TickMarks(mUnitValue, static_cast<float>(mBarLength));
-    if (pool != nullptr && ticks != nullptr && xs.size() != mTickObjs.size()) {
-        for (Host::SceneObject* tick : mTickObjs)
-            pool->ReleaseUI(tick);
-        mTickObjs.clear();
-        for (float x : xs)
-            if (Host::SceneObject* tick = pool->AcquireUI("HP_Gauge_Tick", &ticks->GetTransform())) {
-                tick->GetTransform().SetLocalPosition(Host::Vector3(x, 0, 0));
-                mTickObjs.push_back(tick);
-            }
-    }
     const bool flicker = Flickering();
     if (Host::Label* label = Widget<Host::Label>(mGo, "HP_Gauge/HP_Label")) {
         label->SetColor(OstrelLib::Engine::IntColor(HpLabelColor()));
@@ -339,7 +333,8 @@ void UnitGaugeUI::ApplyView()
         if (Host::Sprite* bar = Widget<Host::Sprite>(mGo, path))
             bar->FillAmount = mFill;
     if (Host::Sprite* shadow = Widget<Host::Sprite>(mGo, "HP_Gauge/Gauge/Shadow"))
-        shadow->SetColor(flicker ? Host::Color(OstrelLib::Engine::IntColor(kFlickerColor)) : Host::Color{1, 1, 1, 0});
+        shadow->SetColor(flicker ? Host::Color(OstrelLib::Engine::IntColor(kFlickerColor))
+                                 : Host::Color{1, 1, 1, 0});
     if (Host::Sprite* bar = Widget<Host::Sprite>(mGo, "HP_Gauge/Gauge"))
         bar->SpriteName = BarSpriteName(mShieldMode, mIsMyParty, mIsMyTeam);
     if (Host::Sprite* badge = Widget<Host::Sprite>(mGo, "Rank_Icon/Lv_Label/Background"))
@@ -358,7 +353,8 @@ void UnitGaugeUI::ApplyView()
     if (Host::SceneObject* hp = mGo->Find("HP_Gauge/HP_Label"))
         hp->SetActive(HpTextShown());
     const ActorComp* leader = Leader();
-    const bool hasSymbol = leader != nullptr && leader->UnitData() != nullptr && !leader->UnitData()->unitSymbol.empty();
+    const bool hasSymbol =
+        leader != nullptr && leader->UnitData() != nullptr && !leader->UnitData()->unitSymbol.empty();
     if (Host::SceneObject* symbol = mGo->Find("Unit_Symbol"))
         symbol->SetActive((mShowBits & Symbol) != 0 && hasSymbol);
     if (Host::Panel* panel = mGo->GetComponent<Host::Panel>())
@@ -398,7 +394,6 @@ void UnitGaugeUI::Setup(Kind kind, bool myTeam, ShowBits bits, int32_t totalHp, 
     mHideBits = bits.hide;
     mTotalHP = totalHp;
     UpdateShowFlag(bits.show, true);
-    mGaugeFX.Init();
 }
 
 void UnitGaugeUI::UpdateShowFlag(uint32_t bits, bool force)
@@ -427,16 +422,18 @@ void UnitGaugeUI::OnHpChanged(int32_t fromHp, int32_t toHp, bool hitOrShield)
     if (toHp > fromHp) {
         ++mHealIcons;
         ShowHPIcon();
-    }
-    else if (toHp < fromHp && hitOrShield)
+    } else if (toHp < fromHp && hitOrShield)
         mFlickerLeft = kFlickerTime;  // a restart replaces the pending return
     ApplyView();
 }
 
-void UnitGaugeUI::SetShieldMode(bool shield, int32_t maxShield)
+void UnitGaugeUI::SetShieldMode(bool shield, int32_t maxShield, bool force)
 {
-    mShieldMode = shield;
     mMaxShield = maxShield;
+    if (shield == mShieldMode && !force)
+        return;
+    mShieldMode = shield;
+    SetLengthAndTicks();
 }
 
 void UnitGaugeUI::ShowHPIcon()
@@ -459,14 +456,16 @@ void UnitGaugeUI::UpdateFillAmount()
     SetShieldMode(leader->HaveShield(), leader->MaxShield());
     mShownHp = party->GetHPSum();
     if (mShieldMode)
-        mFill = leader->MaxShield() > 0 ? static_cast<float>(leader->Shield()) / static_cast<float>(leader->MaxShield()) : 0;
+        mFill = leader->MaxShield() > 0
+                    ? static_cast<float>(leader->Shield()) / static_cast<float>(leader->MaxShield())
+                    : 0;
     else
         mFill = mTotalHP > 0 ? static_cast<float>(mShownHp) / static_cast<float>(mTotalHP) : 0;
 }
 
 std::vector<float> UnitGaugeUI::TickMarks(int32_t unitValue, float barLength) const
 {
-    return TickXs(mShieldMode ? mMaxShield : mTotalHP + mExtraMaxHp, unitValue, barLength);
+    return TickXs(mShieldMode ? mMaxShield : mTotalHP, unitValue, barLength);
 }
 
 void UnitGaugeUI::ApplyCloak(bool cloaked, bool imm)
@@ -506,6 +505,8 @@ void UnitGaugeUI::FrameStep(float dt)
         const float t = mGlideElapsed / kGlideTime;
         mGo->GetTransform().SetLocalPosition(mGlideFrom + (mGlideTo - mGlideFrom) * t);
     }
+    // The icons' moves and fades run as routines of their movers: a removed icon goes back to the pool
+    // at the end of its fade, the heal or repair icon is deactivated at the end of its own.
     const bool changing = mFlickerLeft > 0 || mAlpha != mAlphaTarget;
     if (mFlickerLeft > 0)
         mFlickerLeft = std::max(0.0f, mFlickerLeft - dt);

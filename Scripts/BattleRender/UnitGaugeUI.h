@@ -73,9 +73,15 @@ public:
     static const char* TemplateName(Kind kind);
     static int32_t LabelColor(bool myTeam) { return myTeam ? kMyTeamLabelColor : kOtherLabelColor; }
     // The background is 15 UI units wider than the bar for the main base, 6 for the others.
-    static float BackgroundWidth(float barLength, Kind kind) { return barLength + (kind == Kind::MainBase ? 15 : 6); }
+    static float BackgroundWidth(float barLength, Kind kind)
+    {
+        return barLength + (kind == Kind::MainBase ? 15 : 6);
+    }
     // The field y the gauge follows: the party box's minimum edge for a blue viewer, the maximum for red.
-    static float GaugeFieldY(float boxMinY, float boxMaxY, bool redViewer) { return redViewer ? boxMaxY : boxMinY; }
+    static float GaugeFieldY(float boxMinY, float boxMaxY, bool redViewer)
+    {
+        return redViewer ? boxMaxY : boxMinY;
+    }
     static float ClampX(float x) { return x < -kMaxX ? -kMaxX : (x > kMaxX ? kMaxX : x); }
     // The gauge's lift in UI units from the unit's hpGaugeOffsetY: for the viewer's team 93 - o over the
     // main base, 10 - o over a bunker in team play, else -o; for the others o + 10, less 50 over the main
@@ -86,7 +92,8 @@ public:
     // The bar: "Shield_HP_Gauge", else "HP_Gauge_" + "Character" (the viewer's own party), "Ally" (a team
     // mate's) or "Enemy".
     static std::string BarSpriteName(bool shield, bool myParty, bool myTeam);
-    // The level badge's background: "Background_Shield_" or "Background_Level_" + "Character"/"Enemy" (+ "_HP").
+    // The level badge's background: "Background_Shield_" or "Background_Level_" + "Character"/"Enemy" (+
+    // "_HP").
     static std::string LevelBackgroundName(bool shield, bool myTeam);
     // The gauge's glide between two placements: linear over one battle tick.
     static constexpr float kGlideTime = 0.1f;
@@ -131,10 +138,13 @@ public:
     void UpdateFillAmount();
     // The heal or repair icon of the leader's unit type from the gauge's common data.
     void ShowHPIcon();
-    void IncreaseMaxHp(int32_t hp) { mExtraMaxHp += hp; }
-    void SetLengthAndTicks() {}
-    // Shield mode re-ticks the bar by the maximum shield; normal mode by the party's total hit points.
-    void SetShieldMode(bool shield, int32_t maxShield);
+    // Extra maximum hit points (a tank ace's): the fill's total and the ticks' total grow by them.
+    void IncreaseMaxHp(int32_t hp) { mTotalHP += hp; }
+    // The bar's and background's widths from the HP bar row and one tick mark per unitValue of the total
+    // (the maximum shield in shield mode, else the party's total hit points), the old marks given back.
+    void SetLengthAndTicks();
+    // A change of mode (or force) re-ticks the bar: by the maximum shield, or by the total hit points.
+    void SetShieldMode(bool shield, int32_t maxShield, bool force = false);
     // The stack display under the gauge, made at the first report (and again once its object is gone).
     void UpdateOnDestroyStack(int32_t stacked, int32_t requiredStack);
     // The party's cloak changed: fades by whether every member is cloaked.
@@ -151,7 +161,7 @@ public:
     int32_t Stacked() const { return mStacked; }
     int32_t RequiredStack() const { return mRequiredStack; }
     int32_t ShownHp() const { return mShownHp; }
-    int32_t ExtraMaxHp() const { return mExtraMaxHp; }
+    int32_t TotalHP() const { return mTotalHP; }
     int32_t Ticks() const { return mTicks; }
     bool Released() const { return mReleased; }
     uint32_t Shown() const { return mShowBits; }
@@ -196,7 +206,6 @@ private:
     int32_t mStacked = 0;
     int32_t mRequiredStack = 0;
     int32_t mShownHp = 0;
-    int32_t mExtraMaxHp = 0;
     int32_t mTicks = 0;
     bool mReleased = false;
     bool mHpTextShown = false;

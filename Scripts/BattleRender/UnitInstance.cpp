@@ -1,10 +1,12 @@
 #include "Scripts/BattleRender/UnitInstance.h"
 
+#include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
@@ -33,7 +35,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 namespace Torka {
@@ -260,11 +261,15 @@ void UnitInstance::MoveTo(const OstrelLib::LVector2& pos, OstrelLib::fixangle di
         mPosLerper->MoveTo(pos, dir, UnitPosLerper::TickDuration);
 }
 
-void UnitInstance::OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attacker*/, WeaponInst* weapon,
-                               bool /*isPlayHitEffect*/, bool shielded)
+void UnitInstance::OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                               bool isPlayHitEffect, bool shielded)
 {
-    if ((toHp < fromHp || fromHp != mActor->MaxHP()) && mPartyInst != nullptr)
-        mPartyInst->OnHpChanged(fromHp, toHp, weapon != nullptr || shielded);
+    if (toHp < fromHp || fromHp != mActor->MaxHP()) {
+        if (mPartyInst != nullptr)
+            mPartyInst->OnHpChanged(fromHp, toHp, weapon != nullptr || shielded);
+        if (isPlayHitEffect)
+            PlayHit(fromHp, toHp, attacker, weapon);
+    }
     if (toHp == 0 && shielded && mShieldObj != nullptr) {
         Host::SceneObject* shield = mShieldObj;
         mShieldObj = nullptr;
@@ -278,6 +283,23 @@ void UnitInstance::OnHpChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attack
     // shielded base at full health as ruined.
     if (!shielded)
         ChangeDamagedMesh(toHp, mActor->MaxHP());
+}
+
+void UnitInstance::PlayHit(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon)
+{
+    if (toHp >= fromHp || attacker == nullptr || weapon == nullptr || mEffect == nullptr)
+        return;
+    mEffect->PlayHitEffect(attacker, weapon, false);
+    if (IsComaOrDead() || mMaterial == nullptr)
+        return;
+    const auto& gameData = GetGameData();
+    if (!gameData)
+        return;
+    const auto row = gameData->UnitFlickeringData.find(mIsMyTeam ? FlickeringType::allyDamage
+                                                                 : FlickeringType::enemyDamage);
+    if (row == gameData->UnitFlickeringData.end() || !row->second)
+        return;
+    mMaterial->FlickerOverlayColor(OstrelLib::Engine::IntColor(row->second->color), row->second->speed);
 }
 
 int32_t UnitInstance::DamagedMeshStep(int32_t hp, int32_t maxHp)
@@ -329,20 +351,21 @@ std::optional<Host::Vector3> UnitInstance::OnFireWeapon(WeaponInst* weapon)
     // Only the unit's own weapons (or one that asks for it) sound; captured and spawned ones stay silent.
     const UnitData* unit = mActor != nullptr ? mActor->UnitData() : nullptr;
     if (mSound && weapon != nullptr && unit != nullptr &&
-        (weapon->forceFireWeaponSound || weapon->data->id == unit->weapon || weapon->data->id == unit->secondWeapon ||
-         weapon->data->id == unit->squadWeapon))
+        (weapon->forceFireWeaponSound || weapon->data->id == unit->weapon ||
+         weapon->data->id == unit->secondWeapon || weapon->data->id == unit->squadWeapon))
         mSound->FireWeapon(weapon->type);
     return mEffect ? mEffect->PlayMuzzle(weapon) : std::nullopt;
 }
 
-void UnitInstance::OnAttackSplash(ActorComp* attacker, const OstrelLib::LVector2& targetPos, WeaponInst* weapon,
-                                  OstrelLib::fixangle atkAngle)
+void UnitInstance::OnAttackSplash(ActorComp* attacker, const OstrelLib::LVector2& targetPos,
+                                  WeaponInst* weapon, OstrelLib::fixangle atkAngle)
 {
     if (weapon == nullptr || !weapon->IsSplash())
         return;
     if (mEffect)
         mEffect->PlaySplashEffect(attacker, targetPos, weapon, atkAngle);
-    if (auto* attackerView = attacker != nullptr ? static_cast<UnitInstance*>(attacker->RenderData()) : nullptr;
+    if (auto* attackerView =
+            attacker != nullptr ? static_cast<UnitInstance*>(attacker->RenderData()) : nullptr;
         attackerView != nullptr && attackerView->mSound)
         attackerView->mSound->HitWeapon(weapon->type);
     CameraShaker::Do(mIsMyTeam, weapon->data->hitCameraShakeId);
@@ -381,13 +404,16 @@ void UnitInstance::OnShieldChanged(int32_t fromHp, int32_t toHp, ActorComp* atta
     OnHpChanged(fromHp, toHp, attacker, weapon, isPlayHitEffect, true);
 }
 
-void UnitInstance::OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* /*attacker*/,
-                                       WeaponInst* weapon, bool shielded)
+void UnitInstance::OnHpAndTicksChanged(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
+                                       bool shielded)
 {
-    if ((toHp < fromHp || fromHp != mActor->MaxHP()) && mPartyInst != nullptr) {
-        mPartyInst->OnHpChanged(fromHp, toHp, weapon != nullptr || shielded);
-        if (UnitGaugeUI* gauge = PartyGauge())
-            gauge->SetLengthAndTicks();
+    if (toHp < fromHp || fromHp != mActor->MaxHP()) {
+        if (mPartyInst != nullptr) {
+            mPartyInst->OnHpChanged(fromHp, toHp, weapon != nullptr || shielded);
+            if (UnitGaugeUI* gauge = PartyGauge())
+                gauge->SetLengthAndTicks();
+        }
+        PlayHit(fromHp, toHp, attacker, weapon);
     }
 }
 
@@ -409,10 +435,8 @@ void UnitInstance::OnComaState(EffectInst* effectInst)
     constexpr int32_t showGauge = 2;
     constexpr int32_t showTimer = 4;
     int32_t flags = 0;
-    if (effectInst != nullptr) {
-        const std::string& text = effectInst->DataValue3();
-        std::from_chars(text.data(), text.data() + text.size(), flags);
-    }
+    if (effectInst != nullptr)
+        flags = OstrelLib::LNumberParse::ParseInt<int32_t>(effectInst->DataValue3()).value_or(0);
     if ((flags & showGauge) == 0 && mActor->Party() != nullptr && mActor->Party()->MemberCount() == 1)
         if (UnitGaugeUI* gauge = PartyGauge())
             gauge->Release();

@@ -135,6 +135,9 @@ private:
     void CreateAttachedMeshes(Host::SceneObject& model);
     void UpdateModel(Host::SceneObject* model);
     void ScaleSoldierBone();
+    // A loss of hit points dealt by a weapon: its hit effect, and the team's hit flicker unless the
+    // unit is in coma or dead.
+    void PlayHit(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon);
     UnitGaugeUI* PartyGauge() const;
 
     ClientBattleRenderer* mParent = nullptr;

@@ -5,6 +5,7 @@
 #include "Host/Transform.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -66,7 +67,7 @@ void UnitPosLerper::Bind(Host::Transform* tm, float scale, bool mine)
     SetPos();
     if (mine)
         mTm->SetLocalRotation(
-            Host::Quaternion::AngleAxis(OstrelLib::LRandom::RandFloat(0, 360), Host::Vector3::Up()));
+            Host::Quaternion::AngleAxis(RenderServices::Random().RandFloat(0, 360), Host::Vector3::Up()));
 }
 
 void UnitPosLerper::MoveTo(LVector2 pos, fixangle dir, float duration, std::function<void()> onArrive)

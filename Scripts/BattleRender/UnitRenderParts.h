@@ -3,12 +3,12 @@
 #pragma once
 
 #include "Externals/OstrelLib/LVector.h"
+#include "Host/Component.h"
+#include "Host/HostMath.h"
 #include "Scripts/BattleRender/DeathFlyingComp.h"
 #include "Scripts/BattleRender/Parachute.h"
 #include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/VehicleSuspension.h"
-#include "Host/Component.h"
-#include "Host/HostMath.h"
 
 namespace Torka {
 

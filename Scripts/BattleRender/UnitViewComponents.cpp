@@ -3,9 +3,9 @@
 #include "Host/AssetStore.h"
 #include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/FXComp.h"
+#include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/SplashAlarm.h"
-#include "Scripts/BattleRender/Projectile.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
 

@@ -48,6 +48,11 @@ void PushMessaging::Init(const std::string& /*accountId*/)
     Host::PlatformSdk::Record("PushMessaging", "Init");
 }
 
+void Advertisement::Clear()
+{
+    Host::PlatformSdk::Record("Advertisement", "Clear");
+}
+
 AttributionManager& AttributionManager::Instance()
 {
     static AttributionManager instance;

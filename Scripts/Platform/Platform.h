@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Host/Component.h"
+#include "Scripts/Share/Social.h"
 
 #include <exception>
 #include <functional>
@@ -12,15 +13,6 @@
 #include <string>
 
 namespace Torka {
-
-// The user signed in to the platform's game service.
-struct PlatformUserInfo
-{
-    std::string Id;
-    std::string SubId;
-    std::string Name;
-    std::string Thumbnail;
-};
 
 // The platform layer; Create gives the game-service platform.
 class Platform
@@ -81,6 +73,15 @@ public:
     void TrackEvent(const std::string& eventName);
 };
 
+// The rewarded-ad service.
+class Advertisement
+{
+public:
+    Advertisement() = delete;
+    // Forgets a running rewarded-ad request (none runs on a device without network).
+    static void Clear();
+};
+
 class CrashReports
 {
 public:
@@ -90,7 +91,7 @@ public:
 };
 
 // The local-notification control: a component added to the root object at start-up.
-class LocalNotificationControl : public Host::Cloneable<LocalNotificationControl>
+class LocalNotificationControl : public Host::Cloneable<class LocalNotificationControl>
 {
 protected:
     void OnCreate() override;

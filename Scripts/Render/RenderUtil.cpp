@@ -1,10 +1,10 @@
 #include "Scripts/Render/RenderUtil.h"
 
-#include "Externals/OstrelLib/Engine/LRoutine.h"
-#include "Host/Drawable.h"
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/ClipPlayer.h"
+#include "Host/Drawable.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Scripts/BattleRender/AnimState.h"

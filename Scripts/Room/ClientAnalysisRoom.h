@@ -20,13 +20,14 @@ class ClientAnalysisRoom : public IClientRoom
 public:
     static constexpr int32_t MaxDebugText = 256;  // UTF-16 code units
 
-    explicit ClientAnalysisRoom(ClientSocket& socket) : mSocket(&socket) {}
+    explicit ClientAnalysisRoom(RoomSocket socket) : mSocket(std::move(socket)) {}
     int32_t RoomId() const override { return mRoomId; }
     void OnPacketReceived(OstrelLib::LBufferStream& /*stream*/) override {}
     void Update() override {}
 
-    // The socket's send stream aimed at the primary server with u16 5 and the command (i8) written.
-    ClientSocket::AutoSendStream& GetWriter(AnalysisCmd cmd);
+    // The socket's send stream aimed at the primary server with u16 5 and the command (i8) written;
+    // null once the hub's socket is gone.
+    ClientSocket::AutoSendStream* GetWriter(AnalysisCmd cmd);
     // Sends u16 5, i8 C_Debug, the account id (10 ASCII bytes), the text cut to its first 256
     // characters. Every failure is ignored.
     void AnalysisDebug(const std::string& text);
@@ -44,7 +45,7 @@ public:
 
 private:
     int32_t mRoomId = StaticRoomId::Analysis;
-    ClientSocket* mSocket;
+    RoomSocket mSocket;
 };
 
 }  // namespace Torka

@@ -20,6 +20,7 @@
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSession.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -28,16 +29,10 @@ namespace Torka {
 
 namespace {
 
-std::vector<DebugLogReport>& Sent()
+std::function<void(const DebugLogReport&)>& DebugLogObserver()
 {
-    static std::vector<DebugLogReport> sent;
-    return sent;
-}
-
-int32_t& LoginRequestCount()
-{
-    static int32_t count = 0;
-    return count;
+    static std::function<void(const DebugLogReport&)> observer;
+    return observer;
 }
 
 // The clock samples a player's ready steps wait for besides the start time.
@@ -46,19 +41,6 @@ constexpr int32_t kNotifyFirst = 1000;      // ms before the first maintenance c
 constexpr int32_t kNotifyInterval = 60000;  // ms between maintenance checks
 
 }  // namespace
-
-void TorkaSessionStandIn::StartLogin(bool /*silent*/)
-{
-    ++LoginRequestCount();
-}
-int32_t TorkaSessionStandIn::LoginRequests()
-{
-    return LoginRequestCount();
-}
-void TorkaSessionStandIn::Reset()
-{
-    LoginRequestCount() = 0;
-}
 
 ClientBattleRoom::ClientBattleRoom(ClientRoom& hub, int32_t roomId, bool fastEnter)
     : LockstepRoom(hub, roomId, Traits{kReadySamples, false, true, false})
@@ -72,10 +54,9 @@ void ClientBattleRoom::Init(const BattleRoomInfo& bri)
 {
     mSecret = bri.Secret;
     SetUp(bri.MatchInfo, bri.UdpAddr, bri.PlayerIndex, false, "", "ClientBattleRoom");
-    ClientSocket* socket = mHub.UdpSocket();
-    if (!socket)
+    if (!mHub.UdpSocket())
         throw std::runtime_error("ClientBattleRoom: the hub has no socket");
-    InstallPackets(std::make_unique<PacketManager>(this, *socket, *mBM, mSecret, mPlayerIndex));
+    InstallPackets(std::make_unique<PacketManager>(this, mHub.UdpSocketRef(), *mBM, mSecret, mPlayerIndex));
     mNotifyRunning = true;
     mNextNotifyAt = mSyncTimer->LocalNow() + kNotifyFirst;
     StepReadyRoutine();
@@ -86,7 +67,7 @@ void ClientBattleRoom::StepNotifyRoutine()
     if (!mNotifyRunning || mSyncTimer->LocalNow() < mNextNotifyAt)
         return;
     mNextNotifyAt = mSyncTimer->LocalNow() + kNotifyInterval;
-    if (class Maintenance* maintenance = Torka::Maintenance())
+    if (class Maintenance* maintenance = Torka::GetMaintenance())
         if (maintenance->IsMaintenanceNotiTime())
             LobbyUtil::NotifyServerDown(maintenance->RemainToMaintenance());
 }
@@ -158,7 +139,7 @@ void ClientBattleRoom::OnWrongHash(OstrelLib::LBufferStream& stream)
         hud->ShowNetworkWarning(1.0);
     try {
         if (stream.HaveData() && stream.ReadBool()) {
-            const auto& account = Torka::Account();
+            const auto& account = Torka::GetAccount();
             SendDebugLog((account ? account->Id : std::string()) + "_WrongHash", mBM->Debug().GetAllMsg(),
                          false);
         }
@@ -166,8 +147,10 @@ void ClientBattleRoom::OnWrongHash(OstrelLib::LBufferStream& stream)
         // The battle log is a diagnostic aid.
     }
     ++mWrongHashCount;
+    // While logged in the session's clean-up clears this room (the hub's dispatch still holds it).
     if (mWrongHashCount > 9 && mStatus <= RoomStatus::Started)
-        TorkaSessionStandIn::StartLogin(false);
+        if (TorkaSession* session = Torka::Session())
+            session->StartLogin(false);
 }
 
 void ClientBattleRoom::SendTeamPreview(TeamPreviewCmd cmd, int32_t unitIndex, OstrelLib::DVector2 pos,
@@ -197,11 +180,12 @@ void ClientBattleRoom::Clear()
 
 void ClientBattleRoom::SendDebugLog(const std::string& userName, const std::string& message, bool isException)
 {
-    Sent().push_back({userName, message, isException});
+    if (const auto& observer = DebugLogObserver())
+        observer({userName, message, isException});
     // Other messages also go to the crash-report log.
     if (!isException)
         Host::PlatformSdk::Record("CrashReports", "Log", message);
-    if (class ServerComm* comm = Torka::ServerComm()) {
+    if (class ServerComm* comm = Torka::GetServerComm()) {
         C_DebugLog request;
         request.UserName = userName;
         request.Message = message;
@@ -211,13 +195,9 @@ void ClientBattleRoom::SendDebugLog(const std::string& userName, const std::stri
     }
 }
 
-const std::vector<DebugLogReport>& ClientBattleRoom::SentDebugLogs()
+void ClientBattleRoom::SetDebugLogObserver(std::function<void(const DebugLogReport&)> observer)
 {
-    return Sent();
-}
-void ClientBattleRoom::ClearSentDebugLogs()
-{
-    Sent().clear();
+    DebugLogObserver() = std::move(observer);
 }
 
 }  // namespace Torka

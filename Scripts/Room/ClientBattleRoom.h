@@ -9,6 +9,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Scripts/Room/LockstepRoom.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,14 +28,6 @@ struct DebugLogReport
 
 #define TORKA_TEAM_PREVIEW_CMD_LIST(X) X(None, 0) X(Hide, 1) X(Show, 2) X(Use, 3)
 OSTREL_ENUM(TeamPreviewCmd, int32_t, TORKA_TEAM_PREVIEW_CMD_LIST)
-
-// The session keeper's re-login, until the session keeper exists: records each request.
-struct TorkaSessionStandIn
-{
-    static void StartLogin(bool silent);
-    static int32_t LoginRequests();
-    static void Reset();
-};
 
 class ClientBattleRoom : public LockstepRoom
 {
@@ -67,9 +60,9 @@ public:
     // Posts "DebugLog" with the user name and the message through the gateway client when there is one;
     // a message that is not an exception also goes to the crash-report log.
     static void SendDebugLog(const std::string& userName, const std::string& message, bool isException);
-    // The reports asked for since the start or the last ClearSentDebugLogs.
-    static const std::vector<DebugLogReport>& SentDebugLogs();
-    static void ClearSentDebugLogs();
+    // Called with each report as it is asked for; tests watch the reports through it (none: nothing
+    // keeps them).
+    static void SetDebugLogObserver(std::function<void(const DebugLogReport&)> observer);
 
 private:
     // The maintenance notice routine, stepped once a frame on the room's stopwatch.

@@ -65,7 +65,7 @@ std::string ClientFriendlyMatchRoom::CmdrCategory() const
 {
     if (!mCmdrCategory.empty())
         return mCmdrCategory;
-    const auto& account = Account();
+    const auto& account = GetAccount();
     return account ? AccountExt::GetCmdrCategory(*account) : std::string();
 }
 
@@ -73,7 +73,7 @@ int32_t ClientFriendlyMatchRoom::PresetIndex() const
 {
     if (mPresetIndex >= 0)
         return mPresetIndex;
-    const auto& account = Account();
+    const auto& account = GetAccount();
     return account ? AccountExt::GetCurrentPreset(*account) : 0;
 }
 
@@ -82,15 +82,18 @@ void ClientFriendlyMatchRoom::TryEnter(C_EnterFriendlyMatch pkt, std::function<v
     TryEnter(std::move(pkt), std::move(onSuccess), 0);
 }
 
-void ClientFriendlyMatchRoom::TryEnter(C_EnterFriendlyMatch pkt, std::function<void()> onSuccess, int32_t refreshes)
+void ClientFriendlyMatchRoom::TryEnter(C_EnterFriendlyMatch pkt, std::function<void()> onSuccess,
+                                       int32_t refreshes)
 {
-    if (class Maintenance* maintenance = Torka::Maintenance(); maintenance && maintenance->CheckAndNotifyMaintenance())
+    if (class Maintenance* maintenance = Torka::GetMaintenance();
+        maintenance && maintenance->CheckAndNotifyMaintenance())
         return;
     if (IFriendlyMatchPopup* popup = PopupSlot().get(); popup && !popup->IsOpen())
         popup->Open(pkt.CreateNew, pkt.Faction);
-    class ServerComm* comm = ServerComm();
+    class ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
-        OnEnterError(static_cast<int32_t>(PacketError::NoNetwork), std::move(pkt), std::move(onSuccess), refreshes);
+        OnEnterError(static_cast<int32_t>(PacketError::NoNetwork), std::move(pkt), std::move(onSuccess),
+                     refreshes);
         return;
     }
     LobbyFunc::BlockUI(3);
@@ -104,12 +107,14 @@ void ClientFriendlyMatchRoom::TryEnter(C_EnterFriendlyMatch pkt, std::function<v
             if (onSuccess)
                 onSuccess();
         },
-        [this, pkt, onSuccess, refreshes](int32_t code, const std::any&) { OnEnterError(code, pkt, onSuccess, refreshes); },
+        [this, pkt, onSuccess, refreshes](int32_t code, const std::any&) {
+            OnEnterError(code, pkt, onSuccess, refreshes);
+        },
         [](const std::any&) { LobbyFunc::UnblockUI(); });
 }
 
-void ClientFriendlyMatchRoom::OnEnterError(int32_t code, C_EnterFriendlyMatch pkt, std::function<void()> onSuccess,
-                                           int32_t refreshes)
+void ClientFriendlyMatchRoom::OnEnterError(int32_t code, C_EnterFriendlyMatch pkt,
+                                           std::function<void()> onSuccess, int32_t refreshes)
 {
     switch (static_cast<E_FriendlyMatch>(code)) {
     case E_FriendlyMatch::WrongKey:
@@ -190,8 +195,11 @@ Host::Routine ClientFriendlyMatchRoom::PingLoop()
 // u16 room id, i32 enter key, the account id (10 bytes), the command, then the body.
 template <class F> void ClientFriendlyMatchRoom::Send(FriendlyMatchCmd cmd, F&& body)
 {
-    const auto& account = Account();
-    auto& writer = mSocket->GetSenderToPrimary();
+    const auto& account = GetAccount();
+    const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+    if (!socket)
+        return;
+    auto& writer = socket->GetSenderToPrimary();
     writer.WriteUInt16(static_cast<uint16_t>(RoomId()));
     writer.WriteInt(EnterKey);
     LBufferStreamExt::WriteAccountId(writer, account ? std::string_view(account->Id) : std::string_view());
@@ -283,8 +291,9 @@ void ClientFriendlyMatchRoom::OnBattleStart(OstrelLib::LBufferStream& stream)
     mHub->StartBattleRoom(info, false);
     // The lobby's battle tab background comes with the lobby screens, so the call is recorded.
     if (ClientBattleRoom* room = mHub->BattleRoom())
-        LobbyShell::Record(fmt::format("BattleUI.TemporarilyOverrideLobbyBgMap: {0} {1}", room->Renderer().MapIndex,
-                                       LobbyShell::Text("FriendlyBattle.Text.Title", "FriendlyBattle.Text.Title")));
+        LobbyShell::Record(
+            fmt::format("BattleUI.TemporarilyOverrideLobbyBgMap: {0} {1}", room->Renderer().MapIndex,
+                        LobbyShell::Text("FriendlyBattle.Text.Title", "FriendlyBattle.Text.Title")));
     mState = State::BattleStarted;
 }
 

@@ -19,20 +19,6 @@ namespace Torka {
 
 class ClientRoom;
 
-// Error and reason codes shared with the server.
-enum class E_FriendlyMatch : int32_t {
-    None = 0,
-    InvalidDeck = 1,
-    Datasheet = 2,
-    WrongKey = 3,
-    WrongFaction = 4,
-    AlreadyFull = 5,
-    RoomRemoved = 6,
-    DisConnected = 7,
-    NotAllReady = 8,
-    Unknown = 9,
-};
-
 // The friendly match pop-up (layer "Friendly_Popup"), as far as the room calls it.
 class IFriendlyMatchPopup
 {
@@ -43,8 +29,9 @@ public:
     virtual bool IsOpen() const = 0;
     // Shows the key; the real pop-up then calls the room's OnEntered.
     virtual void Enter(int32_t enterKey) = 0;
-    virtual void SetEnemyInfo(const std::string& name, const std::string& corpsName, int32_t level, bool ready,
-                              int32_t faction, bool pass, bool sameLevel, const std::string& battleStyle) = 0;
+    virtual void SetEnemyInfo(const std::string& name, const std::string& corpsName, int32_t level,
+                              bool ready, int32_t faction, bool pass, bool sameLevel,
+                              const std::string& battleStyle) = 0;
     virtual void SetSameLevelUI(bool sameLevel) = 0;
     virtual void SetEnemyReady(bool ready) = 0;
     virtual void ChangeEnemyFaction(int32_t faction, const std::string& corpsName, int32_t level) = 0;
@@ -58,19 +45,11 @@ public:
 class ClientFriendlyMatchRoom : public IClientRoom
 {
 public:
-    enum class State : int32_t { Entered = 0, BattleStarted = 1, Leaved = 2 };
-    enum class FriendlyMatchCmd : uint8_t {
-        None = 0,
-        C_Ping = 1,
-        S_GuestLeave = 2,
-        S_InvalidRoom = 3,
-        S_MatchInfo = 4,
-        S_ChangeSetting = 5,
-        S_BattleReady = 6,
-        S_BattleStart = 7,
-        S_BattleError = 8,
-        S_SelectFaction = 9,
-        C_BattleStarted = 10,
+    enum class State : int32_t
+    {
+        Entered = 0,
+        BattleStarted = 1,
+        Leaved = 2
     };
     static constexpr float PingSeconds = 2;
     // Data-sheet refreshes one TryEnter makes before it gives up with the generic error.
@@ -79,12 +58,16 @@ public:
     // The pop-up (none: it is never open).
     static void SetPopup(std::shared_ptr<IFriendlyMatchPopup> popup);
 
-    ClientFriendlyMatchRoom(ClientSocket& socket, ClientRoom& hub) : mSocket(&socket), mHub(&hub) { Init(); }
+    ClientFriendlyMatchRoom(RoomSocket socket, ClientRoom& hub) : mSocket(std::move(socket)), mHub(&hub)
+    {
+        Init();
+    }
 
     int32_t RoomId() const override { return StaticRoomId::FriendlyMatch; }
     void OnPacketReceived(OstrelLib::LBufferStream& stream) override;
     void Update() override {}
-    ClientSocket& Socket() const { return *mSocket; }
+    // Null once the hub's socket is gone.
+    ClientSocket* Socket() const { return mSocket.lock().get(); }
 
     // Enters or creates a room ("EnterFriendlyMatch"); onSuccess after the pop-up took the key.
     void TryEnter(C_EnterFriendlyMatch pkt, std::function<void()> onSuccess);
@@ -110,7 +93,8 @@ public:
 
 private:
     void TryEnter(C_EnterFriendlyMatch pkt, std::function<void()> onSuccess, int32_t refreshes);
-    void OnEnterError(int32_t code, C_EnterFriendlyMatch pkt, std::function<void()> onSuccess, int32_t refreshes);
+    void OnEnterError(int32_t code, C_EnterFriendlyMatch pkt, std::function<void()> onSuccess,
+                      int32_t refreshes);
     Host::Routine PingLoop();
     void SendPing();
     void SendBattleStarted();
@@ -119,7 +103,7 @@ private:
     void OnBattleError(OstrelLib::LBufferStream& stream);
     template <class F> void Send(FriendlyMatchCmd cmd, F&& body);
 
-    ClientSocket* mSocket;
+    RoomSocket mSocket;
     ClientRoom* mHub;
     OstrelLib::Engine::LRoutine SendPingRoutine;
     State mState = State::Leaved;

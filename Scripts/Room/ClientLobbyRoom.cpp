@@ -41,7 +41,7 @@ bool Expired(const FriendBattleInvitation& invitation, int32_t now)
 
 FriendsManager* Friends()
 {
-    const auto& account = Account();
+    const auto& account = GetAccount();
     return account ? account->FriendsManager.get() : nullptr;
 }
 
@@ -75,14 +75,16 @@ void ClientLobbyRoom::SetActive(bool active)
 {
     mIsActive = active;
     if (active) {
-        if (mSwitchToken == 0)
-            mSwitchToken = mSocket->OnNetworkSwitch().Add([this, alive = std::weak_ptr<int>(mAlive)] {
+        const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+        if (mSwitchToken == 0 && socket)
+            mSwitchToken = socket->OnNetworkSwitch().Add([this, alive = std::weak_ptr<int>(mAlive)] {
                 if (alive.lock())
                     UpdateStatus();
             });
         return;
     }
-    mSocket->OnNetworkSwitch().Remove(mSwitchToken);
+    if (const std::shared_ptr<ClientSocket> socket = mSocket.lock())
+        socket->OnNetworkSwitch().Remove(mSwitchToken);
     mSwitchToken = 0;
     SendLeavePing();
 }
@@ -97,10 +99,14 @@ void ClientLobbyRoom::SendLeavePing()
 void ClientLobbyRoom::Send(LobbyCmd cmd, bool trailingByte)
 {
     try {
-        const auto& account = Account();
-        auto& writer = mSocket->GetSenderToServer();
+        const auto& account = GetAccount();
+        const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+        if (!socket)
+            return;
+        auto& writer = socket->GetSenderToServer();
         writer.WriteUInt16(static_cast<uint16_t>(RoomId()));
-        LBufferStreamExt::WriteAccountId(writer, account ? std::string_view(account->Id) : std::string_view());
+        LBufferStreamExt::WriteAccountId(writer,
+                                         account ? std::string_view(account->Id) : std::string_view());
         writer.WriteInt8(static_cast<int8_t>(cmd));
         if (trailingByte)
             writer.WriteUInt8(0);
@@ -237,7 +243,8 @@ int32_t ClientLobbyRoom::CountValidInvitation() const
     return count;
 }
 
-std::vector<FriendBattleInvitation> ClientLobbyRoom::GetInvitations(std::vector<FriendInviteBattleItem>& shownItems)
+std::vector<FriendBattleInvitation>
+ClientLobbyRoom::GetInvitations(std::vector<FriendInviteBattleItem>& shownItems)
 {
     if (!mFriendBattleInvitations)
         return {};
@@ -245,7 +252,8 @@ std::vector<FriendBattleInvitation> ClientLobbyRoom::GetInvitations(std::vector<
     std::vector<FriendBattleInvitation>& stored = *mFriendBattleInvitations;
     std::map<std::pair<std::string, bool>, std::size_t> latest;
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        const auto [it, added] = latest.emplace(std::make_pair(stored[i].HostId, stored[i].IsFriendlyBattle), i);
+        const auto [it, added] =
+            latest.emplace(std::make_pair(stored[i].HostId, stored[i].IsFriendlyBattle), i);
         if (!added && stored[i].RequestReceiveTime > stored[it->second].RequestReceiveTime)
             it->second = i;
     }
@@ -259,10 +267,11 @@ std::vector<FriendBattleInvitation> ClientLobbyRoom::GetInvitations(std::vector<
     stored = std::move(reduced);
 
     const int32_t now = OstrelLib::LDateTime::Now();
-    const std::size_t count = std::min(static_cast<std::size_t>(std::max(0, InvitationSlots())), shownItems.size());
-    const auto free = static_cast<std::size_t>(std::count_if(
-        shownItems.begin(), shownItems.begin() + static_cast<std::ptrdiff_t>(count),
-        [now](const FriendInviteBattleItem& item) { return item.IsExpired(now); }));
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(0, InvitationSlots())), shownItems.size());
+    const auto free = static_cast<std::size_t>(
+        std::count_if(shownItems.begin(), shownItems.begin() + static_cast<std::ptrdiff_t>(count),
+                      [now](const FriendInviteBattleItem& item) { return item.IsExpired(now); }));
     std::vector<FriendBattleInvitation> result;
     if (count < 1 || free < 1) {
         for (const FriendInviteBattleItem& item : shownItems)
@@ -272,10 +281,12 @@ std::vector<FriendBattleInvitation> ClientLobbyRoom::GetInvitations(std::vector<
     std::size_t consumed = 0;
     for (; consumed < stored.size(); ++consumed) {
         const FriendBattleInvitation& invitation = stored[consumed];
-        const auto shown = std::find_if(shownItems.begin(), shownItems.end(), [&](const FriendInviteBattleItem& item) {
-            return item.Invitation.HostId == invitation.HostId &&
-                   item.Invitation.IsFriendlyBattle == invitation.IsFriendlyBattle && !item.IsExpired(now);
-        });
+        const auto shown =
+            std::find_if(shownItems.begin(), shownItems.end(), [&](const FriendInviteBattleItem& item) {
+                return item.Invitation.HostId == invitation.HostId &&
+                       item.Invitation.IsFriendlyBattle == invitation.IsFriendlyBattle &&
+                       !item.IsExpired(now);
+            });
         if (shown != shownItems.end()) {
             shown->Invitation.EnterKey = invitation.EnterKey;
         } else if (!Expired(invitation, now)) {

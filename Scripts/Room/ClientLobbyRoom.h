@@ -28,13 +28,14 @@ public:
     static void SetScreens(std::shared_ptr<ISocialScreens> screens);
     static ISocialScreens* Screens();
 
-    explicit ClientLobbyRoom(ClientSocket& socket) : mSocket(&socket) {}
+    explicit ClientLobbyRoom(RoomSocket socket) : mSocket(std::move(socket)) {}
     ~ClientLobbyRoom() override;
 
     int32_t RoomId() const override { return StaticRoomId::Lobby; }
     void OnPacketReceived(OstrelLib::LBufferStream& stream) override;
     void Update() override {}
-    ClientSocket& Socket() const { return *mSocket; }
+    // Null once the hub's socket is gone.
+    ClientSocket* Socket() const { return mSocket.lock().get(); }
 
     // On: a network switch sends presence again. Off: that stops, and C_Leave goes out.
     void SetActive(bool active);
@@ -62,7 +63,7 @@ private:
     void OnReceiveAcceptFriend(OstrelLib::LBufferStream& stream);
     void OnInvite(OstrelLib::LBufferStream& stream, bool isFriendlyBattle);
 
-    ClientSocket* mSocket;
+    RoomSocket mSocket;
     bool mIsActive = false;
     int32_t mLastStatusTime = 0;
     OstrelLib::LEvent<>::Token mSwitchToken = 0;

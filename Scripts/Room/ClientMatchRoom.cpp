@@ -24,7 +24,7 @@ namespace {
 
 std::string AccountIdText()
 {
-    const auto& account = Account();
+    const auto& account = GetAccount();
     return account ? account->Id : std::string();
 }
 
@@ -45,7 +45,8 @@ void ClientMatchRoom::Enter(const std::string& cmdrCategory, int32_t cmdrPreset,
 void ClientMatchRoom::SendMatchRegister()
 {
     // No corps screens yet: the player belongs to no corps.
-    if (class Maintenance* maintenance = Torka::Maintenance(); maintenance && maintenance->CheckAndNotifyMaintenance())
+    if (class Maintenance* maintenance = Torka::GetMaintenance();
+        maintenance && maintenance->CheckAndNotifyMaintenance())
         return;
     C_EnterMatch request;
     request.CmdrCategory = mCmdrCategory;
@@ -55,7 +56,7 @@ void ClientMatchRoom::SendMatchRegister()
         request.DatasheetHash = data->BattleDatasheet->Hash;
     mStatus = Status::Entering;
     LobbyFunc::BlockUI(3);
-    class ServerComm* comm = ServerComm();
+    class ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
         LobbyFunc::UnblockUI();
         OnMatchRegisterError(static_cast<int32_t>(PacketError::NoNetwork));
@@ -136,7 +137,7 @@ void ClientMatchRoom::Leave()
         request.Secret = mSecret;
         mStatus = Status::Leaving;
         LobbyFunc::BlockUI(3);
-        class ServerComm* comm = ServerComm();
+        class ServerComm* comm = GetServerComm();
         if (comm == nullptr) {
             LobbyFunc::UnblockUI();
             mStatus = Status::Matching;
@@ -185,7 +186,10 @@ void ClientMatchRoom::SendCheckMatch()
 void ClientMatchRoom::SendPing()
 {
     mPingSendTime = OstrelLib::LDateTime::PreciseNow();
-    auto& writer = mSocket->GetSenderToPrimary();
+    const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+    if (!socket)
+        return;
+    auto& writer = socket->GetSenderToPrimary();
     writer.WriteUInt16(static_cast<uint16_t>(StaticRoomId::Match));
     writer.WriteUInt8(static_cast<int32_t>(MatchCmd::C_Ping));
     writer.Dispose();
@@ -193,7 +197,10 @@ void ClientMatchRoom::SendPing()
 
 void ClientMatchRoom::SendTicketDatagram(MatchCmd cmd)
 {
-    auto& writer = mSocket->GetSenderToPrimary();
+    const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+    if (!socket)
+        return;
+    auto& writer = socket->GetSenderToPrimary();
     writer.WriteUInt16(static_cast<uint16_t>(StaticRoomId::Match));
     writer.WriteUInt8(static_cast<int32_t>(cmd));
     writer.WriteString(AccountIdText());

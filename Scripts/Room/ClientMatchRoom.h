@@ -19,22 +19,13 @@ struct S_EnterMatch;
 class ClientMatchRoom : public IClientRoom
 {
 public:
-    enum class Status : int32_t { None = 0, Entering = 1, RetryWaiting = 2, Matching = 3, Leaving = 4 };
-
-    // The command byte of every match-room datagram.
-    enum class MatchCmd : uint8_t {
+    enum class Status : int32_t
+    {
         None = 0,
-        S_KickOut = 1,
-        C_CheckMatch = 2,
-        S_MatchWaiting = 3,
-        S_MatchMaked = 4,
-        S_MatchNotFound = 5,
-        NotUsed_C_RoomExist = 6,
-        C_LeaveMatch = 7,
-        C_PlayAIMode = 8,
-        S_MatchWaitingAIMode = 9,
-        C_Ping = 10,
-        S_Ping = 11,
+        Entering = 1,
+        RetryWaiting = 2,
+        Matching = 3,
+        Leaving = 4
     };
 
     // Polls without a "waiting" answer after which match-making gives up.
@@ -42,12 +33,13 @@ public:
     static constexpr int32_t MaxRetries = 2;
     static constexpr float RetryDelaySeconds = 3;
 
-    ClientMatchRoom(ClientSocket& socket, ClientRoom& hub) : mSocket(&socket), mHub(&hub) {}
+    ClientMatchRoom(RoomSocket socket, ClientRoom& hub) : mSocket(std::move(socket)), mHub(&hub) {}
 
     int32_t RoomId() const override { return StaticRoomId::Match; }
     void OnPacketReceived(OstrelLib::LBufferStream& stream) override;
     void Update() override {}
-    ClientSocket& Socket() const { return *mSocket; }
+    // Null once the hub's socket is gone.
+    ClientSocket* Socket() const { return mSocket.lock().get(); }
 
     // Registers for a match; ignored unless the status is None.
     void Enter(const std::string& cmdrCategory, int32_t cmdrPreset, int32_t teamPlayCode);
@@ -80,7 +72,7 @@ private:
     void OnMatchMaked(OstrelLib::LBufferStream& stream);
     void OnMatchNotFound();
 
-    ClientSocket* mSocket;
+    RoomSocket mSocket;
     ClientRoom* mHub;
     int32_t mTicket = 0;
     int32_t mSecret = 0;

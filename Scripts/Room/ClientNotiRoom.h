@@ -42,7 +42,7 @@ public:
 class ClientNotiRoom : public IClientRoom
 {
 public:
-    explicit ClientNotiRoom(ClientSocket& socket) : mSocket(&socket) {}
+    explicit ClientNotiRoom(RoomSocket socket) : mSocket(std::move(socket)) {}
 
     int32_t RoomId() const override { return mRoomId; }
     void OnPacketReceived(OstrelLib::LBufferStream& stream) override;
@@ -52,11 +52,12 @@ public:
     // Registers under the room's name, replacing a room of that name.
     void AddRoom(std::shared_ptr<IClientNotiRoom> room);
     void RemoveRoom(const IClientNotiRoom& room);
-    ClientSocket& Socket() const { return *mSocket; }
+    // Null once the hub's socket is gone.
+    ClientSocket* Socket() const { return mSocket.lock().get(); }
 
 private:
     int32_t mRoomId = StaticRoomId::Notification;
-    ClientSocket* mSocket;
+    RoomSocket mSocket;
     tsl::ordered_map<std::string, std::shared_ptr<IClientNotiRoom>> mNotiRooms;
 };
 

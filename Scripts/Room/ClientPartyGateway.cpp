@@ -12,8 +12,11 @@ namespace Torka {
 
 template <class F> void ClientPartyGateway::Send(int32_t partyRoomId, PartyCmd cmd, F&& body)
 {
-    const auto& account = Account();
-    auto& writer = mSocket->GetSenderToPrimary();
+    const auto& account = GetAccount();
+    const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+    if (!socket)
+        return;
+    auto& writer = socket->GetSenderToPrimary();
     writer.WriteUInt16(static_cast<uint16_t>(RoomId()));
     writer.WriteInt(partyRoomId);
     LBufferStreamExt::WriteAccountId(writer, account ? std::string_view(account->Id) : std::string_view());

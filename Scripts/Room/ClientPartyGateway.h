@@ -39,12 +39,13 @@ public:
     // Seconds between two ping passes.
     static constexpr double PingInterval = 10;
 
-    explicit ClientPartyGateway(ClientSocket& socket) : mSocket(&socket) {}
+    explicit ClientPartyGateway(RoomSocket socket) : mSocket(std::move(socket)) {}
     int32_t RoomId() const override { return StaticRoomId::PartyGateway; }
     void OnPacketReceived(OstrelLib::LBufferStream& stream) override;
     // Every handler's Update, then the ping step.
     void Update() override;
-    ClientSocket& Socket() const { return *mSocket; }
+    // Null once the hub's socket is gone.
+    ClientSocket* Socket() const { return mSocket.lock().get(); }
 
     // Registers or replaces the handler of a room.
     void RegisterHandler(int32_t partyRoomId, std::shared_ptr<IPartyRoomHandler> handler);
@@ -64,7 +65,7 @@ private:
     // The header (room 4, party room id, account id, command, reserved 0), then what `body` writes.
     template <class F> void Send(int32_t partyRoomId, PartyCmd cmd, F&& body);
 
-    ClientSocket* mSocket;
+    RoomSocket mSocket;
     tsl::ordered_map<int32_t, std::shared_ptr<IPartyRoomHandler>> mPartyRoomHandlers;
     double mLastPingTime = 0;
 };

@@ -7,6 +7,7 @@
 #include "Scripts/Room/ClientMatchRoom.h"
 #include "Scripts/Room/ClientNotiRoom.h"
 #include "Scripts/Room/ClientPartyGateway.h"
+#include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ServerComm.h"
@@ -33,9 +34,19 @@ ClientRoom::~ClientRoom()
 
 void ClientRoom::Create()
 {
-    mSocket = std::make_unique<ClientSocket>();
+    // The local simulator starts no battle while the locator's hub has match-making entered or an
+    // online battle room.
+    Simulator::IsMatchEnteredHook() = [] {
+        const ClientRoom* hub = Torka::Room();
+        return hub && hub->IsMatchEntered();
+    };
+    Simulator::HasOnlineBattleRoomHook() = [] {
+        const ClientRoom* hub = Torka::Room();
+        return hub && hub->BattleRoom();
+    };
+    mSocket = std::make_shared<ClientSocket>();
     mReceiveCallback = [this](OstrelLib::LBufferStream& stream) { OnPacketReceived(stream); };
-    ClientSocket& socket = *mSocket;
+    const RoomSocket socket = mSocket;
     Register(std::make_shared<ClientMatchRoom>(socket, *this));
     Register(std::make_shared<ClientNotiRoom>(socket));
     Register(std::make_shared<ClientFriendlyMatchRoom>(socket, *this));
@@ -119,6 +130,7 @@ void ClientRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
     const std::shared_ptr<IClientRoom> room = it->second;
     try {
         room->OnPacketReceived(stream);
+        ++mHandledPackets;
     } catch (const std::exception&) {
         // A malformed or unexpected datagram never stops the dispatch.
         ++mDroppedPackets;
@@ -188,7 +200,7 @@ void ClientRoom::ExitWatchRoom()
 {
     if (!mWatchRoom)
         return;
-    if (class ServerComm* comm = Torka::ServerComm()) {
+    if (class ServerComm* comm = Torka::GetServerComm()) {
         C_ExitWatch request;
         request.RoomId = mWatchRoom->RoomId();
         comm->Send<S_ExitWatch>("ExitWatchRoom", request, {});
@@ -201,7 +213,7 @@ void ClientRoom::EnterNormalMatch()
 {
     // Ranked match-making with the account's current commander category and deck preset.
     ClientMatchRoom* match = MatchRoom();
-    const auto& account = Torka::Account();
+    const auto& account = Torka::GetAccount();
     if (match && account)
         match->Enter(AccountExt::GetCmdrCategory(*account), AccountExt::GetCurrentPreset(*account), 0);
 }

@@ -41,6 +41,8 @@ public:
 
     // The socket; null after CloseSocket.
     ClientSocket* UdpSocket() const { return mSocket.get(); }
+    // What a room keeps of the socket: it finds it gone after CloseSocket.
+    RoomSocket UdpSocketRef() const { return mSocket; }
     ClientMatchRoom* MatchRoom() const;
     ClientNotiRoom* NotiRoom() const;
     ClientFriendlyMatchRoom* FriendlyMatchRoom() const;
@@ -76,12 +78,14 @@ public:
     void PlayAIMode();
 
     // The engine's application hooks.
-    void OnApplicationPause(bool pause);
-    void OnApplicationQuit();
+    void OnApplicationPause(bool pause) override;
+    void OnApplicationQuit() override;
 
     // Datagrams dropped by the hub: too short for a room id, for no registered room, or failed in their
     // handler.
     int64_t DroppedPackets() const { return mDroppedPackets; }
+    // Datagrams a room took without failing.
+    int64_t HandledPackets() const { return mHandledPackets; }
 
 protected:
     void OnUpdate() override { FrameUpdate(); }
@@ -92,7 +96,7 @@ private:
     void Unregister(int32_t roomId);
     bool RefusesRoomId(int32_t roomId, const char* what) const;
 
-    std::unique_ptr<ClientSocket> mSocket;
+    std::shared_ptr<ClientSocket> mSocket;  // the rooms hold it weakly
     std::shared_ptr<ClientBattleRoom> mBattleRoom;
     std::shared_ptr<ClientWatchRoom> mWatchRoom;
     ClientPartyGateway* mPartyGateway = nullptr;
@@ -101,6 +105,7 @@ private:
     ClientSocket::PacketReceiveDelegate mReceiveCallback;
     std::vector<std::shared_ptr<IClientRoom>> mUpdateList;  // reused each frame
     int64_t mDroppedPackets = 0;
+    int64_t mHandledPackets = 0;
 };
 
 }  // namespace Torka

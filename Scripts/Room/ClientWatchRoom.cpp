@@ -14,11 +14,11 @@
 #include "Scripts/Room/SyncTimer.h"
 #include "Scripts/Share/BattleCmd.h"
 #include "Scripts/Share/LBufferStreamExt.h"
-#include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/MatchRecords.h"
-#include "Scripts/Share/PacketConst.h"
 #include "Scripts/Share/NetworkConst.h"
+#include "Scripts/Share/PacketConst.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Scripts/System/ClientSocket.h"
@@ -40,7 +40,7 @@ constexpr int32_t kBMCompatVersion = 45;
 
 std::string_view AccountIdText()
 {
-    const auto& account = Torka::Account();
+    const auto& account = Torka::GetAccount();
     return account ? std::string_view(account->Id) : std::string_view();
 }
 
@@ -59,7 +59,7 @@ ClientWatchRoom::~ClientWatchRoom() = default;
 void ClientWatchRoom::EnterWatch(const std::string& id, std::function<void()> onSuccess,
                                  std::function<void()> onError)
 {
-    class ServerComm* comm = Torka::ServerComm();
+    class ServerComm* comm = Torka::GetServerComm();
     if (comm == nullptr) {
         if (onError)
             onError();
@@ -119,16 +119,16 @@ std::string ClientWatchRoom::ArenaName(ArenaType arena)
         }
     }
     // The system text of "Arena" (key System.Text.Arena).
-    return fmt::format("{0} {1}", LobbyShell::Text("System.Text.Arena", "Arena"), static_cast<int32_t>(arena));
+    return fmt::format("{0} {1}", LobbyShell::Text("System.Text.Arena", "Arena"),
+                       static_cast<int32_t>(arena));
 }
 
 void ClientWatchRoom::Init(const WatchRoomInfo& wri)
 {
     SetUp(wri.MatchInfo, wri.UdpAddr, wri.PlayerIndex, true, "WatchRoom : ", "ClientWatchRoom");
-    ClientSocket* socket = mHub.UdpSocket();
-    if (!socket)
+    if (!mHub.UdpSocket())
         throw std::runtime_error("ClientWatchRoom: the hub has no socket");
-    InstallPackets(std::make_unique<PacketManager>(this, *socket, *mBM, mPlayerIndex));
+    InstallPackets(std::make_unique<PacketManager>(this, mHub.UdpSocketRef(), *mBM, mPlayerIndex));
     StepReadyRoutine();
 }
 
@@ -144,9 +144,10 @@ void ClientWatchRoom::StepCheckFinishRoutine()
     if (now < mNextCheckAt)
         return;
     mNextCheckAt = now + kCheckFinishInterval;
-    auto& writer = mPacketManager->GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_CheckFinish));
-    writer.Dispose();
+    if (ClientSocket::AutoSendStream* writer = mPacketManager->GetCmdWriter()) {
+        writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_CheckFinish));
+        writer->Dispose();
+    }
 }
 
 void ClientWatchRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)

@@ -1,8 +1,8 @@
-// The spectator room: the battle room without a player (the two share LockstepRoom). It is registered under the room id the server
-// gave in WatchRoomInfo while it lives, runs its own battle machine from the relayed frames 40 ticks
-// behind the server's clock, sends no commands, state hashes or pings, and after the battle's end asks
-// for the result once a second until it comes. It sends the quit and resume signals that the hub asks
-// for on application pause and resume.
+// The spectator room: the battle room without a player (the two share LockstepRoom). It is registered under
+// the room id the server gave in WatchRoomInfo while it lives, runs its own battle machine from the relayed
+// frames 40 ticks behind the server's clock, sends no commands, state hashes or pings, and after the battle's
+// end asks for the result once a second until it comes. It sends the quit and resume signals that the hub
+// asks for on application pause and resume.
 #pragma once
 
 #include "Scripts/Room/LockstepRoom.h"

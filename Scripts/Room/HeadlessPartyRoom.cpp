@@ -16,9 +16,7 @@ HeadlessPartyRoom::HeadlessPartyRoom(ClientPartyGateway& gateway, PartyRoomData 
 
 void HeadlessPartyRoom::Record(std::string call)
 {
-    if (mOnCall)
-        mOnCall(call);
-    mCalls.push_back(std::move(call));
+    mCalls.Record(std::move(call));
 }
 
 void HeadlessPartyRoom::OnMemberUpdate(const PartyMember& member)

@@ -8,6 +8,7 @@
 // screen does. One start only: after it the stand-in does not ready again.
 #pragma once
 
+#include "Externals/OstrelLib/CallLog.h"
 #include "Scripts/Room/ClientPartyGateway.h"
 
 #include <functional>
@@ -40,10 +41,9 @@ public:
     bool Exited() const { return mExited; }
     bool BattleStarted() const { return mBattleStarted; }
     // Each callback in order: "member ID", "leave ID host ID", "room N" (its ready index), "closed" or
-    // "exit", "start N", "custom N".
-    const std::vector<std::string>& Calls() const { return mCalls; }
-    // Told every recorded call as it happens.
-    void SetOnCall(std::function<void(const std::string&)> onCall) { mOnCall = std::move(onCall); }
+    // "exit", "start N", "custom N"; its sink is told each as it happens.
+    const std::vector<std::string>& Calls() const { return mCalls.Calls(); }
+    OstrelLib::CallLog& Log() { return mCalls; }
 
 private:
     void Record(std::string call);
@@ -59,8 +59,7 @@ private:
     bool mReady = false;
     bool mExited = false;
     bool mBattleStarted = false;
-    std::vector<std::string> mCalls;
-    std::function<void(const std::string&)> mOnCall;
+    OstrelLib::CallLog mCalls;
 };
 
 }  // namespace Torka

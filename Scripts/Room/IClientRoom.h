@@ -1,27 +1,21 @@
-// A UDP room of the room hub, and the fixed ids of the six rooms that live for the whole run. Every
-// datagram in both directions begins with the u16 room id; the hub reads it and hands the rest over.
+// A UDP room of the room hub. Every datagram in both directions begins with the u16 room id (the six
+// rooms that live for the whole run have the fixed ids of StaticRoomId); the hub reads it and hands the
+// rest over.
 #pragma once
 
 #include "Externals/OstrelLib/LBufferStream.h"
+#include "Scripts/Share/RoomWire.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Torka {
 
 class ClientSocket;
 
-struct StaticRoomId
-{
-    static constexpr int32_t None = 0;
-    static constexpr int32_t Match = 1;
-    static constexpr int32_t Notification = 2;
-    static constexpr int32_t FriendlyMatch = 3;
-    static constexpr int32_t PartyGateway = 4;
-    static constexpr int32_t Analysis = 5;
-    static constexpr int32_t Lobby = 6;
-    // Ids up to this one are the hub's own; a server room never takes one.
-    static constexpr int32_t LastStatic = Lobby;
-};
+// A room's hold on the hub's socket. The hub closes and drops its socket before its rooms go (at the
+// application's quit, or when it is destroyed); a room that finds it gone sends nothing.
+using RoomSocket = std::weak_ptr<ClientSocket>;
 
 class IClientRoom
 {

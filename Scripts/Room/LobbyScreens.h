@@ -4,6 +4,7 @@
 // lobby room's GetInvitations as the real one does.
 #pragma once
 
+#include "Externals/OstrelLib/CallLog.h"
 #include "Scripts/Share/AccountRecords.h"
 
 #include <cstdint>
@@ -65,7 +66,8 @@ public:
 class RecordingSocialScreens : public ISocialScreens, public IFriendTab
 {
 public:
-    using InvitationSource = std::function<std::vector<FriendBattleInvitation>(std::vector<FriendInviteBattleItem>&)>;
+    using InvitationSource =
+        std::function<std::vector<FriendBattleInvitation>(std::vector<FriendInviteBattleItem>&)>;
 
     // `slots` invitation slots; the refresh takes its invitations from `source`.
     RecordingSocialScreens(int32_t slots, InvitationSource source)
@@ -77,18 +79,18 @@ public:
     bool RefreshRequestPopup() override
     {
         if (PopupOpen)
-            Calls.push_back("RefreshRequests");
+            Calls.Record("RefreshRequests");
         return PopupOpen;
     }
-    void RefreshHighlights() override { Calls.push_back("RefreshHighlights"); }
+    void RefreshHighlights() override { Calls.Record("RefreshHighlights"); }
     std::map<std::string, Friend>& Friends() override { return mFriends; }
     std::vector<FriendInviteBattleItem>& InviteItems() override { return mItems; }
-    void RefreshFriendList() override { Calls.push_back("RefreshFriendList"); }
-    void RefreshRequestHighlight() override { Calls.push_back("RefreshRequestHighlight"); }
+    void RefreshFriendList() override { Calls.Record("RefreshFriendList"); }
+    void RefreshRequestHighlight() override { Calls.Record("RefreshRequestHighlight"); }
     // Slot i takes entry i of the invitations, an empty invitation beyond their end.
     void RefreshInviteBattle() override
     {
-        Calls.push_back("RefreshInviteBattle");
+        Calls.Record("RefreshInviteBattle");
         if (!mSource)
             return;
         const std::vector<FriendBattleInvitation> shown = mSource(mItems);
@@ -98,7 +100,7 @@ public:
 
     bool HasFriendTab = true;
     bool PopupOpen = false;
-    std::vector<std::string> Calls;
+    OstrelLib::CallLog Calls;
 
 private:
     std::map<std::string, Friend> mFriends;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Torka {
 
@@ -80,6 +81,10 @@ const MatchInfoData& LockstepRoom::SetUp(const WireBytes& matchInfo, int64_t udp
     // Watching mode before the player: the view takes the watched player's side with the spectator HUD.
     mView.WatchingMode = watching;
     mPlayer = mBM->GetPlayer(mPlayerIndex);
+    if (mRendererImpl) {
+        mRendererImpl->SetWatchingMode(watching);
+        mRendererImpl->SetPlayer(mPlayer);
+    }
     mView.RoomSetting = mMatchInfo->Setting;
     mView.TeamPlay = mBM->IsTeamPlayMode();
     BattleRoomSetting::Apply(*mBM, mMatchInfo->Setting, mMatchInfo->BattlePlayStyle);
@@ -95,10 +100,14 @@ void LockstepRoom::InstallPackets(std::unique_ptr<PacketManager> packets)
     SetBattleInput(mPacketManager.get());
     MatchUIHandler::EnterBattle({}, false);
     mStatus = RoomStatus::Preload;
-    // Without the presentation's preloader there is nothing to load: it ends at once.
-    MatchUIHandler::LoadingBattle(1.0f);
-    mSendReadyRunning = true;
-    mNextReadyAt = mSyncTimer->LocalNow();
+    // The renderer's preloader; without a renderer there is nothing to load and it ends at once. Then the
+    // ready-to-play steps start.
+    BattleRenderer* renderer = mRendererImpl ? mRendererImpl.get() : BattleRenderer::NullRenderer();
+    renderer->Preload([](float progress) { MatchUIHandler::LoadingBattle(progress); },
+                      [this] {
+                          mSendReadyRunning = true;
+                          mNextReadyAt = mSyncTimer->LocalNow();
+                      });
 }
 
 void LockstepRoom::StepReadyRoutine()
@@ -148,12 +157,16 @@ void LockstepRoom::Tick(int32_t nowTick)
     while (mTick < nowTick && mPacketManager->CheckFrameAvailable(mTick + 1)) {
         const bool skip = nowTick - mTick > Const::BattleRenderSkipModeTick;
         mView.SkipMode = skip;
+        if (mRendererImpl)
+            mRendererImpl->SetSkipMode(skip);
         mSkippedTicks += skip ? 1 : 0;
         if (mBeforeTick)
             mBeforeTick(mTick + 1);
         ++mTick;
         mBM->Tick(mTick, mPacketManager->GetCommand(mTick));
         mView.SkipMode = false;
+        if (mRendererImpl)
+            mRendererImpl->SetSkipMode(false);
         if (mTraits.KeepsStateHash && mTick % 10 == 0) {
             const auto hash = mBM->StateHash();
             mStateHashPair = {hash.Item1, hash.Item2};
@@ -209,6 +222,8 @@ void LockstepRoom::OnFinishPacket(OstrelLib::LBufferStream& stream)
 
 void LockstepRoom::ClearBattle()
 {
+    if (const std::function<void()> onClear = std::exchange(mOnClear, nullptr))
+        onClear();
     mSendReadyRunning = false;
     if (mBM)
         mBM->Clear();

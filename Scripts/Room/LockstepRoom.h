@@ -25,7 +25,9 @@ class ClientRoom;
 class PacketManager;
 struct MatchInfoData;
 
-class LockstepRoom : public IClientRoom
+// Shared by the hub, which lets go of a room when it is cleared; what outlives the room (the headless
+// robot) watches it through weak_from_this.
+class LockstepRoom : public IClientRoom, public std::enable_shared_from_this<LockstepRoom>
 {
 public:
 #define TORKA_ROOM_STATUS_LIST(X)                                                                            \
@@ -38,7 +40,10 @@ public:
 
     ~LockstepRoom() override;
 
-    int32_t RoomId() const override { return mRoomId; }
+    int32_t RoomId() const override
+    {
+        return mRoomId;
+    }
 
     // Runs every tick up to nowTick whose frame has arrived: only in the lobby's battle mode, skip mode
     // while more than 50 ticks behind, OnGameFinished when the machine finishes.
@@ -51,24 +56,74 @@ public:
     // S_ReadyToPlay: syncs the clock and, once the start is fixed, starts the battle.
     void OnReadyToPlayAcked(OstrelLib::LBufferStream& stream);
 
-    const OstrelLib::IPEndPoint& ServerAddr() const { return mBattleServerIP; }
-    SyncTimer& Timer() { return *mSyncTimer; }
-    const SyncTimer& Timer() const { return *mSyncTimer; }
-    BattleMachine* BM() const { return mBM.get(); }
-    const BattleView& Renderer() const { return mView; }
-    PacketManager* Packets() const { return mPacketManager.get(); }
-    BattlePlayer* Player() const { return mPlayer; }
-    RoomStatus Status() const { return mStatus; }
-    int32_t CurrentTick() const { return mTick; }
-    const BattleResult& Result() const { return mResult; }
-    int32_t RoomCreateTime() const { return mRoomCreateTime; }
+    const OstrelLib::IPEndPoint& ServerAddr() const
+    {
+        return mBattleServerIP;
+    }
+    SyncTimer& Timer()
+    {
+        return *mSyncTimer;
+    }
+    const SyncTimer& Timer() const
+    {
+        return *mSyncTimer;
+    }
+    BattleMachine* BM() const
+    {
+        return mBM.get();
+    }
+    const BattleView& Renderer() const
+    {
+        return mView;
+    }
+    PacketManager* Packets() const
+    {
+        return mPacketManager.get();
+    }
+    BattlePlayer* Player() const
+    {
+        return mPlayer;
+    }
+    RoomStatus Status() const
+    {
+        return mStatus;
+    }
+    int32_t CurrentTick() const
+    {
+        return mTick;
+    }
+    const BattleResult& Result() const
+    {
+        return mResult;
+    }
+    int32_t RoomCreateTime() const
+    {
+        return mRoomCreateTime;
+    }
     // Ticks run in skip mode (more than 50 ticks behind).
-    int32_t SkippedTicks() const { return mSkippedTicks; }
+    int32_t SkippedTicks() const
+    {
+        return mSkippedTicks;
+    }
 
     // Hooks of the headless client: before each tick (the robot's AI), after each tick, on the result.
-    void SetBeforeTick(std::function<void(int32_t)> hook) { mBeforeTick = std::move(hook); }
-    void SetOnTick(std::function<void(int32_t)> hook) { mOnTick = std::move(hook); }
-    void SetOnResult(std::function<void(const BattleResult&)> hook) { mOnResult = std::move(hook); }
+    void SetBeforeTick(std::function<void(int32_t)> hook)
+    {
+        mBeforeTick = std::move(hook);
+    }
+    void SetOnTick(std::function<void(int32_t)> hook)
+    {
+        mOnTick = std::move(hook);
+    }
+    void SetOnResult(std::function<void(const BattleResult&)> hook)
+    {
+        mOnResult = std::move(hook);
+    }
+    // Called as the room is cleared, while its machine still lives (the robot lets go of its AI).
+    void SetOnClear(std::function<void()> hook)
+    {
+        mOnClear = std::move(hook);
+    }
 
 protected:
     // What differs between the rooms' shared steps.
@@ -84,8 +139,8 @@ protected:
 
     // The machine, renderer, view (watching mode before the player), room setting and clock from the match
     // information, and the version line behind `logPrefix`; `what` names the room in errors.
-    const MatchInfoData& SetUp(const WireBytes& matchInfo, int64_t udpAddr, int32_t playerIndex, bool watching,
-                               std::string_view logPrefix, const char* what);
+    const MatchInfoData& SetUp(const WireBytes& matchInfo, int64_t udpAddr, int32_t playerIndex,
+                               bool watching, std::string_view logPrefix, const char* what);
     // Installs the packet manager as the battle input, shows the overlay and preloads, which ends at once
     // without the presentation and starts the ready-to-play steps.
     void InstallPackets(std::unique_ptr<PacketManager> packets);
@@ -121,6 +176,7 @@ protected:
     std::function<void(int32_t)> mBeforeTick;
     std::function<void(int32_t)> mOnTick;
     std::function<void(const BattleResult&)> mOnResult;
+    std::function<void()> mOnClear;
 };
 
 }  // namespace Torka

@@ -8,13 +8,11 @@
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
 
 #include <fmt/format.h>
 
 namespace Torka {
-
-// The room hub of the locator (Scripts/System/Torka.h, whose Account() would hide the record here).
-ClientRoom* Room();
 
 // ---- HeadlessMatchScreens ----
 
@@ -43,7 +41,7 @@ void HeadlessMatchScreens::LobbySetTab(const std::string& tab)
     Record("LobbyTab " + tab);
 }
 
-void HeadlessMatchScreens::ApplyAccount(const Account&)
+void HeadlessMatchScreens::ApplyAccount(const struct Account&)
 {
     Record("ApplyAccount");
 }
@@ -68,9 +66,9 @@ void HeadlessMatchScreens::OpenIntroLayer(const std::string& layer, const std::s
         onFinish();
 }
 
-void HeadlessMatchScreens::OpenResultLayer(const std::string& layer, const std::string& templ,
-                                           const BattleResult& result,
-                                           std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd)
+void HeadlessMatchScreens::OpenResultLayer(
+    const std::string& layer, const std::string& templ, const BattleResult& result,
+    std::function<void(const BattleResult&, std::shared_ptr<struct Account>)> onEnd)
 {
     Record(fmt::format("ResultLayer {} {}", layer, templ));
     if (onEnd)
@@ -160,31 +158,35 @@ void StartBattle(const BattleView& view, const BattlePlayer* /*player*/, bool fa
     if (!s)
         return;
     const bool replayMode = view.ReplayMode || view.WatchingMode;
-    s->Fade(1.0f, [s, view, fastEnter, tutorialRun, replayMode] {
-        if (s->IsDiffrentFromSafeArea())
-            s->SetStatusBar(false);
-        s->MatchReset();
-        const std::string arenaName = s->MatchArenaName();
-        (void)arenaName;  // shown by the intro layer
-        const auto setting = RoomSetting(view);
-        const bool challenge = setting && setting->IsChallenge();
-        s->LobbySetBattleMode(true);
-        s->HudShow(true);
-        const char* layer = view.TeamPlay ? "TeamPlayIntroUI" : view.DozadiRid ? "DozadiRidIntroUI" : "MatchInfoUI";
-        const char* templ = view.TeamPlay || view.DozadiRid ? "" : "Opposition_Info";
-        s->OpenIntroLayer(layer, templ, fastEnter, [s, fastEnter, tutorialRun, challenge, view] {
-            s->HudPlayIntroAnim(fastEnter, [s, tutorialRun, challenge, view] {
-                if (tutorialRun)
-                    s->TutorialSetBattleStarted();
-                else if (!view.ReplayMode && !challenge && !view.WatchingMode)
-                    s->OpenChat();
-            });
-            s->HudSystemMessage("Battle.Intro.BattleStart");
-            s->PlayUISound("battleStart");
-        });
-        s->ZoomCamera(true, replayMode);
-        s->UnblockUI();
-    }, {});
+    s->Fade(1.0f,
+            [s, view, fastEnter, tutorialRun, replayMode] {
+                if (s->IsDiffrentFromSafeArea())
+                    s->SetStatusBar(false);
+                s->MatchReset();
+                const std::string arenaName = s->MatchArenaName();
+                (void)arenaName;  // shown by the intro layer
+                const auto setting = RoomSetting(view);
+                const bool challenge = setting && setting->IsChallenge();
+                s->LobbySetBattleMode(true);
+                s->HudShow(true);
+                const char* layer = view.TeamPlay    ? "TeamPlayIntroUI"
+                                    : view.DozadiRid ? "DozadiRidIntroUI"
+                                                     : "MatchInfoUI";
+                const char* templ = view.TeamPlay || view.DozadiRid ? "" : "Opposition_Info";
+                s->OpenIntroLayer(layer, templ, fastEnter, [s, fastEnter, tutorialRun, challenge, view] {
+                    s->HudPlayIntroAnim(fastEnter, [s, tutorialRun, challenge, view] {
+                        if (tutorialRun)
+                            s->TutorialSetBattleStarted();
+                        else if (!view.ReplayMode && !challenge && !view.WatchingMode)
+                            s->OpenChat();
+                    });
+                    s->HudSystemMessage("Battle.Intro.BattleStart");
+                    s->PlayUISound("battleStart");
+                });
+                s->ZoomCamera(true, replayMode);
+                s->UnblockUI();
+            },
+            {});
 }
 
 void FinishBattle(const BattleView& view)
@@ -198,7 +200,7 @@ void FinishBattle(const BattleView& view)
 }
 
 void ResultBattle(const BattleView& view, const BattlePlayer* player, const BattleResult& result,
-                  std::shared_ptr<Account> newAccount)
+                  std::shared_ptr<struct Account> newAccount)
 {
     IMatchScreens* s = Screens();
     if (!s)
@@ -213,27 +215,30 @@ void ResultBattle(const BattleView& view, const BattlePlayer* player, const Batt
         templ = dozadi ? "" : "Challenge_Result";
     }
     (void)newAccount;  // the layer shows it and hands over what to apply
-    s->OpenResultLayer(layer, templ, result, [view](const BattleResult& upgraded, std::shared_ptr<Account> account) {
-        ReturnToLobby(view, upgraded, std::move(account), ReplayViewType::None);
-    });
+    s->OpenResultLayer(layer, templ, result,
+                       [view](const BattleResult& upgraded, std::shared_ptr<struct Account> account) {
+                           ReturnToLobby(view, upgraded, std::move(account), ReplayViewType::None);
+                       });
     if (!setting) {
-        const char* event = result.MyScore > result.YourScore   ? "BattleWin"
+        const char* event = result.MyScore > result.YourScore    ? "BattleWin"
                             : result.MyScore == result.YourScore ? "BattleDraw"
                                                                  : "BattleLose";
         std::vector<std::pair<std::string, std::string>> params;
         if (player) {
             const Faction faction = player->Faction();
-            params = {{"Cmdr", player->Category()},
-                      {"Faction", std::string(OstrelLib::LEnum<Faction>::NameOf(faction).value_or(""))},
-                      {"Alliance", std::string(OstrelLib::LEnum<Alliance>::NameOf(BattleExtension::Alliance(faction))
-                                                   .value_or(""))}};
+            params = {
+                {"Cmdr", player->Category()},
+                {"Faction", std::string(OstrelLib::LEnum<Faction>::NameOf(faction).value_or(""))},
+                {"Alliance",
+                 std::string(
+                     OstrelLib::LEnum<Alliance>::NameOf(BattleExtension::Alliance(faction)).value_or(""))}};
         }
         s->Analytics(event, params);
     }
 }
 
-void ReturnToLobby(const BattleView& view, const BattleResult& result, std::shared_ptr<Account> account,
-                   ReplayViewType viewType)
+void ReturnToLobby(const BattleView& view, const BattleResult& result,
+                   std::shared_ptr<struct Account> account, ReplayViewType viewType)
 {
     IMatchScreens* s = Screens();
     if (!s)
@@ -263,7 +268,14 @@ void ReturnToLobby(const BattleView& view, const BattleResult& result, std::shar
                 if (ClientRoom* hub = Room(); hub && hub->FriendlyMatchRoom())
                     hub->FriendlyMatchRoom()->Rematch();
             s->MatchReset();
-            // The battle and spectator rooms and the tank-ace host are cleared here once they exist.
+            // The battle that ends lets go of its room, so that the hub takes the next one; a spectator
+            // tells the server it left. The tank-ace host is cleared here once it exists.
+            if (ClientRoom* hub = Room()) {
+                if (ClientBattleRoom* battle = hub->BattleRoom())
+                    battle->Clear();
+                if (ClientWatchRoom* watch = hub->WatchRoom())
+                    watch->Clear();
+            }
             if (Simulator* current = GetSimulator())
                 current->Clear();
         },

@@ -5,6 +5,7 @@
 // HeadlessMatchScreens records each call in order and ends fades and animations at once.
 #pragma once
 
+#include "Externals/OstrelLib/CallLog.h"
 #include "Externals/OstrelLib/LEnum.h"
 
 #include <cstdint>
@@ -19,7 +20,8 @@ class BattlePlayer;
 struct Account;
 
 // How a replay was opened; passed through to the return to the lobby.
-#define TORKA_REPLAY_VIEW_TYPE_LIST(X) X(None, 0) X(ReplayNormal, 1) X(FeaturedReplayPopup, 2) X(CorpsFeaturedReplay, 3)
+#define TORKA_REPLAY_VIEW_TYPE_LIST(X)                                                                       \
+    X(None, 0) X(ReplayNormal, 1) X(FeaturedReplayPopup, 2) X(CorpsFeaturedReplay, 3)
 OSTREL_ENUM(ReplayViewType, int32_t, TORKA_REPLAY_VIEW_TYPE_LIST)
 
 // A finished battle's result as the match flow shows it (the fields a local battle fills).
@@ -101,9 +103,11 @@ public:
     // animation hands over the result to return with and the account to apply (may be none).
     virtual void OpenIntroLayer(const std::string& layer, const std::string& templ, bool fastEnter,
                                 std::function<void()> onFinish) = 0;
-    virtual void OpenResultLayer(const std::string& layer, const std::string& templ, const BattleResult& result,
-                                 std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) = 0;
-    virtual void Analytics(const std::string& event, const std::vector<std::pair<std::string, std::string>>& params) = 0;
+    virtual void
+    OpenResultLayer(const std::string& layer, const std::string& templ, const BattleResult& result,
+                    std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) = 0;
+    virtual void Analytics(const std::string& event,
+                           const std::vector<std::pair<std::string, std::string>>& params) = 0;
     // Tutorial.
     virtual bool TutorialRunning() = 0;
     virtual void TutorialOnReturnToLobby(const BattleResult& result) = 0;
@@ -165,7 +169,8 @@ public:
                         std::function<void()> onFinish) override;
     void OpenResultLayer(const std::string& layer, const std::string& templ, const BattleResult& result,
                          std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) override;
-    void Analytics(const std::string& event, const std::vector<std::pair<std::string, std::string>>& params) override;
+    void Analytics(const std::string& event,
+                   const std::vector<std::pair<std::string, std::string>>& params) override;
     bool TutorialRunning() override { return Tutorial; }
     void TutorialOnReturnToLobby(const BattleResult&) override { Record("TutorialOnReturnToLobby"); }
     void TutorialSetBattleStarted() override { Record("TutorialSetBattleStarted"); }
@@ -175,7 +180,7 @@ public:
     void MatchLeaveMatch() override { Record("LeaveMatch"); }
     void MatchWaitAIMode(bool show) override { Record(show ? "WaitAIMode on" : "WaitAIMode off"); }
 
-    std::vector<std::string> Calls;
+    OstrelLib::CallLog Calls;
     std::string ArenaName = "Arena";
     std::string ActiveTab = "Battle";
     bool FriendTabShown = false;
@@ -186,7 +191,7 @@ public:
     std::shared_ptr<Account> ResultAccount;  // what the result layer hands over
 
 private:
-    void Record(std::string call) { Calls.push_back(std::move(call)); }
+    void Record(std::string call) { Calls.Record(std::move(call)); }
 };
 
 namespace MatchUIHandler {
@@ -204,7 +209,8 @@ void WaitAIMode(bool show);
 void EnterBattle(const std::string& enterMessage, bool hideName);
 void LoadingBattle(float percentage);
 // `tutorialRun`: the local simulator runs the tutorial.
-void StartBattle(const BattleView& view, const BattlePlayer* player, bool fastEnter, bool tutorialRun = false);
+void StartBattle(const BattleView& view, const BattlePlayer* player, bool fastEnter,
+                 bool tutorialRun = false);
 void FinishBattle(const BattleView& view);
 void ResultBattle(const BattleView& view, const BattlePlayer* player, const BattleResult& result,
                   std::shared_ptr<Account> newAccount);

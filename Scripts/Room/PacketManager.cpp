@@ -16,16 +16,17 @@
 
 namespace Torka {
 
-PacketManager::PacketManager(ClientBattleRoom* battleRoom, ClientSocket& socket, BattleMachine& bm,
+PacketManager::PacketManager(ClientBattleRoom* battleRoom, RoomSocket socket, BattleMachine& bm,
                              uint16_t secret, int32_t playerIndex)
-    : mBattleRoom(battleRoom), mSocket(socket), mBM(bm), mSecret(secret), mPlayerIndex(playerIndex)
+    : mBattleRoom(battleRoom), mSocket(std::move(socket)), mBM(bm), mSecret(secret), mPlayerIndex(playerIndex)
 {
     mTempCmds.reserve(4);
 }
 
-PacketManager::PacketManager(ClientWatchRoom* watchRoom, ClientSocket& socket, BattleMachine& bm,
+PacketManager::PacketManager(ClientWatchRoom* watchRoom, RoomSocket socket, BattleMachine& bm,
                              int32_t playerIndex)
-    : mBattleRoom(nullptr), mWatchRoom(watchRoom), mSocket(socket), mBM(bm), mSecret(0), mPlayerIndex(playerIndex)
+    : mBattleRoom(nullptr), mWatchRoom(watchRoom), mSocket(std::move(socket)), mBM(bm), mSecret(0),
+      mPlayerIndex(playerIndex)
 {
     mTempCmds.reserve(4);
 }
@@ -57,14 +58,17 @@ void PacketManager::WriteHeader(ClientSocket::AutoSendStream& writer, uint16_t t
     writer.WriteUInt16(third);
 }
 
-ClientSocket::AutoSendStream& PacketManager::GetCmdWriter()
+ClientSocket::AutoSendStream* PacketManager::GetCmdWriter()
 {
-    auto& writer = mSocket.GetSender(ServerAddr());
+    const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+    if (!socket)
+        return nullptr;
+    auto& writer = socket->GetSender(ServerAddr());
     WriteHeader(writer, static_cast<uint16_t>(mPlayerIndex));
-    return writer;
+    return &writer;
 }
 
-ClientSocket::AutoSendStream& PacketManager::GetIssueCmdWriter(int32_t& issueNum)
+ClientSocket::AutoSendStream* PacketManager::GetIssueCmdWriter(int32_t& issueNum)
 {
     if (issueNum == 0) {
         const int32_t tick = mBM.CurrentTick();
@@ -72,9 +76,12 @@ ClientSocket::AutoSendStream& PacketManager::GetIssueCmdWriter(int32_t& issueNum
         mLastSendTick = sendTick;
         issueNum = IssueNumber::Make(sendTick, mPlayerIndex);
     }
-    auto& writer = mSocket.GetSender(ServerAddr());
+    const std::shared_ptr<ClientSocket> socket = mSocket.lock();
+    if (!socket)
+        return nullptr;
+    auto& writer = socket->GetSender(ServerAddr());
     WriteHeader(writer, static_cast<uint16_t>(issueNum));
-    return writer;
+    return &writer;
 }
 
 void PacketManager::UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir,
@@ -93,11 +100,13 @@ void PacketManager::SendEmoticon(int32_t emoticon)
 {
     if (!mBattleRoom)
         return;
-    auto& writer = GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Emoticon));
-    writer.WriteUInt8(mPlayerIndex);
-    writer.WriteUInt8(emoticon);
-    writer.Dispose();
+    ClientSocket::AutoSendStream* writer = GetCmdWriter();
+    if (!writer)
+        return;
+    writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Emoticon));
+    writer->WriteUInt8(mPlayerIndex);
+    writer->WriteUInt8(emoticon);
+    writer->Dispose();
 }
 
 void PacketManager::SendCmdPacket(bool skill, int32_t itemIndex, OstrelLib::DVector2 pos,
@@ -126,35 +135,42 @@ void PacketManager::SendCmdPacket(bool skill, int32_t itemIndex, OstrelLib::DVec
 
 int32_t PacketManager::SendCmdPacket(int32_t issueNum, const CmdData& cmd)
 {
-    auto& writer = GetIssueCmdWriter(issueNum);
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Command));
-    LBufferStreamExt::WriteCmdData(writer, cmd);
-    writer.Dispose();
+    ClientSocket::AutoSendStream* writer = GetIssueCmdWriter(issueNum);
+    if (!writer)
+        return issueNum;  // the socket is gone: the command stays kept, unsent
+    writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Command));
+    LBufferStreamExt::WriteCmdData(*writer, cmd);
+    writer->Dispose();
     return issueNum;
 }
 
 void PacketManager::SendReadyToPlay(int32_t localNow)
 {
-    auto& writer = GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_ReadyToPlay));
+    ClientSocket::AutoSendStream* writer = GetCmdWriter();
+    if (!writer)
+        return;
+    writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_ReadyToPlay));
     // A spectator names its account.
     if (mWatchRoom) {
-        const auto& account = Torka::Account();
-        LBufferStreamExt::WriteAccountId(writer, account ? std::string_view(account->Id) : std::string_view());
+        const auto& account = Torka::GetAccount();
+        LBufferStreamExt::WriteAccountId(*writer,
+                                         account ? std::string_view(account->Id) : std::string_view());
     }
-    writer.WriteInt(localNow);
-    writer.Dispose();
+    writer->WriteInt(localNow);
+    writer->Dispose();
 }
 
 void PacketManager::SendTeamPreview(int32_t packedCmd, int32_t unitIndex, OstrelLib::DVector2 pos)
 {
-    auto& writer = GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_TeamPreview));
-    writer.WriteUInt8(packedCmd);
-    writer.WriteInt16(static_cast<int16_t>(unitIndex));
-    LBufferStreamExt::WritePos(writer, pos);
-    writer.WriteInt16(0);
-    writer.Dispose();
+    ClientSocket::AutoSendStream* writer = GetCmdWriter();
+    if (!writer)
+        return;
+    writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_TeamPreview));
+    writer->WriteUInt8(packedCmd);
+    writer->WriteInt16(static_cast<int16_t>(unitIndex));
+    LBufferStreamExt::WritePos(*writer, pos);
+    writer->WriteInt16(0);
+    writer->Dispose();
 }
 
 void PacketManager::ReceiveFrames(OstrelLib::LBufferStream& stream)
@@ -232,10 +248,12 @@ void PacketManager::RequestNextFrame(int32_t nowTick, bool isWatching)
     const int32_t required = nowTick / Const::TickPerFrame - 1;
     if (last >= required)
         return;
-    auto& writer = GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Frame));
-    writer.WriteUInt16(static_cast<uint16_t>(mReceivedLastFrame + 1));
-    writer.Dispose();
+    ClientSocket::AutoSendStream* writer = GetCmdWriter();
+    if (!writer)
+        return;
+    writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Frame));
+    writer->WriteUInt16(static_cast<uint16_t>(mReceivedLastFrame + 1));
+    writer->Dispose();
     ++mFrameRequests;
     if (mBattleRoom) {
         const int32_t delay = mBattleRoom->OnFrameDelayed();
@@ -250,11 +268,13 @@ void PacketManager::SendPing(int32_t nowTick, int32_t hashTick, int32_t hashValu
     if (hashTick == 0 || hashValue == 0 || nowTick - mPingSentTick < NetworkConst::PingTick)
         return;
     mPingSentTick = nowTick;
-    auto& writer = GetCmdWriter();
-    writer.WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Ping));
-    writer.WriteInt16(static_cast<int16_t>(hashTick));
-    writer.WriteInt(hashValue);
-    writer.Dispose();
+    ClientSocket::AutoSendStream* writer = GetCmdWriter();
+    if (!writer)
+        return;
+    writer->WriteUInt8(static_cast<uint8_t>(BattleCmd::C_Ping));
+    writer->WriteInt16(static_cast<int16_t>(hashTick));
+    writer->WriteInt(hashValue);
+    writer->Dispose();
 }
 
 bool PacketManager::CheckFrameAvailable(int32_t tick) const

@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/LBitArray.h"
 #include "Externals/OstrelLib/LSortedList.h"
 #include "Scripts/Battle/IBattleUserInput.h"
+#include "Scripts/Room/IClientRoom.h"
 #include "Scripts/Share/BattleCmd.h"
 #include "Scripts/Share/CmdData.h"
 #include "Scripts/System/ClientSocket.h"
@@ -28,16 +29,17 @@ class PacketManager : public IBattleUserInput
 public:
     static constexpr int32_t InitialFrameBits = 1000;
 
-    PacketManager(ClientBattleRoom* battleRoom, ClientSocket& socket, BattleMachine& bm, uint16_t secret,
+    PacketManager(ClientBattleRoom* battleRoom, RoomSocket socket, BattleMachine& bm, uint16_t secret,
                   int32_t playerIndex);
     // A spectator's: secret 0, no own commands, no client delay on late frames.
-    PacketManager(ClientWatchRoom* watchRoom, ClientSocket& socket, BattleMachine& bm, int32_t playerIndex);
+    PacketManager(ClientWatchRoom* watchRoom, RoomSocket socket, BattleMachine& bm, int32_t playerIndex);
 
-    // The send stream aimed at the battle server with the header (room id, secret, player index) written.
-    ClientSocket::AutoSendStream& GetCmdWriter();
+    // The send stream aimed at the battle server with the header (room id, secret, player index) written;
+    // null once the hub's socket is gone (nothing is sent then).
+    ClientSocket::AutoSendStream* GetCmdWriter();
     // The same with an issue number in the player's place; 0 assigns a new one: send tick = the machine's
     // tick when above the last one, else the last + 1.
-    ClientSocket::AutoSendStream& GetIssueCmdWriter(int32_t& issueNum);
+    ClientSocket::AutoSendStream* GetIssueCmdWriter(int32_t& issueNum);
 
     // IBattleUserInput
     void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* markActor,
@@ -87,7 +89,7 @@ private:
 
     ClientBattleRoom* mBattleRoom;
     ClientWatchRoom* mWatchRoom = nullptr;
-    ClientSocket& mSocket;
+    RoomSocket mSocket;
     BattleMachine& mBM;
     uint16_t mSecret;
     int32_t mPlayerIndex;

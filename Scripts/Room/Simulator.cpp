@@ -15,15 +15,22 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/CmdDataWriter.h"
+#include "Scripts/Share/DeckDataSerializer.h"
+#include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/DevCommand.h"
+#include "Scripts/System/Torka.h"
 
 #include <cmath>
 
@@ -35,28 +42,10 @@ using OstrelLib::LRandom;
 
 namespace {
 
-Simulator*& SimulatorSlot()
-{
-    static Simulator* simulator = nullptr;
-    return simulator;
-}
-
-IBattleUserInput*& BattleInputSlot()
-{
-    static IBattleUserInput* input = nullptr;
-    return input;
-}
-
 Simulator::RendererFactory& FactorySlot()
 {
     static Simulator::RendererFactory factory;
     return factory;
-}
-
-std::shared_ptr<Account>& AccountSlot()
-{
-    static std::shared_ptr<Account> account;
-    return account;
 }
 
 // The scene object of the application context, made on first use.
@@ -100,21 +89,6 @@ Faction DeckFaction(const MatchInfoData::Player& player)
 }
 
 }  // namespace
-
-Simulator* GetSimulator()
-{
-    return SimulatorSlot();
-}
-
-IBattleUserInput* GetBattleInput()
-{
-    return BattleInputSlot();
-}
-
-void SetBattleInput(IBattleUserInput* input)
-{
-    BattleInputSlot() = input;
-}
 
 // ---- hosts ----
 
@@ -169,11 +143,6 @@ MatchInfoData Simulator::AIDeckMatchInfo(const TorkaGameData& gameData,
     return info;
 }
 
-void Simulator::SetAccount(std::shared_ptr<Account> account)
-{
-    AccountSlot() = std::move(account);
-}
-
 std::function<bool()>& Simulator::IsMatchEnteredHook()
 {
     static std::function<bool()> hook;
@@ -191,9 +160,9 @@ Simulator::Simulator(const Simulator& other) : Cloneable(other) {}
 Simulator::~Simulator()
 {
     mAIList.clear();
-    if (SimulatorSlot() == this) {
-        SimulatorSlot() = nullptr;
-        BattleInputSlot() = nullptr;
+    if (GetSimulator() == this) {
+        SetSimulator(nullptr);
+        SetBattleInput(nullptr);
     }
 }
 
@@ -202,10 +171,10 @@ Simulator* Simulator::CreateSimulator()
     // No local battle while match-making is entered, an online battle room exists or a simulator exists.
     const bool matchEntered = IsMatchEnteredHook() && IsMatchEnteredHook()();
     const bool onlineRoom = HasOnlineBattleRoomHook() && HasOnlineBattleRoomHook()();
-    if (matchEntered || onlineRoom || SimulatorSlot())
+    if (matchEntered || onlineRoom || GetSimulator())
         return nullptr;
     Simulator& simulator = ContextObject().AddComponent<Simulator>();
-    SimulatorSlot() = &simulator;
+    SetSimulator(&simulator);
     return &simulator;
 }
 
@@ -305,7 +274,7 @@ void Simulator::SetPlayableMode(std::shared_ptr<const AIDeckData> aiData, const 
     mMatchInfo = CreateMatchInfo(playStyle, std::move(aiData), true);
     SetupBattleMachine(mMatchInfo, 0, true);
     mInput = std::make_unique<InputHost>(this, mPlayer);
-    BattleInputSlot() = mInput.get();
+    SetBattleInput(mInput.get());
 }
 
 MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle,
@@ -348,37 +317,41 @@ MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle,
 
 MatchInfoData::Player Simulator::GetUserPlayer()
 {
-    // The account's first faction and the first deck of its first commander stand for the current choice
-    // (the local commander choice is kept by the lobby, which is not built yet).
     MatchInfoData::Player player;
     IMatchScreens* screens = MatchUIHandler::Screens();
     player.UserName = screens ? screens->LobbyUserName() : std::string();
     player.CorpsName = screens ? screens->LobbyCorpsName() : std::string();
-    const auto& account = AccountSlot();
-    const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
     player.DeckData = std::make_shared<RunningDeckData>();
-    if (!account || account->Factions.empty() || !sheet)
+    const std::shared_ptr<struct Account>& account = Torka::GetAccount();
+    const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
+    if (!account || !sheet)
         return player;
-    const AccountFaction& faction = *account->Factions.begin()->second;
-    player.FactionLevel = faction.FactionLevel.Level;
-    player.SkillScore = faction.SkillScore;
-    if (faction.CmdrData.empty())
+    // The commander and preset chosen on this device.
+    const std::string category = AccountExt::GetCmdrCategory(*account);
+    const int32_t preset = AccountExt::GetCurrentPreset(*account);
+    const AccountFaction* faction = account->GetFactionData(category);
+    if (!faction)
         return player;
-    const auto& [category, cmdr] = *faction.CmdrData.begin();
-    if (const auto found = sheet->CmdrCategoryData.find(category); found != sheet->CmdrCategoryData.end())
-        player.DeckData->CmdrData = found->second;
-    if (!cmdr || cmdr->DeckData.empty() || !cmdr->DeckData.front())
+    player.FactionLevel = faction->FactionLevel.Level;
+    player.SkillScore = faction->SkillScore;
+    player.HaveTorkaPass = faction->HaveTorkaPass();
+    const std::shared_ptr<DeckData> stored = faction->GetDeck(category, preset);
+    if (!stored)
         return player;
-    const DeckData& deck = *cmdr->DeckData.front();
-    for (const std::string& id : deck.Cards.value_or(std::vector<std::string>{})) {
-        const auto found = sheet->CardData.find(id);
-        player.DeckData->Cards.push_back(found == sheet->CardData.end() ? nullptr : found->second);
-        const CardInvenInfo inven = faction.GetCardInvenInfo(id, {});
-        player.DeckData->CardLevels.push_back(inven.Level > 0 ? inven.Level : 1);
-    }
-    for (const std::string& id : deck.Skills.value_or(std::vector<std::string>{}))
-        if (const auto found = sheet->CmdrSkillData.find(id); found != sheet->CmdrSkillData.end())
-            player.DeckData->Skills.push_back(found->second);
+    DeckData deck = *stored;
+    if (deck.Cards && !deck.Cards->empty() && BattleUtil::IsAceOpened(faction) &&
+        faction->AceInfo.CheckAceCard(deck.Cards->front()))
+        deck.Cards->front() += "_Ace";
+    const AccountFaction* ally = account->GetAllyFactionData(faction->Faction);
+    player.DeckData = DeckDataSerializer::WriteAndRead(*sheet, *faction, deck, ally,
+                                                       account->GetSharedCardUnitFactions(faction->Faction));
+    if (faction->SkinInven)
+        for (const auto& [skin, active] : faction->SkinInven->Skins)
+            if (active == SkinInven::Active)
+                player.SkinList.push_back(skin);
+    if (ally && ally->SkinInven && !player.DeckData->Cards.empty() && player.DeckData->Cards.back())
+        if (const int32_t skin = ally->SkinInven->GetActiveSkin(player.DeckData->Cards.back()->id); skin != 0)
+            player.SkinList.push_back(skin);
     return player;
 }
 
@@ -436,7 +409,7 @@ void Simulator::SetReplayMode(const ReplayData& replayData, int32_t replayViewer
         player.HaveTorkaPass = false;
     SetupBattleMachine(mMatchInfo, replayViewer, useRenderer);
     mInput = std::make_unique<NullHost>();
-    BattleInputSlot() = mInput.get();
+    SetBattleInput(mInput.get());
     if (replayData.FrameStartPos <= 0)
         return;
     std::vector<uint8_t> bytes(replayData.OriginalData.begin() + replayData.FrameStartPos,
@@ -459,13 +432,17 @@ void Simulator::SetupBattleMachine(const MatchInfoData& matchInfo, int32_t playe
     mBM->SetMatchInfo(matchInfo);
     mBM->SetSimulationMode(true);
     mBM->SetTutorialMode(IsTutorialMode());
+    DevCommand::ApplyTo(*mBM);
     mPlayer = mBM->GetPlayer(playerIndex);
     mView = BattleView{};
     if (useRenderer) {
         if (FactorySlot())
             mRendererImpl = FactorySlot()(*mBM);
-        if (mRendererImpl)
+        if (mRendererImpl) {
             mBM->SetRenderer(mRendererImpl.get());
+            mRendererImpl->SetReplayMode(IsReplayMode());
+            mRendererImpl->SetPlayer(mPlayer);
+        }
         mView.ReplayMode = IsReplayMode();
     }
     mView.RoomSetting = matchInfo.Setting;
@@ -475,9 +452,10 @@ void Simulator::SetupBattleMachine(const MatchInfoData& matchInfo, int32_t playe
 
 void Simulator::Preload()
 {
-    // Without the presentation's preloader there is nothing to load: it ends at once.
-    MatchUIHandler::LoadingBattle(1.0f);
-    OnPreloadComplete();
+    // The renderer's preloader; without a renderer there is nothing to load and it ends at once.
+    BattleRenderer* renderer = mRendererImpl ? mRendererImpl.get() : BattleRenderer::NullRenderer();
+    renderer->Preload([](float progress) { MatchUIHandler::LoadingBattle(progress); },
+                      [this] { OnPreloadComplete(); });
 }
 
 void Simulator::OnPreloadComplete()
@@ -517,18 +495,22 @@ void Simulator::CreateAI()
 
 void Simulator::Queue(int32_t tick, const CmdData& cmd)
 {
-    // The command goes in as the wire carries it, from the frame that covers its issue tick, so that the
-    // recorded frames replay exactly what ran.
+    // The command runs as the wire carries it, so that the recorded frames replay what ran. The frame
+    // stream holds no issue tick below 0 and no issue number 0 (player 0 at tick 0): a command given in
+    // the first second or then is recorded at the first tick the stream holds for its player, and runs
+    // where its replay runs it, that tick's delay later.
     CmdData wire = cmd;
     wire.EntranceIndex &= 15;
-    const int32_t issueTick = tick - 10;
+    const int32_t recordTick = std::max(tick - Const::CommandDelayTick, cmd.PlayerIndex == 0 ? 1 : 0);
     const std::vector<uint8_t> record = CmdDataWriter::FrameRecord(
-        issueTick / 5, CmdDataWriter::IssueNumber(issueTick, cmd.PlayerIndex), wire);
+        recordTick / Const::TickPerFrame, CmdDataWriter::IssueNumber(recordTick, cmd.PlayerIndex), wire);
     mFrameRecords.insert(mFrameRecords.end(), record.begin(), record.end());
     std::vector<uint8_t> bytes = record;
     OstrelLib::LBufferStream stream(bytes);
-    BattleCommand::DispatchFrame(
-        stream, mQueuedCommands, [](int32_t) { return false; }, [](bool, int32_t, int32_t) {});
+    stream.ReadUInt16();  // the frame
+    const int32_t issueNum = stream.ReadUInt16();
+    mQueuedCommands.Add(recordTick + Const::CommandDelayTick,
+                        LBufferStreamExt::ReadCmdData(stream, issueNum));
 }
 
 namespace {
@@ -618,12 +600,12 @@ void Simulator::OnGameFinish()
     if (IMatchScreens* screens = MatchUIHandler::Screens())
         screens->CancelYesNoPopup();
     if (!IsTutorialMode())
-        mRewardRoutine.DelayedCall(this, 1.5f, [this] { SetBattleReward(0, {}, AccountSlot()); });
+        mRewardRoutine.DelayedCall(this, 1.5f, [this] { SetBattleReward(0, {}, Torka::GetAccount()); });
     UpdateTimeScale();
 }
 
 void Simulator::SetBattleReward(int32_t gold, const std::string& boxGrade,
-                                std::shared_ptr<Account> newAccount)
+                                std::shared_ptr<struct Account> newAccount)
 {
     BattleResult result;
     const BattleTeam team = mPlayer ? mPlayer->Team() : BattleTeam::blue;
@@ -643,7 +625,7 @@ void Simulator::Stop(bool fastStop)
         return;
     mGameStarted = false;
     MatchUIHandler::FinishBattle(mView);
-    MatchUIHandler::ReturnToLobby(mView, BattleResult{}, AccountSlot(), mReplayViewType);
+    MatchUIHandler::ReturnToLobby(mView, BattleResult{}, Torka::GetAccount(), mReplayViewType);
 }
 
 void Simulator::Pause(bool isPause)
@@ -714,9 +696,9 @@ void Simulator::Clear()
     mAIList.clear();
     if (mBM)
         mBM->Clear();
-    if (SimulatorSlot() == this) {
-        SimulatorSlot() = nullptr;
-        BattleInputSlot() = nullptr;
+    if (GetSimulator() == this) {
+        SetSimulator(nullptr);
+        SetBattleInput(nullptr);
     }
     Owner().RemoveComponents<Simulator>();
 }

@@ -36,7 +36,8 @@ class MapEntrance;
 class Simulator : public Host::Cloneable<Simulator>
 {
 public:
-#define TORKA_SIMULATOR_RUN_MODE_LIST(X) X(DevTest, 0) X(Training, 1) X(Tutorial, 2) X(Replay, 3) X(TeamPlay, 4)
+#define TORKA_SIMULATOR_RUN_MODE_LIST(X)                                                                     \
+    X(DevTest, 0) X(Training, 1) X(Tutorial, 2) X(Replay, 3) X(TeamPlay, 4)
     OSTREL_ENUM_IN_CLASS(RunMode, int32_t, TORKA_SIMULATOR_RUN_MODE_LIST)
 
     // One player's battle input: forwards to the simulator for that player.
@@ -44,8 +45,8 @@ public:
     {
     public:
         InputHost(Simulator* simulator, BattlePlayer* player) : mSimulator(simulator), mPlayer(player) {}
-        void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* markActor,
-                     int32_t entranceIndex, int32_t extData) override;
+        void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir,
+                     ActorComp* markActor, int32_t entranceIndex, int32_t extData) override;
         void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
                       int32_t entranceIndex) override;
         void SendEmoticon(int32_t emoticon) override;
@@ -59,7 +60,9 @@ public:
     class NullHost : public IBattleUserInput
     {
     public:
-        void UseCard(int32_t, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*, int32_t, int32_t) override {}
+        void UseCard(int32_t, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*, int32_t, int32_t) override
+        {
+        }
         void UseSkill(int32_t, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*, int32_t) override {}
         void SendEmoticon(int32_t) override {}
     };
@@ -73,8 +76,6 @@ public:
     static MatchInfoData AIDeckMatchInfo(const TorkaGameData& gameData,
                                          const std::vector<std::shared_ptr<const AIDeckData>>& decks,
                                          int32_t randSeed);
-    // The account the user player reads (none: an empty one).
-    static void SetAccount(std::shared_ptr<Account> account);
 
     // Entry points: each creates the simulator (none while match-making is entered, an online battle
     // room exists or a simulator exists) and initialises it; a set-up that fails clears it and throws.
@@ -85,9 +86,11 @@ public:
                                   ReplayViewType viewType, std::function<void()> onLoadComplete);
     static Simulator* StartTeamPlay();
     // AI versus AI in DevTest mode: both players from predefined AI decks, a ZetagoAI on each.
-    static Simulator* StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck, std::shared_ptr<const AIDeckData> redDeck);
+    static Simulator* StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck,
+                                    std::shared_ptr<const AIDeckData> redDeck);
 
-    // Hooks of the online rooms for the creation guard (none yet: never entered, no room).
+    // Hooks of the online rooms for the creation guard, installed by the room hub (none: never entered,
+    // no room).
     static std::function<bool()>& IsMatchEnteredHook();
     static std::function<bool()>& HasOnlineBattleRoomHook();
 
@@ -110,29 +113,83 @@ public:
                    MapEntrance* entrance);
     void Clear();
 
-    BattleMachine* BM() const { return mBM.get(); }
-    const BattleView& Renderer() const { return mView; }
-    BattlePlayer* Player() const { return mPlayer; }
-    bool GameStarted() const { return mGameStarted; }
-    bool Paused() const { return mGamePaused; }
-    bool IsDevTest() const { return mRunMode == RunMode::DevTest; }
-    bool IsTrainingMode() const { return mRunMode == RunMode::Training; }
-    bool IsTutorialMode() const { return mRunMode == RunMode::Tutorial; }
-    bool IsReplayMode() const { return mRunMode == RunMode::Replay; }
-    bool IsTeamPlayMode() const { return mRunMode == RunMode::TeamPlay; }
-    RunMode Mode() const { return mRunMode; }
+    BattleMachine* BM() const
+    {
+        return mBM.get();
+    }
+    const BattleView& Renderer() const
+    {
+        return mView;
+    }
+    BattlePlayer* Player() const
+    {
+        return mPlayer;
+    }
+    bool GameStarted() const
+    {
+        return mGameStarted;
+    }
+    bool Paused() const
+    {
+        return mGamePaused;
+    }
+    bool IsDevTest() const
+    {
+        return mRunMode == RunMode::DevTest;
+    }
+    bool IsTrainingMode() const
+    {
+        return mRunMode == RunMode::Training;
+    }
+    bool IsTutorialMode() const
+    {
+        return mRunMode == RunMode::Tutorial;
+    }
+    bool IsReplayMode() const
+    {
+        return mRunMode == RunMode::Replay;
+    }
+    bool IsTeamPlayMode() const
+    {
+        return mRunMode == RunMode::TeamPlay;
+    }
+    RunMode Mode() const
+    {
+        return mRunMode;
+    }
 
     // For the driver, tests and benchmarks.
-    int32_t CurrentTick() const { return mTick; }
-    const MatchInfoData& MatchInfo() const { return mMatchInfo; }
-    const std::vector<std::unique_ptr<ZetagoAI>>& AIList() const { return mAIList; }
+    int32_t CurrentTick() const
+    {
+        return mTick;
+    }
+    const MatchInfoData& MatchInfo() const
+    {
+        return mMatchInfo;
+    }
+    const std::vector<std::unique_ptr<ZetagoAI>>& AIList() const
+    {
+        return mAIList;
+    }
     // Every command queued so far as frame records (issue tick, player), as a relay would pass them on.
-    const std::vector<uint8_t>& FrameRecords() const { return mFrameRecords; }
+    const std::vector<uint8_t>& FrameRecords() const
+    {
+        return mFrameRecords;
+    }
     // Called after every tick the machine ran, with the tick.
-    void SetOnTick(std::function<void(int32_t)> onTick) { mOnTick = std::move(onTick); }
+    void SetOnTick(std::function<void(int32_t)> onTick)
+    {
+        mOnTick = std::move(onTick);
+    }
     // Time spent in the AIs' ticks, accumulated by a clock the benchmark gives (none: not measured).
-    void SetAIClock(std::function<double()> clock) { mAIClock = std::move(clock); }
-    double AISeconds() const { return mAISeconds; }
+    void SetAIClock(std::function<double()> clock)
+    {
+        mAIClock = std::move(clock);
+    }
+    double AISeconds() const
+    {
+        return mAISeconds;
+    }
     bool Finished() const;
     // Runs every tick up to nowTick (the per-frame update's step, open for the tests).
     void Tick(int32_t nowTick);
@@ -143,8 +200,8 @@ protected:
 private:
     static Simulator* CreateSimulator();
     void InitOrClear(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
-                     std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,
-                     std::function<void()> onLoadComplete);
+                     std::shared_ptr<const ReplayData> replayData, int32_t replayViewer,
+                     ReplayViewType viewType, std::function<void()> onLoadComplete);
     void Init(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, const std::string& playStyle,
               std::shared_ptr<const ReplayData> replayData, int32_t replayViewer, ReplayViewType viewType,
               std::function<void()> onLoadComplete);
@@ -152,9 +209,11 @@ private:
     MatchInfoData CreateMatchInfo(const std::string& playStyle, std::shared_ptr<const AIDeckData> aiData,
                                   bool playerIsBlue);
     MatchInfoData::Player GetUserPlayer();
-    MatchInfoData::Player GetAIPlayer(std::shared_ptr<const AIDeckData> aiData, const MatchInfoData::Player& player,
-                                      bool friendlyAI, const std::string& namePostfix);
-    void SetReplayMode(const ReplayData& replayData, int32_t replayViewer, bool useRenderer, ReplayViewType viewType);
+    MatchInfoData::Player GetAIPlayer(std::shared_ptr<const AIDeckData> aiData,
+                                      const MatchInfoData::Player& player, bool friendlyAI,
+                                      const std::string& namePostfix);
+    void SetReplayMode(const ReplayData& replayData, int32_t replayViewer, bool useRenderer,
+                       ReplayViewType viewType);
     void SetupBattleMachine(const MatchInfoData& matchInfo, int32_t playerIndex, bool useRenderer);
     void Preload();
     void OnPreloadComplete();
@@ -194,10 +253,5 @@ private:
     std::function<double()> mAIClock;
     double mAISeconds = 0;
 };
-
-// Service locator slots: the simulator while one exists, and the battle input the HUD issues through.
-Simulator* GetSimulator();
-IBattleUserInput* GetBattleInput();
-void SetBattleInput(IBattleUserInput* input);
 
 }  // namespace Torka

@@ -2,11 +2,10 @@
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/World.h"
-#include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleDebug.h"
+#include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleModeHelper.h"
-#include "Scripts/Battle/BattleStateDigest.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Room/Simulator.h"
@@ -16,6 +15,7 @@
 #include "Scripts/Share/ReplayWriter.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
+#include "Scripts/System/Torka.h"
 
 #include <fmt/format.h>
 
@@ -77,61 +77,74 @@ std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const 
         throw std::runtime_error("AIPredefinedDeckList holds no deck");
     if (!opponentOf)
         return decks.front();
-    const Alliance opposing = BattleExtension::Opponent(BattleExtension::Alliance(DeckFaction(gameData, *opponentOf)));
+    const Alliance opposing =
+        BattleExtension::Opponent(BattleExtension::Alliance(DeckFaction(gameData, *opponentOf)));
     for (const auto& deck : decks)
         if (BattleExtension::Alliance(DeckFaction(gameData, *deck)) == opposing)
             return deck;
     throw std::runtime_error("AIPredefinedDeckList holds no deck of the opposing alliance");
 }
 
-Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick,
-            bool digests)
+void FinishBattle(Simulator& simulator, const std::function<void()>& frame, Outcome& outcome)
 {
-    Outcome outcome;
     BattleMachine& bm = *simulator.BM();
-    simulator.SetOnTick([&](int32_t tick) {
-        if (hashes && tick % 10 == 0)
-            outcome.Text += fmt::format("{} {}\n", tick, bm.StateHash().Item2);
-        if (digests && tick % 10 == 0)
-            outcome.Text += fmt::format("{} {:016x}\n", tick, BattleStateDigest(bm));
-        if (onTick)
-            onTick(simulator, tick);
-    });
-    Host::World& world = Host::World::Current();
-    while (!simulator.Finished() && simulator.CurrentTick() < HeadlessBattle::MaxTicks)
-        world.Frame(FrameTime);
     if (!simulator.Finished())
         simulator.Stop(false);
     // The finish runs at the next tick; then the result 1.5 s later and the return to the lobby.
     while (simulator.GameStarted())
-        world.Frame(FrameTime);
+        frame();
     outcome.Result.Blue = bm.PlayStatus().GetScore(BattleTeam::blue);
     outcome.Result.Red = bm.PlayStatus().GetScore(BattleTeam::red);
     outcome.Result.Winner = bm.PlayStatus().GetWinningTeam();
     outcome.Result.Ticks = bm.CurrentTick();
     for (const auto& failure : bm.TickFailures())
-        outcome.Failures.push_back(fmt::format("tick {}: the tick failed: {} ({})", failure.Tick, failure.Message,
-                                               failure.Type));
+        outcome.Failures.push_back(
+            fmt::format("tick {}: the tick failed: {} ({})", failure.Tick, failure.Message, failure.Type));
     outcome.FrameRecords = simulator.FrameRecords();
     outcome.MatchInfo = simulator.MatchInfo();
     outcome.Log = bm.Debug().GetAllMsg();
     outcome.Text += outcome.Result.ToString() + "\n";
     simulator.SetOnTick({});
-    for (int32_t i = 0; i < 32 && GetSimulator(); ++i)
+}
+
+Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick,
+            bool digests, IRunView* view)
+{
+    const auto frame = [view](Host::World& world) {
         world.Frame(FrameTime);
+        if (view)
+            view->AfterFrame();
+    };
+    Outcome outcome;
+    BattleMachine& bm = *simulator.BM();
+    simulator.SetOnTick([&](int32_t tick) {
+        outcome.Text += TickTrace(bm, tick, hashes, digests);
+        if (onTick)
+            onTick(simulator, tick);
+    });
+    Host::World& world = Host::World::Current();
+    while (!simulator.Finished() && simulator.CurrentTick() < HeadlessBattle::MaxTicks)
+        frame(world);
+    FinishBattle(
+        simulator, [&] { frame(world); }, outcome);
+    for (int32_t i = 0; i < 32 && GetSimulator(); ++i)
+        frame(world);
+    if (view)
+        view->Finish();
     return outcome;
 }
 
-Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red, uint64_t seed,
-                    bool hashes, bool digests)
+Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red,
+                    uint64_t seed, bool hashes, bool digests, const RunViewFactory& show)
 {
     Host::World world;
     ScopedHeadless headless;
+    const std::unique_ptr<IRunView> view = show ? show(world) : nullptr;
     OstrelLib::LRandom::Seed(seed, seed);
     Simulator* simulator = Simulator::StartAIBattle(std::move(blue), std::move(red));
     if (!simulator)
         throw std::runtime_error("a simulator is already running");
-    return Run(*simulator, hashes, {}, digests);
+    return Run(*simulator, hashes, {}, digests, view.get());
 }
 
 Outcome RunReplay(std::shared_ptr<const ReplayData> replay, bool hashes)
@@ -146,7 +159,8 @@ Outcome RunReplay(std::shared_ptr<const ReplayData> replay, bool hashes)
 
 std::vector<uint8_t> ReplayBytes(const Outcome& outcome, const BattleDatasheet& sheet)
 {
-    ReplayWriter writer(sheet, outcome.MatchInfo, sheet.Hash, BattleModeHelper::GetModeHash(outcome.MatchInfo));
+    ReplayWriter writer(sheet, outcome.MatchInfo, sheet.Hash,
+                        BattleModeHelper::GetModeHash(outcome.MatchInfo));
     ReplayResult block;
     block.Score1 = outcome.Result.Blue;
     block.Score2 = outcome.Result.Red;

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace Host {
+class World;
+}
+
 namespace Torka {
 
 class ReplayData;
@@ -32,6 +36,17 @@ std::shared_ptr<TorkaGameData> LoadGameData(const std::filesystem::path& dataDir
 std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const std::string& name,
                                            const std::shared_ptr<const AIDeckData>& opponentOf);
 
+// What shows a run's world (the presentation's frame writer): made once the world exists and before the
+// battle starts, told after every frame, finished before the world ends.
+class IRunView
+{
+public:
+    virtual ~IRunView() = default;
+    virtual void AfterFrame() = 0;
+    virtual void Finish() {}
+};
+using RunViewFactory = std::function<std::unique_ptr<IRunView>(Host::World&)>;
+
 struct Outcome
 {
     std::string Text;  // the trace lines (with hashes) and the result line
@@ -45,13 +60,19 @@ struct Outcome
 // Steps the world until the simulator's battle has ended (or MaxTicks), then one more 2 s so that the
 // result and the return to the lobby run. `onTick` sees the simulator after each tick.
 // `digests`: after each tenth tick's hash line, a line "TICK DIGEST" (16 hexadecimal digits).
+// `view`: told after every frame.
 Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulator&, int32_t)>& onTick = {},
-            bool digests = false);
+            bool digests = false, IRunView* view = nullptr);
+
+// Ends the battle (stopped when it has not finished), stepping frames until the finish has run, and takes
+// its result, failed ticks, frame records, match and log into outcome; the result line ends its text. The
+// simulator's tick hook is cleared.
+void FinishBattle(Simulator& simulator, const std::function<void()>& frame, Outcome& outcome);
 
 // An AI battle from the shared generator seeded with `seed` (the battle seed is drawn from it), in a
-// world of its own; chat time is battle time.
-Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red, uint64_t seed,
-                    bool hashes, bool digests = false);
+// world of its own; chat time is battle time. `show`: what shows that world (none: nothing is drawn).
+Outcome RunAIBattle(std::shared_ptr<const AIDeckData> blue, std::shared_ptr<const AIDeckData> red,
+                    uint64_t seed, bool hashes, bool digests = false, const RunViewFactory& show = {});
 // A replay through the simulator's replay mode (from the blue side).
 Outcome RunReplay(std::shared_ptr<const ReplayData> replay, bool hashes);
 

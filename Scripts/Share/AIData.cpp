@@ -1,5 +1,6 @@
 #include "Scripts/Share/AIData.h"
 
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
@@ -30,15 +31,9 @@ std::string_view Trim(std::string_view s)
 std::vector<std::string> CommaList(std::string_view text)
 {
     std::vector<std::string> out;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view piece = Trim(text.substr(0, comma));
-        if (!piece.empty())
+    for (const std::string_view part : OstrelLib::LExtenstion::Split(text, ','))
+        if (const std::string_view piece = Trim(part); !piece.empty())
             out.emplace_back(piece);
-        if (comma == std::string_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
-    }
     return out;
 }
 
@@ -51,8 +46,8 @@ E ParseName(const fs::path& file, const std::string& row, std::string_view field
         return E{};
     if (const auto value = OstrelLib::LEnum<E>::TryParse(Trim(text)))
         return *value;
-    throw DataFileError(file, fmt::format("$.{}.{}[{}]: \"{}\" is not a value of {}", row, field, i, text,
-                                          enumName));
+    throw DataFileError(
+        file, fmt::format("$.{}.{}[{}]: \"{}\" is not a value of {}", row, field, i, text, enumName));
 }
 
 template <class T> T ReadFile(const fs::path& file)
@@ -124,18 +119,19 @@ void Process(const fs::path& dir, TorkaGameData& gameData)
             if (Trim(action.conditionType[i]).empty())
                 break;
             AIConditionActionData::Condition cond;
-            cond.conditionType =
-                ParseName<AIConditionType>(actionFile, id, "conditionType", i, action.conditionType[i], "AIConditionType");
+            cond.conditionType = ParseName<AIConditionType>(actionFile, id, "conditionType", i,
+                                                            action.conditionType[i], "AIConditionType");
             if (cond.conditionType == AIConditionType::none)
                 break;
             auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : std::string(); };
-            cond.conditionLocType = ParseName<AIConditionLocType>(actionFile, id, "conditionLocType", i,
-                                                                  at(action.conditionLocType), "AIConditionLocType");
-            cond.conditionRelationType = ParseName<TargetTeam>(actionFile, id, "conditionRelationType", i,
-                                                               at(action.conditionRelationType), "TargetTeam");
+            cond.conditionLocType = ParseName<AIConditionLocType>(
+                actionFile, id, "conditionLocType", i, at(action.conditionLocType), "AIConditionLocType");
+            cond.conditionRelationType = ParseName<TargetTeam>(
+                actionFile, id, "conditionRelationType", i, at(action.conditionRelationType), "TargetTeam");
             cond.value1 = at(action.value1);
             cond.value2 = i < action.value2.size() ? action.value2[i] : 0.0f;
-            cond.value3 = ParseName<AIUpDownType>(actionFile, id, "value3", i, at(action.value3), "AIUpDownType");
+            cond.value3 =
+                ParseName<AIUpDownType>(actionFile, id, "value3", i, at(action.value3), "AIUpDownType");
             cond.unitFilter.Parse(cond.value1, groups);
             action.parsedCondition.push_back(std::move(cond));
         }
@@ -147,8 +143,8 @@ void Process(const fs::path& dir, TorkaGameData& gameData)
         for (const std::string& actionId : CommaList(row->conditionActionId)) {
             const auto found = gameData.AIConditionActionData.find(actionId);
             if (found == gameData.AIConditionActionData.end())
-                throw DataFileError(mappingFile, fmt::format("$.{}.conditionActionId: no rule \"{}\"", id,
-                                                             actionId));
+                throw DataFileError(mappingFile,
+                                    fmt::format("$.{}.conditionActionId: no rule \"{}\"", id, actionId));
             row->conditionActions.push_back(found->second);
         }
         if (row->conditionActions.empty())
@@ -163,14 +159,17 @@ void LoadFolder(const fs::path& dir, TorkaGameData& gameData)
         throw DataFileError(dir, fs::exists(dir, ec) ? "is a file, not a data folder" : "no such folder");
     gameData.AIPredefinedDeckList =
         ReadFile<std::vector<std::shared_ptr<AIDeckData>>>(dir / "AIPredefinedDeckList.json");
-    gameData.AIControlData = ReadFile<std::vector<std::shared_ptr<Torka::AIControlData>>>(dir / "AIControlData.json");
-    gameData.AIConditionActionData = ReadFile<DataTable<Torka::AIConditionActionData>>(dir / "AIConditionActionData.json");
+    gameData.AIControlData =
+        ReadFile<std::vector<std::shared_ptr<Torka::AIControlData>>>(dir / "AIControlData.json");
+    gameData.AIConditionActionData =
+        ReadFile<DataTable<Torka::AIConditionActionData>>(dir / "AIConditionActionData.json");
     gameData.AIConditionMappingData =
         ReadFile<DataTable<Torka::AIConditionMappingData>>(dir / "AIConditionMappingData.json");
     gameData.AIDeployData = ReadFile<std::shared_ptr<Torka::AIDeployData>>(dir / "AIDeployData.json");
     gameData.AICmdrSkillOffsetData =
         ReadFile<DataTable<Torka::AICmdrSkillOffsetData>>(dir / "AICmdrSkillOffsetData.json");
-    gameData.TutorialBattleAiData = ReadFile<DataTable<Torka::TutorialBattleAiData>>(dir / "TutorialBattleAiData.json");
+    gameData.TutorialBattleAiData =
+        ReadFile<DataTable<Torka::TutorialBattleAiData>>(dir / "TutorialBattleAiData.json");
     // Rows keyed by their own id.
     auto checkKeys = [&dir](const char* file, const auto& table, auto idOf) {
         for (const auto& [key, row] : table)
@@ -179,13 +178,16 @@ void LoadFolder(const fs::path& dir, TorkaGameData& gameData)
     };
     checkKeys("AIConditionActionData.json", gameData.AIConditionActionData, [](auto& r) { return r.id; });
     checkKeys("AIConditionMappingData.json", gameData.AIConditionMappingData, [](auto& r) { return r.id; });
-    checkKeys("AICmdrSkillOffsetData.json", gameData.AICmdrSkillOffsetData, [](auto& r) { return r.skillId; });
-    checkKeys("TutorialBattleAiData.json", gameData.TutorialBattleAiData, [](auto& r) { return r.userFaction; });
+    checkKeys("AICmdrSkillOffsetData.json", gameData.AICmdrSkillOffsetData,
+              [](auto& r) { return r.skillId; });
+    checkKeys("TutorialBattleAiData.json", gameData.TutorialBattleAiData,
+              [](auto& r) { return r.userFaction; });
     if (!gameData.AIDeployData)
         throw DataFileError(dir / "AIDeployData.json", "null where a record is required");
     for (std::size_t i = 0; i < gameData.AIControlData.size(); ++i)
         if (!gameData.AIControlData[i])
-            throw DataFileError(dir / "AIControlData.json", fmt::format("$[{}]: null where a row is required", i));
+            throw DataFileError(dir / "AIControlData.json",
+                                fmt::format("$[{}]: null where a row is required", i));
     for (std::size_t i = 0; i < gameData.AIPredefinedDeckList.size(); ++i)
         if (!gameData.AIPredefinedDeckList[i])
             throw DataFileError(dir / "AIPredefinedDeckList.json",

@@ -123,7 +123,8 @@ struct AIConditionMappingData
     float conditionCheckCoolTime = 0;
     std::vector<std::shared_ptr<AIConditionActionData>> conditionActions;  // derived
 
-    OSTREL_RECORD(AIConditionMappingData, (id)(conditionActionId)(mustConditionAction)(conditionCheckCoolTime))
+    OSTREL_RECORD(AIConditionMappingData,
+                  (id)(conditionActionId)(mustConditionAction)(conditionCheckCoolTime))
 };
 
 // AI deployment: how often the weaker bunker is attacked, and position lists by deploy area.

@@ -14,8 +14,8 @@ namespace {
 
 bool IsPlayable(UnitFaction unitFaction)
 {
-    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE || unitFaction == UnitFaction::SU ||
-           unitFaction == UnitFaction::GO;
+    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE ||
+           unitFaction == UnitFaction::SU || unitFaction == UnitFaction::GO;
 }
 
 CardInvenInfo Entry(const tsl::ordered_map<std::string, uint32_t>& inven, std::string_view cardId)
@@ -121,7 +121,8 @@ std::vector<SharedCardUnitFaction> Account::GetSharedCardUnitFactions(Torka::Fac
     if (row == data->SharedUnitFactionData.end() || !row->second)
         return shared;
     for (const std::string& name : OstrelLib::LExtenstion::ParseCSV(row->second->sharedFactions)) {
-        const UnitFaction unitFaction = OstrelLib::LEnum<UnitFaction>::TryParse(name).value_or(UnitFaction::none);
+        const UnitFaction unitFaction =
+            OstrelLib::LEnum<UnitFaction>::TryParse(name).value_or(UnitFaction::none);
         if (unitFaction == UnitFaction::none)
             continue;
         if (const SharedCardUnitFaction* entry = GetSharedCardUnitFactionOrNull(unitFaction))
@@ -185,10 +186,12 @@ void Account::SetCardShopInfo(Torka::Faction faction, std::shared_ptr<Torka::Car
         part->CardShopInfo = std::move(info);
 }
 
-void Account::SetSpecialDealInfo(Torka::Faction faction, int32_t slot, std::shared_ptr<Torka::SpecialDealInfo> info)
+void Account::SetSpecialDealInfo(Torka::Faction faction, int32_t slot,
+                                 std::shared_ptr<Torka::SpecialDealInfo> info)
 {
     AccountFaction* part = GetFactionData(faction);
-    if (!part || !part->SpecialDealInfo4 || slot < 0 || static_cast<std::size_t>(slot) >= part->SpecialDealInfo4->size())
+    if (!part || !part->SpecialDealInfo4 || slot < 0 ||
+        static_cast<std::size_t>(slot) >= part->SpecialDealInfo4->size())
         return;
     (*part->SpecialDealInfo4)[static_cast<std::size_t>(slot)] = std::move(info);
 }
@@ -282,6 +285,14 @@ void Account::SetAccountFlag(AccountFlag flag, bool value)
 {
     const uint64_t bit = uint64_t{1} << (static_cast<uint32_t>(flag) & 63u);
     AccountFlags = value ? AccountFlags | bit : AccountFlags & ~bit;
+}
+
+AchievementStepInfo Account::GetAchievementStepInfo(int32_t achievementId) const
+{
+    if (!Achievements2)
+        return AchievementStepInfo(0);
+    const auto entry = Achievements2->find(achievementId);
+    return AchievementStepInfo(entry != Achievements2->end() ? entry->second : 0);
 }
 
 bool Account::GetAccountFlag(AccountFlag flag) const

@@ -91,8 +91,9 @@ struct BattleStat
     std::shared_ptr<Torka::BoxCycle> BoxCycle = std::make_shared<Torka::BoxCycle>();  // server only
     std::vector<bool> RecentWinRate = std::vector<bool>(10, true);
 
-    OSTREL_RECORD(BattleStat,
-                  (BattleCount)(WinCount)(PerfectCount)(RecentOpponents)(RecentCmdrCategory)(StreakCount)(BoxCycle)(RecentWinRate))
+    OSTREL_RECORD(
+        BattleStat,
+        (BattleCount)(WinCount)(PerfectCount)(RecentOpponents)(RecentCmdrCategory)(StreakCount)(BoxCycle)(RecentWinRate))
 };
 
 // Account-wide resources.

@@ -16,8 +16,8 @@ namespace {
 
 bool IsPlayable(UnitFaction unitFaction)
 {
-    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE || unitFaction == UnitFaction::SU ||
-           unitFaction == UnitFaction::GO;
+    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE ||
+           unitFaction == UnitFaction::SU || unitFaction == UnitFaction::GO;
 }
 
 std::vector<std::shared_ptr<SpecialDealInfo>> NewDeals(std::size_t n)
@@ -138,11 +138,12 @@ bool AccountFaction::HaveCard(std::string_view cardId,
 int32_t AccountFaction::CalcOverCardCount(const CardData& cardData, const CardInvenInfo& cardInfo,
                                           const CardMaxLevelData& maxLevelData, int32_t addCount)
 {
-    return addCount + cardInfo.CardCount - BattleUtil::RemainCardForMaxLevel(cardData, cardInfo, maxLevelData);
+    return addCount + cardInfo.CardCount -
+           BattleUtil::RemainCardForMaxLevel(cardData, cardInfo, maxLevelData);
 }
 
-void AccountFaction::AddInvenCard(Account& account, const std::string& cardId, int32_t count, int32_t& overGold,
-                                  bool forceNotNew)
+void AccountFaction::AddInvenCard(Account& account, const std::string& cardId, int32_t count,
+                                  int32_t& overGold, bool forceNotNew)
 {
     overGold = 0;
     const UnitFaction unitFaction = BattleUtil::GetUnitFactionPrefix(cardId);
@@ -183,11 +184,13 @@ bool AccountFaction::IsValidCard(std::string_view cardId,
         return true;
     if (allyFaction && allyFaction->GetCardInvenInfo(id, {}).IsValid())
         return true;
-    return std::ranges::any_of(sharedCardUnitFactions,
-                               [&](const SharedCardUnitFaction& s) { return s.GetCardInvenInfo(id).IsValid(); });
+    return std::ranges::any_of(sharedCardUnitFactions, [&](const SharedCardUnitFaction& s) {
+        return s.GetCardInvenInfo(id).IsValid();
+    });
 }
 
-bool AccountFaction::IsValidDeckData(const DeckData& deckData, int32_t preset, const AccountFaction* allyfaction,
+bool AccountFaction::IsValidDeckData(const DeckData& deckData, int32_t preset,
+                                     const AccountFaction* allyfaction,
                                      std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const
 {
     if (preset < 0 || preset > 2)
@@ -257,7 +260,8 @@ void AccountFaction::CorrectDeckCards()
             if (candidates.empty())
                 continue;
             const std::size_t missing = 8 - cards.size();
-            OstrelLib::LRandom::Shuffle(candidates, static_cast<int32_t>(std::min(missing, candidates.size())));
+            OstrelLib::LRandom::Shuffle(candidates,
+                                        static_cast<int32_t>(std::min(missing, candidates.size())));
             for (std::size_t i = 0; i < missing && i < candidates.size(); ++i)
                 cards.push_back(candidates[i]);
         }
@@ -299,7 +303,9 @@ std::string AccountFaction::GetPickupCard(const Account& account, const RewardBo
             set != data->FixCardSetData.end() && set->second)
             fixed = set->second->count.GetCount(rarity);
         int32_t slots = 0;
-        const auto fixAt = [&](std::size_t i) { return i < rewardBox.fixCount.size() ? rewardBox.fixCount[i] : 0; };
+        const auto fixAt = [&](std::size_t i) {
+            return i < rewardBox.fixCount.size() ? rewardBox.fixCount[i] : 0;
+        };
         if (rarity == CardRarity::common) {
             slots = rewardBox.totalCardCount;
             for (const int32_t n : rewardBox.fixCount)

@@ -64,8 +64,9 @@ CardInvenInfo SharedCardUnitFaction::GetCardInvenInfo(std::string_view cardId) c
     return InvenEntry(CardInven, cardId);
 }
 
-CardInvenInfo AccountFaction::GetCardInvenInfo(std::string_view cardId,
-                                               std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const
+CardInvenInfo
+AccountFaction::GetCardInvenInfo(std::string_view cardId,
+                                 std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const
 {
     if (cardId.empty())
         return CardInvenInfo::Empty();
@@ -200,7 +201,8 @@ bool FactionLevel::AddExp(int32_t exp)
 bool FactionLevel::UpdateLevel()
 {
     bool gained = false;
-    for (int32_t need = GetNeedExpForLevelUp(0); need > 0 && CurrentExp >= need; need = GetNeedExpForLevelUp(0)) {
+    for (int32_t need = GetNeedExpForLevelUp(0); need > 0 && CurrentExp >= need;
+         need = GetNeedExpForLevelUp(0)) {
         ++Level;
         CurrentExp -= need;
         gained = true;
@@ -219,7 +221,8 @@ void LendLeaseInfo::CreateLendLeaseCard(std::string_view cmdr, int32_t preset, c
     CreateLendLeaseCard(MakeKey(cmdr, preset), cardId, level);
 }
 
-void LendLeaseInfo::CreateLendLeaseCard(const std::string& lendLeaseKey, const std::string& cardId, int32_t level)
+void LendLeaseInfo::CreateLendLeaseCard(const std::string& lendLeaseKey, const std::string& cardId,
+                                        int32_t level)
 {
     LeasedCards.insert_or_assign(lendLeaseKey, LeaseCard{cardId, level});
 }
@@ -273,8 +276,9 @@ int32_t LendLeaseInfo::GetLendCardLevel(std::string_view cardId) const
     return 0;
 }
 
-std::optional<std::string> LendLeaseInfo::GetLendLeaseKey(std::string_view cardId,
-                                                          const tsl::ordered_map<std::string, LeaseCard>& leasedCards)
+std::optional<std::string>
+LendLeaseInfo::GetLendLeaseKey(std::string_view cardId,
+                               const tsl::ordered_map<std::string, LeaseCard>& leasedCards)
 {
     for (const auto& [key, card] : leasedCards)
         if (card.Id == cardId)
@@ -315,7 +319,9 @@ void LendLeaseInfo::ResetLendLease(AccountFaction& account)
 
 bool AceInfo::CheckAceCard(std::string_view cardId) const
 {
-    const auto has = [&](const std::vector<std::string>& ids) { return std::ranges::find(ids, cardId) != ids.end(); };
+    const auto has = [&](const std::vector<std::string>& ids) {
+        return std::ranges::find(ids, cardId) != ids.end();
+    };
     return has(RotationCards) || has(AdditionalCards) || has(ChoiceCards);
 }
 
@@ -352,7 +358,8 @@ SeasonClock Clock()
     const auto& data = GetGameData();
     if (!data || !data->AceData)
         return {};
-    const int32_t start = data->AceData->startDate != 0 ? LDateTime::DateNumToSec(data->AceData->startDate, 0) : 0;
+    const int32_t start =
+        data->AceData->startDate != 0 ? LDateTime::DateNumToSec(data->AceData->startDate, 0) : 0;
     return {start, data->AceData->rotationDate * LDateTime::SecondsInDay};
 }
 // The price after the season's decrease steps, not below the kind's floor.
@@ -364,15 +371,19 @@ std::pair<ResourceType, int32_t> FallingPrice(ResourceType kind, int32_t base)
     const AceData& ace = *data->AceData;
     const int32_t step = ace.priceDcHour * LDateTime::SecondsInHour;
     const int32_t steps = step != 0 ? AceInfo::GetSeasonCurrentTime() / step : 0;
-    const float rate = ace.rotationDate != 0 ? 1.0f - static_cast<float>(steps) / static_cast<float>(ace.rotationDate)
-                                             : 1.0f;
+    const float rate = ace.rotationDate != 0
+                           ? 1.0f - static_cast<float>(steps) / static_cast<float>(ace.rotationDate)
+                           : 1.0f;
     const int32_t price = OstrelLib::LMath::Round(rate * static_cast<float>(base));
-    const int32_t floor = kind == ResourceType::gem ? ace.gemMin : kind == ResourceType::gold ? ace.goldMin : 0;
+    const int32_t floor = kind == ResourceType::gem    ? ace.gemMin
+                          : kind == ResourceType::gold ? ace.goldMin
+                                                       : 0;
     return {kind, std::max(price, floor)};
 }
 template <class T> T At(const std::vector<T>& v, int32_t index)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[static_cast<std::size_t>(index)] : T{};
+    return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[static_cast<std::size_t>(index)]
+                                                                    : T{};
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "Externals/OstrelLib/LTuple.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/AccountRecords.h"
+#include "Scripts/Share/Achievement.h"
 #include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/GameDataTables.h"
 
@@ -144,8 +145,8 @@ struct LendLeaseInfo
     int32_t GetLendCardLevel(std::string_view cardId) const;
     // One of the lent cards has this id.
     bool IsLendCard(std::string_view cardId) const;
-    static std::optional<std::string> GetLendLeaseKey(std::string_view cardId,
-                                                      const tsl::ordered_map<std::string, LeaseCard>& leasedCards);
+    static std::optional<std::string>
+    GetLendLeaseKey(std::string_view cardId, const tsl::ordered_map<std::string, LeaseCard>& leasedCards);
     // Every deck whose last card is lent gets it back, the slot refilled with a random owned card not in
     // the deck (the per-thread generator); a deck left without a spare card keeps its cards.
     static void ResetLendLease(struct AccountFaction& account);
@@ -322,7 +323,8 @@ struct AccountFaction
     CardInvenInfo GetCardInvenInfo(std::string_view cardId,
                                    std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const;
     void SetCardInvenInfo(const std::string& cardId, const CardInvenInfo& info);
-    bool HaveCard(std::string_view cardId, std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const;
+    bool HaveCard(std::string_view cardId,
+                  std::span<const SharedCardUnitFaction> sharedCardUnitFactions) const;
     // Adds copies; those past the card's limit become overToGold gold each, added to the account. A
     // first copy is new unless forceNotNew.
     void AddInvenCard(Account& account, const std::string& cardId, int32_t count, int32_t& overGold,
@@ -346,8 +348,7 @@ struct AccountFaction
     std::string GetPickupCard(const Account& account, const RewardBoxData& rewardBox);
 
     OSTREL_RECORD(
-        AccountFaction,
-        (Faction)(CorpsId)(DailyWinGold)(TotalSupportAmount)(ArenaNum)(SkillScore)(HighestScore)(ActiveSkillSlotCount)(CmdrData)(CardInven)(FactionLevel)(FreeBoxInfo)(RewardBoxInfo)(CardShopInfo)(MedalBoxInfo)(SpecialDealInfo4)(SpecialDealSkin)(ShopCounter)(ChallengeInfo)(ChallengeRotationInfo)(LeagueInfo)(EventInfo)(BoxEventInfo)(BattleStat)(TutorialPhaseStep)(AdsViewCount)(ShopBoxAdsViewTime)(ShopCardRefreshAdsViewTime)(RequestCardTime)(RequestEliteCardDateNum)(CorpsExitTime)(KickedCorps)(ExitCorps)(TorkaPass)(CommanderPass)(SkinInven)(DailyQuest)(SpecialDealInfo3)(SpecialDealInfo2)(AdsViewTime)(SpecialDealInfo)(NextRequestCardEliteTime)(LendLeaseInfo)(AceInfo))
+        AccountFaction, (Faction)(CorpsId)(DailyWinGold)(TotalSupportAmount)(ArenaNum)(SkillScore)(HighestScore)(ActiveSkillSlotCount)(CmdrData)(CardInven)(FactionLevel)(FreeBoxInfo)(RewardBoxInfo)(CardShopInfo)(MedalBoxInfo)(SpecialDealInfo4)(SpecialDealSkin)(ShopCounter)(ChallengeInfo)(ChallengeRotationInfo)(LeagueInfo)(EventInfo)(BoxEventInfo)(BattleStat)(TutorialPhaseStep)(AdsViewCount)(ShopBoxAdsViewTime)(ShopCardRefreshAdsViewTime)(RequestCardTime)(RequestEliteCardDateNum)(CorpsExitTime)(KickedCorps)(ExitCorps)(TorkaPass)(CommanderPass)(SkinInven)(DailyQuest)(SpecialDealInfo3)(SpecialDealInfo2)(AdsViewTime)(SpecialDealInfo)(NextRequestCardEliteTime)(LendLeaseInfo)(AceInfo))
 };
 
 // The player's account.
@@ -365,9 +366,9 @@ struct Account
     std::shared_ptr<Torka::LendLeaseEpicEvent> LendLeaseEpicEvent;
     tsl::ordered_map<Torka::Faction, std::shared_ptr<AccountFaction>> Factions;  // opened factions only
     tsl::ordered_map<Torka::UnitFaction, std::shared_ptr<SharedCardUnitFaction>> SharedUnitFactions;
-    int32_t TimeZone = 0;  // hours ahead of UTC
+    int32_t TimeZone = 0;                                                               // hours ahead of UTC
     std::optional<std::vector<std::shared_ptr<RewardBoxTakeResult>>> PendingRewardBox;  // a queue
-    std::optional<tsl::ordered_map<AchievementType, int32_t>> Achievements;            // migrated
+    std::optional<tsl::ordered_map<AchievementType, int32_t>> Achievements;             // migrated
     std::optional<tsl::ordered_map<int32_t, int32_t>> Achievements2;
     Torka::AchieveMeasure AchieveMeasure;
     uint64_t AccountFlags = 0;
@@ -401,7 +402,8 @@ struct Account
     SharedCardUnitFaction* GetSharedCardUnitFactionOrNull(std::string_view id) const;
     // The entries the faction may field, in the order of its SharedUnitFactionData row.
     std::vector<SharedCardUnitFaction> GetSharedCardUnitFactions(Torka::Faction faction) const;
-    SharedCardUnitFaction* GetSharedCardUnitFaction(Torka::Faction faction, Torka::UnitFaction unitFaction) const;
+    SharedCardUnitFaction* GetSharedCardUnitFaction(Torka::Faction faction,
+                                                    Torka::UnitFaction unitFaction) const;
 
     std::shared_ptr<Torka::CmdrData> GetCmdrData(std::string_view cmdrCategory) const;
     std::shared_ptr<DeckData> GetDeckData(std::string_view cmdrCategory, int32_t presetIndex) const;
@@ -409,7 +411,8 @@ struct Account
     void SetDeckData(const std::shared_ptr<DeckData>& deckData, int32_t presetIndex);
 
     void SetCardShopInfo(Torka::Faction faction, std::shared_ptr<Torka::CardShopInfo> info);
-    void SetSpecialDealInfo(Torka::Faction faction, int32_t slot, std::shared_ptr<Torka::SpecialDealInfo> info);
+    void SetSpecialDealInfo(Torka::Faction faction, int32_t slot,
+                            std::shared_ptr<Torka::SpecialDealInfo> info);
 
     // Searched where the card's unit faction keeps it; Empty when not found.
     CardInvenInfo GetCardInfo(std::string_view cardId) const;
@@ -424,6 +427,8 @@ struct Account
     bool HaveSkin(int32_t skinId, Torka::Faction faction) const;
     void AddSkin(int32_t skinId);
 
+    // The packed steps of Achievements2[achievementId]; both 0 without the map or the entry.
+    AchievementStepInfo GetAchievementStepInfo(int32_t achievementId) const;
     void SetAccountFlag(AccountFlag flag, bool value);
     bool GetAccountFlag(AccountFlag flag) const;
     // Every bit of r is held (0 gives true).
@@ -450,8 +455,7 @@ struct Account
     std::pair<Torka::Faction, int32_t> GetMaxScoreAndFaction() const;
 
     OSTREL_RECORD(
-        Account,
-        (Version)(Id)(UserName)(PlatformIds)(SubPlatformIds)(TotalGold)(TotalGem)(AccountResource)(CollectEvent)(LendLeaseEpicEvent)(Factions)(SharedUnitFactions)(TimeZone)(PendingRewardBox)(Achievements)(Achievements2)(AchieveMeasure)(AccountFlags)(CreateDateNum)(LastLoginDateNum)(Ribbons)(MailBox)(LastBoxResult)(CodePromotionInfo)(FriendsManager)(AccountEvent)(EventMailRewardIds)(Attendance)(ActiveOpeningBox)(PushTokenOfAccount)(LangCode))
+        Account, (Version)(Id)(UserName)(PlatformIds)(SubPlatformIds)(TotalGold)(TotalGem)(AccountResource)(CollectEvent)(LendLeaseEpicEvent)(Factions)(SharedUnitFactions)(TimeZone)(PendingRewardBox)(Achievements)(Achievements2)(AchieveMeasure)(AccountFlags)(CreateDateNum)(LastLoginDateNum)(Ribbons)(MailBox)(LastBoxResult)(CodePromotionInfo)(FriendsManager)(AccountEvent)(EventMailRewardIds)(Attendance)(ActiveOpeningBox)(PushTokenOfAccount)(LangCode))
 };
 
 // The sign-in platform of an id: its type is the slot it takes in Account::PlatformIds.

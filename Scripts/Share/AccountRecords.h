@@ -7,12 +7,12 @@
 #include "Externals/OstrelLib/DateTime.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
-#include "Scripts/Share/BattleDataEnums.h"
-#include "Scripts/Share/GameDataEnums.h"
-#include "Scripts/Share/GameDataTables.h"
 #include "Scripts/Share/Attendance.h"
+#include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/DailyQuest.h"
 #include "Scripts/Share/Events.h"
+#include "Scripts/Share/GameDataEnums.h"
+#include "Scripts/Share/GameDataTables.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/ShopInfo.h"
 
@@ -153,8 +153,9 @@ struct MailItem
     int32_t ElapsedDays() const;
     // MailKeepDays old and not kept for ever.
     bool IsExpired() const;
-    OSTREL_RECORD(MailItem,
-                  (Id)(Type)(SendTime)(Faction)(Title)(Message)(Gold)(Gem)(BoxKey)(BoxCount)(RewardTaken)(PreventExpire))
+    OSTREL_RECORD(
+        MailItem,
+        (Id)(Type)(SendTime)(Faction)(Title)(Message)(Gold)(Gem)(BoxKey)(BoxCount)(RewardTaken)(PreventExpire))
 };
 struct MailBox
 {
@@ -175,7 +176,8 @@ struct Friend
     bool IsBattle = false;
 
     Friend() = default;
-    Friend(std::string accountId, int32_t sessionTime, Torka::Faction faction, int32_t score, std::string name)
+    Friend(std::string accountId, int32_t sessionTime, Torka::Faction faction, int32_t score,
+           std::string name)
         : AccountId(std::move(accountId)), SessionTime(sessionTime), Faction(faction), Score(score),
           Name(std::move(name))
     {

@@ -98,8 +98,7 @@ bool Achievement::AllTargetCompleted(const Account& account, const std::vector<s
         const auto name = OstrelLib::LEnum<AchievementType>::NameOf(row->condition);
         if (!name || std::ranges::find(completeTargets, *name) == completeTargets.end())
             continue;
-        const auto entry = account.Achievements2->find(row->id);
-        if (entry == account.Achievements2->end() || (entry->second >> 8) < row->step)
+        if (account.GetAchievementStepInfo(row->id).RewardReceivedStep < row->step)
             return false;
     }
     return true;

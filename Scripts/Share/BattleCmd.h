@@ -20,6 +20,9 @@ OSTREL_ENUM(BattleCmd, uint8_t, TORKA_BATTLE_CMD_LIST)
 // The issue number of a command: the player's index in bits 0-2, the send tick in bits 3-15.
 struct IssueNumber
 {
+    // The largest send tick the 13 bits hold (8191).
+    static constexpr int32_t MaxSendTick = 0xFFFF >> 3;
+
     static constexpr int32_t Make(int32_t sendTick, int32_t playerIndex)
     {
         return (sendTick << 3) | playerIndex;

@@ -121,13 +121,29 @@ public:
                 Fail(field, fmt::format("{} of {} is not in UnitData", Quoted(item.Id), Quoted(expression)));
             if (item.Count < 0)
                 Fail(field, fmt::format("the count {} of {} is negative", item.Count, Quoted(expression)));
+            if (item.Count > MaxSpawnUnitCount)
+                Fail(field, fmt::format("the count {} of {} is above the bound {}", item.Count,
+                                        Quoted(expression), MaxSpawnUnitCount));
         }
+    }
+    // A count that sizes work: at most `bound` (NaN fails too).
+    template <class Number> void AtMost(std::string_view field, Number value, int32_t bound) const
+    {
+        if (!(value <= bound))
+            Fail(field, fmt::format("{} is above the bound {}", value, bound));
     }
     // Speeds, ranges and counts: 0 or more (NaN fails too).
     template <class Number> void NotNegative(std::string_view field, Number value) const
     {
         if (!(value >= 0))
             Fail(field, fmt::format("{} is negative", value));
+    }
+    // Hit points: above 0 (an actor of 0 HP or less is dead).
+    template <class Number> void Positive(std::string_view field, const std::vector<Number>& values) const
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!(values[i] > 0))
+                Fail(fmt::format("{}[{}]", field, i), fmt::format("{} is not above 0", values[i]));
     }
     template <class Number> void NotNegative(std::string_view field, const std::vector<Number>& values) const
     {
@@ -179,6 +195,7 @@ void CheckUnit(TableChecker& c, const UnitData& unit)
 {
     const BattleDatasheet& s = c.Sheet();
     c.Levels("hp", unit.hp);
+    c.Positive("hp", unit.hp);
     c.Id("weapon", unit.weapon, s.WeaponData, "WeaponData");
     c.Id("secondWeapon", unit.secondWeapon, s.WeaponData, "WeaponData");
     c.Id("squadWeapon", unit.squadWeapon, s.WeaponData, "WeaponData");
@@ -222,6 +239,7 @@ void CheckWeapon(TableChecker& c, const WeaponData& weapon)
     c.NotNegative("projectileSpreadGuarantee", weapon.projectileSpreadGuarantee);
     c.NotNegative("rotateSpeed", weapon.rotateSpeed);
     c.NotNegative("spawnUnitCount", weapon.spawnUnitCount);
+    c.AtMost("projectileCount", weapon.projectileCount, MaxProjectileCount);
 }
 
 void CheckCard(TableChecker& c, const CardData& card)
@@ -307,9 +325,11 @@ void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
         c.Fail("skillType", fmt::format("{} has no skill class",
                                         Quoted(OstrelLib::LEnum<CmdrSkillType>::ToString(skill.skillType))));
     switch (skill.skillType) {
+    case CmdrSkillType::weaponAttackTarget:
+        c.AtMost("value2", skill.value2, MaxSkillRepeatCount);
+        [[fallthrough]];
     case CmdrSkillType::weaponAttack:
     case CmdrSkillType::weaponAttackRnd:
-    case CmdrSkillType::weaponAttackTarget:
         CheckStrikeWeapons(c, skill);
         break;
     case CmdrSkillType::deployUnitMp:
@@ -317,9 +337,11 @@ void CheckCmdrSkill(TableChecker& c, const CmdrSkillData& skill)
         if (OstrelLib::LMath::Round(skill.value1) < 1)
             c.Fail("value1", fmt::format("{} MP per spawn rounds below 1", skill.value1));
         [[fallthrough]];
+    case CmdrSkillType::deployUnitRnd:
+        c.AtMost("value2", skill.value2, MaxSkillRepeatCount);
+        [[fallthrough]];
     case CmdrSkillType::deployUnit:
     case CmdrSkillType::deployUnitAuto:
-    case CmdrSkillType::deployUnitRnd:
     case CmdrSkillType::deployUnitAdd:
     case CmdrSkillType::deployUnitDeath:
         c.SpawnExpression("value3", skill.value3);

@@ -29,6 +29,13 @@ private:
 
 namespace BattleDataLoader {
 
+// Upper bounds of the counts that size a battle's work, far above every value of the project's data
+// (squads of at most 4 units, one projectile a shot, at most 4 drops or shots of a skill); a larger count
+// is refused at load, as the battle would spend minutes on it.
+inline constexpr int32_t MaxSpawnUnitCount = 100;    // the units of one item of a spawn expression
+inline constexpr int32_t MaxProjectileCount = 100;   // a weapon's projectiles a shot
+inline constexpr int32_t MaxSkillRepeatCount = 100;  // drops of deployUnitRnd, shots of weaponAttackTarget
+
 // The table files a data folder holds, in load order: the datasheet's listed tables (every listed
 // member but Hash).
 const std::vector<std::string>& TableNames();
@@ -50,7 +57,8 @@ std::shared_ptr<BattleDatasheet> LoadFolder(const std::filesystem::path& dir);
 // effects, card skills, commanders, unit groups, play styles, costs, mapping expressions, the effect ids
 // that effect kinds and conditions name); every effect of a type with a kind and a condition with a
 // class; the enumeration names, units and unit groups of condition values; a demolition's chance;
-// per-level arrays reaching the highest level; speeds, ranges and counts not negative; the default
+// per-level arrays reaching the highest level; speeds, ranges and counts not negative, and the counts
+// above within their bounds; the default
 // style, the common record and the map layout present.
 void CheckTables(const std::filesystem::path& dir, const BattleDatasheet& sheet);
 

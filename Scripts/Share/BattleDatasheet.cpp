@@ -1,6 +1,7 @@
 #include "Scripts/Share/BattleDatasheet.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/Battle/BattleUtil.h"
@@ -54,16 +55,9 @@ std::optional<IdSet> SplitIdSet(const std::string& text)
     if (text.empty())
         return std::nullopt;
     IdSet ids;
-    std::string_view rest = text;
-    while (true) {
-        const auto comma = rest.find(',');
-        const auto item = rest.substr(0, comma);
+    for (const std::string_view item : OstrelLib::LExtenstion::Split(text, ','))
         if (!item.empty())
             ids.insert(std::string(item));
-        if (comma == std::string_view::npos)
-            break;
-        rest.remove_prefix(comma + 1);
-    }
     return ids;
 }
 

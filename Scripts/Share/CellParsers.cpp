@@ -13,14 +13,10 @@ namespace {
 // The text split at `delim`, pieces trimmed, empty pieces kept.
 std::vector<std::string_view> Pieces(std::string_view text, char delim)
 {
-    std::vector<std::string_view> pieces;
-    while (true) {
-        const std::size_t at = text.find(delim);
-        pieces.push_back(OstrelLib::LExtenstion::TrimAsciiBlanks(text.substr(0, at)));
-        if (at == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(at + 1);
-    }
+    std::vector<std::string_view> pieces = OstrelLib::LExtenstion::Split(text, delim);
+    for (std::string_view& piece : pieces)
+        piece = OstrelLib::LExtenstion::TrimAsciiBlanks(piece);
+    return pieces;
 }
 }  // namespace
 
@@ -28,7 +24,8 @@ int32_t CardCountPerRarity::GetCount(CardRarity rarity) const
 {
     if (Count.empty())
         return 0;
-    const int32_t index = std::clamp(static_cast<int32_t>(rarity) - 1, 0, static_cast<int32_t>(Count.size()) - 1);
+    const int32_t index =
+        std::clamp(static_cast<int32_t>(rarity) - 1, 0, static_cast<int32_t>(Count.size()) - 1);
     return Count[static_cast<std::size_t>(index)];
 }
 
@@ -63,7 +60,8 @@ OstrelLib::LVector3 ToWorld(OstrelLib::LVector2 pos)
 
 OstrelLib::DVector2 ToField(OstrelLib::LVector3 pos)
 {
-    return {OstrelLib::fixfloat::FromFloat(pos.X * WorldToFieldScale), OstrelLib::fixfloat::FromFloat(pos.Z * WorldToFieldScale)};
+    return {OstrelLib::fixfloat::FromFloat(pos.X * WorldToFieldScale),
+            OstrelLib::fixfloat::FromFloat(pos.Z * WorldToFieldScale)};
 }
 
 }  // namespace MapConvert
@@ -82,7 +80,7 @@ void OstrelLib::LJsonTraits<OstrelLib::LVector3>::Write(LJsonWriter& w, const LV
 }
 
 void OstrelLib::LJsonTraits<OstrelLib::LVector3>::Read(const boost::json::value& value, LVector3& v,
-                                                      LJsonReader& reader)
+                                                       LJsonReader& reader)
 {
     if (value.is_null()) {
         v = {};

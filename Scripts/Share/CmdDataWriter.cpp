@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Scripts/Share/BattleCmd.h"
 #include "Scripts/Share/LBufferStreamExt.h"
 
 #include <fmt/format.h>
@@ -21,10 +22,10 @@ void CheckRange(const char* name, int32_t value, int32_t max)
 int32_t IssueNumber(int32_t tick, int32_t playerIndex)
 {
     CheckRange("PlayerIndex", playerIndex, 7);
-    if (tick < 0 || tick > 0xFFFF >> 3)
+    if (tick < 0 || tick > Torka::IssueNumber::MaxSendTick)
         throw OstrelLib::ArgumentError(
-            fmt::format("CmdData: issue tick {} is outside 0..{}", tick, 0xFFFF >> 3));
-    const int32_t issue = (tick << 3) | playerIndex;
+            fmt::format("CmdData: issue tick {} is outside 0..{}", tick, Torka::IssueNumber::MaxSendTick));
+    const int32_t issue = Torka::IssueNumber::Make(tick, playerIndex);
     if (issue == 0)
         throw OstrelLib::ArgumentError("CmdData: player 0 cannot issue a command at tick 0");
     return issue;

@@ -1,5 +1,6 @@
 #include "Scripts/Share/ConditionActionChecker.h"
 
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LRandom.h"
@@ -213,23 +214,20 @@ ActorComp* ConditionActionChecker::RandomTarget() const
         LRandom::RandIndex(static_cast<int32_t>(mTargetActors.size())))];
 }
 
-DVector2 ConditionActionChecker::ParseAndGetLoc(const std::string& posExpr) const
+DVector2 ConditionActionChecker::PickPos(std::string_view posList)
 {
-    std::vector<std::string_view> alternatives;
-    std::string_view rest = posExpr;
-    while (true) {
-        const std::size_t bar = rest.find('|');
-        alternatives.push_back(rest.substr(0, bar));
-        if (bar == std::string_view::npos)
-            break;
-        rest.remove_prefix(bar + 1);
-    }
+    const std::vector<std::string_view> alternatives = OstrelLib::LExtenstion::Split(posList, '|');
     const std::string_view pick =
         alternatives[static_cast<std::size_t>(LRandom::RandIndex(static_cast<int32_t>(alternatives.size())))];
     const std::size_t comma = pick.find(',');
     const float x = ReadNumber(pick.substr(0, comma));
     const float y = comma == std::string_view::npos ? 0.0f : ReadNumber(pick.substr(comma + 1));
-    DVector2 loc(fixfloat::FromFloat(x), fixfloat::FromFloat(y));
+    return DVector2(fixfloat::FromFloat(x), fixfloat::FromFloat(y));
+}
+
+DVector2 ConditionActionChecker::ParseAndGetLoc(const std::string& posExpr) const
+{
+    DVector2 loc = PickPos(posExpr);
     if (mAITeam == BattleTeam::red)
         loc = DVector2(-loc.X, -loc.Y);
     return loc;

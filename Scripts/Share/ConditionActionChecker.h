@@ -8,6 +8,7 @@
 #include "Scripts/Share/AIData.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -46,12 +47,15 @@ public:
 
     // The coarse grid area of an AI area, seen from the AI's team.
     static GridArea ToGridArea(AIConditionLocType loc, BattleTeam aiTeam);
+    // One "x,y" of a position list "x,y|x,y|...", picked by one RandIndex draw of the shared generator,
+    // as a blue-side location; a missing y or an unreadable number reads 0.
+    static OstrelLib::DVector2 PickPos(std::string_view posList);
     const std::vector<ActorComp*>& TargetActors() const { return mTargetActors; }
 
 private:
     bool CheckPass(const AIConditionActionData::Condition& cond);
-    void StartFilter(const AIConditionActionData::Condition& cond, AIConditionLocType area, UnitTypeBits typeBits,
-                     const tsl::ordered_set<std::string>* unitIds);
+    void StartFilter(const AIConditionActionData::Condition& cond, AIConditionLocType area,
+                     UnitTypeBits typeBits, const tsl::ordered_set<std::string>* unitIds);
     void FilterHp(float pivot, AIUpDownType dir);
     bool CheckCount(int32_t count, AIUpDownType dir) const;
     bool CheckMP(float value, AIUpDownType dir) const;

@@ -11,7 +11,9 @@ int32_t GetMaxFixCardRewardCountOnRarity(const RewardBoxData& rewardBoxData, Car
                                          const FixCardSetData* fixData)
 {
     const int32_t held = fixData ? fixData->count.GetCount(rarity) : 0;
-    const auto fixAt = [&](std::size_t i) { return i < rewardBoxData.fixCount.size() ? rewardBoxData.fixCount[i] : 0; };
+    const auto fixAt = [&](std::size_t i) {
+        return i < rewardBoxData.fixCount.size() ? rewardBoxData.fixCount[i] : 0;
+    };
     switch (rarity) {
     case CardRarity::common: {
         int32_t count = rewardBoxData.totalCardCount - held;
@@ -43,7 +45,8 @@ int32_t GetSpecialDealElapsedSec(const SpecialDealData& specialDealData, const S
 {
     const int32_t now = OstrelLib::LDateTime::Now();
     if (specialDealData.condition == SpecialDealCondition::newAccount)
-        return now - OstrelLib::LDateTime::DateNumToSec(OstrelLib::LExtenstion::ToIntSafe(specialDealData.conditionValue), 0);
+        return now - OstrelLib::LDateTime::DateNumToSec(
+                         OstrelLib::LExtenstion::ToIntSafe(specialDealData.conditionValue), 0);
     return now - dealInfo.DisplayStartTime;
 }
 

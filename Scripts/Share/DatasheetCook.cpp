@@ -43,7 +43,8 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     const fs::path folder = Folder(dataDir);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        throw DataFileError(folder, fs::exists(folder, ec) ? "is a file, not a data folder" : "no such folder");
+        throw DataFileError(folder,
+                            fs::exists(folder, ec) ? "is a file, not a data folder" : "no such folder");
     auto data = std::make_shared<TorkaGameData>();
     data->BattleDatasheet = BattleDataLoader::LoadFolder(BattleFolder(dataDir));
     AIDataLoader::LoadFolder(folder, *data);
@@ -114,22 +115,22 @@ PropertyBag DecodeAsset(std::span<const uint8_t> bytes, std::span<const uint8_t>
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
     if (copy.empty())
         throw OstrelLib::FormatError("the file is empty");
-    return OstrelLib::LCipher::DecodeObject<PropertyBag>(copy, key, true);
-}
-
-std::shared_ptr<TorkaGameData> GameDataFromBag(const PropertyBag& bag)
-{
-    auto data = std::make_shared<TorkaGameData>();
-    const auto failures = bag.ApplyToObject(*data);
-    if (!failures.empty())
-        throw std::runtime_error(fmt::format("data sheet {}: {}", failures.front().Key, failures.front().Reason));
-    TorkaGameDataProcess::Process(*data);
-    return data;
-}
-
-std::shared_ptr<TorkaGameData> LoadGameData(const fs::path& dataDir)
-{
-    return GameDataFromBag(Cook(dataDir));
+    const std::string deciphered = OstrelLib::LCipher::DecodeToText(copy, key, false);
+    const std::span<const uint8_t> plain(reinterpret_cast<const uint8_t*>(deciphered.data()),
+                                         deciphered.size());
+    // The cook always compresses: without the tag the bytes were cut (the shuffle follows the length) or
+    // enciphered with another key.
+    if (!OstrelLib::lzip::IsCompressed(plain))
+        throw OstrelLib::FormatError("not a cooked asset of this key: the file is cut off or was cooked with "
+                                     "the wrong key (CookedAssetKey)");
+    std::vector<uint8_t> json;
+    try {
+        json = OstrelLib::lzip::Inflate(plain);
+    } catch (const OstrelLib::FormatError& e) {
+        throw OstrelLib::FormatError(std::string("the file is cut off or damaged (") + e.what() + ")");
+    }
+    return OstrelLib::LJson::FromJson<PropertyBag>(
+        std::string_view(reinterpret_cast<const char*>(json.data()), json.size()));
 }
 
 }  // namespace Torka::DatasheetCook

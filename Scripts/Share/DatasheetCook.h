@@ -10,19 +10,19 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Torka::DatasheetCook {
 
 // The built-in cooked-asset key (a setting of the client and of the cook, with this default). It
 // scrambles, it does not protect: it is built into every client.
-inline constexpr std::array<uint8_t, 15> DefaultCookedAssetKey = {0x3B, 0x91, 0x6E, 0x0D, 0xC4, 0x57, 0xA8, 0x22,
-                                                                  0xF3, 0x1C, 0x85, 0x69, 0xBE, 0x40, 0x7A};
+inline constexpr std::array<uint8_t, 15> DefaultCookedAssetKey = {
+    0x3B, 0x91, 0x6E, 0x0D, 0xC4, 0x57, 0xA8, 0x22, 0xF3, 0x1C, 0x85, 0x69, 0xBE, 0x40, 0x7A};
 // The file name of the cooked asset (beside the program, or in a data folder).
 inline constexpr std::string_view AssetFileName = "CookedDatasheet.bytes";
 
@@ -50,6 +50,9 @@ std::vector<uint8_t> EncodeAsset(const PropertyBag& bag, std::span<const uint8_t
 // The bag of a cooked asset; FormatError saying what is wrong (damaged compression, not a bag, ...).
 PropertyBag DecodeAsset(std::span<const uint8_t> bytes, std::span<const uint8_t> key);
 
+// Copies the tables that `keys` name (their keys in a bag) from `from` into `to`.
+void CopyTables(const TorkaGameData& from, TorkaGameData& to, std::span<const PropApplyFailure> keys);
+
 // What a client does with a delivered bag: a new game-data object, the bag applied to it, processed.
 // Throws when a table cannot be applied or the processing refuses a row.
 std::shared_ptr<TorkaGameData> GameDataFromBag(const PropertyBag& bag);
@@ -58,3 +61,9 @@ std::shared_ptr<TorkaGameData> GameDataFromBag(const PropertyBag& bag);
 std::shared_ptr<TorkaGameData> LoadGameData(const std::filesystem::path& dataDir);
 
 }  // namespace Torka::DatasheetCook
+
+namespace Torka {
+// The readers of every table are instantiated once, in DatasheetApply.cpp: together they make one of the
+// heaviest compiles of the tree.
+extern template std::vector<PropApplyFailure> PropertyBag::ApplyToObject<TorkaGameData>(TorkaGameData&) const;
+}  // namespace Torka

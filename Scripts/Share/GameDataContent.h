@@ -1,6 +1,6 @@
 // Rows of the content tables: client settings, highlights, the tutorial, simulations, achievements, news,
-// challenges, events, advertisements, the tank mode and cross-promotion. Fields are on the wire under their own names, in
-// declaration order; fields marked derived are filled by the processing after every update.
+// challenges, events, advertisements, the tank mode and cross-promotion. Fields are on the wire under their
+// own names, in declaration order; fields marked derived are filled by the processing after every update.
 #pragma once
 
 #include "Externals/OstrelLib/DateTime.h"
@@ -23,8 +23,8 @@ namespace Torka {
 
 // Client-wide settings: minimum client versions (Android, iOS), the web addresses of the fan page, privacy
 // policy, terms of service, translation report and service mail (all given as data), rate-us triggers after a
-// battle win and a win streak, match alarm start time, gem price of a rename, item probability page address with
-// its language codes and regions.
+// battle win and a win streak, match alarm start time, gem price of a rename, item probability page address
+// with its language codes and regions.
 struct CommonData
 {
     int32_t minClientVersion = 0;
@@ -42,7 +42,9 @@ struct CommonData
     std::vector<std::string> itemProbLangCode;
     std::vector<std::string> itemProbRegion;
 
-    OSTREL_RECORD(CommonData, (minClientVersion)(minClientVersion_iOS)(fanPage)(privacyPolicyURL)(termOfServiceURL)(translationReportURL)(serviceMailURL)(rateUsOnBattleWin)(rateUsOnStreakWin)(matchAlarmStartTime)(changeNameGem)(itemProbURL)(itemProbLangCode)(itemProbRegion))
+    OSTREL_RECORD(
+        CommonData,
+        (minClientVersion)(minClientVersion_iOS)(fanPage)(privacyPolicyURL)(termOfServiceURL)(translationReportURL)(serviceMailURL)(rateUsOnBattleWin)(rateUsOnStreakWin)(matchAlarmStartTime)(changeNameGem)(itemProbURL)(itemProbLangCode)(itemProbRegion))
 };
 
 // One lobby highlight rule: tab, sub tab, UIHighlightCondition, priority, effect, description.
@@ -71,7 +73,9 @@ struct TutorialPhaseData
     std::string playStyle;
     std::string baseBuildingEffect;
 
-    OSTREL_RECORD(TutorialPhaseData, (type)(phase)(phaseCount)(cmdrSkillLock)(rewardBox)(phaseName)(playStyle)(baseBuildingEffect))
+    OSTREL_RECORD(
+        TutorialPhaseData,
+        (type)(phase)(phaseCount)(cmdrSkillLock)(rewardBox)(phaseName)(playStyle)(baseBuildingEffect))
 };
 
 // One scripted step of a tutorial battle: faction, phase step, TutorialType, value, duration, position,
@@ -90,7 +94,9 @@ struct TutorialBattleData
     OstrelLib::LVector3 handOffset;
     TutorialSyncType syncType{};
 
-    OSTREL_RECORD(TutorialBattleData, (faction)(phaseStep)(type)(value)(duration)(position)(target)(string)(tooltipOffset)(handOffset)(syncType))
+    OSTREL_RECORD(
+        TutorialBattleData,
+        (faction)(phaseStep)(type)(value)(duration)(position)(target)(string)(tooltipOffset)(handOffset)(syncType))
 };
 
 // The tutorial deck of one phase and faction.
@@ -147,7 +153,9 @@ struct AchievementData
     bool showInUI = false;
     std::string storeAchievementId;
 
-    OSTREL_RECORD(AchievementData, (id)(condition)(step)(conditionValue1)(conditionValue2)(getGold)(getGem)(getRibbon)(rewardOnComplete)(showInUI)(storeAchievementId))
+    OSTREL_RECORD(
+        AchievementData,
+        (id)(condition)(step)(conditionValue1)(conditionValue2)(getGold)(getGem)(getRibbon)(rewardOnComplete)(showInUI)(storeAchievementId))
 };
 
 // A developer test account preset: card levels, faction level, rank point, gold, gems, cards, all commanders
@@ -163,7 +171,8 @@ struct TestSettingData
     int32_t getCard = 0;
     bool cmdrAllOpen = false;
 
-    OSTREL_RECORD(TestSettingData, (name)(level)(factionLevel)(rankPoint)(getGold)(getGem)(getCard)(cmdrAllOpen))
+    OSTREL_RECORD(TestSettingData,
+                  (name)(level)(factionLevel)(rankPoint)(getGold)(getGem)(getCard)(cmdrAllOpen))
 };
 
 // Level adjustment per rarity for simulations.
@@ -249,7 +258,9 @@ struct ContentIntroduceData
     std::string click;
     IntroduceWhen when{};
 
-    OSTREL_RECORD(ContentIntroduceData, (id)(isShow)(type)(startDate)(period)(condition)(conditionValue)(stringId)(image)(click)(when))
+    OSTREL_RECORD(
+        ContentIntroduceData,
+        (id)(isShow)(type)(startDate)(period)(condition)(conditionValue)(stringId)(image)(click)(when))
 };
 
 // Dates of one box event (yyyymmdd): start, end, end of rewards.
@@ -281,7 +292,8 @@ struct BoxEventRewardData
     static std::string Key(std::string_view id, int32_t rewardStep, int32_t minArena, int32_t maxArena);
     std::string KeySelect() const { return Key(eventId, rewardStep, arena.min, arena.max); }
 
-    OSTREL_RECORD(BoxEventRewardData, (eventId)(arena)(rewardStep)(eventPoint)(box)(gold)(gem)(key)(icon)(boxScale))
+    OSTREL_RECORD(BoxEventRewardData,
+                  (eventId)(arena)(rewardStep)(eventPoint)(box)(gold)(gem)(key)(icon)(boxScale))
 };
 
 // Event points given by opening a box of one grade (the row "medal" is the medal box).
@@ -315,7 +327,8 @@ struct WinterTokenShopData
     std::string icon;
     CardRarity purchaseGrade{};
 
-    OSTREL_RECORD(WinterTokenShopData, (slot)(buyableCount)(price)(gold)(gem)(box)(aceTicket)(icon)(purchaseGrade))
+    OSTREL_RECORD(WinterTokenShopData,
+                  (slot)(buyableCount)(price)(gold)(gem)(box)(aceTicket)(icon)(purchaseGrade))
 };
 
 // One reward step of the token-collect event: tokens needed, reward types (RewardType), values and icons.
@@ -377,8 +390,8 @@ struct AttributionMetaData
     OSTREL_RECORD(AttributionMetaData, (AppToken)(Currency))
 };
 
-// The single-player tank mode: MP and CP for clearing a round, backward touch, player and enemy effects, MP at
-// an advertisement start, minimum player level.
+// The single-player tank mode: MP and CP for clearing a round, backward touch, player and enemy effects, MP
+// at an advertisement start, minimum player level.
 struct ArcadeData
 {
     int32_t roundClearMp = 0;
@@ -389,7 +402,9 @@ struct ArcadeData
     int32_t adStartMp = 0;
     int32_t playerMinLv = 0;
 
-    OSTREL_RECORD(ArcadeData, (roundClearMp)(roundClearCp)(backwardTouch)(playerEffectId)(enemyEffectId)(adStartMp)(playerMinLv))
+    OSTREL_RECORD(
+        ArcadeData,
+        (roundClearMp)(roundClearCp)(backwardTouch)(playerEffectId)(enemyEffectId)(adStartMp)(playerMinLv))
 };
 
 // One spawn of a tank-mode round: faction, phase start, spawn effect, unit count, unit and level, deploy
@@ -406,7 +421,8 @@ struct ArcadeRoundData
     int32_t unitLv = 0;
     std::string deployLoc;
 
-    OSTREL_RECORD(ArcadeRoundData, (id)(round)(userFaction)(phaseStart)(spawnEffectId)(unitCount)(unitId)(unitLv)(deployLoc))
+    OSTREL_RECORD(ArcadeRoundData,
+                  (id)(round)(userFaction)(phaseStart)(spawnEffectId)(unitCount)(unitId)(unitLv)(deployLoc))
 };
 
 // One upgrade card of the tank mode: effect, icon, name, MP cost, weight, and the upgrade ids whose presence
@@ -422,7 +438,8 @@ struct ArcadeCardData
     std::string notAppearEffectId;
     std::string appearEffectId;
 
-    OSTREL_RECORD(ArcadeCardData, (id)(effectId)(iconAsset)(name)(MP)(weight)(notAppearEffectId)(appearEffectId))
+    OSTREL_RECORD(ArcadeCardData,
+                  (id)(effectId)(iconAsset)(name)(MP)(weight)(notAppearEffectId)(appearEffectId))
 };
 
 // One cross-promotion entry: base link, enabled, promotion code, phase to complete, reward.

@@ -10,6 +10,7 @@
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/GameDataEnums.h"
 #include "Scripts/Share/GameDataTables.h"
+#include "Scripts/Share/ShopInfo.h"
 
 #include <tsl/ordered_map.h>
 
@@ -70,6 +71,7 @@ struct BonusBoxCycleData
     std::vector<std::string> grade;
     std::vector<int32_t> gradeCount;
     std::string gradeExpr;
+    ShopItemParam gradeParam{std::nullopt};  // derived: gradeExpr parsed by the processing
 
     OSTREL_RECORD(BonusBoxCycleData, (id)(activeArena)(target)(cycleCount)(grade)(gradeCount)(gradeExpr))
 };
@@ -106,8 +108,8 @@ struct ShopCommonData
     OSTREL_RECORD(ShopCommonData, (adsUnlockHour)(adsCoolHour)(adsCountDaily)(specialDealCoolHour))
 };
 
-// Card shop of one arena: free gold, free gems, free Sunday card rarity, chance of gem pricing, card counts per
-// rarity, conversions to boxes.
+// Card shop of one arena: free gold, free gems, free Sunday card rarity, chance of gem pricing, card counts
+// per rarity, conversions to boxes.
 struct CardShopData
 {
     ArenaType arena{};
@@ -120,7 +122,9 @@ struct CardShopData
     int32_t epicToBox = 0;
     int32_t eliteToSkinBox = 0;
 
-    OSTREL_RECORD(CardShopData, (arena)(freeGold)(freeGem)(freeSundayCard)(probSellInGem)(count)(eliteToBox)(epicToBox)(eliteToSkinBox))
+    OSTREL_RECORD(
+        CardShopData,
+        (arena)(freeGold)(freeGem)(freeSundayCard)(probSellInGem)(count)(eliteToBox)(epicToBox)(eliteToSkinBox))
 };
 
 // A price (key of kind and grade): gold, and gems as a real number.
@@ -176,8 +180,8 @@ struct GemShopData
 
 // One special deal: slot, buy limits, show condition (SpecialDealCondition) with its value, duration, arena
 // range, show count, factions (comma list, split into showFactions by the processing), chain deal, slot cool-
-// down, layout, the goods it gives with their images (gold, gems, tickets, keys, pass, commander pass, tokens,
-// box), texts.
+// down, layout, the goods it gives with their images (gold, gems, tickets, keys, pass, commander pass,
+// tokens, box), texts.
 struct SpecialDealData
 {
     std::string id;
@@ -230,10 +234,12 @@ struct SpecialDealData
     std::string infoString;
     std::string lowArenaString;
 
-    OSTREL_RECORD(SpecialDealData, (id)(dealSlot)(buyableCount)(buyableOnce)(condition)(conditionValue)(duration)(showArena)(showCount)(showFaction)(showFactions)(firstShowImmediately)(isChainDeal)(chainDealId)(ignoreSlotCoolDown)(layoutType)(layoutValue)(gainGold)(goldImg)(goldPnImg)(gainGem)(gemImg)(gemPnImg)(gainTicket)(ticketImg)(ticketPnImg)(gainKey)(keyImg)(keyPnImg)(gainTorkaPass)(torkaPassImg)(torkaPassPnImg)(gainCommanderPass)(commanderPassImg)(commanderPassPnImg)(gainToken)(tokenType)(tokenImg)(tokenPnImg)(boxGrade)(boxArena)(boxAmount)(boxPnImg)(bgImg)(dealValue)(titleString)(subTitleString)(infoString)(lowArenaString))
+    OSTREL_RECORD(
+        SpecialDealData, (id)(dealSlot)(buyableCount)(buyableOnce)(condition)(conditionValue)(duration)(showArena)(showCount)(showFaction)(showFactions)(firstShowImmediately)(isChainDeal)(chainDealId)(ignoreSlotCoolDown)(layoutType)(layoutValue)(gainGold)(goldImg)(goldPnImg)(gainGem)(gemImg)(gemPnImg)(gainTicket)(ticketImg)(ticketPnImg)(gainKey)(keyImg)(keyPnImg)(gainTorkaPass)(torkaPassImg)(torkaPassPnImg)(gainCommanderPass)(commanderPassImg)(commanderPassPnImg)(gainToken)(tokenType)(tokenImg)(tokenPnImg)(boxGrade)(boxArena)(boxAmount)(boxPnImg)(bgImg)(dealValue)(titleString)(subTitleString)(infoString)(lowArenaString))
 };
 
-// A nominee card pool of a box: arena, open count, counts per rarity, random picks, card list, banned card list.
+// A nominee card pool of a box: arena, open count, counts per rarity, random picks, card list, banned card
+// list.
 struct NomineeData
 {
     std::string id;
@@ -270,7 +276,9 @@ struct RankingCommonData
     int32_t anonymousCorpsRankingCount = 0;
     int32_t resetIntervalMin = 0;
 
-    OSTREL_RECORD(RankingCommonData, (refreshIntervalMin)(rankingCount)(anonymousUserRankingCount)(anonymousCorpsRankingCount)(resetIntervalMin))
+    OSTREL_RECORD(
+        RankingCommonData,
+        (refreshIntervalMin)(rankingCount)(anonymousUserRankingCount)(anonymousCorpsRankingCount)(resetIntervalMin))
 };
 
 // Scoring of featured replays: ranker count, view limits, rank base, score per final result (1-0 to 3-0),
@@ -292,7 +300,9 @@ struct FeaturedReplayData
     int32_t hardFight = 0;
     int32_t overtimePenalty = 0;
 
-    OSTREL_RECORD(FeaturedReplayData, (maxRanker)(maxViewCount)(showViews)(rankBase)(score_1_0)(score_2_1)(score_2_0)(score_3_2)(score_3_1)(score_3_0)(overwhelming)(timeBase)(hardFight)(overtimePenalty))
+    OSTREL_RECORD(
+        FeaturedReplayData,
+        (maxRanker)(maxViewCount)(showViews)(rankBase)(score_1_0)(score_2_1)(score_2_0)(score_3_2)(score_3_1)(score_3_0)(overwhelming)(timeBase)(hardFight)(overtimePenalty))
 };
 
 // One match pool step of the server: rank point, match point limit, AI matching flags.
@@ -305,7 +315,8 @@ struct MatchPoolData
     bool topLevelMatch = false;
     bool irregularMatchApply = false;
 
-    OSTREL_RECORD(MatchPoolData, (rankPoint)(matchPointLimit)(aiMatch)(useAiMode)(topLevelMatch)(irregularMatchApply))
+    OSTREL_RECORD(MatchPoolData,
+                  (rankPoint)(matchPointLimit)(aiMatch)(useAiMode)(topLevelMatch)(irregularMatchApply))
 };
 
 // Rank points lost over a range of points (server).
@@ -317,10 +328,10 @@ struct RankPointReduceData
     OSTREL_RECORD(RankPointReduceData, (pointRange)(reducePoint))
 };
 
-// Match-making and rank-point rules: win points, default match point and its widening per second, streak count,
-// alliance union matching, repeat opponents, AI profile win and perfect rates, match time limit, rank point
-// limits, AI mode adjustment, watch limit, chance of meeting the AI, irregular match start, top-level pole,
-// point limit, faction-level range widening.
+// Match-making and rank-point rules: win points, default match point and its widening per second, streak
+// count, alliance union matching, repeat opponents, AI profile win and perfect rates, match time limit, rank
+// point limits, AI mode adjustment, watch limit, chance of meeting the AI, irregular match start, top-level
+// pole, point limit, faction-level range widening.
 struct MatchCommonData
 {
     int32_t winPoint = 0;
@@ -345,7 +356,10 @@ struct MatchCommonData
     int32_t factionLevelPerInterval = 0;
     int32_t factionLevelMatchRange = 0;
 
-    OSTREL_RECORD(MatchCommonData, (winPoint)(defaultMatchPoint)(extendMatchPointPerSec)(streakChkCount)(allianceUnionMatch)(allowMetOpponent)(aiProfileWinRate)(aiProfilePerfectRate)(maxMatchTime)(maxLoseRankPoint)(minWinRankPoint)(aiModeRankPointAdjustRate)(friendlyTotalWarShowUI)(maxWatchCount)(meetAiWinRate)(irregularMatchStartTime)(topLevelMatchPoleFixPoint)(maxLimitpoint)(factionLevelChangeInterval)(factionLevelPerInterval)(factionLevelMatchRange))
+    OSTREL_RECORD(
+        MatchCommonData,
+        (
+            winPoint)(defaultMatchPoint)(extendMatchPointPerSec)(streakChkCount)(allianceUnionMatch)(allowMetOpponent)(aiProfileWinRate)(aiProfilePerfectRate)(maxMatchTime)(maxLoseRankPoint)(minWinRankPoint)(aiModeRankPointAdjustRate)(friendlyTotalWarShowUI)(maxWatchCount)(meetAiWinRate)(irregularMatchStartTime)(topLevelMatchPoleFixPoint)(maxLimitpoint)(factionLevelChangeInterval)(factionLevelPerInterval)(factionLevelMatchRange))
 };
 
 // Per arena: the card level cap and the faction level cap.
@@ -368,9 +382,9 @@ struct DefaultAccountSetData
 };
 
 // One reward-box kind of one arena (key of arena and grade): unlock time, gold and gem ranges and chance,
-// corps medals, challenge medal range and chance, card counts (total, opened, choice), draft flag, nominee pool,
-// fixed card set, fixed open ranges and counts per rarity, random rarity chances and counts, skin sets with
-// chances, sprite id, banned card list id.
+// corps medals, challenge medal range and chance, card counts (total, opened, choice), draft flag, nominee
+// pool, fixed card set, fixed open ranges and counts per rarity, random rarity chances and counts, skin sets
+// with chances, sprite id, banned card list id.
 struct RewardBoxData
 {
     ArenaType arena{};
@@ -401,11 +415,13 @@ struct RewardBoxData
     static std::string Key(ArenaType arena, std::string_view grade);
     std::string KeySelect() const { return Key(arena, grade); }
 
-    OSTREL_RECORD(RewardBoxData, (arena)(grade)(unlockTime)(gold)(gemRate)(gem)(corpsMedal)(challengeMedalRate)(challengeMedal)(totalCardCount)(cardOpenCount)(choiceCount)(isDraft)(nomineeId)(fixCardSet)(fixOpen)(fixCount)(fixCountInUI)(randProb)(randCount)(skinSet)(skinProb)(boxSpriteId)(banCardDataIds))
+    OSTREL_RECORD(
+        RewardBoxData,
+        (arena)(grade)(unlockTime)(gold)(gemRate)(gem)(corpsMedal)(challengeMedalRate)(challengeMedal)(totalCardCount)(cardOpenCount)(choiceCount)(isDraft)(nomineeId)(fixCardSet)(fixOpen)(fixCount)(fixCountInUI)(randProb)(randCount)(skinSet)(skinProb)(boxSpriteId)(banCardDataIds))
 };
 
-// A time-limited list of cards banned from reward boxes: card list (split into cards, every id checked against
-// the battle tables), start and end dates (yyyymmdd, turned into seconds by the processing).
+// A time-limited list of cards banned from reward boxes: card list (split into cards, every id checked
+// against the battle tables), start and end dates (yyyymmdd, turned into seconds by the processing).
 struct BanCardData
 {
     std::string id;
@@ -413,8 +429,8 @@ struct BanCardData
     int32_t startDate = 0;
     int32_t endDate = 0;
     std::vector<std::string> cards;  // derived
-    int32_t startDateToSec = 0;  // derived
-    int32_t endDateToSec = 0;  // derived
+    int32_t startDateToSec = 0;      // derived
+    int32_t endDateToSec = 0;        // derived
 
     OSTREL_RECORD(BanCardData, (id)(cardList)(startDate)(endDate))
 };

@@ -1,6 +1,7 @@
 // Rows of the presentation and sound tables: models, animations, sounds, gauges, visuals of weapons,
-// units, effects and deaths, battle interface timings, box grades, card colours and skins. Fields are on the wire under their own names, in
-// declaration order; fields marked derived are filled by the processing after every update.
+// units, effects and deaths, battle interface timings, box grades, card colours and skins. Fields are on the
+// wire under their own names, in declaration order; fields marked derived are filled by the processing after
+// every update.
 #pragma once
 
 #include "Externals/OstrelLib/DateTime.h"
@@ -46,11 +47,12 @@ struct UnitRenderData
     bool mine = false;
     float soldierScale = 0;
 
-    OSTREL_RECORD(UnitRenderData, (id)(asset)(additionalAsset)(spawnUnitAsset)(scale)(scale2)(scale3)(mine)(soldierScale))
+    OSTREL_RECORD(UnitRenderData,
+                  (id)(asset)(additionalAsset)(spawnUnitAsset)(scale)(scale2)(scale3)(mine)(soldierScale))
 };
 
-// Animation names of one model: standard animation name → the model's own clip name; entries with an empty clip
-// name are removed by the processing.
+// Animation names of one model: standard animation name → the model's own clip name; entries with an empty
+// clip name are removed by the processing.
 struct AnimationMapping
 {
     std::string id;
@@ -88,7 +90,9 @@ struct UnitSoundData
     std::string move;
     std::string shieldHpDestroy;
 
-    OSTREL_RECORD(UnitSoundData, (id)(appearAlly)(appearEnemy)(death)(weapon)(weaponHit)(secondWeapon)(secondWeaponHit)(squadWeapon)(squadWeaponHit)(coma)(move)(shieldHpDestroy))
+    OSTREL_RECORD(
+        UnitSoundData,
+        (id)(appearAlly)(appearEnemy)(death)(weapon)(weaponHit)(secondWeapon)(secondWeaponHit)(squadWeapon)(squadWeaponHit)(coma)(move)(shieldHpDestroy))
 };
 
 // Sound cue of one art asset.
@@ -131,7 +135,8 @@ struct UnitGaugeShowData
     OSTREL_RECORD(UnitGaugeShowData, (type)(level)(gauge)(hp)(symbol))
 };
 
-// One display step of splash ranges: the value and the text id shown for it (read by the localisation helpers).
+// One display step of splash ranges: the value and the text id shown for it (read by the localisation
+// helpers).
 struct ConvertSplashRangeData
 {
     float splashRangeValueMin = 0;
@@ -199,7 +204,9 @@ struct ShowUiData
     float fullGaugeDirectionRotateValue = 0;
     float fullGaugeDirectionDurationValue = 0;
 
-    OSTREL_RECORD(ShowUiData, (showSkillMsgDuration)(showSystemMsgDuration)(showNoticeMsgDuration)(showIconDuration)(showScoreDuration)(showChatDuration)(showSystemMsgScale)(showNoticeMsgOffsetPosY)(showEnemyInfoDuration)(mailBoxInterval)(arenaInfoInterval)(fullGaugeDirectionRotateValue)(fullGaugeDirectionDurationValue))
+    OSTREL_RECORD(
+        ShowUiData,
+        (showSkillMsgDuration)(showSystemMsgDuration)(showNoticeMsgDuration)(showIconDuration)(showScoreDuration)(showChatDuration)(showSystemMsgScale)(showNoticeMsgOffsetPosY)(showEnemyInfoDuration)(mailBoxInterval)(arenaInfoInterval)(fullGaugeDirectionRotateValue)(fullGaugeDirectionDurationValue))
 };
 
 // Position (x, y) of one map item kind (MapItemType) for one team.
@@ -251,10 +258,12 @@ struct WeaponFXData
     bool shakeVehicle = false;
     bool pushInfantry = false;
     std::vector<std::string> hit;
-    std::vector<std::string> muzzles;  // derived
+    std::vector<std::string> muzzles;   // derived
     std::vector<std::string> prepares;  // derived
 
-    OSTREL_RECORD(WeaponFXData, (id)(muzzle)(prepare)(splash)(projectileAsset)(projectileCount)(killType)(deathFlyingId)(shakeVehicle)(pushInfantry)(hit))
+    OSTREL_RECORD(
+        WeaponFXData,
+        (id)(muzzle)(prepare)(splash)(projectileAsset)(projectileCount)(killType)(deathFlyingId)(shakeVehicle)(pushInfantry)(hit))
 };
 
 // Visuals of one unit: landing, moving, death effect id, spawn.
@@ -269,8 +278,8 @@ struct UnitFXData
     OSTREL_RECORD(UnitFXData, (id)(landing)(moving)(deathFxId)(spawn))
 };
 
-// Visuals of one battle effect: effect asset, animation (optionally synchronised), move animation, colour with
-// fade and loop, mesh.
+// Visuals of one battle effect: effect asset, animation (optionally synchronised), move animation, colour
+// with fade and loop, mesh.
 struct EffectFXData
 {
     std::string id;
@@ -311,7 +320,9 @@ struct DeathFlyingData
     int32_t rotateCountMin = 0;
     int32_t rotateCountMax = 0;
 
-    OSTREL_RECORD(DeathFlyingData, (id)(powerMin)(powerMax)(angleMin)(angleMax)(gravity)(heightScale)(rotateCountMin)(rotateCountMax))
+    OSTREL_RECORD(
+        DeathFlyingData,
+        (id)(powerMin)(powerMax)(angleMin)(angleMax)(gravity)(heightScale)(rotateCountMin)(rotateCountMax))
 };
 
 // Corpse remain times, fade-out time and the shield death effect.
@@ -347,7 +358,9 @@ struct UnitGaugeCommonData
     float effectIconOffset = 0;
     float targetIconOffset = 0;
 
-    OSTREL_RECORD(UnitGaugeCommonData, (fixGaugeTickTime)(hpIconHeal)(hpIconRepair)(hpIconDuration)(hpIconScale)(effectIconScale)(effectIconOffset)(targetIconOffset))
+    OSTREL_RECORD(
+        UnitGaugeCommonData,
+        (fixGaugeTickTime)(hpIconHeal)(hpIconRepair)(hpIconDuration)(hpIconScale)(effectIconScale)(effectIconOffset)(targetIconOffset))
 };
 
 // Visuals of one commander command (key of type and sourceId): airplane asset, delay, direction and
@@ -368,7 +381,9 @@ struct CommandVFXData
     static std::string Key(std::string_view type, std::string_view id);
     std::string KeySelect() const { return Key(type, sourceId); }
 
-    OSTREL_RECORD(CommandVFXData, (type)(sourceId)(airplaneAsset)(airplaneDelay)(airplaneDir)(airplaneCenter)(weaponSign)(weaponSignDuration)(weaponRadius)(effect)(targetArea))
+    OSTREL_RECORD(
+        CommandVFXData,
+        (type)(sourceId)(airplaneAsset)(airplaneDelay)(airplaneDir)(airplaneCenter)(weaponSign)(weaponSignDuration)(weaponRadius)(effect)(targetArea))
 };
 
 // How the battle warns of the splash of one weapon (SplashAlarmType: individual 0, aggregate 1).

@@ -17,7 +17,8 @@ int32_t CardGiveAndTakeData::GetDailyGiveMaxPoint(bool hasCommanderPass) const
 {
     if (!hasCommanderPass)
         return dailyGiveMaxPoint;
-    const int32_t scaled = OstrelLib::LMath::Round(CommanderPassRate() * static_cast<float>(dailyGiveMaxPoint));
+    const int32_t scaled =
+        OstrelLib::LMath::Round(CommanderPassRate() * static_cast<float>(dailyGiveMaxPoint));
     return std::max(dailyGiveMaxPoint, scaled);
 }
 

@@ -30,7 +30,8 @@ struct CorpsRankPointData
     OSTREL_RECORD(CorpsRankPointData, (rankLimit)(ratio))
 };
 
-// Rights of one corps role: promote, demote, expel with cool time, accept joins, change the corps information.
+// Rights of one corps role: promote, demote, expel with cool time, accept joins, change the corps
+// information.
 struct CorpsRoleData
 {
     CorpsMemberRole role{};
@@ -63,7 +64,9 @@ struct CorpsCommonDataT
     int32_t banCorpsReJoinDay = 0;
     int32_t exitCorpsReJoinHour = 0;
 
-    OSTREL_RECORD(CorpsCommonDataT, (needGoldForCorpsCreate)(corpsMemberMaxCount)(changeRankPointTerm)(limitMaxRankPoint)(corpsRecommendMaxCount)(showCorpsListMaxCount)(requestCardTermMin)(requestEliteCardDay)(newCorpsGiveCardDelayMin)(joinRequestKeepMin)(badgeCount)(banCorpsReJoinDay)(exitCorpsReJoinHour))
+    OSTREL_RECORD(
+        CorpsCommonDataT,
+        (needGoldForCorpsCreate)(corpsMemberMaxCount)(changeRankPointTerm)(limitMaxRankPoint)(corpsRecommendMaxCount)(showCorpsListMaxCount)(requestCardTermMin)(requestEliteCardDay)(newCorpsGiveCardDelayMin)(joinRequestKeepMin)(badgeCount)(banCorpsReJoinDay)(exitCorpsReJoinHour))
 };
 
 // One corps region, keyed and looked up by its region code (regionList): the text id of its name.
@@ -86,8 +89,8 @@ struct CardTakeRewardData
     OSTREL_RECORD(CardTakeRewardData, (cardGrade)(factionLevelExp)(gold)(givePoint))
 };
 
-// Per arena: daily give points and the take and give limits of card donations; with a commander pass the limits
-// are scaled (below).
+// Per arena: daily give points and the take and give limits of card donations; with a commander pass the
+// limits are scaled (below).
 struct CardGiveAndTakeData
 {
     ArenaType arena{};
@@ -129,8 +132,8 @@ struct CorpsRewardBoxData
     OSTREL_RECORD(CorpsRewardBoxData, (userMedal)(corpsMedal))
 };
 
-// The time-limited pass offer: duration in days, arena range shown, gem price, gems per day, medal box stack and
-// keep count, display value.
+// The time-limited pass offer: duration in days, arena range shown, gem price, gems per day, medal box stack
+// and keep count, display value.
 struct TorkaPassData
 {
     int32_t durationDays = 0;
@@ -141,11 +144,13 @@ struct TorkaPassData
     int32_t medalBoxKeepCount = 0;
     int32_t torkaPassValue = 0;
 
-    OSTREL_RECORD(TorkaPassData, (durationDays)(showArena)(purchaseGem)(dailyGem)(medalBoxStack)(medalBoxKeepCount)(torkaPassValue))
+    OSTREL_RECORD(
+        TorkaPassData,
+        (durationDays)(showArena)(purchaseGem)(dailyGem)(medalBoxStack)(medalBoxKeepCount)(torkaPassValue))
 };
 
-// The commander pass offer: duration in days, arena range shown, chest keys per day, donation limit rate, pick-
-// up card count and added chance, display value.
+// The commander pass offer: duration in days, arena range shown, chest keys per day, donation limit rate,
+// pick- up card count and added chance, display value.
 struct CommanderPassData
 {
     int32_t durationDays = 0;
@@ -156,7 +161,9 @@ struct CommanderPassData
     float pickUpCardAddProb = 0;
     int32_t commanderPassValue = 0;
 
-    OSTREL_RECORD(CommanderPassData, (durationDays)(showArena)(dailyChestKey)(giveUnitCountAdjustRate)(pickUpCardCount)(pickUpCardAddProb)(commanderPassValue))
+    OSTREL_RECORD(
+        CommanderPassData,
+        (durationDays)(showArena)(dailyChestKey)(giveUnitCountAdjustRate)(pickUpCardCount)(pickUpCardAddProb)(commanderPassValue))
 };
 
 // A mail to all players (server): send time and stop time (texts, turned into seconds by the processing),
@@ -172,7 +179,8 @@ struct NoticeMail
     int32_t gold = 0;
     int32_t gem = 0;
 
-    OSTREL_RECORD(NoticeMail, (id)(sendTime)(dontSendFrom)(sendTimeStamp)(dontSendTimeStamp)(message)(gold)(gem))
+    OSTREL_RECORD(NoticeMail,
+                  (id)(sendTime)(dontSendFrom)(sendTimeStamp)(dontSendTimeStamp)(message)(gold)(gem))
 };
 
 // A scheduled reward mail: period, target group, preset, title and message text ids.
@@ -307,10 +315,10 @@ struct AceIgnoreData
     std::string ignoreAdditionalCard;
     std::string ignoreChoiceCard;
     bool disableBan = false;
-    std::vector<std::string> ignoreRotationCardIds;  // derived
+    std::vector<std::string> ignoreRotationCardIds;    // derived
     std::vector<std::string> ignoreAdditionalCardIds;  // derived
-    std::vector<std::string> ignoreChoiceCardIds;  // derived
-    std::vector<std::string> banCardDataIds;  // derived
+    std::vector<std::string> ignoreChoiceCardIds;      // derived
+    std::vector<std::string> banCardDataIds;           // derived
 
     OSTREL_RECORD(AceIgnoreData, (ignoreRotationCard)(ignoreAdditionalCard)(ignoreChoiceCard)(disableBan))
 };
@@ -327,7 +335,9 @@ struct AttendanceCommonData
     std::string presetNum;
     std::string attendImage;
 
-    OSTREL_RECORD(AttendanceCommonData, (attendanceId)(active)(isBingoAttendance)(maintainCondition)(conditionValue)(presetNum)(attendImage))
+    OSTREL_RECORD(
+        AttendanceCommonData,
+        (attendanceId)(active)(isBingoAttendance)(maintainCondition)(conditionValue)(presetNum)(attendImage))
 };
 
 // Bingo tokens given on one day of an attendance programme.
@@ -340,8 +350,8 @@ struct AttendanceDayTokenData
     OSTREL_RECORD(AttendanceDayTokenData, (attendanceId)(day)(count))
 };
 
-// Base of the attendance rewards: programme id, gold, gems, box, card, pass, icon; the three rows below extend
-// it.
+// Base of the attendance rewards: programme id, gold, gems, box, card, pass, icon; the three rows below
+// extend it.
 struct AttendanceRewardData
 {
     std::string attendanceId;
@@ -398,7 +408,9 @@ struct DailyQuestData
     std::string rewardId;
     std::string checkFaction;
 
-    OSTREL_RECORD(DailyQuestData, (id)(checkArena)(questSlot)(type)(condition)(conditionValue)(shouldEnterBattle)(entryBattleMode)(moveTab)(jackpotRewardId)(rewardId)(checkFaction))
+    OSTREL_RECORD(
+        DailyQuestData,
+        (id)(checkArena)(questSlot)(type)(condition)(conditionValue)(shouldEnterBattle)(entryBattleMode)(moveTab)(jackpotRewardId)(rewardId)(checkFaction))
 };
 
 // Jackpot chances of daily quests, normal and with commander pass: base chance, added chance, cool days.
@@ -411,7 +423,9 @@ struct DailyQuestJackpotRewardData
     int32_t normalQuestJackpotCoolDay = 0;
     int32_t commanderPassQuestJackpotCoolDay = 0;
 
-    OSTREL_RECORD(DailyQuestJackpotRewardData, (normalQuestJackpotProb)(commanderPassQuestJackpotProb)(normalQuestJackpotAddProb)(commanderPassQuestJackpotAddProb)(normalQuestJackpotCoolDay)(commanderPassQuestJackpotCoolDay))
+    OSTREL_RECORD(
+        DailyQuestJackpotRewardData,
+        (normalQuestJackpotProb)(commanderPassQuestJackpotProb)(normalQuestJackpotAddProb)(commanderPassQuestJackpotAddProb)(normalQuestJackpotCoolDay)(commanderPassQuestJackpotCoolDay))
 };
 
 // Reward of a daily quest: gems, gold, box, icon.
@@ -445,7 +459,9 @@ struct FriendData
     int32_t refreshInterval = 0;
     int32_t battleInvitationTime = 0;
 
-    OSTREL_RECORD(FriendData, (friendMax)(friendRequestMax)(friendRecommendMax)(invitationMessageMax)(refreshInterval)(battleInvitationTime))
+    OSTREL_RECORD(
+        FriendData,
+        (friendMax)(friendRequestMax)(friendRecommendMax)(invitationMessageMax)(refreshInterval)(battleInvitationTime))
 };
 
 // Joint quest season: start date and rotation.
@@ -489,8 +505,8 @@ struct LendLeaseData
     OSTREL_RECORD(LendLeaseData, (faction)(leaseUnit))
 };
 
-// Gems given for upgrading a card of a shared unit faction to one card level (such upgrades give gems instead of
-// faction experience).
+// Gems given for upgrading a card of a shared unit faction to one card level (such upgrades give gems instead
+// of faction experience).
 struct SharedFactionLevelUpReward
 {
     int32_t level = 0;

@@ -1,8 +1,8 @@
 #include "Scripts/Share/GameDataTables.h"
 
+#include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
-#include "Scripts/Share/GameDataContent.h"
 
 #include <fmt/format.h>
 
@@ -47,7 +47,8 @@ std::string PriceData::Key(std::string_view kind, std::string_view grade)
     return fmt::format("{}_{}", kind, grade);
 }
 
-std::string BoxEventRewardData::Key(std::string_view id, int32_t rewardStep, int32_t minArena, int32_t maxArena)
+std::string BoxEventRewardData::Key(std::string_view id, int32_t rewardStep, int32_t minArena,
+                                    int32_t maxArena)
 {
     return fmt::format("{}_{}_{}_{}", id, rewardStep, minArena, maxArena);
 }

@@ -8,15 +8,9 @@ namespace Torka {
 std::vector<int32_t> IntArrayParser::ParseCSV(std::string_view value)
 {
     std::vector<int32_t> result;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = value.find(',', start);
-        result.push_back(ParseInt(OstrelLib::LExtenstion::TrimAsciiBlanks(
-            value.substr(start, comma == std::string_view::npos ? comma : comma - start))));
-        if (comma == std::string_view::npos)
-            return result;
-        start = comma + 1;
-    }
+    for (const std::string_view part : OstrelLib::LExtenstion::Split(value, ','))
+        result.push_back(ParseInt(OstrelLib::LExtenstion::TrimAsciiBlanks(part)));
+    return result;
 }
 
 int32_t IntArrayParser::ParseInt(std::string_view value)

@@ -1,6 +1,7 @@
 // The data-sheet cell parser of integer lists: "1, 2*,3" reads as [1, -2, 3].
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@ namespace Torka {
 
 struct IntArrayParser
 {
+    // The table reader's cell parser: ParseCSV's list as a value.
+    std::any Parse(std::string_view value) const { return ParseCSV(value); }
     // The text split at ',', each piece trimmed (empty pieces kept) and read by ParseInt. An empty text
     // gives one piece, so one 0.
     static std::vector<int32_t> ParseCSV(std::string_view value);

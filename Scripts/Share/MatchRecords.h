@@ -102,7 +102,7 @@ struct C_FeaturedReplayViewCount
 };
 struct S_FeaturedReplayViewCount
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_FeaturedReplayViewCount, (Account))
 };
 
@@ -124,7 +124,7 @@ struct C_MatchChallenge
 };
 struct S_MatchChallenge
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<BattleRoomInfo> BattleRoom;
     OSTREL_RECORD(S_MatchChallenge, (Account)(BattleRoom))
 };
@@ -137,7 +137,7 @@ struct C_TakeChallenge
 };
 struct S_TakeChallenge
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     int32_t Gold = 0;
     OSTREL_RECORD(S_TakeChallenge, (Account)(TakeResult)(Gold))
@@ -151,7 +151,7 @@ struct C_RotationChallenge
 };
 struct S_RotationChallenge
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_RotationChallenge, (Account))
 };
 
@@ -163,7 +163,7 @@ struct C_CloseChallenge
 };
 struct S_CloseChallenge
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_CloseChallenge, (Account))
 };
 
@@ -175,7 +175,7 @@ struct C_ViewAdsChallengeMode
 };
 struct S_ViewAdsChallengeMode
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_ViewAdsChallengeMode, (Account))
 };
 
@@ -191,7 +191,7 @@ struct C_EnterDozadiRid
 };
 struct S_EnterDozadiRid
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     bool WatchAd = false;
     OSTREL_RECORD(S_EnterDozadiRid, (Account)(WatchAd))
 };
@@ -217,7 +217,7 @@ struct C_TakeDozadiRid
 };
 struct S_TakeDozadiRid
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_TakeDozadiRid, (Account)(TakeResult))
 };
@@ -235,7 +235,7 @@ struct S_Tutorial
     int32_t NextPhaseStep = 0;
     std::string RewardBoxGrade;
     int32_t RewardGold = 0;
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_Tutorial, (Faction)(NextPhaseStep)(RewardBoxGrade)(RewardGold)(Account))
 };
 
@@ -247,7 +247,7 @@ struct C_TutorialSkip
 struct S_TutorialSkip
 {
     Torka::Faction Faction = Torka::Faction::none;
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_TutorialSkip, (Faction)(Account))
 };
 
@@ -261,7 +261,7 @@ struct C_EnterChallenge
 };
 struct S_EnterChallenge
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_EnterChallenge, (Account))
 };
 

@@ -1,8 +1,8 @@
 #include "Scripts/Share/MinMaxRange.h"
 
 #include "Externals/OstrelLib/LExtension.h"
-#include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LNumberParse.h"
+#include "Externals/OstrelLib/LRandom.h"
 
 #include <string>
 
@@ -33,7 +33,8 @@ MinMaxRangeFloat MinMaxRangeFloat::MinMaxRangeFloatParser::ParseValue(std::strin
     std::string low;
     std::string high;
     if (OstrelLib::LExtenstion::SplitWord(value, '~', low, high))
-        return {OstrelLib::LNumberParse::ParseFloat(low).value_or(0.0f), OstrelLib::LNumberParse::ParseFloat(high).value_or(0.0f)};
+        return {OstrelLib::LNumberParse::ParseFloat(low).value_or(0.0f),
+                OstrelLib::LNumberParse::ParseFloat(high).value_or(0.0f)};
     const float both = OstrelLib::LNumberParse::ParseFloat(low).value_or(0.0f);
     return {both, both};
 }

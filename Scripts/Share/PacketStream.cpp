@@ -34,7 +34,7 @@ std::shared_ptr<ReplayData> PacketStream::Read(const BattleDatasheet& datasheet)
     data->MatchInfo = MatchInfoSerializer::Deserialize(*this, datasheet);
     data->FrameStartPos = ReadFrameData();
     if (data->FrameStartPos > 0)
-        CheckFrameRecords(data->FrameStartPos);
+        CheckFrameRecords(*data);
     const std::span<uint8_t> blob = Buffer();
     data->OriginalData.assign(blob.begin(), blob.end());
     return data;
@@ -63,17 +63,21 @@ int32_t PacketStream::ReadFrameData()
     return ReadUInt8() == FRAME_TAG ? Pos() : 0;
 }
 
-void PacketStream::CheckFrameRecords(int32_t start)
+void PacketStream::CheckFrameRecords(ReplayData& data)
 {
     using namespace CheckedRead;
     const int32_t back = Pos();
-    SetPos(start);
+    SetPos(data.FrameStartPos);
     for (int32_t n = 0; HaveData(); ++n) {
         const std::string record = fmt::format("frame record {}", n);
         const int32_t at = Pos();
-        U16(*this, record + " frame");
-        if (U16(*this, record + " issue number") == 0)
+        data.RecordsEndFrame = U16(*this, record + " frame");
+        if (U16(*this, record + " issue number") == 0) {
+            data.RecordsEnded = true;
+            if (Remain() > 0)
+                Fail(at, "end record", fmt::format("{} bytes after the replay's end", Remain()));
             break;
+        }
         try {
             LBufferStreamExt::ReadCmdData(*this, 0);
         } catch (const OstrelLib::FormatError& e) {

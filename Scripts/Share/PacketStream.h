@@ -4,7 +4,8 @@
 //
 // Replays come from other players: every read is checked, and a blob that is cut off, holds a frame
 // record cut off or match information that does not read fails with a FormatError naming the field and
-// its byte offset. A blob without the tag is no fault: it carries no commands that can be found.
+// its byte offset; so do bytes after the end record (issue number 0). A blob without the tag is no fault:
+// it carries no commands that can be found.
 #pragma once
 
 #include "Externals/OstrelLib/LBufferStream.h"
@@ -48,8 +49,9 @@ public:
     int32_t ReadFrameData();
 
 private:
-    // Walks the frame records from `start` to their end, failing on one that is cut off.
-    void CheckFrameRecords(int32_t start);
+    // Walks the frame records from data.FrameStartPos to their end, noting where they end, failing on one
+    // that is cut off and on bytes after the end record.
+    void CheckFrameRecords(ReplayData& data);
 };
 
 }  // namespace Torka

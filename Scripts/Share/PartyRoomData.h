@@ -17,7 +17,8 @@ namespace Torka {
 struct Account;
 
 // The commands of the party gateway's datagrams (room 4), both ways; 100 and up are the room screens' own.
-enum class PartyCmd : uint8_t {
+enum class PartyCmd : uint8_t
+{
     None = 0,
     C_Ping = 1,
     C_UpdateMember = 2,
@@ -46,7 +47,8 @@ public:
     static void WritePartyMember(OstrelLib::LBufferStream& ws, const PartyMember& data);
     // The member an account makes with that commander category; none without the category's record or
     // the account's part of its faction.
-    static std::optional<PartyMember> ConvertPartyMember(const struct Account& account, const std::string& category,
+    static std::optional<PartyMember> ConvertPartyMember(const struct Account& account,
+                                                         const std::string& category,
                                                          const std::string& corpsName);
 };
 

@@ -70,8 +70,7 @@ struct PropertyBag
     // The public fields of T keyed by their symbol (or name), each as a setter from JSON text.
     template <OstrelLib::ListedRecord T>
     using FieldSetter = std::function<void(T& destination, std::string_view json)>;
-    template <OstrelLib::ListedRecord T>
-    static tsl::ordered_map<std::string, FieldSetter<T>> GetFieldMap();
+    template <OstrelLib::ListedRecord T> static tsl::ordered_map<std::string, FieldSetter<T>> GetFieldMap();
 
     OSTREL_RECORD(PropertyBag, (Bag))
 };
@@ -83,11 +82,12 @@ tsl::ordered_map<std::string, PropertyBag::FieldSetter<T>> PropertyBag::GetField
     OstrelLib::LJsonWriter names(false, OstrelLib::LJson::SymbolMap());
     OstrelLib::LRecord<T>::ForEachMember([&](auto member) {
         using Type = typename decltype(member)::Type;
-        fields.emplace(std::string(names.MemberName(member.name)), [member](T& destination, std::string_view json) {
-            // Read first, store after: a misfit leaves the field as it was.
-            Type value = OstrelLib::LJson::FromJson<Type>(json);
-            member.Get(destination) = std::move(value);
-        });
+        fields.emplace(std::string(names.MemberName(member.name)),
+                       [member](T& destination, std::string_view json) {
+                           // Read first, store after: a misfit leaves the field as it was.
+                           Type value = OstrelLib::LJson::FromJson<Type>(json);
+                           member.Get(destination) = std::move(value);
+                       });
     });
     return fields;
 }
@@ -106,7 +106,8 @@ std::vector<PropApplyFailure> PropertyBag::ApplyToObject(T& destination) const
         try {
             field->second(destination, value.Json);
         } catch (const std::exception& e) {
-            OstrelLib::LDebug::Warn("data sheet {}: not applied, the table keeps its value ({})", key, e.what());
+            OstrelLib::LDebug::Warn("data sheet {}: not applied, the table keeps its value ({})", key,
+                                    e.what());
             failures.push_back({key, e.what()});
         }
     }

@@ -61,4 +61,23 @@ std::vector<std::string> ReplayData::PlayableFailures(const BattleDatasheet& dat
     return failures;
 }
 
+std::string ReplayData::EndsEarly() const
+{
+    const int32_t finalTick = ReplayResult.BattleFinishTime / 100;
+    if (finalTick <= 0)
+        return {};
+    const int32_t finalFrame = finalTick / Const::TickPerFrame;
+    if (RecordsEnded && RecordsEndFrame >= finalFrame)
+        return {};
+    const std::string end = RecordsEndFrame < 0
+                                ? std::string("it holds no frame records")
+                                : fmt::format("its frame records end at frame {} (ticks {} to {}){}",
+                                              RecordsEndFrame, RecordsEndFrame * Const::TickPerFrame,
+                                              RecordsEndFrame * Const::TickPerFrame + Const::TickPerFrame - 1,
+                                              RecordsEnded ? "" : " without an end record");
+    return fmt::format(
+        "the replay ends early: {}, but its result block's finish time {} is tick {} (frame {})", end,
+        ReplayResult.BattleFinishTime, finalTick, finalFrame);
+}
+
 }  // namespace Torka

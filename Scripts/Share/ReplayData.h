@@ -37,6 +37,10 @@ public:
     int64_t DataHash = 0;
     int32_t ModeHash = 0;  // 0 before version 3
     int32_t BMCompat = 0;
+    // Where the frame records end, as the reader walked them: the frame of the end record (issue number
+    // 0), or of the last record when none ends them; -1 without records.
+    int32_t RecordsEndFrame = -1;
+    bool RecordsEnded = false;  // an end record closes the records
 
     // Standard Base64 of OriginalData: the form a replay is shared in.
     std::string ToBase64() const;
@@ -52,6 +56,10 @@ public:
     // Each of those tests that fails against `datasheet`, with both values, e.g. "data hash 0x... differs
     // from this data's 0x..."; empty when the replay is playable.
     std::vector<std::string> PlayableFailures(const BattleDatasheet& datasheet) const;
+    // Why the frame records end before the battle does, naming both ends: the result block's finish time
+    // gives the final tick, and a whole replay closes its records with an end record in that tick's
+    // frame. Empty when they reach it (or the block gives no finish time).
+    std::string EndsEarly() const;
 };
 
 }  // namespace Torka

@@ -3,11 +3,14 @@
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Share/BattleCmd.h"
 #include "Scripts/Share/CmdDataWriter.h"
 #include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/PacketStream.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Torka {
 
@@ -36,9 +39,9 @@ void ReplayWriter::AddExecuted(int32_t tick, const CmdData& cmd)
             "it cannot have been sent (a command runs {} ticks after it is sent, and issue number 0 "
             "ends the records)",
             Const::CommandDelayTick));
-    if (sendTick > 0xFFFF >> 3)
+    if (sendTick > IssueNumber::MaxSendTick)
         refuse(fmt::format("its send tick {} does not fit the issue number (at most {})", sendTick,
-                           0xFFFF >> 3));
+                           IssueNumber::MaxSendTick));
     try {
         const std::vector<uint8_t> record = CmdDataWriter::FrameRecord(
             sendTick / Const::TickPerFrame, CmdDataWriter::IssueNumber(sendTick, cmd.PlayerIndex), cmd);
@@ -50,7 +53,8 @@ void ReplayWriter::AddExecuted(int32_t tick, const CmdData& cmd)
 
 std::vector<uint8_t> ReplayWriter::ToBytes() const
 {
-    std::vector<uint8_t> blob(14 + PacketStream::ResultBytes + mMatchInfo.size() + 1 + mRecords.size());
+    std::vector<uint8_t> blob(14 + PacketStream::ResultBytes + mMatchInfo.size() + 1 + mRecords.size() +
+                              EndRecordBytes);
     OstrelLib::LBufferStream stream(blob);
     stream.WriteInt8(WriteVersion);
     stream.WriteInt8(Const::BMCompatVersion);
@@ -67,6 +71,11 @@ std::vector<uint8_t> ReplayWriter::ToBytes() const
     stream.WriteRawBytes(mMatchInfo);
     stream.WriteUInt8(PacketStream::FRAME_TAG);
     stream.WriteRawBytes(mRecords);
+    // The end record (issue number 0) in the final tick's frame: a replay cut at a record boundary then
+    // lacks it, and tells it ends early.
+    stream.WriteUInt16(
+        static_cast<uint16_t>(std::max(0, mResult.BattleFinishTime / 100) / Const::TickPerFrame));
+    stream.WriteUInt16(0);
     return blob;
 }
 

@@ -1,6 +1,7 @@
 // The server's side of replays, for tests and tools: writes a version 3 blob (battle-machine
 // compatibility Const::BMCompatVersion, the datasheet and mode hashes, the 16-byte result block, the
-// match information of MatchInfoSerializer, the frame tag and the frame records in the order given).
+// match information of MatchInfoSerializer, the frame tag, the frame records in the order given and the
+// end record, issue number 0 in the frame of the final tick that the result's finish time gives).
 // Records are either relayed ones, kept as they are, or executed commands, turned into the record that
 // replays them at the tick they ran.
 #pragma once
@@ -20,6 +21,7 @@ class ReplayWriter
 {
 public:
     static constexpr int32_t WriteVersion = 3;
+    static constexpr int32_t EndRecordBytes = 4;  // u16 frame, u16 issue number 0
 
     // The match information is written at once (MatchInfoSerializer::Serialize; ArgumentError for what it
     // cannot carry).

@@ -81,7 +81,11 @@ std::string RewardBoxTakeResult::ToLogString() const
             text += '|';
             bool first = true;
             for (const auto& [key, count] : value) {
-                text += (first ? "" : ",") + ReplaceBars(key) + "," + std::to_string(count);
+                if (!first)
+                    text += ',';
+                text += ReplaceBars(key);
+                text += ',';
+                text += std::to_string(count);
                 first = false;
             }
         } else if constexpr (std::is_same_v<M, std::string>) {

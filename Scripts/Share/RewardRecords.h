@@ -78,7 +78,7 @@ struct C_RefreshAce
 
 struct S_RefreshAce
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_RefreshAce, (Account))
 };
 
@@ -95,7 +95,7 @@ struct C_ChoiceAce
 
 struct S_ChoiceAce
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_ChoiceAce, (Account))
 };
 
@@ -112,7 +112,7 @@ struct C_BuyAdditionalAceCard
 
 struct S_BuyAdditionalAceCard
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_BuyAdditionalAceCard, (Account))
 };
 
@@ -126,7 +126,7 @@ struct C_ReselectAceCard
 
 struct S_ReselectAceCard
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_ReselectAceCard, (Account))
 };
 
@@ -153,7 +153,7 @@ struct C_OpenCmdr
 
 struct S_OpenCmdr
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_OpenCmdr, (Account))
 };
 
@@ -167,7 +167,7 @@ struct C_UpgradeCard
 
 struct S_UpgradeCard
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     bool FactionLevelChanged = false;
     OSTREL_RECORD(S_UpgradeCard, (Account)(FactionLevelChanged))
 };
@@ -181,7 +181,7 @@ struct C_ClearNewCards
 
 struct S_ClearNewCards
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_ClearNewCards, (Account))
 };
 
@@ -207,7 +207,7 @@ struct C_OpenVictoryRewardBox
 
 struct S_OpenVictoryRewardBox
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_OpenVictoryRewardBox, (Account))
 };
 
@@ -222,7 +222,7 @@ struct C_TakeVictoryReward
 // Also the reply of "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward" and "TakeMedalBoxReward".
 struct S_TakeReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_TakeReward, (Account)(TakeResult))
 };
@@ -264,7 +264,7 @@ struct C_FetchReward
 
 struct S_FetchReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_FetchReward, (Account)(TakeResult))
 };
@@ -278,7 +278,7 @@ struct C_ReopenBox
 
 struct S_ReopenBox
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_ReopenBox, (Account))
 };
 
@@ -290,7 +290,7 @@ struct C_ChoiceSelect
 
 struct S_ChoiceSelect
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t ChoiceCount = 0;
     std::string ResultCard;
     OSTREL_RECORD(S_ChoiceSelect, (Account)(ChoiceCount)(ResultCard))
@@ -304,7 +304,7 @@ struct C_DraftSelect
 
 struct S_DraftSelect
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_DraftSelect, (Account))
 };
 
@@ -318,7 +318,7 @@ struct C_ViewAds
 
 struct S_ViewAds
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_ViewAds, (Account)(TakeResult))
 };
@@ -332,7 +332,7 @@ struct C_ViewCommanderPassAds
 
 struct S_ViewCommanderPassAds
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_ViewCommanderPassAds, (Account))
 };
 
@@ -345,7 +345,7 @@ struct C_CommanderPassAdsPickUp
 
 struct S_CommanderPassAdsPickUp
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_CommanderPassAdsPickUp, (Account)(TakeResult))
 };
@@ -360,7 +360,7 @@ struct C_ViewAdsBattleWin
 
 struct S_ViewAdsBattleWin
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t Medal = 0;
     OSTREL_RECORD(S_ViewAdsBattleWin, (Account)(Medal))
 };
@@ -374,7 +374,7 @@ struct C_ViewAdsShopBox
 
 struct S_ViewAdsShopBox
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_ViewAdsShopBox, (Account)(TakeResult))
 };
@@ -388,7 +388,7 @@ struct C_BuyBox
 
 struct S_BuyBox
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     Torka::Faction Faction = Torka::Faction::none;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_BuyBox, (Account)(Faction)(TakeResult))
@@ -405,7 +405,7 @@ struct C_BuyCardShop
 
 struct S_BuyCardShop
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> BoxTakeResult;
     OSTREL_RECORD(S_BuyCardShop, (Account)(BoxTakeResult))
 };
@@ -418,7 +418,7 @@ struct C_BuyGold
 
 struct S_BuyGold
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t BuyGold = 0;
     OSTREL_RECORD(S_BuyGold, (Account)(BuyGold))
 };
@@ -432,7 +432,7 @@ struct C_RefreshShop
 
 struct S_RefreshShop
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     Torka::Faction Faction = Torka::Faction::none;
     ReasonRefresh Reason = ReasonRefresh::Daily;
     std::shared_ptr<Torka::CardShopInfo> CardShopInfo;
@@ -461,7 +461,7 @@ struct C_RefreshEventInfo
 
 struct S_RefreshEventInfo
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_RefreshEventInfo, (Account))
 };
 
@@ -472,7 +472,7 @@ struct C_UpdateLendLeaseEpicEvent
 
 struct S_UpdateLendLeaseEpicEvent
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_UpdateLendLeaseEpicEvent, (Account))
 };
 
@@ -486,7 +486,7 @@ struct C_ClaimBoxReward
 
 struct S_ClaimBoxReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<BoxEventRewardResult> TakeResult;
     OSTREL_RECORD(S_ClaimBoxReward, (Account)(TakeResult))
 };
@@ -500,7 +500,7 @@ struct C_ClaimWinterTokenCollectReward
 
 struct S_ClaimWinterTokenCollectReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t Gold = 0;
     int32_t Gem = 0;
     int32_t AceTicket = 0;
@@ -517,7 +517,7 @@ struct C_BuyWinterTokenShop
 
 struct S_BuyWinterTokenShop
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t Gold = 0;
     int32_t Gem = 0;
     int32_t AceTicket = 0;
@@ -534,7 +534,7 @@ struct C_AttendanceCheck
 
 struct S_AttendanceCheck
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_AttendanceCheck, (Account))
 };
 
@@ -554,7 +554,7 @@ struct C_TakeAttendanceReward
 
 struct S_TakeAttendanceReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::AttendanceRewardResult> AttendanceRewardResult;
     OSTREL_RECORD(S_TakeAttendanceReward, (Account)(AttendanceRewardResult))
 };
@@ -566,7 +566,7 @@ struct C_UpdateDailyQuest
 
 struct S_UpdateDailyQuest
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_UpdateDailyQuest, (Account))
 };
 
@@ -579,7 +579,7 @@ struct C_TakeDailyQuestReward
 
 struct S_TakeDailyQuestReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::DailyQuestRewardResult> DailyQuestRewardResult;
     std::string DailyQuestId;
     OSTREL_RECORD(S_TakeDailyQuestReward, (Account)(DailyQuestRewardResult)(DailyQuestId))
@@ -595,7 +595,7 @@ struct C_Achieve
 
 struct S_Achieve
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t RewardGold = 0;
     int32_t RewardGem = 0;
     OSTREL_RECORD(S_Achieve, (Account)(RewardGold)(RewardGem))
@@ -609,7 +609,7 @@ struct C_LeagueReward
 
 struct S_LeagueReward
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_LeagueReward, (Account)(TakeResult))
 };
@@ -623,7 +623,7 @@ struct C_TakeMail
 
 struct S_TakeMail
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     int32_t Gold = 0;
     int32_t Gem = 0;
     std::shared_ptr<RewardBoxTakeResult> TakeResult;
@@ -652,7 +652,7 @@ struct C_CrossPromotion
 
 struct S_CrossPromotion
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_CrossPromotion, (Account))
 };
 
@@ -676,7 +676,7 @@ struct S_GetVictoryRewardBox
 {
     std::string RewardBoxGrade;
     int32_t RewardGold = 0;
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_GetVictoryRewardBox, (RewardBoxGrade)(RewardGold)(Account))
 };
 
@@ -689,7 +689,7 @@ struct C_Gem
 
 struct S_Gem
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_Gem, (Account))
 };
 

@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/Share/AccountModel.h"
@@ -9,7 +10,6 @@
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace Torka {
@@ -204,24 +204,13 @@ ShopItemParam::ShopItemParam(const std::optional<std::string>& paramExpr)
     if (!paramExpr)
         return;
     OstrelLib::LTupleList<std::string, int32_t> items;
-    std::string_view rest = *paramExpr;
-    while (true) {
-        const std::size_t plus = rest.find('+');
-        const std::string_view part = rest.substr(0, plus);
+    for (const std::string_view part : OstrelLib::LExtenstion::Split(*paramExpr, '+')) {
         const std::size_t star = part.find('*');
         const std::string_view id = OstrelLib::LNumberParse::TrimBlanks(part.substr(0, star));
         int32_t count = 1;
-        if (star != std::string_view::npos) {
-            const std::string_view text = OstrelLib::LNumberParse::TrimBlanks(part.substr(star + 1));
-            int32_t parsed = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-            if (!text.empty() && ec == std::errc{} && end == text.data() + text.size())
-                count = parsed;
-        }
+        if (star != std::string_view::npos)
+            count = OstrelLib::LNumberParse::ParseInt<int32_t>(part.substr(star + 1)).value_or(1);
         items.Add(std::string(id), count);
-        if (plus == std::string_view::npos)
-            break;
-        rest.remove_prefix(plus + 1);
     }
     mItems = std::move(items);
 }

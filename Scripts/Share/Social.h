@@ -18,6 +18,11 @@ namespace Torka {
 #define TORKA_E_FRIENDS_LIST(X) X(InvalidFriends, 0) X(AlreadyContainsPending, 1) X(AlreadyContainsFriend, 2) \
     X(SenderFriendsFull, 3) X(ReceiverPendingFull, 4) X(ReceiverFriendsFull, 5)
 OSTREL_ENUM(E_Friends, int32_t, TORKA_E_FRIENDS_LIST)
+// Result codes of the battle invitations ("InviteFriendlyBattle", "InviteTeamPlayBattle"), shared with the
+// server.
+#define TORKA_E_FRIEND_INVITE_BATTLE_LIST(X) X(Invalid, 0) X(WrongRoom, 1) X(WrongHash, 2) \
+    X(NotConnectedOnLobby, 3) X(AlreadyOnBattle, 4)
+OSTREL_ENUM(E_FriendInviteBattle, int32_t, TORKA_E_FRIEND_INVITE_BATTLE_LIST)
 // clang-format on
 
 struct NewsItem

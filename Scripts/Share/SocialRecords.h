@@ -41,7 +41,7 @@ struct S_Profile
     std::shared_ptr<Torka::ProfileInfo> Profile;
     std::vector<Torka::CorpsCoreInfo> CorpsCoreInfo;
     std::vector<Torka::CorpsBasicInfo> CorpsBasicInfo;
-    std::shared_ptr<Torka::Account> Account;  // the viewed player's account: never applied
+    std::shared_ptr<struct Account> Account;  // the viewed player's account: never applied
     OSTREL_RECORD(S_Profile, (Profile)(CorpsCoreInfo)(CorpsBasicInfo)(Account))
 };
 struct C_ChangeName
@@ -94,7 +94,7 @@ struct C_CreateCorps
 struct S_CreateCorps
 {
     std::shared_ptr<Torka::CorpsBasicInfo> Corps;
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_CreateCorps, (Corps)(Account))
 };
 struct C_ModifyCorps
@@ -151,7 +151,7 @@ struct C_RequestCorpsData
 };
 struct S_RequestCorpsData
 {
-    std::shared_ptr<Torka::CorpsData> CorpsData;
+    std::shared_ptr<struct CorpsData> CorpsData;
     OSTREL_RECORD(S_RequestCorpsData, (CorpsData))
 };
 struct C_RequestCorpsSimpleInfo
@@ -191,7 +191,7 @@ struct C_RequestJoinCorps
 struct S_RequestJoinCorps
 {
     std::shared_ptr<Torka::CorpsBasicInfo> Corps;
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_RequestJoinCorps, (Corps)(Account))
 };
 struct C_CheckInvite
@@ -201,7 +201,7 @@ struct C_CheckInvite
 };
 struct S_CheckInvite
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::CorpsBasicInfo> Corps;
     OSTREL_RECORD(S_CheckInvite, (Account)(Corps))
 };
@@ -335,7 +335,7 @@ struct C_RequestCard
 };
 struct S_RequestCard
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::CorpsSupportInfo> SupportInfo;
     OSTREL_RECORD(S_RequestCard, (Account)(SupportInfo))
 };
@@ -350,7 +350,7 @@ struct C_SupportCard
 };
 struct S_SupportCard
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::CorpsSupportInfo> SupportInfo;
     int32_t Gold = 0;
     int32_t Exp = 0;
@@ -364,7 +364,7 @@ struct C_RefreshCorpsSupport
 };
 struct S_RefreshCorpsSupport
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::CorpsSupportInfo> SupportInfo;
     OSTREL_RECORD(S_RefreshCorpsSupport, (Account)(SupportInfo))
 };
@@ -375,7 +375,7 @@ struct C_TakeCorpsBox
 };
 struct S_TakeCorpsBox
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<Torka::RewardBoxTakeResult> TakeResult;
     OSTREL_RECORD(S_TakeCorpsBox, (Account)(TakeResult))
 };
@@ -511,7 +511,8 @@ struct S_ShareInviteCode
     OSTREL_RECORD(S_ShareInviteCode, (Items))
 };
 // The error codes of "TeamPlayRoom".
-enum class E_TeamPlay : int32_t {
+enum class E_TeamPlay : int32_t
+{
     Invalid = 0,
     InvalidEnterCode = 1,
     AlreadyFull = 2,

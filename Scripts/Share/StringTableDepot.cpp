@@ -140,6 +140,10 @@ StringTableDepot StringTableDepot::FromCsv(const std::string& text, const std::s
     int32_t line = 0;
     while (std::optional<OstrelLib::LCsvReader::Line> cells = reader.GetLine()) {
         ++line;
+        if (const std::optional<std::size_t> open = reader.UnterminatedQuoteLine())
+            throw OstrelLib::ArgumentError(
+                name + ": line " + std::to_string(*open) +
+                ": a quoted value is never closed (its quote runs to the end of the text)");
         if (cells->empty())
             continue;
         if (!rows.empty()) {
@@ -150,8 +154,8 @@ StringTableDepot StringTableDepot::FromCsv(const std::string& text, const std::s
             if ((*cells)[0].empty())
                 throw OstrelLib::ArgumentError(name + ": line " + std::to_string(line) + " has no id");
             if (!seen.insert((*cells)[0]).second)
-                throw OstrelLib::ArgumentError(name + ": line " + std::to_string(line) + " repeats the id \"" +
-                                               (*cells)[0] + "\"");
+                throw OstrelLib::ArgumentError(name + ": line " + std::to_string(line) +
+                                               " repeats the id \"" + (*cells)[0] + "\"");
         }
         rows.push_back(std::move(*cells));
     }

@@ -48,7 +48,6 @@ struct CorpsBasicInfo
     OSTREL_RECORD(CorpsBasicInfo, (Id)(Name)(LeaderId)(BadgeId)(MemberCount)(AverageSkillScore))
 };
 
-
 struct ReplayFeaturedInfo
 {
     WireBytes ReplayData;
@@ -95,14 +94,16 @@ struct PartyMember
     bool HaveTorkaPass = false;
     int32_t CmdrIndex = 0;   // the commander category's data-sheet index, carried as 8 bits
     int32_t ReadyIndex = 0;  // the ready check confirmed (0: not ready), carried as 16 bits
-    std::string UserData;  // empty: none
+    std::string UserData;    // empty: none
 
     bool operator==(const PartyMember&) const = default;
-    OSTREL_RECORD(PartyMember, (AccountId)(Name)(FactionLevel)(CorpsName)(HaveTorkaPass)(CmdrIndex)(ReadyIndex)(UserData))
+    OSTREL_RECORD(PartyMember,
+                  (AccountId)(Name)(FactionLevel)(CorpsName)(HaveTorkaPass)(CmdrIndex)(ReadyIndex)(UserData))
 };
 
 // The commands of the lobby presence room's datagrams (room 6), both ways.
-enum class LobbyCmd : int8_t {
+enum class LobbyCmd : int8_t
+{
     None = 0,
     C_Ping = 1,
     S_Ping = 2,
@@ -117,8 +118,8 @@ struct PartyRoomData
 {
     int32_t EnterCode = 0;  // also the party room id
     std::string HostId;
-    int32_t ReadyIndex = 0;  // carried as 16 bits in the party datagrams
-    std::string UserData;  // empty: none
+    int32_t ReadyIndex = 0;                              // carried as 16 bits in the party datagrams
+    std::string UserData;                                // empty: none
     tsl::ordered_map<std::string, PartyMember> Members;  // the party screen's own; empty in a room push
 
     // The start conditions, defined with the party rooms (they read the battle data):
@@ -156,7 +157,7 @@ struct S_Login
 {
     std::string SessionId;
     std::string CipherKey;  // Base64 of the session key
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::shared_ptr<PropertyBag> ChangedDatasheet;
     uint32_t DatasheetTag = 0;
     std::vector<std::string> StringTable;
@@ -224,7 +225,7 @@ struct C_LoadAccount
 };
 struct S_LoadAccount
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     OSTREL_RECORD(S_LoadAccount, (Account))
 };
 
@@ -272,7 +273,7 @@ struct C_Dev
 };
 struct S_Dev
 {
-    std::shared_ptr<Torka::Account> Account;
+    std::shared_ptr<struct Account> Account;
     std::string Result;
     OSTREL_RECORD(S_Dev, (Account)(Result))
 };

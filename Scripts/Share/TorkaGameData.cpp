@@ -8,7 +8,13 @@ namespace Torka {
 
 const std::vector<std::string_view>& HideOnClientTables()
 {
-    static const std::vector<std::string_view> tables = {"DefaultAccountSetData", "DefaultCardSetData", "RewardBoxCycle", "BonusBoxCycle", "AdjustCardData", "CorpsRankPointData", "CardShopData", "FreeRewardCycle", "CardShopSimulationData", "RunSimulatorData", "BoxSimulationData", "MatchPoolData", "RankPointReduceData", "AIPoolData", "AINickNameData", "ChallengeAiNickData", "NoticeMail"};
+    static const std::vector<std::string_view> tables = {
+        "DefaultAccountSetData", "DefaultCardSetData", "RewardBoxCycle",
+        "BonusBoxCycle",         "AdjustCardData",     "CorpsRankPointData",
+        "CardShopData",          "FreeRewardCycle",    "CardShopSimulationData",
+        "RunSimulatorData",      "BoxSimulationData",  "MatchPoolData",
+        "RankPointReduceData",   "AIPoolData",         "AINickNameData",
+        "ChallengeAiNickData",   "NoticeMail"};
     return tables;
 }
 

@@ -5,13 +5,13 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/AIData.h"
+#include "Scripts/Share/ArcadePlayerData.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/GameDataTables.h"
-#include "Scripts/Share/ArcadePlayerData.h"
 
 #include <tsl/ordered_map.h>
 
@@ -179,7 +179,8 @@ struct TorkaGameData
     std::shared_ptr<Torka::DefaultAccountSetData> DefaultAccountSetData;  // server only
     DataTable<Torka::TestSettingData> TestSettingData;
     DataTable<Torka::CardLevelData> CardLevelData;
-    tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::DefaultCardSetData>> DefaultCardSetData;  // server only
+    tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::DefaultCardSetData>>
+        DefaultCardSetData;  // server only
     tsl::ordered_map<int32_t, std::shared_ptr<Torka::FactionLevelData>> FactionLevelData;
     tsl::ordered_map<Torka::CardRarity, std::shared_ptr<Torka::CardMaxLevelData>> CardMaxLevelData;
     DataTable<Torka::CmdrOpenData> CmdrOpenData;
@@ -189,18 +190,20 @@ struct TorkaGameData
     std::string UnitInfoXml;
     std::string AceUnitInfoXml;
     std::string CmdrSkillInfoXml;
-    tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::LendLeaseData>> LendLeaseData;  // not read by the client
+    tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::LendLeaseData>>
+        LendLeaseData;  // not read by the client
     tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::SharedUnitFactionData>> SharedUnitFactionData;
     std::vector<std::shared_ptr<Torka::SharedFactionLevelUpReward>> SharedFactionLevelUpReward;
     std::shared_ptr<Torka::MedalRewardData> MedalRewardData;
     std::shared_ptr<Torka::BasicRewardData> BasicRewardData;
-    std::vector<std::string> RewardBoxCycle;  // server only
+    std::vector<std::string> RewardBoxCycle;            // server only
     DataTable<Torka::BonusBoxCycleData> BonusBoxCycle;  // server only
     std::shared_ptr<Torka::UnitGaugeCommonData> UnitGaugeCommonData;
     DataTable<Torka::CommandVFXData> CommandVFXData;
     DataTable<Torka::SplashAlarmData> SplashAlarmData;
     std::vector<std::string> UnitDeployRangeData;
-    tsl::ordered_map<Torka::CardRarity, std::shared_ptr<Torka::AdjustCardData>> AdjustCardData;  // server only
+    tsl::ordered_map<Torka::CardRarity, std::shared_ptr<Torka::AdjustCardData>>
+        AdjustCardData;  // server only
     std::shared_ptr<Torka::ChatMessageData> ChatMessageData;
     std::vector<std::shared_ptr<Torka::CorpsRankPointData>> CorpsRankPointData;  // server only
     tsl::ordered_map<Torka::CorpsMemberRole, std::shared_ptr<Torka::CorpsRoleData>> CorpsRoleData;
@@ -228,27 +231,30 @@ struct TorkaGameData
     DataTable<Torka::TutorialBattleAiData> TutorialBattleAiData;
     std::vector<std::shared_ptr<Torka::TutorialBattleData>> TutorialBattleData;
     tsl::ordered_map<Torka::CardRarity, std::shared_ptr<Torka::CardStartLevelData>> CardStartLevelData;
-    tsl::ordered_map<Torka::ArenaType, std::shared_ptr<Torka::CardShopSimulationData>> CardShopSimulationData;  // server only
+    tsl::ordered_map<Torka::ArenaType, std::shared_ptr<Torka::CardShopSimulationData>>
+        CardShopSimulationData;                           // server only
     DataTable<Torka::RunSimulatorData> RunSimulatorData;  // server only
-    tsl::ordered_map<Torka::ArenaType, std::shared_ptr<Torka::BoxSimulationData>> BoxSimulationData;  // server only
+    tsl::ordered_map<Torka::ArenaType, std::shared_ptr<Torka::BoxSimulationData>>
+        BoxSimulationData;  // server only
     std::vector<std::shared_ptr<Torka::AchievementData>> AchievementData;
     std::shared_ptr<Torka::MatchCommonData> MatchCommonData;
-    std::vector<std::shared_ptr<Torka::MatchPoolData>> MatchPoolData;  // server only
+    std::vector<std::shared_ptr<Torka::MatchPoolData>> MatchPoolData;              // server only
     std::vector<std::shared_ptr<Torka::RankPointReduceData>> RankPointReduceData;  // server only
     tsl::ordered_map<Torka::ArenaType, std::shared_ptr<Torka::LevelCapData>> LevelCapData;
     tsl::ordered_map<Torka::ArenaType, std::shared_ptr<Torka::ArenaData>> ArenaData;
     DataTable<Torka::RewardBoxData> RewardBoxList;
     DataTable<Torka::BanCardData> BanCardData;
     DataTable<Torka::BoxGradeData> BoxGradeData;
-    tsl::ordered_map<Torka::CardRarity, std::shared_ptr<Torka::SimulationLvAdjust>> SimulationLvAdjust;  // not read by the client
+    tsl::ordered_map<Torka::CardRarity, std::shared_ptr<Torka::SimulationLvAdjust>>
+        SimulationLvAdjust;  // not read by the client
     std::vector<std::shared_ptr<Torka::AIDeckData>> AIPredefinedDeckList;
     std::vector<std::shared_ptr<Torka::AIControlData>> AIControlData;
     DataTable<Torka::AIConditionActionData> AIConditionActionData;
     DataTable<Torka::AIConditionMappingData> AIConditionMappingData;
     std::shared_ptr<Torka::AIDeployData> AIDeployData;
     DataTable<Torka::AICmdrSkillOffsetData> AICmdrSkillOffsetData;
-    std::shared_ptr<Torka::AIPoolData> AIPoolData;  // server only
-    std::vector<std::string> AINickNameData;  // server only
+    std::shared_ptr<Torka::AIPoolData> AIPoolData;                             // server only
+    std::vector<std::string> AINickNameData;                                   // server only
     std::vector<std::shared_ptr<Torka::AIMatchingSetting>> AIMatchingSetting;  // not read by the client
     std::vector<std::string> LanguageList;
     std::vector<std::shared_ptr<Torka::NewsData>> NewsData;
@@ -261,7 +267,7 @@ struct TorkaGameData
     std::vector<std::shared_ptr<Torka::ChallengeDefenseSequenceData>> ChallengeDefenseSequenceData;
     DataTable<Torka::AIDeckData> ChallengeDeckList;
     DataTable<Torka::AIDeckData> ChallengeTotalWarAIList;  // not read by the client
-    std::vector<std::string> ChallengeAiNickData;  // server only
+    std::vector<std::string> ChallengeAiNickData;          // server only
     std::shared_ptr<Torka::ChallengeRotationData> ChallengeRotationData;
     std::shared_ptr<Torka::CorpsRewardCommonDataT> CorpsRewardCommonData;  // not read by the client
     tsl::ordered_map<int32_t, std::shared_ptr<Torka::CorpsRewardBoxData>> CorpsRewardBoxData;
@@ -277,9 +283,9 @@ struct TorkaGameData
     std::shared_ptr<Torka::AdsData> AdsData;
     tsl::ordered_map<Torka::AdvertiseZone, std::shared_ptr<Torka::AdsPriorityData>> AdsPriorityData;
     std::vector<std::shared_ptr<Torka::MobileAdsUnitIdData>> MobileAdsUnitIdData;
-    std::vector<std::string> MobileAdsTestDeviceIds;  // not read by the client
+    std::vector<std::string> MobileAdsTestDeviceIds;                  // not read by the client
     std::shared_ptr<Torka::AttributionMetaData> AttributionMetaData;  // not read by the client
-    DataTable<Torka::AttributionTokenData> AttributionTokenData;  // not read by the client
+    DataTable<Torka::AttributionTokenData> AttributionTokenData;      // not read by the client
     std::shared_ptr<Torka::TorkaPassData> TorkaPassData;
     std::shared_ptr<Torka::CommanderPassData> CommanderPassData;
     tsl::ordered_map<int32_t, std::shared_ptr<Torka::SkinData>> SkinData;
@@ -289,12 +295,13 @@ struct TorkaGameData
     std::vector<std::shared_ptr<Torka::ArcadeCardData>> ArcadeCardData;
     std::shared_ptr<Torka::ArcadeData> ArcadeData;
     DataTable<Torka::CrossPromotionData> CrossPromotionData;
-    std::vector<std::shared_ptr<Torka::NoticeMail>> NoticeMail;  // server only
+    std::vector<std::shared_ptr<Torka::NoticeMail>> NoticeMail;       // server only
     std::shared_ptr<Torka::LendLeaseCommonData> LendLeaseCommonData;  // not read by the client
     std::shared_ptr<Torka::AceData> AceData;
     DataTable<Torka::AceSlotData> AceSlotData;  // not read by the client
     std::shared_ptr<Torka::AceReselectData> AceReselectData;
-    tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::AceRotationData>> AceRotationData;  // not read by the client
+    tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::AceRotationData>>
+        AceRotationData;  // not read by the client
     tsl::ordered_map<Torka::Faction, std::shared_ptr<Torka::AceAdditionalData>> AceAdditionalData;
     std::shared_ptr<Torka::AceChoiceData> AceChoiceData;
     std::shared_ptr<Torka::AceIgnoreData> AceIgnoreData;
@@ -309,14 +316,17 @@ struct TorkaGameData
     DataTable<Torka::DailyQuestRewardData> DailyQuestRewardData;
     std::shared_ptr<Torka::PlayContentSwitchData> PlayContentSwitchData;
     std::shared_ptr<Torka::FriendData> FriendData;
-    std::shared_ptr<Torka::JointQuestData> JointQuestData;  // not read by the client
-    DataTable<Torka::JointQuestListData> JointQuestListData;  // not read by the client
-    DataTable<Torka::JointQuestRewardData> JointQuestRewardData;  // not read by the client
+    std::shared_ptr<Torka::JointQuestData> JointQuestData;            // not read by the client
+    DataTable<Torka::JointQuestListData> JointQuestListData;          // not read by the client
+    DataTable<Torka::JointQuestRewardData> JointQuestRewardData;      // not read by the client
     DataTable<Torka::MailRewardScheduleData> MailRewardScheduleData;  // not read by the client
-    DataTable<Torka::MailTargetGroupData> MailTargetGroupData;  // not read by the client
-    DataTable<Torka::MailRewardPresetData> MailRewardPresetData;  // not read by the client
+    DataTable<Torka::MailTargetGroupData> MailTargetGroupData;        // not read by the client
+    DataTable<Torka::MailRewardPresetData> MailRewardPresetData;      // not read by the client
 
-    OSTREL_RECORD(TorkaGameData, (CommonData)(ShowUiData)(BattleDatasheet)(BGMSoundData)(UnitSound)(ArtAssetSoundData)(ChatSoundData)(UISoundData)(CmdrSkillSoundData)(CardSkillSoundData)(RenderCommonData)(UnitRenderData)(AnimationMapping)(UnitGaugeShowData)(UnitFlickeringData)(CameraShakeData)(ConvertSplashRangeData)(ConvertMoveSpeedData)(ConvertDeployTimeData)(ModelPositionData)(ArenaMapData)(MapVariationData)(CraterData)(WeaponFXData)(UnitFXData)(DeathFXData)(EffectFXData)(DeathCommonData)(DeathFlyingData)(DefaultAccountSetData)(TestSettingData)(CardLevelData)(DefaultCardSetData)(FactionLevelData)(CardMaxLevelData)(CmdrOpenData)(ContentsOpenData)(GemExchangeData)(HpGaugeSizeData)(UnitInfoXml)(AceUnitInfoXml)(CmdrSkillInfoXml)(LendLeaseData)(SharedUnitFactionData)(SharedFactionLevelUpReward)(MedalRewardData)(BasicRewardData)(RewardBoxCycle)(BonusBoxCycle)(UnitGaugeCommonData)(CommandVFXData)(SplashAlarmData)(UnitDeployRangeData)(AdjustCardData)(ChatMessageData)(CorpsRankPointData)(CorpsRoleData)(CorpsCommonData)(CorpsRegionData)(CardTakeRewardData)(CardGiveAndTakeData)(ShopCommonData)(CardShopData)(PriceData)(FreeRewardCycle)(BoxShopData)(GoldShopData)(GemShopData)(SpecialDealData)(CardRarityColorData)(NomineeData)(FixCardSetData)(UIHighlightData)(RewardBoxFxData)(RankingCommonData)(FeaturedReplayData)(TutorialPhaseData)(TutorialBattleDeck)(TutorialBattleAiData)(TutorialBattleData)(CardStartLevelData)(CardShopSimulationData)(RunSimulatorData)(BoxSimulationData)(AchievementData)(MatchCommonData)(MatchPoolData)(RankPointReduceData)(LevelCapData)(ArenaData)(RewardBoxList)(BanCardData)(BoxGradeData)(SimulationLvAdjust)(AIPredefinedDeckList)(AIControlData)(AIConditionActionData)(AIConditionMappingData)(AIDeployData)(AICmdrSkillOffsetData)(AIPoolData)(AINickNameData)(AIMatchingSetting)(LanguageList)(NewsData)(ForbiddenWords)(ChallengeData)(ChallengeRewardData)(ChallengeDeckModeData)(ChallengeDefenseModeData)(ChallengeTotalWarModeData)(ChallengeDefenseSequenceData)(ChallengeDeckList)(ChallengeTotalWarAIList)(ChallengeAiNickData)(ChallengeRotationData)(CorpsRewardCommonData)(CorpsRewardBoxData)(ContentIntroduceData)(EventData)(RushEventSettingData)(BoxEventCommonData)(BoxEventRewardData)(BoxEventPointData)(WinterTokenEventData)(WinterTokenShopData)(WinterTokenRewardData)(AdsData)(AdsPriorityData)(MobileAdsUnitIdData)(MobileAdsTestDeviceIds)(AttributionMetaData)(AttributionTokenData)(TorkaPassData)(CommanderPassData)(SkinData)(SkinSetData)(ArcadePlayerData)(ArcadeRoundData)(ArcadeCardData)(ArcadeData)(CrossPromotionData)(NoticeMail)(LendLeaseCommonData)(AceData)(AceSlotData)(AceReselectData)(AceRotationData)(AceAdditionalData)(AceChoiceData)(AceIgnoreData)(AceTicketData)(AttendanceCommonData)(AttendanceDayTokenData)(AttendanceDayRewardData)(AttendanceBingoRewardData)(AttendanceLineRewardData)(DailyQuestData)(DailyQuestJackpotRewardData)(DailyQuestRewardData)(PlayContentSwitchData)(FriendData)(JointQuestData)(JointQuestListData)(JointQuestRewardData)(MailRewardScheduleData)(MailTargetGroupData)(MailRewardPresetData))
+    OSTREL_RECORD(
+        TorkaGameData,
+        (
+            CommonData)(ShowUiData)(BattleDatasheet)(BGMSoundData)(UnitSound)(ArtAssetSoundData)(ChatSoundData)(UISoundData)(CmdrSkillSoundData)(CardSkillSoundData)(RenderCommonData)(UnitRenderData)(AnimationMapping)(UnitGaugeShowData)(UnitFlickeringData)(CameraShakeData)(ConvertSplashRangeData)(ConvertMoveSpeedData)(ConvertDeployTimeData)(ModelPositionData)(ArenaMapData)(MapVariationData)(CraterData)(WeaponFXData)(UnitFXData)(DeathFXData)(EffectFXData)(DeathCommonData)(DeathFlyingData)(DefaultAccountSetData)(TestSettingData)(CardLevelData)(DefaultCardSetData)(FactionLevelData)(CardMaxLevelData)(CmdrOpenData)(ContentsOpenData)(GemExchangeData)(HpGaugeSizeData)(UnitInfoXml)(AceUnitInfoXml)(CmdrSkillInfoXml)(LendLeaseData)(SharedUnitFactionData)(SharedFactionLevelUpReward)(MedalRewardData)(BasicRewardData)(RewardBoxCycle)(BonusBoxCycle)(UnitGaugeCommonData)(CommandVFXData)(SplashAlarmData)(UnitDeployRangeData)(AdjustCardData)(ChatMessageData)(CorpsRankPointData)(CorpsRoleData)(CorpsCommonData)(CorpsRegionData)(CardTakeRewardData)(CardGiveAndTakeData)(ShopCommonData)(CardShopData)(PriceData)(FreeRewardCycle)(BoxShopData)(GoldShopData)(GemShopData)(SpecialDealData)(CardRarityColorData)(NomineeData)(FixCardSetData)(UIHighlightData)(RewardBoxFxData)(RankingCommonData)(FeaturedReplayData)(TutorialPhaseData)(TutorialBattleDeck)(TutorialBattleAiData)(TutorialBattleData)(CardStartLevelData)(CardShopSimulationData)(RunSimulatorData)(BoxSimulationData)(AchievementData)(MatchCommonData)(MatchPoolData)(RankPointReduceData)(LevelCapData)(ArenaData)(RewardBoxList)(BanCardData)(BoxGradeData)(SimulationLvAdjust)(AIPredefinedDeckList)(AIControlData)(AIConditionActionData)(AIConditionMappingData)(AIDeployData)(AICmdrSkillOffsetData)(AIPoolData)(AINickNameData)(AIMatchingSetting)(LanguageList)(NewsData)(ForbiddenWords)(ChallengeData)(ChallengeRewardData)(ChallengeDeckModeData)(ChallengeDefenseModeData)(ChallengeTotalWarModeData)(ChallengeDefenseSequenceData)(ChallengeDeckList)(ChallengeTotalWarAIList)(ChallengeAiNickData)(ChallengeRotationData)(CorpsRewardCommonData)(CorpsRewardBoxData)(ContentIntroduceData)(EventData)(RushEventSettingData)(BoxEventCommonData)(BoxEventRewardData)(BoxEventPointData)(WinterTokenEventData)(WinterTokenShopData)(WinterTokenRewardData)(AdsData)(AdsPriorityData)(MobileAdsUnitIdData)(MobileAdsTestDeviceIds)(AttributionMetaData)(AttributionTokenData)(TorkaPassData)(CommanderPassData)(SkinData)(SkinSetData)(ArcadePlayerData)(ArcadeRoundData)(ArcadeCardData)(ArcadeData)(CrossPromotionData)(NoticeMail)(LendLeaseCommonData)(AceData)(AceSlotData)(AceReselectData)(AceRotationData)(AceAdditionalData)(AceChoiceData)(AceIgnoreData)(AceTicketData)(AttendanceCommonData)(AttendanceDayTokenData)(AttendanceDayRewardData)(AttendanceBingoRewardData)(AttendanceLineRewardData)(DailyQuestData)(DailyQuestJackpotRewardData)(DailyQuestRewardData)(PlayContentSwitchData)(FriendData)(JointQuestData)(JointQuestListData)(JointQuestRewardData)(MailRewardScheduleData)(MailTargetGroupData)(MailRewardPresetData))
 };
 
 // The tables the server keeps from clients (marked HideOnClient): never sent, null on the client.

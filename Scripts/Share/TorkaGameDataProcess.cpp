@@ -44,7 +44,8 @@ void ProcessConditions(AIConditionActionData& row, const DataTable<UnitGroupData
             break;
         AIConditionActionData::Condition cond;
         cond.conditionType = ConditionPart<AIConditionType>(row, "conditionType", i, row.conditionType);
-        cond.conditionLocType = ConditionPart<AIConditionLocType>(row, "conditionLocType", i, row.conditionLocType);
+        cond.conditionLocType =
+            ConditionPart<AIConditionLocType>(row, "conditionLocType", i, row.conditionLocType);
         cond.conditionRelationType =
             ConditionPart<TargetTeam>(row, "conditionRelationType", i, row.conditionRelationType);
         cond.value1 = i < row.value1.size() ? row.value1[i] : std::string();
@@ -98,7 +99,8 @@ void ProcessAceIgnore(AceIgnoreData& row, const BattleDatasheet* battle)
         return true;
     };
     const bool rotation = list(row.ignoreRotationCard, row.ignoreRotationCardIds, "ignoreRotationCard");
-    const bool additional = list(row.ignoreAdditionalCard, row.ignoreAdditionalCardIds, "ignoreAdditionalCard");
+    const bool additional =
+        list(row.ignoreAdditionalCard, row.ignoreAdditionalCardIds, "ignoreAdditionalCard");
     const bool choice = list(row.ignoreChoiceCard, row.ignoreChoiceCardIds, "ignoreChoiceCard");
     row.banCardDataIds.clear();
     if (row.disableBan || !rotation || !additional || !choice)
@@ -217,7 +219,8 @@ void ProcessTotalNeedCount(DataTable<Torka::CardLevelData>& cardLevelData)
 void ProcessBattleDataHash(BattleDatasheet& battleData)
 {
     battleData.Hash = 0;
-    const OstrelLib::LUtil::MD5Digest digest = OstrelLib::LUtil::MD5Hash(OstrelLib::LJson::ToJson(battleData));
+    const OstrelLib::LUtil::MD5Digest digest =
+        OstrelLib::LUtil::MD5Hash(OstrelLib::LJson::ToJson(battleData));
     uint64_t hash = 0;
     for (int i = 7; i >= 0; --i)
         hash = (hash << 8) | digest[static_cast<std::size_t>(i)];
@@ -231,7 +234,8 @@ void Process(NoticeMail& data)
         Fail(fmt::format("{}번 전체메일이 발송될 시각 (sendTime) 입력이 잘못되었습니다", data.id));
     const auto stop = LocalSeconds(data.dontSendFrom);
     if (!stop)
-        Fail(fmt::format("{}번 전체메일이 더 이상 발송되지 않는 시각 (dontSendFrom) 입력이 잘못되었습니다", data.id));
+        Fail(fmt::format("{}번 전체메일이 더 이상 발송되지 않는 시각 (dontSendFrom) 입력이 잘못되었습니다",
+                         data.id));
     data.sendTimeStamp = *send;
     data.dontSendTimeStamp = *stop;
 }
@@ -285,6 +289,9 @@ void Process(TorkaGameData& data)
         for (const std::string& name : Ext::ParseCSV(row->showFaction))
             row->showFactions.push_back(OstrelLib::LEnum<Faction>::TryParse(name).value_or(Faction::none));
     }
+    for (auto& [id, row] : data.BonusBoxCycle)
+        if (row)
+            row->gradeParam = ShopItemParam(row->gradeExpr);
     for (auto& [name, deck] : data.ChallengeDeckList)
         if (deck)
             TrimDeck(*deck);
@@ -308,9 +315,10 @@ void Process(TorkaGameData& data)
         if (!row || row->deployLoc.empty())
             continue;
         if (Ext::ParseCSV(row->deployLoc).size() % 2 != 0)
-            Fail(fmt::format("id : {}, round : {}, unitId : {} 의 deployLoc가 홀수개 입니다. {} 짝수개를 입력해야 "
-                             "합니다.",
-                             row->id, row->round, row->unitId, row->deployLoc));
+            Fail(fmt::format(
+                "id : {}, round : {}, unitId : {} 의 deployLoc가 홀수개 입니다. {} 짝수개를 입력해야 "
+                "합니다.",
+                row->id, row->round, row->unitId, row->deployLoc));
     }
     for (auto& entry : data.BanCardData) {
         const std::shared_ptr<BanCardData>& row = entry.second;
@@ -318,7 +326,8 @@ void Process(TorkaGameData& data)
             continue;
         if (!row->cardList.empty())
             row->cards = CardList(row->cardList, battle, [&](const std::string& card) {
-                Fail(fmt::format("BanCardData {}의 cardList에 잘못된 카드 아이디({})가 있습니다.", row->id, card));
+                Fail(fmt::format("BanCardData {}의 cardList에 잘못된 카드 아이디({})가 있습니다.", row->id,
+                                 card));
             });
         // An unset date (0) stays 0.
         row->startDateToSec = row->startDate != 0 ? OstrelLib::LDateTime::DateNumToSec(row->startDate, 0) : 0;

@@ -2,7 +2,6 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LMath.h"
-#include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleCmdrSkill.h"
@@ -17,6 +16,7 @@
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/CmdrSkillDeploy.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
+#include "Scripts/Battle/CmdrSkillInterfere.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/Timer.h"
 #include "Scripts/Battle/IBattleUserInput.h"
@@ -295,16 +295,22 @@ void ZetagoAI::CheckConditionActionSkill()
         if (!skill || !skills.CP() || !skills.CP()->Check(skill->GetCpCost()) ||
             skills.Blocked().IsEnabled() || skill->IsCoolRemain() || skills.GlobalCooldown().IsEnabled())
             continue;
-        // A copy skill would use the skill it copied; nothing here copies, so such a slot is skipped.
-        if (skill->Data().skillType == CmdrSkillType::copySkill)
-            continue;
-        const std::string& id = skill->Id();
+        // A copy skill is played as the skill it copied (rules, unit, offset, area); a slot that has
+        // copied nothing yet is skipped. The slot's own skill is what is used and waited for.
+        const CmdrSkillInst* played = skill;
+        if (const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(skill)) {
+            played = copy->CopiedSkill();
+            if (!played)
+                continue;
+        }
+        const std::string& id = played->Id();
         if (!OffCooltime(id))
             continue;
         const auto mapping = mGameData->AIConditionMappingData.find(id);
         if (mapping == mGameData->AIConditionMappingData.end())
             continue;
-        const auto* deploy = dynamic_cast<const CmdrSkill_deployUnit*>(skill);
+        const CmdrSkillData& data = played->Data();
+        const auto* deploy = dynamic_cast<const CmdrSkill_deployUnit*>(played);
         const UnitData* unit = deploy ? deploy->PrimaryUnitData() : nullptr;
         for (const auto& rule : mapping->second->conditionActions) {
             if (!mConditionActionChecker->Check(*rule, *mControlData))
@@ -316,9 +322,9 @@ void ZetagoAI::CheckConditionActionSkill()
                 const float dist = LRandom::RandFloat(static_cast<float>(r.min), static_cast<float>(r.max));
                 loc = loc + mAIPlayer->FrontDir() * fixfloat::FromFloat(dist);
             }
-            loc = AdjustDeployPos(loc, unit, &skill->Data());
-            if (skill->Data().aiLimitUseYPos != 0) {
-                const fixfloat limit = fixfloat::FromFloat(skill->Data().aiLimitUseYPos);
+            loc = AdjustDeployPos(loc, unit, &data);
+            if (data.aiLimitUseYPos != 0) {
+                const fixfloat limit = fixfloat::FromFloat(data.aiLimitUseYPos);
                 loc.Y =
                     mAIPlayer->Team() == BattleTeam::blue ? std::max(limit, loc.Y) : std::min(-limit, loc.Y);
             }
@@ -329,9 +335,10 @@ void ZetagoAI::CheckConditionActionSkill()
                 : unit   ? BattleUtil::GetNearestEntrance(*mBM, mAIPlayer->Team(), *unit, loc)
                          : -1;
             mHost->UseSkill(slot, loc, BattleUtil::GetTeamDir(mAIPlayer->Team()), mark, entranceIndex);
-            QueryPendingTick(id);
-            SetCooltime(id, mapping->second->conditionCheckCoolTime);
-            mSkillUse[id] = {mBM->CurrentTick(), entranceIndex};
+            const std::string& own = skill->Id();
+            QueryPendingTick(own);
+            SetCooltime(own, mapping->second->conditionCheckCoolTime);
+            mSkillUse[own] = {mBM->CurrentTick(), entranceIndex};
             return;
         }
     }
@@ -452,24 +459,9 @@ DVector2 ZetagoAI::GetTargetPos(const UnitData* unitData)
     if (unitData && mGameData->AIDeployData) {
         const auto found = mGameData->AIDeployData->pos.find(unitData->deployArea);
         if (found != mGameData->AIDeployData->pos.end() && !found->second.empty()) {
-            std::vector<std::string_view> alternatives;
-            std::string_view rest = found->second;
-            while (true) {
-                const std::size_t bar = rest.find('|');
-                alternatives.push_back(rest.substr(0, bar));
-                if (bar == std::string_view::npos)
-                    break;
-                rest.remove_prefix(bar + 1);
-            }
-            const std::string_view pick = alternatives[static_cast<std::size_t>(
-                LRandom::RandIndex(static_cast<int32_t>(alternatives.size())))];
-            const std::size_t comma = pick.find(',');
-            auto number = [](std::string_view s) {
-                return OstrelLib::LNumberParse::ParseFloat(s).value_or(0.0f);
-            };
-            fixfloat x = fixfloat::FromFloat(number(pick.substr(0, comma)));
-            fixfloat y =
-                fixfloat::FromFloat(comma == std::string_view::npos ? 0.0f : number(pick.substr(comma + 1)));
+            const DVector2 pos = ConditionActionChecker::PickPos(found->second);
+            fixfloat x = pos.X;
+            fixfloat y = pos.Y;
             if (picked->Pos().X < fixfloat::Zero)
                 x = -x;
             if (team == BattleTeam::red)

@@ -82,8 +82,8 @@ private:
     void CheckConditionAction();
     void CheckConditionActionCard();
     void CheckConditionActionSkill();
-    void UseCardAt(int32_t position, const CardDeckInst& normal, const OstrelLib::DVector2& pos, ActorComp* mark,
-                   MapEntrance* entrance, float coolTime);
+    void UseCardAt(int32_t position, const CardDeckInst& normal, const OstrelLib::DVector2& pos,
+                   ActorComp* mark, MapEntrance* entrance, float coolTime);
     void UseNormalCard();
     void SelectCard();
     void UseAnyCard();

@@ -7,6 +7,7 @@
 #include "Scripts/System/Torka.h"
 
 #include <atomic>
+#include <stdexcept>
 
 namespace Torka {
 
@@ -61,7 +62,9 @@ AccountEvents::Token AccountEvents::Subscribe(AccountUpdateDelegate listener)
 
 void AccountEvents::Unsubscribe(Token token)
 {
-    Update([&](ListenerList& list) { std::erase_if(list, [&](const Listener& l) { return l.token == token; }); });
+    Update([&](ListenerList& list) {
+        std::erase_if(list, [&](const Listener& l) { return l.token == token; });
+    });
 }
 
 void AccountEvents::FireLocalUpdate()
@@ -97,13 +100,13 @@ int32_t GetLastUpdateTime(const struct Account&)
 
 std::string GetCmdrCategory(const struct Account&)
 {
-    const auto& local = LocalData();
+    const auto& local = GetLocalData();
     return local ? local->CurrentCategory : std::string();
 }
 
 void SetCmdrCategory(const struct Account& account, const std::string& category)
 {
-    const auto& local = LocalData();
+    const auto& local = GetLocalData();
     if (!local || !account.GetCmdrData(category) || local->CurrentCategory == category)
         return;
     local->CurrentCategory = category;
@@ -116,7 +119,7 @@ void SetCmdrCategory(const struct Account& account, const std::string& category)
 
 int32_t GetCurrentPreset(const struct Account& account)
 {
-    const auto& local = LocalData();
+    const auto& local = GetLocalData();
     if (!local || local->CurrentCategory.empty() || local->CategoryPreset.empty())
         return 0;
     const auto cmdr = account.GetCmdrData(local->CurrentCategory);
@@ -131,12 +134,35 @@ int32_t GetCurrentPreset(const struct Account& account)
 
 void SetCmdrPreset(const struct Account&, int32_t presetIndex)
 {
-    const auto& local = LocalData();
+    const auto& local = GetLocalData();
     if (!local)
         return;
     local->CategoryPreset[local->CurrentCategory] = presetIndex;
     local->Save();
     AccountEvents::FireLocalUpdate();
+}
+
+std::string ChooseCategory(const struct Account& account, const std::string& asked)
+{
+    if (!asked.empty()) {
+        if (!account.GetCmdrData(asked))
+            throw std::runtime_error("account " + account.Id + " has no commander \"" + asked + "\"");
+        SetCmdrCategory(account, asked);
+        return asked;
+    }
+    const std::string current = GetCmdrCategory(account);
+    if (!current.empty() && account.GetCmdrData(current))
+        return current;
+    for (const auto& [faction, part] : account.Factions) {
+        if (!part)
+            continue;
+        for (const auto& [name, cmdr] : part->CmdrData)
+            if (cmdr && !cmdr->DeckData.empty()) {
+                SetCmdrCategory(account, name);
+                return name;
+            }
+    }
+    throw std::runtime_error("account " + account.Id + " has no commander with a deck");
 }
 
 }  // namespace AccountExt

@@ -41,6 +41,10 @@ void SetCmdrCategory(const struct Account& account, const std::string& category)
 // The stored preset of the current category; 0 without one or when it is no longer a deck of the commander.
 int32_t GetCurrentPreset(const struct Account& account);
 void SetCmdrPreset(const struct Account& account, int32_t presetIndex);
+// The commander a client without a screen plays with, made current: `asked` when given, else the current
+// one when the account has it, else the first commander with a deck (faction by faction). A
+// std::runtime_error names the account when it has no such commander.
+std::string ChooseCategory(const struct Account& account, const std::string& asked = {});
 }  // namespace AccountExt
 
 }  // namespace Torka

@@ -35,7 +35,8 @@ struct ClientSettings
     // sends it only when configured with the same value. 0 (the default) means none: no Token matches.
     int32_t DevToken = 0;
 
-    OSTREL_RECORD(ClientSettings, (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken))
+    OSTREL_RECORD(ClientSettings,
+                  (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;

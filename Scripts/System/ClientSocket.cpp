@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace Torka {
 
@@ -64,15 +65,26 @@ ClientSocket::~ClientSocket()
     Close();
 }
 
-std::shared_ptr<Host::UdpSocket> ClientSocket::NewSocket()
+std::shared_ptr<Host::UdpSocket> ClientSocket::NewSocket(const std::optional<OstrelLib::IPEndPoint>& peer)
 {
-    return Host::UdpSocket::OpenDualStack(SocketBufferSize);
+    return peer ? Host::UdpSocket::OpenDualStackFor(*peer, SocketBufferSize)
+                : Host::UdpSocket::OpenDualStack(SocketBufferSize);
 }
 
 void ClientSocket::SetServerHost(int64_t udpAddr, int64_t primaryServerAddr)
 {
     mServerIP = UdpAddr::ToEndPoint(udpAddr);
     mPrimaryServerIP = UdpAddr::ToEndPoint(primaryServerAddr != 0 ? primaryServerAddr : udpAddr);
+    const std::lock_guard lock(mLock);
+    if (mSocket && mSentTo.empty())
+        BindFor(mServerIP);
+}
+
+void ClientSocket::BindFor(const OstrelLib::IPEndPoint& peer)
+{
+    std::shared_ptr<Host::UdpSocket> old = std::exchange(mSocket, NewSocket(peer));
+    mBoundFor = peer;
+    old->Shutdown();
 }
 
 void ClientSocket::StartReceive()
@@ -125,6 +137,12 @@ uint16_t ClientSocket::LocalPort() const
     return socket ? socket->LocalPort() : 0;
 }
 
+OstrelLib::IPEndPoint ClientSocket::LocalEndPoint() const
+{
+    const auto socket = CurrentSocket();
+    return socket ? socket->LocalEndPoint() : OstrelLib::IPEndPoint{};
+}
+
 std::size_t ClientSocket::RecvBufferSize() const
 {
     const std::lock_guard lock(mLock);
@@ -152,10 +170,9 @@ void ClientSocket::ReceiveLoop()
                 if (mQuitRequest)
                     break;
                 if (Host::UdpSocket::IsDeadSocketError(ec)) {
-                    auto fresh = NewSocket();
                     const std::lock_guard lock(mLock);
                     if (mSocket == socket)
-                        mSocket = std::move(fresh);
+                        mSocket = NewSocket(mBoundFor);
                     continue;
                 }
                 Pause(100);
@@ -222,6 +239,8 @@ void ClientSocket::SendTo(const OstrelLib::IPEndPoint& endPoint, std::span<const
     std::shared_ptr<Host::UdpSocket> socket;
     {
         const std::lock_guard lock(mLock);
+        if (mSocket && !mBoundFor)
+            BindFor(endPoint);
         socket = mSocket;
         if (socket && std::find(mSentTo.begin(), mSentTo.end(), endPoint) == mSentTo.end())
             mSentTo.push_back(endPoint);

@@ -74,10 +74,12 @@ public:
     ClientSocket(const ClientSocket&) = delete;
     ClientSocket& operator=(const ClientSocket&) = delete;
 
-    // A dual-stack IPv6 UDP socket with 65536-byte buffers bound to [::]:0.
-    static std::shared_ptr<Host::UdpSocket> NewSocket();
+    // A dual-stack IPv6 UDP socket with 65536-byte buffers bound to port 0 of the interface the OS sends
+    // from to reach `peer` (127.0.0.1 for a loopback server), [::] without a peer.
+    static std::shared_ptr<Host::UdpSocket> NewSocket(const std::optional<OstrelLib::IPEndPoint>& peer = {});
 
-    // The lobby and the primary server; a primary address of 0 sends primary traffic to the lobby.
+    // The lobby and the primary server; a primary address of 0 sends primary traffic to the lobby. Before
+    // the first datagram the socket is bound anew to the interface that reaches the lobby.
     void SetServerHost(int64_t udpAddr, int64_t primaryServerAddr);
     // Starts the receive thread unless it runs.
     void StartReceive();
@@ -88,8 +90,9 @@ public:
     // callback's stream holds exactly one datagram: a read past its end fails.
     void DispatchPackets(const PacketReceiveDelegate& callback);
 
-    // Sends one datagram; the endpoint is remembered as one this socket may hear from. Raised to the
-    // caller on failure; after Close an InvalidOperationError.
+    // Sends one datagram; the endpoint is remembered as one this socket may hear from. The first datagram
+    // of a socket not yet bound for a server binds it to the interface that reaches `endPoint`. Raised to
+    // the caller on failure; after Close an InvalidOperationError.
     void SendTo(const OstrelLib::IPEndPoint& endPoint, std::span<const uint8_t> bytes, int32_t offset,
                 int32_t count);
     // The send stream aimed at `dest` (length 512, position 0). One datagram is built at a time.
@@ -107,6 +110,8 @@ public:
     const OstrelLib::IPEndPoint& PrimaryServerIP() const { return mPrimaryServerIP; }
     // The bound local port (it changes when the receive thread replaces the socket); 0 after Close.
     uint16_t LocalPort() const;
+    // The bound address and port; all zero after Close.
+    OstrelLib::IPEndPoint LocalEndPoint() const;
     bool Receiving() const;
 
     // Counters of the receive thread: datagrams taken into the record buffer, dropped for their source,
@@ -128,8 +133,12 @@ private:
     std::shared_ptr<Host::UdpSocket> CurrentSocket() const;
     // Waits up to `ms` milliseconds unless Close is requested.
     void Pause(int32_t ms);
+    // Replaces the socket with one bound for `peer` (under mLock); the old one is shut down, which wakes
+    // the receive thread onto the new one.
+    void BindFor(const OstrelLib::IPEndPoint& peer);
 
-    std::shared_ptr<Host::UdpSocket> mSocket;  // under mLock
+    std::shared_ptr<Host::UdpSocket> mSocket;        // under mLock
+    std::optional<OstrelLib::IPEndPoint> mBoundFor;  // the peer whose interface it is bound to; under mLock
     OstrelLib::IPEndPoint mServerIP;
     OstrelLib::IPEndPoint mPrimaryServerIP;
     std::thread mReceiveThread;

@@ -1,11 +1,11 @@
 #include "Scripts/System/DatasheetSync.h"
 
 #include "Externals/OstrelLib/LDebug.h"
+#include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
 #include "Scripts/System/TorkaUtil.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace Torka::DatasheetSync {
@@ -26,14 +26,8 @@ std::optional<std::string> ApplyReply(PropertyBag& bag, const PropertyBag* chang
     // Into a new object: the current one stays whole until the new one is processed.
     auto next = std::make_shared<TorkaGameData>();
     const auto failures = merged.ApplyToObject(*next);
-    if (const auto& current = GetGameData(); current && !failures.empty()) {
-        OstrelLib::LJsonWriter names(false, OstrelLib::LJson::SymbolMap());
-        OstrelLib::LRecord<TorkaGameData>::ForEachMember([&](auto member) {
-            const std::string_view key = names.MemberName(member.name);
-            if (std::ranges::any_of(failures, [&](const PropApplyFailure& f) { return f.Key == key; }))
-                member.Get(*next) = member.Get(*current);
-        });
-    }
+    if (const auto& current = GetGameData(); current && !failures.empty())
+        DatasheetCook::CopyTables(*current, *next, failures);
     try {
         TorkaGameDataProcess::Process(*next);
     } catch (const std::exception& e) {

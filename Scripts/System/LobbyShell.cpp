@@ -1,6 +1,8 @@
 #include "Scripts/System/LobbyShell.h"
 
+#include "Host/Platform.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
 
@@ -13,7 +15,8 @@ namespace {
 
 struct ShellState
 {
-    std::vector<std::string> calls;
+    OstrelLib::CallLog calls;
+    OstrelLib::LEvent<const std::string&, bool> onNotify;
     LobbyShell::TextSource textSource;
     YesNoPopupUI::Callback popupCallback;
     bool popupOpen = false;
@@ -32,9 +35,13 @@ ShellState& State()
 
 void LobbyShell::Record(std::string line)
 {
-    State().calls.push_back(std::move(line));
+    State().calls.Record(std::move(line));
 }
 const std::vector<std::string>& LobbyShell::Calls()
+{
+    return State().calls.Calls();
+}
+OstrelLib::CallLog& LobbyShell::Log()
 {
     return State().calls;
 }
@@ -60,7 +67,48 @@ void LobbyShell::SetTextSource(TextSource source)
 void LobbyUtil::ShowNotify(const std::string& message, bool failSound)
 {
     LobbyShell::Record("ShowNotify: " + message + (failSound ? " [fail]" : ""));
+    State().onNotify.Raise(message, failSound);
 }
+OstrelLib::LEvent<const std::string&, bool>& LobbyUtil::OnNotify()
+{
+    return State().onNotify;
+}
+namespace {
+std::function<void(const std::string&)>& UISoundPlayer()
+{
+    static std::function<void(const std::string&)> player;
+    return player;
+}
+}  // namespace
+
+void LobbyUtil::PlayUISound(const std::string& id, const std::string& clipPathHint)
+{
+    std::string sound = clipPathHint;
+    if (const auto& gameData = GetGameData(); gameData != nullptr && !id.empty()) {
+        const auto row = gameData->UISoundData.find(id);
+        if (row != gameData->UISoundData.end() && row->second)
+            sound = row->second->sound;
+    }
+    if (!sound.empty() && UISoundPlayer())
+        UISoundPlayer()(sound);
+}
+
+void LobbyUtil::SetUISoundPlayer(std::function<void(const std::string&)> player)
+{
+    UISoundPlayer() = std::move(player);
+}
+
+LobbyUtil::ENotchType LobbyUtil::IsDiffrentFromSafeArea()
+{
+    const Host::ScreenRect area = Host::Device::SafeArea();
+    int32_t notch = 0;
+    if (area.y > 0)
+        notch |= static_cast<int32_t>(ENotchType::Top);
+    if (area.y + area.height < static_cast<float>(Host::Device::ScreenHeight()))
+        notch |= static_cast<int32_t>(ENotchType::Bottom);
+    return static_cast<ENotchType>(notch);
+}
+
 void LobbyUtil::ShowGenericError()
 {
     LobbyShell::Record("ShowGenericError: " +
@@ -142,7 +190,7 @@ void IntroUI::Show()
 }
 void IntroUI::Clear()
 {
-    // No title screen is open headless; the session's log-out records this step itself.
+    // No title screen is open headless: nothing to close.
 }
 
 LobbyUI::LobbyUI() = default;

@@ -1,10 +1,13 @@
 // The lobby shell's services that the server client calls: notices, the maintenance screen, the confirm
 // dialog, the title screen, the lobby with its once-a-second heartbeat, and the session's log-out. Their
 // screens come with the lobby; until then each call is recorded, in order, as one line of
-// LobbyShell::Calls() (what a person would have seen), and the lobby's heartbeat is a real event.
+// LobbyShell::Calls() (what a person would have seen), and the lobby's heartbeat and the notices shown are
+// real events.
 #pragma once
 
+#include "Externals/OstrelLib/CallLog.h"
 #include "Externals/OstrelLib/LEvent.h"
+#include "Scripts/Share/BattleDataEnums.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +25,8 @@ public:
     LobbyShell() = delete;
     static void Record(std::string line);
     static const std::vector<std::string>& Calls();
+    static OstrelLib::CallLog& Log();
+    // Forgets the calls, the handlers of the events and every kept state.
     static void Reset();
 
     // The string table's text of `key`, or `fallback` when the table has none (no table is loaded yet
@@ -34,9 +39,28 @@ public:
 class LobbyUtil
 {
 public:
+    // The screen edges whose safe area is inset (a bit set).
+    enum class ENotchType : int32_t
+    {
+        None = 0,
+        Top = 1,
+        Bottom = 2,
+        Both = 3,
+    };
+
+    // Plays the sound of the UISoundData row of id (with game data loaded and a non-empty id), else
+    // clipPathHint; nothing when that is empty.
+    static void PlayUISound(const std::string& id, const std::string& clipPathHint = {});
+    // Plays a sound name through the sound groups; start-up installs it (nothing plays without it).
+    static void SetUISoundPlayer(std::function<void(const std::string&)> player);
+    // Top when the safe area starts above y = 0, Bottom when it ends below the screen height (both in the
+    // safe-area rectangle's own coordinates, as the device gives them).
+    static ENotchType IsDiffrentFromSafeArea();
     // A notice layer at depth 1000; `failSound` plays the "fail" sound. Recorded as
     // "ShowNotify: <message>" (+ " [fail]").
     static void ShowNotify(const std::string& message, bool failSound);
+    // Raised with the message and the fail sound of every notice shown, after it is recorded.
+    static OstrelLib::LEvent<const std::string&, bool>& OnNotify();
     // The generic error notice "System.Message.GenericError" with the "fail" sound.
     static void ShowGenericError();
     // Queues the inline notice of the remaining seconds to maintenance.
@@ -92,8 +116,8 @@ public:
     static void Clear();
 };
 
-// The lobby (slot Torka::Lobby()): its heartbeat event (beat number, once a second while logged in) and
-// the battle tab's "ServerDownNotified" item.
+// The lobby (slot Torka::Lobby()): its heartbeat event (beat number, once a second while logged in), its
+// current faction and the battle tab's "ServerDownNotified" item.
 class LobbyUI
 {
 public:
@@ -107,11 +131,18 @@ public:
     void HeartBeat();
     int32_t Beat() const { return mBeat; }
 
+    // The faction of the selected commander category; none until the lobby's account update sets it.
+    Faction CurrentFaction() const { return mCurrentFaction; }
+    void SetCurrentFaction(Faction faction) { mCurrentFaction = faction; }
+    // After an account reset and at the session's log-out: no faction until the next login.
+    void OnResetAccount() { mCurrentFaction = Faction::none; }
+
     bool ServerDownNotified = false;
 
 private:
     OstrelLib::LEvent<int32_t> mOnHeartBeat;
     int32_t mBeat = 0;
+    Faction mCurrentFaction = Faction::none;
 };
 
 }  // namespace Torka

@@ -3,12 +3,12 @@
 #include "Externals/OstrelLib/LCipher.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LRandom.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Host/Application.h"
 #include "Scripts/System/ClientSettings.h"
 
 #include <optional>
-#include <random>
 
 namespace Torka {
 
@@ -43,11 +43,15 @@ std::string LocalDataSerializer::NewKeySeed(std::string_view prefix)
 {
     constexpr std::string_view chars = OstrelLib::LRandom::Inst::RandCharSet;
     static_assert(chars.size() == 62);
-    std::random_device device;
-    std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
+    // A byte below 248 (4 x 62) picks a character with every one equally likely; others are drawn again.
+    constexpr uint8_t kLimit = 256 - 256 % chars.size();
     std::string seed(prefix);
-    for (int32_t i = 0; i < SeedRandomLength; ++i)
-        seed += chars[pick(device)];
+    const std::size_t length = prefix.size() + SeedRandomLength;
+    while (seed.size() < length) {
+        const auto byte = OstrelLib::RandomValue<uint8_t>();
+        if (byte < kLimit)
+            seed += chars[byte % chars.size()];
+    }
     return seed;
 }
 

@@ -1,5 +1,6 @@
 #include "Scripts/System/ServerComm.h"
 
+#include "Externals/OstrelLib/LCipher.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LNumberParse.h"
@@ -14,7 +15,9 @@
 #include "Scripts/System/Torka.h"
 
 #include <fmt/format.h>
+#include <utf8.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Torka {
@@ -109,6 +112,7 @@ void ServerComm::Fail(Pending& pending, int32_t code)
 Host::Routine ServerComm::RequestRoutine(std::shared_ptr<Pending> pending)
 {
     if (!Host::Network::Reachable()) {
+        mLastFailure = "no network";
         NetworkHandler::OnError(static_cast<int32_t>(PacketError::NoNetwork));
         if (pending->onFinally)
             pending->onFinally(pending->userData);
@@ -141,17 +145,58 @@ Host::Routine ServerComm::RequestRoutine(std::shared_ptr<Pending> pending)
     }
 }
 
+namespace {
+
+// "host:port" of "http://host:port/...".
+std::string HostOfUrl(const std::string& url)
+{
+    const auto start = url.find("://");
+    const std::size_t from = start == std::string::npos ? 0 : start + 3;
+    return url.substr(from, url.find('/', from) - from);
+}
+
+bool IsPlainText(std::string_view text)
+{
+    return utf8::is_valid(text.begin(), text.end()) && std::none_of(text.begin(), text.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t';
+           });
+}
+
+// A refusal's reason: its body as it stands when it is text, else deciphered with the request's key.
+std::string RefusalReason(std::vector<uint8_t> body, std::span<const uint8_t> key)
+{
+    std::string text(body.begin(), body.end());
+    if (IsPlainText(text))
+        return text;
+    try {
+        text = OstrelLib::LCipher::DecodeToText(body, key, true);
+        return IsPlainText(text) ? text : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::string ServerComm::DescribeError(int32_t code) const
+{
+    return "error " + std::to_string(code) + (mLastFailure.empty() ? "" : ": " + mLastFailure);
+}
+
 void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& request)
 {
     if (pending.onFinally)
         pending.onFinally(pending.userData);
 
+    mLastFailure.clear();
     switch (request->Result()) {
     case Host::WebResult::ConnectionError:
+        mLastFailure = "no answer from " + HostOfUrl(pending.url) + ": " + request->Error();
         NetworkHandler::OnError(static_cast<int32_t>(PacketError::RequestTimeout));
         Fail(pending, static_cast<int32_t>(PacketError::RequestTimeout));
         return;
     case Host::WebResult::DataProcessingError:
+        mLastFailure = request->Error();
         NetworkHandler::OnError(static_cast<int32_t>(PacketError::ServerError));
         Fail(pending, static_cast<int32_t>(PacketError::ServerError));
         return;
@@ -187,6 +232,7 @@ void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& r
             message = request->Error();
         }
         mLastErrorMsg = request->BodyText();
+        mLastFailure = RefusalReason(request->Body(), pending.key);
         if (code < 0)
             NetworkHandler::OnError(code, message);
         Fail(pending, code);
@@ -197,10 +243,10 @@ void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& r
     // The maintenance announcement: a time from now on is kept, -1 deletes it, anything else is ignored.
     if (const auto time = ParseCode(request->GetResponseHeader(PacketConst::MaintenanceHeader))) {
         if (*time == -1) {
-            if (class Maintenance* maintenance = Torka::Maintenance())
+            if (class Maintenance* maintenance = Torka::GetMaintenance())
                 maintenance->DeleteMaintenanceTime();
         } else if (*time >= OstrelLib::LDateTime::Now()) {
-            if (class Maintenance* maintenance = Torka::Maintenance())
+            if (class Maintenance* maintenance = Torka::GetMaintenance())
                 maintenance->SetMaintenanceTime(*time);
         }
     }

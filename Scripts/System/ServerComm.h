@@ -1,5 +1,5 @@
 // The client's only path to the game server's HTTP side (a component of the root object, slot
-// Torka::ServerComm()). Every command is one POST of one request record to
+// Torka::GetServerComm()). Every command is one POST of one request record to
 // "http://{host}/tp257/{build}/{path in lower case}"; the body is the record's JSON (symbol map applied)
 // compressed and enciphered, the reply the response record encoded the same way. Each request is its own
 // routine: no queue, no retry, no limit on requests in flight. The finally callback always runs first;
@@ -87,6 +87,11 @@ public:
     std::string GetHostAddr(ServerCommDest dest) const;
     // The body text of the last failed reply.
     const std::string& LastErrorMsg() const { return mLastErrorMsg; }
+    // What made the last request fail, for a person: "no answer from HOST: REASON" for a failed
+    // connection, the refusal's reason (deciphered when the body came enciphered), else empty.
+    const std::string& LastFailure() const { return mLastFailure; }
+    // "error CODE", followed by ": " and LastFailure when there is one.
+    std::string DescribeError(int32_t code) const;
 
     const std::string& SessionId() const { return mSessionId; }
     std::span<const uint8_t> CipherKey() const { return mCipherKey; }
@@ -130,6 +135,7 @@ private:
     int32_t mClientVersion = 0;
     std::string mOverrideHost;
     std::string mLastErrorMsg;
+    std::string mLastFailure;
     double mTimeoutSeconds = PacketConst::RequestTimeoutSeconds;
     int32_t mInFlight = 0;
 };

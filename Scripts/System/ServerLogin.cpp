@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Scripts/Platform/Platform.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
@@ -88,15 +89,15 @@ bool ServerLogin::IsDeveloperToken(int32_t token)
 
 void ServerLogin::Start()
 {
-    const auto& local = LocalData();
-    const std::shared_ptr<class Platform>& platform = Platform();
+    const auto& local = GetLocalData();
+    const std::shared_ptr<class Platform>& platform = GetPlatform();
     if (!platform || platform->ShouldBypassLogin(local && local->LastPlatformLoginFailed)) {
         SendLoginPacket({}, {});
         return;
     }
     auto self = shared_from_this();
     platform->Login([self, platform](bool success) {
-        if (const auto& data = LocalData()) {
+        if (const auto& data = GetLocalData()) {
             data->LastPlatformLoginFailed = !success;
             data->Save();
         }
@@ -121,7 +122,7 @@ void ServerLogin::SendLoginPacket(const std::string& platformId, const std::stri
     request.DeviceLanguage = OstrelLib::LSystemInfo::Language();
     request.TimeZone = OstrelLib::LSystemInfo::TimeZone();
     request.DeviceInfo = DeviceInfo();
-    if (const auto& local = LocalData())
+    if (const auto& local = GetLocalData())
         request.AccountId = local->AccountId;
     request.ClientVersion = Version().Build;
     request.DatasheetHashes = mDatasheetBag.GetPropHashes().value_or(StringMap{});
@@ -131,7 +132,7 @@ void ServerLogin::SendLoginPacket(const std::string& platformId, const std::stri
     }
     request.ConfirmOverride = mConfirmOverride;
 
-    class ServerComm* comm = ServerComm();
+    class ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
         OnLoginError(static_cast<int32_t>(PacketError::NoNetwork), std::any());
         return;
@@ -151,7 +152,7 @@ void ServerLogin::OnLoginSuccess(const S_Login& reply)
     try {
         OstrelLib::LDateTime::SyncTo(reply.ServerNow);
         steps.push_back("1 SyncTo");
-        ServerComm()->SetLoginData(reply);
+        GetServerComm()->SetLoginData(reply);
         steps.push_back("2 SetLoginData");
         if (ClientRoom* room = Room())
             room->OnLogin(reply);
@@ -171,7 +172,7 @@ void ServerLogin::OnLoginSuccess(const S_Login& reply)
         steps.push_back("8 UpdateLocalData");
         ApplyLoginData(reply);
         steps.push_back("9 ApplyLoginData");
-        if (const auto& analytics = Analytics())
+        if (const auto& analytics = GetAnalytics())
             analytics->Init(reply.Account->Id);
         PushMessaging::Init(reply.Account->Id);
         steps.push_back("10 Analytics, PushMessaging");
@@ -181,10 +182,13 @@ void ServerLogin::OnLoginSuccess(const S_Login& reply)
         if (ActiveSlot().get() == this)
             ActiveSlot().reset();
         steps.push_back("12 ClearActiveLogin");
-        AttributionManager::Instance().Init().TrackEvent("login");
+        class AttributionManager& attribution = AttributionManager::Instance().Init();
+        SetAttributionManager(&attribution);
+        attribution.TrackEvent("login");
         steps.push_back("13 AttributionManager");
     } catch (const std::exception& e) {
-        OstrelLib::LDebug::Error("Login: applying the reply failed after {} steps: {}", steps.size(), e.what());
+        OstrelLib::LDebug::Error("Login: applying the reply failed after {} steps: {}", steps.size(),
+                                 e.what());
         OnLoginError(static_cast<int32_t>(PacketError::ProcessLoginError), std::any());
     }
 }
@@ -208,11 +212,11 @@ void ServerLogin::ApplyDatasheet(const S_Login& reply)
 
 void ServerLogin::SetAccountId(const struct Account& account)
 {
-    const auto& local = LocalData();
+    const auto& local = GetLocalData();
     if (local && ((!local->AccountId.empty() && local->AccountId != account.Id) ||
                   local->AccountVersion != account.Version))
         LocalDataSerializer::ResetLocalData();
-    if (const auto& data = LocalData()) {
+    if (const auto& data = GetLocalData()) {
         data->AccountId = account.Id;
         data->AccountVersion = account.Version;
     }
@@ -220,7 +224,7 @@ void ServerLogin::SetAccountId(const struct Account& account)
 
 void ServerLogin::UpdateLocalData(const S_Login& reply)
 {
-    const auto& local = LocalData();
+    const auto& local = GetLocalData();
     if (!local)
         return;
     const struct Account& account = *reply.Account;

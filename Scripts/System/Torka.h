@@ -1,23 +1,21 @@
 // The service locator: the process-wide services, each in a slot that is a function of this namespace
-// (Torka::LocalData(), Torka::UIManager(), ...). Torka::Init fills them once, at start-up, in its ten
+// (Torka::GetLocalData(), Torka::UIManager(), ...). Torka::Init fills them once, at start-up, in its ten
 // steps; everything else only reads them (and the few owners named below replace theirs). Battle and
 // shared code reach the locator only through the hooks that Init installs (TorkaServices.h,
 // SetGameData in TorkaGameData.h); Torka::SendException is the one in TorkaServices.h.
 //
-// Several slots share their name with their type (LocalData, Platform, SceneData, ObjectPool, Account,
-// Analytics, CrashReports, LocalNotificationControl). After this header the slot function hides the type
-// name inside namespace Torka, so code that includes it names such a type with its class-key
-// (`struct LocalData`, `class Platform`) or qualified by a nested name (`LocalData::Save` still works).
-// The types' headers are included first so that their own declarations are unaffected.
+// Every layer above the battle may include this header: it declares the slots' types and includes none
+// of the rooms', the presentation's or the platform's headers.
+//
+// A slot whose name would be its type's takes Get (GetAccount(), GetLocalData(), GetPlatform(), ...), so
+// that no slot hides a type name for the headers read after this one.
 #pragma once
 
 #include "Externals/OstrelLib/LVersion.h"
 #include "Host/Application.h"
-#include "Scripts/BattleRender/ObjectPool.h"
-#include "Scripts/BattleRender/SceneData.h"
-#include "Scripts/Platform/Platform.h"
-#include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/Corps.h"
+#include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
@@ -43,20 +41,24 @@ namespace Torka {
 class TorkaContext;
 class TorkaAssets;
 class ClientRoom;
+class IHudUI;
+class Simulator;
+class IBattleUserInput;
 class ServerComm;
 class LobbyUI;
 class Maintenance;
 class TorkaSession;
 class TorkaString;
 
-// ---- Operations
+// ---- Operations (Init, SendCrashLog and ResetServices belong to start-up, TorkaInit.cpp, which stands
+// over every layer whose services it fills)
 
 // Fills the locator from the first scene's root object (it carries TorkaContext, TorkaAssets and
 // SceneData), in ten steps: PreInit; the root's components; the components added to the root (room hub,
 // UI manager, local notifications, then the attribution SDK's component); new game data, account and
 // object pool, then the binding root on the root object; the platform; analytics and crash reports (and
-// the share-level hooks); the symbol map; the local data; the logo camera "Widgets/Camera/Logo" activated; the Android bridge. A refused symbol map
-// or a store that cannot be opened ends start-up with the exception.
+// the share-level hooks); the symbol map; the local data; the logo camera "Widgets/Camera/Logo" activated;
+// the Android bridge. A refused symbol map or a store that cannot be opened ends start-up with the exception.
 void Init(Host::SceneObject& rootObject);
 // The version from the application's version text, then the two log sinks: an empty one (the engine
 // console) and the developer panel's, which puts "[Warning] ", "[Error] " or "[Assert] " before the line.
@@ -80,23 +82,23 @@ void ResetServices();
 TorkaContext* Context();
 const OstrelLib::LVersion& Version();
 TorkaAssets* Assets();
-const std::shared_ptr<struct Account>& Account();
+const std::shared_ptr<struct Account>& GetAccount();
 void SetAccount(std::shared_ptr<struct Account> account);
 const std::shared_ptr<TorkaGameData>& GameData();
 OstrelLib::Engine::LUILayerManager* UIManager();
-const std::shared_ptr<struct LocalData>& LocalData();
+const std::shared_ptr<struct LocalData>& GetLocalData();
 void SetLocalData(std::shared_ptr<struct LocalData> data);
-const std::shared_ptr<class Platform>& Platform();
-class SceneData* SceneData();
-const std::shared_ptr<class ObjectPool>& ObjectPool();
+const std::shared_ptr<class Platform>& GetPlatform();
+class SceneData* GetSceneData();
+const std::shared_ptr<class ObjectPool>& GetObjectPool();
 ClientRoom* Room();
-class LocalNotificationControl* LocalNotificationControl();
-const std::shared_ptr<class Analytics>& Analytics();
-const std::shared_ptr<class CrashReports>& CrashReports();
+class LocalNotificationControl* GetLocalNotificationControl();
+const std::shared_ptr<class Analytics>& GetAnalytics();
+const std::shared_ptr<class CrashReports>& GetCrashReports();
 int32_t LastCrashSendTime();
 int32_t TotalCrashCount();
-class ServerComm* ServerComm();
-class Maintenance* Maintenance();
+class ServerComm* GetServerComm();
+class Maintenance* GetMaintenance();
 // The lobby: filled by the title screen's loading. Setting one subscribes the maintenance check of a time
 // kept before the lobby existed.
 LobbyUI* Lobby();
@@ -105,8 +107,25 @@ void SetLobby(std::shared_ptr<LobbyUI> lobby);
 TorkaSession* Session();
 // The localisation front end, made by Init (its tables load with TorkaString::Init).
 TorkaString* String();
+// The attribution service: filled after every successful login with its initialised singleton.
+class AttributionManager* GetAttributionManager();
+void SetAttributionManager(class AttributionManager* manager);
 // The root of the binding tree, on the root object: made by Init after the new instances.
 Nimbra::NimbraDatayard* NimbraRoot();
 void SetNimbraRoot(Nimbra::NimbraDatayard* root);
+// An empty corps document made by Init; the corps screens keep the documents they receive.
+const std::shared_ptr<struct CorpsData>& GetCorpsData();
+// The HUD of the running battle, or null.
+IHudUI* Hud();
+void SetHud(std::shared_ptr<IHudUI> hud);
+// The local simulator while one exists (it fills and empties its own slot), and the battle input the HUD
+// issues through.
+Simulator* GetSimulator();
+void SetSimulator(Simulator* simulator);
+IBattleUserInput* GetBattleInput();
+void SetBattleInput(IBattleUserInput* input);
+// The tutorial while one runs (set only by whoever starts it; none otherwise). Its Close empties it.
+class Tutorial* GetTutorial();
+void SetTutorial(std::shared_ptr<class Tutorial> tutorial);
 
 }  // namespace Torka

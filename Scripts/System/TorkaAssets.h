@@ -19,8 +19,11 @@ namespace Torka {
 class TorkaAssets : public Host::Cloneable<TorkaAssets>
 {
 public:
-    Host::Curve SpeedyScroll = Host::Curve::Linear(0, 0, 1, 1);
-    Host::Curve FastFollower = Host::Curve::Linear(0, 0, 1, 1);
+    // The default move of the UI movers: eases out, 1 - (1 - t)^2 (three quarters of the way at half the
+    // time).
+    Host::Curve SpeedyScroll = Host::Curve({{0, 0, 0, 2}, {1, 1, 0, 0}});
+    // The hand cards' tweens: a quicker start, 1 - (1 - t)^3.
+    Host::Curve FastFollower = Host::Curve({{0, 0, 0, 3}, {1, 1, 0, 0}});
     Host::Curve DeathBlow = Host::Curve::Linear(0, 0, 1, 1);
     Host::Curve PushGauge = Host::Curve::Linear(0, 0, 1, 1);
     std::vector<Host::Curve> ImpulseCurves;  // by impulse type

@@ -5,6 +5,7 @@
 #include "Host/SceneObject.h"
 #include "Scripts/Share/TorkaServices.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
@@ -12,13 +13,36 @@
 
 namespace Torka {
 
+namespace {
+
+// The data-sheet references over the string-table source, as one placeholder source that owns the
+// chain (RefDataSheetParam holds its parent by pointer).
+class DataSheetRefSource : public OstrelLib::IStringParam
+{
+public:
+    explicit DataSheetRefSource(std::shared_ptr<const Nimbra::NimbraModel::IDatayard> strings)
+        : mStrings(std::move(strings)), mStringParam(*mStrings), mRef(&mStringParam)
+    {
+    }
+    OstrelLib::LStringValue Get(std::string_view name) const override { return mRef.Get(name); }
+
+private:
+    std::shared_ptr<const Nimbra::NimbraModel::IDatayard> mStrings;
+    Nimbra::NimbraModel::DatayardStringParam mStringParam;
+    RefDataSheetParam mRef;
+};
+
+}  // namespace
+
 Nimbra::NimbraDatayard& TorkaNimbra::CreateNimbraRoot(Host::SceneObject& uiRoot)
 {
     auto context = std::make_shared<Nimbra::NimbraContext>();
     auto strings =
         std::make_shared<Nimbra::NimbraModel::StringTableDatayard>(context, [] { return GetStringTable(); });
+    auto references = std::make_shared<Nimbra::NimbraModel::StringParamDatayard>(
+        std::make_shared<DataSheetRefSource>(std::move(strings)));
     auto& datayard = uiRoot.AddComponent<Nimbra::NimbraDatayard>();
-    datayard.InitRoot(context, std::move(strings));
+    datayard.InitRoot(context, std::move(references));
     AddNimbraActions(datayard);
     return datayard;
 }

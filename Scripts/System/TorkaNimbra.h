@@ -1,6 +1,6 @@
 // The root of the program's binding tree and the game's binding actions. The root's chain of sources
-// is its own values, then the string table of the active language; the data-sheet references join
-// between the two with the localisation code.
+// is its own values, then the data-sheet references ("$Sheet.id.field", RefDataSheetParam), then the
+// string table of the active language.
 #pragma once
 
 #include <string>
@@ -17,8 +17,8 @@ namespace Torka {
 class TorkaNimbra
 {
 public:
-    // A new context, the string-table source over the locator's active table, a datayard on the UI root
-    // object made the root over it, and the game's actions on it.
+    // A new context, the string-table source over the locator's active table, the data-sheet references
+    // over that, a datayard on the UI root object made the root over them, and the game's actions on it.
     static Nimbra::NimbraDatayard& CreateNimbraRoot(Host::SceneObject& uiRoot);
     // Publishes "PlayAnim" on the datayard.
     static void AddNimbraActions(Nimbra::NimbraDatayard& datayard);

@@ -1,21 +1,34 @@
 #include "Scripts/System/TorkaSession.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LDebug.h"
-#include "Scripts/Room/ClientFriendlyMatchRoom.h"
-#include "Scripts/Room/ClientMatchRoom.h"
-#include "Scripts/Room/ClientPartyGateway.h"
-#include "Scripts/Room/ClientRoom.h"
-#include "Scripts/Room/Simulator.h"
+#include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/DatasheetSync.h"
 #include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 
 #include <utility>
 
 namespace Torka {
+
+namespace {
+
+TorkaSession::RoomHooks& Hooks()
+{
+    static TorkaSession::RoomHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void TorkaSession::SetRoomHooks(RoomHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
 
 void TorkaSession::OnEnable()
 {
@@ -46,8 +59,7 @@ void TorkaSession::SetLogin(bool login, const S_Login* reply)
 
 bool TorkaSession::IsExpired() const
 {
-    return !mLogin ||
-           static_cast<int64_t>(OstrelLib::LDateTime::Now()) - mSessionUpdateTime > ExpireAfterSec;
+    return !mLogin || static_cast<int64_t>(OstrelLib::LDateTime::Now()) - mSessionUpdateTime > ExpireAfterSec;
 }
 
 void TorkaSession::UpdateSessionTime()
@@ -67,12 +79,11 @@ void TorkaSession::SendSessionPacket()
 {
     // The clock restarts first, so a slow or failed reply does not bring another request for 900 s.
     mSessionUpdateTime = OstrelLib::LDateTime::Now();
-    class ServerComm* comm = ServerComm();
+    class ServerComm* comm = GetServerComm();
     if (comm == nullptr)
         return;
     comm->Send<S_Session>("Session", C_Session{}, [this](const S_Session& reply, const std::any&) {
-        ClientRoom* room = Room();
-        const bool inBattle = room != nullptr && room->BattleRoom() != nullptr;
+        const bool inBattle = Hooks().InBattle && Hooks().InBattle();
         // The kept tag only moves with a data-sheet reply, so the next session reply after a battle
         // still sees the difference.
         if (reply.DatasheetTag != mDatasheetTag && !inBattle)
@@ -82,17 +93,17 @@ void TorkaSession::SendSessionPacket()
 
 void TorkaSession::RefreshServerAddr()
 {
-    class ServerComm* comm = ServerComm();
+    class ServerComm* comm = GetServerComm();
     if (mRefreshServerAddr || comm == nullptr)
         return;
     mRefreshServerAddr = true;
     comm->Send<S_Server>(
         ServerCommDest::Gateway, "Server", C_Server{},
         [](const S_Server& reply, const std::any&) {
-            if (class ServerComm* c = ServerComm())
+            if (class ServerComm* c = GetServerComm())
                 c->SetServerHost(reply.UdpAddr, reply.PrimaryServerAddr);
-            if (ClientRoom* room = Room(); room != nullptr && room->UdpSocket() != nullptr)
-                room->UdpSocket()->SetServerHost(reply.UdpAddr, reply.PrimaryServerAddr);
+            if (Hooks().SetUdpServerHost)
+                Hooks().SetUdpServerHost(reply.UdpAddr, reply.PrimaryServerAddr);
         },
         {}, [this](const std::any&) { mRefreshServerAddr = false; });
 }
@@ -105,7 +116,7 @@ void TorkaSession::RefreshDatasheet(ResultCallback onResult, bool blockUI)
             mRefreshCallbacks.push_back(std::move(onResult));
         return;
     }
-    class ServerComm* comm = ServerComm();
+    class ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
         if (onResult)
             onResult(false);
@@ -124,7 +135,8 @@ void TorkaSession::RefreshDatasheet(ResultCallback onResult, bool blockUI)
         "RefreshDatasheet", request,
         [this, bag](const S_Datasheet& reply, const std::any&) {
             if (reply.ChangedDatasheet != nullptr) {
-                if (const auto failure = DatasheetSync::ApplyReply(*bag, reply.ChangedDatasheet.get(), false)) {
+                if (const auto failure =
+                        DatasheetSync::ApplyReply(*bag, reply.ChangedDatasheet.get(), false)) {
                     // The old tables stay: so does the old tag, and the next session reply asks again.
                     OstrelLib::LDebug::Error("RefreshDatasheet: {}", *failure);
                     FinishRefresh(false);
@@ -153,49 +165,34 @@ void TorkaSession::FinishRefresh(bool result)
 
 void TorkaSession::CleanSession()
 {
-    mCleanSteps.clear();
-    const auto step = [this](std::string name) { mCleanSteps.push_back(std::move(name)); };
     LobbyShell::Record("TorkaSession.CleanSession");
     // 1.
     SetLogin(false, nullptr);
-    step("SetLogin(false)");
-    ClientRoom* room = Room();
-    // 2.
-    if (room != nullptr && room->MatchRoom() != nullptr)
-        room->MatchRoom()->ForceStop();
-    step("ClientMatchRoom.ForceStop");
-    // 3.
-    if (room != nullptr && room->BattleRoom() != nullptr)
-        room->BattleRoom()->Clear();
-    step("ClientBattleRoom.Clear");
-    // 4.
-    if (room != nullptr && room->FriendlyMatchRoom() != nullptr)
-        room->FriendlyMatchRoom()->OnQuit();
-    step("ClientFriendlyMatchRoom.OnQuit");
-    // 5.
-    if (room != nullptr && room->PartyGateway() != nullptr)
-        room->PartyGateway()->ExitAllRooms();
-    step("ClientPartyGateway.ExitAllRooms");
-    // 6.
-    if (Simulator* simulator = GetSimulator())
-        simulator->Clear();
-    step("Simulator.Clear");
-    // 7. No tutorial runs headless.
-    step("Tutorial.Close");
+    // 2. to 6.
+    if (Hooks().StopRooms)
+        Hooks().StopRooms();
+    // 7.
+    ScreenHooks::Run(ScreenHooks::Hook::CloseTutorial);
     // 8.
     IntroUI::Clear();
-    step("IntroUI.Clear");
-    // 9. The lobby's layers, account state, battle mode, HUD and tab come with its screens.
-    step(Lobby() != nullptr ? "Lobby reset" : "no lobby");
-    // 10. No user guide exists headless.
-    step("UserGuide.Hide");
+    // 9. The lobby's own layer comes with its screen; until then every normal layer is above it.
+    if (LobbyUI* lobby = Lobby()) {
+        if (OstrelLib::Engine::LUILayerManager* ui = UIManager()) {
+            ui->CloseOpenNormalLayers(nullptr, true);
+            ui->CloseOpenOtherLayers(true);
+        }
+        lobby->OnResetAccount();
+        if (Hooks().ResetBattleScreens)
+            Hooks().ResetBattleScreens();
+    }
+    // 10.
+    ScreenHooks::Run(ScreenHooks::Hook::HideUserGuide);
     // 11.
     LobbyFunc::UnblockUI();
-    step("LobbyFunc.UnblockUI");
-    // 12. The lobby motion comes with the lobby.
-    step("LobbyMotion.Reset");
-    // 13. No rewarded ad runs headless.
-    step("Advertisement.Clear");
+    // 12.
+    ScreenHooks::Run(ScreenHooks::Hook::ResetLobbyMotion);
+    // 13.
+    Advertisement::Clear();
 }
 
 void TorkaSession::StartLogin(bool forceLogin)
@@ -224,10 +221,9 @@ Host::Routine TorkaSession::PauseRoutine(bool pause)
 
 void TorkaSession::OnPause(bool pause)
 {
-    ClientRoom* room = Room();
     if (pause) {
-        if (room != nullptr && room->MatchRoom() != nullptr)
-            room->MatchRoom()->TryLeavePacket();
+        if (Hooks().OnMatchPause)
+            Hooks().OnMatchPause(true);
         return;
     }
     if (Lobby() == nullptr)
@@ -235,8 +231,8 @@ void TorkaSession::OnPause(bool pause)
     OstrelLib::LDateTime::ResetPreciseTimer();
     UpdateSessionTime();
     if (mLogin) {
-        if (room != nullptr && room->MatchRoom() != nullptr)
-            room->MatchRoom()->SendCheckMatch();
+        if (Hooks().OnMatchPause)
+            Hooks().OnMatchPause(false);
         LobbyShell::Record("LobbyUI.BeatCorpsInfo");
     }
 }

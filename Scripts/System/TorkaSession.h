@@ -23,6 +23,25 @@ struct S_Login;
 class TorkaSession : public Host::Cloneable<TorkaSession>
 {
 public:
+    // What the session does to the room hub, the local battle and the lobby's battle screens, which stand
+    // above it: start-up installs them (Torka::Init); an empty one does nothing.
+    struct RoomHooks
+    {
+        // A battle room is open (a data-sheet refresh waits until it closes).
+        std::function<bool()> InBattle;
+        // The refreshed server addresses for the room hub's UDP socket: UDP, then primary.
+        std::function<void(int64_t, int64_t)> SetUdpServerHost;
+        // Log-out steps 2 to 6: match making stopped, the battle room cleared, the friendly match quit, the
+        // party rooms left, the local simulator cleared.
+        std::function<void()> StopRooms;
+        // Log-out step 9's battle part: the lobby out of battle mode, the HUD hidden, the lobby's "Battle"
+        // tab, the match screens reset.
+        std::function<void()> ResetBattleScreens;
+        // The application paused (leave match making) or resumed while logged in (check the match).
+        std::function<void(bool pause)> OnMatchPause;
+    };
+    static void SetRoomHooks(RoomHooks hooks);
+
     static constexpr int32_t CheckIntervalSec = 10;
     static constexpr int32_t RefreshAfterSec = 900;
     static constexpr int32_t ExpireAfterSec = 1800;
@@ -43,7 +62,7 @@ public:
     void ForceRefreshSession() { SendSessionPacket(); }
     void RefreshServerAddr();
     void RefreshDatasheet(ResultCallback onResult, bool blockUI);
-    // The local log-out, in its 13 steps (each recorded in CleanSteps()).
+    // The local log-out, in its 13 steps; those of screens built later run through their ScreenHooks.
     void CleanSession();
     // With `forceLogin` or while logged in: CleanSession and the title screen.
     void StartLogin(bool forceLogin);
@@ -52,10 +71,8 @@ public:
 
     // The engine's application-pause callback: a routine that handles the change at once, then waits
     // one frame.
-    void OnApplicationPause(bool pause);
+    void OnApplicationPause(bool pause) override;
 
-    // The steps of the last CleanSession, in order.
-    const std::vector<std::string>& CleanSteps() const { return mCleanSteps; }
     bool RefreshingDatasheet() const { return mRefreshDatasheet; }
 
 protected:
@@ -76,7 +93,6 @@ private:
     bool mRefreshDatasheet = false;
     bool mRefreshBlocksUI = false;
     std::vector<ResultCallback> mRefreshCallbacks;  // the in-flight refresh's callers
-    std::vector<std::string> mCleanSteps;
 };
 
 }  // namespace Torka

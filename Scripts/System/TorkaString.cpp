@@ -4,10 +4,13 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/TorkaServices.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaUtil.h"
@@ -59,7 +62,8 @@ template <class T> std::optional<float> ElementFloat(const T& value)
 }
 
 // The value of field `field` of `row` (element `element`, counted from 1, of an array field).
-template <class Row> std::optional<std::string> FieldValue(const Row& row, std::string_view field, int32_t element)
+template <class Row>
+std::optional<std::string> FieldValue(const Row& row, std::string_view field, int32_t element)
 {
     std::optional<std::string> result;
     OstrelLib::LRecord<Row>::ForEachMember([&](auto member) {
@@ -82,25 +86,13 @@ template <class Row> std::optional<std::string> FieldValue(const Row& row, std::
 }
 
 template <class Table>
-std::optional<std::string> TableValue(const Table& table, std::string_view id, std::string_view field, int32_t element)
+std::optional<std::string> TableValue(const Table& table, std::string_view id, std::string_view field,
+                                      int32_t element)
 {
     const auto found = table.find(std::string(id));
     if (found == table.end() || found->second == nullptr)
         return std::nullopt;
     return FieldValue(*found->second, field, element);
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
 }
 
 std::string Lower(std::string text)
@@ -126,7 +118,7 @@ LStringValue RefDataSheetParam::Get(std::string_view name) const
     std::string_view rest = name;
     if (!rest.empty() && rest.front() == '$') {
         rest.remove_prefix(1);
-        const std::vector<std::string_view> parts = Split(rest, '.');
+        const std::vector<std::string_view> parts = OstrelLib::LExtenstion::Split(rest, '.');
         const auto& gameData = GameData();
         if (parts.size() >= 3 && gameData && gameData->BattleDatasheet) {
             const BattleDatasheet& sheet = *gameData->BattleDatasheet;
@@ -183,10 +175,9 @@ StringTableDepot& TorkaString::Depot()
 {
     if (!mDepot) {
         TorkaAssets* assets = Assets();
-        mDepot = TorkaUtil::Load<StringTableDepot>(TorkaUtil::StringTableFile,
-                                                   assets ? &assets->CookedStringTable : nullptr,
-                                                   "CookedStringTable",
-                                                   [](const StringTableDepot& d) { return !d.Tables.empty(); });
+        mDepot = TorkaUtil::Load<StringTableDepot>(
+            TorkaUtil::StringTableFile, assets ? &assets->CookedStringTable : nullptr, "CookedStringTable",
+            [](const StringTableDepot& d) { return !d.Tables.empty(); });
     }
     return *mDepot;
 }
@@ -194,10 +185,17 @@ StringTableDepot& TorkaString::Depot()
 std::string TorkaString::LangCodeOf(std::string_view systemLanguage)
 {
     static const std::pair<std::string_view, std::string_view> kCodes[] = {
-        {"Chinese", "CHN_S"},  {"ChineseSimplified", "CHN_S"}, {"ChineseTraditional", "CHN_T"},
-        {"French", "FRA"},     {"German", "DEU"},              {"Italian", "ITA"},
-        {"Japanese", "JPN"},   {"Korean", "KOR"},              {"Portuguese", "PRT"},
-        {"Russian", "RUS"},    {"Spanish", "ESP"},
+        {"Chinese", "CHN_S"},
+        {"ChineseSimplified", "CHN_S"},
+        {"ChineseTraditional", "CHN_T"},
+        {"French", "FRA"},
+        {"German", "DEU"},
+        {"Italian", "ITA"},
+        {"Japanese", "JPN"},
+        {"Korean", "KOR"},
+        {"Portuguese", "PRT"},
+        {"Russian", "RUS"},
+        {"Spanish", "ESP"},
     };
     for (const auto& [language, code] : kCodes)
         if (language == systemLanguage)
@@ -209,15 +207,16 @@ void TorkaString::Init()
 {
     const StringTableDepot& depot = Depot();
     mValidLanguages = depot.GetAllLanguages();
-    const auto& local = LocalData();
-    std::string lang = local && !local->Language.empty() ? local->Language
-                                                         : LangCodeOf(OstrelLib::LSystemInfo::Language());
+    const auto& local = GetLocalData();
+    std::string lang =
+        local && !local->Language.empty() ? local->Language : LangCodeOf(OstrelLib::LSystemInfo::Language());
     if (std::find(mValidLanguages.begin(), mValidLanguages.end(), lang) == mValidLanguages.end())
         lang = "ENG";
     mActiveLangCode = lang;
     mStrTable->SetData(depot.GetStringTable(lang, mActiveLangHash));
     // The share-level string hook answers from this table from now on.
     SetStringTable(mStrTable);
+    ScreenHooks::Run(ScreenHooks::Hook::RefreshTips);
     if (OstrelLib::Engine::LUILayerManager* ui = UIManager())
         ui->ApplyLocalization();
 }
@@ -256,7 +255,15 @@ std::string TorkaString::GetForFaction(std::string_view key) const
 {
     if (key.empty())
         return std::string();
-    // The lobby's current faction comes with the lobby; without one the text stands alone.
+    // The id with the lobby's faction name after it ("Key" + "US"); the plain id without a faction or
+    // when the faction's text is empty.
+    const LobbyUI* lobby = Lobby();
+    const Faction faction = lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
+    if (faction != Faction::none) {
+        std::string text = Get(std::string(key) + OstrelLib::LEnum<Faction>::ToString(faction));
+        if (!text.empty())
+            return text;
+    }
     return Get(key);
 }
 
@@ -278,7 +285,8 @@ std::string TorkaString::RemainTimeStr(int32_t remainSec, bool isNotShowSec)
     else if (remainSec < LDateTime::SecondsInDay)
         key = remainSec % LDateTime::SecondsInHour < 60 ? "HourAfterOpen" : "HourMinAfterOpen";
     else
-        key = remainSec % LDateTime::SecondsInDay < LDateTime::SecondsInHour ? "DayAfterOpen" : "DayHourAfterOpen";
+        key = remainSec % LDateTime::SecondsInDay < LDateTime::SecondsInHour ? "DayAfterOpen"
+                                                                             : "DayHourAfterOpen";
     return LDateTime::TimeStr(remainSec, SystemMessage(key));
 }
 
@@ -373,7 +381,7 @@ std::string TorkaString::GetLangHash(std::string_view lang)
 
 bool TorkaString::ChangeLanguage(const std::string& lang)
 {
-    if (const auto& local = LocalData(); local && local->Language != lang) {
+    if (const auto& local = GetLocalData(); local && local->Language != lang) {
         local->Language = lang;
         local->Save();
     }

@@ -36,11 +36,13 @@ public:
     TorkaString();
 
     // Loads the store when needed and activates LocalData.Language (else the device's language; "ENG"
-    // when the store lacks it). The active table becomes the share-level string hook's table.
+    // when the store lacks it). The active table becomes the share-level string hook's table; then the
+    // tips of the day are rebuilt and the open layers re-localised.
     void Init();
 
     std::string Get(std::string_view id, const OstrelLib::IStringParam* param = nullptr) const;
-    std::string Get(std::string_view id1, std::string_view id2, const OstrelLib::IStringParam* param = nullptr);
+    std::string Get(std::string_view id1, std::string_view id2,
+                    const OstrelLib::IStringParam* param = nullptr);
     std::string Get(std::string_view id1, std::string_view id2, std::string_view id3,
                     const OstrelLib::IStringParam* param = nullptr);
 
@@ -55,7 +57,10 @@ public:
     std::string StatValue(std::string_view unit) { return Get("Card.StatValue", unit); }
     std::string KeyPoint(std::string_view keyPoint) { return Get("Card.KeyPoint", keyPoint); }
     std::string Rarity(std::string_view rarityName) { return Get("Card.Rarity", rarityName); }
-    std::string CmdrCategoryName(std::string_view category) { return Get("Commander.CategoryName", category); }
+    std::string CmdrCategoryName(std::string_view category)
+    {
+        return Get("Commander.CategoryName", category);
+    }
     std::string CmdrSkillName(std::string_view skillId) { return Get("Commander.SkillName", skillId); }
     std::string CmdrSkillDesc(std::string_view skillId, const OstrelLib::IStringParam* param)
     {
@@ -74,7 +79,8 @@ public:
 
     std::string GenericErrorMessage() const;
     std::string WaitMessage() const;
-    // The text of `key` and the current faction's name (the lobby has none yet: the text alone).
+    // The text of `key` followed by the lobby's current faction name ("US", ...); the text of `key` alone
+    // without a lobby faction or when that text is empty; empty for an empty key.
     std::string GetForFaction(std::string_view key) const;
     std::string AddUnitOfValue(std::string_view value, std::string_view unit);
     std::string RemainTimeStr(int32_t remainSec, bool isNotShowSec);

@@ -38,8 +38,6 @@ bool SaveDatasheet(const PropertyBag& bag)
     return Save(DatasheetFile, bag);
 }
 
-void CollectGarbage()
-{
-}
+void CollectGarbage() {}
 
 }  // namespace Torka::TorkaUtil

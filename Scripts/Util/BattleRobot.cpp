@@ -11,14 +11,22 @@
 
 namespace Torka {
 
-BattleRobot::BattleRobot(ClientBattleRoom& room) : mRoom(room)
+BattleRobot::BattleRobot(ClientBattleRoom& room) : mRoom(room), mRoomLife(room.weak_from_this())
 {
     room.SetBeforeTick([this](int32_t tick) { BeforeTick(tick); });
+    // The AI watches the room's machine: it goes before the machine does.
+    room.SetOnClear([this] {
+        mAI.reset();
+        mUseAI = false;
+    });
 }
 
 BattleRobot::~BattleRobot()
 {
+    if (mRoomLife.expired())
+        return;
     mRoom.SetBeforeTick({});
+    mRoom.SetOnClear({});
     if (PacketManager* packets = mRoom.Packets())
         packets->SetOnGiveUp({});
 }

@@ -13,6 +13,7 @@
 namespace Torka {
 
 class ClientBattleRoom;
+class LockstepRoom;
 class ZetagoAI;
 
 class BattleRobot
@@ -33,6 +34,7 @@ private:
     void IssueScript(int32_t tick);
 
     ClientBattleRoom& mRoom;
+    std::weak_ptr<LockstepRoom> mRoomLife;  // the hub may clear the room before the robot goes
     std::unique_ptr<ZetagoAI> mAI;
     bool mUseAI = false;
     std::vector<HeadlessMatch::Command> mScript;

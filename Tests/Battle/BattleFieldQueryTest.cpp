@@ -283,8 +283,7 @@ TEST_F(FieldQueryTest, CollisionCandidatesListEachNearPairOnceUnderTheEarlierAct
     Field().GetSteerBounds(30, P(0, -10), F(1), F(1), bounds);
     EXPECT_TRUE(bounds.empty());  // the tanks weigh 20
     Field().GetSteerBounds(0, P(0, -10), F(1), F(1), bounds);
-    EXPECT_EQ(bounds, (std::vector<UnitBounds*>{a->Bounds(), b->Bounds(), still->Bounds(),
-                                                e->Bounds()}));
+    EXPECT_EQ(bounds, (std::vector<UnitBounds*>{a->Bounds(), b->Bounds(), still->Bounds(), e->Bounds()}));
 }
 
 }  // namespace

@@ -33,6 +33,53 @@ TEST(BattleFramesCommand, PrintsTheRecordedTraceAndTwoRunsWriteTheSameFrames)
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "a" / "frame_003000.png"));
 }
 
+// Direct-fire shots fly in the battle machine, drawn or not: the direct-fire battle prints its recorded
+// hash and digest traces with frames as without.
+TEST(BattleFramesCommand, DirectFireDealsTheSameDamageWithAndWithoutFrames)
+{
+    OstrelTest::TempFolder temp;
+    for (const char* trace : {"hashes", "digest"}) {
+        const std::string expected = ReadText(
+            kTraceDir / (std::string("directfire_battle_") + (*trace == 'h' ? "trace" : "digest") + ".txt"));
+        const std::string battle =
+            fmt::format("battle --{} --data '{}' --match '{}'", trace, kDataDir.string(),
+                        (kDataDir / "directfire_match.json").string());
+        for (const std::string& frames :
+             {std::string(),
+              fmt::format(" --frames '{}' --every 600 --size 48x27", (temp.Path() / trace).string())}) {
+            const ProgramRun r = RunTorka(battle + frames);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.out, expected) << trace << frames;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp.Path() / "hashes" / "frame_000600.png"));
+}
+
+// The AI battle in the local simulator, drawn: what it prints (hashes, digests, result) is that of the
+// undrawn battle, so drawing decides nothing in it; its frames follow the simulator's 16 frames a second.
+TEST(BattleFramesCommand, TheDrawnAIBattlePrintsWhatTheUndrawnOnePrints)
+{
+    OstrelTest::TempFolder temp;
+    const ProgramRun plain =
+        RunTorka(fmt::format("battle --ai --hashes --digest --data '{}'", kDataDir.string()));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_NE(plain.out.find("result: "), std::string::npos) << plain.out;
+    const std::filesystem::path frames = temp.Path() / "frames";
+    const std::filesystem::path sounds = temp.Path() / "sounds.txt";
+    const ProgramRun drawn = RunTorka(
+        fmt::format("battle --ai --hashes --digest --data '{}' --frames '{}' --every 60 --size 48x27 "
+                    "--view red --sound-log '{}'",
+                    kDataDir.string(), frames.string(), sounds.string()));
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(drawn.out, plain.out);
+    for (const char* name : {"frame_000000.png", "frame_000060.png", "frame_000600.png"})
+        EXPECT_TRUE(std::filesystem::exists(frames / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(frames / "frame_000001.png"));
+    EXPECT_NE(ReadText(sounds).find("cue="), std::string::npos);
+    // The simulator keeps its own frame time.
+    EXPECT_GE(RunTorka("battle --ai --frames '" + frames.string() + "' --fps 20").exitCode, 100);
+}
+
 TEST(BattleFramesCommand, AFolderThatCannotBeWrittenIsAnErrorBeforeTheBattle)
 {
     OstrelTest::TempFolder temp;

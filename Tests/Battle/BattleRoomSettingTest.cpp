@@ -106,10 +106,13 @@ TEST_F(RoomSettingTest, SettingWithoutTypeAppliesTheMatchStyleOnly)
     EXPECT_EQ((*renderer.setting)["id"], "x");
     EXPECT_EQ((*renderer.setting)["aiKind"], std::nullopt);  // a trailing name without value
 
+    // Without a setting the renderer hears nothing, but the match's style applies; an empty one keeps it.
     renderer.events.clear();
     BattleRoomSetting::Apply(bm, "", "overtime");
     EXPECT_TRUE(renderer.events.empty());
-    EXPECT_EQ(bm.StyleData(), sheet->BattlePlayStyle.at("endless").get());
+    EXPECT_EQ(bm.StyleData(), sheet->BattlePlayStyle.at("overtime").get());
+    BattleRoomSetting::Apply(bm, "", "");
+    EXPECT_EQ(bm.StyleData(), sheet->BattlePlayStyle.at("overtime").get());
     EXPECT_EQ(BattleRoomSetting("").Type(), std::string());
 }
 

@@ -109,10 +109,12 @@ TEST(BattleProjectData, EveryFactionHasBasesACommanderAndAPlayableDeck)
         EXPECT_TRUE(turretTank) << f;
         EXPECT_TRUE(splashGun) << f;
     }
-    // No weapon fires projectiles: their damage comes with a presentation this program does not have.
-    for (const auto& [id, weapon] : sheet->WeaponData) {
-        EXPECT_EQ(weapon->projectileCount, 0) << id;
-        EXPECT_NE(weapon->atkType, AtkType::projectile_Direct) << id;
+    // Direct fire is only on the direct-fire match's cards, which no deck shows.
+    for (const auto& [id, card] : sheet->CardData) {
+        if (card->unitData && !card->unitData->weapon.empty() &&
+            sheet->WeaponData.at(card->unitData->weapon)->atkType == AtkType::projectile_Direct) {
+            EXPECT_FALSE(card->showInDeck) << id;
+        }
     }
 }
 
@@ -379,7 +381,8 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
 // The demo battle, a crowded one (over 100 actors for most of it) that drives the way-point search,
 // the collision pass and the target queries hard, a two-against-two one on both lanes, and the special one
 // of carried units, cloaks and conditional effects, the commander one of skills, the weapons one of dogs,
-// weapon kinds and spreading effects, and the support one of camps, flags, rebuilders, retreats and aces:
+// weapon kinds and spreading effects, the support one of camps, flags, rebuilders, retreats and aces, and
+// the demo with its anti-tank guns and heavy cannons firing direct:
 // the state hash trace, and the full-state digest trace that also sees positions, headings, targets and
 // random draws. A change that alters a battle on purpose
 // records its traces again:
@@ -399,6 +402,9 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
 //   ./build/torka battle --match Data/support_match.json --digest > Tests/Data/support_battle_digest.txt
 //   ./build/torka battle --match Data/tactics_match.json --hashes > Tests/Data/tactics_battle_trace.txt
 //   ./build/torka battle --match Data/tactics_match.json --digest > Tests/Data/tactics_battle_digest.txt
+//   ./build/torka battle --match Data/directfire_match.json --hashes > Tests/Data/directfire_battle_trace.txt
+//   ./build/torka battle --match Data/directfire_match.json --digest >
+//   Tests/Data/directfire_battle_digest.txt
 TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
 {
     const struct
@@ -415,11 +421,48 @@ TEST(HeadlessBattle, TracesMatchTheRecordedOnes)
         {"weapons_match.json", "weapons_battle_trace.txt", "weapons_battle_digest.txt"},
         {"support_match.json", "support_battle_trace.txt", "support_battle_digest.txt"},
         {"tactics_match.json", "tactics_battle_trace.txt", "tactics_battle_digest.txt"},
+        {"directfire_match.json", "directfire_battle_trace.txt", "directfire_battle_digest.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchText(c.match), ReadText(kTraceDir / c.hashTrace)) << c.match;
         EXPECT_EQ(MatchText(c.match, nullptr, {}, true), ReadText(kTraceDir / c.digestTrace)) << c.match;
     }
+}
+
+// The trace lines of one tick are the recorded traces' lines of that tick: "TICK HASH" and then
+// "TICK DIGEST" on every 10th tick, nothing in between.
+TEST(HeadlessBattle, TickTraceGivesTheRecordedLinesOfEveryTenthTick)
+{
+    const auto firstLine = [](const char* file) {
+        const std::string text = ReadText(kTraceDir / file);
+        return text.substr(0, text.find('\n') + 1);
+    };
+    const std::string hash10 = firstLine("demo_battle_trace.txt");
+    const std::string digest10 = firstLine("demo_battle_digest.txt");
+    ASSERT_EQ(hash10.rfind("10 ", 0), 0u) << hash10;
+    ASSERT_EQ(digest10.size(), std::string("10 ").size() + 16 + 1) << digest10;
+
+    const auto sheet = ProjectData();
+    HeadlessBattle battle(sheet, HeadlessMatch::Load(kDataDir / "demo_match.json", *sheet));
+    for (int32_t tick = 1; tick < 10; ++tick) {
+        ASSERT_TRUE(battle.Step());
+        EXPECT_EQ(TickTrace(battle.Machine(), tick, true, true), "") << "tick " << tick;
+    }
+    ASSERT_TRUE(battle.Step());
+    const struct
+    {
+        bool hashes;
+        bool digests;
+        std::string expected;
+    } cases[] = {
+        {true, true, hash10 + digest10},
+        {true, false, hash10},
+        {false, true, digest10},
+        {false, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TickTrace(battle.Machine(), 10, c.hashes, c.digests), c.expected)
+            << "hashes " << c.hashes << " digests " << c.digests;
 }
 
 // Each change of the state that the state hash does not see changes the digest.

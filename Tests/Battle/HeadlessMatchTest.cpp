@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 std::shared_ptr<BattleDatasheet> ProjectData()
 {
-    static const auto sheet = BattleDataLoader::LoadFolder(fs::path("Data") / "Datasheet" / "BattleDatasheet");
+    static const auto sheet =
+        BattleDataLoader::LoadFolder(fs::path("Data") / "Datasheet" / "BattleDatasheet");
     return sheet;
 }
 

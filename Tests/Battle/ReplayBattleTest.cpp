@@ -4,6 +4,7 @@
 #include "OstrelLib/TempFolder.h"
 #include "ProjectFiles.h"
 
+#include "Externals/OstrelLib/LErrors.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -71,6 +72,32 @@ TEST(Replay, EveryRecordedBattleReplaysItsTraces)
     EXPECT_EQ(ReplayText(writer.ToBytes(), false), ReadText(kTraceDir / "demo_battle_trace.txt"));
 }
 
+// Every cut of the demo's replay short of its whole length is refused before it plays: inside a field or a
+// record the reader fails; at a record boundary the records end before the final tick.
+TEST(Replay, EveryCutOfARecordedReplayIsRefused)
+{
+    const auto sheet = ProjectData();
+    const std::vector<uint8_t> demo = RecordedReplay("demo_match.json");
+    const auto whole = PacketStream::ReadReplayData(demo, *sheet);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->EndsEarly(), "");
+    int32_t boundaries = 0;
+    for (std::size_t size = 1; size < demo.size(); ++size) {
+        std::shared_ptr<ReplayData> cut;
+        try {
+            cut = PacketStream::ReadReplayData(std::span(demo.data(), size), *sheet);
+        } catch (const OstrelLib::FormatError&) {
+            continue;
+        }
+        ASSERT_TRUE(cut) << size;
+        const std::string early = cut->EndsEarly();
+        EXPECT_NE(early.find("the replay ends early"), std::string::npos) << size;
+        EXPECT_NE(early.find("finish time 144600 is tick 1446 (frame 289)"), std::string::npos) << early;
+        ++boundaries;
+    }
+    EXPECT_GT(boundaries, 0);  // the cuts at record boundaries were read and refused, not only cut fields
+}
+
 #ifdef TORKA_EXE
 std::string Quoted(const fs::path& file)
 {
@@ -93,7 +120,7 @@ TEST(ReplayProgram, DemoAndStressRoundTripGiveTheRecordedTraces)
         const fs::path trace = kTraceDir / (std::string(name) + "_battle_trace.txt");
         const ProgramRun battle =
             RunOnData("battle --match " + Quoted(kDataDir / (std::string(name) + "_match.json")) +
-                     " --replay-out " + Quoted(blob));
+                      " --replay-out " + Quoted(blob));
         ASSERT_EQ(battle.exitCode, 0) << battle.err;
         const ProgramRun replay = RunOnData("replay " + Quoted(blob) + " --hashes --expect " + Quoted(trace));
         EXPECT_EQ(replay.exitCode, 0) << replay.err;
@@ -120,6 +147,11 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
     const auto cut = [&demo](std::size_t size) {
         return std::vector<uint8_t>(demo.begin(), demo.begin() + size);
     };
+    const auto junk = [&demo](std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> longer = demo;
+        longer.insert(longer.end(), bytes.begin(), bytes.end());
+        return longer;
+    };
     const auto with = [&demo](std::size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> changed = demo;
         std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
@@ -144,7 +176,13 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
         {"level 0", with(70, {0}), "Players[0].DeckData.CardLevels[0] at byte 70: level 0 is outside 1..15"},
         {"level 16", with(70, {16}),
          "Players[0].DeckData.CardLevels[0] at byte 70: level 16 is outside 1..15"},
-        {"version 4", with(0, {4}), "replay version 4 is not one this program reads (1 to 3)"},
+        {"version 4", with(0, {4}), "version 4; this program reads versions 1\u20133"},
+        // 9 is the tab character: still a blob's version byte, not text.
+        {"version 9", with(0, {9}), "version 9; this program reads versions 1\u20133"},
+        {"without its end record", cut(demo.size() - 4),
+         "the replay ends early: its frame records end at frame 285 (ticks 1425 to 1429) without an end "
+         "record, but its result block's finish time 144600 is tick 1446 (frame 289)"},
+        {"junk after the end", junk({'j', 'u', 'n', 'k', '!'}), "5 bytes after the replay's end"},
         {"not Base64", std::vector<uint8_t>(text.begin(), text.end()), "nor Base64 text (byte 17 is 0x21)"},
         {"empty", {}, "the file is empty"},
     };
@@ -156,6 +194,13 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.what;
     }
+    const fs::path good = temp.Path() / "demo.replay";
+    WriteBytes(good, demo);
+    const ProgramRun notTrace =
+        RunOnData("replay " + Quoted(good) + " --hashes --expect " + Quoted(kDataDir / "demo_match.json"));
+    EXPECT_EQ(notTrace.exitCode, 1);
+    EXPECT_NE(notTrace.err.find("demo_match.json is not a trace"), std::string::npos) << notTrace.err;
+    EXPECT_EQ(notTrace.out, "");
     const ProgramRun missing = RunOnData("replay " + Quoted(temp.Path() / "none.replay"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("none.replay: no such file"), std::string::npos) << missing.err;
@@ -185,6 +230,23 @@ TEST(ReplayProgram, NotPlayableReplaysNameEachTestUnlessForced)
     EXPECT_EQ(forced.out, ReadText(kTraceDir / "demo_battle_trace.txt"));
 }
 
+// A replay without its end record (as written before the writer closed the records) cannot be told from one
+// cut at a record boundary: it is refused, and --force plays it with a warning.
+TEST(ReplayProgram, AReplayWithoutItsEndRecordPlaysOnlyWhenForced)
+{
+    OstrelTest::TempFolder temp;
+    std::vector<uint8_t> blob = RecordedReplay("demo_match.json");
+    blob.resize(blob.size() - 4);
+    const fs::path file = temp.Path() / "open.replay";
+    WriteBytes(file, blob);
+    EXPECT_EQ(RunOnData("replay " + Quoted(file) + " --hashes").exitCode, 1);
+    const ProgramRun forced = RunOnData("replay " + Quoted(file) + " --hashes --force");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(forced.err.find("torka replay: warning: "), std::string::npos) << forced.err;
+    EXPECT_NE(forced.err.find("the replay ends early"), std::string::npos) << forced.err;
+    EXPECT_EQ(forced.out, ReadText(kTraceDir / "demo_battle_trace.txt"));
+}
+
 TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
 {
     OstrelTest::TempFolder temp;
@@ -192,7 +254,7 @@ TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
     const fs::path file = temp.Path() / "demo.replay";
     WriteBytes(file, blob);
     const ProgramRun trace = RunOnData("replay " + Quoted(file) + " --hashes --expect " +
-                                      Quoted(kTraceDir / "stress_battle_trace.txt"));
+                                       Quoted(kTraceDir / "stress_battle_trace.txt"));
     EXPECT_EQ(trace.exitCode, 2);
     EXPECT_NE(trace.err.find("stress_battle_trace.txt first at tick 30 (line 3)"), std::string::npos)
         << trace.err;
@@ -206,14 +268,22 @@ TEST(ReplayProgram, ScoresOrTracesThatDifferExitTwo)
         << scores.err;
     EXPECT_EQ(scores.out, "result: blue=3 red=0 winner=blue ticks=1446\n");
 
-    // Without the tag the blob is played without commands, with a warning.
+    // Without the tag the blob carries no commands: one that gives no finish time is played, with a
+    // warning; one whose battle lasted 1446 ticks ends early.
     const auto data = PacketStream::ReadReplayData(blob, *ProjectData());
-    WriteBytes(file, std::vector<uint8_t>(blob.begin(), blob.begin() + data->FrameStartPos - 1));
-    const ProgramRun bare = RunOnData("replay " + Quoted(file));
-    EXPECT_NE(bare.err.find("has no frame tag after its match information: it carries no commands"),
+    std::vector<uint8_t> bare(blob.begin(), blob.begin() + data->FrameStartPos - 1);
+    WriteBytes(file, bare);
+    const ProgramRun early = RunOnData("replay " + Quoted(file));
+    EXPECT_EQ(early.exitCode, 1) << early.err;
+    EXPECT_NE(early.err.find("the replay ends early: it holds no frame records"), std::string::npos)
+        << early.err;
+    std::fill(bare.begin() + 18, bare.begin() + 22, 0);  // BattleFinishTime
+    WriteBytes(file, bare);
+    const ProgramRun untimed = RunOnData("replay " + Quoted(file));
+    EXPECT_NE(untimed.err.find("has no frame tag after its match information: it carries no commands"),
               std::string::npos)
-        << bare.err;
-    EXPECT_EQ(bare.exitCode, 2) << bare.err;  // nobody plays a card: not the recorded result
+        << untimed.err;
+    EXPECT_EQ(untimed.exitCode, 2) << untimed.err;  // nobody plays a card: not the recorded result
 }
 #endif
 

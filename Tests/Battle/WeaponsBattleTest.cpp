@@ -10,8 +10,8 @@
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/DogComp.h"
-#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/Component/EffectInst.h"
+#include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/DeathInfo.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Battle/MovingPos.h"
@@ -65,8 +65,8 @@ public:
     {
         seen.insert(fmt::format("Attack {} {}", attacker->UnitData()->id, weapon->data->id));
     }
-    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon,
-                          bool isPlayHitEffect) override
+    void OnActorHpChanged(ActorComp* actor, int32_t fromHp, int32_t toHp, ActorComp* attacker,
+                          WeaponInst* weapon, bool isPlayHitEffect) override
     {
         // The burning shell's delayed hit comes without a hit effect.
         if (toHp < fromHp && attacker && weapon && !isPlayHitEffect)
@@ -84,7 +84,8 @@ public:
     }
     void OnActorCaptureWeapon(ActorComp* actor, WeaponKind kind) override
     {
-        seen.insert(fmt::format("Capture {} {}", actor->UnitData()->id, OstrelLib::LEnum<WeaponKind>::ToString(kind)));
+        seen.insert(fmt::format("Capture {} {}", actor->UnitData()->id,
+                                OstrelLib::LEnum<WeaponKind>::ToString(kind)));
     }
     void OnActorCreated(ActorComp* actor) override
     {

@@ -7,7 +7,10 @@
 #include "Tests/BattleRender/RenderFixture.h"
 
 #include "Externals/OstrelLib/LComponent.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/ActorParty.h"
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/EffectInst.h"
@@ -160,8 +163,9 @@ TEST_F(ActorCallbacksTest, GuardsOfTheActorAndPartyReports)
              Cooltime timer(fixfloat(4), false, false);
              timer.Restart();
              t.renderer->OnEffectTime(&a, effect.get(), &timer);
-             EXPECT_EQ(PartyView(a).ProduceGauge().total, 4.0f);
-             EXPECT_EQ(PartyView(a).ProduceGauge().elapsed, 0.0f);
+             ASSERT_NE(PartyView(a).OnProduceGauge(), nullptr);
+             EXPECT_EQ(PartyView(a).OnProduceGauge()->Total(), 4.0f);
+             EXPECT_EQ(PartyView(a).OnProduceGauge()->Elapsed(), 0.0f);
          }},
         {"a rebuild without rebuilt actor touches no other view",
          [](ActorCallbacksTest& t) {
@@ -218,6 +222,28 @@ TEST_F(ActorCallbacksTest, GuardsOfTheActorAndPartyReports)
         SCOPED_TRACE(c.name);
         c.run(*this);
     }
+    EXPECT_FALSE(renderer->ExceptionOccurred());
+}
+
+TEST_F(ActorCallbacksTest, ADeployAllSkillMakesOnlyTheMainHudDropItsSelection)
+{
+    ASSERT_NE(hud, nullptr);
+    auto row = [](const char* id, CmdrSkillType type) {
+        auto data = std::make_shared<CmdrSkillData>();
+        data->id = id;
+        data->skillType = type;
+        return data;
+    };
+    BattlePlayer* player = bm.GetPlayer(0);
+    const auto all = CmdrSkillInst::Create(&player->Skill(), row("DeployAll", CmdrSkillType::deployUnitAll));
+    const auto one = CmdrSkillInst::Create(&player->Skill(), row("DeployOne", CmdrSkillType::deployUnit));
+    renderer->OnCmdrSkillUsed(player, one.get(), {}, {});
+    EXPECT_EQ(hud->Calls.Count("Deselect"), 0);
+    renderer->OnCmdrSkillUsed(player, all.get(), {}, {});
+    EXPECT_EQ(hud->Calls.Count("Deselect"), 1);
+    // The replay HUD has no touch control.
+    RecordingBattleHud replay(RecordingBattleHud::Kind::replay);
+    EXPECT_EQ(replay.TouchControl(), nullptr);
     EXPECT_FALSE(renderer->ExceptionOccurred());
 }
 

@@ -1,10 +1,10 @@
 // The clip registry: names split into canonical name, set index and variation; random picks of a set;
 // binding of motion kinds by the longest suffix, merging and remapping; time-fitted plays.
 #include "Scripts/BattleRender/AnimState.h"
-#include "Externals/OstrelLib/LRandom.h"
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
 #include "Host/World.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitAnimation.h"
 #include "Scripts/Share/GameDataRender.h"
 
@@ -25,7 +25,7 @@ public:
     Host::SceneObject& model = world.GetScene().CreateObject("model");
     Host::ClipPlayer& player = model.AddComponent<Host::ClipPlayer>();
 
-    AnimStateTest() { OstrelLib::LRandom::Seed(11, 13); }
+    AnimStateTest() { Torka::RenderServices::Random().Seed(11, 13); }
 
     void Clip(const std::string& name, float length = 1)
     {

@@ -2,6 +2,7 @@
 // sides, the battle's trace and generator untouched at any frame rate, and the battle-level messages and
 // music of double-MP time.
 #include "Battle/ProjectFiles.h"
+#include "BattleRender/RecordedFrame.h"
 
 #include "Host/ImageCompare.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -55,7 +56,6 @@ public:
 
 TEST_F(BattleFramesTest, TheDemoBattleAtTicks100And600FromBothSidesMatchesTheRecordedFrames)
 {
-    const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "torka-frames";
     for (const bool red : {false, true}) {
         HeadlessBattle battle = Demo();
         BattleFrames frames(battle, At(30, red));
@@ -63,14 +63,7 @@ TEST_F(BattleFramesTest, TheDemoBattleAtTicks100And600FromBothSidesMatchesTheRec
             if (tick != 100 && tick != 600)
                 return;
             const std::string name = fmt::format("demo_tick{}_{}", tick, red ? "red" : "blue");
-            const std::filesystem::path file = kTraceDir / "Frames" / (name + ".png");
-            const Host::RenderTarget target = frames.Draw(160, 90);
-            if (std::getenv("TORKA_RECORD_FRAMES") != nullptr)
-                Host::WritePng(file.string(), target.ColorBuffer());
-            const Host::Texture recorded = Host::ReadPng(file.string());
-            const auto result =
-                Host::ImageCompare::CompareAndReport(recorded, target.ColorBuffer(), out, name);
-            EXPECT_TRUE(result.match) << name << ": " << result.message;
+            ExpectRecordedFrame(frames.Draw(160, 90).ColorBuffer(), name);
         });
         battle.Start();
         while (battle.Machine().CurrentTick() < 600 && battle.Step()) {

@@ -81,17 +81,17 @@ TEST_F(BattleHudTest, TheNoticeTable)
         {Notify::SpawnLimit, "ShowNotify System.Message.SpawnLimit (0, 0) 0"},
     };
     for (const Case& c : cases) {
-        hud.Calls.clear();
+        hud.Calls.Clear();
         renderer->OnNotify(c.evt, touch);
         EXPECT_EQ(hud.Calls, c.shown[0] ? std::vector<std::string>{c.shown} : std::vector<std::string>{})
             << static_cast<int32_t>(c.evt);
     }
     // Raised by the simulation: the viewer's own at (0, 0), another player's not at all.
-    hud.Calls.clear();
+    hud.Calls.Clear();
     renderer->OnNotify(bm.GetPlayer(0), Notify::NotEnoughMP);
     renderer->OnNotify(bm.GetPlayer(1), Notify::NotEnoughMP);
     EXPECT_EQ(hud.Calls, std::vector<std::string>{"ShowNotify System.Message.NotEnoughMp (0, 0) 0"});
-    hud.Calls.clear();
+    hud.Calls.Clear();
     renderer->SetReplayMode(true);
     renderer->OnNotify(Notify::AlreadyOccupied, touch);
     EXPECT_TRUE(hud.Calls.empty());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Torka::Test {
 namespace {
 
@@ -109,14 +111,24 @@ TEST_F(ClientBattleRendererTest, SkinsByPlayerAndCardAceCardsShareTheirBaseCards
     EXPECT_EQ(renderer.GetSkinIdForCard(-1, "US_Tank"), 0);
 }
 
-TEST_F(ClientBattleRendererTest, AFailingReportWritesOneLineToTheNormalLog)
+TEST_F(ClientBattleRendererTest, AFailingReportOfAnyKindWritesOneLineToTheNormalLog)
 {
-    auto bm = Machine(13);
-    ClientBattleRenderer renderer(bm.get());
-    renderer.ProcessException("OnActorMove", [] { throw std::runtime_error("no view"); });
-    const std::string& log = bm->Debug().GetMsg(BattleDebug::Type::Normal);
-    EXPECT_NE(log.find("ClientBattleRenderer Exception : no view / OnActorMove"), std::string::npos) << log;
-    EXPECT_TRUE(renderer.ExceptionOccurred());
+    struct Case
+    {
+        std::function<void()> fail;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{[] { throw std::runtime_error("no view"); },
+               "ClientBattleRenderer Exception : no view / OnActorMove"},
+          Case{[] { throw 42; }, "ClientBattleRenderer Exception : unknown exception / OnActorMove"}}) {
+        auto bm = Machine(13);
+        ClientBattleRenderer renderer(bm.get());
+        renderer.ProcessException("OnActorMove", c.fail);
+        const std::string& log = bm->Debug().GetMsg(BattleDebug::Type::Normal);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_TRUE(renderer.ExceptionOccurred());
+    }
 }
 
 }  // namespace

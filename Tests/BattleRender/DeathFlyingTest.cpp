@@ -3,7 +3,6 @@
 // return to rest, and death parts fading after their longest flight.
 #include "Tests/BattleRender/UnitViewFixture.h"
 
-#include "Externals/OstrelLib/LRandom.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Drawable.h"
 #include "Host/Scene.h"
@@ -16,6 +15,7 @@
 #include "Scripts/BattleRender/VehicleSuspension.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace Torka::Test {
 namespace {
@@ -84,11 +84,11 @@ TEST_F(DeathFlyingTest, APreventedPartStaysAndAPartAboveTheBlastFliesSideways)
     EXPECT_EQ(still.Boom(&row, {0, 0}, {0, 0}), 0.0f);
     EXPECT_FALSE(still.Enabled());
     DeathFlyingComp& above = Part(0, 0);
-    OstrelLib::LRandom::Seed(11, 13);
+    Torka::RenderServices::Random().Seed(11, 13);
     const Host::Vector3 dir = above.GetFlyingDir({0, 0, 0});
-    // The angle is the shared generator's next draw in [-3.1415925, 3.1415925).
-    OstrelLib::LRandom::Seed(11, 13);
-    const float a = OstrelLib::LRandom::RandFloat(-3.1415925f, 3.1415925f);
+    // The angle is the presentation generator's next draw in [-3.1415925, 3.1415925).
+    Torka::RenderServices::Random().Seed(11, 13);
+    const float a = Torka::RenderServices::Random().RandFloat(-3.1415925f, 3.1415925f);
     EXPECT_EQ(dir.x, std::cos(a));
     EXPECT_EQ(dir.y, 0.0f);
     EXPECT_EQ(dir.z, std::sin(a));
@@ -207,6 +207,21 @@ TEST_F(ParachuteTest, ACloakedEnemyLandsWithoutDust)
     EXPECT_TRUE(action->Detached());
     EXPECT_EQ(Dusts(), 0);
     EXPECT_EQ(action->FinalAlpha(), 0.0f);
+}
+
+TEST_F(ParachuteTest, TheProjectsInfantryModelDropsByItsParachute)
+{
+    OstrelLib::Engine::LAssetBundle::AddBundleFile(
+        (std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets").string());
+    Row("Para", "Infantry");
+    UnitInstance& para = Drop(BattleTeam::blue, false);
+    ASSERT_NE(para.Effect()->GetParachute(), nullptr);
+    ParachuteAction* action = para.Effect()->GetParachute()->Action();
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(action->LandingState(), nullptr);
+    EXPECT_EQ(action->LandingState()->speed, 2.0f);
+    Frames(40);  // the 1.5 s drop reaches the ground
+    EXPECT_TRUE(action->Detached());
 }
 
 TEST_F(DeathFlyingTest, TwoHitsTiltByTheirMeanAndTheBoneRestsOneSecondAfterTheLast)

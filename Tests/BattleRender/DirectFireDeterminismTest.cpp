@@ -1,6 +1,6 @@
 // Direct-fire hits run on battle time: the demo battle with its anti-tank guns and heavy cannons turned
-// into direct-fire weapons gives one hash trace under the client renderer whatever is shown: no frames,
-// frames at 20, 30 and 60 fps, frames drawn, and skip mode on for every tick.
+// into direct-fire weapons gives one hash trace whatever is shown: no renderer, the client renderer without
+// frames, frames at 20, 30 and 60 fps, frames drawn, and skip mode on for every tick.
 #include "Battle/ProjectFiles.h"
 
 #include "Scripts/Battle/BattleMachine.h"
@@ -55,7 +55,8 @@ public:
 
     static HeadlessBattle Battle(BattleRenderer* renderer = nullptr)
     {
-        return {DirectFireSheet(), HeadlessMatch::Load(kDataDir / "demo_match.json", *DirectFireSheet()), renderer};
+        return {DirectFireSheet(), HeadlessMatch::Load(kDataDir / "demo_match.json", *DirectFireSheet()),
+                renderer};
     }
     // The state digest after every tick up to kTicks.
     static std::vector<uint64_t> Trace(HeadlessBattle& battle)
@@ -114,12 +115,12 @@ TEST_F(DirectFireDeterminismTest, OneTraceAtEveryFrameRateInSkipModeAndWithoutFr
     ASSERT_NE(headless, nullptr);
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kTicks));
 
-    // Without the client renderer no direct shot hits, so the trace is another one: the shots matter.
+    // Without the client renderer the machine flies the shots all the same.
     HeadlessBattle unseen = Battle();
-    EXPECT_NE(Trace(unseen), reference);
+    EXPECT_EQ(Trace(unseen), reference);
 
-    for (const Shown shown : {Shown{20, false, false}, Shown{30, true, false}, Shown{60, false, false},
-                              Shown{30, false, true}}) {
+    for (const Shown shown :
+         {Shown{20, false, false}, Shown{30, true, false}, Shown{60, false, false}, Shown{30, false, true}}) {
         int32_t projectilesSeen = 0;
         EXPECT_EQ(TraceShown(shown, projectilesSeen), reference)
             << shown.fps << " fps, drawn " << shown.draw << ", skip " << shown.skip;

@@ -3,11 +3,11 @@
 // bloom; and the recorded 160 x 90 frames of a tank's tracks with a shell's crater, and of the four
 // shadow shapes under the bloom. TORKA_RECORD_FRAMES=1 writes the pictures instead of comparing them.
 #include "Battle/ProjectFiles.h"
+#include "BattleRender/RecordedFrame.h"
 #include "Tests/Battle/ActorCompAccess.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/LComponent.h"
-#include "Externals/OstrelLib/LRandom.h"
 #include "Host/AssetStore.h"
 #include "Host/Camera.h"
 #include "Host/ImageCompare.h"
@@ -16,9 +16,11 @@
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Host/World.h"
+#include "Scripts/Battle/Component/CloakComp.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/GroundRTT.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/TorkaPostProcess.h"
@@ -90,13 +92,7 @@ public:
     }
     static void Compare(const Host::RenderTarget& frame, const std::string& name)
     {
-        const std::filesystem::path recorded = kTraceDir / "Frames" / (name + ".png");
-        if (std::getenv("TORKA_RECORD_FRAMES") != nullptr)
-            Host::WritePng(recorded.string(), frame.ColorBuffer());
-        const auto result = Host::ImageCompare::CompareAndReport(
-            Host::ReadPng(recorded.string()), frame.ColorBuffer(),
-            std::filesystem::path(::testing::TempDir()) / "torka-frames", name);
-        EXPECT_TRUE(result.match) << name << ": " << result.message;
+        ExpectRecordedFrame(frame.ColorBuffer(), name);
     }
 };
 
@@ -153,7 +149,7 @@ TEST_F(GroundMarksFrameTest, ModelsCarryShadowsAndTracksExplosionsCratersAndTheM
 TEST_F(GroundMarksFrameTest, ATanksTracksAndAShellsCraterOnTheGroundMatchTheRecordedFrame)
 {
     SetGameData(data);
-    OstrelLib::LRandom::Seed(4, 11);
+    Torka::RenderServices::Random().Seed(4, 11);
     BattleSceneView view(world);
     ASSERT_NE(view.Show(1, 0, false), nullptr);
     renderer.SetFixedDeltaTime(0.05f);
@@ -184,10 +180,119 @@ TEST_F(GroundMarksFrameTest, ATanksTracksAndAShellsCraterOnTheGroundMatchTheReco
     Compare(frame, "GroundMarks");
 }
 
+// Drives a vehicle straight ahead along +y, 0.6 field units (0.4 world units: a trail point) a tick, two
+// frames a tick; after each tick the renderer is told the tick, as the battle does.
+void Drive(GroundMarksFrameTest& t, ActorComp& actor, float x, float y, int32_t ticks, int32_t firstTick = 1)
+{
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        y += 0.6f;
+        t.renderer.OnActorMove(
+            &actor, OstrelLib::DVector2(OstrelLib::fixfloat::FromFloat(x), OstrelLib::fixfloat::FromFloat(y)),
+            OstrelLib::fixangle::degree(0));
+        t.Frames(2);
+        t.renderer.OnAfterTick(nullptr, firstTick + tick);
+    }
+}
+
+// The full width in world units of a queued trail quad (V2 and V4 are the new point's two edges).
+float TrailWidth(const GroundRTT& ground, const GroundRTT::RenderItem& item)
+{
+    const Host::Vector3 unit =
+        ground.GetClipPos(Host::Vector3(1, 0, 1)) - ground.GetClipPos(Host::Vector3(0, 0, 0));
+    const float dx = (item.V2.Pos.x - item.V4.Pos.x) / unit.x;
+    const float dz = (item.V2.Pos.y - item.V4.Pos.y) / unit.y;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+TEST_F(GroundMarksFrameTest, AHeavyTanksTrailIsTheWideOneAndALightVehiclesTheNarrowOne)
+{
+    SetGameData(data);
+    Torka::RenderServices::Random().Seed(4, 11);
+    BattleSceneView view(world);
+    ASSERT_NE(view.Show(1, 0, false), nullptr);
+    renderer.SetFixedDeltaTime(0.05f);
+    const GroundRTT& ground = *view.Scene().GetGroundRTT();
+    struct Case
+    {
+        const char* id;
+        float x;
+        float minWidth, maxWidth;  // the model's TrackWidth: 0.22 on the tank, 0.12 on the jeep
+    };
+    // A heavy trail is twice the track width before its jitter of [0.65, 1); a light one the track width.
+    for (const Case& c :
+         {Case{"US_Bulwark", -5, 2 * 0.22f * 0.65f, 2 * 0.22f}, Case{"US_Jeep", 5, 0.12f, 0.12f}}) {
+        ActorComp& vehicle = Place(c.id, c.x, -6, 0, BattleTeam::blue);
+        Frames(10);  // faded in
+        const std::size_t before = ground.RenderQueue().size();
+        Drive(*this, vehicle, c.x, -6, 10);
+        ASSERT_GT(ground.RenderQueue().size(), before) << c.id;
+        for (std::size_t i = before; i < ground.RenderQueue().size(); ++i) {
+            const GroundRTT::RenderItem& item = ground.RenderQueue()[i];
+            EXPECT_GE(TrailWidth(ground, item), c.minWidth - 1e-3f) << c.id;
+            EXPECT_LE(TrailWidth(ground, item), c.maxWidth + 1e-3f) << c.id;
+            // The heavy trail's texture columns are u 0 and 0.5, the light one's 0.5 and 1.
+            EXPECT_FLOAT_EQ(item.V4.UV1.x - item.V2.UV1.x, 0.5f) << c.id;
+            EXPECT_FLOAT_EQ(item.V2.UV1.x, c.minWidth < c.maxWidth ? 0.0f : 0.5f) << c.id;
+        }
+    }
+    SetGameData(nullptr);
+}
+
+TEST_F(GroundMarksFrameTest, ACloakedEnemyVehicleLeavesTheGroundTextureUnchanged)
+{
+    SetGameData(data);
+    Torka::RenderServices::Random().Seed(4, 11);
+    BattleSceneView view(world);
+    ASSERT_NE(view.Show(1, 0, false), nullptr);
+    renderer.SetFixedDeltaTime(0.05f);
+    parts.Attach<CloakComp>();
+    ActorComp& tank = Place("US_Bulwark", -5, -6, 0, BattleTeam::red);
+    renderer.OnActorCloakChanged(&tank, true);
+    Frames(30);  // the cloak fades the enemy out over 1 s
+    Host::RenderTarget frame(16, 9);
+    view.Draw(frame);  // the ground painted
+    const GroundRTT& ground = *view.Scene().GetGroundRTT();
+    const std::vector<uint8_t> painted = ground.Texture()->Target().ColorBuffer().pixels;
+    Drive(*this, tank, -5, -6, 20);
+    EXPECT_TRUE(ground.RenderQueue().empty());
+    view.Draw(frame);
+    EXPECT_TRUE(ground.Texture()->Target().ColorBuffer().pixels == painted);
+    // Seen again, it leaves its trail from the next point on.
+    renderer.OnActorCloakChanged(&tank, false);
+    Frames(10);
+    Drive(*this, tank, -5, 6, 5);
+    EXPECT_FALSE(ground.RenderQueue().empty());
+    SetGameData(nullptr);
+}
+
+// Marks wait for a drawn frame at most 100 battle ticks, drawn or not: a battle shown without drawing
+// keeps only the last 100 ticks' marks.
+TEST_F(GroundMarksFrameTest, UndrawnMarksOlderThanAHundredTicksAreDropped)
+{
+    SetGameData(data);
+    Torka::RenderServices::Random().Seed(4, 11);
+    BattleSceneView view(world);
+    ASSERT_NE(view.Show(1, 0, false), nullptr);
+    renderer.SetFixedDeltaTime(0.05f);
+    ActorComp& tank = Place("US_Bulwark", -5, -20, 0, BattleTeam::blue);
+    Frames(10);
+    const GroundRTT& ground = *view.Scene().GetGroundRTT();
+    Drive(*this, tank, -5, -20, 100);
+    const std::size_t full = ground.RenderQueue().size();
+    ASSERT_GT(full, 100u);  // a quad a tick from each of two tracks
+    EXPECT_EQ(ground.RenderQueue().front().Tick, 0);
+    Drive(*this, tank, -5, 40, 20, 101);
+    EXPECT_EQ(ground.RenderQueue().front().Tick, 20);
+    EXPECT_LE(ground.RenderQueue().size(), full + 2);
+    for (const GroundRTT::RenderItem& item : ground.RenderQueue())
+        EXPECT_GE(item.Tick, 120 - GroundRTT::MaxWaitTicks);
+    SetGameData(nullptr);
+}
+
 TEST_F(GroundMarksFrameTest, TheFourShadowShapesUnderTheBloomMatchTheRecordedFrame)
 {
     SetGameData(data);
-    OstrelLib::LRandom::Seed(5, 13);
+    Torka::RenderServices::Random().Seed(5, 13);
     BattleSceneView view(world);
     ASSERT_NE(view.Show(1, 0, false), nullptr);
     renderer.SetFixedDeltaTime(0.05f);

@@ -1,15 +1,17 @@
 // The authored sounds, flags, obstacle, parachute, alarm markers, target area and command rows: every
-// name resolves to its row or template, and each template carries the clips and components its code
-// looks for.
+// name resolves to its row or template, each template carries the clips and components its code looks
+// for, and each faction's flag flies a cloth of its own design.
 #include "Battle/ProjectFiles.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Host/AssetStore.h"
+#include "Host/AssetTypes.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Drawable.h"
 #include "Host/Lighting.h"
 #include "Host/Mixer.h"
 #include "Host/SceneObject.h"
+#include "Host/Transform.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace Torka::Test {
 namespace {
@@ -81,6 +85,17 @@ TEST_F(PresentationDataTest, FlagsObstacleParachuteAndMarkersCarryWhatTheCodeLoo
         ASSERT_NE(flag, nullptr) << f;
         for (const char* clip : {"Idle", "Appear", "Death"})
             EXPECT_TRUE(HasClip(flag, clip)) << f << " " << clip;
+        // The banner is a cloth in the faction's design, not a plain block.
+        const Host::Transform* banner = flag->GetTransform().Find("Pole/Cloth/Banner");
+        ASSERT_NE(banner, nullptr) << f;
+        const auto* drawable = banner->Owner().GetComponent<Host::MeshDrawable>();
+        ASSERT_NE(drawable, nullptr) << f;
+        const auto mesh = OstrelLib::Engine::LAssetBundle::Load<Host::Mesh>(drawable->Mesh);
+        ASSERT_TRUE(mesh) << f << ": " << drawable->Mesh;
+        std::set<std::tuple<float, float, float>> colours;
+        for (const auto& c : mesh->colors)
+            colours.emplace(c.r, c.g, c.b);
+        EXPECT_GE(colours.size(), 2u) << f << ": " << drawable->Mesh;
     }
     const Host::SceneObject* obstacle = Load("CH/OB/OB_CzechHedgehog");
     EXPECT_TRUE(HasClip(obstacle, "OB_CzechHedgehog_Appear"));

@@ -3,10 +3,13 @@
 #include "Tests/BattleRender/UnitViewFixture.h"
 
 #include "Host/UIWidgets.h"
+#include "Scripts/Battle/WeaponInst.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/ProgressGauges.h"
 #include "Scripts/BattleRender/RenderServices.h"
+
+#include <optional>
 
 namespace Torka::Test {
 namespace {
@@ -145,13 +148,71 @@ TEST_F(ProgressGaugesTest, TheDeployMarkerCountsDownOnItsGaugeAndGoesBackToThePo
     EXPECT_EQ(marker->Find("Offset/Background")->GetComponent<Host::Sprite>()->SpriteName,
               "Background_Deploy_Character");
     Frames(5, 0.1f);
-    EXPECT_NEAR(marker->Find("Offset/Background/Gauge")->GetComponent<Host::Sprite>()->FillAmount, 0.4f, 0.15f);
+    EXPECT_NEAR(marker->Find("Offset/Background/Gauge")->GetComponent<Host::Sprite>()->FillAmount, 0.4f,
+                0.15f);
     Frames(7, 0.1f);
     EXPECT_TRUE(timer->Released());
     EXPECT_EQ(ActiveUI(), before);
     timer->Release();
     EXPECT_EQ(ActiveUI(), before);
     EXPECT_EQ(ActivateTimer::Show(&renderer, &actor, BattleTeam::blue, {}, {}, 0), nullptr);
+}
+
+TEST_F(ProgressGaugesTest, TheRendererKeepsEveryActivationTimerUntilItsCountdownGivesItBack)
+{
+    Write("Widgets/ActivateTimer.json", R"({"components": [{"type": "Panel"}], "children": [{"name": "Offset",
+        "children": [{"name": "Background", "components": [{"type": "Sprite"}],
+                      "children": [{"name": "Gauge", "components": [{"type": "Sprite"}]}]},
+                     {"name": "Icon", "components": [{"type": "Sprite"}]}]}]})");
+    const int32_t before = ActiveUI();
+    // A building's timer comes with its appearance (1 s), a soldier's with its production (2 s), and a
+    // cancelled production gives its timer back at once.
+    Show(Actor("Tank", UnitType::building));
+    ActorComp& soldier = Actor("Rifle", UnitType::infantry);
+    ActorComp& cancelled = Actor("Rifle", UnitType::infantry);
+    for (ActorComp* a : {&soldier, &cancelled}) {
+        renderer.OnActorCreated(a);
+        renderer.OnActorProduceStart(a, OstrelLib::fixfloat(2));
+    }
+    EXPECT_EQ(ActiveUI(), before + 3);
+    renderer.OnActorProduceCancelled(&cancelled);
+    EXPECT_EQ(ActiveUI(), before + 2);
+    Frames(15);
+    EXPECT_EQ(ActiveUI(), before + 1);
+    Frames(10);
+    EXPECT_EQ(ActiveUI(), before);
+    EXPECT_TRUE(renderer.ActivateTimers().empty());
+}
+
+TEST_F(ProgressGaugesTest, MountingAndUnmountingShowTheirBarsOnUnitsThatShowGauges)
+{
+    WeaponData data;
+    data.id = "Gun";
+    data.mountSec = 2;
+    data.infantry = data.light = data.heavy = data.building = data.object = {1};
+    WeaponInst weapon(WeaponType::main, &data, 1);
+    struct Case
+    {
+        bool showGauge;
+        bool mount;
+        bool immediate;
+        std::optional<Type> shown;
+    };
+    for (const Case& c : {Case{true, true, false, Type::Bar}, Case{true, false, false, Type::BarReverse},
+                          Case{true, true, true, std::nullopt}, Case{false, true, false, std::nullopt}}) {
+        ActorComp& actor = Actor("Tank", UnitType::heavy);
+        units.back()->showGauge = c.showGauge;
+        UnitInstance& inst = Show(actor);
+        renderer.OnActorWeaponMountChanged(&actor, &weapon, c.mount, c.immediate);
+        if (!c.shown) {
+            EXPECT_TRUE(inst.AttachedGauges().empty());
+            continue;
+        }
+        ASSERT_EQ(inst.AttachedGauges().size(), 1u);
+        EXPECT_EQ(inst.AttachedGauges()[0]->GetType(), *c.shown);
+        EXPECT_EQ(inst.AttachedGauges()[0]->Duration(), 2.0f);
+    }
+    EXPECT_FALSE(renderer.ExceptionOccurred());
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ public:
         weaponData.id = "Shell";
         weaponData.fxId = "Shell";
         weaponData.atkSpeed = 1.5f;
-        weaponData.infantry = weaponData.light = weaponData.heavy = weaponData.building = weaponData.object = {1};
+        weaponData.infantry = weaponData.light = weaponData.heavy = weaponData.building =
+            weaponData.object = {1};
         weapon = std::make_shared<WeaponInst>(WeaponType::main, &weaponData, 1);
         fxRow.id = "Shell";
         WriteProjectile("Projectile/DummyProjectile");
@@ -44,7 +45,7 @@ public:
     }
     Projectile* Create(bool isMyUnit = true)
     {
-        return Projectile::Create(&renderer, renderer.Container(), weapon.get(), isMyUnit, false);
+        return Projectile::Create(&renderer, renderer.Container(), weapon.get(), isMyUnit);
     }
     std::vector<std::string> Cues() const
     {
@@ -72,9 +73,9 @@ TEST_F(ProjectileTest, TheTemplateIsTheWeaponsProjectileAssetForItsSideOrTheDumm
         const char* expected;
     };
     const Case cases[] = {
-        {"", "Projectile/Shell_[IFF]", true, "Projectile/DummyProjectile"},       // no fxId
+        {"", "Projectile/Shell_[IFF]", true, "Projectile/DummyProjectile"},         // no fxId
         {"Missing", "Projectile/Shell_[IFF]", true, "Projectile/DummyProjectile"},  // no row
-        {"Shell", "", true, "Projectile/DummyProjectile"},                        // no asset
+        {"Shell", "", true, "Projectile/DummyProjectile"},                          // no asset
         {"Shell", "Projectile/Shell_[IFF]", true, "Projectile/Shell_Blue"},
         {"Shell", "Projectile/Shell_[IFF]", false, "Projectile/Shell_Red"},
     };
@@ -107,8 +108,9 @@ TEST_F(ProjectileTest, CreationTakesThePooledTemplateAndPlaysTheSoundOfTheReplac
 TEST_F(ProjectileTest, TheGroundPositionStaysOnThePathWhileTheHeightTakesTheRawDistance)
 {
     // d = 1.2 t, h = d: at t = 1 the ground point is the destination and the height 1.2.
-    WriteProjectile("Projectile/DummyProjectile",
-                    R"(, "MoveDist": [[0, 0, 1.2, 1.2], [1, 1.2, 1.2, 1.2]], "MoveHeight": [[0, 0, 1, 1], [2, 2, 1, 1]])");
+    WriteProjectile(
+        "Projectile/DummyProjectile",
+        R"(, "MoveDist": [[0, 0, 1.2, 1.2], [1, 1.2, 1.2, 1.2]], "MoveHeight": [[0, 0, 1, 1], [2, 2, 1, 1]])");
     Projectile* projectile = Create();
     ASSERT_NE(projectile, nullptr);
     projectile->Init(nullptr, {0, 0, 0}, {10, 0, 20}, 1.0f, fixangle());
@@ -142,7 +144,8 @@ TEST_F(ProjectileTest, AnAbsoluteFiringPositionOfARedShooterIsNegatedHeightInclu
     Projectile* projectile = Create();
     ASSERT_NE(projectile, nullptr);
     EXPECT_EQ(projectile->GetFiringPos(BattleTeam::blue, {5, 5, 5}, {}, fixangle()), Host::Vector3(1, 2, 3));
-    EXPECT_EQ(projectile->GetFiringPos(BattleTeam::red, {5, 5, 5}, {}, fixangle()), Host::Vector3(-1, -2, -3));
+    EXPECT_EQ(projectile->GetFiringPos(BattleTeam::red, {5, 5, 5}, {}, fixangle()),
+              Host::Vector3(-1, -2, -3));
 }
 
 TEST_F(ProjectileTest, ThreeShellsLeaveEvenlyOverTheAttackIntervalAndWithoutARowOneAtOnce)
@@ -188,7 +191,8 @@ TEST_F(ProjectileTest, BlueShootsNormalFromTheLeftOfItsOffsetAndRedKeepsIt)
     }
 }
 
-TEST_F(ProjectileTest, ADirectShotAimsFromItsShooterAndIsRecordedEvenWhenNothingIsDrawn)
+// The shot itself is the battle's (DirectProjectileHit); the renderer only draws it, and only when seen.
+TEST_F(ProjectileTest, ADirectShotAimsFromItsShooterAndIsDrawnOnlyWhenSeen)
 {
     ActorComp& shooter = Shooter(BattleTeam::blue, DVector2(fixfloat(3), fixfloat(6)));
     renderer.OnActorFireDirectProjectile(&shooter, DVector2(), fixfloat::One, fixangle(), weapon.get());
@@ -197,8 +201,6 @@ TEST_F(ProjectileTest, ADirectShotAimsFromItsShooterAndIsRecordedEvenWhenNothing
     const Host::Vector3 dest = renderer.Projectiles().front()->DestPos();
     EXPECT_NEAR(dest.x, 2, 1e-4);
     EXPECT_NEAR(dest.z, 104, 0.01);
-    EXPECT_FALSE(renderer.Projectiles().front()->CollisionCheck());
-    EXPECT_EQ(renderer.DirectShots().Count(), 1u);
 
     renderer.SetSkipMode(true);
     renderer.OnActorFireDirectProjectile(&shooter, DVector2(), fixfloat::One, fixangle(), weapon.get());
@@ -206,7 +208,6 @@ TEST_F(ProjectileTest, ADirectShotAimsFromItsShooterAndIsRecordedEvenWhenNothing
     ActorComp& unseen = Actor("Tank", UnitType::heavy);
     renderer.OnActorFireDirectProjectile(&unseen, DVector2(), fixfloat::One, fixangle(), weapon.get());
     EXPECT_EQ(renderer.Projectiles().size(), 1u);
-    EXPECT_EQ(renderer.DirectShots().Count(), 3u);
 }
 
 TEST_F(ProjectileTest, PointsAndSkillVisualsReachTheHudOnlyWhenThereIsSomethingToShow)
@@ -214,14 +215,15 @@ TEST_F(ProjectileTest, PointsAndSkillVisualsReachTheHudOnlyWhenThereIsSomethingT
     renderer.OnBattleStart();
     auto* hud = dynamic_cast<RecordingBattleHud*>(renderer.Hud());
     ASSERT_NE(hud, nullptr);
-    hud->Calls.clear();
+    hud->Calls.Clear();
     ActorComp& actor = Actor("Rifle", UnitType::infantry);
     for (const int32_t delta : {0, -3, 4}) {
         renderer.OnPointAcquired(&actor, CostType::MP, delta);
         renderer.OnPointAcquiredFromUI(CostType::CP, delta);
     }
-    EXPECT_EQ(hud->Calls, (std::vector<std::string>{fmt::format("ShowPointAcquiredEffect {} MP 4", actor.FieldKey),
-                                                    "ShowPointAcquiredEffectFromUI CP 4"}));
+    EXPECT_EQ(hud->Calls,
+              (std::vector<std::string>{fmt::format("ShowPointAcquiredEffect {} MP 4", actor.FieldKey),
+                                        "ShowPointAcquiredEffectFromUI CP 4"}));
 }
 
 }  // namespace

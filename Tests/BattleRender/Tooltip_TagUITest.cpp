@@ -16,7 +16,8 @@ class TooltipTagTest : public OstrelTest::UIFixture
 public:
     TooltipTagTest()
     {
-        Write("Widgets/Tooltip_Tag.json", R"({"name": "Tooltip_Tag", "components": [{"type": "Panel"}], "children": [
+        Write("Widgets/Tooltip_Tag.json",
+              R"({"name": "Tooltip_Tag", "components": [{"type": "Panel"}], "children": [
             {"name": "Background"}, {"name": "Icon_Arrow"},
             {"name": "Label_UnitName", "components": [{"type": "Label"}]},
             {"name": "Anchor_Effective", "children": [{"name": "Effective", "children": [
@@ -90,7 +91,8 @@ TEST_F(TooltipTagTest, PressesAndDragsCloseByForm)
             Host::TouchInput::Release(600, 20);
         else
             Host::TouchInput::Move(620, 20);
-        EXPECT_EQ(manager->GetLayer<Tooltip_TagUI>() == nullptr, c.closes) << touch << ", name form " << c.nameForm;
+        EXPECT_EQ(manager->GetLayer<Tooltip_TagUI>() == nullptr, c.closes)
+            << touch << ", name form " << c.nameForm;
         if (Tooltip_TagUI* left = manager->GetLayer<Tooltip_TagUI>())
             left->Close(true);
         // Closed tags no longer listen: these touches reach nothing.

@@ -3,6 +3,7 @@
 // red, a selected squad's steering, cluster and weapon lines, and the recorded frame of the demo battle
 // with the overlay on.
 #include "Battle/ProjectFiles.h"
+#include "BattleRender/RecordedFrame.h"
 #include "Tests/BattleRender/UnitViewFixture.h"
 
 #include "Host/ImageCompare.h"
@@ -212,13 +213,7 @@ TEST(UnitDebugBattleTest, AUnitDamagedInThisTickIsRedAndTheOverlaidDemoFrameMatc
     DevCommand::SetDebugBattle(false);
     SetGameData(nullptr);
     EXPECT_GT(redChecked, 0);
-    const std::filesystem::path recorded = kTraceDir / "Frames" / "demo_debug_tick300.png";
-    if (std::getenv("TORKA_RECORD_FRAMES") != nullptr)
-        Host::WritePng(recorded.string(), picture.ColorBuffer());
-    const auto result = Host::ImageCompare::CompareAndReport(
-        Host::ReadPng(recorded.string()), picture.ColorBuffer(),
-        std::filesystem::path(::testing::TempDir()) / "torka-frames", "demo_debug_tick300");
-    EXPECT_TRUE(result.match) << result.message;
+    ExpectRecordedFrame(picture.ColorBuffer(), "demo_debug_tick300");
 }
 
 TEST(UnitDebugBattleTest, ASelectedSquadShowsItsSteeringClusterAndWeaponRanges)

@@ -130,10 +130,10 @@ TEST_F(UnitEffectTest, AHitWithoutBoundsLandsAtTheCentreFacingTheAttacker)
     ActorComp& target = Actor("Rifle", UnitType::infantry);
     ActorCompAccess::Pos(target) = OstrelLib::DVector2(OstrelLib::fixfloat(3), OstrelLib::fixfloat(0));
     FXComp& fx = *Acquire("Hit");
-    const auto before = OstrelLib::LRandom::GetInst().RandUInt64();
-    OstrelLib::LRandom::Seed(5, 7);
+    const auto before = Torka::RenderServices::Random().RandUInt64();
+    Torka::RenderServices::Random().Seed(5, 7);
     const Host::Vector3 at = fx.Hit(target, OstrelLib::LVector2(3, -6), nullptr);
-    EXPECT_EQ(OstrelLib::LRandom::GetInst().RandUInt64(), before);  // no draw for a spread of 0
+    EXPECT_EQ(Torka::RenderServices::Random().RandUInt64(), before);  // no draw for a spread of 0
     EXPECT_NEAR(at.x, 2, 1e-5f);
     EXPECT_NEAR(at.z, 0, 1e-5f);
     // Facing back along the shot: toward -z in the world.
@@ -279,6 +279,57 @@ TEST_F(UnitEffectTest, ScorchedInfantryLosesItsColourAndAScorchedMainBaseStoresN
     EXPECT_TRUE(base.Effect()->EffectFXs().empty());
     base.Effect()->OnEffectDetach(&burn);
     EXPECT_EQ(ActiveFX(), before + 1);
+}
+
+}  // namespace
+}  // namespace Torka::Test
+
+namespace Torka::Test {
+namespace {
+
+TEST_F(UnitEffectTest, AWeaponHitThroughTheRendererPlaysOneHitEffectAndFlickersForTheRowsTime)
+{
+    WriteFX("Hit/Body", false);
+    fxRow.hit = {"Hit/Body", "Hit/Body", "Hit/Body", "Hit/Body", "Hit/Body"};
+    auto flicker = std::make_shared<UnitFlickeringData>();
+    flicker->type = FlickeringType::enemyDamage;  // the renderer has no viewer: every unit is an enemy's
+    flicker->color = "FF3020";
+    flicker->speed = 0.25f;
+    gameData->UnitFlickeringData[FlickeringType::enemyDamage] = flicker;
+    const Host::Color red{1, 0x30 / 255.0f, 0x20 / 255.0f, 1};
+    const Host::Color none{0, 0, 0, 1};
+    struct Case
+    {
+        const char* name;
+        int32_t toHp;
+        bool withWeapon;
+        bool isPlayHitEffect;
+        int32_t effects;
+        bool flickers;
+    };
+    for (const Case& c : {Case{"a hit", 60, true, true, 1, true},
+                          Case{"a hit that kills shows no flicker", 0, true, true, 1, false},
+                          Case{"a hit told not to show", 60, true, false, 0, false},
+                          Case{"a loss without weapon", 60, false, true, 0, false},
+                          Case{"a heal", 100, true, true, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        ActorComp& attacker = Actor("Rifle", UnitType::infantry, UnitFlag::none, BattleTeam::red);
+        ActorComp& target = Actor("Tank", UnitType::heavy);
+        UnitInstance& view = Show(target);
+        const int32_t fromHp = c.toHp == 100 ? 80 : 100;
+        ActorCompAccess::HP(target) = c.toHp;
+        const int32_t before = ActiveFX();
+        renderer.OnActorHpChanged(&target, fromHp, c.toHp, &attacker, c.withWeapon ? weapon.get() : nullptr,
+                                  c.isPlayHitEffect);
+        EXPECT_EQ(ActiveFX(), before + c.effects);
+        EXPECT_EQ(view.Material()->OverlayColor(), c.flickers ? red : none);
+        Frames(2);  // 0.2 s: still within the row's 0.25 s
+        EXPECT_EQ(view.Material()->OverlayColor(), c.flickers ? red : none);
+        Frames(1);
+        EXPECT_EQ(view.Material()->OverlayColor(), none);
+        Frames(10);
+    }
+    EXPECT_FALSE(renderer.ExceptionOccurred());
 }
 
 }  // namespace

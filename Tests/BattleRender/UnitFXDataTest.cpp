@@ -6,7 +6,6 @@
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/LComponent.h"
-#include "Externals/OstrelLib/LRandom.h"
 #include "Host/AssetStore.h"
 #include "Host/ClipPlayer.h"
 #include "Host/ImageCompare.h"
@@ -20,6 +19,7 @@
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/FXComp.h"
 #include "Scripts/BattleRender/Projectile.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitAnimation.h"
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
@@ -149,7 +149,7 @@ TEST_F(UnitFXDataTest, ClipsDriveTheirModelsPartsAndDeadModelsDie)
 TEST_F(UnitFXDataTest, ATankFiringAtATankMatchesTheRecordedFrame)
 {
     SetGameData(data);
-    OstrelLib::LRandom::Seed(3, 9);
+    Torka::RenderServices::Random().Seed(3, 9);
     BattleSceneView view(world);
     ASSERT_NE(view.Show(1, 0, false), nullptr);
     ClientBattleRenderer renderer;

@@ -76,7 +76,8 @@ TEST(UnitGaugeFXTest, HealIconOnInfantryRepairIconOnTanksCountedInTicks)
     heal.Init();
     heal.ShowHPIcon(UnitType::infantry, "Icon_Heal", "Icon_Repair", 0.3f);
     EXPECT_EQ(heal.HPIcon(), "Icon_Heal");
-    // A tick is 0.1 s in fixed point (6553 / 65536 s): three ticks leave a sliver of 0.3 s, the fourth ends it.
+    // A tick is 0.1 s in fixed point (6553 / 65536 s): three ticks leave a sliver of 0.3 s, the fourth ends
+    // it.
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(heal.HPIconShown()) << "tick " << i;
         heal.Tick();
@@ -167,7 +168,8 @@ TEST(UnitGaugeFXTest, BounceAndCriticalTextsAreKeptFromTheirEffects)
     };
     const Case cases[] = {
         {EffectType::reduceDamage, EffectConditionType::dice, &UnitGaugeFX::OnBounceAttack},
-        {EffectType::reduceDamage, EffectConditionType::attackedAngle, &UnitGaugeFX::OnBounceAttackByAngledArmor},
+        {EffectType::reduceDamage, EffectConditionType::attackedAngle,
+         &UnitGaugeFX::OnBounceAttackByAngledArmor},
         {EffectType::atk, EffectConditionType::dice, &UnitGaugeFX::OnCriticalAttack},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The party HP gauge: tick marks by hit points or shield, the pieces shown always, from the first change
 // or never, the hit flicker and its colours, the cloak fade, the held x and the followed box edge, the
 // lift over the party and the sprites of bar and badge.
-#include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
+#include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Scripts/Share/GameDataRender.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ TEST(UnitGaugeUITest, HitPartsShowFromTheFirstChangeAndStay)
     UnitGaugeUI gauge(nullptr);
     gauge.Setup(Kind::Unit, true, UnitGaugeUI::BitsOf(row), 100);
     EXPECT_EQ(gauge.Shown(), UnitGaugeUI::Level | UnitGaugeUI::Gauge);
-    constexpr uint32_t parts = UnitGaugeUI::Level | UnitGaugeUI::Gauge | UnitGaugeUI::HP | UnitGaugeUI::Symbol;
+    constexpr uint32_t parts =
+        UnitGaugeUI::Level | UnitGaugeUI::Gauge | UnitGaugeUI::HP | UnitGaugeUI::Symbol;
     gauge.OnHpChanged(100, 90, false);
     EXPECT_EQ(gauge.Shown() & parts, UnitGaugeUI::Level | UnitGaugeUI::Gauge | UnitGaugeUI::HP);
     gauge.OnHpChanged(90, 95, false);
@@ -161,10 +162,10 @@ TEST(UnitGaugeUITest, LiftByKindTeamAndMode)
     };
     // hpGaugeOffsetY 7 throughout.
     const Case cases[] = {
-        {Kind::MainBase, true, false, false, false, 86},  {Kind::Bunker, true, true, false, false, 3},
-        {Kind::Bunker, true, false, false, false, -7},    {Kind::Unit, true, true, false, false, -7},
-        {Kind::Unit, false, false, false, false, 17},     {Kind::MainBase, false, false, true, false, -33},
-        {Kind::MainBase, false, true, false, true, -43},  {Kind::MainBase, false, true, false, false, 17},
+        {Kind::MainBase, true, false, false, false, 86}, {Kind::Bunker, true, true, false, false, 3},
+        {Kind::Bunker, true, false, false, false, -7},   {Kind::Unit, true, true, false, false, -7},
+        {Kind::Unit, false, false, false, false, 17},    {Kind::MainBase, false, false, true, false, -33},
+        {Kind::MainBase, false, true, false, true, -43}, {Kind::MainBase, false, true, false, false, 17},
         {Kind::Bunker, false, true, true, true, 17},
     };
     for (const Case& c : cases)

@@ -7,10 +7,10 @@
 #include "Tests/BattleRender/RenderFixture.h"
 
 #include "Externals/OstrelLib/LComponent.h"
-#include "Externals/OstrelLib/LRandom.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -33,7 +33,7 @@ public:
 
     UnitViewFixture()
     {
-        OstrelLib::LRandom::Seed(5, 7);
+        Torka::RenderServices::Random().Seed(5, 7);
         Write("CH/Unit.mat.json", R"({"shader": "Unit"})");
         Write("CH/Glass.mat.json", R"({"shader": "Unit", "properties": {"_ForceTransparent": 1.0}})");
         Write("CH/Cloak.mat.json", R"({"shader": "Unlit"})");

@@ -1,8 +1,10 @@
-// The asset store: the built-in box, each format, missing and malformed assets, names that would leave
-// the folder, and asynchronous loads counted in frames.
+// The asset store: the built-in box, each format, a widget's tweens, missing and malformed assets, names
+// that would leave the folder, and asynchronous loads counted in frames.
 #include "Host/AssetStore.h"
 
 #include "Externals/OstrelLib/LDebug.h"
+#include "Host/Tween.h"
+#include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "OstrelLib/TempFolder.h"
 
@@ -105,6 +107,34 @@ TEST_F(AssetStoreTest, TemplateTreeWithPoseAndRegisteredComponents)
     EXPECT_EQ(copy.GetComponent<FXComp>()->AttachBone, "Bip01 Head");
 }
 
+TEST_F(AssetStoreTest, WidgetTweensLoadAndPlayFromTheirFields)
+{
+    // A text that rises 10 units in 0.5 s and fades out in 1 s.
+    Write("Widgets/Text.json", R"({"position": [0, 18, 0], "components": [{"type": "Label", "Text": "Up"},
+        {"type": "TweenPosition", "duration": 0.5, "from": [0, 18, 0], "to": [0, 28, 0]},
+        {"type": "TweenColor", "duration": 1, "from": [1, 1, 1, 1], "to": [1, 1, 1, 0]}]})");
+    AssetStore store(root);
+    SceneObject* text = store.Load<SceneObject>("Widgets/Text");
+    ASSERT_NE(text, nullptr);
+    SceneObject& copy = world.GetScene().Instantiate(*text);
+    auto* rise = copy.GetComponent<TweenPosition>();
+    auto* fade = copy.GetComponent<TweenColor>();
+    ASSERT_NE(rise, nullptr);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(rise->Duration(), 0.5f);
+    EXPECT_EQ(fade->Duration(), 1.0f);
+    world.Frame(0.25f);
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), (Vector3{0, 23, 0}));
+    EXPECT_EQ(copy.GetComponent<Label>()->GetAlpha(), 0.75f);
+    world.Frame(0.25f);
+    world.Frame(0.5f);
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), (Vector3{0, 28, 0}));
+    EXPECT_EQ(copy.GetComponent<Label>()->GetAlpha(), 0.0f);
+    EXPECT_FALSE(rise->Enabled());
+    EXPECT_FALSE(fade->Enabled());
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(AssetStoreTest, EachFormat)
 {
     Write("Misc/Tri.mesh.json", R"({"positions": [[0,0,0],[0,1,0],[1,1,0]], "uv1": [[0,0],[0,1],[1,1]],
@@ -171,18 +201,27 @@ TEST_F(AssetStoreTest, MalformedFileLogsOneErrorNamingFileAndPlaceAndCountsAsMis
         {"CH/A.json", "{\"name\": \"A\",\n \"children\": [}", AssetType::Template, "CH/A", "line 2, column"},
         {"CH/B.json", R"({"components": [{"type": "FXKomp"}]})", AssetType::Template, "CH/B",
          "$.components[0].type: unknown component type \"FXKomp\" (did you mean \"FXComp\"?)"},
-        {"CH/C.json", R"({"components": [{"type": "FXComp", "AttachBon": "x"}]})", AssetType::Template, "CH/C",
-         "$.components[0].AttachBon: unknown field"},
-        {"CH/D.json", R"({"children": [{"nmae": "x"}]})", AssetType::Template, "CH/D", "$.children[0].nmae: unknown member"},
+        {"CH/C.json", R"({"components": [{"type": "FXComp", "AttachBon": "x"}]})", AssetType::Template,
+         "CH/C", "$.components[0].AttachBon: unknown field"},
+        {"CH/D.json", R"({"children": [{"nmae": "x"}]})", AssetType::Template, "CH/D",
+         "$.children[0].nmae: unknown member"},
         {"CH/E.json", R"({"components": [{"type": "FXComp", "Scale": "big"}]})", AssetType::Template, "CH/E",
          "$.components[0].Scale"},
         {"UI/F.png", "not a png at all", AssetType::Texture, "UI/F", "bad PNG"},
         {"Misc/G.mesh.json", R"({"positions": [[0,0,0]], "subMeshes": [[0,0,1]]})", AssetType::Mesh, "Misc/G",
          "$.subMeshes[0][2]: vertex 1 outside 0..0"},
         {"Misc/H.mesh.json", R"({"positions": [[0,0]]})", AssetType::Mesh, "Misc/H", "$.positions[0]"},
-        {"CH/I.mat.json", R"({"properties": {"_Color": [1, 0]}})", AssetType::Material, "CH/I", "$.properties._Color"},
+        {"CH/I.mat.json", R"({"properties": {"_Color": [1, 0]}})", AssetType::Material, "CH/I",
+         "$.properties._Color"},
         {"Sound/J.clip.json", R"({"lenght": 1})", AssetType::Clip, "Sound/J", "$.lenght: unknown member"},
-        {"UI/K.atlas.json", R"({"texture": "UI/Nope", "sprites": {}})", AssetType::Atlas, "UI/K", "$.texture"},
+        {"UI/K.atlas.json", R"({"texture": "UI/Nope", "sprites": {}})", AssetType::Atlas, "UI/K",
+         "$.texture"},
+        {"Widgets/L.json", R"({"components": [{"type": "TweenColor", "to": [1, 1, 1]}]})",
+         AssetType::Template, "Widgets/L", "$.components[0].to"},
+        {"Widgets/M.json", R"({"components": [{"type": "TweenPosition", "duration": -0.5}]})",
+         AssetType::Template, "Widgets/M", "$.components[0].duration: negative"},
+        {"Widgets/N.json", R"({"components": [{"type": "TweenColor", "duraton": 1}]})", AssetType::Template,
+         "Widgets/N", "$.components[0].duraton: unknown field"},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.file);
@@ -203,8 +242,9 @@ TEST_F(AssetStoreTest, NamesThatWouldLeaveTheFolderAreRefused)
     // A template next to the folder, which a name with ".." would reach.
     std::ofstream(folder.Path() / "Secret.json") << R"({"name": "Secret"})";
     AssetStore store(root);
-    const std::string names[] = {"../Secret", "CH/../../Secret", "/etc/passwd", "CH\\..\\..\\Secret",
-                                 std::string("CH/A\0.json", 10), ""};
+    const std::string names[] = {
+        "../Secret", "CH/../../Secret", "/etc/passwd", "CH\\..\\..\\Secret", std::string("CH/A\0.json", 10),
+        ""};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         errors.clear();
@@ -228,7 +268,9 @@ TEST_F(AssetStoreTest, AsyncLoadIsDoneAfterItsFramesAndWakesARoutine)
     EXPECT_EQ(once.Asset().As<SoundClip>()->length, 2.0f);
 
     AssetStore::SetAsyncFrames(3);
-    class Host : public Cloneable<Host> {};
+    class Host : public Cloneable<Host>
+    {
+    };
     auto& host = world.GetScene().CreateObject("host").AddComponent<Host>();
     std::vector<int64_t> resumed;
     auto body = [](AssetStore& s, World& w, std::vector<int64_t>& out) -> Routine {

@@ -86,19 +86,25 @@ TEST(Mixer, ABadDefinitionFileNamesTheFileAndTheMember)
         const char* message;
     };
     const Case cases[] = {
-        {"[1", "Sounds.json: text: not JSON"},
-        {"[]", "Sounds.json: top level: not an object"},
-        {R"({"sounds": {}})", "Sounds.json: top level.sounds: not an array"},
-        {R"({"sounds": [{"variations": [{"name": "a"}]}]})", "Sounds.json: sounds[0].name: missing"},
-        {R"({"sounds": [{"name": "a"}]})", "Sounds.json: sounds[0].variations: missing"},
-        {R"({"sounds": [{"name": "a", "variations": []}]})", "Sounds.json: sounds[0].variations: empty"},
+        {"[1", "Sounds.json: malformed JSON"},
+        {"[]", "Sounds.json: $: expected an object, found an array"},
+        {R"({"sounds": {}})", "Sounds.json: $.sounds: expected an array, found an object"},
+        {R"({"sounds": [{"variations": [{"name": "a"}]}]})", "Sounds.json: $.sounds[0].name: missing"},
+        {R"({"sounds": [{"name": "", "variations": [{"name": "a"}]}]})",
+         "Sounds.json: $.sounds[0].name: empty"},
+        {R"({"sounds": [{"name": "a"}]})", "Sounds.json: $.sounds[0].variations: missing"},
+        {R"({"sounds": [{"name": "a", "variations": []}]})", "Sounds.json: $.sounds[0].variations: empty"},
         {R"({"sounds": [{"name": "a", "variations": [{"name": "a1", "fadeOut": -1}]}]})",
-         "Sounds.json: sounds[0].variations[0].fadeOut: -1 is not a time from 0 to 3600 s"},
+         "Sounds.json: $.sounds[0].variations[0].fadeOut: -1 is not a time from 0 to 3600 s"},
         {R"({"sounds": [{"name": "a", "variations": [{"name": "a1", "fadeIn": "1"}]}]})",
-         "Sounds.json: sounds[0].variations[0].fadeIn: not a number"},
+         "Sounds.json: $.sounds[0].variations[0].fadeIn: expected a number, found a string"},
         {R"({"sounds": [{"name": "a", "variations": [{"name": "a1"}]}, {"name": "a", "variations": [{"name": "a2"}]}]})",
-         "Sounds.json: sounds[1].name: \"a\" given twice"},
-        {R"({"groups": [{"name": "g", "sounds": [1]}]})", "Sounds.json: groups[0].sounds[0]: not a string"},
+         "Sounds.json: $.sounds[1].name: \"a\" given twice"},
+        {R"({"sounds": [{"name": "a", "variations": [{"name": "a1", "fadeout": 1}]}]})",
+         "Sounds.json: $.sounds[0].variations[0].fadeout: unknown member (did you mean \"fadeOut\"?)"},
+        {R"({"groups": [{"name": "g"}]})", "Sounds.json: $.groups[0].sounds: missing"},
+        {R"({"groups": [{"name": "g", "sounds": [1]}]})",
+         "Sounds.json: $.groups[0].sounds[0]: expected a string, found an integer"},
     };
     for (const Case& c : cases) {
         try {

@@ -43,6 +43,8 @@ TEST(PreferenceStore, ValuesSurviveReopening)
         EXPECT_TRUE(store.SetString("b", "two\nlines"));
         EXPECT_TRUE(store.SetString("a", "3"));
     }
+    // One compact JSON object of texts, keys in the order first set.
+    EXPECT_EQ(Host::ReadWholeFile(file), R"({"a":"3","b":"two\nlines"})");
     Host::PreferenceStore again(file);
     EXPECT_EQ(again.GetString("a"), "3");
     EXPECT_EQ(again.GetString("b"), "two\nlines");
@@ -76,11 +78,12 @@ TEST(PreferenceStore, CorruptFileReadsEmptyAndIsKeptAside)
     {
         const char* name;
         std::string text;
+        const char* fault;  // what the warning names
     };
     const std::vector<Case> cases = {
-        {"not JSON", "{\"k\": \"v\""},
-        {"not an object", "[1, 2]"},
-        {"a value that is no text", "{\"k\": 5}"},
+        {"not JSON", "{\"k\": \"v\"", "malformed JSON"},
+        {"not an object", "[1, 2]", "$: expected an object"},
+        {"a value that is no text", "{\"a\": \"1\", \"k\": 5}", "$.k: expected a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +93,9 @@ TEST(PreferenceStore, CorruptFileReadsEmptyAndIsKeptAside)
         WarningLog log;
         Host::PreferenceStore store(file);
         EXPECT_FALSE(store.HasKey("k"));
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_FALSE(store.HasKey("a"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.fault), std::string::npos) << log.lines[0];
         EXPECT_EQ(Host::ReadWholeFile(file.string() + ".corrupt"), c.text);
         // A second corrupt file does not replace the first one kept aside.
         ASSERT_TRUE(Host::AtomicWriteFile(file, c.text));

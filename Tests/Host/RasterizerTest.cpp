@@ -1,16 +1,19 @@
 // The rasteriser on tiny scenes: depth order, the blend modes, the transparent queue's order, a triangle
-// crossing the near plane, texture sampling, the camera's conversions and the image comparison.
+// crossing the near plane, texture sampling, the panels' order, the camera's conversions and the image
+// comparison.
 #include "Host/Rasterizer.h"
 #include "Host/Camera.h"
 #include "Host/Drawable.h"
 #include "Host/ImageCompare.h"
 #include "Host/Lighting.h"
 #include "Host/Scene.h"
+#include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "OstrelLib/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -139,6 +142,76 @@ TEST_F(RasterizerTest, TransparentSurfacesBlendBackToFrontAndWriteNoDepth)
     Rasterizer::Render(scene, *camera, rt);
     // green, then blue at half, then red at half: (0.5, 0.25, 0.25)
     ExpectColor(At(rt, 4, 4), {0.5f, 0.25f, 0.25f, 1}, "far then near over the opaque one");
+}
+
+// Two texels, the left one clear: what an alpha-blended surface leaves where it shows nothing.
+std::shared_ptr<const Texture> ClearThenOpaque(Color opaque)
+{
+    auto t = std::make_shared<Texture>();
+    t->width = 2;
+    t->height = 1;
+    t->pixels = {255, 255, 255, 0, 0, 0, 0, 0};
+    t->pixels[4] = static_cast<uint8_t>(opaque.r * 255);
+    t->pixels[5] = static_cast<uint8_t>(opaque.g * 255);
+    t->pixels[6] = static_cast<uint8_t>(opaque.b * 255);
+    t->pixels[7] = 255;
+    return t;
+}
+
+TEST_F(RasterizerTest, AClearTexelLeavesThePictureAsItIsButStillWritesDepthInTheOpaqueQueue)
+{
+    // Alpha-blended in the opaque queue: it writes depth, so the red quad behind, drawn after it, stays
+    // hidden on the clear half as well.
+    MeshDrawable& front = Quad("Front", 3, Flat({1, 1, 1, 1}, 2000, 5, 10));
+    PropertyBlock block;
+    block.SetTexture("_MainTex", ClearThenOpaque({0, 1, 0, 1}));
+    front.SetPropertyBlock(block);
+    Quad("Behind", 5, Flat({1, 0, 0, 1}), 0.5f);
+    RenderTarget rt(8, 8);
+    Rasterizer::Render(scene, *camera, rt);
+    const uint8_t* clear = &rt.ColorBuffer().pixels[(3 * 8 + 2) * 4];
+    const uint8_t expectedClear[4] = {51, 102, 153, 255};  // the clear colour (0.2, 0.4, 0.6), untouched
+    EXPECT_TRUE(std::equal(clear, clear + 4, expectedClear)) << "the clear half";
+    ExpectColor(At(rt, 5, 3), {0, 1, 0, 1}, "the opaque half");
+}
+
+// A widget that shows one coloured quad (a white texel tinted by its colour).
+class ColorQuad : public Cloneable<ColorQuad, Widget>
+{
+public:
+    void CollectQuads(std::vector<Drawable::Part>& out) const override
+    {
+        out.push_back({mQuad.get(), GetTransform().LocalToWorldMatrix(), mWhite, WidgetColor});
+    }
+
+private:
+    std::shared_ptr<Mesh> mQuad = QuadMesh(0.5f);
+    std::shared_ptr<const Texture> mWhite = Texture::Solid(1, 1, Color{1, 1, 1, 1});
+};
+
+TEST_F(RasterizerTest, PanelsDrawInTheirDepthOrderEachWithItsOwnWidgets)
+{
+    // The outer panel (depth 5) holds a red widget; the inner panel below it (depth 1) a larger green
+    // one of a higher widget depth. The inner panel draws first, so red covers green at the centre.
+    SceneObject& outer = scene.CreateObject("Outer");
+    outer.AddComponent<Panel>().Depth = 5;
+    SceneObject& red = scene.CreateObject("Red", &outer);
+    red.GetTransform().SetLocalPosition({0, 0, 3});
+    ColorQuad& redQuad = red.AddComponent<ColorQuad>();
+    redQuad.SetColor({1, 0, 0, 1});
+    SceneObject& inner = scene.CreateObject("Inner", &outer);
+    inner.AddComponent<Panel>().Depth = 1;
+    SceneObject& green = scene.CreateObject("Green", &inner);
+    green.GetTransform().SetLocalPosition({0, 0, 3});
+    green.GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+    ColorQuad& greenQuad = green.AddComponent<ColorQuad>();
+    greenQuad.SetColor({0, 1, 0, 1});
+    greenQuad.Depth = 10;
+    RenderTarget rt(8, 8);
+    Rasterizer::RenderAll(scene, rt);
+    ExpectColor(At(rt, 4, 4), {1, 0, 0, 1}, "the outer panel's widget over the inner one's");
+    ExpectColor(At(rt, 1, 4), {0, 1, 0, 1}, "the inner panel's widget around it");
+    ExpectColor(At(rt, 0, 0), {0.2f, 0.4f, 0.6f, 1}, "the clear colour");
 }
 
 TEST_F(RasterizerTest, ATriangleCrossingTheNearPlaneIsClippedNotLost)

@@ -66,8 +66,8 @@ TEST(WorldFrame, RunsItsStepsInTheWrittenOrder)
 
     world.Frame(0.125f);
 
-    EXPECT_EQ(log, (Log{"a:update", "b:update", "routine", "a:late", "b:late", "pre-render", "draw", "post-render",
-                        "end-of-frame", "b:disable", "b:destroy"}));
+    EXPECT_EQ(log, (Log{"a:update", "b:update", "routine", "a:late", "b:late", "pre-render", "draw",
+                        "post-render", "end-of-frame", "b:disable", "b:destroy"}));
 }
 
 // Destroys its own object during update.
@@ -205,7 +205,7 @@ struct WaitCase
     Wait wait;
     float timeScale;
     std::vector<float> frames;  // dt of each frame
-    int resumedInFrame;          // 1-based; 0: never
+    int resumedInFrame;         // 1-based; 0: never
 };
 
 class RoutineWait : public ::testing::TestWithParam<WaitCase>
@@ -232,14 +232,15 @@ TEST_P(RoutineWait, ResumesInTheExpectedFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, RoutineWait,
-    ::testing::Values(WaitCase{"NextFrame", Wait::NextFrame(), 1, {0.125f, 0.125f}, 1},
-                      WaitCase{"Seconds", Wait::Seconds(0.5f), 1, {0.25f, 0.125f, 0.125f, 0.125f}, 3},
-                      WaitCase{"SecondsAtHalfScale", Wait::Seconds(0.5f), 0.5f, {0.25f, 0.25f, 0.25f, 0.25f}, 4},
-                      WaitCase{"SecondsAtScaleZero", Wait::Seconds(0.5f), 0, {1, 1, 1}, 0},
-                      WaitCase{"UnscaledAtScaleZero", Wait::UnscaledSeconds(0.5f), 0, {0.25f, 0.25f, 0.25f}, 2},
-                      WaitCase{"EndOfFrame", Wait::EndOfFrame(), 1, {0.125f}, 1},
-                      WaitCase{"FixedStepNeedsAStep", Wait::FixedStep(), 1, {0.015625f, 0.015625f}, 2},
-                      WaitCase{"FixedStepAtScaleZero", Wait::FixedStep(), 0, {0.125f, 0.125f}, 0}),
+    ::testing::Values(
+        WaitCase{"NextFrame", Wait::NextFrame(), 1, {0.125f, 0.125f}, 1},
+        WaitCase{"Seconds", Wait::Seconds(0.5f), 1, {0.25f, 0.125f, 0.125f, 0.125f}, 3},
+        WaitCase{"SecondsAtHalfScale", Wait::Seconds(0.5f), 0.5f, {0.25f, 0.25f, 0.25f, 0.25f}, 4},
+        WaitCase{"SecondsAtScaleZero", Wait::Seconds(0.5f), 0, {1, 1, 1}, 0},
+        WaitCase{"UnscaledAtScaleZero", Wait::UnscaledSeconds(0.5f), 0, {0.25f, 0.25f, 0.25f}, 2},
+        WaitCase{"EndOfFrame", Wait::EndOfFrame(), 1, {0.125f}, 1},
+        WaitCase{"FixedStepNeedsAStep", Wait::FixedStep(), 1, {0.015625f, 0.015625f}, 2},
+        WaitCase{"FixedStepAtScaleZero", Wait::FixedStep(), 0, {0.125f, 0.125f}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoutineWait, UntilAndNestedRoutines)

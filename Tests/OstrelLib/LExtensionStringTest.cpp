@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -93,7 +94,7 @@ TEST(LExtenstionString, MalformedUtf8ReadsAsReplacementCharacter)
     // Trimming stops at a malformed sequence, which is no white space, and keeps its bytes.
     EXPECT_EQ(LExt::ParseCSV(" \xE2\x82 ,\xC2\xA0"
                              "b\xFF\xE2\x80\xA8"),
-              (Strs{"\xE2\x82", "b\xFF"}));  // no-break space, line separator
+              (Strs{"\xE2\x82", "b\xFF"}));        // no-break space, line separator
     EXPECT_FALSE(LExt::IsWhitespace("\xE2\x80"));  // a line separator cut short
     EXPECT_EQ(LExt::SplitWord(" a\xE2\x82 :z", ':').Item1, "a\xE2\x82");
     EXPECT_EQ(LExt::FirstCharToUpper("\xE2\x82z\xC3"), "\xEF\xBF\xBDz\xEF\xBF\xBD");
@@ -176,6 +177,30 @@ TEST(LExtenstionString, SplitParen)
         EXPECT_EQ(t.Item1, row.head) << row.s;
         EXPECT_EQ(t.Item2, row.inner) << row.s;
     }
+}
+
+TEST(LExtenstionString, SplitKeepsEveryPartAsWritten)
+{
+    using Views = std::vector<std::string_view>;
+    struct Row
+    {
+        std::string_view text;
+        char delim;
+        Views parts;
+    };
+    const Row rows[] = {
+        {"a,b,c", ',', {"a", "b", "c"}},
+        {"", ',', {""}},
+        {",", ',', {"", ""}},
+        {",a,", ',', {"", "a", ""}},
+        {"a,,b", ',', {"a", "", "b"}},
+        {" a , b ", ',', {" a ", " b "}},
+        {"no delim", ',', {"no delim"}},
+        {"1,2|3,4", '|', {"1,2", "3,4"}},
+        {"\xC3\xA9+\xE2\x82", '+', {"\xC3\xA9", "\xE2\x82"}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(LExt::Split(row.text, row.delim), row.parts) << row.text;
 }
 
 TEST(LExtenstionString, ParseCSV)

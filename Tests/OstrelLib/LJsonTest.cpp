@@ -332,9 +332,16 @@ TEST(LJson, StrictReadingNamesUnknownMembersAndEnumTexts)
         // What the lenient rule reads strict reading reads the same.
         {R"({"kind":"Bar, Baz","counts":{"any":1},"names":{"7":"x"}})", ""},
         {R"({"kind":3})", ""},
+        // A member given twice, at any depth; a byte order mark before the document.
+        {R"({"hp":1,"hp":2})", R"(duplicate member "hp" at line 1, column 12 (offset 11))"},
+        {"{\"parts\":[{\"level\":1,\n\"level\":2}]}",
+         R"(duplicate member "level" at line 2, column 7 (offset 28))"},
+        {"\xEF\xBB\xBF{\"hp\":1}", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StrictError<Unit>(c.json), c.message) << c.json;
+        if (std::string_view(c.json).starts_with("\xEF"))
+            continue;
         EXPECT_NO_THROW(LJson::FromJson<Unit>(c.json)) << c.json;  // the lenient rule ignores them
     }
     EXPECT_EQ(LJson::FromJson<Unit>(R"({"kind":"Bar, Baz"})", false, OstrelLib::LJsonRead::Strict).kind,

@@ -36,7 +36,6 @@ protected:
         MatchUIHandler::SetScreens(screens);
         hud = std::make_shared<RecordingHud>();
         SetHud(hud);
-        TorkaSessionStandIn::Reset();
         const HeadlessMatch match =
             HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json",
                                 *ProjectGameData()->BattleDatasheet);

@@ -1,6 +1,8 @@
 // The online battle room's tick loop, result and divergence handling.
 #include "Room/BattleRoomFixture.h"
+#include "Room/DrivenRenderer.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Room/Simulator.h"
 
 namespace Torka::Test {
 namespace {
@@ -53,6 +55,43 @@ TEST_F(ClientBattleRoomTest, ARoomFiftyThreeTicksBehindSkipsThreeTicks)
     EXPECT_EQ(room->SkippedTicks(), 3);
 }
 
+// The room with a renderer from the factory, as a drawing client has.
+class DrawnBattleRoomTest : public ClientBattleRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        Simulator::SetRendererFactory([this](BattleMachine&) {
+            auto made = std::make_unique<DrivenRenderer>();
+            renderer = made.get();
+            return made;
+        });
+        ClientBattleRoomTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ClientBattleRoomTest::TearDown();
+        Simulator::SetRendererFactory({});
+    }
+
+    DrivenRenderer* renderer = nullptr;
+};
+
+// The renderer shows the room's player, preloads before the ready steps, and runs the ticks more than 50
+// behind the clock in skip mode.
+TEST_F(DrawnBattleRoomTest, TheRendererShowsThePlayerAndSkipsWhileFiftyTicksBehind)
+{
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetWatchingMode 0", "SetPlayer 0", "Preload"}));
+    StartBattle();
+    room->Tick(9);
+    EXPECT_TRUE(renderer->skipped.empty());
+    ReceiveEmpty(0, 10);
+    room->Tick(62);
+    EXPECT_EQ(renderer->skipped, (std::vector<int32_t>{10, 11, 12}));
+    EXPECT_FALSE(renderer->skip);
+}
+
 TEST_F(ClientBattleRoomTest, NoTickRunsOutsideBattleMode)
 {
     StartBattle();
@@ -84,21 +123,37 @@ TEST_F(ClientBattleRoomTest, AnEarlyResultFinishesThenResultsAndLaterOnesAreIgno
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SystemMessage Battle.Result.BattleEnd"), 1);
 }
 
-TEST_F(ClientBattleRoomTest, TheTenthWrongHashAsksForTheReLoginUnlessTheBattleEnded)
+TEST_F(ClientBattleRoomTest, OnceTheHubClosedItsSocketTheRoomSendsNothingAndKeepsItsCommand)
 {
+    StartBattle();
+    while (ServerGot(200)) {
+    }
+    hub.CloseSocket();
+    ClockAt(40);
+    room->Update();  // ticks, asks for late frames, resends and pings
+    Packets().SendPing(40, 30, 12345);
+    Packets().UseCard(0, {}, {}, nullptr, 0, 0);
+    Packets().SendEmoticon(1);
+    EXPECT_FALSE(peer.Receive(200));
+    EXPECT_EQ(Packets().SentPackets().size(), 1u) << "kept, as for a resend";
+}
+
+TEST_F(ClientBattleRoomTest, AWrongHashWarnsAndOneThatAsksSendsTheBattleLog)
+{
+    // The re-login of the tenth is the session's (TorkaSessionTest); no session exists here.
+    std::vector<DebugLogReport> sent;
+    ClientBattleRoom::SetDebugLogObserver([&sent](const DebugLogReport& report) { sent.push_back(report); });
     StartBattle();
     for (int32_t i = 0; i < 9; ++i)
         ToRoom(BattleCmd::S_WrongHash, {});
-    EXPECT_EQ(hud->Count("ShowNetworkWarning 1.0"), 9);
-    EXPECT_EQ(TorkaSessionStandIn::LoginRequests(), 0);
+    EXPECT_EQ(hud->Calls.Count("ShowNetworkWarning 1.0"), 9);
+    EXPECT_TRUE(sent.empty());
     ToRoom(BattleCmd::S_WrongHash, {1});  // with the battle log
-    EXPECT_EQ(TorkaSessionStandIn::LoginRequests(), 1);
-    ASSERT_FALSE(ClientBattleRoom::SentDebugLogs().empty());
-    EXPECT_EQ(ClientBattleRoom::SentDebugLogs().back().UserName, "_WrongHash");
-
-    room->OnGameFinished();
-    ToRoom(BattleCmd::S_WrongHash, {});
-    EXPECT_EQ(TorkaSessionStandIn::LoginRequests(), 1);
+    EXPECT_EQ(room->WrongHashCount(), 10);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().UserName, "_WrongHash");
+    EXPECT_FALSE(sent.back().IsException);
+    ClientBattleRoom::SetDebugLogObserver(nullptr);
 }
 
 }  // namespace

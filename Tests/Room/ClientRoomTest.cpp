@@ -4,7 +4,10 @@
 #include "Room/RoomTestFixture.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Room/ClientAnalysisRoom.h"
+#include "Scripts/Room/ClientLobbyRoom.h"
+#include "Scripts/Room/ClientMatchRoom.h"
 #include "Scripts/Room/ClientNotiRoom.h"
+#include "Scripts/Room/PacketManager.h"
 #include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/Torka.h"
@@ -196,7 +199,8 @@ TEST_F(ClientRoomTest, PauseAndResumeSignalOnlyWithASpectatorRoom)
     wri.PlayerIndex = 1;
     wri.UdpAddr = peer.Addr();
     wri.MatchInfo.Data = Torka::MatchInfoSerializer::Serialize(
-        Torka::HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json", sheet)
+        Torka::HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json",
+                                   sheet)
             .Info,
         sheet);
     hub.StartWatchRoom(wri);
@@ -216,6 +220,42 @@ TEST_F(ClientRoomTest, PauseAndResumeSignalOnlyWithASpectatorRoom)
     hub.WatchRoom()->Clear();
     EXPECT_EQ(hub.WatchRoom(), nullptr);
     EXPECT_EQ(hub.FindRoom(300), nullptr);
+}
+
+TEST_F(ClientRoomTest, AfterTheQuitClosedTheSocketNoRoomSendsAnything)
+{
+    Torka::SetGameData(Torka::Test::ProjectGameData());
+    const auto& sheet = *Torka::Test::ProjectGameData()->BattleDatasheet;
+    Torka::WatchRoomInfo wri;
+    wri.RoomId = 300;
+    wri.UdpAddr = peer.Addr();
+    wri.MatchInfo.Data = Torka::MatchInfoSerializer::Serialize(
+        Torka::HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json",
+                                   sheet)
+            .Info,
+        sheet);
+    hub.StartWatchRoom(wri);
+    ASSERT_TRUE(peer.Receive());  // the first ready report
+    // The quit: the spectator's quit signal (C_ExitWatch 14) and the lobby's leave go out, then the socket
+    // closes.
+    hub.OnApplicationQuit();
+    std::vector<std::vector<uint8_t>> atQuit;
+    while (auto bytes = peer.Receive(200))
+        atQuit.push_back(*bytes);
+    ASSERT_EQ(atQuit.size(), 2u);
+    EXPECT_EQ(atQuit[0].at(6), 14);
+    EXPECT_EQ(atQuit[1].at(0), Torka::StaticRoomId::Lobby);
+    ASSERT_EQ(hub.UdpSocket(), nullptr);
+    // Each room finds the socket gone: pings, leaves, signals and reports send nothing.
+    hub.FrameUpdate();
+    hub.LobbyRoom()->SendLeavePing();
+    hub.MatchRoom()->SendPing();
+    hub.AnalysisRoom()->AnalysisDebug("late");
+    hub.OnApplicationPause(true);
+    hub.WatchRoom()->Packets()->SendReadyToPlay(0);
+    EXPECT_FALSE(peer.Receive(200));
+    hub.WatchRoom()->Clear();
+    EXPECT_EQ(hub.WatchRoom(), nullptr);
 }
 
 }  // namespace

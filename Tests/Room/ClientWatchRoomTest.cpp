@@ -1,9 +1,9 @@
 // The spectator room over a real socket, the test's peer as the battle server, the room's stopwatch on
 // a hand-stepped clock: its delayed tick loop, ready reports, finish checks, result and clean-up.
+#include "Scripts/Room/ClientWatchRoom.h"
 #include "Room/RoomTestFixture.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Room/ClientRoom.h"
-#include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/PacketManager.h"
 #include "Scripts/Share/BattleCmd.h"
@@ -65,7 +65,8 @@ protected:
         wri.UdpAddr = peer.Addr();
         wri.PlayerIndex = kWatched;
         wri.MatchInfo.Data = MatchInfoSerializer::Serialize(
-            HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json", sheet).Info,
+            HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json", sheet)
+                .Info,
             sheet);
         hub.StartWatchRoom(wri);
         room = hub.WatchRoom();

@@ -3,6 +3,7 @@
 
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ReplayData.h"
+#include "Scripts/System/Torka.h"
 
 namespace Torka::Test {
 namespace {
@@ -15,12 +16,12 @@ protected:
         SetGameData(ProjectGameData());
         mScreens = std::make_shared<HeadlessMatchScreens>();
         MatchUIHandler::SetScreens(mScreens);
-        Simulator::SetAccount(MakeAccount());
+        SetCurrentAccount(MakeAccount());
     }
     void TearDown() override
     {
         MatchUIHandler::SetScreens(nullptr);
-        Simulator::SetAccount(nullptr);
+        SetCurrentAccount(nullptr);
     }
     std::vector<std::string> Analytics() const
     {
@@ -33,8 +34,9 @@ protected:
     std::vector<std::string> AfterFadeEnd() const
     {
         // What the return's fade end did: the calls after the MatchReset of its middle and the clears.
-        const auto reset = std::find(mScreens->Calls.rbegin(), mScreens->Calls.rend(), "MatchReset");
-        return {reset.base(), mScreens->Calls.end()};
+        const std::vector<std::string>& calls = mScreens->Calls.Calls();
+        const auto reset = std::find(calls.rbegin(), calls.rend(), "MatchReset");
+        return {reset.base(), calls.end()};
     }
     std::shared_ptr<HeadlessMatchScreens> mScreens;
     Host::World mWorld;
@@ -47,7 +49,7 @@ TEST_F(MatchUIHandlerTest, ARankedWinLogsBattleWinAndARoomBattleNothing)
     win.YourScore = 1;
     MatchUIHandler::ResultBattle(BattleView{}, nullptr, win, nullptr);
     EXPECT_EQ(Analytics(), std::vector<std::string>{"Analytics BattleWin"});
-    mScreens->Calls.clear();
+    mScreens->Calls.Clear();
     BattleView room;
     room.RoomSetting = "type|friendlyBattle";
     MatchUIHandler::ResultBattle(room, nullptr, win, nullptr);
@@ -56,19 +58,21 @@ TEST_F(MatchUIHandlerTest, ARankedWinLogsBattleWinAndARoomBattleNothing)
 
 TEST_F(MatchUIHandlerTest, ReplayAndTrainingReturnsApplyTheAccountWithoutTheResultMotion)
 {
-    for (auto start : {std::function<Simulator*()>([] { return Simulator::StartTraining(Deck("GE_Recruit")); }),
-                       std::function<Simulator*()>([] {
-                           auto outcome = SimulatorRun::RunAIBattle(Deck("US_Recruit"), Deck("GE_Recruit"), 2, false);
-                           auto replay = std::make_shared<ReplayData>();
-                           replay->MatchInfo = outcome.MatchInfo;
-                           return Simulator::StartReplay(replay, 0, ReplayViewType::ReplayNormal, {});
-                       })}) {
+    for (auto start :
+         {std::function<Simulator*()>([] { return Simulator::StartTraining(Deck("GE_Recruit")); }),
+          std::function<Simulator*()>([] {
+              auto outcome = SimulatorRun::RunAIBattle(Deck("US_Recruit"), Deck("GE_Recruit"), 2, false);
+              auto replay = std::make_shared<ReplayData>();
+              replay->MatchInfo = outcome.MatchInfo;
+              return Simulator::StartReplay(replay, 0, ReplayViewType::ReplayNormal, {});
+          })}) {
         ASSERT_NE(start(), nullptr);
-        mScreens->Calls.clear();
-        MatchUIHandler::ReturnToLobby(GetSimulator()->Renderer(), BattleResult{}, std::make_shared<Account>(),
-                                      ReplayViewType::None);
+        mScreens->Calls.Clear();
+        MatchUIHandler::ReturnToLobby(GetSimulator()->Renderer(), BattleResult{},
+                                      std::make_shared<struct Account>(), ReplayViewType::None);
         mWorld.Frame(0);
-        EXPECT_EQ(AfterFadeEnd(), (std::vector<std::string>{"ApplyAccount", "LobbyOnBattleFinish", "TeamPlayRoomFadeIn"}));
+        EXPECT_EQ(AfterFadeEnd(),
+                  (std::vector<std::string>{"ApplyAccount", "LobbyOnBattleFinish", "TeamPlayRoomFadeIn"}));
         EXPECT_EQ(GetSimulator(), nullptr);
     }
 }
@@ -79,13 +83,16 @@ TEST_F(MatchUIHandlerTest, ASpectatedReturnWithTheCorpsFriendTabRefreshesFriends
     mScreens->FriendTabShown = true;
     BattleView watching;
     watching.WatchingMode = true;
-    MatchUIHandler::ReturnToLobby(watching, BattleResult{}, std::make_shared<Account>(), ReplayViewType::None);
-    EXPECT_EQ(AfterFadeEnd(), (std::vector<std::string>{"RefreshFriends", "LobbyOnBattleFinish", "TeamPlayRoomFadeIn"}));
+    MatchUIHandler::ReturnToLobby(watching, BattleResult{}, std::make_shared<struct Account>(),
+                                  ReplayViewType::None);
+    EXPECT_EQ(AfterFadeEnd(),
+              (std::vector<std::string>{"RefreshFriends", "LobbyOnBattleFinish", "TeamPlayRoomFadeIn"}));
 }
 
 TEST_F(MatchUIHandlerTest, ARankedReturnPlaysTheResultMotion)
 {
-    MatchUIHandler::ReturnToLobby(BattleView{}, BattleResult{}, std::make_shared<Account>(), ReplayViewType::None);
+    MatchUIHandler::ReturnToLobby(BattleView{}, BattleResult{}, std::make_shared<struct Account>(),
+                                  ReplayViewType::None);
     EXPECT_EQ(AfterFadeEnd(), (std::vector<std::string>{"ApplyAccount", "ResultMotion battle", "CheckGuides",
                                                         "LobbyOnBattleFinish", "TeamPlayRoomFadeIn"}));
 }
@@ -93,7 +100,8 @@ TEST_F(MatchUIHandlerTest, ARankedReturnPlaysTheResultMotion)
 TEST_F(MatchUIHandlerTest, ATutorialReturnGoesToTheTutorialOnly)
 {
     mScreens->Tutorial = true;
-    MatchUIHandler::ReturnToLobby(BattleView{}, BattleResult{}, std::make_shared<Account>(), ReplayViewType::None);
+    MatchUIHandler::ReturnToLobby(BattleView{}, BattleResult{}, std::make_shared<struct Account>(),
+                                  ReplayViewType::None);
     EXPECT_EQ(AfterFadeEnd(), std::vector<std::string>{"TutorialOnReturnToLobby"});
 }
 
@@ -112,11 +120,10 @@ TEST_F(MatchUIHandlerTest, TeamPlayOpensTheTeamIntroAndTheTeamResult)
 TEST_F(MatchUIHandlerTest, StartBattleFadesIntoTheBattleInOrder)
 {
     MatchUIHandler::StartBattle(BattleView{}, nullptr, false);
-    EXPECT_EQ(mScreens->Calls,
-              (std::vector<std::string>{"Fade 1", "MatchReset", "BattleMode on", "HudShow",
-                                        "IntroLayer MatchInfoUI Opposition_Info", "HudIntro", "OpenChat",
-                                        "SystemMessage Battle.Intro.BattleStart", "Sound battleStart", "Zoom in",
-                                        "UnblockUI"}));
+    EXPECT_EQ(mScreens->Calls, (std::vector<std::string>{"Fade 1", "MatchReset", "BattleMode on", "HudShow",
+                                                         "IntroLayer MatchInfoUI Opposition_Info", "HudIntro",
+                                                         "OpenChat", "SystemMessage Battle.Intro.BattleStart",
+                                                         "Sound battleStart", "Zoom in", "UnblockUI"}));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(PacketManagerTest, ARelayedCommandRunsAtItsFramesTickOrIsDroppedWhenTooOl
     };
     const Case cases[] = {{12, 2, 22}, {12, 3, 25}, {12, 8, 50}, {12, 9, -1}, {20, 2, 24}};
     for (const Case& c : cases) {
-        PacketManager packets(room, *hub.UdpSocket(), *room->BM(), kSecret, 0);
+        PacketManager packets(room, hub.UdpSocketRef(), *room->BM(), kSecret, 0);
         Receive(packets, FrameBody(c.frame, c.frame, Record(c.frame, c.sendTick, 1)));
         int32_t found = -1;
         for (int32_t tick = 0; tick < 60; ++tick)
@@ -121,7 +121,7 @@ TEST_F(PacketManagerTest, AnOwnCommandIsResentFromTwoFramesOnAndGivenUpAfterSix)
     EXPECT_EQ(givenUpAt, 9);
     ASSERT_EQ(givenUp.size(), 1u);
     EXPECT_EQ(givenUp[0].ItemIndex, 2);
-    EXPECT_EQ(hud->Count("OnUseItemNetworkFail card2"), 1);
+    EXPECT_EQ(hud->Calls.Count("OnUseItemNetworkFail card2"), 1);
     EXPECT_TRUE(Packets().SentPackets().empty());
 }
 

@@ -12,12 +12,20 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
+#include "Scripts/System/LocalData.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Torka {
+// The locator's account and local-data slots (Scripts/System/Torka.h, whose Account() and LocalData()
+// would hide the records in these tests).
+void SetAccount(std::shared_ptr<struct Account> account);
+void SetLocalData(std::shared_ptr<struct LocalData> data);
+}  // namespace Torka
 
 namespace Torka::Test {
 
@@ -55,6 +63,20 @@ inline std::shared_ptr<Account> MakeAccount()
     return account;
 }
 
+// Makes `account` current with the commander choice kept on the device (none: no account, no choice).
+inline void SetCurrentAccount(std::shared_ptr<Account> account, const std::string& category = "US_Hartley",
+                              int32_t preset = 0)
+{
+    std::shared_ptr<LocalData> local;
+    if (account) {
+        local = std::make_shared<LocalData>();
+        local->CurrentCategory = category;
+        local->CategoryPreset[category] = preset;
+    }
+    Torka::SetLocalData(std::move(local));
+    Torka::SetAccount(std::move(account));
+}
+
 // Records what an AI issues through its host.
 class RecordingHost : public IBattleUserInput
 {
@@ -65,12 +87,13 @@ public:
         int32_t Index = 0;
         int32_t Entrance = 0;
     };
-    void UseCard(int32_t deckIndex, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*, int32_t entranceIndex,
-                 int32_t) override
+    void UseCard(int32_t deckIndex, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*,
+                 int32_t entranceIndex, int32_t) override
     {
         Uses.push_back({false, deckIndex, entranceIndex});
     }
-    void UseSkill(int32_t deckIndex, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*, int32_t entranceIndex) override
+    void UseSkill(int32_t deckIndex, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*,
+                  int32_t entranceIndex) override
     {
         Uses.push_back({true, deckIndex, entranceIndex});
     }

@@ -198,4 +198,33 @@ TEST(BattleRelayTest, TheCommandListensOnLoopbackAndWritesEachPlayersRoomInfo)
     EXPECT_EQ(relay.Wait(), 0);
 }
 
+// The replay is written only at the stop, so a file that cannot be written is refused before the relay
+// listens, naming the file (exit 1).
+TEST(BattleRelayTest, AReplayFileThatCannotBeWrittenIsRefusedAtTheStart)
+{
+    OstrelTest::TempFolder temp;
+    const struct
+    {
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {temp.Path(), "it is a folder"},
+        {temp.Path() / "no_such_folder" / "out.replay", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path err = temp.Path() / "relay.err";
+        TorkaTest::ChildProcess relay({TORKA_EXE, "relay", "--port", "0", "--ai-decks",
+                                       "US_Recruit,GE_Recruit", "--replay-out", c.file.string()},
+                                      err.string());
+        EXPECT_FALSE(relay.ReadLine()) << c.file;  // never listening
+        EXPECT_EQ(relay.Wait(), 1) << c.file;
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(c.file.string() + ": the replay cannot be written: " + c.reason),
+                  std::string::npos)
+            << text.str();
+    }
+}
+
 }  // namespace

@@ -3,11 +3,14 @@
 #include "Server/FriendService.h"
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/Social.h"
 #include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
 #include "Share/LobbyRulesFixture.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace TorkaServer {
 namespace {
@@ -45,14 +48,15 @@ protected:
         const auto account = accounts.Find(of);
         return account->FriendsManager && account->FriendsManager->PendingFriends.contains(id);
     }
-    static int32_t Status(const std::function<void()>& f)
+    // The status and the "qv.err" code of a refusal.
+    static std::pair<int32_t, std::optional<int32_t>> Refusal(const std::function<void()>& f)
     {
         try {
             f();
         } catch (const RequestError& e) {
-            return e.Status;
+            return {e.Status, e.Code};
         }
-        return 0;
+        return {0, std::nullopt};
     }
     S_Friends Request(const std::string& from, const std::string& to)
     {
@@ -94,19 +98,60 @@ TEST_F(FriendServiceTest, RefusedFriendCommandsChangeNothing)
         const char* what;
         std::function<void()> run;
         int32_t status;
+        E_Friends code;
     } cases[] = {
-        {"a request to itself", [&] { Request(kAnn, kAnn); }, 400},
-        {"a request without an id", [&] { Request(kAnn, ""); }, 400},
-        {"a request to no account", [&] { Request(kAnn, "NOBODY0000"); }, 404},
-        {"a request already pending", [&] { Request(kAnn, kBob); }, 400},
-        {"a request to a friend", [&] { Request(kCat, kAnn); }, 400},
-        {"accepting no request", [&] { Accept(kCat, kBob); }, 400},
+        {"a request to itself", [&] { Request(kAnn, kAnn); }, 400, E_Friends::InvalidFriends},
+        {"a request without an id", [&] { Request(kAnn, ""); }, 400, E_Friends::InvalidFriends},
+        {"a request to no account", [&] { Request(kAnn, "NOBODY0000"); }, 404, E_Friends::InvalidFriends},
+        {"a request already pending", [&] { Request(kAnn, kBob); }, 400, E_Friends::AlreadyContainsPending},
+        {"a request to a friend", [&] { Request(kCat, kAnn); }, 400, E_Friends::AlreadyContainsFriend},
+        {"accepting no request", [&] { Accept(kCat, kBob); }, 400, E_Friends::InvalidFriends},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Status(c.run), c.status) << c.what;
+        EXPECT_EQ(Refusal(c.run),
+                  std::make_pair(c.status, std::optional<int32_t>(static_cast<int32_t>(c.code))))
+            << c.what;
     EXPECT_EQ(accounts.Find(kBob)->FriendsManager->PendingFriends.size(), 1u);
     EXPECT_EQ(FriendsOf(kAnn), std::vector<std::string>{kCat});
     EXPECT_TRUE(FriendsOf(kBob).empty());
+}
+
+TEST_F(FriendServiceTest, FullListsAreRefusedWithTheirCodes)
+{
+    // FriendData: 50 friends, 30 pending requests.
+    ASSERT_EQ(data->FriendData->friendMax, 50);
+    ASSERT_EQ(data->FriendData->friendRequestMax, 30);
+    const auto fill = [&](const std::string& id, bool friends, int count) {
+        auto account = accounts.Find(id);
+        account->FriendsManager = FriendsManager::New();
+        for (int i = 0; i < count; ++i) {
+            const std::string other = "FILL" + std::to_string(100000 + i);
+            if (friends)
+                account->FriendsManager->MyFriends.push_back(other);
+            else
+                account->FriendsManager->PendingFriends.emplace(other, Friend(other, 0, Faction::US, 0, "F"));
+        }
+        accounts.Save(*account);
+    };
+    const auto code = [](E_Friends c) {
+        return std::make_pair(400, std::optional<int32_t>(static_cast<int32_t>(c)));
+    };
+    fill(kAnn, true, 50);
+    EXPECT_EQ(Refusal([&] { Request(kAnn, kBob); }), code(E_Friends::SenderFriendsFull));
+    EXPECT_EQ(Refusal([&] { Request(kBob, kAnn); }), code(E_Friends::ReceiverFriendsFull));
+    fill(kCat, false, 30);
+    EXPECT_EQ(Refusal([&] { Request(kBob, kCat); }), code(E_Friends::ReceiverPendingFull));
+    fill(kCat, false, 1);
+    Request(kBob, kCat);
+    fill(kBob, true, 50);
+    EXPECT_EQ(Refusal([&] { Accept(kCat, kBob); }), code(E_Friends::ReceiverFriendsFull));
+    fill(kBob, false, 0);
+    fill(kCat, true, 50);
+    auto cat = accounts.Find(kCat);
+    cat->FriendsManager->PendingFriends.emplace(kBob, Friend(kBob, 0, Faction::US, 0, "Bob"));
+    accounts.Save(*cat);
+    EXPECT_EQ(Refusal([&] { Accept(kCat, kBob); }), code(E_Friends::SenderFriendsFull));
+    EXPECT_TRUE(accounts.Find(kCat)->FriendsManager->PendingFriends.contains(kBob)) << "nothing changed";
 }
 
 TEST_F(FriendServiceTest, TheFriendlyPlayerIsTheAccountInTheFactionItEntersWith)
@@ -129,11 +174,11 @@ udp::endpoint At(uint16_t port)
 
 std::vector<uint8_t> Presence(const std::string& account, int8_t cmd)
 {
-    std::vector<uint8_t> bytes = {6, 0};
-    bytes.insert(bytes.end(), account.begin(), account.end());
-    bytes.push_back(static_cast<uint8_t>(cmd));
-    if (cmd == 1)
-        bytes.push_back(0);
+    // Sized once: growing a vector by range inserts trips GCC 12's bounds check in Release.
+    std::vector<uint8_t> bytes(2 + account.size() + 1 + (cmd == 1 ? 1 : 0));
+    bytes[0] = 6;
+    std::copy(account.begin(), account.end(), bytes.begin() + 2);
+    bytes[2 + account.size()] = static_cast<uint8_t>(cmd);
     return bytes;
 }
 

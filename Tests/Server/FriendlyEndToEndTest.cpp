@@ -48,9 +48,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         server.Start(dir,
-                     R"([{"Id": ")" + kHost + R"(", "Name": "Host", "FactionLevel": 3, "Friends": [")" + kGuest +
-                         R"("]}, {"Id": ")" + kGuest + R"(", "Name": "Guest", "FactionLevel": 2, "Friends": [")" +
-                         kHost + R"("]}])",
+                     R"([{"Id": ")" + kHost + R"(", "Name": "Host", "FactionLevel": 3, "Friends": [")" +
+                         kGuest + R"("]}, {"Id": ")" + kGuest +
+                         R"(", "Name": "Guest", "FactionLevel": 2, "Friends": [")" + kHost + R"("]}])",
                      kSpeed);
         address = server.Address();
     }

@@ -30,7 +30,8 @@ protected:
             (dir.Path() / "serve.err").string());
         const std::string line = server->ReadLine().value_or("");
         std::smatch m;
-        EXPECT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on 127\.0\.0\.1:(\d+))"))) << line;
+        EXPECT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on 127\.0\.0\.1:(\d+))")))
+            << line;
         return m.empty() ? 0 : std::stoi(m[1]);
     }
     // One torka request as the home's account: its first output line and exit code.

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -34,10 +36,10 @@ struct ClientRun
 class LockstepTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = temp.Path();
-    }
+    void SetUp() override { dir = temp.Path(); }
+
+    // The relay's and the clients' speed factor.
+    std::string speed = kSpeed;
 
     // The players from AI decks (NAME,NAME[,...]), or with `players` "--match" from a match file.
     void StartRelay(const std::string& decks, const std::vector<std::string>& extra = {},
@@ -46,7 +48,7 @@ protected:
         std::vector<std::string> args{
             TORKA_EXE, "relay", "--port",          "0",
             players,   decks,   "--room-info-dir", dir.string(),
-            "--speed", kSpeed,  "--replay-out",    (dir / "relayed.replay").string()};
+            "--speed", speed,   "--replay-out",    (dir / "relayed.replay").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         relay = std::make_unique<ChildProcess>(args, (dir / "relay.err").string());
         const auto line = relay->ReadLine();
@@ -54,13 +56,15 @@ protected:
         ASSERT_EQ(line->rfind("torka relay: listening on 127.0.0.1:", 0), 0u) << *line;
         relayPort = static_cast<uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
     }
-    // Played by the AI, or by the players' commands of the match file `script`.
-    void StartClients(int32_t count, const std::string& timeout = "5", const std::string& script = "")
+    // Played by the AI, or by the players' commands of the match file `script`; `firstExtra` goes to the
+    // first client's command line.
+    void StartClients(int32_t count, const std::string& timeout = "5", const std::string& script = "",
+                      const std::vector<std::string>& firstExtra = {})
     {
         for (int32_t i = 0; i < count; ++i) {
             std::vector<std::string> args{
                 TORKA_EXE, "client", "--room-info", (dir / ("player" + std::to_string(i) + ".json")).string(),
-                "--speed", kSpeed,   "--hashes",    "--timeout",
+                "--speed", speed,    "--hashes",    "--timeout",
                 timeout};
             if (script.empty()) {
                 args.push_back("--ai");
@@ -68,6 +72,8 @@ protected:
                 args.push_back("--script");
                 args.push_back(script);
             }
+            if (i == 0)
+                args.insert(args.end(), firstExtra.begin(), firstExtra.end());
             clients.push_back(std::make_unique<ChildProcess>(
                 args, (dir / ("client" + std::to_string(i) + ".err")).string()));
             const auto port = clients.back()->ReadLine();
@@ -161,6 +167,22 @@ protected:
         return runs;
     }
 
+    // The relayed frames played again through the simulator's replay mode: its trace.
+    std::map<int32_t, int32_t> ReplayTrace()
+    {
+        ChildProcess replay(
+            {TORKA_EXE, "replay", (dir / "relayed.replay").string(), "--simulator", "--hashes"});
+        std::map<int32_t, int32_t> replayed;
+        for (const std::string& line : replay.ReadLines()) {
+            std::istringstream in(line);
+            int32_t tick = 0, hash = 0;
+            if (in >> tick >> hash)
+                replayed[tick] = hash;
+        }
+        EXPECT_EQ(replay.Wait(), 0);
+        return replayed;
+    }
+
     OstrelTest::TempFolder temp;  // outlives the processes below, which write into it
     fs::path dir;
     std::unique_ptr<ChildProcess> relay;
@@ -186,16 +208,22 @@ TEST_F(LockstepTest, TwoAIClientsPlayToTheResultAndTheReplayGivesTheirTrace)
     for (const auto& [tick, hash] : runs[0].trace)
         trace << tick << " " << hash << "\n";
     trace.close();
-    ChildProcess replay({TORKA_EXE, "replay", (dir / "relayed.replay").string(), "--simulator", "--hashes"});
-    std::map<int32_t, int32_t> replayed;
-    for (const std::string& line : replay.ReadLines()) {
-        std::istringstream in(line);
-        int32_t tick = 0, hash = 0;
-        if (in >> tick >> hash)
-            replayed[tick] = hash;
-    }
-    EXPECT_EQ(replay.Wait(), 0);
+    const auto replayed = ReplayTrace();
     EXPECT_EQ(replayed, runs[0].trace);
+}
+
+// One client draws its battle: both traces still agree with each other, with the relay's record and with
+// the relayed replay played again.
+TEST_F(LockstepTest, AClientThatDrawsAgreesWithTheOtherAndTheReplay)
+{
+    StartRelay("US_Recruit,GE_Recruit");
+    StartClients(2, "5", "", {"--frames", (dir / "frames").string(), "--every", "200", "--size", "48x27"});
+    const auto runs = ExpectLockstep(2);
+    EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000000.png"));
+    EXPECT_TRUE(fs::exists(dir / "frames" / "frame_000200.png"));
+    const auto replayed = ReplayTrace();
+    EXPECT_EQ(replayed, runs[0].trace);
+    EXPECT_EQ(replayed, runs[1].trace);
 }
 
 TEST_F(LockstepTest, FourClientsOfATwoAgainstTwoAgree)
@@ -230,18 +258,79 @@ TEST_F(LockstepTest, ClientsPlayingAMatchFilesCommandsAgree)
     EXPECT_EQ(runs[0].result.rfind("my=3 your=0", 0), 0u) << runs[0].result;
 }
 
-TEST_F(LockstepTest, AKilledClientLeavesTheOtherToPlayOn)
+// The stress match's play style (the MP pool full from the start) reaches the online battle: the relay's
+// record of the match names it, and the simulator playing that record gives the clients' trace at every tick
+// and their result. (The score itself depends on the ticks the network gives the script's commands, so it
+// is not compared with the headless battle's.)
+TEST_F(LockstepTest, TheStressMatchKeepsItsStyleOverTheRelayAndInItsReplay)
 {
+    // The crowded battle runs slower, so that loaded machines keep up with the relay's clock.
+    speed = "8";
+    const std::string match = std::string(TORKA_SOURCE_DIR) + "/Data/stress_match.json";
+    StartRelay(match, {}, "--match");
+    StartClients(2, "5", match);
+    const auto runs = ExpectLockstep(2);
+
+    std::ifstream blob(dir / "relayed.replay", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(blob)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("stress"), std::string::npos) << "the relayed match information names no style";
+
+    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(runs[0].result, m, resultForm)) << runs[0].result;
+    ChildProcess replay({TORKA_EXE, "replay", (dir / "relayed.replay").string(), "--simulator", "--hashes"});
+    std::map<int32_t, int32_t> trace;
+    std::string replayed;
+    for (const std::string& out : replay.ReadLines()) {
+        std::istringstream in(out);
+        int32_t tick = 0, hash = 0;
+        if (out.rfind("result: ", 0) == 0)
+            replayed = out;
+        else if (in >> tick >> hash)
+            trace[tick] = hash;
+    }
+    EXPECT_EQ(replay.Wait(), 0);
+    EXPECT_EQ(trace, runs[0].trace);
+    // Client 0 plays blue.
+    EXPECT_EQ(replayed.rfind("result: blue=" + m[1].str() + " red=" + m[2].str() + " winner=", 0), 0u)
+        << replayed;
+    EXPECT_NE(replayed.find(" ticks=" + m[3].str()), std::string::npos) << replayed;
+}
+
+// The battle datagrams carry no notice of a departure: the relay names the player that went silent and
+// ends the battle as it stands (after 10 s of real time), and the survivor says so and ends with exit 3,
+// long before the 180 s battle would have and within its own time-out.
+TEST_F(LockstepTest, AKilledClientIsNamedAndTheSurvivorIsToldTheBattleEndedEarly)
+{
+    // At a quarter of the usual speed the battle lasts 36 s of real time: the departure (10 s of real time
+    // after the kill) comes long before its end, however late a loaded machine reads the hash lines.
+    speed = "5";
     StartRelay("US_Recruit,GE_Recruit");
-    StartClients(2);
+    StartClients(2, "20");
     // Killed once it has played about 30 s of battle.
     for (int32_t i = 0; i < 30; ++i)
         ASSERT_TRUE(clients[1]->ReadLine(30000));
     clients[1]->Signal(SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
     const ClientRun survivor = Finish(0);
-    EXPECT_EQ(survivor.exit, 0) << survivor.stderrText;
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(20));  // its time-out
+    EXPECT_EQ(survivor.exit, 3) << survivor.stderrText;
     EXPECT_FALSE(survivor.result.empty());
+    static const std::regex ended(
+        R"(torka client: the opponent went silent: the relay ended the battle at tick (\d+))");
+    std::smatch end;
+    ASSERT_TRUE(std::regex_search(survivor.stderrText, end, ended)) << survivor.stderrText;
+    EXPECT_LT(std::stoi(end[1]), 1800);
     StopRelay();
+
+    std::ifstream err(dir / "relay.err");
+    const std::string relayErr((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    static const std::regex silent(R"(torka relay: battle room 100: player 1 went silent at tick (\d+))");
+    std::smatch gone;
+    ASSERT_TRUE(std::regex_search(relayErr, gone, silent)) << relayErr;
+    EXPECT_GE(std::stoi(gone[1]), 250);  // its 30 hash lines reach tick 290
+    EXPECT_LE(std::stoi(gone[1]), std::stoi(end[1]));
+    EXPECT_NE(relayErr.find("every player of red went silent"), std::string::npos) << relayErr;
 }
 
 TEST_F(LockstepTest, AKilledRelayWarnsAndBothClientsGiveUpNamingTheirTick)
@@ -251,7 +340,7 @@ TEST_F(LockstepTest, AKilledRelayWarnsAndBothClientsGiveUpNamingTheirTick)
     for (int32_t i = 0; i < 20; ++i)
         ASSERT_TRUE(clients[0]->ReadLine(30000));
     relay->Signal(SIGKILL);
-    static const std::regex silent(R"(relay silent for 2 s at tick (\d+))");
+    static const std::regex silent(R"(relay silent for 2 s at tick (\d+) \((\d+) datagrams dropped\))");
     for (int32_t i = 0; i < 2; ++i) {
         const ClientRun run = Finish(i);
         EXPECT_EQ(run.exit, 3) << "client " << i;

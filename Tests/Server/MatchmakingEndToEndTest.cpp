@@ -44,9 +44,11 @@ protected:
     // A client of account `index` with these mode arguments; waits for its sign-in.
     ChildProcess& StartClient(std::size_t index, const std::vector<std::string>& mode)
     {
-        std::vector<std::string> args{TORKA_EXE, "client", "--server", address, "--account", kAccounts[index],
-                                      "--home", (dir / kAccounts[index]).string(), "--speed", kSpeed,
-                                      "--hashes", "--timeout", "10"};
+        std::vector<std::string> args{
+            TORKA_EXE,   "client",         "--server", address,
+            "--account", kAccounts[index], "--home",   (dir / kAccounts[index]).string(),
+            "--speed",   kSpeed,           "--hashes", "--timeout",
+            "10"};
         args.insert(args.end(), mode.begin(), mode.end());
         clients.push_back(std::make_unique<ChildProcess>(args, (dir / (kAccounts[index] + ".err")).string()));
         ChildProcess& client = *clients.back();
@@ -125,17 +127,42 @@ TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceA
     ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
     // The spectator starts once the battle is at about tick 600.
     ASSERT_TRUE(ReadUntil(a, runA, "600 ")) << ErrText(0);
-    ChildProcess& watcher = StartClient(2, {"--watch", kAccounts[0]});
+    // It draws the battle as it sees it, which changes nothing it prints. Its frames follow its own loop,
+    // which a loaded machine slows: every 100th is written, so a short watch still writes one.
+    OstrelTest::TempFolder frames;
+    ChildProcess& watcher = StartClient(2, {"--watch", kAccounts[0], "--frames", frames.Path().string(),
+                                            "--every", "100", "--size", "64x36"});
     ASSERT_TRUE(ReadUntil(watcher, runWatch, "torka client: watching room ")) << ErrText(2);
     Finish(a, runA);
     Finish(b, runB);
     Finish(watcher, runWatch);
     ExpectOneBattle(runA, runB);
     EXPECT_EQ(runWatch.exit, 0) << ErrText(2) << watcher.Output();
+    EXPECT_TRUE(std::filesystem::exists(frames.Path() / "frame_000100.png")) << ErrText(2);
     ASSERT_FALSE(runWatch.trace.empty());
     EXPECT_LE(runWatch.trace.begin()->first, 10) << "the spectator runs the battle from its start";
     EXPECT_EQ(runWatch.trace, runA.trace);
     EXPECT_EQ(runWatch.result, runA.result) << "the watched player's side";
+}
+
+// SIGTERM quits the spectator's application in order: its quit signal reaches the battle, whose players
+// see the watching count fall back, before it exits with 4.
+TEST_F(MatchmakingEndToEndTest, AStoppedSpectatorSendsItsQuitBeforeItExits)
+{
+    ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
+    ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});
+    TorkaTest::ClientRun runA, runB, runWatch;
+    ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
+    ChildProcess& watcher = StartClient(2, {"--watch", kAccounts[0]});
+    ASSERT_TRUE(ReadUntil(watcher, runWatch, "torka client: watching room ")) << ErrText(2);
+    ASSERT_TRUE(ReadUntil(a, runA, "torka client: watched by 1")) << ErrText(0);
+    watcher.Signal(SIGTERM);
+    ASSERT_TRUE(ReadUntil(watcher, runWatch, "torka client: stopped")) << ErrText(2);
+    EXPECT_EQ(watcher.Wait(10000), 4);
+    ASSERT_TRUE(ReadUntil(a, runA, "torka client: watched by 0")) << ErrText(0);
+    Finish(a, runA);
+    Finish(b, runB);
+    ExpectOneBattle(runA, runB);
 }
 
 }  // namespace

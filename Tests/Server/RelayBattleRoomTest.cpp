@@ -1,8 +1,8 @@
 // The relay's battle room and its spectators, driven directly: a spectator's first ready report opens a
 // place only for an admitted account, the count goes to everyone in the room, and only the spectator's
 // own endpoint stops and resumes its watching.
-#include "Externals/OstrelLib/LBufferStream.h"
 #include "Server/RelayBattleRoom.h"
+#include "Externals/OstrelLib/LBufferStream.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,10 @@ class RelayBattleRoomTest : public ::testing::Test
 protected:
     asio::io_context io;
     std::vector<Sent> sent;
-    RelayBattleRoom room{io, 100, {0x1111, 0x2222}, [] { return 5000; },
+    RelayBattleRoom room{io,
+                         100,
+                         {0x1111, 0x2222},
+                         [] { return 5000; },
                          [this](std::vector<uint8_t> bytes, const udp::endpoint& to) {
                              sent.push_back({std::move(bytes), to.port()});
                          }};

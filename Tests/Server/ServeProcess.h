@@ -30,10 +30,10 @@ public:
     {
         const std::filesystem::path accounts = dir / "accounts.json";
         std::ofstream(accounts) << accountsJson;
-        mProcess = std::make_unique<ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string(), "--speed",
-                                     speed},
-            (dir / "serve.err").string());
+        mProcess = std::make_unique<ChildProcess>(std::vector<std::string>{TORKA_EXE, "serve", "--port", "0",
+                                                                           "--accounts", accounts.string(),
+                                                                           "--speed", speed},
+                                                  (dir / "serve.err").string());
         const auto line = mProcess->ReadLine(20000);
         ASSERT_TRUE(line) << "serve: " << mProcess->Output();
         ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;

@@ -82,11 +82,10 @@ TEST_F(SocialCommandTest, ProfileOfTheOwnIdHasOneEntryPerFactionPart)
 
 TEST_F(SocialCommandTest, BadProfileRequestsGetTheServersReason)
 {
-    EXPECT_EQ(
-        Request("Profile", R"({"AccountId":"NOBODY0000"})"),
-        std::make_pair(std::string(R"(torka request: error -1000: Profile: no account "NOBODY0000")"), 1));
+    EXPECT_EQ(Request("Profile", R"({"AccountId":"NOBODY0000"})"),
+              std::make_pair(std::string(R"(torka request: error 0: Profile: no account "NOBODY0000")"), 1));
     EXPECT_EQ(Request("Profile"),
-              std::make_pair(std::string("torka request: error -1000: Profile: AccountId is empty"), 1));
+              std::make_pair(std::string("torka request: error 0: Profile: AccountId is empty"), 1));
 }
 
 TEST_F(SocialCommandTest, FriendsInfoOfANewAccountIsEmpty)
@@ -111,7 +110,7 @@ TEST_F(SocialCommandTest, FriendlyMatchRefusalsAnswerWithTheirCodes)
         {"ReadyForFriendlyMatch", R"({"EnterKey":12345,"IsReady":true})", "torka request: error 3"},
         {"StartFriendlyMatch", R"({"EnterKey":12345})", "torka request: error 3"},
         {"InviteFriendlyBattle", R"({"InviteFriendId":"NOBODY0000"})",
-         R"(torka request: error -1000: InviteFriendlyBattle: "NOBODY0000" is no friend)"},
+         R"(torka request: error 0: InviteFriendlyBattle: "NOBODY0000" is no friend)"},
         {"QuitFriendlyMatch", R"({"EnterKey":12345})", "{}"},
     };
     for (const auto& c : cases)

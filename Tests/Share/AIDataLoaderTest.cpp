@@ -36,7 +36,8 @@ TEST(AIDataLoader, TheProjectsDataCoversEverySkillScoreAndResolvesEveryRule)
     EXPECT_GE(next, 100000);
     for (const auto& [id, mapping] : data->AIConditionMappingData) {
         EXPECT_FALSE(mapping->conditionActions.empty()) << id;
-        EXPECT_TRUE(data->BattleDatasheet->CardData.contains(id) || data->BattleDatasheet->CmdrSkillData.contains(id))
+        EXPECT_TRUE(data->BattleDatasheet->CardData.contains(id) ||
+                    data->BattleDatasheet->CmdrSkillData.contains(id))
             << id;
     }
     const auto& rule = *data->AIConditionActionData.at("lowOwnBunker");
@@ -56,12 +57,15 @@ TEST(AIDataLoader, BadRowsAreErrorsNamingFileAndRow)
         const char* message;
     } cases[] = {
         {"AIConditionActionData.json", "\"unitCount\"", "\"unitCounts\"",
-         "AIConditionActionData.json: $.massedInfantry.conditionType[0]: \"unitCounts\" is not a value of AIConditionType"},
-        {"AIConditionActionData.json", "\"enemy\"", "\"foe\"", "$.massedInfantry.conditionRelationType[0]: \"foe\""},
+         "AIConditionActionData.json: $.massedInfantry.conditionType[0]: \"unitCounts\" is not a value of "
+         "AIConditionType"},
+        {"AIConditionActionData.json", "\"enemy\"", "\"foe\"",
+         "$.massedInfantry.conditionRelationType[0]: \"foe\""},
         {"AIConditionMappingData.json", "\"conditionActionId\": \"massedInfantry\"",
-         "\"conditionActionId\": \"massedInfantry,nope\"", "$.US_Howitzer.conditionActionId: no rule \"nope\""},
-        {"AIConditionMappingData.json", "\"conditionActionId\": \"enemyArmor\"", "\"conditionActionId\": \" , \"",
-         "$.US_Bazooka.conditionActionId: names no rule"},
+         "\"conditionActionId\": \"massedInfantry,nope\"",
+         "$.US_Howitzer.conditionActionId: no rule \"nope\""},
+        {"AIConditionMappingData.json", "\"conditionActionId\": \"enemyArmor\"",
+         "\"conditionActionId\": \" , \"", "$.US_Bazooka.conditionActionId: names no rule"},
         {"AIControlData.json", "\"waitUserPlayProb\"", "\"waitUserPlayProbability\"", "AIControlData.json"},
     };
     for (const Case& c : cases) {
@@ -90,7 +94,8 @@ TEST(AIConditionUnitFilter, ByTypeOrByIdsWithGroupsExpanded)
         const char* value;
         int32_t types;
         bool ids;
-    } cases[] = {{"", 15, false}, {"armor", 6, false}, {"infantry,heavy", 5, false}, {"US_Jeep, GE_Puma", 31, true}};
+    } cases[] = {
+        {"", 15, false}, {"armor", 6, false}, {"infantry,heavy", 5, false}, {"US_Jeep, GE_Puma", 31, true}};
     for (const Case& c : cases) {
         const AIConditionUnitFilter filter(c.value, sheet->UnitGroupData);
         EXPECT_EQ(static_cast<int32_t>(filter.UnitTypes), c.types) << c.value;

@@ -31,7 +31,7 @@ CardInvenInfo Entry(int32_t level, int32_t count, bool isNew)
     return entry;
 }
 
-const std::vector<std::string> kUsCards = {"US_Rifleman", "US_Gunner", "US_Bazooka", "US_Ranger",
+const std::vector<std::string> kUsCards = {"US_Rifleman", "US_Gunner",    "US_Bazooka", "US_Ranger",
                                            "US_Jeep",     "US_Halftrack", "US_Bulwark", "US_Howitzer"};
 
 // The project's tables as a client holds them, with three active and one passive test skill of US_Hartley.
@@ -94,7 +94,8 @@ Account FullDocument()
     a.TotalGem = 3;
     a.AccountResource = std::make_shared<AccountResource>(AccountResource{4});
     a.CollectEvent = std::make_shared<CollectEvent>();
-    a.CollectEvent->WinterTokenEvent = std::make_shared<WinterTokenEvent>(WinterTokenEvent{5, 6, {true, false}, {1}});
+    a.CollectEvent->WinterTokenEvent =
+        std::make_shared<WinterTokenEvent>(WinterTokenEvent{5, 6, {true, false}, {1}});
     a.LendLeaseEpicEvent = std::make_shared<LendLeaseEpicEvent>(LendLeaseEpicEvent{77});
     auto f = AccountFaction::Create(Faction::GE, 9);
     f->CorpsId = "c";
@@ -149,7 +150,8 @@ Account FullDocument()
     uk->CardInven["UK_Tommy"] = 0x101;
     a.SharedUnitFactions[UnitFaction::UK] = uk;
     a.TimeZone = 9;
-    a.PendingRewardBox = std::vector<std::shared_ptr<RewardBoxTakeResult>>{std::make_shared<RewardBoxTakeResult>()};
+    a.PendingRewardBox =
+        std::vector<std::shared_ptr<RewardBoxTakeResult>>{std::make_shared<RewardBoxTakeResult>()};
     (*a.PendingRewardBox)[0]->Gold = 5;
     a.Achievements = tsl::ordered_map<AchievementType, int32_t>{{AchievementType::arenaUp, 2}};
     a.Achievements2 = tsl::ordered_map<int32_t, int32_t>{{7, 0x101}};
@@ -181,7 +183,8 @@ Account FullDocument()
 TEST(AccountDocument, AFullDocumentReadsAndWritesBackToTheSameText)
 {
     const std::string text = OstrelLib::LJson::ToJson(FullDocument());
-    for (const char* member : {"\"LangCode\"", "\"SpecialDealInfo3\"", "\"NextRequestCardEliteTime\"", "\"UK\""})
+    for (const char* member :
+         {"\"LangCode\"", "\"SpecialDealInfo3\"", "\"NextRequestCardEliteTime\"", "\"UK\""})
         EXPECT_NE(text.find(member), std::string::npos) << member;
     EXPECT_EQ(OstrelLib::LJson::ToJson(OstrelLib::LJson::FromJson<Account>(text)), text);
 
@@ -279,7 +282,8 @@ TEST(AccountRules, NormalizePutsTheInterruptedBoxFirst)
     ASSERT_EQ(account.PendingRewardBox->size(), 3u);
     EXPECT_EQ(account.FirstPendingBox()->Key, "interrupted");
     EXPECT_EQ(account.ActiveOpeningBox, nullptr);
-    EXPECT_TRUE(account.FriendsManager && account.AccountResource && account.AccountEvent && account.CollectEvent);
+    EXPECT_TRUE(account.FriendsManager && account.AccountResource && account.AccountEvent &&
+                account.CollectEvent);
     account.PopPendingBox();
     EXPECT_EQ(account.PendingRewardBox->size(), 2u);
 }

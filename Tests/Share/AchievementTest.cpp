@@ -114,6 +114,25 @@ TEST_F(AchievementTest, AllTargetsCompletedLooksOnlyAtTheNamedKinds)
     EXPECT_TRUE(Achievement::AllTargetCompleted(account, {"anniversaryOfNothing"}));
 }
 
+TEST_F(AchievementTest, TheAccountUnpacksTheStepsOfOneAchievement)
+{
+    const auto steps = [&](int32_t id) {
+        const AchievementStepInfo info = account.GetAchievementStepInfo(id);
+        return std::pair{info.CompletedStep, info.RewardReceivedStep};
+    };
+    EXPECT_EQ(steps(106), std::pair(0, 0)) << "no map";
+    account.Achievements2.emplace();
+    (*account.Achievements2)[106] = 2 << 8 | 3;
+    (*account.Achievements2)[107] = -1;  // the rewarded step shifts arithmetically
+    const struct
+    {
+        int32_t id;
+        std::pair<int32_t, int32_t> steps;
+    } cases[] = {{106, {3, 2}}, {107, {255, -1}}, {108, {0, 0}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(steps(c.id), c.steps) << c.id;
+}
+
 TEST_F(AchievementTest, ReachedLeagueByTheHighestArenaOfTheFactionParts)
 {
     // officer01 is first the league of arena_13.

@@ -297,7 +297,8 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         {"EffectData", nullptr,
          R"({"Swap": {"id": "Swap", "type": "changePrimaryWeapon", "value2": ["US_Rifleman_Gun", "", "US_Gunner_Gun"]}})",
          "$.Swap.value2[1]: the kind names the weapon it uses"},
-        {"EffectData", nullptr, R"({"Swap": {"id": "Swap", "type": "changeWeapon", "value2": ["US_Nothing"]}})",
+        {"EffectData", nullptr,
+         R"({"Swap": {"id": "Swap", "type": "changeWeapon", "value2": ["US_Nothing"]}})",
          "$.Swap.value2[0]: \"US_Nothing\" is not in WeaponData"},
         {"EffectData", nullptr,
          R"({"AP": {"id": "AP", "type": "coolTimeWeapon", "value": [6], "value2": ["US_AP"], "value3": "weapon"}})",
@@ -319,7 +320,8 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         {"EffectData", nullptr,
          R"({"Heat": {"id": "Heat", "type": "overHeat", "value": [4], "value2": ["10"], "value3": "Jam"}})",
          "$.Heat.value3: \"Jam\" of \"Jam\" is not in EffectData"},
-        {"EffectData", nullptr, R"({"Buff": {"id": "Buff", "type": "applyEffect", "value2": ["Buff, Cheer"]}})",
+        {"EffectData", nullptr,
+         R"({"Buff": {"id": "Buff", "type": "applyEffect", "value2": ["Buff, Cheer"]}})",
          "$.Buff.value2[0]: \"Cheer\" of \"Buff, Cheer\" is not in EffectData"},
         {"EffectData", nullptr,
          R"({"Taunt": {"id": "Taunt", "type": "provocation", "value": [6], "value3": "Marked"}})",
@@ -355,6 +357,8 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
          "\"hp\": [160]", "$.US_Rifleman.hp: 1 entries, levels 1 to 15 need 15"},
         {"WeaponData", "\"light\": [6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13]", "\"light\": []",
          "$.US_Rifleman_Gun.light: 0 entries, levels 1 to 15 need 15"},
+        {"UnitData", "\"hp\": [160, 173,", "\"hp\": [-160, 173,", "$.US_Rifleman.hp[0]: -160 is not above 0"},
+        {"UnitData", "\"hp\": [160, 173,", "\"hp\": [160, 0,", "$.US_Rifleman.hp[1]: 0 is not above 0"},
         {"UnitData", "\"moveSpeed\": 1.6,", "\"moveSpeed\": -1.6,",
          "$.US_Rifleman.moveSpeed: -1.6 is negative"},
         {"UnitData", "\"viewRange\": 6.5,", "\"viewRange\": -6.5,",
@@ -377,6 +381,43 @@ TEST(BattleDataLoader, ABadFileIsNamedWithThePlaceAndWhatIsWrong)
         copy.Replace(c.table, c.from, c.to);
         EXPECT_EQ(copy.LoadError(), copy.File(c.table).string() + ": " + c.message)
             << c.table << " / " << c.to;
+    }
+}
+
+// The counts that size a battle's work stop at their bounds (100 each): a count at the bound loads, one
+// above it is refused, naming the file, the row and the field.
+TEST(BattleDataLoader, CountsThatSizeWorkAreBounded)
+{
+    const char* const fallschirm = "\"value2\": 2.5,\n    \"value3\": \"GE_Jaeger*2\"";
+    const struct
+    {
+        const char* table;
+        const char* from;
+        std::string to;
+        const char* message;  // empty: loads
+    } cases[] = {
+        // A squad's unit count, in a card and in a skill's spawn expression.
+        {"CardData", "\"unit\": \"US_Rifleman*4\"", "\"unit\": \"US_Rifleman*100\"", ""},
+        {"CardData", "\"unit\": \"US_Rifleman*4\"", "\"unit\": \"US_Rifleman*101\"",
+         "$.US_Rifleman.unit: the count 101 of \"US_Rifleman*101\" is above the bound 100"},
+        {"CmdrSkillData", fallschirm, "\"value2\": 2.5,\n    \"value3\": \"GE_Jaeger*20000\"",
+         "$.GE_Vossberg_Fallschirm.value3: the count 20000 of \"GE_Jaeger*20000\" is above the bound 100"},
+        // The drops of deployUnitRnd and the shots of weaponAttackTarget.
+        {"CmdrSkillData", fallschirm, "\"value2\": 100,\n    \"value3\": \"GE_Jaeger*2\"", ""},
+        {"CmdrSkillData", fallschirm, "\"value2\": 100.5,\n    \"value3\": \"GE_Jaeger*2\"",
+         "$.GE_Vossberg_Fallschirm.value2: 100.5 is above the bound 100"},
+        {"CmdrSkillData", "\"value2\": 2.5,", "\"value2\": 101,",
+         "$.US_Hartley_Marksman.value2: 101 is above the bound 100"},
+        // A weapon's projectiles a shot.
+        {"WeaponData", "\"atkSpeed\": 1.2,", "\"atkSpeed\": 1.2, \"projectileCount\": 100,", ""},
+        {"WeaponData", "\"atkSpeed\": 1.2,", "\"atkSpeed\": 1.2, \"projectileCount\": 101,",
+         "$.US_Rifleman_Gun.projectileCount: 101 is above the bound 100"},
+    };
+    for (const auto& c : cases) {
+        DataFolderCopy copy;
+        copy.Replace(c.table, c.from, c.to);
+        const std::string message = *c.message ? copy.File(c.table).string() + ": " + c.message : "";
+        EXPECT_EQ(copy.LoadError(), message) << c.table << " / " << c.to;
     }
 }
 

@@ -1,8 +1,8 @@
 // The cell parsers and small shared values of the data sheets.
+#include "Scripts/Share/CellParsers.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Share/AIData.h"
 #include "Scripts/Share/BattleDatasheet.h"
-#include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TeamAndType.h"
 
 #include <gtest/gtest.h>

@@ -19,5 +19,12 @@ TEST(IntArrayParser, StarredPiecesAreNegativeAndUnreadableOnesZero)
         EXPECT_EQ(IntArrayParser::ParseCSV(r.text), r.expected) << r.text;
 }
 
+TEST(IntArrayParser, TheCellParserGivesTheListAsAValue)
+{
+    const std::any value = IntArrayParser().Parse("1, 2*,3");
+    ASSERT_EQ(value.type(), typeid(std::vector<int32_t>));
+    EXPECT_EQ(std::any_cast<std::vector<int32_t>>(value), (std::vector<int32_t>{1, -2, 3}));
+}
+
 }  // namespace
 }  // namespace Torka

@@ -1,10 +1,12 @@
 // The data-sheet bag: its hash, the server's difference, merging, and applying tables by field name.
+#include "Scripts/Share/PropertyBag.h"
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/Share/PropertyBag.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Torka {
 namespace {
@@ -48,9 +50,9 @@ TEST(PropertyBag, MergeSkipsEmptyHashOrJsonAndNeverRemoves)
 {
     PropertyBag bag = Bag({{"A", "1"}, {"B", "2"}});
     PropertyBag changes;
-    changes.Bag["A"] = {"", "5"};                 // no hash
-    changes.Bag["B"] = {"h", ""};                 // no JSON
-    changes.Bag["C"] = {"hc", "3"};               // added
+    changes.Bag["A"] = {"", "5"};    // no hash
+    changes.Bag["B"] = {"h", ""};    // no JSON
+    changes.Bag["C"] = {"hc", "3"};  // added
     bag.Merge(&changes);
     bag.Merge(nullptr);
     EXPECT_EQ(bag.Bag.at("A").Json, "1");
@@ -84,12 +86,19 @@ TEST(PropertyBag, ApplyReadsEachTableIntoItsFieldAndKeepsMisfitsAsTheyWere)
     EXPECT_NE(warnings[0].find("ForbiddenWords"), std::string::npos) << warnings[0];
 }
 
-TEST(PropertyBag, TheFieldMapCoversTheWholeCatalogue)
+TEST(PropertyBag, EveryTableOfTheCatalogueIsAField)
 {
-    const auto fields = PropertyBag::GetFieldMap<TorkaGameData>();
-    EXPECT_EQ(fields.size(), OstrelLib::LRecord<TorkaGameData>::Size());
-    EXPECT_EQ(fields.begin()->first, "CommonData");
-    EXPECT_TRUE(fields.contains("MailRewardPresetData"));
+    // A bag with a misfit for every member's key: each is found as a field (so it fails to read), in order.
+    OstrelLib::LJsonWriter names(false, OstrelLib::LJson::SymbolMap());
+    PropertyBag bag;
+    OstrelLib::LRecord<TorkaGameData>::ForEachMember(
+        [&](auto member) { bag.Set(std::string(names.MemberName(member.name)), "x"); });
+    TorkaGameData data;
+    const auto failures = bag.ApplyToObject(data);
+    ASSERT_EQ(failures.size(), OstrelLib::LRecord<TorkaGameData>::Size());
+    EXPECT_EQ(failures.front().Key, "CommonData");
+    EXPECT_TRUE(std::ranges::any_of(
+        failures, [](const PropApplyFailure& f) { return f.Key == "MailRewardPresetData"; }));
 }
 
 TEST(DatasheetCook, TheProjectsBagAppliesToWhatTheBattleLoaderReads)
@@ -103,7 +112,8 @@ TEST(DatasheetCook, TheProjectsBagAppliesToWhatTheBattleLoaderReads)
     ASSERT_TRUE(data->BattleDatasheet);
     EXPECT_EQ(data->BattleDatasheet->Hash, Torka::Test::ProjectData()->Hash);
     EXPECT_NE(data->BattleDatasheet->Hash, 0);
-    EXPECT_EQ(OstrelLib::LJson::ToJson(*data->BattleDatasheet), OstrelLib::LJson::ToJson(*Torka::Test::ProjectData()));
+    EXPECT_EQ(OstrelLib::LJson::ToJson(*data->BattleDatasheet),
+              OstrelLib::LJson::ToJson(*Torka::Test::ProjectData()));
     // Server-only tables never reach the client's bag.
     PropertyBag withHidden = bag;
     withHidden.Set("DefaultCardSetData", "{}");
@@ -118,7 +128,8 @@ TEST(DatasheetCook, TheProjectsBagAppliesToWhatTheBattleLoaderReads)
 TEST(DatasheetCook, AFaultyTableNamesItsFileLineAndColumn)
 {
     OstrelTest::TempFolder temp;
-    std::filesystem::copy(Torka::Test::kDatasheetDir, temp.Path() / "Datasheet", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Torka::Test::kDatasheetDir, temp.Path() / "Datasheet",
+                          std::filesystem::copy_options::recursive);
     {
         std::ofstream out(temp.Path() / "Datasheet" / "LanguageList.json");
         out << "[\"ko\",\n  oops]";

@@ -151,11 +151,52 @@ TEST(ReplayData, Base64AndTheWriterKeepEveryByteAndField)
     EXPECT_EQ(back->FrameStartPos, replay->FrameStartPos);
     SetGameData(previous);
 
-    // The writer makes the same blob from the same parts.
+    // The writer makes the same blob from the same parts, closed by the end record: frame 289 of the
+    // final tick 1446, issue number 0.
     ReplayWriter writer(*sheet, replay->MatchInfo, replay->DataHash, replay->ModeHash);
     writer.SetResult(replay->ReplayResult);
     writer.AddRecords(kRecords);
-    EXPECT_EQ(writer.ToBytes(), blob);
+    const std::vector<uint8_t> whole = Bytes({blob, {0x21, 0x01, 0, 0}});
+    EXPECT_EQ(writer.ToBytes(), whole);
+}
+
+// Where the records end against the result block's final tick 1446 (frame 289), and what lies after the
+// end record.
+TEST(ReplayData, RecordsMustReachTheFinalTick)
+{
+    const auto sheet = WireSheet();
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> records;
+        const char* early;  // EndsEarly's words; "" when the replay is whole
+    } cases[] = {
+        {"end record in the final frame", Bytes({kRecords, {0x21, 0x01, 0, 0}}), ""},
+        {"no end record", kRecords,
+         "its frame records end at frame 8 (ticks 40 to 44) without an end record, but its result block's "
+         "finish time 144600 is tick 1446 (frame 289)"},
+        {"end record before the final frame", Bytes({kRecords, {0x20, 0x01, 0, 0}}),
+         "its frame records end at frame 288 (ticks 1440 to 1444), but"},
+        {"no records", {}, "the replay ends early: it holds no frame records"},
+    };
+    std::vector<uint8_t> tagged = Blob(3);
+    tagged.resize(tagged.size() - kRecords.size());
+    for (const auto& c : cases) {
+        const auto replay = PacketStream::ReadReplayData(Bytes({tagged, c.records}), *sheet);
+        ASSERT_TRUE(replay) << c.what;
+        const std::string early = replay->EndsEarly();
+        if (*c.early == 0)
+            EXPECT_EQ(early, "") << c.what;
+        else
+            EXPECT_NE(early.find(c.early), std::string::npos) << c.what << ": " << early;
+    }
+    try {
+        PacketStream::ReadReplayData(Bytes({tagged, kRecords, {0x21, 0x01, 0, 0, 'x', 'y'}}), *sheet);
+        ADD_FAILURE() << "bytes after the end record were read";
+    } catch (const OstrelLib::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("2 bytes after the replay's end"), std::string::npos)
+            << e.what();
+    }
 }
 
 // An executed command becomes the record that replays it at the tick it ran; the writer refuses those

@@ -3,7 +3,7 @@
 // defaults left out, and unknown members are ignored; enums travel as numbers.
 #include "Scripts/Share/SocialRecords.h"
 #include "Externals/OstrelLib/LJson.h"
-#include "Scripts/Share/PacketConst.h"
+#include "Scripts/Share/CommandRecords.h"
 #include "Share/RecordRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -22,87 +22,9 @@ namespace {
 const std::map<std::string, void (*)(const std::string&)>& Records()
 {
     static const std::map<std::string, void (*)(const std::string&)> records = {
-        R(C_Profile),
-        R(S_Profile),
-        R(C_ChangeName),
-        R(S_ChangeName),
-        R(C_Ranking2),
-        R(S_Ranking2),
-        R(C_CreateCorps),
-        R(S_CreateCorps),
-        R(C_ModifyCorps),
-        R(S_ModifyCorps),
-        R(C_SearchCorps),
-        R(S_SearchCorps),
-        R(C_RecommendCorps),
-        R(S_RecommendCorps),
-        R(C_RequestCorpsData),
-        R(S_RequestCorpsData),
-        R(C_RequestCorpsSimpleInfo),
-        R(S_RequestCorpsSimpleInfo),
-        R(C_RequestCorpsSessionInfo),
-        R(S_RequestCorpsSessionInfo),
-        R(C_RequestJoinCorps),
-        R(S_RequestJoinCorps),
-        R(C_CheckInvite),
-        R(S_CheckInvite),
-        R(C_AcceptJoinCorps),
-        R(S_AcceptJoinCorps),
-        R(C_ModifyCorpsRole),
-        R(S_ModifyCorpsRole),
-        R(C_KickCorpsMember),
-        R(S_KickCorpsMember),
-        R(C_QuitCorps),
-        R(S_QuitCorps),
-        R(C_GetCorpsChat),
-        R(S_GetCorpsChat),
-        R(C_SendCorpsChat),
-        R(S_SendCorpsChat),
-        R(C_ShareDeck),
-        R(S_ShareDeck),
-        R(C_ShareReplay),
-        R(S_ShareReplay),
-        R(C_ShareFeaturedReplay),
-        R(S_ShareFeaturedReplay),
-        R(C_ReplayView),
-        R(S_ReplayView),
-        R(C_RequestCard),
-        R(S_RequestCard),
-        R(C_SupportCard),
-        R(S_SupportCard),
-        R(C_RefreshCorpsSupport),
-        R(S_RefreshCorpsSupport),
-        R(C_TakeCorpsBox),
-        R(S_TakeCorpsBox),
-        R(C_Friends),
-        R(S_Friends),
-        R(C_FriendInviteBattle),
-        R(S_FriendInviteBattle),
-        R(C_EnterFriendlyMatch),
-        R(S_EnterFriendlyMatch),
-        R(C_SelectFriendlyMatchFaction),
-        R(S_SelectFriendlyMatchFaction),
-        R(C_ModifyFriendlyMatch),
-        R(S_ModifyFriendlyMatch),
-        R(C_ReadyFriendlyMatch),
-        R(S_ReadyFriendlyMatch),
-        R(C_StartFriendlyMatch),
-        R(S_StartFriendlyMatch),
-        R(C_QuitFriendlyMatch),
-        R(S_QuitFriendlyMatch),
-        R(C_ShareInviteCode),
-        R(S_ShareInviteCode),
-        R(C_TeamPlayRoom),
-        R(S_TeamPlayRoom),
-        R(C_IsRankChanged),
-        R(S_IsRankChanged),
-        R(C_EnterNotiRoom),
-        R(S_EnterNotiRoom),
-        R(C_RemoveSharedInviteCode),
-        R(S_RemoveSharedInviteCode),
-        R(C_TeamPlayCode),
-        R(S_TeamPlayCode),
-        R(PartyRoomData),
+        R(C_IsRankChanged), R(S_IsRankChanged),          R(C_EnterNotiRoom),
+        R(S_EnterNotiRoom), R(C_RemoveSharedInviteCode), R(S_RemoveSharedInviteCode),
+        R(C_TeamPlayCode),  R(S_TeamPlayCode),           R(PartyRoomData),
     };
     return records;
 }
@@ -159,11 +81,10 @@ TEST(SocialRecordsTest, EveryCommandsRecordsRoundTrip)
         const CommandInfo* command = CommandTable::Find(path);
         ASSERT_NE(command, nullptr) << path;
         EXPECT_EQ(command->Dest, dest) << path;
-        for (const std::string_view record : {command->Request, command->Response}) {
-            const auto found = Records().find(std::string(record));
-            ASSERT_NE(found, Records().end()) << path << ": " << record;
-            found->second(std::string(record));
-        }
+        VisitCommandRecords(*command, [&]<class C, class S>(const CommandInfo& row) {
+            RoundTrip<C>(std::string(row.Request));
+            RoundTrip<S>(std::string(row.Response));
+        });
     }
 }
 

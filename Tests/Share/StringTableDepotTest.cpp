@@ -1,8 +1,8 @@
 // The store of every language's texts: the arrays built from a sheet, the two-round table hash, the
 // server's side of the string delta and the sheet's faults.
+#include "Scripts/Share/StringTableDepot.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
-#include "Scripts/Share/StringTableDepot.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,10 @@ TEST(StringTableDepot, SheetFaultsNameTheLine)
     for (const Case& c : {Case{"Id,ENG\n", "strings.csv: the sheet holds no ids"},
                           Case{"Id,ENG\nA,a\nA,b\n", "strings.csv: line 3 repeats the id \"A\""},
                           Case{"Id,ENG\nA,a,extra\n", "strings.csv: line 2 has 3 cells, the header 2"},
-                          Case{"Id,ENG\n,a\n", "strings.csv: line 2 has no id"}}) {
+                          Case{"Id,ENG\n,a\n", "strings.csv: line 2 has no id"},
+                          Case{"Id,ENG\nA,\"a\"\"\nB,b\n",
+                               "strings.csv: line 2: a quoted value is never closed (its quote runs to the "
+                               "end of the text)"}}) {
         try {
             StringTableDepot::FromCsv(c.text, "strings.csv");
             ADD_FAILURE() << c.text;

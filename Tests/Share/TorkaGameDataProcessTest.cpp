@@ -1,11 +1,11 @@
 // The processing after every application of the bag, its refusals with their texts, the composite keys
 // and the battle data hash.
+#include "Scripts/Share/TorkaGameDataProcess.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/Share/TorkaGameDataProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,10 @@ std::shared_ptr<TorkaGameData> Fixture()
     round.id = "r";
     round.deployLoc = "1,2";
     data->ArcadeRoundData.push_back(Make(round));
+    BonusBoxCycleData bonus;
+    bonus.id = "c";
+    bonus.gradeExpr = "silver*2+gold";
+    data->BonusBoxCycle["c"] = Make(bonus);
     return data;
 }
 
@@ -104,6 +108,10 @@ std::string Derived(const TorkaGameData& data)
         out += fmt::format("|{}", row->showTS);
     for (const auto& [id, row] : data.BanCardData)
         out += fmt::format("|{}:{}:{}", id, fmt::join(row->cards, "+"), row->startDateToSec);
+    for (const auto& [id, row] : data.BonusBoxCycle)
+        for (const auto& item :
+             row->gradeParam.Items().value_or(OstrelLib::LTupleList<std::string, int32_t>{}))
+            out += fmt::format("|{}:{}*{}", id, item.Item1, item.Item2);
     return out;
 }
 
@@ -154,6 +162,12 @@ TEST_F(GameDataProcess, DerivesEveryFieldAndTwiceIsOnce)
     EXPECT_EQ(data->BanCardData.at("b")->cards, std::vector<std::string>{"US_RifleCard"});
     EXPECT_EQ(data->BanCardData.at("b")->startDateToSec,
               OstrelLib::LDateTime::DateTotalSec(OstrelLib::DateTime(2024, 1, 1)));
+    // The server's bonus-box grades, parsed from their expression and never written out.
+    const auto& bonus = *data->BonusBoxCycle.at("c");
+    ASSERT_TRUE(bonus.gradeParam.Items());
+    EXPECT_EQ(*bonus.gradeParam.Items(),
+              (OstrelLib::LTupleList<std::string, int32_t>{{"silver", 2}, {"gold", 1}}));
+    EXPECT_EQ(OstrelLib::LJson::ToJson(bonus).find("gradeParam"), std::string::npos);
 
     const std::string once = Derived(*data);
     P::Process(*data);
@@ -171,15 +185,18 @@ TEST_F(GameDataProcess, MalformedRowsStopWithTheirTexts)
     const std::vector<Case> cases = {
         {"odd deployLoc", [](TorkaGameData& d) { d.ArcadeRoundData[0]->deployLoc = "1,2,3"; },
          "id : r, round : 0, unitId :  의 deployLoc가 홀수개 입니다. 1,2,3 짝수개를 입력해야 합니다."},
-        {"missing AI rule", [](TorkaGameData& d) { d.AIConditionMappingData.at("m1")->conditionActionId = "a1,zz"; },
+        {"missing AI rule",
+         [](TorkaGameData& d) { d.AIConditionMappingData.at("m1")->conditionActionId = "a1,zz"; },
          "AIConditionalMappingData m1에 지정된 행동이 존재하지 않습니다."},
         {"no AI rule", [](TorkaGameData& d) { d.AIConditionMappingData.at("m1")->conditionActionId = " , "; },
          "AIConditionalMappingData m1에 지정된 행동이 존재하지 않습니다."},
-        {"unknown banned card", [](TorkaGameData& d) { d.BanCardData.at("b")->cardList = "US_RifleCard, XX"; },
+        {"unknown banned card",
+         [](TorkaGameData& d) { d.BanCardData.at("b")->cardList = "US_RifleCard, XX"; },
          "BanCardData b의 cardList에 잘못된 카드 아이디(XX)가 있습니다."},
         {"bad news date", [](TorkaGameData& d) { d.NewsData[0]->date = "next tuesday"; },
          "7번 뉴스를 표시할 시각(showFrom 및 date) 입력이 잘못되었습니다"},
-        {"condition name", [](TorkaGameData& d) { d.AIConditionActionData.at("a1")->conditionType[0] = "unitHP"; },
+        {"condition name",
+         [](TorkaGameData& d) { d.AIConditionActionData.at("a1")->conditionType[0] = "unitHP"; },
          "AIConditionActionData a1: conditionType[0] \"unitHP\" is not a value of AIConditionType"},
     };
     for (const Case& c : cases) {
@@ -280,7 +297,8 @@ TEST_F(GameDataProcess, KoreanDatesAndNoticeMails)
         P::Process(mail);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "3번 전체메일이 더 이상 발송되지 않는 시각 (dontSendFrom) 입력이 잘못되었습니다");
+        EXPECT_STREQ(e.what(),
+                     "3번 전체메일이 더 이상 발송되지 않는 시각 (dontSendFrom) 입력이 잘못되었습니다");
     }
     mail.dontSendFrom = "2024-04-01";
     P::Process(mail);
@@ -320,10 +338,14 @@ TEST(DataUtil, EventKindsAndBoxCounts)
     box.fixCount = {3, 2, 1};
     FixCardSetData set;
     set.count.Count = {2, 1, 0, 4};
-    const std::vector<std::pair<CardRarity, int32_t>> expected = {
-        {CardRarity::common, 2}, {CardRarity::rare, 2}, {CardRarity::elite, 2}, {CardRarity::epic, -3}, {CardRarity::none, 0}};
+    const std::vector<std::pair<CardRarity, int32_t>> expected = {{CardRarity::common, 2},
+                                                                  {CardRarity::rare, 2},
+                                                                  {CardRarity::elite, 2},
+                                                                  {CardRarity::epic, -3},
+                                                                  {CardRarity::none, 0}};
     for (const auto& [rarity, count] : expected)
-        EXPECT_EQ(DataUtil::GetMaxFixCardRewardCountOnRarity(box, rarity, &set), count) << static_cast<int>(rarity);
+        EXPECT_EQ(DataUtil::GetMaxFixCardRewardCountOnRarity(box, rarity, &set), count)
+            << static_cast<int>(rarity);
     EXPECT_EQ(DataUtil::GetMaxFixCardRewardCountOnRarity(box, CardRarity::common, nullptr), 4);
 }
 

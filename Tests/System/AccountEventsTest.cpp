@@ -1,8 +1,8 @@
 // The account-update event and the commander choice kept on the device.
+#include "Scripts/System/AccountEvents.h"
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LocalData.h"
 #include "System/SystemFixture.h"
 
@@ -50,7 +50,7 @@ TEST_F(AccountEventsTest, ApplyingAnAccountFiresEvenWithoutChange)
     AccountExt::ApplyToTorkaAccount(account);
     AccountExt::ApplyToTorkaAccount(account);
     EXPECT_EQ(fired, 2);
-    EXPECT_EQ(Torka::Account(), account);
+    EXPECT_EQ(Torka::GetAccount(), account);
     EXPECT_EQ(AccountExt::GetLastUpdateTime(*account), OstrelLib::LDateTime::Now() - 20);
 }
 
@@ -76,7 +76,7 @@ TEST_F(AccountEventsTest, CommanderChoice)
     AccountExt::SetCmdrCategory(*account, "US_Hartley");
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(AccountExt::GetCmdrCategory(*account), "US_Hartley");
-    EXPECT_EQ(Torka::LocalData()->FactionCategory.at("US"), "US_Hartley");
+    EXPECT_EQ(Torka::GetLocalData()->FactionCategory.at("US"), "US_Hartley");
     const std::string saved = Saved();
     EXPECT_FALSE(saved.empty());
     // The current category again: neither saved nor fired.
@@ -92,10 +92,58 @@ TEST_F(AccountEventsTest, CommanderChoice)
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(AccountExt::GetCurrentPreset(*account), 0);
     // A preset the commander no longer has reads 0.
-    Torka::LocalData()->CategoryPreset["US_Hartley"] = 2;
+    Torka::GetLocalData()->CategoryPreset["US_Hartley"] = 2;
     EXPECT_EQ(AccountExt::GetCurrentPreset(*account), 0);
     account->GetCmdrData("US_Hartley")->SetDeckData(account->GetDeckData("US_Hartley", 0), 2);
     EXPECT_EQ(AccountExt::GetCurrentPreset(*account), 2);
+}
+
+// The commander a client without a screen plays with: the one asked for (held by the account), else the
+// current one while the account holds it, else the first commander with a deck, faction by faction.
+TEST_F(AccountEventsTest, ChooseCategoryTakesTheAskedTheCurrentOrTheFirstCommanderWithADeck)
+{
+    // A faction whose commander has no deck first, then two with their default decks.
+    account = std::make_shared<struct Account>();
+    account->Id = "chooser001";
+    account->GetOrCreateFactionData(Faction::SU).CmdrData.emplace("SU_Orlov", std::make_shared<CmdrData>());
+    account->GetOrCreateFactionData(Faction::US).CreateCmdrData("US_Hartley");
+    account->GetOrCreateFactionData(Faction::GE).CreateCmdrData("GE_Vossberg");
+    struct Case
+    {
+        std::string current;
+        std::string asked;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"", "GE_Vossberg", "GE_Vossberg"},
+        {"GE_Vossberg", "US_Hartley", "US_Hartley"},
+        {"", "SU_Orlov", "SU_Orlov"},        // asked for: a deck is not required
+        {"GE_Vossberg", "", "GE_Vossberg"},  // the current one, held
+        {"", "", "US_Hartley"},              // none yet: the first with a deck
+        {"GO_Caravel", "", "US_Hartley"},    // a current one the account does not hold
+    };
+    for (const Case& c : cases) {
+        Torka::GetLocalData()->CurrentCategory = c.current;
+        EXPECT_EQ(AccountExt::ChooseCategory(*account, c.asked), c.chosen) << c.current << " / " << c.asked;
+        EXPECT_EQ(AccountExt::GetCmdrCategory(*account), c.chosen) << c.current << " / " << c.asked;
+    }
+}
+
+TEST_F(AccountEventsTest, ChooseCategoryNamesTheAccountWhenThereIsNoCommanderToChoose)
+{
+    account->Id = "chooser002";
+    const auto message = [this](const std::string& asked) {
+        try {
+            AccountExt::ChooseCategory(*account, asked);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message("GE_Vossberg"), "account chooser002 has no commander \"GE_Vossberg\"");
+    account->Factions.at(Faction::US)->CmdrData.at("US_Hartley")->DeckData.clear();
+    EXPECT_EQ(message(""), "account chooser002 has no commander with a deck");
+    EXPECT_EQ(AccountExt::GetCmdrCategory(*account), "");
 }
 
 }  // namespace

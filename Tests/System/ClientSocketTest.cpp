@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -147,6 +149,38 @@ TEST(ClientSocketSetupTest, PrimaryZeroSendsPrimaryTrafficToTheLobby)
     EXPECT_EQ(socket.ServerIP().ToString(), "127.0.0.1:9170");
     EXPECT_THROW(socket.GetSender(socket.ServerIP()).WriteRawBytes(std::vector<uint8_t>(513)),
                  OstrelLib::OutOfRangeError);
+}
+
+// The socket listens on the interface that reaches its server, not on every interface.
+TEST(ClientSocketSetupTest, TheSocketBindsTheInterfaceItSendsFrom)
+{
+    const auto loopback = OstrelLib::IPEndPoint::FromV4(127, 0, 0, 1, 0).Address;
+    UdpPeer peer;
+    struct Case
+    {
+        const char* what;
+        std::function<void(ClientSocket&)> step;
+        std::array<uint8_t, 16> address;
+    };
+    const std::vector<Case> cases = {
+        {"no server yet", [](ClientSocket&) {}, OstrelLib::IPEndPoint::Any().Address},
+        {"a lobby on 127.0.0.1", [&](ClientSocket& s) { s.SetServerHost(peer.Addr(), 0); }, loopback},
+        {"a first datagram to 127.0.0.1",
+         [&](ClientSocket& s) {
+             auto& writer = s.GetSender(Torka::UdpAddr::ToEndPoint(peer.Addr()));
+             writer.WriteRawBytes(std::vector<uint8_t>{1});
+             writer.Dispose();
+         },
+         loopback},
+    };
+    for (const Case& c : cases) {
+        ClientSocket socket;
+        c.step(socket);
+        EXPECT_EQ(socket.LocalEndPoint().Address, c.address) << c.what;
+        EXPECT_NE(socket.LocalPort(), 0) << c.what;
+    }
+    // The datagram of the last case came from 127.0.0.1.
+    ASSERT_TRUE(peer.Receive());
 }
 
 TEST(ClientSocketSetupTest, ReachabilityRaisesOnlyOnAChange)

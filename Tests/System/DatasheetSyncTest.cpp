@@ -1,8 +1,8 @@
 // The data-sheet delta sync over the cache data3.dat and the cooked asset: what is sent, applied and
 // written, and what happens with bad files and bad tables.
+#include "Scripts/System/DatasheetSync.h"
 #include "Externals/OstrelLib/LCipher.h"
 #include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/System/DatasheetSync.h"
 #include "Scripts/System/TorkaUtil.h"
 #include "System/SystemFixture.h"
 
@@ -49,7 +49,10 @@ protected:
     }
     fs::path File() const { return Host::Application::PersistentDataPath() / TorkaUtil::DatasheetFile; }
     std::optional<std::string> FileBytes() const { return Host::ReadWholeFile(File()); }
-    void WriteFile(const std::vector<uint8_t>& bytes) const { ASSERT_TRUE(Host::AtomicWriteFile(File(), bytes)); }
+    void WriteFile(const std::vector<uint8_t>& bytes) const
+    {
+        ASSERT_TRUE(Host::AtomicWriteFile(File(), bytes));
+    }
 
     std::vector<uint8_t> cooked;
 };
@@ -129,7 +132,8 @@ TEST_F(DatasheetSyncTest, AMisfitTableKeepsItsValueAndTheOthersApply)
 
 TEST_F(DatasheetSyncTest, BadFilesFallBackToTheCookedAssetWithOneWarning)
 {
-    const std::vector<uint8_t> good = OstrelLib::LCipher::EncodeObject(SmallBag(), TorkaUtil::InstallKey(), true);
+    const std::vector<uint8_t> good =
+        OstrelLib::LCipher::EncodeObject(SmallBag(), TorkaUtil::InstallKey(), true);
     std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     std::vector<uint8_t> random(200);
     for (std::size_t i = 0; i < random.size(); ++i)
@@ -141,14 +145,21 @@ TEST_F(DatasheetSyncTest, BadFilesFallBackToTheCookedAssetWithOneWarning)
     OstrelLib::LCipher::ShuffledEncrypt(tag, TorkaUtil::InstallKey());
     const std::vector<uint8_t> otherKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const std::vector<uint8_t> otherInstall = OstrelLib::LCipher::EncodeObject(SmallBag(), otherKey, true);
-    const std::vector<uint8_t> noBag = OstrelLib::LCipher::EncodeObject(std::vector<int>{1, 2}, TorkaUtil::InstallKey(), true);
+    const std::vector<uint8_t> noBag =
+        OstrelLib::LCipher::EncodeObject(std::vector<int>{1, 2}, TorkaUtil::InstallKey(), true);
     PropertyBag huge;
     huge.Set("LanguageList", "[\"" + std::string(4096, 'a') + "\"]");
-    const std::vector<uint8_t> inflating = OstrelLib::LCipher::EncodeObject(huge, TorkaUtil::InstallKey(), true);
+    const std::vector<uint8_t> inflating =
+        OstrelLib::LCipher::EncodeObject(huge, TorkaUtil::InstallKey(), true);
 
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
-        {"empty", {}}, {"truncated", truncated}, {"random bytes", random}, {"damaged compression", tag},
-        {"another install's key", otherInstall}, {"no bag", noBag}, {"inflating past the limit", inflating}};
+        {"empty", {}},
+        {"truncated", truncated},
+        {"random bytes", random},
+        {"damaged compression", tag},
+        {"another install's key", otherInstall},
+        {"no bag", noBag},
+        {"inflating past the limit", inflating}};
     const std::size_t limit = OstrelLib::lzip::DecompressLimit();
     OstrelLib::lzip::SetDecompressLimit(2048);
     for (const auto& [name, bytes] : files) {

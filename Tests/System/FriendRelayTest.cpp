@@ -34,7 +34,7 @@ protected:
         TorkaServer::SeedAccounts(R"([{"Id":"HOSTACCT01","Name":"Host","Friends":["FRIEND0001"]},
                                       {"Id":"FRIEND0001","Name":"Friend","Friends":["HOSTACCT01"]}])",
                                   "accounts.json", *ServerData(), *logins, *accounts);
-        LocalData()->AccountId = kHost;
+        GetLocalData()->AccountId = kHost;
         ASSERT_EQ(Login(), std::nullopt);
         comm->OverrideServerHost(server->HostAddr());
         matches = std::make_unique<TorkaServer::MatchService>(*server);
@@ -67,10 +67,11 @@ protected:
 
 TEST_F(FriendRelayTest, AnInvitationReachesTheFriendInTheLobbyWithTheRoomsKey)
 {
-    ASSERT_EQ(Account()->Id, kHost);
+    ASSERT_EQ(GetAccount()->Id, kHost);
     C_FriendInviteBattle invite;
     invite.InviteFriendId = kFriend;
-    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 3) << "no room to invite to";
+    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 1)
+        << "WrongRoom: no room to invite to";
 
     C_EnterFriendlyMatch enter;
     enter.CreateNew = true;
@@ -79,8 +80,8 @@ TEST_F(FriendRelayTest, AnInvitationReachesTheFriendInTheLobbyWithTheRoomsKey)
     ASSERT_EQ(Request<S_EnterFriendlyMatch>("EnterFriendlyMatch", enter, &entered), std::nullopt);
     EXPECT_GE(entered.EnterKey, 10000);
     EXPECT_LE(entered.EnterKey, 99999);
-    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 7)
-        << "the friend is not in the lobby";
+    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 3)
+        << "NotConnectedOnLobby: the friend is not in the lobby";
 
     UdpPeer lobby;
     lobby.SendTo(port, std::vector<uint8_t>{6, 0, 'F', 'R', 'I'});
@@ -102,7 +103,7 @@ TEST_F(FriendRelayTest, AnInvitationReachesTheFriendInTheLobbyWithTheRoomsKey)
     EXPECT_EQ(lobby.Receive(), pushed) << "S_InviteFriendlyBattle";
 
     invite.InviteFriendId = "STRANGER01";
-    EXPECT_NE(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), std::nullopt) << "no friend";
+    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 0) << "Invalid: no friend";
     EXPECT_EQ(lobby.Receive(50), std::nullopt);
 }
 

@@ -60,7 +60,7 @@ TEST(GatewayCommand, RequestToNoServerFailsWithTheTimeoutCode)
         RunShell(std::string("'") + TORKA_EXE + "' request --server 127.0.0.1:1 --data '" + TORKA_SOURCE_DIR +
                  "/Data' Server");
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(out, "torka request: error -996\n");
+    EXPECT_EQ(out, "torka request: error -996: no answer from 127.0.0.1:1: connection refused\n");
 }
 #endif
 

@@ -58,7 +58,7 @@ protected:
         root->AddComponent<Torka::TorkaAssets>();
         root->AddComponent<class Torka::SceneData>();
         root->AddComponent<Torka::TorkaContext>();
-        comm = Torka::ServerComm();
+        comm = Torka::GetServerComm();
     }
     // The login reply's session data for a session the server opened with `key`.
     Torka::S_Login LoginWith(const std::vector<uint8_t>& key)

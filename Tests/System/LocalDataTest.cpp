@@ -237,7 +237,7 @@ TEST_F(LocalDataTest, ResetKeepsLanguageAndLastPlatformLoginFailedOnly)
     Doc expected;
     expected.Language = "ko";
     expected.LastPlatformLoginFailed = true;
-    EXPECT_EQ(OstrelLib::LJson::ToJson(*Torka::LocalData()), OstrelLib::LJson::ToJson(expected));
+    EXPECT_EQ(OstrelLib::LJson::ToJson(*Torka::GetLocalData()), OstrelLib::LJson::ToJson(expected));
     EXPECT_FALSE(Prefs().HasKey(kDataKey)) << "not saved here";
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Battle/ProjectFiles.h"
+#include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/System/ServerLogin.h"
 #include "Scripts/System/TorkaSession.h"
@@ -56,8 +57,8 @@ protected:
     {
         datasheets = std::make_unique<TorkaServer::DatasheetService>(ProjectBag());
         datasheets->Register(*server);
-        logins = std::make_unique<TorkaServer::LoginService>(*server, *datasheets, ProjectStrings(), ServerData(),
-                                                             *accounts, options);
+        logins = std::make_unique<TorkaServer::LoginService>(*server, *datasheets, ProjectStrings(),
+                                                             ServerData(), *accounts, options);
         logins->Register();
         StartClient();
         Torka::String()->Init();
@@ -83,7 +84,8 @@ protected:
         return error;
     }
     // Sends one lobby command and runs until its end: none on success, else the code.
-    template <class S, class C> std::optional<int32_t> Request(const std::string& path, const C& request, S* out = nullptr)
+    template <class S, class C>
+    std::optional<int32_t> Request(const std::string& path, const C& request, S* out = nullptr)
     {
         std::optional<int32_t> error;
         comm->Send<S>(

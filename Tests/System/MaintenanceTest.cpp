@@ -19,7 +19,7 @@ protected:
     {
         GatewayFixture::SetUp();
         StartClient();
-        maintenance = Torka::Maintenance();
+        maintenance = Torka::GetMaintenance();
     }
     void OpenLobby()
     {

@@ -168,7 +168,7 @@ TEST_P(ServerCommFailureTest, FinallyThenTheCodeAndThePopup)
     RunUntilIdle();
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(Shell(), c.shell);
-    EXPECT_EQ(Torka::Maintenance()->MaintenanceTime(), 0)
+    EXPECT_EQ(Torka::GetMaintenance()->MaintenanceTime(), 0)
         << "the maintenance header of a failed reply is ignored";
     if (c.lobbyWithoutHost || c.unreachable) {
         EXPECT_TRUE(server->Requests().empty()) << "nothing sent";
@@ -264,7 +264,7 @@ TEST_F(ServerCommTest, MaintenanceHeaderKeepsFutureTimesAndMinusOneDeletes)
         server->InjectFault("Server", MakeFault(0, {}, header));
         SendServer();
         RunUntilIdle();
-        EXPECT_EQ(Torka::Maintenance()->MaintenanceTime(), expected) << header;
+        EXPECT_EQ(Torka::GetMaintenance()->MaintenanceTime(), expected) << header;
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(ServerCommTest, ThrowingCallbackIsLoggedReleasedAndSkipsTheHeaderStep)
     Host::Application::LogMessageReceived().Remove(token);
     EXPECT_EQ(logged, (std::vector<std::string>{"ServerComm: a callback failed: boom"}));
     EXPECT_EQ(Host::WebRequest::ActiveCount(), 0u);
-    EXPECT_EQ(Torka::Maintenance()->MaintenanceTime(), 0);
+    EXPECT_EQ(Torka::GetMaintenance()->MaintenanceTime(), 0);
 }
 
 TEST_F(ServerCommTest, HostRules)

@@ -4,9 +4,12 @@
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Host/PlatformSdk.h"
+#include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
+#include "Server/TestAccounts.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +27,17 @@ protected:
     // Answers "Login" with `account` (and `edit` applied) on a fresh session.
     void AnswerLoginWith(std::shared_ptr<struct Account> account, std::function<void(S_Login&)> edit = {})
     {
-        server->SetHandler("Login", [this, account, edit](const TorkaServer::ServedRequest&,
-                                                          const TorkaServer::Session*) {
-            S_Login reply = LoginWith(TorkaServer::LoginService::RandomBytes(16));
-            reply.Account = account;
-            reply.ServerNow = OstrelLib::LDateTime::Now();
-            if (edit)
-                edit(reply);
-            TorkaServer::Reply answer;
-            answer.Json = OstrelLib::LJson::ToJson(reply);
-            return answer;
-        });
+        server->SetHandler(
+            "Login", [this, account, edit](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+                S_Login reply = LoginWith(OstrelLib::RandomBytes(16));
+                reply.Account = account;
+                reply.ServerNow = OstrelLib::LDateTime::Now();
+                if (edit)
+                    edit(reply);
+                TorkaServer::Reply answer;
+                answer.Json = OstrelLib::LJson::ToJson(reply);
+                return answer;
+            });
     }
     static std::shared_ptr<struct Account> AccountOf(const std::string& id, AccountVersion version)
     {
@@ -45,29 +48,45 @@ protected:
     }
 };
 
-const std::vector<std::string> kSteps = {
-    "1 SyncTo",       "2 SetLoginData",         "3 ClientRoom.OnLogin", "4 Datasheet",
-    "5 StringTable",  "6 SetAccountId",         "7 ApplyToTorkaAccount", "8 UpdateLocalData",
-    "9 ApplyLoginData", "10 Analytics, PushMessaging", "11 onSuccess", "12 ClearActiveLogin",
-    "13 AttributionManager"};
+const std::vector<std::string> kSteps = {"1 SyncTo",
+                                         "2 SetLoginData",
+                                         "3 ClientRoom.OnLogin",
+                                         "4 Datasheet",
+                                         "5 StringTable",
+                                         "6 SetAccountId",
+                                         "7 ApplyToTorkaAccount",
+                                         "8 UpdateLocalData",
+                                         "9 ApplyLoginData",
+                                         "10 Analytics, PushMessaging",
+                                         "11 onSuccess",
+                                         "12 ClearActiveLogin",
+                                         "13 AttributionManager"};
 
 TEST_F(ServerLoginTest, ANewAccountSignsInThroughTheThirteenSteps)
 {
     StartServices();
+    EXPECT_EQ(Torka::GetAttributionManager(), nullptr) << "filled by the login";
     ASSERT_EQ(Login(), std::nullopt);
     EXPECT_EQ(ServerLogin::StepLog(), kSteps);
     EXPECT_EQ(ServerLogin::ActiveLogin(), nullptr);
+    EXPECT_EQ(Torka::GetAttributionManager(), &AttributionManager::Instance());
+    const auto& sdk = Host::PlatformSdk::Calls();
+    ASSERT_GE(sdk.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(sdk.end() - 2, sdk.end()),
+              (std::vector<std::string>{"Attribution.Init", "Attribution.TrackEvent: login"}));
 
-    const auto& account = Torka::Account();
+    const auto& account = Torka::GetAccount();
     ASSERT_TRUE(account);
-    EXPECT_EQ(LocalData()->AccountId, account->Id);
+    EXPECT_EQ(GetLocalData()->AccountId, account->Id);
     EXPECT_EQ(account->Id.size(), 10u) << "the UDP rooms carry an account id as 10 ASCII bytes";
     // DefaultAccountSetData: 1000 gold, 100 gems; one part per faction, each with its first commander
     // holding its default deck, and those cards.
     EXPECT_EQ(account->TotalGold, 1000);
     EXPECT_EQ(account->TotalGem, 100);
-    const std::pair<Faction, const char*> firsts[] = {
-        {Faction::US, "US_Hartley"}, {Faction::GE, "GE_Vossberg"}, {Faction::SU, "SU_Orlov"}, {Faction::GO, "GO_Caravel"}};
+    const std::pair<Faction, const char*> firsts[] = {{Faction::US, "US_Hartley"},
+                                                      {Faction::GE, "GE_Vossberg"},
+                                                      {Faction::SU, "SU_Orlov"},
+                                                      {Faction::GO, "GO_Caravel"}};
     for (const auto& [faction, category] : firsts) {
         const AccountFaction* part = account->GetFactionData(faction);
         ASSERT_NE(part, nullptr) << static_cast<int>(faction);
@@ -97,12 +116,12 @@ TEST_F(ServerLoginTest, TheNextLoginGetsNoTablesOrTextsAndStillAppliesTheCachedB
 {
     StartServices();
     ASSERT_EQ(Login(), std::nullopt);
-    const std::string id = LocalData()->AccountId;
+    const std::string id = GetLocalData()->AccountId;
     SetGameData(std::make_shared<TorkaGameData>());
     ASSERT_EQ(Login(true), std::nullopt);
     EXPECT_EQ(lastLogin.ChangedDatasheet, nullptr);
     EXPECT_TRUE(lastLogin.StringTable.empty());
-    EXPECT_EQ(LocalData()->AccountId, id);
+    EXPECT_EQ(GetLocalData()->AccountId, id);
     ASSERT_TRUE(GameData()->BattleDatasheet) << "the cached bag is applied without changes";
     EXPECT_FALSE(Torka::String()->DepotLoaded());
     EXPECT_EQ(Torka::GetString("System.Error.Title"), "Error");
@@ -135,16 +154,16 @@ TEST_F(ServerLoginTest, AnotherAccountOrVersionResetsTheLocalDataButKeepsTheLang
                           {"A1", AccountVersion::GlobalRelease, "A1", AccountVersion::GlobalRelease, false}};
     StartServices();
     for (const Case& c : cases) {
-        LocalData()->AccountId = c.keptId;
-        LocalData()->AccountVersion = c.keptVersion;
-        LocalData()->Language = "KOR";
-        LocalData()->BitFlags = 4;
+        GetLocalData()->AccountId = c.keptId;
+        GetLocalData()->AccountVersion = c.keptVersion;
+        GetLocalData()->Language = "KOR";
+        GetLocalData()->BitFlags = 4;
         AnswerLoginWith(AccountOf(c.replyId, c.replyVersion));
         ASSERT_EQ(Login(), std::nullopt) << c.keptId;
-        EXPECT_EQ(LocalData()->BitFlags, c.reset ? 0u : 4u) << c.keptId << " -> " << c.replyId;
-        EXPECT_EQ(LocalData()->Language, "KOR");
-        EXPECT_EQ(LocalData()->AccountId, c.replyId);
-        EXPECT_EQ(LocalData()->AccountVersion, c.replyVersion);
+        EXPECT_EQ(GetLocalData()->BitFlags, c.reset ? 0u : 4u) << c.keptId << " -> " << c.replyId;
+        EXPECT_EQ(GetLocalData()->Language, "KOR");
+        EXPECT_EQ(GetLocalData()->AccountId, c.replyId);
+        EXPECT_EQ(GetLocalData()->AccountVersion, c.replyVersion);
     }
 }
 
@@ -158,18 +177,20 @@ TEST_F(ServerLoginTest, AShortRankListTouchesOnlyItsFactionsOnceADay)
         int32_t usLastCheck;
         bool usRaised;
     };
-    for (const Case& c : {Case{{7}, 0, true}, Case{{3}, 0, false}, Case{{7}, today, false}, Case{{}, 0, false}}) {
-        for (auto it = LocalData()->FactionData.begin(); it != LocalData()->FactionData.end(); ++it) {
+    for (const Case& c :
+         {Case{{7}, 0, true}, Case{{3}, 0, false}, Case{{7}, today, false}, Case{{}, 0, false}}) {
+        for (auto it = GetLocalData()->FactionData.begin(); it != GetLocalData()->FactionData.end(); ++it) {
             it.value().MyRank = 3;
             it.value().LastCheckMyRankDateNum = 0;
             it.value().IsShowMyRankHighlight = false;
         }
-        LocalData()->FactionData[Faction::US].LastCheckMyRankDateNum = c.usLastCheck;
+        GetLocalData()->FactionData[Faction::US].LastCheckMyRankDateNum = c.usLastCheck;
         AnswerLoginWith(AccountOf("A1", AccountVersion::GlobalRelease),
                         [&](S_Login& reply) { reply.MyRanks = c.ranks; });
         ASSERT_EQ(Login(), std::nullopt);
-        EXPECT_EQ(LocalData()->FactionData[Faction::US].IsShowMyRankHighlight, c.usRaised) << c.usLastCheck;
-        EXPECT_FALSE(LocalData()->FactionData[Faction::GE].IsShowMyRankHighlight);
+        EXPECT_EQ(GetLocalData()->FactionData[Faction::US].IsShowMyRankHighlight, c.usRaised)
+            << c.usLastCheck;
+        EXPECT_FALSE(GetLocalData()->FactionData[Faction::GE].IsShowMyRankHighlight);
     }
 }
 
@@ -177,14 +198,16 @@ TEST_F(ServerLoginTest, ASecondStartFailsAtOnceAndAFailedPlatformSignInIsRemembe
 {
     StartServices();
     std::vector<int32_t> errors;
-    ASSERT_TRUE(ServerLogin::StartLogin({}, [&](int32_t code, const std::any&) { errors.push_back(code); }, false));
-    EXPECT_FALSE(ServerLogin::StartLogin({}, [&](int32_t code, const std::any&) { errors.push_back(code); }, false));
+    ASSERT_TRUE(ServerLogin::StartLogin(
+        {}, [&](int32_t code, const std::any&) { errors.push_back(code); }, false));
+    EXPECT_FALSE(ServerLogin::StartLogin(
+        {}, [&](int32_t code, const std::any&) { errors.push_back(code); }, false));
     EXPECT_EQ(errors, std::vector<int32_t>{0});
     RunUntilIdle();
     EXPECT_EQ(ServerLogin::ActiveLogin(), nullptr);
     EXPECT_EQ(errors, std::vector<int32_t>{0}) << "the first login succeeded";
     // The platform sign-in failed (a signed-out device): remembered and saved; the login went on without ids.
-    EXPECT_TRUE(LocalData()->LastPlatformLoginFailed);
+    EXPECT_TRUE(GetLocalData()->LastPlatformLoginFailed);
     EXPECT_TRUE(LocalDataSerializer::Load()->LastPlatformLoginFailed);
     const auto signIns = [] {
         const auto& calls = Host::PlatformSdk::Calls();
@@ -221,7 +244,7 @@ TEST_F(ServerLoginTest, TakingTheAccountOverEndsTheOtherSession)
     EXPECT_EQ(Login(), 4) << "a live session elsewhere";
     ASSERT_EQ(Login(true), std::nullopt);
     EXPECT_NE(comm->SessionId(), first);
-    EXPECT_EQ(server->SessionsOfAccount(LocalData()->AccountId).size(), 1u);
+    EXPECT_EQ(server->SessionsOfAccount(GetLocalData()->AccountId).size(), 1u);
     // The ended session's next request: another session took over.
     comm->SetLoginData([&] {
         S_Login old = lastLogin;
@@ -255,15 +278,35 @@ TEST_F(ServerLoginTest, TheDeveloperButtonShowsOnlyForAConfiguredCode)
         bool shown;
     };
     StartServices();
-    for (const Case& c : {Case{0, 0, false}, Case{0, 4711, false}, Case{4711, 0, false}, Case{4711, 4712, false},
-                          Case{4711, 4711, true}}) {
+    for (const Case& c : {Case{0, 0, false}, Case{0, 4711, false}, Case{4711, 0, false},
+                          Case{4711, 4712, false}, Case{4711, 4711, true}}) {
         ClientSettings settings = ClientSettings::Current();
         settings.DevToken = c.setting;
         ClientSettings::SetCurrent(settings);
         OstrelLib::Engine::LDevPanel::ShowDevButton(!c.shown);
-        AnswerLoginWith(AccountOf("A1", AccountVersion::GlobalRelease), [&](S_Login& r) { r.Token = c.token; });
+        AnswerLoginWith(AccountOf("A1", AccountVersion::GlobalRelease),
+                        [&](S_Login& r) { r.Token = c.token; });
         ASSERT_EQ(Login(), std::nullopt);
         EXPECT_EQ(OstrelLib::Engine::LDevPanel::DevButtonShown(), c.shown) << c.setting << " " << c.token;
+    }
+}
+
+TEST_F(ServerLoginTest, TheDevTokenGoesOnlyToAccountsMarkedAsDevelopers)
+{
+    TorkaServer::LoginOptions options;
+    options.DevToken = 4711;
+    StartServices(options);
+    TorkaServer::SeedAccounts(R"([{"Id":"DEVACCT001","Developer":true},{"Id":"PLAINACC01"}])",
+                              "accounts.json", *ServerData(), *logins, *accounts);
+    const struct
+    {
+        const char* id;
+        int32_t token;
+    } cases[] = {{"DEVACCT001", 4711}, {"PLAINACC01", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        GetLocalData()->AccountId = c.id;
+        ASSERT_EQ(Login(true), std::nullopt) << c.id;
+        EXPECT_EQ(lastLogin.Token, c.token) << (*c.id ? c.id : "a new account");
     }
 }
 
@@ -272,6 +315,10 @@ TEST_F(ServerLoginTest, NoSecretOfAWholeLoginAndSessionReachesALog)
     TorkaServer::LoginOptions options;
     options.DevToken = 918273;
     StartServices(options);
+    // A developer's account, so that the login reply carries the code.
+    TorkaServer::SeedAccounts(R"([{"Id":"DEVACCT001","Developer":true}])", "accounts.json", *ServerData(),
+                              *logins, *accounts);
+    GetLocalData()->AccountId = "DEVACCT001";
     ClientSettings settings = ClientSettings::Current();
     settings.DevToken = options.DevToken;
     ClientSettings::SetCurrent(settings);
@@ -279,6 +326,7 @@ TEST_F(ServerLoginTest, NoSecretOfAWholeLoginAndSessionReachesALog)
     server->SetLogSink([&serverLog](const std::string& line) { serverLog.push_back(line); });
 
     ASSERT_EQ(Login(), std::nullopt);
+    EXPECT_EQ(lastLogin.Account ? lastLogin.Account->Id : "", "DEVACCT001");
     EXPECT_TRUE(OstrelLib::Engine::LDevPanel::DevButtonShown());
     ASSERT_EQ(Request<S_Session>("Session", C_Session{}), std::nullopt);
     C_StringTable strings;
@@ -292,12 +340,16 @@ TEST_F(ServerLoginTest, NoSecretOfAWholeLoginAndSessionReachesALog)
     const std::vector<uint8_t> key = OstrelLib::LUtil::FromBase64(lastLogin.CipherKey);
     const std::string seed = Prefs().GetString(std::string(LocalDataSerializer::KeySeedKey));
     ASSERT_FALSE(seed.empty());
-    const std::vector<std::string> secrets = {lastLogin.SessionId, lastLogin.CipherKey,
-                                              OstrelLib::LUtil::GetBytesString(key), "918273", seed,
+    const std::vector<std::string> secrets = {lastLogin.SessionId,
+                                              lastLogin.CipherKey,
+                                              OstrelLib::LUtil::GetBytesString(key),
+                                              "918273",
+                                              seed,
                                               ClientSettings::Current().InitialKey};
     std::vector<std::string> lines = logLines;
     for (const std::vector<std::string>* source : std::initializer_list<const std::vector<std::string>*>{
-             &OstrelLib::Engine::LDevPanel::Lines(), &Host::PlatformSdk::Calls(), &LobbyShell::Calls(), &serverLog})
+             &OstrelLib::Engine::LDevPanel::Lines(), &Host::PlatformSdk::Calls(), &LobbyShell::Calls(),
+             &serverLog})
         lines.insert(lines.end(), source->begin(), source->end());
     EXPECT_FALSE(serverLog.empty()) << "the reports arrived";
     for (const std::string& line : lines)

@@ -42,7 +42,7 @@ protected:
         Host::Input::Reset();
         Host::PlatformSdk::Reset();
         OstrelLib::Engine::LDevPanel::Reset();
-        Torka::ClientBattleRoom::ClearSentDebugLogs();
+        Torka::ClientBattleRoom::SetDebugLogObserver(nullptr);
         Torka::ClientSettings::SetCurrent({});
     }
     Host::PreferenceStore& Prefs() { return Host::Application::Preferences(); }

@@ -5,12 +5,17 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LStringTable.h"
 #include "Host/World.h"
+#include "OstrelLib/TempFolder.h"
+#include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Platform/Platform.h"
+#include "Scripts/System/LocalData.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
-#include "OstrelLib/TempFolder.h"
 #include "System/SystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +43,8 @@ protected:
         mClock = std::make_shared<OstrelLib::LFixedTimeSource>(OstrelLib::DateTime(2026, 12, 27, 8, 0, 0));
         OstrelLib::LDateTime::SetTimeSource(mClock);
         Host::Application::SetVersion("1.2.345");
+        ClientBattleRoom::SetDebugLogObserver(
+            [this](const DebugLogReport& report) { mSent.push_back(report); });
     }
     void TearDown() override
     {
@@ -62,7 +69,7 @@ protected:
     {
         Host::Application::LogMessage(condition, "at Frame()", Host::LogType::Exception);
     }
-    static const std::vector<DebugLogReport>& Sent() { return ClientBattleRoom::SentDebugLogs(); }
+    const std::vector<DebugLogReport>& Sent() const { return mSent; }
 
     std::unique_ptr<Host::World> world;
     Host::SceneObject* root = nullptr;
@@ -70,45 +77,52 @@ protected:
 
 private:
     std::shared_ptr<OstrelLib::LFixedTimeSource> mClock;
+    std::vector<DebugLogReport> mSent;  // the debug reports asked for
 };
 
 TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
 {
     Start();
-    EXPECT_EQ(Torka::InitSteps(), (std::vector<std::string>{
-                                      "PreInit",
-                                      "Context, Assets, SceneData",
-                                      "ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component",
-                                      "GameData, Account, String, ObjectPool",
-                                      "NimbraRoot",
-                                      "Platform",
-                                      "Maintenance, Analytics, CrashReports",
-                                      "SetupSymbolMap",
-                                      "LocalData",
-                                      "Logo camera",
-                                      "LAndroidOstrelLib.Init",
-                                  }));
+    EXPECT_EQ(Torka::InitSteps(),
+              (std::vector<std::string>{
+                  "PreInit",
+                  "Context, Assets, SceneData",
+                  "ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component",
+                  "GameData, Account, CorpsData, String, ObjectPool",
+                  "NimbraRoot",
+                  "Platform",
+                  "Maintenance, Analytics, CrashReports",
+                  "SetupSymbolMap",
+                  "LocalData",
+                  "Logo camera",
+                  "LAndroidOstrelLib.Init",
+              }));
     // What the platform was asked, in order.
-    EXPECT_EQ(
-        Host::PlatformSdk::Calls(),
-        (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create", "GameService.Create",
-                                  "Analytics.Create", "CrashReports.Create"}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(),
+              (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create",
+                                        "GameService.Create", "Analytics.Create", "CrashReports.Create"}));
     EXPECT_TRUE(OstrelLib::Engine::LAndroidOstrelLib::IsInitialized());
     EXPECT_EQ(Torka::Context(), root->GetComponent<Torka::TorkaContext>());
     EXPECT_EQ(Torka::Assets(), root->GetComponent<Torka::TorkaAssets>());
-    EXPECT_EQ(Torka::SceneData(), root->GetComponent<class Torka::SceneData>());
+    EXPECT_EQ(Torka::GetSceneData(), root->GetComponent<class Torka::SceneData>());
     EXPECT_EQ(Torka::Room(), root->GetComponent<Torka::ClientRoom>());
     EXPECT_EQ(Torka::UIManager(), root->GetComponent<OstrelLib::Engine::LUILayerManager>());
-    EXPECT_EQ(Torka::LocalNotificationControl(), root->GetComponent<class Torka::LocalNotificationControl>());
+    EXPECT_EQ(Torka::GetLocalNotificationControl(),
+              root->GetComponent<class Torka::LocalNotificationControl>());
     EXPECT_NE(Torka::GameData(), nullptr);
     EXPECT_EQ(Torka::GameData(), Torka::GetGameData()) << "the share-level hook is installed";
-    EXPECT_NE(Torka::Account(), nullptr);
-    EXPECT_NE(Torka::ObjectPool(), nullptr);
-    EXPECT_NE(Torka::Platform(), nullptr);
-    EXPECT_NE(Torka::Analytics(), nullptr);
-    EXPECT_NE(Torka::CrashReports(), nullptr);
-    ASSERT_NE(Torka::LocalData(), nullptr);
-    EXPECT_EQ(Torka::LocalData()->Version, 2);
+    EXPECT_NE(Torka::GetAccount(), nullptr);
+    EXPECT_NE(Torka::GetObjectPool(), nullptr);
+    // An empty corps document: its constructor leaves every field null.
+    ASSERT_NE(Torka::GetCorpsData(), nullptr);
+    EXPECT_EQ(Torka::GetCorpsData()->CoreInfo, nullptr);
+    EXPECT_EQ(Torka::GetCorpsData()->SessionInfo, nullptr);
+    EXPECT_FALSE(Torka::GetCorpsData()->AccountsInBattle);
+    EXPECT_NE(Torka::GetPlatform(), nullptr);
+    EXPECT_NE(Torka::GetAnalytics(), nullptr);
+    EXPECT_NE(Torka::GetCrashReports(), nullptr);
+    ASSERT_NE(Torka::GetLocalData(), nullptr);
+    EXPECT_EQ(Torka::GetLocalData()->Version, 2);
     EXPECT_TRUE(logo->ActiveSelf());
     // The binding root on the root object, with the game's one action.
     ASSERT_NE(Torka::NimbraRoot(), nullptr);
@@ -165,7 +179,7 @@ TEST_F(TorkaInitTest, CrashReportsAreRateLimited)
         Host::Application::LogMessage("not an exception", "", type);
     EXPECT_EQ(Sent().size(), 1u);
     // A minute after the first: sent, under the account's name.
-    Torka::Account()->UserName = "Ann";
+    Torka::GetAccount()->UserName = "Ann";
     LogException("third");
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1].UserName, "Ann_Exception");
@@ -190,6 +204,31 @@ TEST_F(TorkaInitTest, NoAccountOrNoNameReportsAsUnknown)
     EXPECT_EQ(Sent()[1].UserName, "Unknown_Exception");
 }
 
+TEST_F(TorkaInitTest, ThePresentationsTextsAndSoundSwitchesComeFromTheStringsAndTheLocalFlags)
+{
+    namespace RS = Torka::RenderServices;
+    Start();
+    auto texts = std::make_shared<OstrelLib::LStringTable::Dictionary>();
+    texts->emplace("System.Message.Online", "here");
+    Torka::String()->Table()->SetData(texts);
+    EXPECT_EQ(RS::SystemMessage("Online"), "here");
+    EXPECT_EQ(RS::GetText("Effect.FXText.None", {{"n", "1"}}), "Effect.FXText.None n=1") << "no text: the id";
+    Torka::LocalData& data = *Torka::GetLocalData();
+    struct Case
+    {
+        Torka::LocalBitFlags flag;
+        bool noSound, noBgm;
+    };
+    for (const Case& c :
+         {Case{Torka::LocalBitFlags::NoSound, true, false}, Case{Torka::LocalBitFlags::NoBgm, false, true}}) {
+        Torka::LocalBitFlagsExt::Set(data, c.flag, true);
+        EXPECT_EQ(RS::NoSound(), c.noSound);
+        EXPECT_EQ(RS::NoBgm(), c.noBgm);
+        Torka::LocalBitFlagsExt::Set(data, c.flag, false);
+    }
+    EXPECT_EQ(RS::Assets(), root->GetComponent<Torka::TorkaAssets>());
+}
+
 TEST_F(TorkaInitTest, CaughtBattleExceptionsReachCrashReports)
 {
     Start();
@@ -203,14 +242,15 @@ TEST_F(TorkaInitTest, CaughtBattleExceptionsReachCrashReports)
 TEST(ClientBattleRoom, DebugLogsThatAreNoExceptionAlsoGoToTheCrashReportLog)
 {
     Host::PlatformSdk::Reset();
-    Torka::ClientBattleRoom::ClearSentDebugLogs();
+    std::vector<DebugLogReport> sent;
+    Torka::ClientBattleRoom::SetDebugLogObserver(
+        [&sent](const DebugLogReport& report) { sent.push_back(report); });
     Torka::ClientBattleRoom::SendDebugLog("Ann", "note", false);
     Torka::ClientBattleRoom::SendDebugLog("Ann_Exception", "crash", true);
-    EXPECT_EQ(Torka::ClientBattleRoom::SentDebugLogs(),
-              (std::vector<DebugLogReport>{{"Ann", "note", false}, {"Ann_Exception", "crash", true}}));
+    EXPECT_EQ(sent, (std::vector<DebugLogReport>{{"Ann", "note", false}, {"Ann_Exception", "crash", true}}));
     EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.Log: note"}));
     Host::PlatformSdk::Reset();
-    Torka::ClientBattleRoom::ClearSentDebugLogs();
+    Torka::ClientBattleRoom::SetDebugLogObserver(nullptr);
 }
 
 class TakingLayer : public Host::Cloneable<TakingLayer, OstrelLib::Engine::LUILayerBase>
@@ -268,7 +308,7 @@ TEST_F(TorkaInitTest, RefusedSymbolMapStopsStartUpBeforeTheLocalData)
                   "SymbolMap.txt line 2: symbol \"x\" of \"b\" is already the symbol of \"a\" on line 1");
     }
     EXPECT_EQ(Torka::InitSteps().back(), "Maintenance, Analytics, CrashReports");
-    EXPECT_EQ(Torka::LocalData(), nullptr);
+    EXPECT_EQ(Torka::GetLocalData(), nullptr);
 }
 
 }  // namespace

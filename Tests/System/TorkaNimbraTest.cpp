@@ -3,6 +3,7 @@
 #include "Scripts/System/TorkaNimbra.h"
 #include "Host/ClipPlayer.h"
 #include "Host/World.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/TorkaServices.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -56,6 +57,36 @@ TEST_F(TorkaNimbraTest, TheRootEndsInTheActiveStringTable)
     EXPECT_EQ(root->Name, "NimbraRoot");
     EXPECT_EQ(Nimbra::NimbraExpr::ToString(node->Get("Lobby.Title")), "Lobby");
     EXPECT_EQ(Nimbra::NimbraExpr::ToString(node->Get("Nobody")), "");
+}
+
+TEST_F(TorkaNimbraTest, DataSheetReferencesResolveBeforeTheStringTable)
+{
+    auto data = std::make_shared<Torka::TorkaGameData>();
+    data->BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
+    auto unit = std::make_shared<Torka::UnitData>();
+    unit->id = "US_Rifleman";
+    unit->hp = {420, 460};
+    data->BattleDatasheet->UnitData["US_Rifleman"] = unit;
+    auto weapon = std::make_shared<Torka::WeaponData>();
+    weapon->id = "W_Rifle";
+    weapon->infantry = {10, 20, -35};
+    data->BattleDatasheet->WeaponData["W_Rifle"] = weapon;
+    Torka::SetGameData(data);
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"$UnitData.US_Rifleman.hp", "420"},
+        {"$WeaponData.W_Rifle.infantry#3", "35"},
+        {"$WeaponData.W_Rifle.infantry#4", ""},
+        {"$UnitData.Nobody.hp", ""},  // no row: the string table has no such id either
+        {"$Lobby.Title", "Lobby"},    // not a reference: the id without its "$"
+        {"Lobby.Title", "Lobby"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Nimbra::NimbraExpr::ToString(node->Get(c.name)), c.text) << c.name;
+    Torka::SetGameData(nullptr);
 }
 
 TEST_F(TorkaNimbraTest, PlayAnimPlaysOnTheCallingWidget)

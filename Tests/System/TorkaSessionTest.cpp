@@ -2,9 +2,11 @@
 // thresholds, the pause, the data-sheet tag during a battle, the developer aid, and the data-sheet
 // refresh's single flight and failure.
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/MatchInfoSerializer.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,24 +55,35 @@ protected:
     bool LoggedOut() const
     {
         const auto& calls = LobbyShell::Calls();
-        return !Session()->IsLogin() &&
-               std::find(calls.begin(), calls.end(), "IntroUI.Show") != calls.end();
+        return !Session()->IsLogin() && std::find(calls.begin(), calls.end(), "IntroUI.Show") != calls.end();
     }
     // Answers "Session" with the server's tag plus `offset`.
     void SessionTagOffset(uint32_t offset)
     {
-        server->On<C_Session, S_Session>("Session", [this, offset](const C_Session&, const TorkaServer::Session*) {
-            S_Session reply;
-            reply.DatasheetTag = datasheets->Tag() + offset;
-            return reply;
-        });
+        server->On<C_Session>("Session", TorkaServer::Access::Anyone,
+                              [this, offset](const C_Session&, const TorkaServer::Caller&) {
+                                  S_Session reply;
+                                  reply.DatasheetTag = datasheets->Tag() + offset;
+                                  return reply;
+                              });
     }
 };
 
-const std::vector<std::string> kCleanSteps = {
-    "SetLogin(false)",  "ClientMatchRoom.ForceStop", "ClientBattleRoom.Clear", "ClientFriendlyMatchRoom.OnQuit",
-    "ClientPartyGateway.ExitAllRooms", "Simulator.Clear", "Tutorial.Close", "IntroUI.Clear", "no lobby",
-    "UserGuide.Hide", "LobbyFunc.UnblockUI", "LobbyMotion.Reset", "Advertisement.Clear"};
+// The lobby's screens, writing into the log of the test.
+class LoggingScreens : public HeadlessMatchScreens
+{
+public:
+    explicit LoggingScreens(std::vector<std::string>& log) : mLog(log) {}
+    void LobbySetBattleMode(bool battle) override
+    {
+        mLog.push_back(battle ? "BattleMode on" : "BattleMode off");
+    }
+    void LobbySetTab(const std::string& tab) override { mLog.push_back("Tab " + tab); }
+    void MatchReset() override { mLog.push_back("MatchReset"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
 
 TEST_F(TorkaSessionTest, RefreshedAfter900SecondsAndLoggedOutAfter1800)
 {
@@ -80,9 +93,10 @@ TEST_F(TorkaSessionTest, RefreshedAfter900SecondsAndLoggedOutAfter1800)
     EXPECT_EQ(Sent("session"), 1);
     EXPECT_FALSE(Session()->IsExpired());
     // The clock restarts before sending, so a failing reply brings no new request for 900 s.
-    server->SetHandler("Session", [](const TorkaServer::ServedRequest&, const TorkaServer::Session*) -> TorkaServer::Reply {
-        throw TorkaServer::RequestError(500, "down");
-    });
+    server->SetHandler(
+        "Session", [](const TorkaServer::ServedRequest&, const TorkaServer::Session*) -> TorkaServer::Reply {
+            throw TorkaServer::RequestError(500, "down");
+        });
     Seconds(890);
     EXPECT_EQ(Sent("session"), 1);
     Seconds(20);
@@ -94,8 +108,36 @@ TEST_F(TorkaSessionTest, RefreshedAfter900SecondsAndLoggedOutAfter1800)
     EXPECT_FALSE(LoggedOut());
     Seconds(10);
     EXPECT_TRUE(LoggedOut());
-    EXPECT_EQ(Session()->CleanSteps(), kCleanSteps);
     EXPECT_EQ(Sent("session"), 2);
+}
+
+TEST_F(TorkaSessionTest, TheLogOutResetsTheLobbyAndEveryLaterScreenInOrder)
+{
+    std::vector<std::string> log;
+    for (const auto& [hook, name] : {std::pair{ScreenHooks::Hook::CloseTutorial, "Tutorial.Close"},
+                                     std::pair{ScreenHooks::Hook::HideUserGuide, "UserGuide.Hide"},
+                                     std::pair{ScreenHooks::Hook::ResetLobbyMotion, "LobbyMotion.Reset"}})
+        ScreenHooks::Set(hook, [&log, name = std::string(name)] { log.push_back(name); });
+    MatchUIHandler::SetScreens(std::make_shared<LoggingScreens>(log));
+    const auto hud = std::dynamic_pointer_cast<RecordingBattleHud>(HudContext::Setup(nullptr));
+    ASSERT_NE(hud, nullptr);
+    auto lobby = std::make_shared<LobbyUI>();
+    lobby->SetCurrentFaction(Faction::GE);
+    SetLobby(lobby);
+    LobbyFunc::BlockUI(3);
+    Host::PlatformSdk::Reset();
+
+    Session()->CleanSession();
+    // The ad service is the last step: its record ends the sequence.
+    for (const std::string& call : Host::PlatformSdk::Calls())
+        log.push_back(call);
+    EXPECT_EQ(log, (std::vector<std::string>{"Tutorial.Close", "BattleMode off", "Tab Battle", "MatchReset",
+                                             "UserGuide.Hide", "LobbyMotion.Reset", "Advertisement.Clear"}));
+    EXPECT_FALSE(Session()->IsLogin());
+    EXPECT_EQ(lobby->CurrentFaction(), Faction::none);
+    EXPECT_EQ(hud->Calls.back(), "Hide");
+    EXPECT_FALSE(LobbyFunc::IsBlocked());
+    SetLobby(nullptr);
 }
 
 TEST_F(TorkaSessionTest, TheDeveloperAidProvokesARefreshAndAnExpiry)
@@ -157,7 +199,8 @@ TEST_F(TorkaSessionTest, ASecondRefreshInFlightGetsTheFirstOnesResult)
     std::vector<std::string> results;
     Session()->RefreshDatasheet([&](bool ok) { results.push_back(ok ? "first ok" : "first failed"); }, true);
     EXPECT_TRUE(LobbyFunc::IsBlocked());
-    Session()->RefreshDatasheet([&](bool ok) { results.push_back(ok ? "second ok" : "second failed"); }, false);
+    Session()->RefreshDatasheet([&](bool ok) { results.push_back(ok ? "second ok" : "second failed"); },
+                                false);
     RunUntilIdle();
     EXPECT_EQ(results, (std::vector<std::string>{"first ok", "second ok"}));
     EXPECT_EQ(Sent("refreshdatasheet"), 1);
@@ -175,13 +218,15 @@ TEST_F(TorkaSessionTest, AFailedProcessingKeepsTheTagAndTablesAndReportsFalse)
 {
     const uint32_t tag = Session()->DatasheetTag();
     const auto tables = GameData();
-    server->On<C_Datasheet, S_Datasheet>("RefreshDatasheet", [](const C_Datasheet&, const TorkaServer::Session*) {
-        S_Datasheet reply;
-        reply.DatasheetTag = 777;
-        reply.ChangedDatasheet = std::make_shared<PropertyBag>();
-        reply.ChangedDatasheet->Set("ArcadeRoundData", R"([{"id":"r","round":2,"unitId":"u","deployLoc":"1,2,3"}])");
-        return reply;
-    });
+    server->On<C_Datasheet>(
+        "RefreshDatasheet", TorkaServer::Access::Anyone, [](const C_Datasheet&, const TorkaServer::Caller&) {
+            S_Datasheet reply;
+            reply.DatasheetTag = 777;
+            reply.ChangedDatasheet = std::make_shared<PropertyBag>();
+            reply.ChangedDatasheet->Set("ArcadeRoundData",
+                                        R"([{"id":"r","round":2,"unitId":"u","deployLoc":"1,2,3"}])");
+            return reply;
+        });
     std::optional<bool> result;
     Session()->RefreshDatasheet([&](bool ok) { result = ok; }, false);
     RunUntilIdle();

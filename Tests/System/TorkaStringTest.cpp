@@ -1,5 +1,6 @@
 // Localisation: the active language and its store (data6.dat, the cooked asset, none), the language
 // codes, data-sheet references in texts, the time texts and the string delta.
+#include "Scripts/System/TorkaString.h"
 #include "Externals/OstrelLib/LCipher.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/DataFolder.h"
@@ -7,9 +8,10 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaServices.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
-#include "Scripts/System/TorkaString.h"
 #include "Scripts/System/TorkaUtil.h"
 #include "System/SystemFixture.h"
 
@@ -40,7 +42,9 @@ StringTableDepot TimeDepot()
                                      "Shot3,{$WeaponData.W_Rifle.infantry#3},\n"
                                      "Shot5,[{$WeaponData.W_Rifle.infantry#5}],\n"
                                      "Missing,{$UnitData.Nobody.hp},\n"
-                                     "Named,{unit:UnitName} {other:UnitName},\n",
+                                     "Named,{unit:UnitName} {other:UnitName},\n"
+                                     "AI.Name,Enemy,\n"
+                                     "AI.NameGE,Feind,\n",
                                      "strings.csv");
 }
 
@@ -73,11 +77,20 @@ protected:
 TEST_F(TorkaStringTest, LanguageCodesOfTheDeviceLanguage)
 {
     const std::pair<const char*, const char*> table[] = {
-        {"Chinese", "CHN_S"}, {"ChineseSimplified", "CHN_S"}, {"ChineseTraditional", "CHN_T"},
-        {"French", "FRA"},    {"German", "DEU"},              {"Italian", "ITA"},
-        {"Japanese", "JPN"},  {"Korean", "KOR"},              {"Portuguese", "PRT"},
-        {"Russian", "RUS"},   {"Spanish", "ESP"},             {"English", "ENG"},
-        {"Dutch", "ENG"},     {"", "ENG"},
+        {"Chinese", "CHN_S"},
+        {"ChineseSimplified", "CHN_S"},
+        {"ChineseTraditional", "CHN_T"},
+        {"French", "FRA"},
+        {"German", "DEU"},
+        {"Italian", "ITA"},
+        {"Japanese", "JPN"},
+        {"Korean", "KOR"},
+        {"Portuguese", "PRT"},
+        {"Russian", "RUS"},
+        {"Spanish", "ESP"},
+        {"English", "ENG"},
+        {"Dutch", "ENG"},
+        {"", "ENG"},
     };
     for (const auto& [language, code] : table)
         EXPECT_EQ(TorkaString::LangCodeOf(language), code) << language;
@@ -86,20 +99,48 @@ TEST_F(TorkaStringTest, LanguageCodesOfTheDeviceLanguage)
 TEST_F(TorkaStringTest, ASavedLanguageMissingFromTheStoreGivesEnglishAndKeepsTheChoice)
 {
     ASSERT_TRUE(TorkaUtil::Save(TorkaUtil::StringTableFile, TimeDepot()));
-    Torka::LocalData()->Language = "JPN";
+    Torka::GetLocalData()->Language = "JPN";
     Strings().Init();
     EXPECT_EQ(Strings().LangCode(), "ENG");
-    EXPECT_EQ(Torka::LocalData()->Language, "JPN");
+    EXPECT_EQ(Torka::GetLocalData()->Language, "JPN");
     EXPECT_EQ(Strings().LangHash(), TimeDepot().GetLangHash("ENG"));
-    Torka::LocalData()->Language = "KOR";
+    Torka::GetLocalData()->Language = "KOR";
     Strings().Init();
     EXPECT_EQ(Strings().SystemMessage("Online"), "접속");
     // The share-level hook answers from the active table.
     EXPECT_EQ(Torka::GetString("System.Message.Online"), "접속");
     EXPECT_TRUE(Strings().ChangeLanguage("ENG"));
-    EXPECT_EQ(Torka::LocalData()->Language, "ENG");
+    EXPECT_EQ(Torka::GetLocalData()->Language, "ENG");
     EXPECT_FALSE(Strings().ChangeLanguage("ENG"));
     EXPECT_EQ(Torka::GetString("System.Message.Online"), "here");
+}
+
+TEST_F(TorkaStringTest, FactionTextsTakeTheLobbyFactionAfterTheKey)
+{
+    int32_t tipRefreshes = 0;
+    ScreenHooks::Set(ScreenHooks::Hook::RefreshTips, [&] { ++tipRefreshes; });
+    ASSERT_TRUE(TorkaUtil::Save(TorkaUtil::StringTableFile, TimeDepot()));
+    Strings().Init();
+    EXPECT_EQ(tipRefreshes, 1) << "every activation rebuilds the tips of the day";
+    auto lobby = std::make_shared<LobbyUI>();
+    SetLobby(lobby);
+    const struct
+    {
+        Faction faction;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {Faction::GE, "AI.Name", "Feind"},  // "AI.NameGE"
+        {Faction::US, "AI.Name", "Enemy"},  // no "AI.NameUS": the key's own text
+        {Faction::none, "AI.Name", "Enemy"},
+        {Faction::GE, "", ""},
+    };
+    for (const auto& c : cases) {
+        lobby->SetCurrentFaction(c.faction);
+        EXPECT_EQ(Strings().GetForFaction(c.key), c.text) << static_cast<int>(c.faction) << c.key;
+    }
+    SetLobby(nullptr);
+    EXPECT_EQ(Strings().GetForFaction("AI.Name"), "Enemy") << "no lobby";
 }
 
 TEST_F(TorkaStringTest, DataSheetReferencesFillValuesFromTheBattleTables)
@@ -171,7 +212,8 @@ TEST_F(TorkaStringTest, TheStringDeltaReplacesOneLanguageAndAlwaysDropsTheStore)
     EXPECT_EQ(Strings().SystemMessage("Online"), "on");
     EXPECT_EQ(Strings().LangHash(), fresh.GetLangHash("ENG"));
     // Written to data6.dat, the other language kept.
-    const StringTableDepot stored = TorkaUtil::Load<StringTableDepot>(TorkaUtil::StringTableFile, nullptr, "none");
+    const StringTableDepot stored =
+        TorkaUtil::Load<StringTableDepot>(TorkaUtil::StringTableFile, nullptr, "none");
     EXPECT_EQ(stored.Tables.at("ENG"), fresh.Tables.at("ENG"));
     EXPECT_EQ(stored.Tables.at("KOR"), TimeDepot().Tables.at("KOR"));
 }
@@ -188,7 +230,7 @@ TEST_F(TorkaStringTest, AnUnreadableStoreFallsBackToTheCookedAssetThenToNothing)
 
     Torka::Assets()->CookedStringTable.clear();
     Strings().ApplyChanges(nullptr);  // drops the store
-    Torka::LocalData()->Language = "KOR";
+    Torka::GetLocalData()->Language = "KOR";
     Strings().Init();
     EXPECT_EQ(Strings().LangCode(), "ENG");
     EXPECT_EQ(Strings().LangHash(), "ENG");

@@ -20,7 +20,10 @@ public:
     LEvent<> FrameEvent;      // once per frame
     LEvent<> LateFrameEvent;  // once per frame, after every per-frame update
 
-    std::unique_ptr<Host::Component> Clone() const override { return std::make_unique<LEventComponent>(*this); }
+    std::unique_ptr<Host::Component> Clone() const override
+    {
+        return std::make_unique<LEventComponent>(*this);
+    }
 
 protected:
     void OnEnable() override { EnabledEvent.Raise(); }

@@ -23,11 +23,13 @@ Host::SceneObject* FindChild(const Host::Component& component, std::string_view 
 
 Host::SceneObject* SearchForName(Host::SceneObject& object, std::string_view name, bool partialMatch)
 {
-    const bool match = partialMatch ? LExtenstion::Contains(object.Name(), name, true) : object.Name() == name;
+    const bool match =
+        partialMatch ? LExtenstion::Contains(object.Name(), name, true) : object.Name() == name;
     if (match)
         return &object;
     for (int32_t i = 0; i < object.ChildCount(); ++i)
-        if (Host::SceneObject* found = SearchForName(object.GetChild(i), name, partialMatch); found != nullptr)
+        if (Host::SceneObject* found = SearchForName(object.GetChild(i), name, partialMatch);
+            found != nullptr)
             return found;
     return nullptr;
 }
@@ -178,19 +180,20 @@ void CopyTo(std::istream& source, std::ostream& destination)
     }
 }
 
-LRoutine FloatLerp(Host::Component* component, float start, float end, float duration, LRoutine::FloatAction action,
-                   LRoutine::Action onFinish, bool unscaleDelta)
+LRoutine FloatLerp(Host::Component* component, float start, float end, float duration,
+                   LRoutine::FloatAction action, LRoutine::Action onFinish, bool unscaleDelta)
 {
     LRoutine routine;
     routine.FloatLerp(component, start, end, duration, std::move(action), std::move(onFinish), unscaleDelta);
     return routine;
 }
 
-LRoutine FloatLerp(Host::Component* component, std::vector<float> phaseDurations, LRoutine::PhaseAction action,
-                   LRoutine::Action onFinish, bool unscaleDelta)
+LRoutine FloatLerp(Host::Component* component, std::vector<float> phaseDurations,
+                   LRoutine::PhaseAction action, LRoutine::Action onFinish, bool unscaleDelta)
 {
     LRoutine routine;
-    routine.FloatLerp(component, std::move(phaseDurations), std::move(action), std::move(onFinish), unscaleDelta);
+    routine.FloatLerp(component, std::move(phaseDurations), std::move(action), std::move(onFinish),
+                      unscaleDelta);
     return routine;
 }
 

@@ -103,9 +103,18 @@ void Destroy(Host::SceneObject& object, float delaySec);
 void SetLocalX(Host::Transform& transform, float value);
 void SetLocalY(Host::Transform& transform, float value);
 void SetLocalZ(Host::Transform& transform, float value);
-inline Host::Vector3 SetX(Host::Vector3 v, float value) { return {value, v.y, v.z}; }
-inline Host::Vector3 SetY(Host::Vector3 v, float value) { return {v.x, value, v.z}; }
-inline Host::Vector3 SetZ(Host::Vector3 v, float value) { return {v.x, v.y, value}; }
+inline Host::Vector3 SetX(Host::Vector3 v, float value)
+{
+    return {value, v.y, v.z};
+}
+inline Host::Vector3 SetY(Host::Vector3 v, float value)
+{
+    return {v.x, value, v.z};
+}
+inline Host::Vector3 SetZ(Host::Vector3 v, float value)
+{
+    return {v.x, v.y, value};
+}
 
 // ---- Rendering and effects
 
@@ -130,10 +139,10 @@ void CopyTo(std::istream& source, std::ostream& destination);
 
 // ---- Routine shortcuts: each starts on a fresh handle and returns it
 
-LRoutine FloatLerp(Host::Component* component, float start, float end, float duration, LRoutine::FloatAction action,
-                   LRoutine::Action onFinish = {}, bool unscaleDelta = false);
-LRoutine FloatLerp(Host::Component* component, std::vector<float> phaseDurations, LRoutine::PhaseAction action,
-                   LRoutine::Action onFinish = {}, bool unscaleDelta = false);
+LRoutine FloatLerp(Host::Component* component, float start, float end, float duration,
+                   LRoutine::FloatAction action, LRoutine::Action onFinish = {}, bool unscaleDelta = false);
+LRoutine FloatLerp(Host::Component* component, std::vector<float> phaseDurations,
+                   LRoutine::PhaseAction action, LRoutine::Action onFinish = {}, bool unscaleDelta = false);
 // With delay <= 0 the action has run when this returns and the handle is stopped.
 LRoutine DelayedCall(Host::Component* component, float delay, LRoutine::Action action);
 LRoutine PostCall(Host::Component* component, LRoutine::Action action);
@@ -141,7 +150,8 @@ LRoutine PostCall(Host::Component* component, LRoutine::Action action);
 LRoutine PostCall(Host::Component* component, int32_t postTick, LRoutine::Action action);
 LRoutine Iterate(Host::Component* component, int32_t count, LRoutine::IndexAction action);
 LRoutine Iterate(Host::Component* component, int32_t count, float interval, LRoutine::IndexAction action);
-template <std::ranges::range Sequence, class F> LRoutine Iterate(Host::Component* component, Sequence sequence, F action)
+template <std::ranges::range Sequence, class F>
+LRoutine Iterate(Host::Component* component, Sequence sequence, F action)
 {
     LRoutine routine;
     routine.Iterate(component, std::move(sequence), std::move(action));

@@ -67,13 +67,14 @@ void LRoutine::FloatLerp(Host::Component* m, float start, float end, float durat
     Start(m, FloatLerp(start, end, duration, std::move(action), std::move(onFinish), unscaleDelta));
 }
 
-void LRoutine::FloatLerp(Host::Component* m, std::vector<float> phaseDurations, PhaseAction action, Action onFinish,
-                         bool unscaleDelta)
+void LRoutine::FloatLerp(Host::Component* m, std::vector<float> phaseDurations, PhaseAction action,
+                         Action onFinish, bool unscaleDelta)
 {
     Start(m, FloatLerp(std::move(phaseDurations), std::move(action), std::move(onFinish), unscaleDelta));
 }
 
-void LRoutine::Fading(Host::Component* m, float fadeTime, FloatAction action, Action onMiddle, Action onFinish)
+void LRoutine::Fading(Host::Component* m, float fadeTime, FloatAction action, Action onMiddle,
+                      Action onFinish)
 {
     Start(m, Fading(fadeTime, std::move(action), std::move(onMiddle), std::move(onFinish)));
 }
@@ -189,7 +190,8 @@ Host::Routine LRoutine::Iterate(int32_t count, float interval, IndexAction actio
     }
 }
 
-Host::Routine LRoutine::Loop(float duration, int32_t maxCount, bool pingPong, FloatAction action, Action onFinish)
+Host::Routine LRoutine::Loop(float duration, int32_t maxCount, bool pingPong, FloatAction action,
+                             Action onFinish)
 {
     if (maxCount == 0)
         maxCount = std::numeric_limits<int32_t>::max();

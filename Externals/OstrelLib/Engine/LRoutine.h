@@ -46,15 +46,17 @@ public:
     void FloatLerp(Host::Component* m, float start, float end, float duration, FloatAction action,
                    Action onFinish = {}, bool unscaleDelta = false);
     // One interpolation of t from 0 to 1 per phase duration, one after the other.
-    void FloatLerp(Host::Component* m, std::vector<float> phaseDurations, PhaseAction action, Action onFinish = {},
-                   bool unscaleDelta = false);
+    void FloatLerp(Host::Component* m, std::vector<float> phaseDurations, PhaseAction action,
+                   Action onFinish = {}, bool unscaleDelta = false);
     // A rise over fadeTime and a fall over fadeTime, onMiddle once between them.
-    void Fading(Host::Component* m, float fadeTime, FloatAction action, Action onMiddle = {}, Action onFinish = {});
+    void Fading(Host::Component* m, float fadeTime, FloatAction action, Action onMiddle = {},
+                Action onFinish = {});
     // action(0) .. action(count - 1), one per frame, or interval seconds apart.
     void Iterate(Host::Component* m, int32_t count, IndexAction action);
     void Iterate(Host::Component* m, int32_t count, float interval, IndexAction action);
     // action(element) for each element of the sequence (held by the routine), one per frame.
-    template <std::ranges::range Sequence, class F> void Iterate(Host::Component* m, Sequence sequence, F action)
+    template <std::ranges::range Sequence, class F>
+    void Iterate(Host::Component* m, Sequence sequence, F action)
     {
         Start(m, Iterate(std::move(sequence), std::move(action)));
     }
@@ -65,10 +67,10 @@ public:
 
     // The same routines, unstarted.
     static Host::Routine PostCall(int32_t postTick, Action action);
-    static Host::Routine FloatLerp(float start, float end, float duration, FloatAction action, Action onFinish = {},
-                                   bool unscaleDelta = false);
-    static Host::Routine FloatLerp(std::vector<float> phaseDurations, PhaseAction action, Action onFinish = {},
-                                   bool unscaleDelta = false);
+    static Host::Routine FloatLerp(float start, float end, float duration, FloatAction action,
+                                   Action onFinish = {}, bool unscaleDelta = false);
+    static Host::Routine FloatLerp(std::vector<float> phaseDurations, PhaseAction action,
+                                   Action onFinish = {}, bool unscaleDelta = false);
     static Host::Routine Iterate(int32_t count, IndexAction action);
     static Host::Routine Iterate(int32_t count, float interval, IndexAction action);
     // The enumerator is taken at the first step and released at the end or when the routine is dropped.
@@ -81,7 +83,8 @@ public:
             co_yield nullptr;
         }
     }
-    static Host::Routine Fading(float fadeTime, FloatAction action, Action onMiddle = {}, Action onFinish = {});
+    static Host::Routine Fading(float fadeTime, FloatAction action, Action onMiddle = {},
+                                Action onFinish = {});
     static Host::Routine Loop(float duration, int32_t maxCount, bool pingPong, FloatAction action,
                               Action onFinish = {});
 

@@ -18,7 +18,8 @@ LSceneObjectPool::LSceneObjectPool(Host::Transform* poolContainers)
 void LSceneObjectPool::SetTemplate(int32_t id, const Host::SceneObject* tmpl)
 {
     if (mIdToPool.contains(id))
-        throw DuplicateKeyError("An item with the same key has already been added. Key: " + std::to_string(id));
+        throw DuplicateKeyError("An item with the same key has already been added. Key: " +
+                                std::to_string(id));
     auto entry = std::make_shared<PoolEntry>();
     entry->Template = tmpl;
     mIdToPool.emplace(id, std::move(entry));

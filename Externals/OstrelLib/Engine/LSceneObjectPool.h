@@ -20,7 +20,7 @@ namespace OstrelLib::Engine {
 
 struct PoolEntry
 {
-    const Host::SceneObject* Template = nullptr;  // an asset, not owned
+    const Host::SceneObject* Template = nullptr;      // an asset, not owned
     std::vector<Host::Ref<Host::SceneObject>> Items;  // released instances, the last released on top
 };
 
@@ -36,16 +36,16 @@ public:
     void SetTemplate(int32_t id, const Host::SceneObject* tmpl);
     // The template at path (LAssetBundle.Load).
     void SetTemplate(int32_t id, std::string_view path);
-    template <class E> requires std::is_enum_v<E> void SetTemplate(E id, std::string_view path)
-    {
-        SetTemplate(static_cast<int32_t>(id), path);
-    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void SetTemplate(E id, std::string_view path) { SetTemplate(static_cast<int32_t>(id), path); }
     // Registers a template under a path unless the path has an entry.
     void AddPathPool(const std::string& path, const Host::SceneObject* tmpl);
 
     // An instance of the id's entry (none without one).
     Host::SceneObject* Acquire(int32_t id, Host::Transform* parent);
-    template <class E> requires std::is_enum_v<E> Host::SceneObject* Acquire(E id, Host::Transform* parent)
+    template <class E>
+    requires std::is_enum_v<E> Host::SceneObject* Acquire(E id, Host::Transform* parent)
     {
         return Acquire(static_cast<int32_t>(id), parent);
     }

@@ -25,14 +25,19 @@ public:
     static inline const int32_t Property_ColorTint = Host::ShaderProperty::PropertyToID("ColorTint");
     static inline const int32_t Property_PrevTexture = Host::ShaderProperty::PropertyToID("PrevTexture");
     static inline const int32_t Property_PivotUV = Host::ShaderProperty::PropertyToID("PivotUV");
-    static inline const int32_t Property_ProjectionMatrix = Host::ShaderProperty::PropertyToID("ProjectionMatrix");
-    static inline const int32_t Property_ProjectionColor = Host::ShaderProperty::PropertyToID("ProjectionColor");
+    static inline const int32_t Property_ProjectionMatrix =
+        Host::ShaderProperty::PropertyToID("ProjectionMatrix");
+    static inline const int32_t Property_ProjectionColor =
+        Host::ShaderProperty::PropertyToID("ProjectionColor");
     static inline const int32_t Property_Opacity = Host::ShaderProperty::PropertyToID("_Opacity");
-    static inline const int32_t Property_LightMap = Host::ShaderProperty::PropertyToID(Host::ShaderProperty::LightMap);
-    static inline const int32_t Property_LightColorTint = Host::ShaderProperty::PropertyToID("_LightColorTint");
+    static inline const int32_t Property_LightMap =
+        Host::ShaderProperty::PropertyToID(Host::ShaderProperty::LightMap);
+    static inline const int32_t Property_LightColorTint =
+        Host::ShaderProperty::PropertyToID("_LightColorTint");
     static inline const int32_t Property_SrcBlend = Host::ShaderProperty::PropertyToID("_SrcBlend");
     static inline const int32_t Property_DstBlend = Host::ShaderProperty::PropertyToID("_DstBlend");
-    static inline const int32_t Property_ForceTransparent = Host::ShaderProperty::PropertyToID("_ForceTransparent");
+    static inline const int32_t Property_ForceTransparent =
+        Host::ShaderProperty::PropertyToID("_ForceTransparent");
     static inline const int32_t Property_Desaturate = Host::ShaderProperty::PropertyToID("_Desaturate");
 
     // The ids are made with the program's static initialisation; calling this only names the moment.

@@ -48,20 +48,22 @@ std::vector<Host::SceneObject*> GetRootObjects()
     return roots;
 }
 
-void PingPongTweenOnce(Host::Tween& tweener, std::function<void()> onMiddelFinished, std::function<void()> onFinish)
+void PingPongTweenOnce(Host::Tween& tweener, std::function<void()> onMiddelFinished,
+                       std::function<void()> onFinish)
 {
     Host::Tween* tween = &tweener;
-    tweener.SetOnFinished([tween, onMiddelFinished = std::move(onMiddelFinished), onFinish = std::move(onFinish)] {
-        if (tween->TweenFactor() > 0) {
-            tween->PlayReverse();
-            if (onMiddelFinished)
-                onMiddelFinished();
-        } else {
-            tween->SetEnabled(false);
-            if (onFinish)
-                onFinish();
-        }
-    });
+    tweener.SetOnFinished(
+        [tween, onMiddelFinished = std::move(onMiddelFinished), onFinish = std::move(onFinish)] {
+            if (tween->TweenFactor() > 0) {
+                tween->PlayReverse();
+                if (onMiddelFinished)
+                    onMiddelFinished();
+            } else {
+                tween->SetEnabled(false);
+                if (onFinish)
+                    onFinish();
+            }
+        });
     tweener.PlayForward();
 }
 

@@ -126,6 +126,7 @@ void ActorParty::CalcClusterPos()
         return;
     if (!mIsSquad) {
         mClusterPos = mLeader->Pos();
+        mClusterBox = OstrelLib::LBoundBox(OstrelLib::LVector2(mClusterPos));
         return;
     }
     DVector2 sum;
@@ -136,12 +137,14 @@ void ActorParty::CalcClusterPos()
     fixfloat max = fixfloat::MinValue;
     DVector2 clusterSum;
     int32_t k = 0;
+    mClusterBox = OstrelLib::LBoundBox::Empty;
     for (const ActorComp* member : Members()) {
         if (member->EffectComp() && member->EffectComp()->IsComa())
             continue;
         const fixfloat d = (mean - member->Pos()).LengthSq();
         if (d < ClusterRadiusSq) {
             clusterSum = clusterSum + member->Pos();
+            mClusterBox.Add(OstrelLib::LVector2(member->Pos()));
             ++k;
         }
         if (d > max)
@@ -149,6 +152,7 @@ void ActorParty::CalcClusterPos()
     }
     mClusterPos = k > 0 ? clusterSum / fixfloat(k) : mLeader->Pos();
     mBoundingRadius = max.Sqrt();
+    mClusterBox.Add(OstrelLib::LVector2(mClusterPos));
 }
 
 void ActorParty::OnActorDeath(ActorComp* member)

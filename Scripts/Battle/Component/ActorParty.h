@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LBoundBox.h"
 #include "Externals/OstrelLib/LComponent.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LRandom.h"
@@ -202,6 +203,9 @@ public:
     ActorComp* Leader() const { return mLeader; }
     bool IsLeader(const ActorComp* actor) const { return actor != nullptr && actor == mLeader; }
     const OstrelLib::DVector2& ClusterPos() const { return mClusterPos; }
+    // The float box of the clustered members and the cluster position (field units; z 0), for the
+    // views; the simulation never reads it.
+    const OstrelLib::LBoundBox& ClusterBox() const { return mClusterBox; }
     OstrelLib::fixfloat BoundingRadius() const { return mBoundingRadius; }
     int32_t MemberCount() const { return mMemberCount; }
     // The request that made the party (its player, unit, entrance and spawn direction).
@@ -239,6 +243,7 @@ private:
     std::vector<ActorComp*> mMembers;  // UnitCount slots: live members first, then none
     std::vector<OstrelLib::DVector2> mOffsetList;
     OstrelLib::DVector2 mClusterPos;
+    OstrelLib::LBoundBox mClusterBox;
     OstrelLib::fixfloat mBoundingRadius;
     // Shared: a running call keeps its data alive when something it sets off cancels and drops it.
     std::shared_ptr<SpawnOnArriveData> mSpawnOnArriveData;

@@ -98,12 +98,11 @@ public:
     // One projectile: its splash lands after the flight time on the shooter's player's timer.
     static void AddProjectile(ActorComp* shooter, const OstrelLib::DVector2& destPos, WeaponInst* weapon,
                               OstrelLib::fixangle flyingDir, ProjectileStartLocation projStartType);
-    // A burst of direct-fire shots (every one spread, two draws each). The battle resolves no hit for
-    // them: the presentation reports each hit through DoSplashAttack.
+    // A burst of direct-fire shots (every one spread, two draws each), fired on the shooter's timer.
     static void ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon,
                                        const OstrelLib::DVector2& targetPos);
-    // One direct-fire shot: a renderer notice only. A presentation that flies the shot keeps a share of
-    // the weapon (WeaponInst::Share) until it reports the hit.
+    // One direct-fire shot: the machine's shot list flies it from the shooter's position toward destPos
+    // (DirectProjectileHit), holding a share of the weapon; then the renderer notice.
     static void AddDirectProjectiles(ActorComp* shooter, const OstrelLib::DVector2& destPos,
                                      WeaponInst* weapon);
     // The splash: every candidate of the team filter and damage types that the first overlapping ring

@@ -115,9 +115,10 @@ void AttackMethod::ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon
 
 void AttackMethod::AddDirectProjectiles(ActorComp* shooter, const DVector2& destPos, WeaponInst* weapon)
 {
-    // The presentation flies the shot and reports its hit through DoSplashAttack; no hit is resolved here.
-    Renderer(shooter).OnActorFireDirectProjectile(shooter, destPos, fixfloat::One,
-                                                  fixangle::FromVector(destPos - shooter->Pos()), weapon);
+    // The battle flies the shot from the shooter's position, on battle time; the renderer only shows it.
+    const fixangle dir = fixangle::FromVector(destPos - shooter->Pos());
+    shooter->BM().DirectShots().Add(shooter, weapon->Share(), shooter->Pos(), dir, fixfloat::One);
+    Renderer(shooter).OnActorFireDirectProjectile(shooter, destPos, fixfloat::One, dir, weapon);
 }
 
 void AttackMethod::DoSplashAttack(ActorComp* attacker, const DVector2& targetPos, WeaponInst* weapon)

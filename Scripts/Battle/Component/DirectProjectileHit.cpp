@@ -5,9 +5,9 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/CollisionHandler.h"
-#include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/AttackMethod.h"
+#include "Scripts/Battle/Const.h"
 
 namespace Torka::DirectProjectileHit {
 

@@ -1,7 +1,7 @@
-// The hit of a direct-fire projectile. The battle resolves no such shot by itself: the client renderer
-// records each shot when it is fired (in skip mode and without a view too) and flies it here, on battle
-// time, at the start of every tick, so the damage never depends on the frame rate or on drawing. A hit
-// does the weapon's splash at once and ends the shot.
+// The hit of a direct-fire projectile. The battle machine records each shot when it is fired and flies it
+// here, on battle time, at the start of every tick, whatever renderer is installed, so the damage never
+// depends on the frame rate or on drawing; the renderer only shows the shots. A hit does the weapon's
+// splash at once and ends the shot.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
@@ -90,6 +90,8 @@ public:
     void Tick();
     void Clear() { mShots.clear(); }
     std::size_t Count() const { return mShots.size(); }
+    // The shot added last, none before the first: the one a renderer notice of a firing reports.
+    std::shared_ptr<const Shot> Latest() const { return mShots.empty() ? nullptr : mShots.back(); }
 
 private:
     std::vector<std::shared_ptr<Shot>> mShots;

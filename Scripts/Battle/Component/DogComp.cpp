@@ -96,7 +96,8 @@ MovingPos DogComp::GetTargetPosAndSpeed(bool& run)
             return MovingPos::Make(mDogHandler, MovingPos::Flags::Move);
         mReturnToHandler = false;
     } else {
-        const fixfloat view = dog->UnitData() ? fixfloat::FromFloat(dog->UnitData()->viewRange) : fixfloat::Zero;
+        const fixfloat view =
+            dog->UnitData() ? fixfloat::FromFloat(dog->UnitData()->viewRange) : fixfloat::Zero;
         if (d >= view * view) {
             mReturnToHandler = true;
             return MovingPos::Make(mDogHandler, MovingPos::Flags::Move);

@@ -2,13 +2,12 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LKindTable.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/EffectCondKinds.h"
 #include "Scripts/Share/BattleDatasheet.h"
-
-#include <array>
 
 namespace Torka {
 
@@ -16,78 +15,48 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-using Creator = std::unique_ptr<EffectCondition> (*)();
-
-template <class Kind> std::unique_ptr<EffectCondition> Make()
-{
-    return std::make_unique<Kind>();
-}
-
-struct KindEntry
-{
-    EffectConditionType type;
-    Creator create;
-};
+using Kinds = OstrelLib::LKindTable<EffectConditionType, EffectCondition>;
 
 // Every condition kind with its class. A kind joins the battle by its line here; onDamageTaken has none.
-constexpr KindEntry kKinds[] = {
-    {EffectConditionType::withFriendly, &Make<EffectCond_withFriendly>},
-    {EffectConditionType::moving, &Make<EffectCond_moving>},
-    {EffectConditionType::backMoving, &Make<EffectCond_backMoving>},
-    {EffectConditionType::unitTarget, &Make<EffectCond_unitTarget>},
-    {EffectConditionType::deployArea, &Make<EffectCond_deployArea>},
-    {EffectConditionType::hpRate, &Make<EffectCond_hpRate>},
-    {EffectConditionType::dice, &Make<EffectCond_dice>},
-    {EffectConditionType::area, &Make<EffectCond_area>},
-    {EffectConditionType::targetInAtkRng, &Make<EffectCond_targetInAtkRng>},
-    {EffectConditionType::unitType, &Make<EffectCond_unitType>},
-    {EffectConditionType::haveEffect, &Make<EffectCond_haveEffect>},
-    {EffectConditionType::haveNotEffect, &Make<EffectCond_haveNotEffect>},
-    {EffectConditionType::enemyDeployUnit, &Make<EffectCond_enemyDeployUnit>},
-    {EffectConditionType::destroy, &Make<EffectCond_destroy>},
-    {EffectConditionType::attackDestroy, &Make<EffectCond_attackDestroy>},
-    {EffectConditionType::timer, &Make<EffectCond_timer>},
-    {EffectConditionType::cloak, &Make<EffectCond_cloak>},
-    {EffectConditionType::hpChange, &Make<EffectCond_hpChange>},
-    {EffectConditionType::cloakAttack, &Make<EffectCond_cloakAttack>},
-    {EffectConditionType::cloakDetected, &Make<EffectCond_cloakDetected>},
-    {EffectConditionType::death, &Make<EffectCond_death>},
-    {EffectConditionType::arrive, &Make<EffectCond_arrive>},
-    {EffectConditionType::moveArrive, &Make<EffectCond_moveArrive>},
-    {EffectConditionType::partyHpRate, &Make<EffectCond_partyHpRate>},
-    {EffectConditionType::cmdrSkillUse, &Make<EffectCond_cmdrSkillUse>},
-    {EffectConditionType::whileAppear, &Make<EffectCond_whileAppear>},
-    {EffectConditionType::during, &Make<EffectCond_during>},
-    {EffectConditionType::firstAttack, &Make<EffectCond_firstAttack>},
-    {EffectConditionType::weaponUsage, &Make<EffectCond_weaponUsage>},
-    {EffectConditionType::afterAppear, &Make<EffectCond_afterAppear>},
-    {EffectConditionType::onAttack, &Make<EffectCond_onAttack>},
-    {EffectConditionType::targetChange, &Make<EffectCond_targetChange>},
-    {EffectConditionType::arriveSpawnFinish, &Make<EffectCond_arriveSpawnFinish>},
-    {EffectConditionType::attackedAngle, &Make<EffectCond_attackedAngle>},
-    {EffectConditionType::engageSpawnFinish, &Make<EffectCond_completeEngageSpawn>},
+constexpr Kinds::Entry kEntries[] = {
+    {EffectConditionType::withFriendly, Kinds::Make<EffectCond_withFriendly>},
+    {EffectConditionType::moving, Kinds::Make<EffectCond_moving>},
+    {EffectConditionType::backMoving, Kinds::Make<EffectCond_backMoving>},
+    {EffectConditionType::unitTarget, Kinds::Make<EffectCond_unitTarget>},
+    {EffectConditionType::deployArea, Kinds::Make<EffectCond_deployArea>},
+    {EffectConditionType::hpRate, Kinds::Make<EffectCond_hpRate>},
+    {EffectConditionType::dice, Kinds::Make<EffectCond_dice>},
+    {EffectConditionType::area, Kinds::Make<EffectCond_area>},
+    {EffectConditionType::targetInAtkRng, Kinds::Make<EffectCond_targetInAtkRng>},
+    {EffectConditionType::unitType, Kinds::Make<EffectCond_unitType>},
+    {EffectConditionType::haveEffect, Kinds::Make<EffectCond_haveEffect>},
+    {EffectConditionType::haveNotEffect, Kinds::Make<EffectCond_haveNotEffect>},
+    {EffectConditionType::enemyDeployUnit, Kinds::Make<EffectCond_enemyDeployUnit>},
+    {EffectConditionType::destroy, Kinds::Make<EffectCond_destroy>},
+    {EffectConditionType::attackDestroy, Kinds::Make<EffectCond_attackDestroy>},
+    {EffectConditionType::timer, Kinds::Make<EffectCond_timer>},
+    {EffectConditionType::cloak, Kinds::Make<EffectCond_cloak>},
+    {EffectConditionType::hpChange, Kinds::Make<EffectCond_hpChange>},
+    {EffectConditionType::cloakAttack, Kinds::Make<EffectCond_cloakAttack>},
+    {EffectConditionType::cloakDetected, Kinds::Make<EffectCond_cloakDetected>},
+    {EffectConditionType::death, Kinds::Make<EffectCond_death>},
+    {EffectConditionType::arrive, Kinds::Make<EffectCond_arrive>},
+    {EffectConditionType::moveArrive, Kinds::Make<EffectCond_moveArrive>},
+    {EffectConditionType::partyHpRate, Kinds::Make<EffectCond_partyHpRate>},
+    {EffectConditionType::cmdrSkillUse, Kinds::Make<EffectCond_cmdrSkillUse>},
+    {EffectConditionType::whileAppear, Kinds::Make<EffectCond_whileAppear>},
+    {EffectConditionType::during, Kinds::Make<EffectCond_during>},
+    {EffectConditionType::firstAttack, Kinds::Make<EffectCond_firstAttack>},
+    {EffectConditionType::weaponUsage, Kinds::Make<EffectCond_weaponUsage>},
+    {EffectConditionType::afterAppear, Kinds::Make<EffectCond_afterAppear>},
+    {EffectConditionType::onAttack, Kinds::Make<EffectCond_onAttack>},
+    {EffectConditionType::targetChange, Kinds::Make<EffectCond_targetChange>},
+    {EffectConditionType::arriveSpawnFinish, Kinds::Make<EffectCond_arriveSpawnFinish>},
+    {EffectConditionType::attackedAngle, Kinds::Make<EffectCond_attackedAngle>},
+    {EffectConditionType::engageSpawnFinish, Kinds::Make<EffectCond_completeEngageSpawn>},
 };
 
-constexpr std::size_t kTypeCount = 37;  // EffectConditionType values 0 to 36
-
-// The condition kinds by EffectConditionType value.
-const std::array<Creator, kTypeCount>& ConditionTable()
-{
-    static const std::array<Creator, kTypeCount> table = [] {
-        std::array<Creator, kTypeCount> byType{};
-        for (const KindEntry& entry : kKinds)
-            byType.at(static_cast<std::size_t>(entry.type)) = entry.create;
-        return byType;
-    }();
-    return table;
-}
-
-Creator FindCreator(EffectConditionType type)
-{
-    const auto index = static_cast<uint32_t>(type);
-    const auto& table = ConditionTable();
-    return index < table.size() ? table[index] : nullptr;
-}
+constexpr Kinds kKinds(kEntries, "Invalid effect condition type ");
 
 }  // namespace
 
@@ -95,16 +64,12 @@ std::unique_ptr<EffectCondition> EffectCondition::Create(EffectConditionType typ
 {
     if (type == EffectConditionType::none)
         return nullptr;
-    const Creator create = FindCreator(type);
-    if (!create)
-        throw OstrelLib::ArgumentError("Invalid effect condition type " +
-                                       OstrelLib::LEnum<EffectConditionType>::ToString(type));
-    return create();
+    return kKinds.Create(type);
 }
 
 bool EffectCondition::HasClass(EffectConditionType type)
 {
-    return type == EffectConditionType::none || FindCreator(type) != nullptr;
+    return type == EffectConditionType::none || kKinds.Has(type);
 }
 
 std::unique_ptr<EffectCondition> EffectCondition::Create(EffectInst* inst)

@@ -1,5 +1,6 @@
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Scripts/Battle/BattleCardDeck.h"
@@ -31,13 +32,8 @@ namespace {
 // Attaches every id between the commas of the text to the effect's actor, with an all-zero param.
 void AttachEach(EffectComp& comp, std::string_view ids)
 {
-    while (true) {
-        const auto comma = ids.find(',');
-        comp.AddEffect(std::string(ids.substr(0, comma)), EffectParam());
-        if (comma == std::string_view::npos)
-            return;
-        ids.remove_prefix(comma + 1);
-    }
+    for (const std::string_view id : OstrelLib::LExtenstion::Split(ids, ','))
+        comp.AddEffect(std::string(id), EffectParam());
 }
 
 // The amount of an hp-like kind: value x max HP in single precision with the ratio method, else value.
@@ -200,14 +196,9 @@ void Effect_demolition::Init()
     }
     hpRatio = fixfloat::FromFloat(OstrelLib::LUtil::ParseFloat(DataValue2(), 0.0f));
     demolitionEffectIds.clear();
-    std::string_view ids = DataValue3();
-    while (!ids.empty()) {
-        const auto comma = ids.find(',');
-        demolitionEffectIds.emplace_back(ids.substr(0, comma));
-        if (comma == std::string_view::npos)
-            break;
-        ids.remove_prefix(comma + 1);
-    }
+    if (!DataValue3().empty())
+        for (const std::string_view id : OstrelLib::LExtenstion::Split(DataValue3(), ','))
+            demolitionEffectIds.emplace_back(id);
 }
 
 void Effect_demolition::Apply()

@@ -1,5 +1,6 @@
 #include "Scripts/Battle/Component/EffectInst.h"
 
+#include "Externals/OstrelLib/LKindTable.h"
 #include "Scripts/Battle/BattleExtensionUnit.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleRenderer.h"
@@ -8,9 +9,9 @@
 #include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
-#include "Scripts/Battle/Component/EffectSpreadKinds.h"
 #include "Scripts/Battle/Component/EffectMoveKinds.h"
 #include "Scripts/Battle/Component/EffectRebuildKind.h"
+#include "Scripts/Battle/Component/EffectSpreadKinds.h"
 #include "Scripts/Battle/Component/EffectStatKinds.h"
 #include "Scripts/Battle/Component/EffectWeaponKinds.h"
 #include "Scripts/Battle/WeaponInst.h"
@@ -75,111 +76,89 @@ fixfloat EffectGatherContext::CalcValue(fixfloat pivotValue, EffectMethod method
 
 namespace {
 
-using Creator = std::unique_ptr<EffectInst> (*)();
-
-template <class Kind> std::unique_ptr<EffectInst> Make()
-{
-    return std::make_unique<Kind>();
-}
-
-struct KindEntry
-{
-    EffectType type;
-    Creator create;
-};
+using Kinds = OstrelLib::LKindTable<EffectType, EffectInst>;
 
 // Every effect kind with its class. A kind joins the battle by its line here.
-constexpr KindEntry kKinds[] = {
-    {EffectType::hp, &Make<Effect_hp>},
-    {EffectType::maxHp, &Make<Effect_maxHp>},
-    {EffectType::increaseMaxHp, &Make<Effect_increaseMaxHp>},
-    {EffectType::shieldHp, &Make<Effect_shieldHp>},
-    {EffectType::mp, &Make<Effect_mp>},
-    {EffectType::recoveryMp, &Make<Effect_recoveryMp>},
-    {EffectType::maxMp, &Make<Effect_maxMp>},
-    {EffectType::costMp, &Make<Effect_costMp>},
-    {EffectType::cp, &Make<Effect_cp>},
-    {EffectType::recoveryCp, &Make<Effect_recoveryCp>},
-    {EffectType::maxCp, &Make<Effect_maxCp>},
-    {EffectType::atk, &Make<Effect_atk>},
-    {EffectType::atkSpeed, &Make<Effect_atkSpeed>},
-    {EffectType::atkRange, &Make<Effect_atkRange>},
-    {EffectType::atkSplashRange, &Make<Effect_atkSplashRange>},
-    {EffectType::reduceDamage, &Make<Effect_reduceDamage>},
-    {EffectType::reduceDamage2, &Make<Effect_reduceDamage2>},
-    {EffectType::moveSpeed, &Make<Effect_moveSpeed>},
-    {EffectType::lifeDuration, &Make<Effect_lifeDuration>},
-    {EffectType::deployTime, &Make<Effect_deployTime>},
-    {EffectType::appearTime, &Make<Effect_appearTime>},
-    {EffectType::atkDisable, &Make<Effect_atkDisable>},
-    {EffectType::atkSpeedBsk, &Make<Effect_atkSpeedBsk>},
-    {EffectType::atkPrepareSec, &Make<Effect_atkPrepareSec>},
-    {EffectType::atkHold, &Make<Effect_atkHold>},
-    {EffectType::arriveStop, &Make<Effect_arriveStop>},
-    {EffectType::cloakDetect, &Make<Effect_cloakDetect>},
-    {EffectType::cloak, &Make<Effect_cloak>},
-    {EffectType::immuneEffect, &Make<Effect_immuneEffect>},
-    {EffectType::immuneTarget, &Make<Effect_immuneTarget>},
-    {EffectType::rotateSpeed, &Make<Effect_rotateSpeed>},
-    {EffectType::turretSpeed, &Make<Effect_turretSpeed>},
-    {EffectType::movingShotDisable, &Make<Effect_movingShotDisable>},
-    {EffectType::coma, &Make<Effect_coma>},
-    {EffectType::slowStart, &Make<Effect_slowStart>},
-    {EffectType::noBaseMove, &Make<Effect_noBaseMove>},
-    {EffectType::decelerationDisable, &Make<Effect_decelerationDisable>},
-    {EffectType::healUp, &Make<Effect_healUp>},
-    {EffectType::makeDeath, &Make<Effect_makeDeath>},
-    {EffectType::spawnReplica, &Make<Effect_spawnReplica>},
-    {EffectType::noop, &Make<Effect_noop>},
-    {EffectType::activateBase, &Make<Effect_activateBase>},
-    {EffectType::determination, &Make<Effect_determination>},
-    {EffectType::disableExtraRange, &Make<Effect_disableExtraRange>},
-    {EffectType::instantDeath, &Make<Effect_instantDeath>},
-    {EffectType::secondRangeCheck, &Make<Effect_secondRangeCheck>},
-    {EffectType::occupyTile, &Make<Effect_occupyTile>},
-    {EffectType::demolition, &Make<Effect_demolition>},
-    {EffectType::syncSpeed, &Make<Effect_syncSpeed>},
-    {EffectType::trainingSpeed, &Make<Effect_trainingSpeed>},
-    {EffectType::ignoreWeaponTarget, &Make<Effect_ignoreWeaponTarget>},
-    {EffectType::holdRotateTurret, &Make<Effect_holdRotateTurret>},
-    {EffectType::applyEffect, &Make<Effect_applyEffect>},
-    {EffectType::assignEffect, &Make<Effect_assignEffect>},
-    {EffectType::clearEffect, &Make<Effect_clearEffect>},
-    {EffectType::atkTogether, &Make<Effect_atkTogether>},
-    {EffectType::redirectTarget, &Make<Effect_redirectTarget>},
-    {EffectType::provocation, &Make<Effect_provocation>},
-    {EffectType::spawnCard, &Make<Effect_spawnCard>},
-    {EffectType::useWeapon, &Make<Effect_useWeapon>},
-    {EffectType::deathBlow, &Make<Effect_deathBlow>},
-    {EffectType::coolReset, &Make<Effect_coolReset>},
-    {EffectType::changePrimaryWeapon, &Make<Effect_changePrimaryWeapon>},
-    {EffectType::changeWeapon, &Make<Effect_changeWeapon>},
-    {EffectType::captureWeapon, &Make<Effect_captureWeapon>},
-    {EffectType::weaponUsageLimit, &Make<Effect_weaponUsageLimit>},
-    {EffectType::overHeat, &Make<Effect_overHeat>},
-    {EffectType::coolTimeWeapon, &Make<Effect_coolTimeWeapon>},
-    {EffectType::delayedDamage, &Make<Effect_delayedDamage>},
-    {EffectType::assemble, &Make<Effect_assemble>},
-    {EffectType::patrol, &Make<Effect_patrol>},
-    {EffectType::moveRush, &Make<Effect_moveRush>},
-    {EffectType::retreat, &Make<Effect_retreat>},
-    {EffectType::rebuild, &Make<Effect_rebuild>},
-    {EffectType::vordalAce, &Make<Effect_vordalAce>},
-    {EffectType::vordalAce2, &Make<Effect_vordalAce2>},
+constexpr Kinds::Entry kEntries[] = {
+    {EffectType::hp, Kinds::Make<Effect_hp>},
+    {EffectType::maxHp, Kinds::Make<Effect_maxHp>},
+    {EffectType::increaseMaxHp, Kinds::Make<Effect_increaseMaxHp>},
+    {EffectType::shieldHp, Kinds::Make<Effect_shieldHp>},
+    {EffectType::mp, Kinds::Make<Effect_mp>},
+    {EffectType::recoveryMp, Kinds::Make<Effect_recoveryMp>},
+    {EffectType::maxMp, Kinds::Make<Effect_maxMp>},
+    {EffectType::costMp, Kinds::Make<Effect_costMp>},
+    {EffectType::cp, Kinds::Make<Effect_cp>},
+    {EffectType::recoveryCp, Kinds::Make<Effect_recoveryCp>},
+    {EffectType::maxCp, Kinds::Make<Effect_maxCp>},
+    {EffectType::atk, Kinds::Make<Effect_atk>},
+    {EffectType::atkSpeed, Kinds::Make<Effect_atkSpeed>},
+    {EffectType::atkRange, Kinds::Make<Effect_atkRange>},
+    {EffectType::atkSplashRange, Kinds::Make<Effect_atkSplashRange>},
+    {EffectType::reduceDamage, Kinds::Make<Effect_reduceDamage>},
+    {EffectType::reduceDamage2, Kinds::Make<Effect_reduceDamage2>},
+    {EffectType::moveSpeed, Kinds::Make<Effect_moveSpeed>},
+    {EffectType::lifeDuration, Kinds::Make<Effect_lifeDuration>},
+    {EffectType::deployTime, Kinds::Make<Effect_deployTime>},
+    {EffectType::appearTime, Kinds::Make<Effect_appearTime>},
+    {EffectType::atkDisable, Kinds::Make<Effect_atkDisable>},
+    {EffectType::atkSpeedBsk, Kinds::Make<Effect_atkSpeedBsk>},
+    {EffectType::atkPrepareSec, Kinds::Make<Effect_atkPrepareSec>},
+    {EffectType::atkHold, Kinds::Make<Effect_atkHold>},
+    {EffectType::arriveStop, Kinds::Make<Effect_arriveStop>},
+    {EffectType::cloakDetect, Kinds::Make<Effect_cloakDetect>},
+    {EffectType::cloak, Kinds::Make<Effect_cloak>},
+    {EffectType::immuneEffect, Kinds::Make<Effect_immuneEffect>},
+    {EffectType::immuneTarget, Kinds::Make<Effect_immuneTarget>},
+    {EffectType::rotateSpeed, Kinds::Make<Effect_rotateSpeed>},
+    {EffectType::turretSpeed, Kinds::Make<Effect_turretSpeed>},
+    {EffectType::movingShotDisable, Kinds::Make<Effect_movingShotDisable>},
+    {EffectType::coma, Kinds::Make<Effect_coma>},
+    {EffectType::slowStart, Kinds::Make<Effect_slowStart>},
+    {EffectType::noBaseMove, Kinds::Make<Effect_noBaseMove>},
+    {EffectType::decelerationDisable, Kinds::Make<Effect_decelerationDisable>},
+    {EffectType::healUp, Kinds::Make<Effect_healUp>},
+    {EffectType::makeDeath, Kinds::Make<Effect_makeDeath>},
+    {EffectType::spawnReplica, Kinds::Make<Effect_spawnReplica>},
+    {EffectType::noop, Kinds::Make<Effect_noop>},
+    {EffectType::activateBase, Kinds::Make<Effect_activateBase>},
+    {EffectType::determination, Kinds::Make<Effect_determination>},
+    {EffectType::disableExtraRange, Kinds::Make<Effect_disableExtraRange>},
+    {EffectType::instantDeath, Kinds::Make<Effect_instantDeath>},
+    {EffectType::secondRangeCheck, Kinds::Make<Effect_secondRangeCheck>},
+    {EffectType::occupyTile, Kinds::Make<Effect_occupyTile>},
+    {EffectType::demolition, Kinds::Make<Effect_demolition>},
+    {EffectType::syncSpeed, Kinds::Make<Effect_syncSpeed>},
+    {EffectType::trainingSpeed, Kinds::Make<Effect_trainingSpeed>},
+    {EffectType::ignoreWeaponTarget, Kinds::Make<Effect_ignoreWeaponTarget>},
+    {EffectType::holdRotateTurret, Kinds::Make<Effect_holdRotateTurret>},
+    {EffectType::applyEffect, Kinds::Make<Effect_applyEffect>},
+    {EffectType::assignEffect, Kinds::Make<Effect_assignEffect>},
+    {EffectType::clearEffect, Kinds::Make<Effect_clearEffect>},
+    {EffectType::atkTogether, Kinds::Make<Effect_atkTogether>},
+    {EffectType::redirectTarget, Kinds::Make<Effect_redirectTarget>},
+    {EffectType::provocation, Kinds::Make<Effect_provocation>},
+    {EffectType::spawnCard, Kinds::Make<Effect_spawnCard>},
+    {EffectType::useWeapon, Kinds::Make<Effect_useWeapon>},
+    {EffectType::deathBlow, Kinds::Make<Effect_deathBlow>},
+    {EffectType::coolReset, Kinds::Make<Effect_coolReset>},
+    {EffectType::changePrimaryWeapon, Kinds::Make<Effect_changePrimaryWeapon>},
+    {EffectType::changeWeapon, Kinds::Make<Effect_changeWeapon>},
+    {EffectType::captureWeapon, Kinds::Make<Effect_captureWeapon>},
+    {EffectType::weaponUsageLimit, Kinds::Make<Effect_weaponUsageLimit>},
+    {EffectType::overHeat, Kinds::Make<Effect_overHeat>},
+    {EffectType::coolTimeWeapon, Kinds::Make<Effect_coolTimeWeapon>},
+    {EffectType::delayedDamage, Kinds::Make<Effect_delayedDamage>},
+    {EffectType::assemble, Kinds::Make<Effect_assemble>},
+    {EffectType::patrol, Kinds::Make<Effect_patrol>},
+    {EffectType::moveRush, Kinds::Make<Effect_moveRush>},
+    {EffectType::retreat, Kinds::Make<Effect_retreat>},
+    {EffectType::rebuild, Kinds::Make<Effect_rebuild>},
+    {EffectType::vordalAce, Kinds::Make<Effect_vordalAce>},
+    {EffectType::vordalAce2, Kinds::Make<Effect_vordalAce2>},
 };
 
-constexpr std::size_t kTypeCount = 77;  // EffectType values 0 to 76
-
-const std::array<Creator, kTypeCount>& KindTable()
-{
-    static const std::array<Creator, kTypeCount> table = [] {
-        std::array<Creator, kTypeCount> byType{};
-        for (const KindEntry& entry : kKinds)
-            byType.at(static_cast<std::size_t>(entry.type)) = entry.create;
-        return byType;
-    }();
-    return table;
-}
+constexpr Kinds kKinds(kEntries, "invalid effect type : ");
 
 const std::string kEmptyText;
 
@@ -197,19 +176,12 @@ EffectInst::~EffectInst() = default;
 
 std::unique_ptr<EffectInst> EffectInst::Create(EffectType type)
 {
-    const auto index = static_cast<uint32_t>(type);
-    const auto& table = KindTable();
-    if (index >= table.size() || !table[index])
-        throw OstrelLib::ArgumentError("invalid effect type : " +
-                                       OstrelLib::LEnum<EffectType>::ToString(type));
-    return table[index]();
+    return kKinds.Create(type);
 }
 
 bool EffectInst::HasKind(EffectType type)
 {
-    const auto index = static_cast<uint32_t>(type);
-    const auto& table = KindTable();
-    return index < table.size() && table[index] != nullptr;
+    return kKinds.Has(type);
 }
 
 std::unique_ptr<EffectInst> EffectInst::Create(EffectComp* parent, const EffectData* data,

@@ -73,7 +73,8 @@ void QueryTargets(const EffectInst& effect, fixfloat range, BattleMachine::Actor
 }
 
 // The actors of a filter and the row's unit types with their centre within range of the actor.
-void QueryAround(const EffectInst& effect, TargetFilter filter, fixfloat range, BattleMachine::ActorList& list)
+void QueryAround(const EffectInst& effect, TargetFilter filter, fixfloat range,
+                 BattleMachine::ActorList& list)
 {
     ActorComp* actor = effect.Actor();
     actor->BM().Field().QueryActorsAtPos(filter, effect.Data().target, actor->Pos(), range, false, list);
@@ -173,7 +174,8 @@ void Effect_redirectTarget::Init()
     // The handler outlives the effect (the event keeps it until it is raised): it holds the component and
     // the id, never the effect itself.
     if (MoveComp* move = mActor->MoveComp())
-        move->ArriveDeployMarking.Add([parent = mParent, id = Data().id] { parent->RemoveEffect(id, false); });
+        move->ArriveDeployMarking.Add(
+            [parent = mParent, id = Data().id] { parent->RemoveEffect(id, false); });
 }
 
 void Effect_redirectTarget::Tick()
@@ -249,7 +251,8 @@ void Effect_spawnCard::Apply()
         const auto inst = CardDeckInst::Create(&player->CardDeck(), card, mActor->Level());
         fixfloat distance = fixfloat::One;
         if (card->unitData)
-            distance = fixfloat::FromFloat(card->unitData->moveSpeed) * fixfloat::FromFloat(card->unitData->appearTime);
+            distance = fixfloat::FromFloat(card->unitData->moveSpeed) *
+                       fixfloat::FromFloat(card->unitData->appearTime);
         inst->Do(entrance->FrontPos(distance), OstrelLib::fixangle::D0, nullptr, entrance, 0);
     }
 }

@@ -16,19 +16,6 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-// Every part between the commas, as written (not trimmed, empty parts kept).
-tsl::ordered_set<std::string> SplitExact(std::string_view text)
-{
-    tsl::ordered_set<std::string> parts;
-    while (true) {
-        const auto comma = text.find(',');
-        parts.insert(std::string(text.substr(0, comma)));
-        if (comma == std::string_view::npos)
-            return parts;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 // value2 read as unit type bits, where 0 (empty or unparsable) stands for all five types.
 UnitTypeBits ParseUnitTypesOrAll(const EffectInst& effect)
 {
@@ -107,8 +94,12 @@ void Effect_atkRange::Gather(EffectGatherContext& ctx)
 
 void Effect_reduceDamage::Init()
 {
-    if (!DataValue2().empty())
-        mExceptAttackerIds = SplitExact(DataValue2());
+    if (!DataValue2().empty()) {
+        // Every part between the commas, as written.
+        mExceptAttackerIds.emplace();
+        for (const std::string_view id : OstrelLib::LExtenstion::Split(DataValue2(), ','))
+            mExceptAttackerIds->emplace(id);
+    }
     if (!DataValue3().empty()) {
         const auto range = OstrelLib::LExtenstion::SplitWord(DataValue3(), '~');
         mMinRatio = ParseFixed(range.Item1);

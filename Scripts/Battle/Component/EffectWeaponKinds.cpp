@@ -65,9 +65,11 @@ bool HasBit(WeaponTypeBits bits, WeaponTypeBits bit)
 std::shared_ptr<WeaponInst> SpecialWeapon(const EffectInst& effect)
 {
     const ActorComp* actor = effect.Actor();
-    const int32_t level = effect.DataValue3() == "FactionLevel" && actor->Player() ? actor->Player()->UserLevel()
-                                                                                   : actor->Level();
-    return BattleUtil::GetWeaponInst(actor->BM().Datasheet(), effect.DataValue2(), level, WeaponType::special);
+    const int32_t level = effect.DataValue3() == "FactionLevel" && actor->Player()
+                              ? actor->Player()->UserLevel()
+                              : actor->Level();
+    return BattleUtil::GetWeaponInst(actor->BM().Datasheet(), effect.DataValue2(), level,
+                                     WeaponType::special);
 }
 
 bool KnownWeapon(const ActorComp* actor, const std::string& id)
@@ -230,7 +232,8 @@ void Effect_captureWeapon::Tick()
     const WeaponData* weapon = crew ? crew->WeaponData() : nullptr;
     if (!weapon || weapon->weaponKind == WeaponKind::none)
         return;
-    if (mIncludeWeapon && std::find(mIncludeWeapon->begin(), mIncludeWeapon->end(), weapon->id) == mIncludeWeapon->end())
+    if (mIncludeWeapon &&
+        std::find(mIncludeWeapon->begin(), mIncludeWeapon->end(), weapon->id) == mIncludeWeapon->end())
         return;
     ActorParty* party = mActor->Party();
     if (!party)
@@ -238,9 +241,10 @@ void Effect_captureWeapon::Tick()
     mActor->BM().Renderer()->OnPartyCaptureWeapon(party, weapon->weaponKind);
     const std::vector<ActorComp*> members(party->Members().begin(), party->Members().end());
     for (ActorComp* member : members) {
-        auto* capture = member->EffectComp()
-                            ? member->EffectComp()->GetEffectInst<Effect_captureWeapon>(EffectType::captureWeapon)
-                            : nullptr;
+        auto* capture =
+            member->EffectComp()
+                ? member->EffectComp()->GetEffectInst<Effect_captureWeapon>(EffectType::captureWeapon)
+                : nullptr;
         if (!capture)
             continue;
         capture->StartCaptureWeapon(*weapon);
@@ -254,7 +258,8 @@ void Effect_captureWeapon::StartCaptureWeapon(const WeaponData& weaponData)
     ActorComp* actor = mActor;
     const WeaponData* data = &weaponData;
     actor->TimeAction().Add(
-        fixfloat(2), nullptr, [actor, data] { CaptureWeapon(actor, *data); }, ActorParty::SpawnActionData::SpawnActionTag);
+        fixfloat(2), nullptr, [actor, data] { CaptureWeapon(actor, *data); },
+        ActorParty::SpawnActionData::SpawnActionTag);
     if (MoveSteer* steer = actor->MoveSteer())
         steer->mSteerWeight = SteerWeight::heavy;
     actor->BM().Renderer()->OnActorSpawnUnit(actor, fixfloat(2));
@@ -311,7 +316,8 @@ void Effect_weaponUsageLimit::Gather(EffectGatherContext& ctx)
 void Effect_overHeat::Init()
 {
     mChargeAmount = fixfloat::FromFloat(DataValue());
-    const auto [maxHeat, recovery, cool, overHeatCool] = OstrelLib::LExtenstion::SplitWord4(DataValue2(), ',', true);
+    const auto [maxHeat, recovery, cool, overHeatCool] =
+        OstrelLib::LExtenstion::SplitWord4(DataValue2(), ',', true);
     const auto number = [](const std::string& text) {
         return fixfloat::FromFloat(OstrelLib::LUtil::ParseFloat(text, 0.0f));
     };
@@ -366,7 +372,8 @@ void Effect_overHeat::UpdateHeatGauge()
     if (mParent->IsComa())
         renderer->OnHeatGaugeProgress(mActor->Party(), -1.0f, -1.0f, false);
     else
-        renderer->OnHeatGaugeProgress(mActor->Party(), static_cast<float>(mHeatAmount), static_cast<float>(mMaxHeat), mIsOverHeating);
+        renderer->OnHeatGaugeProgress(mActor->Party(), static_cast<float>(mHeatAmount),
+                                      static_cast<float>(mMaxHeat), mIsOverHeating);
 }
 
 // ---- coolTimeWeapon -----------------------------------------------------------------------------------
@@ -376,7 +383,7 @@ void Effect_coolTimeWeapon::Init()
     mCoolTime = fixfloat::FromFloat(DataValue());
     mSpecialWeapon = DataValue2();
     const std::string& slot = DataValue3();
-    mSpecialWeaponType = slot == "secondWeapon" ? WeaponType::sub
+    mSpecialWeaponType = slot == "secondWeapon"  ? WeaponType::sub
                          : slot == "squadWeapon" ? WeaponType::squad
                                                  : WeaponType::main;
     mRemainCoolTime = fixfloat::Zero;
@@ -423,8 +430,8 @@ void Effect_coolTimeWeapon::SwitchWeapon(bool toSpecialWeapon)
         }
         return;
     }
-    AttackComp* slot = mSpecialWeaponType == WeaponType::sub ? mActor->Get<SecondAttackComp>()
-                                                             : mActor->Get<AttackComp>();
+    AttackComp* slot =
+        mSpecialWeaponType == WeaponType::sub ? mActor->Get<SecondAttackComp>() : mActor->Get<AttackComp>();
     if (!slot)
         return;
     const std::string& back = mSpecialWeaponType == WeaponType::sub ? unit.secondWeapon : unit.weapon;
@@ -449,8 +456,8 @@ void Effect_delayedDamage::OnReattach()
 void Effect_delayedDamage::AddTimer()
 {
     // Each hit's timer has a key of its own: the attacker and the number of timers made so far.
-    const std::string key = (mParam.Attacker ? mParam.Attacker->DebugName : std::string()) + "_" +
-                            std::to_string(count);
+    const std::string key =
+        (mParam.Attacker ? mParam.Attacker->DebugName : std::string()) + "_" + std::to_string(count);
     Slot slot{key, Timer{delaySec, false}};
     if (!mFreeSlots.empty()) {
         timerDict[mFreeSlots.back()] = std::move(slot);

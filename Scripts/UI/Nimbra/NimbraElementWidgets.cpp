@@ -195,7 +195,8 @@ void NimbraTexture::Refresh()
         const NimbraValue value = Evaluate(mTextureExpr);
         std::shared_ptr<const Host::Texture> texture;
         const NimbraObject* object = value.Get<NimbraObject>();
-        if (const auto* held = object != nullptr ? object->As<std::shared_ptr<const Host::Texture>>() : nullptr)
+        if (const auto* held =
+                object != nullptr ? object->As<std::shared_ptr<const Host::Texture>>() : nullptr)
             texture = *held;
         else if (!value.IsNone())
             if (const std::string name = NimbraExpr::ToString(value); !name.empty())
@@ -211,7 +212,8 @@ void NimbraTexture::Refresh()
     if (mMaterialExpr) {
         const NimbraValue value = Evaluate(mMaterialExpr);
         const NimbraObject* object = value.Get<NimbraObject>();
-        const auto* material = object != nullptr ? object->As<std::shared_ptr<const Host::Material>>() : nullptr;
+        const auto* material =
+            object != nullptr ? object->As<std::shared_ptr<const Host::Material>>() : nullptr;
         if (material == nullptr || !*material)
             return;
         image->Material = (*material)->Name();

@@ -151,7 +151,9 @@ public:
     OSTREL_RECORD(NimbraFillAmount, (FillAmountExpr))
 
     NimbraFillAmount() = default;
-    NimbraFillAmount(const NimbraFillAmount& other) : Cloneable(other), FillAmountExpr(other.FillAmountExpr) {}
+    NimbraFillAmount(const NimbraFillAmount& other) : Cloneable(other), FillAmountExpr(other.FillAmountExpr)
+    {
+    }
     void Refresh() override;
 
 protected:
@@ -171,7 +173,8 @@ public:
     OSTREL_RECORD(NimbraSize, (WidthExpr)(HeightExpr))
 
     NimbraSize() = default;
-    NimbraSize(const NimbraSize& other) : Cloneable(other), WidthExpr(other.WidthExpr), HeightExpr(other.HeightExpr)
+    NimbraSize(const NimbraSize& other)
+        : Cloneable(other), WidthExpr(other.WidthExpr), HeightExpr(other.HeightExpr)
     {
     }
     void Refresh() override;

@@ -1,8 +1,11 @@
 #include "Scripts/UI/Nimbra/NimbraExprInput.h"
 
+#include "Externals/OstrelLib/LUtf.h"
 #include "Scripts/UI/Nimbra/NimbraValue.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Nimbra {
 
@@ -72,11 +75,8 @@ NimbraExprInput::NimbraExprInput(std::string_view text) : mStr(text)
 
 int32_t NimbraExprInput::Column() const
 {
-    int32_t column = 1;
-    for (int32_t i = 0; i < mPos && i < static_cast<int32_t>(mStr.size()); ++i)
-        if ((static_cast<unsigned char>(mStr[static_cast<std::size_t>(i)]) & 0xC0) != 0x80)
-            ++column;
-    return column;
+    const auto before = std::string_view(mStr).substr(0, static_cast<std::size_t>(std::max(mPos, 0)));
+    return 1 + static_cast<int32_t>(OstrelLib::LUtf::ToUtf32(before).size());
 }
 
 void NimbraExprInput::Consume()

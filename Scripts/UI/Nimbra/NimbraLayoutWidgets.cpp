@@ -56,8 +56,8 @@ void NimbraSwiper::Init()
     if (ActionOnRelease)
         OstrelLib::Engine::LClickable::SetDragAction(Owner(), "", start, {}, judge);
     else
-        OstrelLib::Engine::LClickable::SetDragAction(Owner(), "", start, [judge](OstrelLib::LVector2) { judge(); },
-                                                     {});
+        OstrelLib::Engine::LClickable::SetDragAction(Owner(), "", start,
+                                                     [judge](OstrelLib::LVector2) { judge(); }, {});
 }
 
 void NimbraSwiper::Judge()
@@ -111,7 +111,8 @@ void NimbraFlowLayout::Reposition()
     for (Host::Transform* child : Ext::Children(self)) {
         if (!child->Owner().ActiveSelf() && !IncludeInactiveItems)
             continue;
-        const Host::Bounds b = Host::Widget::CalculateRelativeWidgetBounds(self, *child, IncludeInactiveItems);
+        const Host::Bounds b =
+            Host::Widget::CalculateRelativeWidgetBounds(self, *child, IncludeInactiveItems);
         if (!items.empty())
             total += Margin;
         total += horizontal ? b.Size().x : b.Size().y;

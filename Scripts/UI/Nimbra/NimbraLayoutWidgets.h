@@ -23,7 +23,8 @@ public:
     std::string OnDownSwipe;
     float Threshold = 0.25f;
     bool ActionOnRelease = false;
-    OSTREL_RECORD(NimbraSwiper, (OnLeftSwipe)(OnRightSwipe)(OnUpSwipe)(OnDownSwipe)(Threshold)(ActionOnRelease))
+    OSTREL_RECORD(NimbraSwiper,
+                  (OnLeftSwipe)(OnRightSwipe)(OnUpSwipe)(OnDownSwipe)(Threshold)(ActionOnRelease))
 
     NimbraSwiper() = default;
     NimbraSwiper(const NimbraSwiper& other)
@@ -64,7 +65,8 @@ public:
     float StartOffset = 0;
     float Margin = 0;
     float SmoothMove = 0;
-    OSTREL_RECORD(NimbraFlowLayout, (FlowDir)(CenterAlign)(IncludeInactiveItems)(StartOffset)(Margin)(SmoothMove))
+    OSTREL_RECORD(NimbraFlowLayout,
+                  (FlowDir)(CenterAlign)(IncludeInactiveItems)(StartOffset)(Margin)(SmoothMove))
 
     void Refresh() override;
     // Lays the children out now.

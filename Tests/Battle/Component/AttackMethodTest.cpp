@@ -242,21 +242,23 @@ TEST_F(AttackMethodTest, ProjectileHitsRampPerWeaponInstance)
     }
 }
 
-TEST_F(AttackMethodTest, DirectFireHurtsOnlyThroughThePresentationsReport)
+// The machine flies the shot, whatever renderer is installed: the renderer gets its notice, and the
+// target takes the splash when the shot list steps, at the start of the next tick.
+TEST_F(AttackMethodTest, DirectFireHurtsThroughTheMachinesShotList)
 {
     ActorComp* gunner = Spawn("US_Gunner", 0, At(0, 0));
-    ActorComp* target = Spawn("GE_Rifle", 1, At(0, 4));
+    ActorComp* target = Spawn("GE_Wide", 1, At(0, 4));
     RefreshGrid();
     auto weapon = Weapon("W_Direct");
     AttackMethod::FireWeapon(gunner, target, target->Pos(), weapon.get());
     RunTimer(gunner->Timer(), 1, 40);
     RunTimer(Player(0).Timer(), 1, 40);
     ASSERT_EQ(renderer.directShots.size(), 1u);
-    EXPECT_EQ(target->HP(), target->MaxHP());  // no presentation flew it: no damage
-    // The presentation's hit report: one splash at the position it reached.
-    AttackMethod::DoSplashAttack(gunner, renderer.directShots[0].dest, weapon.get(),
-                                 BattleUtil::GetTeamDir(gunner->Team()));
+    ASSERT_EQ(bm->DirectShots().Count(), 1u);
+    EXPECT_EQ(target->HP(), target->MaxHP());  // in flight
+    bm->DirectShots().Tick();
     EXPECT_EQ(target->HP(), target->MaxHP() - 10);
+    EXPECT_EQ(bm->DirectShots().Count(), 0u);
 }
 
 TEST_F(AttackMethodTest, CentredDragLaysImpactsAtZeroMinusOnePlusOne)

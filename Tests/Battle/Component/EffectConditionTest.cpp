@@ -99,10 +99,7 @@ protected:
     BattlePlayer& Alice() const { return *bm->GetPlayer(0); }
     BattlePlayer& Bob() const { return *bm->GetPlayer(1); }
 
-    void Row(const EffectRow& row)
-    {
-        sheet->EffectData[row.id] = Torka::Test::MakeEffectData(row);
-    }
+    void Row(const EffectRow& row) { sheet->EffectData[row.id] = Torka::Test::MakeEffectData(row); }
     // A moveSpeed +1 effect with the condition: its gate shows in GetMoveSpeed(5).
     void Gated(const std::string& id, EffectConditionType condition, const std::string& value)
     {
@@ -193,19 +190,36 @@ TEST_F(ConditionTest, DiceDrawsOncePerTickOutsideItsCooldownAndNeverForProbabili
 
 TEST_F(ConditionTest, DicePassesWhenTheLow16BitsOfTheDrawAreBelowTheProbability)
 {
-    Gated("Coin", EffectConditionType::dice, "0.25");  // raw 16384
-    Effects().AddEffect("Coin", EffectParam());
-    int32_t passes = 0;
-    for (int32_t i = 0; i < 40; ++i) {
+    // Seeded (1, 1), the generator's first three outputs are 65919080864, 2981660359297423327 and
+    // 13616539698560781178: high words 15, 694221900 and 3170347702, whose low 16 bits are 15, 64588
+    // and 43702. Each probability truncates to the raw value in its comment (the text lies half a raw
+    // step above it).
+    const struct
+    {
+        int32_t skipped;  // outputs drawn before the tick
+        const char* value;
+        bool passes;
+    } cases[] = {
+        {0, "0.00023651", false},  // raw 15: 15 is not below 15
+        {0, "0.00025177", true},   // raw 16
+        {1, "0.98554230", false},  // raw 64588
+        {1, "0.98555756", true},   // raw 64589
+        {2, "0.66684723", false},  // raw 43702
+        {2, "0.66686249", true},   // raw 43703
+    };
+    for (const auto& c : cases) {
+        Gated("Coin", EffectConditionType::dice, c.value);
+        Effects().AddEffect("Coin", EffectParam());
         Step();
-        OstrelLib::LRandom::Inst copy = bm->Random();
+        bm->Random().Seed(1, 1);
+        for (int32_t k = 0; k < c.skipped; ++k)
+            bm->Random().RandUInt64();
+        const OstrelLib::LRandom::Inst before = bm->Random();
         bare->Tick();
-        const bool expected = (copy.RandUInt() & 0xFFFFu) < 16384u;
-        EXPECT_EQ(Passes(), expected) << i;
-        passes += expected ? 1 : 0;
+        EXPECT_EQ(DrawsSince(before, bm->Random()), 1) << c.value;
+        EXPECT_EQ(Passes(), c.passes) << c.value;
+        Effects().RemoveEffect("Coin", false);
     }
-    EXPECT_GT(passes, 0);
-    EXPECT_LT(passes, 40);
 }
 
 TEST_F(ConditionTest, AReductionThatAppliedStartsTheCooldownOfItsDice)

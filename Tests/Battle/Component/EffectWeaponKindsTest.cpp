@@ -175,10 +175,14 @@ TEST_F(WeaponKindTest, OverHeatOverheatsOnTheThirdApplicationAndAddsNothingWhile
     heat->DoApply();
     EXPECT_EQ(heat->mHeatAmount, fixfloat(12));
 
-    // Overheated, cooling starts at once at 10 / 4 per second: (2.5 x (1 - tick)) x tick a tick.
-    TickEffects(gunner);
-    const fixfloat rate = (fixfloat(10) / fixfloat(4)) * (fixfloat::One - Const::TickDeltaTime);
-    EXPECT_EQ(heat->mHeatAmount, fixfloat(12) - rate * Const::TickDeltaTime);
+    // Overheated, cooling starts at once at 10 / 4 per second, (2.5 x (1 - tick)) x tick a tick with
+    // rounded products: raw 163840 x 58983 gives 147458, x 6553 gives 14744 off raw 786432 each tick.
+    std::vector<int32_t> heats;
+    for (int32_t tick = 0; tick < 2; ++tick) {
+        TickEffects(gunner);
+        heats.push_back(heat->mHeatAmount.RawValue());
+    }
+    EXPECT_EQ(heats, (std::vector<int32_t>{771688, 756944}));
 }
 
 // Delay 1 with two hits 5 ticks apart: each timer lands on its 11th tick (ten steps of raw 6553 leave

@@ -24,8 +24,8 @@ public:
     OstrelTest::TempFolder folder;
     Host::World world;
     std::vector<std::string> logs;
-    LDebug::CallbackToken token =
-        LDebug::AddLogCallback([this](LDebug::LogLevel, const std::string& message) { logs.push_back(message); });
+    LDebug::CallbackToken token = LDebug::AddLogCallback(
+        [this](LDebug::LogLevel, const std::string& message) { logs.push_back(message); });
 
     BundleTest()
     {
@@ -92,9 +92,10 @@ TEST_F(BundleTest, RegistrationLogs)
     LAssetBundle::AddStreamingAssetBundle("main");
     LAssetBundle::AddBundleObject(nullptr);
     LAssetBundle::AddBundleObject(std::make_shared<Host::AssetStore>(Bundle("Pack"), "MainPack"));
-    EXPECT_EQ(logs, (std::vector<std::string>{"AddBundleFile bundle : False True",
-                                              "LAssetBundle AddStreamingAssetBundle : " + Bundle("Shipped"),
-                                              "AddBundleFile bundle : True True", "AddBundleObject : MainPack"}));
+    EXPECT_EQ(logs,
+              (std::vector<std::string>{"AddBundleFile bundle : False True",
+                                        "LAssetBundle AddStreamingAssetBundle : " + Bundle("Shipped"),
+                                        "AddBundleFile bundle : True True", "AddBundleObject : MainPack"}));
     EXPECT_EQ(LAssetBundle::Bundles().size(), 2u);
 }
 
@@ -108,8 +109,10 @@ public:
 
     PoolTest()
     {
-        pool.OnAcquire.Add([this](Host::SceneObject* o, PoolEntry&) { events.push_back("acquire " + o->Name()); });
-        pool.OnRelease.Add([this](Host::SceneObject* o, PoolEntry&) { events.push_back("release " + o->Name()); });
+        pool.OnAcquire.Add(
+            [this](Host::SceneObject* o, PoolEntry&) { events.push_back("acquire " + o->Name()); });
+        pool.OnRelease.Add(
+            [this](Host::SceneObject* o, PoolEntry&) { events.push_back("release " + o->Name()); });
     }
 };
 
@@ -170,7 +173,7 @@ TEST_F(PoolTest, TemplatesByIdAndPath)
     EXPECT_EQ(pool.Acquire("CH/Missing", nullptr), nullptr);
     Write("BuiltIn/CH/Late.json", R"({"name": "Late"})");
     Host::AssetStore::SetBuiltInRoot(folder.Path() / "BuiltIn");  // a fresh store sees the new file
-    EXPECT_EQ(pool.Acquire("CH/Missing", nullptr), nullptr);     // the path got no entry: loaded again
+    EXPECT_EQ(pool.Acquire("CH/Missing", nullptr), nullptr);      // the path got no entry: loaded again
     EXPECT_EQ(pool.Acquire("CH/Late", nullptr)->Name(), "Late_101");
 }
 

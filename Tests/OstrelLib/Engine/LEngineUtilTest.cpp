@@ -1,6 +1,6 @@
 // IntColor, ScalarVector3, shader ids, scene paths, shipped text files and the clipboard.
-#include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Externals/OstrelLib/Engine/LEngineUtil.h"
+#include "Externals/OstrelLib/Engine/IntColor.h"
 #include "Externals/OstrelLib/Engine/LShaderConst.h"
 #include "Externals/OstrelLib/Engine/ScalarVector3.h"
 
@@ -48,7 +48,8 @@ TEST(LShaderConst, IdsAreFixedPerName)
 {
     LShaderConst::Touch();
     EXPECT_EQ(LShaderConst::Property_MainTex, Host::ShaderProperty::PropertyToID("_MainTex"));
-    EXPECT_EQ(LShaderConst::Property_LightMap, Host::ShaderProperty::PropertyToID(Host::ShaderProperty::LightMap));
+    EXPECT_EQ(LShaderConst::Property_LightMap,
+              Host::ShaderProperty::PropertyToID(Host::ShaderProperty::LightMap));
     EXPECT_NE(LShaderConst::Property_Param, LShaderConst::Property_Param2);
     EXPECT_FALSE(LShaderConst::IsUVStartAtTop());
 }
@@ -91,7 +92,8 @@ TEST(LEngineUtil, ClipboardGoesThroughTheAndroidBridge)
     LAndroidOstrelLib::Init();
     LEngineUtil::CopyToClipboard("PROMO-1234");
     EXPECT_EQ(Host::Device::ClipboardText(), "PROMO-1234");
-    EXPECT_EQ(Host::AndroidBridge::Calls().back(), "com.quorvane.ostrellib.OstrelLib.copyToClipboard(\"PROMO-1234\")");
+    EXPECT_EQ(Host::AndroidBridge::Calls().back(),
+              "com.quorvane.ostrellib.OstrelLib.copyToClipboard(\"PROMO-1234\")");
     LAndroidOstrelLib::Reset();
     Host::AndroidBridge::Reset();
     Host::Device::Reset();

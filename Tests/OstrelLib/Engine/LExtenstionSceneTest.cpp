@@ -151,7 +151,9 @@ TEST_P(Fadeout, BlendsEnabledStatesOfTheLayerToZero)
 
 INSTANTIATE_TEST_SUITE_P(Layers, Fadeout,
                          ::testing::Values(FadeoutCase{-1, {0, 0, 0.5f}}, FadeoutCase{1, {1, 0, 0.5f}}),
-                         [](const auto& info) { return info.param.layer < 0 ? std::string("AllLayers") : "Layer1"; });
+                         [](const auto& info) {
+                             return info.param.layer < 0 ? std::string("AllLayers") : "Layer1";
+                         });
 
 TEST_F(SceneExtensions, PlayAudioKeepsTheSourceForTheClipsLengthAndATenth)
 {

@@ -20,8 +20,8 @@ public:
     Host::World world;
     std::vector<std::string> calls;
     std::vector<std::string> logs;
-    LDebug::CallbackToken token =
-        LDebug::AddLogCallback([this](LDebug::LogLevel, const std::string& message) { logs.push_back(message); });
+    LDebug::CallbackToken token = LDebug::AddLogCallback(
+        [this](LDebug::LogLevel, const std::string& message) { logs.push_back(message); });
 
     ~MainThreadQueue() override { LDebug::RemoveLogCallback(token); }
     LMainThreadRunnable::Action Note(std::string what)

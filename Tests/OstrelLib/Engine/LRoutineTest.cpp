@@ -140,11 +140,13 @@ TEST_F(RoutineTiming, UnscaledFloatLerpRunsAtTimeScaleZero)
     world.SetTimeScale(0);
     std::vector<std::pair<int64_t, float>> values;
     bool finished = false;
-    routine.FloatLerp(&host, 0, 1, 0.2f, [&](float v) { values.emplace_back(world.FrameCount(), v); },
-                      [&] { finished = true; }, true);
+    routine.FloatLerp(
+        &host, 0, 1, 0.2f, [&](float v) { values.emplace_back(world.FrameCount(), v); },
+        [&] { finished = true; }, true);
     LRoutine scaled;
     std::vector<float> scaledValues;
-    scaled.FloatLerp(&host, 0, 1, 0.2f, [&](float v) { scaledValues.push_back(v); }, {}, false);
+    scaled.FloatLerp(
+        &host, 0, 1, 0.2f, [&](float v) { scaledValues.push_back(v); }, {}, false);
     Run(3, 0.1f);
     // 0.1 s + 0.1 s of unscaled time reach 1.
     EXPECT_EQ(values, (std::vector<std::pair<int64_t, float>>{{0, 0.0f}, {1, 0.5f}, {2, 1.0f}}));
@@ -155,20 +157,23 @@ TEST_F(RoutineTiming, UnscaledFloatLerpRunsAtTimeScaleZero)
 TEST_F(RoutineTiming, PhasedFloatLerpStartsEachPhaseInTheStepThatEndsThePreviousOne)
 {
     std::vector<std::pair<int32_t, float>> values;
-    routine.FloatLerp(&host, std::vector<float>{0.25f, 0.5f}, [&](int32_t phase, float t) { values.emplace_back(phase, t); },
-                      Note("finish"));
+    routine.FloatLerp(
+        &host, std::vector<float>{0.25f, 0.5f},
+        [&](int32_t phase, float t) { values.emplace_back(phase, t); }, Note("finish"));
     Run(4, 0.25f);
     EXPECT_EQ(values, (std::vector<std::pair<int32_t, float>>{{0, 0}, {0, 1}, {1, 0.5f}, {1, 1}}));
     EXPECT_EQ(calls, (Calls{{0.5, "finish"}}));
 
     calls.clear();
-    routine.FloatLerp(&host, std::vector<float>{}, [](int32_t, float) {}, Note("empty"));
+    routine.FloatLerp(
+        &host, std::vector<float>{}, [](int32_t, float) {}, Note("empty"));
     EXPECT_EQ(calls, (Calls{{1.0, "empty"}}));
 }
 
 TEST_F(RoutineTiming, IterateWithAnIntervalCallsAtZeroOneAndTwoSeconds)
 {
-    routine.Iterate(&host, 3, 1.0f, [this](int32_t i) { calls.emplace_back(world.Time(), std::to_string(i)); });
+    routine.Iterate(&host, 3, 1.0f,
+                    [this](int32_t i) { calls.emplace_back(world.Time(), std::to_string(i)); });
     Run(11, 0.25f);  // to 2.75 s: the wait after the last call is still running
     EXPECT_EQ(calls, (Calls{{0, "0"}, {1, "1"}, {2, "2"}}));
     EXPECT_EQ(world.Routines().Count(), 1u);
@@ -185,7 +190,8 @@ TEST_F(RoutineTiming, IterateWithAnIntervalCallsAtZeroOneAndTwoSeconds)
 TEST_F(RoutineTiming, IterateOverASequenceTakesOneElementPerFrame)
 {
     std::vector<std::string> seen;
-    routine.Iterate(&host, std::vector<std::string>{"a", "b", "c"}, [&](const std::string& s) { seen.push_back(s); });
+    routine.Iterate(&host, std::vector<std::string>{"a", "b", "c"},
+                    [&](const std::string& s) { seen.push_back(s); });
     EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
     Run(1, 0.125f);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
@@ -199,7 +205,8 @@ TEST_F(RoutineTiming, PingPongLoopEndsAfterAboutTenSecondsWithTheFractionAfterIt
     constexpr float dt = 0.046875f;  // 3/64 s: no frame lands on a whole cycle
     std::vector<float> values;
     double finishedAt = -1;
-    routine.Loop(&host, 0.1f, 100, true, [&](float f) { values.push_back(f); }, [&] { finishedAt = world.Time(); });
+    routine.Loop(
+        &host, 0.1f, 100, true, [&](float f) { values.push_back(f); }, [&] { finishedAt = world.Time(); });
     Run(4, dt);
     // 0, 0.46875, 0.9375, then the odd cycle runs back: 1 - 0.40625, 1 - 0.875.
     ASSERT_EQ(values.size(), 5u);
@@ -216,7 +223,8 @@ TEST_F(RoutineTiming, LoopWithoutALimitRunsUntilStopped)
 {
     int calls_ = 0;
     bool finished = false;
-    routine.Loop(&host, 0.5f, 0, false, [&](float) { ++calls_; }, [&] { finished = true; });
+    routine.Loop(
+        &host, 0.5f, 0, false, [&](float) { ++calls_; }, [&] { finished = true; });
     Run(100, 0.25f);
     EXPECT_EQ(calls_, 101);
     routine.Stop();

@@ -30,7 +30,10 @@ public:
         parent.GetTransform().SetPosition({10, 0, 0});
         parent.GetTransform().SetEulerAngles({0, 180, 0});
     }
-    ~EngineOps() override { Host::AssetStore::SetBuiltInRoot(std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets"); }
+    ~EngineOps() override
+    {
+        Host::AssetStore::SetBuiltInRoot(std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets");
+    }
 };
 
 void ExpectNear(Host::Vector3 a, Host::Vector3 b)
@@ -67,7 +70,9 @@ TEST_F(EngineOps, FourArgumentFormKeepsTheGivenPoseAsLocal)
 TEST_F(EngineOps, RootsAndActiveComponentsLeaveHiddenAndInactiveObjectsOut)
 {
     Instantiate("CH/Tank");  // loads the template into the store's hidden holder
-    class Marker : public Host::Cloneable<Marker> {};
+    class Marker : public Host::Cloneable<Marker>
+    {
+    };
     parent.AddComponent<Marker>();
     Host::SceneObject& off = world.GetScene().CreateObject("Off");
     off.AddComponent<Marker>();

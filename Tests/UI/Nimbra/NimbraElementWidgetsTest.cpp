@@ -1,10 +1,10 @@
 // The widgets that drive a toolkit element: button touches through the touch input, label texts and
 // colours, the sprite's colour compared by text, the texture's material ending the refresh, position,
 // fill and size.
+#include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Host/TouchInput.h"
 #include "Host/Tween.h"
 #include "Host/UIWidgets.h"
-#include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraPropertyWidgets.h"
 #include "UI/Nimbra/NimbraScreenFixture.h"
 
@@ -67,7 +67,9 @@ TEST_F(NimbraElementTest, ADisabledButtonIgnoresClickPressAndHold)
     for (const Case& c : cases) {
         screen->Set("Enabled", c.enabled);
         Frame();
-        const auto expect = [&](std::vector<std::string> all) { return c.runs ? all : std::vector<std::string>{}; };
+        const auto expect = [&](std::vector<std::string> all) {
+            return c.runs ? all : std::vector<std::string>{};
+        };
         ran.clear();
         Tap();
         EXPECT_EQ(ran, expect({"Press", "Click"})) << NimbraExpr::ToDisplayString(c.enabled);
@@ -136,7 +138,8 @@ TEST_F(NimbraElementTest, SpriteColourIsComparedByText)
     const Host::Color halfOrange{1, 128 / 255.0f, 0, 0.5f};  // reads as FF8000
     screen->Set("Name", "star");
     screen->Set("Gray", "true");
-    for (const auto& [text, alpha] : std::vector<std::pair<std::string, float>>{{"FF8000", 0.5f}, {"ff8000", 1}}) {
+    for (const auto& [text, alpha] :
+         std::vector<std::pair<std::string, float>>{{"FF8000", 0.5f}, {"ff8000", 1}}) {
         sprite.SetColor(halfOrange);
         screen->Set("Color", text);
         Frame();
@@ -176,7 +179,8 @@ TEST_F(NimbraElementTest, PositionFillAndSize)
 {
     auto& position = Add<NimbraPosition>("Position", [](NimbraPosition& w) { w.XExpr = "=10.5"; });
     position.GetTransform().SetLocalPosition({1, 2, 3});
-    auto& fill = Add<NimbraFillAmount, Host::UIImage>("Fill", [](NimbraFillAmount& w) { w.FillAmountExpr = "{Fill}"; });
+    auto& fill = Add<NimbraFillAmount, Host::UIImage>(
+        "Fill", [](NimbraFillAmount& w) { w.FillAmountExpr = "{Fill}"; });
     auto& size = Add<NimbraSize, Host::Sprite>("Size", [](NimbraSize& w) {
         w.WidthExpr = "{W}";
         w.HeightExpr = "{H}";

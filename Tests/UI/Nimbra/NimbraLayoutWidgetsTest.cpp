@@ -1,8 +1,8 @@
 // The structure widgets: the flow layout's placement, the swipe judged on moves or on release through
 // the touch input, and the grid's items and templates.
+#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Host/TouchInput.h"
 #include "Host/UIWidgets.h"
-#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "UI/Nimbra/NimbraScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,8 @@ TEST_F(NimbraLayoutTest, GridItemsComeFromTheirTemplates)
     EXPECT_EQ(grid.AddItem(0), nullptr) << "no item template, whatever the list holds";
     grid.ItemTemplate = templates[0];
     screen->Set("Title", "Army");
-    for (const auto& [index, name] : std::vector<std::pair<int32_t, std::string>>{{5, "Plain"}, {1, "Second"}, {-1, "Plain"}}) {
+    for (const auto& [index, name] :
+         std::vector<std::pair<int32_t, std::string>>{{5, "Plain"}, {1, "Second"}, {-1, "Plain"}}) {
         NimbraDatayard* item = grid.AddItem(index);
         ASSERT_NE(item, nullptr);
         Host::SceneObject& object = item->Owner();

@@ -25,7 +25,8 @@ void LAndroidOstrelLib::Init()
     bInitialized = true;
 }
 
-Host::AndroidValue LAndroidOstrelLib::Call(std::string_view method, const std::vector<Host::AndroidValue>& args)
+Host::AndroidValue LAndroidOstrelLib::Call(std::string_view method,
+                                           const std::vector<Host::AndroidValue>& args)
 {
     if (!bInitialized)
         throw InvalidOperationError("LAndroidOstrelLib is not initialized.");
@@ -61,7 +62,8 @@ std::string LAndroidOstrelLib2::LocaleText(std::string_view method)
         AndroidObjectExt::CallObj(PlayerActivity(), "getResources"), "getConfiguration");
     Host::AndroidObject locale;
     try {
-        locale = AndroidObjectExt::CallObj(AndroidObjectExt::CallObj(configuration, "getLocales"), "get", {0});
+        locale =
+            AndroidObjectExt::CallObj(AndroidObjectExt::CallObj(configuration, "getLocales"), "get", {0});
     } catch (const std::exception&) {
         // Older Android versions have no locale list: the configuration's one locale.
         locale = std::get<Host::AndroidObject>(Host::AndroidBridge::GetField(configuration, "locale"));

@@ -26,7 +26,8 @@ public:
 
     // Before a successful Init each fails with "LAndroidOstrelLib is not initialized." and calls nothing.
     static void CallStatic(std::string_view method, const std::vector<Host::AndroidValue>& args = {});
-    template <class T> static T CallStatic(std::string_view method, const std::vector<Host::AndroidValue>& args = {})
+    template <class T>
+    static T CallStatic(std::string_view method, const std::vector<Host::AndroidValue>& args = {})
     {
         const Host::AndroidValue result = Call(method, args);
         if (const T* value = std::get_if<T>(&result))

@@ -8,8 +8,8 @@ namespace OstrelLib {
 
 LDeviceInfo LSystemInfo::DeviceInfo()
 {
-    return LDeviceInfo{Host::Device::OperatingSystem(), Host::Device::DeviceModel(), Host::Device::SystemMemorySize(),
-                       LDeviceType::Android};
+    return LDeviceInfo{Host::Device::OperatingSystem(), Host::Device::DeviceModel(),
+                       Host::Device::SystemMemorySize(), LDeviceType::Android};
 }
 
 std::string LSystemInfo::Language()

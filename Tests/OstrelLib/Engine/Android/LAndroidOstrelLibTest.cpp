@@ -48,15 +48,16 @@ TEST_F(AndroidBridgeTest, InitBindsOnceAndForwards)
     LAndroidOstrelLib::Init();
     LAndroidOstrelLib::Init();
     EXPECT_EQ(Host::AndroidBridge::Calls(),
-              (std::vector<std::string>{"class host.player.HostPlayer", "host.player.HostPlayer.currentActivity",
-                                        "class com.quorvane.ostrellib.OstrelLib",
-                                        "com.quorvane.ostrellib.OstrelLib.init(Activity#2)",
-                                        "release host.player.HostPlayer"}));
+              (std::vector<std::string>{
+                  "class host.player.HostPlayer", "host.player.HostPlayer.currentActivity",
+                  "class com.quorvane.ostrellib.OstrelLib",
+                  "com.quorvane.ostrellib.OstrelLib.init(Activity#2)", "release host.player.HostPlayer"}));
     Host::AndroidBridge::ClearCalls();
     EXPECT_EQ(LAndroidOstrelLib::GetLocale(), "ko_KR");
     EXPECT_EQ(LAndroidOstrelLib::GetCountryCode(), "KR");
     EXPECT_FALSE(LAndroidOstrelLib::HasNavBar());
-    EXPECT_EQ(LAndroidOstrelLib::CallStatic<Host::AndroidObject>("createAudioBypass", {32}).className, "AudioBypass");
+    EXPECT_EQ(LAndroidOstrelLib::CallStatic<Host::AndroidObject>("createAudioBypass", {32}).className,
+              "AudioBypass");
     EXPECT_EQ(Host::AndroidBridge::Calls().back(), "com.quorvane.ostrellib.OstrelLib.createAudioBypass(32)");
 }
 
@@ -109,7 +110,8 @@ TEST_F(AndroidBridgeTest, TimeZoneRoundsHalvesToEven)
     {
         int32_t minutes;
         int32_t hours;
-    } cases[] = {{9 * 60, 9}, {5 * 60 + 30, 6}, {4 * 60 + 30, 4}, {-(3 * 60 + 30), -4}, {5 * 60 + 45, 6}, {0, 0}};
+    } cases[] = {{9 * 60, 9},          {5 * 60 + 30, 6}, {4 * 60 + 30, 4},
+                 {-(3 * 60 + 30), -4}, {5 * 60 + 45, 6}, {0, 0}};
     for (const auto& c : cases) {
         Host::Device::SetUtcOffsetMinutes(c.minutes);
         EXPECT_EQ(LSystemInfo::TimeZone(), c.hours) << c.minutes;

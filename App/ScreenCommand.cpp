@@ -1,0 +1,298 @@
+#include "App/ScreenCommand.h"
+
+#include "App/CommandLine.h"
+#include "App/FrameOptions.h"
+#include "App/ReplayCommand.h"
+#include "Host/AssetTypes.h"
+#include "Host/DataFolder.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/Util/BattleScreen.h"
+#include "Scripts/Util/HeadlessClient.h"
+#include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/TouchScript.h"
+#include "Server/AccountStore.h"
+#include "Server/DatasheetService.h"
+#include "Server/GameServer.h"
+#include "Server/LoginService.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace TorkaApp {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScreenOptions
+{
+    std::string name;
+    bool list = false;
+    std::string server;   // "host:port" of a game server; empty: one in this process
+    std::string account;  // the account signed in at --server
+    std::string home;     // the client's home (empty: a fresh folder of its own)
+    std::string data;
+    std::vector<std::string> actions;  // --do ACTION[=ARG]
+    std::vector<std::string> types;    // --type TAG=TEXT
+    std::string touches;
+    std::optional<double> seconds;
+    bool dump = false;
+    std::string out;
+    FrameOptions show;
+    // The battle screen's.
+    std::string red;
+    std::optional<int32_t> seed;
+    bool hashes = false;
+    std::string replayOut;
+};
+
+// A folder of its own under the temporary folder, removed with the object.
+class TempHome
+{
+public:
+    TempHome()
+    {
+        std::random_device random;
+        mPath = fs::temp_directory_path() /
+                ("torka-screen-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(mPath);
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    ~TempHome()
+    {
+        std::error_code ec;
+        fs::remove_all(mPath, ec);
+    }
+    const fs::path& Path() const { return mPath; }
+
+private:
+    fs::path mPath;
+};
+
+// A game server in this process that signs new accounts in with the data folder's tables and texts (the
+// sign-in of `torka serve`, accounts in memory).
+class LocalServer
+{
+public:
+    explicit LocalServer(const fs::path& dataDir)
+        : mServer(Torka::ClientSettings{}.InitialKeyBytes()), mBag(Torka::DatasheetCook::Cook(dataDir)),
+          mDatasheets(mBag)
+    {
+        mDatasheets.Register(mServer);
+        const fs::path stringsFile = dataDir / "Strings" / "strings.csv";
+        const std::optional<std::string> strings = Host::ReadWholeFile(stringsFile);
+        if (!strings)
+            throw std::runtime_error(stringsFile.string() + ": cannot be read");
+        mLogins = std::make_unique<TorkaServer::LoginService>(
+            mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
+            Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
+        mLogins->Register();
+        mServer.Start(0);
+    }
+    ~LocalServer() { mServer.Stop(); }
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+    std::string HostAddr() const { return mServer.HostAddr(); }
+
+private:
+    TorkaServer::GameServer mServer;
+    Torka::PropertyBag mBag;
+    TorkaServer::DatasheetService mDatasheets;
+    TorkaServer::AccountStore mAccounts;
+    std::unique_ptr<TorkaServer::LoginService> mLogins;
+};
+
+void PrintList()
+{
+    for (const Torka::ScreenInfo& info : Torka::Screens())
+        std::cout << info.Name << "  " << info.Description << "\n";
+    std::cout << std::flush;
+}
+
+int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, std::string>>& steps,
+              const CommandLine& line)
+{
+    if (options.list) {
+        PrintList();
+        return Exit::Ok;
+    }
+    const Torka::ScreenInfo* info = Torka::FindScreen(options.name);
+    if (info == nullptr) {
+        std::cerr << "torka screen: no screen \"" << options.name << "\" (torka screen --list names them)\n";
+        return Exit::Failed;
+    }
+    if (!options.server.empty() && options.account.empty()) {
+        std::cerr << "torka screen: --server needs --account, the account to sign in as\n";
+        return Exit::Failed;
+    }
+    try {
+        // Bad input is named before anything starts.
+        std::optional<Torka::TouchScript> script;
+        if (!options.touches.empty())
+            script = Torka::TouchScript::Load(options.touches);
+        const fs::path dataDir = line.DataDir(options.data);
+        Torka::ScreenArgs args;
+        args.Red = options.red;
+        args.Seed = options.seed;
+        args.Hashes = options.hashes;
+        args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
+
+        std::unique_ptr<LocalServer> local;
+        if (options.server.empty())
+            local = std::make_unique<LocalServer>(dataDir);
+        const TempHome temp;
+        Torka::HeadlessClientOptions start;
+        start.server = local ? local->HostAddr() : options.server;
+        start.home = !options.home.empty() ? options.home : temp.Path().string();
+        start.data = options.data;
+        Torka::HeadlessClient client(start, dataDir, line.ProgramDir(), line.Version());
+        // A fresh account has no id yet; the server makes one at the first login.
+        Torka::GetLocalData()->AccountId = options.account;
+        if (const std::optional<int32_t> error = client.Login(false)) {
+            std::cerr << "torka screen: login failed with " << Torka::GetServerComm()->DescribeError(*error)
+                      << "\n";
+            return Exit::Failed;
+        }
+        if (!options.account.empty() &&
+            (!Torka::GetAccount() || Torka::GetAccount()->Id != options.account)) {
+            std::cerr << "torka screen: the server signed in another account than " << options.account
+                      << "\n";
+            return Exit::Failed;
+        }
+        // The commander the lobby would show: the one chosen on this device, else the first.
+        Torka::AccountExt::ChooseCategory(*Torka::GetAccount());
+
+        const int32_t width = args.Frames.Width;
+        const int32_t height = args.Frames.Height;
+        Torka::ScreenRunner runner(client.World(), width, height);
+        runner.Open(info->Name, info->Make(args));
+        for (const auto& [isAction, given] : steps) {
+            if (isAction)
+                runner.Do(given);
+            else
+                runner.Type(given);
+        }
+        if (script)
+            script->Play(runner);
+        auto* battle = dynamic_cast<Torka::BattleScreen*>(runner.Screen());
+        if (battle != nullptr)
+            runner.RunToEnd(options.seconds);
+        else if (options.seconds)
+            runner.RunUntil(*options.seconds);
+
+        // The last frame is the screen as the run left it: a battle before its end clears the scene.
+        if (!options.out.empty()) {
+            const std::optional<Host::RenderTarget> frame = runner.Screen()->Draw(width, height);
+            if (!frame)
+                throw Torka::ScreenError("--out: the screen " + info->Name + " draws nothing");
+            Host::WritePng(options.out, frame->ColorBuffer());
+        }
+        std::optional<Torka::SimulatorRun::Outcome> outcome;
+        if (battle != nullptr)
+            outcome = battle->Finish();
+        if (outcome && !options.replayOut.empty())
+            WriteBytesFile(Torka::SimulatorRun::ReplayBytes(*outcome, *Torka::GameData()->BattleDatasheet),
+                           options.replayOut);
+        const std::size_t assetFailures = options.show.Shown() ? ReportAssetFailures("screen") : 0;
+        if (outcome) {
+            for (const std::string& failure : outcome->Failures)
+                std::cerr << failure << "\n";
+            std::cout << outcome->Text;
+        }
+        if (options.dump)
+            std::cout << runner.DumpText() << "\n";
+        std::cout << std::flush;
+        if (outcome && !outcome->Failures.empty())
+            return Exit::TickFailed;
+        return assetFailures > 0 ? Exit::AssetFailed : Exit::Ok;
+    } catch (const Torka::ScreenExpectFailed& e) {
+        std::cerr << "torka screen: " << e.what() << "\n";
+        return Exit::Differs;
+    } catch (const std::exception& e) {
+        std::cerr << "torka screen: " << e.what() << "\n";
+        return Exit::Failed;
+    }
+}
+
+}  // namespace
+
+void AddScreenCommand(CLI::App& app, CommandLine& line)
+{
+    auto options = std::make_shared<ScreenOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "screen",
+        "Open one screen of the client headless, on a hand-stepped clock of 30 frames a second.\n"
+        "The client signs in at --server H:P as --account ID, else as a fresh account at a game server\n"
+        "in this process. NAME is compared ignoring case; --list names the screens.\n"
+        "Then --do ACTION[=ARG] (the screen's action, or a click on the button bound to it) and\n"
+        "--type TAG=TEXT run in the order given, --touches FILE plays a touch script (see\n"
+        "Data/Touches/README.md) and the screen runs for --seconds S.\n"
+        "--dump prints the layer stack and the screen's values as JSON (keys sorted); --out FILE\n"
+        "writes the last frame as PNG (--size, default 640x360); --frames DIR writes frames as\n"
+        "torka battle does.\n"
+        "Screen battle: a training battle against the AI deck --red NAME (default as torka battle --ai),\n"
+        "--seed N seeding it, run to its result (at most --seconds); it prints torka battle's lines\n"
+        "(--hashes) and writes its replay with --replay-out FILE.\n"
+        "Exit: 0 done, 1 an unknown screen, action or tag, a bad touch script or target, a failed\n"
+        "login or a file that cannot be read or written, 2 an expect of the touch script failed,\n"
+        "3 a tick failed or an asset failed, 100 and above a bad command line (CLI11's codes).");
+    cmd->add_option("name", options->name, "The screen to open");
+    cmd->add_flag("--list", options->list, "Name the screens and exit");
+    AddServerOption(*cmd, options->server);
+    cmd->add_option("--account", options->account, "The account to sign in as at --server")
+        ->needs("--server");
+    AddHomeOption(*cmd, options->home);
+    AddDataOption(*cmd, options->data);
+    CLI::Option* doOption = cmd->add_option("--do", options->actions, "Run the screen's action ACTION[=ARG]")
+                                ->allow_extra_args(false);
+    CLI::Option* typeOption = cmd->add_option("--type", options->types, "Type TEXT into the text tagged TAG")
+                                  ->allow_extra_args(false);
+    cmd->add_option("--touches", options->touches, "Play the touch script FILE");
+    cmd->add_option("--seconds", options->seconds, "Run the screen for S seconds of screen time")
+        ->check(Between(0, 1e6));
+    cmd->add_flag("--dump", options->dump, "Print the layer stack and the screen's values as JSON");
+    cmd->add_option("--out", options->out, "Write the last frame as PNG to FILE");
+    AddFrameOptions(*cmd, options->show, false, "the signed-in player");
+    cmd->add_option("--red", options->red, "battle: the AI deck played against");
+    cmd->add_option("--seed", options->seed, "battle: the seed of the shared generator (default 1)");
+    cmd->add_flag("--hashes", options->hashes, "battle: print the state hash of every 10th tick");
+    cmd->add_option("--replay-out", options->replayOut, "battle: write the battle's replay to FILE");
+    cmd->callback([options, cmd, doOption, typeOption, &line] {
+        // --do and --type run in the order of the command line.
+        std::vector<std::pair<bool, std::string>> steps;
+        std::size_t nextDo = 0;
+        std::size_t nextType = 0;
+        for (const CLI::Option* option : cmd->parse_order()) {
+            if (option == doOption && nextDo < options->actions.size())
+                steps.emplace_back(true, options->actions[nextDo++]);
+            else if (option == typeOption && nextType < options->types.size())
+                steps.emplace_back(false, options->types[nextType++]);
+        }
+        if (options->name.empty() && !options->list) {
+            std::cerr << "torka screen: give a screen's NAME (torka screen --list names them)\n";
+            line.SetExit(Exit::Failed);
+            return;
+        }
+        line.SetExit(RunScreen(*options, steps, line));
+    });
+}
+
+}  // namespace TorkaApp

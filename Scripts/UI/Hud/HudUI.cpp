@@ -1,0 +1,485 @@
+#include "Scripts/UI/Hud/HudUI.h"
+
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudControl.h"
+#include "Scripts/UI/Hud/HudEffect.h"
+#include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudUtil.h"
+#include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tutorial.h"
+
+#include <fmt/format.h>
+
+namespace Torka {
+
+HudUI::HudUI() = default;
+
+HudUI::HudUI(const HudUI& other) : Cloneable(other) {}
+
+HudUI::~HudUI() = default;
+
+HudUI& HudUI::Create(Host::Transform* parent)
+{
+    Host::SceneObject* object = OstrelLib::LUtil::Instantiate("Widgets/Hud", parent);
+    if (object == nullptr)
+        object = &Host::World::Current().GetScene().CreateObject("Hud", parent != nullptr ? &parent->Owner()
+                                                                                          : nullptr);
+    object->SetActive(false);
+    HudUI& hud = object->AddComponent<HudUI>();
+    hud.CreateComponents();
+    return hud;
+}
+
+HudUI& HudUI::Install()
+{
+    Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
+    HudUI& hud = Create(widgets != nullptr ? &widgets->GetTransform() : nullptr);
+    // The scene owns the layer: the slots hold it without owning it, and its destruction empties them.
+    std::shared_ptr<HudUI> shared(&hud, [](HudUI*) {});
+    SetHud(shared);
+    HudContext::Hooks hooks;
+    hooks.MainHud = [weak = std::weak_ptr<HudUI>(shared)]() -> std::shared_ptr<IHud> {
+        const IHudUI* current = Hud();
+        std::shared_ptr<HudUI> hud = weak.lock();
+        return hud != nullptr && current == hud.get() ? hud : nullptr;
+    };
+    HudContext::SetHooks(std::move(hooks));
+    ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {
+        if (Tutorial* tutorial = GetTutorial())
+            tutorial->Close();
+    });
+    return hud;
+}
+
+void HudUI::CreateComponents()
+{
+    // 1. and 2.
+    mHudComps = std::make_unique<HudComponentContainer>(this);
+    HudComponentContainer& c = *mHudComps;
+    mControl = &c.Add<HudControl>();
+    mCard = &c.Add<HudCard>();
+    mSkill = &c.Add<HudSkill>();
+    mIcon = &c.Add<HudIcon>();
+    mUtil = &c.Add<HudUtil>();
+    mEffect = &c.Add<HudEffect>();
+    mEnemyInfoWidget = &c.Add<HudOtherInfoWidget>(std::string("EnemyInfo"));
+    mEnemyInfoWidget2 = &c.Add<HudOtherInfoWidget>(std::string("EnemyInfo2"));
+    mAllyInfoWidget = &c.Add<HudOtherInfoWidget>(std::string("AllyInfo"));
+    mMessageWidget = &c.Add<HudMessageWidget>();
+    mTimeWidget = &c.Add<HudTimeWidget>();
+    mScoreWidget = &c.Add<HudScoreWidget>();
+    mTotalWarModeWidget = &c.Add<HudTotalWarModeWidget>();
+    mChallengeModeWidget = &c.Add<HudChallengeModeWidget>();
+    mWatchingCountWidget = &c.Add<HudWatchingCountWidget>();
+    // 3. Notched screens: the top edge's widgets 70 lower, the bottom edge's 50 higher.
+    using Notch = LobbyUtil::ENotchType;
+    const auto notch = static_cast<int32_t>(LobbyUtil::IsDiffrentFromSafeArea());
+    const auto fit = [this](const char* tag, bool top) {
+        Host::SceneObject* object = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), tag);
+        Host::Widget* widget = object != nullptr ? object->GetComponent<Host::Widget>() : nullptr;
+        if (widget == nullptr)
+            return;
+        if (top)
+            widget->AnchorOffsets.w -= 70;
+        else
+            widget->AnchorOffsets.y += 50;
+        widget->UpdateAnchors();
+    };
+    if ((notch & static_cast<int32_t>(Notch::Top)) != 0)
+        fit("iosX_Top", true);
+    if ((notch & static_cast<int32_t>(Notch::Bottom)) != 0)
+        fit("iosX_Bottom", false);
+}
+
+void HudUI::OnDestroy()
+{
+    if (Hud() == this)
+        SetHud(nullptr);
+    LUILayerBase::OnDestroy();
+}
+
+void HudUI::OnBackButton()
+{
+    if (Tutorial* tutorial = GetTutorial(); tutorial != nullptr && tutorial->ActiveBattle() != nullptr)
+        return;
+    Simulator* simulator = GetSimulator();
+    if (simulator == nullptr)
+        return;
+    simulator->Stop(true);
+}
+
+void HudUI::OnPress(bool down)
+{
+    if (!mGameStarted)
+        return;
+    if (down)
+        mControl->OnTouchStart();
+    else
+        mControl->OnTouchFinish();
+}
+
+void HudUI::OnDrag(Host::Vector3 /*delta*/)
+{
+    if (mGameStarted)
+        mControl->OnTouchMove();
+}
+
+std::string HudUI::GetItemDebugName(bool isSkill, int32_t deckIndex)
+{
+    if (mPlayer == nullptr)
+        return {};
+    // Slots come from the room's input log: a slot outside the skills or the hand is skipped and logged.
+    if (isSkill) {
+        const auto& skills = mPlayer->Skill().GetActiveSkills();
+        if (deckIndex < 0 || deckIndex >= static_cast<int32_t>(skills.size()) ||
+            skills[deckIndex] == nullptr) {
+            OstrelLib::LDebug::Warn("HudUI.GetItemDebugName: no skill slot {}", deckIndex);
+            return {};
+        }
+        return skills[deckIndex]->Id();
+    }
+    constexpr int32_t handSize = 4;
+    const CardDeckInst* card =
+        deckIndex >= 0 && deckIndex < handSize ? mPlayer->CardDeck().GetCard(deckIndex) : nullptr;
+    if (card == nullptr) {
+        OstrelLib::LDebug::Warn("HudUI.GetItemDebugName: no hand slot {}", deckIndex);
+        return {};
+    }
+    return card->Data().id;
+}
+
+void HudUI::OnUseItemNetworkFail(bool isSkill, int32_t deckIndex)
+{
+    if (isSkill)
+        mSkill->OnUseSkillNetworkFail(deckIndex);
+    else
+        mCard->OnUseCardNetworkFail(deckIndex);
+    ShowNetworkWarning(1.0f);
+}
+
+void HudUI::ShowWatchingCount(int32_t count)
+{
+    mWatchingCountWidget->SetCount(count);
+}
+
+void HudUI::SetMaskMode(CardMaskMode cardMaskMode, const std::string& idOrRarity)
+{
+    mCard->SetCardMaskMode(cardMaskMode, idOrRarity);
+    mSkill->SetCardMaskMode(cardMaskMode, idOrRarity);
+}
+
+Host::Transform* HudUI::HudObjContainer() const
+{
+    Host::SceneObject* object = mHudObjContainer.Get();
+    return object != nullptr ? &object->GetTransform() : nullptr;
+}
+
+void HudUI::Show(bool show)
+{
+    Owner().SetActive(show);
+    if (!show)
+        return;
+    if (Host::Panel* panel = Owner().GetComponent<Host::Panel>())
+        panel->Alpha = 1;
+    mUtil->ResetHudAnim();
+}
+
+void HudUI::StartBattle(ClientBattleRenderer* renderer)
+{
+    // 1. and 2.
+    mGameStarted = true;
+    SetEnabled(true);
+    mRenderer = renderer;
+    mPlayer = renderer != nullptr ? renderer->Player() : nullptr;
+    mBM = renderer != nullptr ? renderer->BM() : nullptr;
+    // 3.
+    if (Host::SceneObject* old = mHudObjContainer.Get())
+        old->GetScene().Destroy(*old);
+    mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
+    // 4. The opponents' first and second member, and the ally.
+    BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
+    const std::vector<BattlePlayer*> none;
+    const std::vector<BattlePlayer*>& members = opponents != nullptr ? opponents->Members() : none;
+    mEnemyInfoWidget->SetPlayer(members.empty() ? nullptr : members[0], true);
+    mEnemyInfoWidget2->SetPlayer(members.size() == 2 ? members[1] : nullptr, true);
+    mAllyInfoWidget->SetPlayer(mPlayer != nullptr ? mPlayer->AllyPlayer() : nullptr, false);
+    // 5.
+    mHudComps->Begin();
+    // 6. The lobby's rush event comes with the lobby's event information; until then no event runs.
+    if (renderer != nullptr)
+        renderer->SetEventMode(EventModeType::none);
+}
+
+void HudUI::FinishBattle()
+{
+    mControl->Deselect();
+    mGameStarted = false;
+    SetEnabled(false);
+}
+
+void HudUI::ClearBattle()
+{
+    mGameStarted = false;
+    SetEnabled(false);
+    mPlayer = nullptr;
+    mBM = nullptr;
+    if (Host::SceneObject* object = mHudObjContainer.Get())
+        object->GetScene().Destroy(*object);
+    mHudObjContainer = nullptr;
+    mHudComps->Finish();
+}
+
+void HudUI::OnUpdate()
+{
+    if (!mGameStarted) {
+        SetEnabled(false);
+        return;
+    }
+    mHudComps->Update(GetWorld().DeltaTime());
+}
+
+void HudUI::Tick()
+{
+    mHudComps->Tick();
+}
+
+void HudUI::PlayIntroAnim(bool fastEnter, std::function<void()> onFinish)
+{
+    mUtil->PlayHudAnim(true, std::move(onFinish), fastEnter);
+}
+
+void HudUI::PlayOutroAnim()
+{
+    mUtil->PlayHudAnim(false, {}, false);
+}
+
+void HudUI::OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t deckIndex,
+                            bool succeeded)
+{
+    if (player != nullptr && player == mPlayer)
+        mCard->OnUseResult(cardId, deckIndex, succeeded);
+    else if (player != nullptr)
+        PlayOtherPlayerSpellSound(cardId);
+}
+
+void HudUI::PlayOtherPlayerSpellSound(const std::string& cardId) const
+{
+    if (mBM == nullptr)
+        return;
+    const auto& cards = mBM->Datasheet().CardData;
+    const auto it = cards.find(cardId);
+    if (it == cards.end() || it->second == nullptr)
+        return;
+    // A mirror card shows the card it copied, which the renderer's card data does not name: only spell
+    // cards of their own play here.
+    if (it->second->cardType2 != CardType2::spell)
+        return;
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return;
+    const auto row = gameData->CardSkillSoundData.find(it->second->cardSkillId);
+    if (row != gameData->CardSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
+        SoundGroup::PlaySound(row->second->sound);
+}
+
+void HudUI::OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded)
+{
+    if (player != nullptr && player == mPlayer) {
+        mSkill->OnUseResult(skillId, succeeded);
+        return;
+    }
+    const auto& gameData = GetGameData();
+    if (player == nullptr || gameData == nullptr)
+        return;
+    const auto row = gameData->CmdrSkillSoundData.find(skillId);
+    if (row != gameData->CmdrSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
+        SoundGroup::PlaySound(row->second->sound);
+}
+
+void HudUI::OnCardRotated(BattlePlayer* player)
+{
+    if (player != nullptr && player == mPlayer)
+        mCard->OnRotated();
+}
+
+void HudUI::OnTimeRefreshAddPoint(EffectType effectType, float addPoint, float elapsed, float total)
+{
+    mTotalWarModeWidget->OnTimeRefreshAddPoint(effectType, addPoint, elapsed, total);
+}
+
+void HudUI::SetRemainTime(float remainSec)
+{
+    mTimeWidget->SetRemainTime(remainSec, false);
+}
+
+void HudUI::ShowDoubleMP(bool isShow)
+{
+    mTimeWidget->ShowDoubleMP(isShow);
+}
+
+void HudUI::ShowSuddenDeath(bool suddenDeath)
+{
+    mTimeWidget->ShowSuddenDeath(suddenDeath);
+}
+
+void HudUI::ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
+                              float duration)
+{
+    mMessageWidget->ShowSystemMessage(msg, std::move(onFinish), isShowIcon, duration);
+}
+
+void HudUI::ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration)
+{
+    mMessageWidget->ShowSystemMessage(topMsg, bottomMsg, duration);
+}
+
+void HudUI::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)
+{
+    mMessageWidget->ShowNotify(msg, relavantTouchPos, duration);
+}
+
+void HudUI::ShowNetworkWarning(float duration)
+{
+    mMessageWidget->ShowNetworkWarning(duration);
+}
+
+void HudUI::SetScore(BattleTeam team, int32_t score)
+{
+    mScoreWidget->SetScore(team, score);
+}
+
+void HudUI::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
+{
+    mEffect->ShowPointAcquiredEffect(actor, costType, point);
+}
+
+void HudUI::ShowPointAcquiredEffectFromUI(CostType costType, int32_t point)
+{
+    mTotalWarModeWidget->ShowPointAcquiredEffect(costType, point);
+}
+
+void HudUI::OnEntranceChanged(MapEntrance* entrance)
+{
+    mControl->Entrances().OnEntranceChanged(entrance);
+}
+
+void HudUI::ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData)
+{
+    if (player == nullptr)
+        return;
+    if (player == mPlayer) {
+        mSkill->ShowSkillName(skillData);
+        return;
+    }
+    if (mPlayer != nullptr && player == mPlayer->AllyPlayer()) {
+        mAllyInfoWidget->ShowSkillName(skillData);
+        return;
+    }
+    const BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
+    if (opponents != nullptr && player == opponents->PrimaryPlayer())
+        mEnemyInfoWidget->ShowSkillName(skillData);
+    else
+        mEnemyInfoWidget2->ShowSkillName(skillData);
+}
+
+OstrelLib::Engine::LTickScaler* HudUI::GetPointTickScaler(CostType costType, BattleTeam ownerTeam)
+{
+    if (mPlayer == nullptr || ownerTeam != mPlayer->Team())
+        return nullptr;
+    if (costType == CostType::CP)
+        return mSkill->CPTickScaler();
+    if (costType == CostType::MP)
+        return mCard->MPTickScaler();
+    return nullptr;
+}
+
+void HudUI::ShowChallengeStep(int32_t step)
+{
+    mChallengeModeWidget->ShowDefenseStep(step);
+}
+
+int32_t HudUI::GetChallengeStep()
+{
+    return mChallengeModeWidget->CurrentStep();
+}
+
+void HudUI::OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam)
+{
+    mEffect->ShowEffectLane(duration, gridArea, battleTeam, HudObjContainer());
+}
+
+IHudTouchControl* HudUI::TouchControl()
+{
+    return mControl;
+}
+
+// ---- HudMatchScreens ----
+
+void HudMatchScreens::HudShow(bool show)
+{
+    HeadlessMatchScreens::HudShow(show);
+    if (IHud* hud = HudContext::Current())
+        hud->Show(show);
+}
+
+void HudMatchScreens::HideHud()
+{
+    HeadlessMatchScreens::HideHud();
+    HudContext::HideHud();
+}
+
+void HudMatchScreens::HudPlayIntroAnim(bool fastEnter, std::function<void()> onEnd)
+{
+    IHud* hud = HudContext::Current();
+    if (hud == nullptr) {
+        HeadlessMatchScreens::HudPlayIntroAnim(fastEnter, std::move(onEnd));
+        return;
+    }
+    Calls.Record(fastEnter ? "HudIntro fast" : "HudIntro");
+    hud->PlayIntroAnim(fastEnter, std::move(onEnd));
+}
+
+void HudMatchScreens::HudPlayOutroAnim()
+{
+    HeadlessMatchScreens::HudPlayOutroAnim();
+    if (IHud* hud = HudContext::Current())
+        hud->PlayOutroAnim();
+}
+
+void HudMatchScreens::HudTick()
+{
+    HeadlessMatchScreens::HudTick();
+    if (IHud* hud = HudContext::Current())
+        hud->Tick();
+}
+
+void HudMatchScreens::HudSystemMessage(const std::string& textKey)
+{
+    HeadlessMatchScreens::HudSystemMessage(textKey);
+    if (IHud* hud = HudContext::Current())
+        hud->ShowSystemMessage(RenderServices::GetText(textKey), nullptr, false, 0);
+}
+
+}  // namespace Torka

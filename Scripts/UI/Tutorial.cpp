@@ -1,0 +1,15 @@
+#include "Scripts/UI/Tutorial.h"
+
+#include "Scripts/System/Torka.h"
+
+namespace Torka {
+
+void Tutorial::Close()
+{
+    Calls.Record("Close");
+    mActiveBattle.reset();
+    if (GetTutorial() == this)
+        SetTutorial(nullptr);
+}
+
+}  // namespace Torka

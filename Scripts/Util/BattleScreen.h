@@ -1,0 +1,51 @@
+// The screen "battle" of `torka screen`: a training battle of the signed-in account against a battle-AI
+// deck in the local simulator, drawn as a player sees it (the battle scene, the client renderer and its
+// preloading) with the installed HUD, played to its result.
+#pragma once
+
+#include "Scripts/Room/SimulatorRun.h"
+#include "Scripts/Util/ScreenRunner.h"
+
+#include <memory>
+
+namespace Torka {
+
+class BattleFrames;
+class IMatchScreens;
+class Simulator;
+
+class BattleScreen : public IScreen
+{
+public:
+    explicit BattleScreen(ScreenArgs args);
+    ~BattleScreen() override;
+    BattleScreen(const BattleScreen&) = delete;
+    BattleScreen& operator=(const BattleScreen&) = delete;
+
+    // Starts the training battle: the renderer factory of the frames installed, the match screens that
+    // reach the HUD, the shared generator seeded, Simulator::StartTraining against the AI deck.
+    void Open(ScreenRunner& runner) override;
+    void AfterFrame() override;
+    // The battle has finished and the simulator has shown its result.
+    bool Ended() const override;
+    boost::json::object Values() const override;
+    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
+
+    // Ends the battle where it stands when it has not finished (--seconds ran out), runs the frames of
+    // its result and the return to the lobby, and gives its trace and result line as `torka battle`
+    // prints them.
+    SimulatorRun::Outcome Finish();
+
+private:
+    Simulator* LiveSimulator() const;
+
+    ScreenArgs mArgs;
+    ScreenRunner* mRunner = nullptr;
+    std::unique_ptr<BattleFrames> mFrames;
+    std::shared_ptr<IMatchScreens> mPreviousScreens;
+    Simulator* mSimulator = nullptr;
+    std::string mTrace;
+    boost::json::object mFinalValues;  // the values when the battle had ended
+};
+
+}  // namespace Torka

@@ -1,0 +1,293 @@
+#include "Scripts/Util/ScreenRunner.h"
+
+#include "Externals/OstrelLib/Engine/LUILayerBase.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Host/Camera.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/TouchInput.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Host/World.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/Util/BattleScreen.h"
+
+#include <boost/json/serialize.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace Torka {
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The camera that shows objects of that layer, as the touch input picks it: the enabled one of the
+// highest depth.
+Host::Camera* CameraFor(const Host::Scene& scene, int32_t layer)
+{
+    Host::Camera* best = nullptr;
+    for (Host::Camera* c : scene.FindComponents<Host::Camera>())
+        if (c->Enabled() && c->DrawsLayer(layer) && (best == nullptr || c->Depth > best->Depth))
+            best = c;
+    return best;
+}
+
+// The first active NimbraButton whose click or press expression is "{KEY}".
+Nimbra::NimbraButton* ButtonOfAction(const Host::Scene& scene, std::string_view key)
+{
+    const std::string bound = "{" + std::string(key) + "}";
+    for (Nimbra::NimbraButton* button : scene.FindComponents<Nimbra::NimbraButton>())
+        if (button->Owner().ActiveInHierarchy() &&
+            (button->OnClickExpr == bound || button->OnPressExpr == bound))
+            return button;
+    return nullptr;
+}
+
+Host::SceneObject* TaggedObject(const Host::Scene& scene, std::string_view tag)
+{
+    for (Host::SceneObject* root : scene.Roots())
+        if (Host::SceneObject* found = Nimbra::NimbraTagFindExt::FindNimbraTag(*root, tag))
+            return found;
+    return nullptr;
+}
+
+void WriteSorted(const boost::json::value& value, std::string& out)
+{
+    if (const boost::json::object* object = value.if_object()) {
+        std::vector<std::string_view> keys;
+        for (const auto& member : *object)
+            keys.push_back(member.key());
+        std::sort(keys.begin(), keys.end());
+        out += '{';
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            out += boost::json::serialize(boost::json::value(keys[i]));
+            out += ':';
+            WriteSorted(object->at(keys[i]), out);
+        }
+        out += '}';
+    } else if (const boost::json::array* array = value.if_array()) {
+        out += '[';
+        for (std::size_t i = 0; i < array->size(); ++i) {
+            if (i > 0)
+                out += ',';
+            WriteSorted((*array)[i], out);
+        }
+        out += ']';
+    } else {
+        out += boost::json::serialize(value);
+    }
+}
+
+std::pair<std::string, std::optional<std::string>> SplitAt(const std::string& given, char sep)
+{
+    const std::size_t at = given.find(sep);
+    if (at == std::string::npos)
+        return {given, std::nullopt};
+    return {given.substr(0, at), given.substr(at + 1)};
+}
+
+}  // namespace
+
+const std::vector<ScreenInfo>& Screens()
+{
+    static const std::vector<ScreenInfo> screens = {
+        {"battle", "a training battle against the battle AI on the battle HUD",
+         [](const ScreenArgs& args) { return std::make_unique<BattleScreen>(args); }},
+    };
+    return screens;
+}
+
+const ScreenInfo* FindScreen(std::string_view name)
+{
+    for (const ScreenInfo& info : Screens())
+        if (EqualIgnoringCase(info.Name, name))
+            return &info;
+    return nullptr;
+}
+
+std::string SortedJson(const boost::json::value& value)
+{
+    std::string out;
+    WriteSorted(value, out);
+    return out;
+}
+
+ScreenRunner::ScreenRunner(Host::World& world, int32_t width, int32_t height)
+    : mWorld(world), mWidth(width), mHeight(height)
+{
+}
+
+void ScreenRunner::Open(std::string name, std::unique_ptr<IScreen> screen)
+{
+    mScreenName = std::move(name);
+    mScreen = std::move(screen);
+    mScreen->Open(*this);
+}
+
+void ScreenRunner::Frame()
+{
+    mWorld.Frame(1.0f / FramesPerSecond);
+    ++mFrames;
+    if (mScreen)
+        mScreen->AfterFrame();
+}
+
+void ScreenRunner::RunUntil(double seconds)
+{
+    while (Time() < seconds && !(mScreen && mScreen->Ended()))
+        Frame();
+}
+
+void ScreenRunner::RunToEnd(std::optional<double> seconds)
+{
+    while (!(mScreen && mScreen->Ended()) && (!seconds || Time() < *seconds))
+        Frame();
+}
+
+void ScreenRunner::Do(const std::string& given)
+{
+    const auto [action, arg] = SplitAt(given, '=');
+    if (mScreen && mScreen->Do(action, arg))
+        return;
+    Nimbra::NimbraButton* button = ButtonOfAction(mWorld.GetScene(), action);
+    if (button == nullptr)
+        throw ScreenError("--do " + given + ": the screen " + mScreenName + " has no action \"" + action +
+                          "\"");
+    // A click as a finger gives it: down and up on the button's point.
+    const Host::Vector3 at = Resolve("action:" + action);
+    Host::TouchInput::Press(at.x, at.y);
+    Host::TouchInput::Release(at.x, at.y);
+}
+
+void ScreenRunner::Type(const std::string& given)
+{
+    const auto [tag, text] = SplitAt(given, '=');
+    if (!text)
+        throw ScreenError("--type " + given + ": give TAG=TEXT");
+    Host::SceneObject* object = TaggedObject(mWorld.GetScene(), tag);
+    Host::Label* label = object != nullptr ? object->GetComponent<Host::Label>() : nullptr;
+    if (label == nullptr)
+        throw ScreenError("--type " + given + ": the screen " + mScreenName + " has no text tagged \"" + tag +
+                          "\"");
+    label->Text = *text;
+}
+
+Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
+{
+    const auto [kind, rest] = SplitAt(target, ':');
+    if (!rest)
+        throw ScreenError("target \"" + target + "\": give px:X,Y, tag:NAME, action:KEY or path:A/B");
+    const Host::Scene& scene = mWorld.GetScene();
+    if (kind == "px") {
+        const auto [xs, ys] = SplitAt(*rest, ',');
+        float x = 0;
+        float y = 0;
+        const auto number = [](const std::string& text, float& out) {
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+            return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+        };
+        if (!ys || !number(xs, x) || !number(*ys, y))
+            throw ScreenError("target \"" + target + "\": px takes two numbers X,Y");
+        return {x, y, 0};
+    }
+    Host::SceneObject* object = nullptr;
+    if (kind == "tag") {
+        object = TaggedObject(scene, *rest);
+    } else if (kind == "action") {
+        Nimbra::NimbraButton* button = ButtonOfAction(scene, *rest);
+        object = button != nullptr ? &button->Owner() : nullptr;
+    } else if (kind == "path") {
+        object = scene.Find(*rest);
+    } else {
+        throw ScreenError("target \"" + target + "\": unknown kind \"" + kind +
+                          "\" (px, tag, action or path)");
+    }
+    if (object == nullptr)
+        throw ScreenError("target \"" + target + "\": no such object on the screen");
+    if (!object->ActiveInHierarchy())
+        throw ScreenError("target \"" + target + "\": the object is not on screen (inactive)");
+    Host::Camera* camera = CameraFor(scene, object->Layer());
+    if (camera == nullptr)
+        throw ScreenError("target \"" + target + "\": no camera shows the object");
+    camera->SetPixelSize(mWidth, mHeight);
+    Host::Vector3 point = camera->WorldToScreenPoint(object->GetTransform().Position());
+    point.z = 0;
+    if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(mWidth) ||
+        point.y > static_cast<float>(mHeight))
+        throw ScreenError("target \"" + target + "\": the object is off the screen");
+    return point;
+}
+
+boost::json::object ScreenRunner::Dump() const
+{
+    boost::json::object layers;
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager()) {
+        int64_t order = 0;
+        const auto add = [&layers, &order](const std::vector<OstrelLib::Engine::LUILayerBase*>& list) {
+            for (const OstrelLib::Engine::LUILayerBase* layer : list) {
+                boost::json::object entry;
+                entry["active"] = layer->IsActive();
+                entry["depth"] = layer->MaxDepth();
+                entry["order"] = order++;
+                layers[layer->Owner().Name()] = std::move(entry);
+            }
+        };
+        add(manager->NormalLayers());
+        add(manager->OtherLayers());
+    }
+    boost::json::object dump;
+    dump["layers"] = std::move(layers);
+    dump["screen"] = mScreenName;
+    dump["values"] = mScreen ? mScreen->Values() : boost::json::object();
+    return dump;
+}
+
+std::string ScreenRunner::DumpText() const
+{
+    return SortedJson(Dump());
+}
+
+std::optional<boost::json::value> ScreenRunner::DumpValue(const boost::json::object& dump,
+                                                          std::string_view key)
+{
+    const boost::json::value* at = nullptr;
+    const boost::json::object* object = &dump;
+    std::string_view rest = key;
+    // Names hold no dot but the last may (a layer's name does not): each step takes the longest member
+    // name that matches.
+    while (object != nullptr) {
+        const boost::json::value* found = nullptr;
+        std::size_t used = 0;
+        for (const auto& member : *object) {
+            const std::string_view name = member.key();
+            if (rest.substr(0, name.size()) == name &&
+                (rest.size() == name.size() || rest[name.size()] == '.') && name.size() >= used) {
+                found = &member.value();
+                used = name.size();
+            }
+        }
+        if (found == nullptr)
+            return std::nullopt;
+        at = found;
+        if (used == rest.size())
+            return *at;
+        rest.remove_prefix(used + 1);
+        object = at->if_object();
+    }
+    return std::nullopt;
+}
+
+}  // namespace Torka

@@ -1,0 +1,145 @@
+// The screen runner behind `torka screen`: one screen of the client opened in a started client's world,
+// stepped by hand at 30 frames a second, driven by its actions, typed texts and touch scripts, and read
+// back as a dump (the layer stack and the screen's binding values) or a drawn frame.
+#pragma once
+
+#include "Host/HostMath.h"
+#include "Host/Rasterizer.h"
+#include "Scripts/BattleRender/BattleFrames.h"
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Host {
+class World;
+}
+
+namespace Torka {
+
+class ScreenRunner;
+
+// Input the runner cannot follow: an unknown screen, action or tag, a target not on screen, a bad
+// touch script. The message names what is wrong.
+class ScreenError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A touch script's expect that did not hold: the message names the key and both values.
+class ScreenExpectFailed : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One screen that the runner opens.
+class IScreen
+{
+public:
+    virtual ~IScreen() = default;
+    // Opens the screen in the runner's world; the client is started and signed in.
+    virtual void Open(ScreenRunner& runner) = 0;
+    // Runs the screen's own action of that name (false: it has none, and the runner looks further).
+    virtual bool Do(const std::string& /*action*/, const std::optional<std::string>& /*arg*/)
+    {
+        return false;
+    }
+    // After every frame of the runner.
+    virtual void AfterFrame() {}
+    // The screen has come to its own end (a battle at its result): playing stops.
+    virtual bool Ended() const { return false; }
+    // The screen's binding values, for the dump's "values".
+    virtual boost::json::object Values() const { return {}; }
+    // The screen drawn as it stands; none when it draws nothing.
+    virtual std::optional<Host::RenderTarget> Draw(int32_t /*width*/, int32_t /*height*/)
+    {
+        return std::nullopt;
+    }
+};
+
+// What the command line gives the screens: the battle's opponent, seed and trace, and the frames that
+// show the screen.
+struct ScreenArgs
+{
+    std::string Red;               // the AI deck played against (empty: as `torka battle --ai` picks it)
+    std::optional<int32_t> Seed;   // seeds the shared generator that draws the battle seed (default 1)
+    bool Hashes = false;           // the state hash of every 10th tick in the trace
+    BattleFrames::Options Frames;  // Dir empty: no frame is written
+};
+
+struct ScreenInfo
+{
+    std::string Name;
+    std::string Description;
+    std::function<std::unique_ptr<IScreen>(const ScreenArgs&)> Make;
+};
+
+// Every screen that `torka screen` opens, in the order --list names them.
+const std::vector<ScreenInfo>& Screens();
+// The screen of that name, compared ignoring case; none when there is none.
+const ScreenInfo* FindScreen(std::string_view name);
+
+class ScreenRunner
+{
+public:
+    static constexpr int32_t FramesPerSecond = 30;
+
+    // Runs `world` (which must outlive it), whose UI camera gets the pixel size width x height.
+    ScreenRunner(Host::World& world, int32_t width, int32_t height);
+
+    // Opens the screen under its name (kept until the runner ends).
+    void Open(std::string name, std::unique_ptr<IScreen> screen);
+    IScreen* Screen() const { return mScreen.get(); }
+    Host::World& World() const { return mWorld; }
+    int32_t Width() const { return mWidth; }
+    int32_t Height() const { return mHeight; }
+
+    // One frame of 1/30 s, then the screen's AfterFrame.
+    void Frame();
+    // Frames until `seconds` of screen time have passed since the opening, or the screen has ended.
+    void RunUntil(double seconds);
+    // Frames until the screen has ended, at most `seconds` (none: without a bound of time).
+    void RunToEnd(std::optional<double> seconds);
+    // Screen time: frames run since the opening over 30.
+    double Time() const { return static_cast<double>(mFrames) / FramesPerSecond; }
+
+    // "ACTION" or "ACTION=ARG": the screen's own action, else a click on the active NimbraButton bound
+    // to it; ScreenError naming the action otherwise.
+    void Do(const std::string& given);
+    // "TAG=TEXT": the text of the label of the object tagged TAG; ScreenError naming the tag otherwise.
+    void Type(const std::string& given);
+
+    // The screen point of a target ("px:X,Y", "tag:NAME", "action:KEY", "path:A/B"); ScreenError
+    // naming the fault when it is malformed or not on screen.
+    Host::Vector3 Resolve(const std::string& target) const;
+
+    // {"layers": {NAME: {"active", "depth", "order"}}, "screen": NAME, "values": {...}}; keys sorted
+    // when written by DumpText.
+    boost::json::object Dump() const;
+    std::string DumpText() const;
+    // The value at a dotted path of the dump; none when there is none.
+    static std::optional<boost::json::value> DumpValue(const boost::json::object& dump, std::string_view key);
+
+private:
+    Host::World& mWorld;
+    int32_t mWidth;
+    int32_t mHeight;
+    std::unique_ptr<IScreen> mScreen;
+    std::string mScreenName;
+    int64_t mFrames = 0;
+};
+
+// A JSON value's text with object keys in sorted order, at every depth.
+std::string SortedJson(const boost::json::value& value);
+
+}  // namespace Torka

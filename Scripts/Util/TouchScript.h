@@ -1,0 +1,46 @@
+// Touch scripts (Data/Touches/README.md): timed steps that press, move and release the touch through the
+// host's touch input on targets of the screen, press the back key, and check values of the screen's dump.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Torka {
+
+class ScreenRunner;
+
+class TouchScript
+{
+public:
+    struct Step
+    {
+        std::string Kind;  // tap, press, move, release, drag, hold, back, expect
+        double At = 0;     // screen time at which the step starts
+        std::string Target;
+        std::string To;      // drag
+        double Seconds = 0;  // drag, hold
+        std::string Key;     // expect
+        std::string Value;   // expect
+    };
+
+    // Reads and checks a script; ScreenError naming the file, the step and the fault.
+    static TouchScript Load(const std::string& file);
+    // The same from a script's text; `file` names it in the messages.
+    static TouchScript Parse(const std::string& text, const std::string& file);
+
+    // Plays every step at its time on the runner (frames run up to each step's time); a step whose
+    // target cannot be resolved is a ScreenError naming file, step and fault, a failing expect a
+    // ScreenExpectFailed naming the key and both values. Stops early when the screen ends.
+    void Play(ScreenRunner& runner) const;
+
+    const std::vector<Step>& Steps() const { return mSteps; }
+    // The time at which the last step starts (0 without steps).
+    double Length() const { return mSteps.empty() ? 0 : mSteps.back().At; }
+
+private:
+    std::string mFile;
+    std::vector<Step> mSteps;
+};
+
+}  // namespace Torka

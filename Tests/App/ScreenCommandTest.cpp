@@ -1,0 +1,164 @@
+// torka screen as a process: the training battle on the HUD gives its recorded trace in every process,
+// with frames drawn too, and its replay gives it again; the screen names, the faults of the command
+// line and of touch scripts (exit 1), a failing expect (exit 2), the dump and the drawn frame; the
+// sign-in at a server of the test's own.
+#include "Battle/ProjectFiles.h"
+#include "Host/AssetTypes.h"
+#include "OstrelLib/TempFolder.h"
+#include "Server/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#if defined(TORKA_EXE)
+
+namespace Torka::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const fs::path& file)
+{
+    return "'" + file.string() + "'";
+}
+
+const fs::path kTrace = kTraceDir / "hud_training_trace.txt";
+
+TEST(ScreenCommandTest, TrainingBattleGivesItsRecordedTraceInEveryProcessWithFramesTooAndFromItsReplay)
+{
+    OstrelTest::TempFolder temp;
+    const std::string expected = ReadText(kTrace);
+    ASSERT_NE(expected.find("result: "), std::string::npos);
+    const fs::path replay = temp.Path() / "training.replay";
+    const ProgramRun first = RunTorka("screen battle --seed 3 --hashes --replay-out " + Quoted(replay));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, expected);
+    // Frames drawn from the presentation's own generator leave the battle as it was.
+    const ProgramRun drawn = RunTorka("screen Battle --seed 3 --hashes --frames " +
+                                      Quoted(temp.Path() / "frames") + " --every 900");
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(drawn.out, expected);
+    EXPECT_TRUE(fs::exists(temp.Path() / "frames" / "frame_000900.png"));
+
+    const ProgramRun replayed =
+        RunTorka("replay " + Quoted(replay) + " --simulator --expect " + Quoted(kTrace) + " --hashes");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+}
+
+TEST(ScreenCommandTest, FaultsAreNamedWithTheirExitCodes)
+{
+    OstrelTest::TempFolder temp;
+    const struct
+    {
+        const char* name;
+        std::string script;  // written to FILE; empty: none
+        std::string args;
+        int exitCode;
+        std::string named;  // in standard error
+    } cases[] = {
+        {"unknown screen", "", "screen Lobbyy", 1, "no screen \"Lobbyy\""},
+        {"no name", "", "screen", 1, "give a screen's NAME"},
+        {"unknown action", "", "screen battle --do Fly=3", 1,
+         "--do Fly=3: the screen battle has no action \"Fly\""},
+        {"unknown tag", "", "screen battle --type Name=Ann", 1,
+         "the screen battle has no text tagged \"Name\""},
+        {"type without text", "", "screen battle --type Name", 1, "--type Name: give TAG=TEXT"},
+        {"bad option", "", "screen battle --seconds -1", 105, ""},
+        {"account without server", "", "screen battle --account ABCDEFGHIJ", 107, ""},
+        {"not json", "{steps", "screen battle --touches FILE", 1, "script.json: not JSON"},
+        {"no steps", R"({"taps": []})", "screen battle --touches FILE", 1,
+         "an object with an array \"steps\""},
+        {"unknown step", R"({"steps": [{"step": "tap", "target": "px:1,1"}, {"step": "wiggle"}]})",
+         "screen battle --touches FILE", 1, "script.json: step 1 (wiggle): unknown step"},
+        {"no target", R"({"steps": [{"step": "press"}]})", "screen battle --touches FILE", 1,
+         "step 0 (press): no \"target\" given"},
+        {"earlier step", R"({"steps": [{"at": 2, "step": "back"}, {"at": 1, "step": "back"}]})",
+         "screen battle --touches FILE", 1, "step 1 (back): \"at\" 1 is earlier than the step before (2)"},
+        {"wrong type", R"({"steps": [{"at": "soon", "step": "back"}]})", "screen battle --touches FILE", 1,
+         "step 0 (back): \"at\" must be a number"},
+        {"unknown target kind", R"({"steps": [{"step": "tap", "target": "xy:1,2"}]})",
+         "screen battle --touches FILE", 1, "step 0 (tap): target \"xy:1,2\": unknown kind \"xy\""},
+        {"bad pixel", R"({"steps": [{"step": "tap", "target": "px:1"}]})", "screen battle --touches FILE", 1,
+         "step 0 (tap): target \"px:1\": px takes two numbers X,Y"},
+        {"target not on screen", R"({"steps": [{"at": 0.5, "step": "tap", "target": "tag:NoSuchTag"}]})",
+         "screen battle --touches FILE", 1,
+         "step 0 (tap): target \"tag:NoSuchTag\": no such object on the screen"},
+        {"failing expect",
+         R"({"steps": [{"at": 1, "step": "expect", "key": "values.training", "value": false}]})",
+         "screen battle --touches FILE --seconds 2", 2,
+         "step 0 (expect): values.training is true, expected false"},
+        {"expect of no key", R"({"steps": [{"step": "expect", "key": "values.nothing", "value": 1}]})",
+         "screen battle --touches FILE --seconds 1", 2, "values.nothing is (none), expected 1"},
+        {"holding expect", R"({"steps": [{"at": 1, "step": "tap", "target": "px:320,180"},
+                              {"at": 1, "step": "expect", "key": "screen", "value": "battle"}]})",
+         "screen battle --touches FILE --seconds 2", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = temp.Path() / "script.json";
+        std::string args = c.args;
+        if (const std::size_t at = args.find("FILE"); at != std::string::npos) {
+            std::ofstream(file, std::ios::binary) << c.script;
+            args.replace(at, 4, Quoted(file));
+        }
+        const ProgramRun run = RunTorka(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+TEST(ScreenCommandTest, ListDumpAndDrawnFrame)
+{
+    const ProgramRun list = RunTorka("screen --list");
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out.substr(0, 8), "battle  ");
+
+    OstrelTest::TempFolder temp;
+    const fs::path png = temp.Path() / "last.png";
+    const ProgramRun run =
+        RunTorka("screen battle --seconds 4 --dump --out " + Quoted(png) + " --size 320x180");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The battle stopped at 4 s; the dump follows the result line, its keys sorted.
+    const std::string dump = run.out.substr(run.out.find('\n') + 1);
+    EXPECT_TRUE(
+        std::regex_match(dump, std::regex(R"(\{"layers":\{.*\},"screen":"battle","values":\{"battle":true,)"
+                                          R"("blue":0,"finished":true,"red":0,"started":false,"tick":\d+,)"
+                                          R"("training":true\}\}\n)")))
+        << dump;
+    const Host::Texture image = Host::ReadPng(png.string());
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 180);
+}
+
+TEST(ScreenCommandTest, SignsInAtTheServerGivenAsTheAccountGiven)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path accounts = temp.Path() / "accounts.json";
+    std::ofstream(accounts) << R"([{"Id": "SCREENAC01", "Name": "Screen"}])";
+    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
+                                   (temp.Path() / "serve.err").string());
+    const std::string line = server.ReadLine().value_or("");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
+        << line;
+    const std::string at = " --server " + m[1].str() + " --home " + Quoted(temp.Path() / "home");
+
+    const ProgramRun run = RunTorka("screen battle --seconds 3 --dump --account SCREENAC01" + at);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"training\":true"), std::string::npos) << run.out;
+    const ProgramRun other = RunTorka("screen battle --seconds 1 --account NOBODYAC01" + at);
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_NE(other.err.find("NOBODYAC01"), std::string::npos) << other.err;
+
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace Torka::Test
+
+#endif

@@ -1,0 +1,3 @@
+#include "Room/Hub.h"
+#include "Server/Relay.h"
+#include "System/Init.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Lib/Fix.h"
+#include "Room/Hub.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "HubDetail.h"
+#include "System/Socket.h"
+#include "Tests/Helper.h"

@@ -1,0 +1,3 @@
+#include "Server/Relay.h"
+// #include "Room/Hub.h"
+#include "System/Socket.h"

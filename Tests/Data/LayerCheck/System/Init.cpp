@@ -1,0 +1,3 @@
+#include "System/Init.h"
+
+#include "Hub.inc"

@@ -1,0 +1,2 @@
+#include "System/Socket.h"
+#include "System/Init.h"

@@ -1,0 +1,78 @@
+// Seeding the server's store with test accounts: their fields and decks, and the file's faults.
+#include "Server/TestAccounts.h"
+#include "System/LoginFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace TorkaTest {
+namespace {
+
+class TestAccountsTest : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        StartServices();
+    }
+    int32_t Seed(const std::string& json)
+    {
+        return TorkaServer::SeedAccounts(json, "accounts.json", *ServerData(), *logins, *accounts);
+    }
+};
+
+TEST_F(TestAccountsTest, SeededAccountsCarryTheirLevelScoreAndDecks)
+{
+    ASSERT_EQ(Seed(R"([{"Id":"alice","Name":"Alice","FactionLevel":4,"SkillScore":1300,
+                        "Decks":{"US_Hartley":[["US_Rifleman"],["US_Gunner","US_Bazooka"]]},
+                        "Friends":["bob","carol","bob"]},
+                       {"Id":"bob"}, {"Id":"carol"}])"),
+              3);
+    const auto alice = accounts->Find("alice");
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->UserName, "Alice");
+    const Torka::AccountFaction* us = alice->GetFactionData(Torka::Faction::US);
+    ASSERT_NE(us, nullptr);
+    EXPECT_EQ(us->FactionLevel.Level, 4);
+    EXPECT_EQ(us->SkillScore, 1300);
+    const auto second = us->GetDeck("US_Hartley", 1);
+    ASSERT_TRUE(second && second->Cards);
+    EXPECT_EQ(*second->Cards, (std::vector<std::string>{"US_Gunner", "US_Bazooka"}));
+    ASSERT_TRUE(alice->FriendsManager);
+    EXPECT_EQ(alice->FriendsManager->MyFriends, (std::vector<std::string>{"bob", "carol"}));
+    ASSERT_TRUE(accounts->Find("bob"));
+    EXPECT_EQ(accounts->Find("bob")->GetFactionData(Torka::Faction::GE)->FactionLevel.Level, 1);
+}
+
+TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
+{
+    struct Case
+    {
+        const char* json;
+        const char* part;
+    };
+    for (const Case& c :
+         {Case{R"([{"Id":"x","Nope":1}])", "accounts.json: "},
+          Case{R"([{"Id":""}])", "accounts.json: account 0 needs a plain Id"},
+          Case{R"([{"Id":"ok"},{"Id":"y","Decks":{"Nobody":[[]]}}])",
+               "accounts.json: account 1 (y): \"Nobody\" names no commander"},
+          Case{R"([{"Id":"z","Friends":["z"]}])",
+               "accounts.json: account 0 (z): friend \"z\" must be another account"},
+          Case{R"([{"Id":"a"},{"Id":"a"}])", "accounts.json: account 1 repeats the Id \"a\" of account 0"},
+          Case{R"([{"Id":"a","FactionLevel":0}])", "account 0 (a): FactionLevel 0 is outside 1 to"},
+          Case{R"([{"Id":"a","FactionLevel":9999}])", "account 0 (a): FactionLevel 9999 is outside 1 to"},
+          Case{R"([{"Id":"a","Friends":["NOBODY"]}])",
+               "accounts.json: account 0 (a): friend \"NOBODY\" is no account"},
+          Case{R"([{"Id":"a","Id":"b"}])", "accounts.json: duplicate member \"Id\" at line 1"}}) {
+        try {
+            Seed(c.json);
+            ADD_FAILURE() << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.part), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(accounts->Find("a")) << c.json;  // a fault in the ids, levels or friends stores nothing
+    }
+}
+
+}  // namespace
+}  // namespace TorkaTest

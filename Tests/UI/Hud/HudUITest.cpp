@@ -1,0 +1,321 @@
+// The main battle HUD on a battle in a stepped host world: the components' container, the choice of each
+// battle's HUD, one layer reused by every battle, the panels, gauges, back key, medals and ground masks.
+#include "Battle/ProjectFiles.h"
+#include "Tests/Battle/BattleTestFixture.h"
+
+#include "Externals/OstrelLib/Engine/LAssetBundle.h"
+#include "Host/AssetStore.h"
+#include "Host/ClipPlayer.h"
+#include "Host/Lighting.h"
+#include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/BattleRender/BattleSceneView.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/IHud.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
+#include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tutorial.h"
+
+#include <gtest/gtest.h>
+
+namespace Torka::Test {
+namespace {
+
+class HudUITest : public ::testing::Test
+{
+public:
+    Host::ManualClock clock;
+    Host::World world{clock};
+    std::unique_ptr<BattleSceneView> view;
+    std::shared_ptr<BattleDatasheet> sheet = MakeDatasheet();
+
+    HudUITest()
+    {
+        OstrelLib::Engine::LAssetBundle::ClearBundles();
+        Host::ShaderGlobals::Clear();
+        Host::AssetStore::SetBuiltInRoot(kDataDir / "Assets");
+        Nimbra::RegisterTemplateComponents();
+        view = std::make_unique<BattleSceneView>(world);
+        hud = &HudUI::Install();
+    }
+    ~HudUITest() override
+    {
+        HudContext::SetHooks({});
+        ScreenHooks::Reset();
+        SetTutorial(nullptr);
+        SetHud(nullptr);
+    }
+    // A machine of the match with a renderer seen by its first player, through its battle's start.
+    struct Battle
+    {
+        std::unique_ptr<BattleMachine> bm;
+        std::unique_ptr<ClientBattleRenderer> renderer;
+    };
+    Battle Start(MatchInfoData match)
+    {
+        Battle b;
+        b.bm = std::make_unique<BattleMachine>(sheet);
+        b.bm->SetMatchInfo(std::move(match));
+        b.renderer = std::make_unique<ClientBattleRenderer>(b.bm.get());
+        b.renderer->SetPlayer(b.bm->GetPlayer(0));
+        b.renderer->OnBattleStart();
+        b.renderer->OnPlayerInitialized();
+        return b;
+    }
+
+    HudUI* hud = nullptr;
+};
+
+// ---- The container
+
+struct InitProbe : HudComponent
+{
+    std::vector<std::string> calls;
+    void Init() override { calls.push_back("Init()"); }
+    void Init(const std::any& p) override { calls.push_back("Init(" + std::any_cast<std::string>(p) + ")"); }
+};
+struct OtherComp : HudComponent
+{
+};
+struct ThrowingComp : HudComponent
+{
+    void Tick() override { throw std::runtime_error("broken comp"); }
+};
+
+TEST_F(HudUITest, AddCallsOneInitAndGetFindsTheFirstOfItsType)
+{
+    HudComponentContainer container(hud);
+    InitProbe& plain = container.Add<InitProbe>();
+    InitProbe& given = container.Add<InitProbe>(std::string("EnemyInfo"));
+    EXPECT_EQ(plain.calls, std::vector<std::string>{"Init()"});
+    EXPECT_EQ(given.calls, std::vector<std::string>{"Init(EnemyInfo)"});
+    EXPECT_EQ(plain.mHud, hud);
+    EXPECT_EQ(plain.mHudObj, &hud->Owner());
+    EXPECT_EQ(container.Get<InitProbe>(), &plain);
+    EXPECT_EQ(container.Get<OtherComp>(), nullptr);
+}
+
+TEST_F(HudUITest, AComponentThatThrowsReachesTheRenderersGuardAndTheBattleGoesOn)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    hud->Components()->Add<ThrowingComp>();
+    ASSERT_FALSE(b.renderer->ExceptionOccurred());
+    b.renderer->OnAfterTick(b.bm.get(), 1);
+    EXPECT_TRUE(b.renderer->ExceptionOccurred());
+    b.renderer->OnPlayerScoreChanged(BattleTeam::blue, 2);  // later reports still reach the HUD
+}
+
+// ---- Each battle's HUD
+
+TEST_F(HudUITest, ReplayWinsOverSpectatorAndTheNextSetupDestroysTheHeldObject)
+{
+    std::vector<std::string> made;
+    HudContext::Hooks hooks = HudContext::GetHooks();
+    const auto maker = [&made](RecordingBattleHud::Kind kind) {
+        return [&made, kind](Host::SceneObject& object) -> std::shared_ptr<IHud> {
+            made.push_back(object.Name());
+            return std::make_shared<RecordingBattleHud>(kind);
+        };
+    };
+    hooks.MakeReplayHud = maker(RecordingBattleHud::Kind::replay);
+    hooks.MakeWatchingHud = maker(RecordingBattleHud::Kind::watching);
+    HudContext::SetHooks(hooks);
+    auto bm = std::make_unique<BattleMachine>(sheet);
+    bm->SetMatchInfo(MakeMatch(*sheet));
+    ClientBattleRenderer renderer(bm.get());
+    renderer.SetReplayMode(true);
+    renderer.SetWatchingMode(true);
+    std::shared_ptr<IHud> first = HudContext::Setup(&renderer);
+    EXPECT_EQ(made, std::vector<std::string>{"Hud_Replay"});
+    Host::Ref<Host::SceneObject> held = HudContext::HeldHudObject();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->ActiveSelf());
+    renderer.SetReplayMode(false);
+    renderer.SetWatchingMode(false);
+    EXPECT_EQ(HudContext::Setup(&renderer).get(), static_cast<IHud*>(hud));  // the main layer
+    world.Frame(0);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(HudContext::HeldHudObject(), nullptr);
+}
+
+TEST_F(HudUITest, TwoBattlesReuseTheOneLayerAndHudObjLivesFromStartToClear)
+{
+    for (int32_t battle = 0; battle < 2; ++battle) {
+        Battle b = Start(MakeMatch(*sheet));
+        EXPECT_EQ(b.renderer->Hud(), static_cast<IHud*>(hud)) << battle;
+        EXPECT_EQ(Hud(), static_cast<IHudUI*>(hud));
+        EXPECT_FALSE(hud->Owner().ActiveSelf());  // hidden until shown
+        EXPECT_TRUE(hud->GameStarted());
+        Host::Ref<Host::SceneObject> hudObj = &hud->HudObjContainer()->Owner();
+        EXPECT_EQ(hudObj->Name(), "HudObj");
+        hud->Show(true);
+        EXPECT_TRUE(hud->Owner().ActiveSelf());
+        b.renderer->OnBattleFinish();
+        EXPECT_FALSE(hud->GameStarted());
+        EXPECT_TRUE(hudObj);
+        b.renderer->OnBattleClear();
+        world.Frame(0);
+        EXPECT_FALSE(hudObj);
+        HudContext::HideHud();
+        EXPECT_FALSE(hud->Owner().ActiveSelf());
+    }
+}
+
+// ---- Calls handed to the components
+
+TEST_F(HudUITest, TheTimeShowsTheMachinesRemainingSecondsRoundedUp)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    b.bm->PlayStatus().Init();
+    ASSERT_TRUE(b.bm->PlayStatus().TimeLimited());
+    Host::SceneObject* time = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "Time");
+    ASSERT_NE(time, nullptr);
+    auto* label = time->GetComponent<Host::Label>();
+    ASSERT_NE(label, nullptr);
+    struct Case
+    {
+        int32_t seconds;
+        const char* shown;
+    };
+    // The machine's remaining time reads 300 ticks as 29.99725 s: rounded up, a whole second shows as itself.
+    for (const Case& c :
+         {Case{180, "3:00"}, Case{163, "2:43"}, Case{61, "1:01"}, Case{30, "0:30"}, Case{1, "0:01"}}) {
+        b.bm->PlayStatus().SetRemainTime(c.seconds);
+        hud->Tick();
+        EXPECT_EQ(label->Text, c.shown) << c.seconds;
+    }
+}
+
+TEST_F(HudUITest, OnlyTheLocalTeamsGaugesPulse)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    const BattleTeam own = b.bm->GetPlayer(0)->Team();
+    const BattleTeam other = b.bm->GetPlayer(1)->Team();
+    struct Case
+    {
+        CostType cost;
+        BattleTeam team;
+        OstrelLib::Engine::LTickScaler* expected;
+    };
+    const Case cases[] = {
+        {CostType::MP, own, hud->Card()->MPTickScaler()},
+        {CostType::CP, own, hud->Skill()->CPTickScaler()},
+        {CostType::MP, other, nullptr},
+        {CostType::CP, other, nullptr},
+    };
+    ASSERT_NE(hud->Card()->MPTickScaler(), nullptr);
+    ASSERT_NE(hud->Skill()->CPTickScaler(), nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(hud->GetPointTickScaler(c.cost, c.team), c.expected);
+}
+
+TEST_F(HudUITest, SkillNamesGoToThePanelOfTheirPlayerInTwoAgainstTwo)
+{
+    MatchInfoData match = MakeMatch(*sheet);
+    match.Players = {MakePlayer(*sheet, "A", "USCmdr", 5), MakePlayer(*sheet, "B", "GECmdr", 5),
+                     MakePlayer(*sheet, "C", "USCmdr", 5), MakePlayer(*sheet, "D", "GECmdr", 5)};
+    Battle b = Start(std::move(match));
+    BattlePlayer* me = b.bm->GetPlayer(0);
+    ASSERT_NE(me->AllyPlayer(), nullptr);
+    const std::vector<BattlePlayer*>& opponents = me->OpponentPlayTeam()->Members();
+    ASSERT_EQ(opponents.size(), 2u);
+    EXPECT_EQ(hud->EnemyInfoWidget()->GetPlayer(), opponents[0]);
+    EXPECT_EQ(hud->EnemyInfoWidget2()->GetPlayer(), opponents[1]);
+    EXPECT_EQ(hud->AllyInfoWidget()->GetPlayer(), me->AllyPlayer());
+    const CmdrSkillData first, second, ally;
+    hud->ShowSkillName(opponents[0], &first);
+    hud->ShowSkillName(opponents[1], &second);
+    hud->ShowSkillName(me->AllyPlayer(), &ally);
+    EXPECT_EQ(hud->EnemyInfoWidget()->ShownSkill(), &first);
+    EXPECT_EQ(hud->EnemyInfoWidget2()->ShownSkill(), &second);
+    EXPECT_EQ(hud->AllyInfoWidget()->ShownSkill(), &ally);
+}
+
+TEST_F(HudUITest, TheBackKeyIsIgnoredOnlineAndInATutorialBattle)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    // No local simulator (an online battle): nothing happens.
+    hud->OnBackButton();
+    EXPECT_FALSE(b.bm->Finished());
+    // A tutorial battle phase: nothing either; the log-out's clean-up closes the tutorial.
+    auto tutorial = std::make_shared<Tutorial>();
+    tutorial->StartBattlePhase();
+    SetTutorial(tutorial);
+    hud->OnBackButton();
+    EXPECT_FALSE(b.bm->Finished());
+    ScreenHooks::Run(ScreenHooks::Hook::CloseTutorial);
+    EXPECT_EQ(tutorial->Calls, std::vector<std::string>{"Close"});
+    EXPECT_EQ(GetTutorial(), nullptr);
+}
+
+TEST_F(HudUITest, MedalsOfTheResultAndOfTheBattle)
+{
+    std::vector<std::string> sounds;
+    LobbyUtil::SetUISoundPlayer([&sounds](const std::string& s) { sounds.push_back(s); });
+    Host::SceneObject& parent = world.GetScene().CreateObject("MedalAnchor");
+    Host::SceneObject* result = HudUtil::ShowMedalAni(0, parent, true);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->GetComponent<Host::ClipPlayer>()->IsPlaying("Medal_Result"));
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(result->GetChild(i).ActiveSelf());
+    world.Frame(2.0f);
+    EXPECT_TRUE(sounds.empty());
+
+    Host::Ref<Host::SceneObject> resultRef = result;
+    Host::SceneObject* battle = HudUtil::ShowMedalAni(2, parent, false);
+    ASSERT_NE(battle, nullptr);
+    Host::ClipState* firstMedal =
+        battle->GetChild(0).GetComponent<Host::ClipPlayer>()->GetState("Medal_GetBattle01");
+    Host::ClipState* secondMedal =
+        battle->GetChild(1).GetComponent<Host::ClipPlayer>()->GetState("Medal_GetBattle02");
+    ASSERT_NE(firstMedal, nullptr);
+    ASSERT_NE(secondMedal, nullptr);
+    EXPECT_FLOAT_EQ(firstMedal->NormalizedTime(), 1.0f);
+    EXPECT_LT(secondMedal->NormalizedTime(), 1.0f);
+    EXPECT_FALSE(battle->GetChild(2).ActiveSelf());
+    world.Frame(0);
+    EXPECT_FALSE(resultRef);  // the result's medal destroyed
+    LobbyUtil::SetUISoundPlayer({});
+}
+
+TEST_F(HudUITest, TheGroundMaskOfEachLimit)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    struct Case
+    {
+        int32_t limit;
+        const char* mask;  // none: no mask
+    };
+    const Case cases[] = {
+        {1 | 4, "Placement_MaskHalf"},
+        {2, "Placement_Mask_1"},
+        {2 | 4, "Placement_Mask_1"},
+        {4, "Placement_Mask"},
+        {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        hud->Util()->ShowDeployLimitMask(c.limit);
+        Host::SceneObject* mask = hud->Util()->DeployLimitMask();
+        if (c.mask == nullptr) {
+            EXPECT_EQ(mask, nullptr) << c.limit;
+            continue;
+        }
+        ASSERT_NE(mask, nullptr) << c.limit;
+        EXPECT_NE(mask->Name().find(c.mask), std::string::npos) << mask->Name();
+        EXPECT_NEAR(mask->GetTransform().LocalEulerAngles().x, 270.0f, 0.01f);
+    }
+}
+
+}  // namespace
+}  // namespace Torka::Test
