@@ -27,6 +27,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
 #include "Scripts/System/ClientSocket.h"
+#include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/Util/BattleRobot.h"
 
 #include <CLI/CLI.hpp>
@@ -44,32 +45,53 @@ namespace TorkaApp {
 
 namespace {
 
-// The HUD stand-in of the headless client: records, and says once when the network warning first shows.
-class ClientHud : public Torka::RecordingHud
+// The main HUD layer as the headless client holds it: says once when the network warning first shows, and
+// each new spectator count.
+class ClientHud : public Torka::IHudUI
 {
 public:
-    explicit ClientHud(std::function<int32_t()> tick) : mTick(std::move(tick)) {}
+    ClientHud(std::shared_ptr<Torka::IHudUI> hud, std::function<int32_t()> tick)
+        : mHud(std::move(hud)), mTick(std::move(tick))
+    {
+    }
     void ShowNetworkWarning(double seconds) override
     {
         if (!mWarned) {
             mWarned = true;
             std::cout << "network warning at tick " << mTick() << std::endl;
         }
-        RecordingHud::ShowNetworkWarning(seconds);
+        mHud->ShowNetworkWarning(seconds);
+    }
+    std::string GetItemDebugName(bool isSkill, int32_t itemIndex) override
+    {
+        return mHud->GetItemDebugName(isSkill, itemIndex);
+    }
+    void OnUseItemNetworkFail(bool isSkill, int32_t itemIndex) override
+    {
+        mHud->OnUseItemNetworkFail(isSkill, itemIndex);
     }
     void ShowWatchingCount(int32_t count) override
     {
         if (count != mWatchers)
             std::cout << "torka client: watched by " << count << std::endl;
         mWatchers = count;
-        RecordingHud::ShowWatchingCount(count);
+        mHud->ShowWatchingCount(count);
     }
 
 private:
+    std::shared_ptr<Torka::IHudUI> mHud;
     std::function<int32_t()> mTick;
     bool mWarned = false;
     int32_t mWatchers = 0;
 };
+
+// The main HUD layer in Torka::Hud(), wrapped for the headless client.
+void InstallClientHud(std::function<int32_t()> tick)
+{
+    Torka::HudUI::Install([&tick](const std::shared_ptr<Torka::HudUI>& hud) {
+        return std::make_shared<ClientHud>(hud, std::move(tick));
+    });
+}
 
 Torka::BattleRoomInfo ReadRoomInfo(const std::string& file)
 {
@@ -283,10 +305,8 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
     Torka::SetGameData(gameData);
     Host::SteadyClock clock;
     Host::World world(clock);
-    Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
+    Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HudMatchScreens>());
     const Torka::ClientBattleRoom* roomView = nullptr;
-    Torka::SetHud(
-        std::make_shared<ClientHud>([&roomView] { return roomView ? roomView->CurrentTick() : -1; }));
     Host::SceneObject& root = world.GetScene().CreateObject("Torka");
     auto& hub = root.AddComponent<Torka::ClientRoom>();
     BattleLog log(options);
@@ -295,6 +315,8 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
     try {
         if (options.show.Shown())
             frames = std::make_unique<DriverFrames>(world, ToBattleFrames(options.show, dataDir / "Assets"));
+        // Once the drawn scene has its UI root, so that the layer is drawn over the battle.
+        InstallClientHud([&roomView] { return roomView ? roomView->CurrentTick() : -1; });
         // Receiving first, so that the answer to the room's first ready is taken at once.
         hub.UdpSocket()->StartReceive();
         hub.StartBattleRoom(info, false);
@@ -390,13 +412,8 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     std::optional<Torka::HeadlessMatch> script;
     if (!options.script.empty())
         script = Torka::HeadlessMatch::Load(options.script, *Torka::GameData()->BattleDatasheet);
-    Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HeadlessMatchScreens>());
+    Torka::MatchUIHandler::SetScreens(std::make_shared<Torka::HudMatchScreens>());
     Torka::ClientRoom& hub = *Torka::Room();
-    Torka::SetHud(std::make_shared<ClientHud>([&hub] {
-        return hub.BattleRoom()  ? hub.BattleRoom()->CurrentTick()
-               : hub.WatchRoom() ? hub.WatchRoom()->CurrentTick()
-                                 : -1;
-    }));
     hub.OnLogin(*client.LoginReply());
     Torka::ClientSocket& socket = *hub.UdpSocket();
     std::cout << "torka client: port " << socket.LocalPort() << std::endl;
@@ -407,6 +424,12 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     if (options.show.Shown())
         frames =
             std::make_unique<DriverFrames>(client.World(), ToBattleFrames(options.show, dataDir / "Assets"));
+    // Once the drawn scene has its UI root, so that the layer is drawn over the battle.
+    InstallClientHud([&hub] {
+        return hub.BattleRoom()  ? hub.BattleRoom()->CurrentTick()
+               : hub.WatchRoom() ? hub.WatchRoom()->CurrentTick()
+                                 : -1;
+    });
     const ClearRoomsFirst clearRooms{hub};
     bool watchFailed = false;
     // The party's pings run on the machine's clock, which the speed factor leaves alone.

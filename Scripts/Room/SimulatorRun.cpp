@@ -87,12 +87,17 @@ std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const 
 
 void FinishBattle(Simulator& simulator, const std::function<void()>& frame, Outcome& outcome)
 {
-    BattleMachine& bm = *simulator.BM();
     if (!simulator.Finished())
         simulator.Stop(false);
     // The finish runs at the next tick; then the result 1.5 s later and the return to the lobby.
     while (simulator.GameStarted())
         frame();
+    CollectOutcome(simulator, outcome);
+}
+
+void CollectOutcome(Simulator& simulator, Outcome& outcome)
+{
+    BattleMachine& bm = *simulator.BM();
     outcome.Result.Blue = bm.PlayStatus().GetScore(BattleTeam::blue);
     outcome.Result.Red = bm.PlayStatus().GetScore(BattleTeam::red);
     outcome.Result.Winner = bm.PlayStatus().GetWinningTeam();

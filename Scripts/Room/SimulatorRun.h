@@ -68,6 +68,9 @@ Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulato
 // its result, failed ticks, frame records, match and log into outcome; the result line ends its text. The
 // simulator's tick hook is cleared.
 void FinishBattle(Simulator& simulator, const std::function<void()>& frame, Outcome& outcome);
+// The finished battle's result, failed ticks, frame records, match and log into outcome, the result line
+// after its text; the simulator's tick hook is cleared.
+void CollectOutcome(Simulator& simulator, Outcome& outcome);
 
 // An AI battle from the shared generator seeded with `seed` (the battle seed is drawn from it), in a
 // world of its own; chat time is battle time. `show`: what shows that world (none: nothing is drawn).

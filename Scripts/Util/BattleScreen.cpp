@@ -21,6 +21,25 @@
 
 namespace Torka {
 
+namespace {
+
+// The battle screen's match screens: its own step before the flow hides the HUD.
+class ScreenMatchScreens : public HudMatchScreens
+{
+public:
+    explicit ScreenMatchScreens(std::function<void()> beforeHide) : mBeforeHide(std::move(beforeHide)) {}
+    void HideHud() override
+    {
+        mBeforeHide();
+        HudMatchScreens::HideHud();
+    }
+
+private:
+    std::function<void()> mBeforeHide;
+};
+
+}  // namespace
+
 BattleScreen::BattleScreen(ScreenArgs args) : mArgs(std::move(args)) {}
 
 BattleScreen::~BattleScreen()
@@ -48,10 +67,13 @@ void BattleScreen::Open(ScreenRunner& runner)
 
     mRunner = &runner;
     mPreviousScreens = MatchUIHandler::SharedScreens();
-    MatchUIHandler::SetScreens(std::make_shared<HudMatchScreens>());
-    // The battle's HUD is the main HUD layer, made once for the client.
-    if (dynamic_cast<const HudUI*>(Hud()) == nullptr)
-        HudUI::Install();
+    // A battle stopped by the back key goes back to the lobby at once, and the simulator clears itself
+    // there: its outcome is taken as the flow hides the HUD, while the simulator still holds it.
+    MatchUIHandler::SetScreens(std::make_shared<ScreenMatchScreens>([this] {
+        if (Simulator* simulator = LiveSimulator();
+            simulator != nullptr && !mOutcome && simulator->Finished())
+            Keep(*simulator);
+    }));
     // The AIs' chat runs on battle time, as in every headless battle.
     ZetagoAI::SetClock([] {
         const Simulator* s = GetSimulator();
@@ -61,6 +83,10 @@ void BattleScreen::Open(ScreenRunner& runner)
     frames.Width = runner.Width();
     frames.Height = runner.Height();
     mFrames = std::make_unique<BattleFrames>(runner.World(), frames);
+    // The battle's HUD is the main HUD layer, made once for the client on the UI root of the drawn scene.
+    runner.InitUILayers();
+    if (dynamic_cast<const HudUI*>(Hud()) == nullptr)
+        HudUI::Install();
     Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
 
     const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mArgs.Seed.value_or(1)));
@@ -78,6 +104,15 @@ void BattleScreen::AfterFrame()
 {
     if (mFrames)
         mFrames->AfterFrame();
+}
+
+void BattleScreen::Keep(Simulator& simulator)
+{
+    mOutcome.emplace();
+    mOutcome->Text = mTrace;
+    SimulatorRun::CollectOutcome(simulator, *mOutcome);
+    // The dump after the battle shows it as it ended.
+    mFinalValues = Values();
 }
 
 bool BattleScreen::Ended() const
@@ -115,22 +150,23 @@ std::optional<Host::RenderTarget> BattleScreen::Draw(int32_t width, int32_t heig
 
 SimulatorRun::Outcome BattleScreen::Finish()
 {
-    SimulatorRun::Outcome outcome;
-    Simulator* simulator = LiveSimulator();
-    if (simulator == nullptr || mRunner == nullptr)
-        throw ScreenError("battle: the battle was not started");
-    outcome.Text = mTrace;
-    SimulatorRun::FinishBattle(
-        *simulator, [this] { mRunner->Frame(); }, outcome);
-    // The dump after the battle shows it as it ended.
-    mFinalValues = Values();
+    if (!mOutcome) {
+        Simulator* simulator = LiveSimulator();
+        if (simulator == nullptr || mRunner == nullptr)
+            throw ScreenError("battle: the battle was not started");
+        mOutcome.emplace();
+        mOutcome->Text = mTrace;
+        SimulatorRun::FinishBattle(
+            *simulator, [this] { mRunner->Frame(); }, *mOutcome);
+        mFinalValues = Values();
+    }
     // The result shows 1.5 s after the finish, then the flow returns to the lobby and the simulator
     // clears itself.
     for (int32_t i = 0; i < 5 * ScreenRunner::FramesPerSecond && GetSimulator() != nullptr; ++i)
         mRunner->Frame();
     if (mFrames)
         mFrames->Finish();
-    return outcome;
+    return *mOutcome;
 }
 
 }  // namespace Torka

@@ -7,6 +7,7 @@
 #include "Scripts/Util/ScreenRunner.h"
 
 #include <memory>
+#include <optional>
 
 namespace Torka {
 
@@ -38,6 +39,7 @@ public:
 
 private:
     Simulator* LiveSimulator() const;
+    void Keep(Simulator& simulator);
 
     ScreenArgs mArgs;
     ScreenRunner* mRunner = nullptr;
@@ -46,6 +48,7 @@ private:
     Simulator* mSimulator = nullptr;
     std::string mTrace;
     boost::json::object mFinalValues;  // the values when the battle had ended
+    std::optional<SimulatorRun::Outcome> mOutcome;
 };
 
 }  // namespace Torka

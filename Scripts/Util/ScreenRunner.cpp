@@ -231,6 +231,13 @@ Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
     return point;
 }
 
+void ScreenRunner::InitUILayers()
+{
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager != nullptr && manager->RootTm() == nullptr && mWorld.GetScene().Find("Widgets") != nullptr)
+        manager->Init("Widgets", "Widgets");
+}
+
 boost::json::object ScreenRunner::Dump() const
 {
     boost::json::object layers;

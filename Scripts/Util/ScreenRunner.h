@@ -101,6 +101,9 @@ public:
     void Open(std::string name, std::unique_ptr<IScreen> screen);
     IScreen* Screen() const { return mScreen.get(); }
     Host::World& World() const { return mWorld; }
+    // The boot's UI step, once the scene has its UI root "Widgets": the layer manager on that root with
+    // the template folder "Widgets", so that the screens' layers open on its stacks.
+    void InitUILayers();
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
 

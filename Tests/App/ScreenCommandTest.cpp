@@ -134,6 +134,32 @@ TEST(ScreenCommandTest, ListDumpAndDrawnFrame)
     EXPECT_EQ(image.height, 180);
 }
 
+TEST(ScreenCommandTest, TheHudLayerShowsForTheBattleAndTheBackKeyStopsIt)
+{
+    OstrelTest::TempFolder temp;
+    const auto run = [&temp](bool back) {
+        const fs::path file = temp.Path() / "back.json";
+        std::ofstream(file, std::ios::binary)
+            << R"({"steps": [{"step": "expect", "key": "layers.Hud.active", "value": false},)"
+            << R"({"at": 4, "step": "expect", "key": "layers.Hud.active", "value": true})"
+            << (back ? R"(, {"at": 4, "step": "back"})" : "") << "]}";
+        return RunTorka("screen battle --seconds 8 --touches " + Quoted(file));
+    };
+    // The result line's tick count.
+    const auto ticks = [](const ProgramRun& r) {
+        std::smatch m;
+        return std::regex_search(r.out, m, std::regex(R"(ticks=(\d+))")) ? std::stoi(m[1]) : -1;
+    };
+    // The HUD layer is on the layer stack, inactive until the battle starts, shown once it runs.
+    const ProgramRun played = run(false);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    // Against the AI the back key stops the battle where it stands, and its result is printed.
+    const ProgramRun stopped = run(true);
+    ASSERT_EQ(stopped.exitCode, 0) << stopped.err;
+    EXPECT_GT(ticks(stopped), 0) << stopped.out;
+    EXPECT_LT(ticks(stopped), ticks(played)) << stopped.out << played.out;
+}
+
 TEST(ScreenCommandTest, SignsInAtTheServerGivenAsTheAccountGiven)
 {
     OstrelTest::TempFolder temp;

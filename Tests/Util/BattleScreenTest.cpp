@@ -1,5 +1,7 @@
-// The battle screen in a hand-stepped host world: the battle's HUD is the main HUD layer, and the match
-// flow's HUD calls (show, intro, start and end messages, outro, hide) come in the flow's order.
+// The battle screen in a hand-stepped host world: the battle's HUD is the main HUD layer, drawn over the
+// battle, and the match flow's HUD calls (show, intro, start and end messages, outro, hide) come in the
+// flow's order.
+#include "BattleRender/RecordedFrame.h"
 #include "Room/RoomTestFixture.h"
 
 #include "Scripts/Battle/BattleMachine.h"
@@ -9,6 +11,7 @@
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -22,6 +25,8 @@ namespace {
 TEST(BattleScreenTest, MatchFlowsHudCallsReachTheBattlesHud)
 {
     Host::World world;
+    // As the program's start-up does: the HUD's template names the binding's components.
+    Nimbra::RegisterTemplateComponents();
     SetGameData(ProjectGameData());
     SetCurrentAccount(MakeAccount());
     std::vector<std::string> calls;
@@ -41,6 +46,10 @@ TEST(BattleScreenTest, MatchFlowsHudCallsReachTheBattlesHud)
         EXPECT_EQ(static_cast<IHudUI*>(hud), Hud());
         EXPECT_TRUE(hud->GameStarted());
         EXPECT_TRUE(hud->RootObj()->ActiveSelf());
+        // The HUD over the battle as the player sees it: time, scores, panels and the start message.
+        const std::optional<Host::RenderTarget> frame = runner.Screen()->Draw(320, 180);
+        ASSERT_TRUE(frame.has_value());
+        ExpectRecordedFrame(frame->ColorBuffer(), "hud_training_4s");
         const auto screens = std::dynamic_pointer_cast<HeadlessMatchScreens>(MatchUIHandler::SharedScreens());
         ASSERT_NE(screens, nullptr);
         static_cast<BattleScreen*>(runner.Screen())->Finish();

@@ -38,13 +38,7 @@ void LUILayerBase::SetupLayer(LUILayerManager& manager, Host::Transform& parent,
     mPanel = panel;
     Owner().SetParent(&parent.Owner(), false);
     // The layer draws through the UI camera: its objects take the UI root's layer.
-    const int32_t layer = parent.Owner().Layer();
-    auto setLayer = [layer](auto& self, Host::SceneObject& o) -> void {
-        o.SetLayer(layer);
-        for (int32_t i = 0; i < o.ChildCount(); ++i)
-            self(self, o.GetChild(i));
-    };
-    setLayer(setLayer, Owner());
+    LExtenstionScene::SetLayerRecusively(Owner(), parent.Owner().Layer());
     mMaxPanelDepth = NormalizeDepth(*panel, newDepth);
     if (SmoothAppear()) {
         panel->Alpha = 0;

@@ -1,5 +1,6 @@
 #include "Scripts/UI/Hud/HudUI.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Host/Scene.h"
@@ -52,25 +53,35 @@ HudUI& HudUI::Create(Host::Transform* parent)
     return hud;
 }
 
-HudUI& HudUI::Install()
+HudUI& HudUI::Install(const SlotMaker& slot)
 {
-    Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
-    HudUI& hud = Create(widgets != nullptr ? &widgets->GetTransform() : nullptr);
+    HudUI* hud = nullptr;
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager != nullptr && manager->NormalTm() != nullptr) {
+        // The default template name: "Widgets/Hud".
+        hud = manager->AddLayer<HudUI>();
+        hud->CreateComponents();
+        hud->Owner().SetActive(false);
+    } else {
+        Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
+        hud = &Create(widgets != nullptr ? &widgets->GetTransform() : nullptr);
+    }
     // The scene owns the layer: the slots hold it without owning it, and its destruction empties them.
-    std::shared_ptr<HudUI> shared(&hud, [](HudUI*) {});
-    SetHud(shared);
+    std::shared_ptr<HudUI> shared(hud, [](HudUI*) {});
+    std::shared_ptr<IHudUI> inSlot = slot ? slot(shared) : shared;
+    SetHud(inSlot);
+    hud->mInSlot = inSlot.get();
     HudContext::Hooks hooks;
-    hooks.MainHud = [weak = std::weak_ptr<HudUI>(shared)]() -> std::shared_ptr<IHud> {
-        const IHudUI* current = Hud();
+    hooks.MainHud = [weak = std::weak_ptr<HudUI>(shared), inSlot = inSlot.get()]() -> std::shared_ptr<IHud> {
         std::shared_ptr<HudUI> hud = weak.lock();
-        return hud != nullptr && current == hud.get() ? hud : nullptr;
+        return hud != nullptr && Hud() == inSlot ? hud : nullptr;
     };
     HudContext::SetHooks(std::move(hooks));
     ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {
         if (Tutorial* tutorial = GetTutorial())
             tutorial->Close();
     });
-    return hud;
+    return *hud;
 }
 
 void HudUI::CreateComponents()
@@ -115,7 +126,7 @@ void HudUI::CreateComponents()
 
 void HudUI::OnDestroy()
 {
-    if (Hud() == this)
+    if (Hud() == this || (mInSlot != nullptr && Hud() == mInSlot))
         SetHud(nullptr);
     LUILayerBase::OnDestroy();
 }

@@ -9,6 +9,7 @@
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/MatchUIHandler.h"
 
+#include <functional>
 #include <memory>
 
 namespace Host {
@@ -48,9 +49,14 @@ public:
     // Instantiates "Widgets/Hud" under the parent (an empty "Hud" object when the template is missing),
     // adds the layer, makes its components and leaves it inactive.
     static HudUI& Create(Host::Transform* parent);
-    // Creates the layer under the UI root ("Widgets") of the current scene, or at the root; installs it in
-    // Torka::Hud() and as the main HUD of HudContext, and the tutorial's close on the log-out.
-    static HudUI& Install();
+    // What the slot Torka::Hud() holds for the layer: the layer itself unless a headless program wraps it
+    // to report what the battle rooms tell the HUD.
+    using SlotMaker = std::function<std::shared_ptr<IHudUI>(const std::shared_ptr<HudUI>&)>;
+    // Opens the layer on the UI manager's normal stack once the manager has its UI root, else creates it
+    // under the current scene's "Widgets" object or at the root, and leaves it inactive. Installs it in
+    // Torka::Hud() (through `slot` when given) and as the main HUD of HudContext, and the tutorial's close
+    // on the log-out.
+    static HudUI& Install(const SlotMaker& slot = {});
     // Makes the container and its fifteen components, then fits the notched screen's edges.
     void CreateComponents();
 
@@ -127,6 +133,8 @@ private:
     void PlayOtherPlayerSpellSound(const std::string& cardId) const;
 
     bool mGameStarted = false;
+    // What Install put in Torka::Hud() for this layer (the layer or its wrapper).
+    const IHudUI* mInSlot = nullptr;
     BattleMachine* mBM = nullptr;
     BattlePlayer* mPlayer = nullptr;
     ClientBattleRenderer* mRenderer = nullptr;
