@@ -1,0 +1,152 @@
+// The main battle HUD over the crowded battle (Data/stress_match.json, over 100 actors), undrawn. One
+// iteration is one battle tick with the client renderer bound (its tick hooks, the HUD's Tick among them)
+// and the world frame that follows it, as the presentation runs its frames at 10 fps (every component's
+// frame update, the HUD layer's among them). BM_TickOnly runs the same without the HUD layer (the
+// presentation's recording stand-in takes the HUD's calls), so the difference is the HUD's own share.
+// Both run a fixed count of ticks from tick 400, when the field is full, on to the battle's end and through
+// a new battle set up outside the timing, so that every run measures the same ticks (the battle replays
+// alike). Goal: the HUD's frame update plus a tick within 1 ms, 6 % of a 60 Hz frame.
+#include "Bench/BenchData.h"
+
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using namespace Torka;
+
+constexpr int32_t kBusyFromTick = 400;
+constexpr int64_t kTimedTicks = 2000;
+
+// The stress battle shown in a world of its own, one world frame after each tick, with the main HUD
+// layer installed or not; played to the busy middle.
+class ShownBattle
+{
+public:
+    explicit ShownBattle(bool withHud) : mWithHud(withHud)
+    {
+        static const bool loaded = [] {
+            SetGameData(DatasheetCook::LoadGameData(Bench::DataDir()));
+            Nimbra::RegisterTemplateComponents();
+            return true;
+        }();
+        (void)loaded;
+        Restart();
+    }
+    ~ShownBattle() { Clear(); }
+    ShownBattle(const ShownBattle&) = delete;
+    ShownBattle& operator=(const ShownBattle&) = delete;
+
+    // A fresh battle, played to kBusyFromTick.
+    void Restart()
+    {
+        Clear();
+        mBattle = std::make_unique<HeadlessBattle>(
+            Bench::ProjectData(),
+            HeadlessMatch::Load(Bench::DataDir() / "stress_match.json", *Bench::ProjectData()));
+        BattleFrames::Options options;
+        options.Fps = 10;
+        options.AssetRoot = Bench::DataDir() / "Assets";
+        mFrames = std::make_unique<BattleFrames>(*mBattle, options);
+        // The client makes the layer once in its world; the renderer's start of battle picks it
+        // (HudContext::Setup) and starts it for the viewer. Without it, the main HUD is the recording
+        // stand-in, under the UI root as HudContext makes it.
+        if (mWithHud) {
+            HudUI::Install();
+        } else {
+            HudContext::Hooks hooks;
+            hooks.MainHud = [] {
+                Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
+                return std::make_shared<RecordingBattleHud>(
+                    RecordingBattleHud::Kind::main, widgets != nullptr ? &widgets->GetTransform() : nullptr);
+            };
+            HudContext::SetHooks(std::move(hooks));
+        }
+        mBattle->Start();
+        // Shown and brought in as the match screens do at the start of a battle.
+        if (IHud* hud = HudContext::Current()) {
+            hud->Show(true);
+            hud->PlayIntroAnim(false, {});
+        }
+        while (mBattle->Machine().CurrentTick() < kBusyFromTick && mBattle->Step()) {
+        }
+    }
+
+    // One tick and the frame after it; false (nothing run) once the battle has ended.
+    bool Step() { return mBattle->Step(); }
+
+    IHud* Hud() const { return mFrames->Renderer()->Hud(); }
+    int32_t Actors() const { return static_cast<int32_t>(mFrames->Renderer()->UnitInstances().size()); }
+
+private:
+    void Clear()
+    {
+        // The world goes without telling its objects: the slots that hold the layer are emptied first.
+        // HudContext still holds the last battle's HUD; the next battle's hooks replace it unread.
+        SetHud(nullptr);
+        HudContext::SetHooks({});
+        mFrames.reset();
+        mBattle.reset();
+    }
+
+    bool mWithHud;
+    std::unique_ptr<HeadlessBattle> mBattle;
+    std::unique_ptr<BattleFrames> mFrames;
+};
+
+void RunShown(benchmark::State& state, bool withHud)
+{
+    ShownBattle shown(withHud);
+    if (const auto* hud = dynamic_cast<HudUI*>(shown.Hud());
+        withHud && (hud == nullptr || !hud->GameStarted() || !hud->Owner().ActiveInHierarchy())) {
+        state.SkipWithError("the battle's HUD is not the main HUD layer, shown and started");
+        return;
+    }
+    int64_t actorTicks = 0;
+    int64_t ticks = 0;
+    int64_t battles = 1;
+    for (auto _ : state) {
+        if (!shown.Step()) {
+            state.PauseTiming();
+            shown.Restart();
+            ++battles;
+            state.ResumeTiming();
+            shown.Step();
+        }
+        actorTicks += shown.Actors();
+        ++ticks;
+    }
+    state.counters["actors"] = ticks > 0 ? static_cast<double>(actorTicks) / static_cast<double>(ticks) : 0.0;
+    state.counters["battles"] = static_cast<double>(battles);
+}
+
+void BM_HudFrameAndTick(benchmark::State& state)
+{
+    RunShown(state, true);
+}
+BENCHMARK(BM_HudFrameAndTick)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_TickOnly(benchmark::State& state)
+{
+    RunShown(state, false);
+}
+BENCHMARK(BM_TickOnly)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
