@@ -36,14 +36,8 @@ namespace {
 
 std::vector<uint8_t> ReadBytes(const fs::path& file)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        throw std::runtime_error(fmt::format("{}: no such file", file.string()));
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw std::runtime_error(fmt::format("{}: cannot be read", file.string()));
-    return bytes;
+    const std::string bytes = ReadInputFile(file);
+    return {bytes.begin(), bytes.end()};
 }
 
 bool IsBase64Char(uint8_t b)

@@ -56,6 +56,7 @@ struct ScreenOptions
     bool dump = false;
     std::string out;
     FrameOptions show;
+    bool keepGoing = false;
     // The battle screen's.
     std::string red;
     std::optional<int32_t> seed;
@@ -211,7 +212,9 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         if (outcome && !options.replayOut.empty())
             WriteBytesFile(Torka::SimulatorRun::ReplayBytes(*outcome, *Torka::GameData()->BattleDatasheet),
                            options.replayOut);
-        const std::size_t assetFailures = options.show.Shown() ? ReportAssetFailures("screen") : 0;
+        // Every asset that failed, when a picture or sound log was written.
+        const bool shown = options.show.Shown() || !options.out.empty();
+        const std::size_t assetFailures = shown ? ReportAssetFailures("screen") : 0;
         if (outcome) {
             for (const std::string& failure : outcome->Failures)
                 std::cerr << failure << "\n";
@@ -220,6 +223,8 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         if (options.dump)
             std::cout << runner.DumpText() << "\n";
         std::cout << std::flush;
+        if (options.keepGoing)
+            return Exit::Ok;
         if (outcome && !outcome->Failures.empty())
             return Exit::TickFailed;
         return assetFailures > 0 ? Exit::AssetFailed : Exit::Ok;
@@ -247,13 +252,15 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "Data/Touches/README.md) and the screen runs for --seconds S.\n"
         "--dump prints the layer stack and the screen's values as JSON (keys sorted); --out FILE\n"
         "writes the last frame as PNG (--size, default 640x360); --frames DIR writes frames as\n"
-        "torka battle does.\n"
+        "torka battle does. With --out, --frames or --sound-log, every asset that is missing, malformed\n"
+        "or refused is named once on standard error.\n"
         "Screen battle: a training battle against the AI deck --red NAME (default as torka battle --ai),\n"
         "--seed N seeding it, run to its result (at most --seconds); it prints torka battle's lines\n"
         "(--hashes) and writes its replay with --replay-out FILE.\n"
         "Exit: 0 done, 1 an unknown screen, action or tag, a bad touch script or target, a failed\n"
         "login or a file that cannot be read or written, 2 an expect of the touch script failed,\n"
-        "3 a tick failed or an asset failed, 100 and above a bad command line (CLI11's codes).");
+        "3 a tick failed or an asset failed (0 with --keep-going), 100 and above a bad command line\n"
+        "(CLI11's codes).");
     cmd->add_option("name", options->name, "The screen to open");
     cmd->add_flag("--list", options->list, "Name the screens and exit");
     AddServerOption(*cmd, options->server);
@@ -271,6 +278,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_flag("--dump", options->dump, "Print the layer stack and the screen's values as JSON");
     cmd->add_option("--out", options->out, "Write the last frame as PNG to FILE");
     AddFrameOptions(*cmd, options->show, false, "the signed-in player");
+    cmd->add_flag("--keep-going", options->keepGoing, "Exit with 0 even when a tick or an asset failed");
     cmd->add_option("--red", options->red, "battle: the AI deck played against");
     cmd->add_option("--seed", options->seed, "battle: the seed of the shared generator (default 1)");
     cmd->add_flag("--hashes", options->hashes, "battle: print the state hash of every 10th tick");

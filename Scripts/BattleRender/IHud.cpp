@@ -334,12 +334,32 @@ struct State
 {
     Hooks hooks;
     std::shared_ptr<IHud> current;
+    Host::Ref<Host::Component> behaviour;  // the current HUD's component, when it is one
+    bool isComponent = false;
     Host::Ref<Host::SceneObject> held;  // the replay, spectator or tank-ace HUD's object
 };
 State& St()
 {
     static State state;
     return state;
+}
+
+const std::shared_ptr<IHud>& SetCurrent(std::shared_ptr<IHud> hud)
+{
+    State& st = St();
+    st.current = std::move(hud);
+    st.behaviour = st.current ? st.current->Behaviour() : nullptr;
+    st.isComponent = st.behaviour.Get() != nullptr;
+    return st.current;
+}
+
+// The current HUD, let go once it was a component destroyed with its object (its world gone).
+IHud* LiveCurrent()
+{
+    State& st = St();
+    if (st.isComponent && !st.behaviour)
+        SetCurrent(nullptr);
+    return st.current.get();
 }
 
 // The template of a kind under the UI root ("Widgets"), inactive; an empty object of its name when the
@@ -370,7 +390,7 @@ const Hooks& GetHooks()
 
 IHud* Current()
 {
-    return St().current.get();
+    return LiveCurrent();
 }
 
 Host::SceneObject* HeldHudObject()
@@ -384,8 +404,8 @@ void HideHud()
     if (st.hooks.MainHud) {
         if (const std::shared_ptr<IHud> main = st.hooks.MainHud())
             main->Show(false);
-    } else if (st.current) {
-        st.current->Show(false);
+    } else if (IHud* current = LiveCurrent()) {
+        current->Show(false);
     }
     if (Host::SceneObject* held = st.held.Get())
         held->GetScene().Destroy(*held);
@@ -416,17 +436,13 @@ std::shared_ptr<IHud> Setup(ClientBattleRenderer* renderer)
     if (maker.make != nullptr && *maker.make) {
         Host::SceneObject& object = MakeHudObject(maker.templ);
         st.held = &object;
-        st.current = (*maker.make)(object);
-        return st.current;
+        return SetCurrent((*maker.make)(object));
     }
-    if (kind == Kind::main && st.hooks.MainHud) {
-        st.current = st.hooks.MainHud();
-        return st.current;
-    }
+    if (kind == Kind::main && st.hooks.MainHud)
+        return SetCurrent(st.hooks.MainHud());
     Host::SceneObject* widgets = Host::World::Current().GetScene().Find("Widgets");
-    st.current =
-        std::make_shared<RecordingBattleHud>(kind, widgets != nullptr ? &widgets->GetTransform() : nullptr);
-    return st.current;
+    return SetCurrent(
+        std::make_shared<RecordingBattleHud>(kind, widgets != nullptr ? &widgets->GetTransform() : nullptr));
 }
 
 }  // namespace HudContext

@@ -324,7 +324,8 @@ const Hooks& GetHooks();
 std::shared_ptr<IHud> Setup(ClientBattleRenderer* renderer);
 // Hides the main HUD and destroys the replay, spectator or tank-ace HUD object still held.
 void HideHud();
-// The HUD the last Setup gave, or none.
+// The HUD the last Setup gave, or none; none once a HUD that is a component has been destroyed with
+// its object.
 IHud* Current();
 // The object of the replay, spectator or tank-ace HUD of the current battle, or none.
 Host::SceneObject* HeldHudObject();

@@ -126,6 +126,16 @@ TEST(MapCommandTest, EveryAssetThatFailedIsNamedOnceAndExitsThree)
     EXPECT_EQ(RunTorka("battle --keep-going --frames " + frames + " --every 500 --size 64x36 --data " + data)
                   .exitCode,
               0);
+    const std::string last = "'" + (temp.Path() / "last.png").string() + "'";
+    const ProgramRun screen =
+        RunTorka("screen battle --seconds 1 --out " + last + " --size 64x36 --data " + data);
+    EXPECT_EQ(screen.exitCode, 3) << screen.err;
+    EXPECT_EQ(Count(screen.err, "torka screen: asset not found: BG/Battlefield01_Probe (Texture)"), 1u)
+        << screen.err;
+    EXPECT_EQ(
+        RunTorka("screen battle --seconds 1 --keep-going --out " + last + " --size 64x36 --data " + data)
+            .exitCode,
+        0);
 }
 
 }  // namespace

@@ -204,6 +204,9 @@ TEST(ReplayProgram, BadInputIsExitOneWithAClearError)
     const ProgramRun missing = RunOnData("replay " + Quoted(temp.Path() / "none.replay"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("none.replay: no such file"), std::string::npos) << missing.err;
+    const ProgramRun folder = RunOnData("replay " + Quoted(temp.Path()));
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find(": is a folder, not a file"), std::string::npos) << folder.err;
 }
 
 TEST(ReplayProgram, NotPlayableReplaysNameEachTestUnlessForced)

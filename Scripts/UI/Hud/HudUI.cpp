@@ -72,9 +72,11 @@ HudUI& HudUI::Install(const SlotMaker& slot)
     SetHud(inSlot);
     hud->mInSlot = inSlot.get();
     HudContext::Hooks hooks;
-    hooks.MainHud = [weak = std::weak_ptr<HudUI>(shared), inSlot = inSlot.get()]() -> std::shared_ptr<IHud> {
-        std::shared_ptr<HudUI> hud = weak.lock();
-        return hud != nullptr && Hud() == inSlot ? hud : nullptr;
+    // None once the layer is gone with its object, or the slot holds another HUD.
+    hooks.MainHud = [weak = std::weak_ptr<HudUI>(shared), live = Host::Ref<HudUI>(hud),
+                     inSlot = inSlot.get()]() -> std::shared_ptr<IHud> {
+        std::shared_ptr<HudUI> layer = weak.lock();
+        return layer != nullptr && live && Hud() == inSlot ? layer : nullptr;
     };
     HudContext::SetHooks(std::move(hooks));
     ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {

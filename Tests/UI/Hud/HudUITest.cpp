@@ -172,6 +172,27 @@ TEST_F(HudUITest, TwoBattlesReuseTheOneLayerAndHudObjLivesFromStartToClear)
     }
 }
 
+TEST_F(HudUITest, ADestroyedLayerLeavesTheContextSoALaterBattleDoesNotReachIt)
+{
+    {
+        Battle b = Start(MakeMatch(*sheet));
+        EXPECT_EQ(HudContext::Current(), static_cast<IHud*>(hud));
+        b.renderer->OnBattleClear();
+    }
+    Host::Scene& scene = world.GetScene();
+    scene.Destroy(hud->Owner());
+    world.Frame(0);
+    hud = nullptr;
+    // Never shown, so never awake: the context still lets it go.
+    EXPECT_EQ(HudContext::Current(), nullptr);
+    EXPECT_EQ(HudContext::GetHooks().MainHud(), nullptr);
+    // Without the screens' hooks the next battle gets a recording HUD; hiding the last one reaches none.
+    HudContext::SetHooks({});
+    SetHud(nullptr);
+    Battle next = Start(MakeMatch(*sheet));
+    EXPECT_NE(dynamic_cast<RecordingBattleHud*>(next.renderer->Hud()), nullptr);
+}
+
 // ---- Calls handed to the components
 
 TEST_F(HudUITest, TheTimeShowsTheMachinesRemainingSecondsRoundedUp)
