@@ -2,6 +2,7 @@
 
 #include "App/CommandLine.h"
 #include "App/DatasheetCommand.h"
+#include "App/FrameOptions.h"
 #include "App/LoginCommand.h"
 #include "App/PartyClient.h"
 #include "App/StopSignals.h"
@@ -85,6 +86,13 @@ private:
     int32_t mWatchers = 0;
 };
 
+// After a drawn battle: every asset that failed is named once; a run that went well then exits 3.
+int WithAssetFailures(int exit)
+{
+    const std::size_t failures = ReportAssetFailures("client");
+    return failures > 0 && exit == Exit::Ok ? Exit::AssetFailed : exit;
+}
+
 // The main HUD layer in Torka::Hud(), wrapped for the headless client.
 void InstallClientHud(std::function<int32_t()> tick)
 {
@@ -127,9 +135,11 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "after the result.\n"
         "--frames DIR [--every N] [--size WxH] draws the battle as the client's player (or the spectator)\n"
         "sees it (--view blue|red: as that side's first player does) and --sound-log FILE writes its sound\n"
-        "cues; what the client prints does not change. Not with --friendly.\n"
+        "cues; what the client prints does not change, and every asset that failed is named once on\n"
+        "standard error. Not with --friendly.\n"
         "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay or the opponent\n"
-        "fell silent or match-making ended without a battle, 4 stopped by SIGINT or SIGTERM (the application "
+        "fell silent, match-making ended without a battle or an asset of the drawn battle failed, 4 stopped "
+        "by SIGINT or SIGTERM (the application "
         "quits: a\n"
         "spectator's quit and the lobby's leave go out first), 100 and above a bad command line.\n"
         "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly "
@@ -363,6 +373,7 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
             std::cerr << "torka client: " << e.what() << "\n";
             return Exit::Failed;
         }
+        return WithAssetFailures(exit);
     }
     return exit;
 }
@@ -475,9 +486,10 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
         }
         if (log.resultTick >= 0) {
             const int exit = log.PrintResult();
-            if (frames)
-                frames->Finish();
-            return exit;
+            if (!frames)
+                return exit;
+            frames->Finish();
+            return WithAssetFailures(exit);
         }
         if (watchFailed) {
             std::cout << "torka client: watching " << options.watch << " failed" << std::endl;

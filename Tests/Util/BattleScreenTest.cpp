@@ -11,7 +11,6 @@
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/HudUI.h"
-#include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -25,8 +24,6 @@ namespace {
 TEST(BattleScreenTest, MatchFlowsHudCallsReachTheBattlesHud)
 {
     Host::World world;
-    // As the program's start-up does: the HUD's template names the binding's components.
-    Nimbra::RegisterTemplateComponents();
     SetGameData(ProjectGameData());
     SetCurrentAccount(MakeAccount());
     std::vector<std::string> calls;

@@ -28,6 +28,7 @@
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
 
@@ -55,6 +56,9 @@ HudUI& HudUI::Create(Host::Transform* parent)
 
 HudUI& HudUI::Install(const SlotMaker& slot)
 {
+    // The template names the binding's components; a program that did not start the client (a room-info
+    // client) has not registered them yet.
+    Nimbra::RegisterTemplateComponents();
     HudUI* hud = nullptr;
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (manager != nullptr && manager->NormalTm() != nullptr) {
