@@ -325,7 +325,7 @@ template <> struct std::hash<OstrelLib::fixfloat>
 // all with the current culture.
 template <> struct fmt::formatter<OstrelLib::fixfloat>
 {
-    char formatText[16] = {};
+    char formatText[64] = {};
     std::size_t length = 0;
 
     constexpr auto parse(fmt::format_parse_context& ctx)

@@ -489,6 +489,7 @@ TEST(fixfloat, FormsFollowTheCulture)
     EXPECT_EQ(x.ToString("E1", german), "1,2E+003");
     EXPECT_EQ(x.ToString("P1", german), "123.450,0 %");
     EXPECT_EQ(fmt::format("{:0.0}", x), "1234.5");
+    EXPECT_EQ(fmt::format("{:#,##0.00;(#,##0.00);zero}", -x), "(1,234.50)");
 
     LCulture::SetCurrent(german);
     EXPECT_EQ(x.ToString(), "1234,5");
