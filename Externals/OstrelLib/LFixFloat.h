@@ -269,8 +269,13 @@ public:
     std::string ToString() const;
 
     // The exact value formatted with a standard numeric format: "F<n>" fixed, "N<n>" grouped, "G<n>"
-    // general; a missing precision means 2 for F and N, 15 for G. Digits are rounded half away from zero on
-    // the exact value. An empty format means "F2". Other formats raise FormatError.
+    // general, "E<n>" scientific ("1.234500E+003"), "P<n>" percent ("12.50 %"), "C<n>" currency
+    // ("<symbol>1,234.50", negative in parentheses), "R" round trip (15 digits, 17 when 15 do not read back
+    // as the same double); a missing precision means 2 for F, N, P and C, 6 for E, 15 for G. Any other text
+    // is a picture format such as "0.00", "#,##0.#", "0.0%", "0.00E+00" or "#,##0;(#,##0);zero". Digits are
+    // rounded half away from zero on the exact value; separators and symbols come from `provider`. An
+    // empty format means "F2". A letter with a precision of more than two digits, or one that names no
+    // form here (D and X are for integers), raises FormatError naming the format.
     std::string ToString(std::string_view format, const LCulture& provider = LCulture::Current()) const;
 
     // Raw helpers for the types built on fixfloat (angles, vectors).
@@ -316,11 +321,11 @@ template <> struct std::hash<OstrelLib::fixfloat>
     }
 };
 
-// fmt: "{}" is the composite-format default "F2"; "{:F3}", "{:N0}", "{:G}" take the standard formats, all
-// with the current culture.
+// fmt: "{}" is the composite-format default "F2"; "{:F3}", "{:N0}", "{:0.00}" take the formats of ToString,
+// all with the current culture.
 template <> struct fmt::formatter<OstrelLib::fixfloat>
 {
-    char formatText[16] = {};
+    char formatText[64] = {};
     std::size_t length = 0;
 
     constexpr auto parse(fmt::format_parse_context& ctx)

@@ -33,14 +33,22 @@ void TouchComponentsOnce()
     std::call_once(once, [] { Const::TouchComponents(); });
 }
 
-// The readable name of an exception's dynamic type, which stands for its stack trace in the log.
-std::string ExceptionTypeName(const std::exception& e)
+// The readable name of a type_info, which with the tick step stands for a stack trace in the log.
+std::string TypeName(const std::type_info& type)
 {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(e).name();
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     return name;
+}
+
+// The type of the exception being handled; inside a catch (...) this also names a thrown int or class
+// that does not derive from std::exception.
+std::string CurrentExceptionTypeName()
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return type ? TypeName(*type) : "unknown type";
 }
 
 }  // namespace
@@ -162,22 +170,38 @@ void BattleMachine::Tick(int32_t tick, const std::vector<CmdData>& commands)
     if (mFinished)
         return;
     mTick = tick;
+    // The step running now, named in the log when it throws.
+    const char* step = "OnBeforeTick";
     try {
         mRenderer->OnBeforeTick(this, tick);
+        step = "DirectShots.Tick";
         mDirectShots.Tick();
+        step = "BattleCommand.Execute";
         mCommand->Execute(commands);
+        step = "BattlePlayer.Tick";
         for (const auto& player : mPlayers)
             player->Tick();
+        step = "BattleMapDesign.Tick";
         mMapDesign->Tick();
+        step = "BattleField.Tick";
         mBattleField->Tick();
+        step = "BattleCommand.ExecuteQueuedSpawn";
         mCommand->ExecuteQueuedSpawn();
+        step = "BattlePlayStatus.Tick";
         mPlayStatus->Tick();
+        step = "OnAfterTick";
         mRenderer->OnAfterTick(this, tick);
     } catch (const std::exception& e) {
-        const std::string type = ExceptionTypeName(e);
-        LogNormal("BM Exception : {0} / {1}", e.what(), type);
-        mTickFailures.push_back({tick, e.what(), type});
+        OnTickFailure(tick, e.what(), CurrentExceptionTypeName(), step);
+    } catch (...) {
+        OnTickFailure(tick, "unknown exception", CurrentExceptionTypeName(), step);
     }
+}
+
+void BattleMachine::OnTickFailure(int32_t tick, std::string message, std::string type, std::string step)
+{
+    LogNormal("BM Exception : {0} / {1} in {2}", message, type, step);
+    mTickFailures.push_back({tick, std::move(message), std::move(type), std::move(step)});
 }
 
 void BattleMachine::FinishBattle()

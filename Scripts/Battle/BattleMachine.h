@@ -78,7 +78,8 @@ public:
 
     // Running.
     // Advances the battle by one tick with the commands queued for it, in execution order. An exception
-    // inside the tick ends that tick, is logged and is kept in TickFailures; the next tick runs normally.
+    // of any type inside the tick ends that tick, is logged ("BM Exception : <message> / <type> in <step>")
+    // and is kept in TickFailures; the next tick runs normally.
     // Does nothing once the battle has finished.
     void Tick(int32_t tick, const std::vector<CmdData>& commands);
     void FinishBattle();
@@ -88,8 +89,9 @@ public:
     struct TickFailure
     {
         int32_t Tick = 0;
-        std::string Message;  // the exception's text
-        std::string Type;     // the exception's type name
+        std::string Message;  // the exception's text; "unknown exception" when it is no std::exception
+        std::string Type;     // the exception's type name (e.g. "std::runtime_error", "int")
+        std::string Step;     // the tick step that threw (e.g. "BattleField.Tick")
     };
     // Every tick failure so far, in tick order.
     const std::vector<TickFailure>& TickFailures() const { return mTickFailures; }
@@ -162,6 +164,8 @@ public:
     OstrelLib::LTuple<int32_t, int32_t> StateHash() const;
 
 private:
+    void OnTickFailure(int32_t tick, std::string message, std::string type, std::string step);
+
     int32_t mTick = 0;
     bool mFinished = false;
     bool mSimulationMode = false;

@@ -314,12 +314,13 @@ TEST_F(BattleMachineTest, ExceptionEndsTheTickLogsItAndKeepsQueuedSpawns)
     Run(1, 8);
     EXPECT_NE(bm.Debug()
                   .GetMsg(BattleDebug::Type::Normal)
-                  .find("   7:BM Exception : boom / std::runtime_error\r\n"),
+                  .find("   7:BM Exception : boom / std::runtime_error in OnBeforeTick\r\n"),
               std::string::npos);
     ASSERT_EQ(bm.TickFailures().size(), 1u);
     EXPECT_EQ(bm.TickFailures()[0].Tick, 7);
     EXPECT_EQ(bm.TickFailures()[0].Message, "boom");
     EXPECT_EQ(bm.TickFailures()[0].Type, "std::runtime_error");
+    EXPECT_EQ(bm.TickFailures()[0].Step, "OnBeforeTick");
     const auto afterTick7 = std::find(renderer.events.begin(), renderer.events.end(), "AfterTick 7");
     EXPECT_EQ(afterTick7, renderer.events.end());
     const std::vector<std::string> tick8(
@@ -327,6 +328,29 @@ TEST_F(BattleMachineTest, ExceptionEndsTheTickLogsItAndKeepsQueuedSpawns)
     EXPECT_EQ(tick8, (std::vector<std::string>{"BeforeTick 8", "ActorCreated US_Rifle",
                                                "PartyCreated US_Rifle x1", "AfterTick 8"}));
     EXPECT_EQ(bm.PlayStatus().RemainTick(), 1801 - 7);  // tick 7's clock step was skipped
+}
+
+TEST_F(BattleMachineTest, ExceptionOfAnyTypeIsLoggedWithItsStepAndTheBattleGoesOn)
+{
+    Start();
+    renderer.onBeforeTick = [&](int32_t tick) {
+        if (tick == 3)
+            bm.Command().EnqueueSpawn(Request("US_Rifle", 1));
+    };
+    renderer.onActorCreated = [](ActorComp*) { throw 42; };
+    Run(1, 5);
+    EXPECT_NE(
+        bm.Debug()
+            .GetMsg(BattleDebug::Type::Normal)
+            .find("   3:BM Exception : unknown exception / int in BattleCommand.ExecuteQueuedSpawn\r\n"),
+        std::string::npos);
+    ASSERT_EQ(bm.TickFailures().size(), 1u);
+    EXPECT_EQ(bm.TickFailures()[0].Tick, 3);
+    EXPECT_EQ(bm.TickFailures()[0].Message, "unknown exception");
+    EXPECT_EQ(bm.TickFailures()[0].Type, "int");
+    EXPECT_EQ(bm.TickFailures()[0].Step, "BattleCommand.ExecuteQueuedSpawn");
+    EXPECT_EQ(bm.CurrentTick(), 5);
+    EXPECT_EQ(bm.PlayStatus().RemainTick(), 1801 - 4);  // only tick 3's clock step was skipped
 }
 
 TEST_F(BattleMachineTest, FailingSpawnRequestIsDroppedWithTheOnesBeforeIt)
@@ -341,7 +365,7 @@ TEST_F(BattleMachineTest, FailingSpawnRequestIsDroppedWithTheOnesBeforeIt)
     EXPECT_NE(bm.Debug()
                   .GetMsg(BattleDebug::Type::Normal)
                   .find("   1:BM Exception : unit US_Scout has no hit points "
-                        "for level 16 / OstrelLib::OutOfRangeError\r\n"),
+                        "for level 16 / OstrelLib::OutOfRangeError in BattleCommand.ExecuteQueuedSpawn\r\n"),
               std::string::npos);
     ASSERT_EQ(bm.Command().SpawnQueue().size(), 1u);
     renderer.events.clear();

@@ -90,12 +90,15 @@ TEST(PointCooltime, AdjustDurationKeepsTheFractionToRun)
     PointCooltime pool(0, 5, fixfloat(2));
     for (int i = 0; i < 5; ++i)
         pool.Tick();
-    const fixfloat before = pool.Remain();
+    // 2.0 s less five ticks of 6553 raw: 131072 - 32765.
+    ASSERT_EQ(pool.Remain().RawValue(), 98307);
     pool.AdjustDuration(fixfloat(2) + fixfloat::FromValue(50));  // within 64 raw units: ignored
     EXPECT_EQ(pool.Duration(), fixfloat(2));
+    EXPECT_EQ(pool.Remain().RawValue(), 98307);
     pool.AdjustDuration(fixfloat::One);
     EXPECT_EQ(pool.Duration(), fixfloat::One);
-    EXPECT_EQ(pool.Remain(), fixfloat::One * (before / fixfloat(2)));
+    // 1.0 x (98307 / 131072): the quotient 49153.5 raw rounds half up to 49154.
+    EXPECT_EQ(pool.Remain().RawValue(), 49154);
 
     PointCooltime stopped(0, 5, fixfloat::Zero);
     stopped.AdjustDuration(fixfloat::One);

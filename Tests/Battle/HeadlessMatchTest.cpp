@@ -1,5 +1,6 @@
 #include "OstrelLib/TempFolder.h"
 
+#include "ProjectFiles.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Share/BattleDataLoader.h"
 
@@ -12,18 +13,12 @@
 #include <fstream>
 #include <string>
 
-// Tests run in the source root, where the project's data lives.
 namespace Torka {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<BattleDatasheet> ProjectData()
-{
-    static const auto sheet =
-        BattleDataLoader::LoadFolder(fs::path("Data") / "Datasheet" / "BattleDatasheet");
-    return sheet;
-}
+using Test::ProjectData;
 
 void WriteText(const fs::path& file, const std::string& text)
 {
@@ -232,8 +227,8 @@ TEST(HeadlessMatch, TheProgramExitsWithOneOnABadFile)
     OstrelTest::TempFolder temp;
     const fs::path file = temp.Path() / "typo.json";
     WriteText(file, Match(R"(, "Comands": [])"));
-    const std::string command =
-        std::string("'") + TORKA_EXE + "' battle --data Data --match '" + file.string() + "' 2>&1";
+    const std::string command = std::string("'") + TORKA_EXE + "' battle --data '" +
+                                Torka::Test::kDataDir.string() + "' --match '" + file.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

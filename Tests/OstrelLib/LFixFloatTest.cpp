@@ -351,9 +351,132 @@ TEST(fixfloat, ToStringWithFormat)
     for (const auto& c : cases) {
         EXPECT_EQ(Raw(c.raw).ToString(c.format, inv), c.expected) << c.raw << " " << c.format;
     }
-    EXPECT_THROW(fixfloat::One.ToString("X", inv), OstrelLib::FormatError);
-    EXPECT_THROW(fixfloat::One.ToString("F100", inv), OstrelLib::FormatError);
-    EXPECT_THROW(fixfloat::One.ToString("0.00", inv), OstrelLib::FormatError);
+}
+
+// 1234.5, 0.125, 2.5, 0.0625 and 42 as raw values.
+constexpr int32_t k1234_5 = 0x10000 * 1234 + 0x8000;
+constexpr int32_t kEighth = 0x2000;
+constexpr int32_t kTwoHalf = 0x28000;
+constexpr int32_t kSixteenth = 0x1000;
+constexpr int32_t k42 = 0x10000 * 42;
+
+TEST(fixfloat, ToStringWithTheOtherStandardFormats)
+{
+    const LCulture& inv = LCulture::Invariant();
+    const struct
+    {
+        int32_t raw;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        // Scientific: one digit, 6 decimals unless given, an exponent of at least three digits.
+        {k1234_5, "E", "1.234500E+003"},
+        {k1234_5, "e2", "1.23e+003"},
+        {-k1234_5, "E3", "-1.235E+003"},  // 1.2345: a half rounds away from zero
+        {0, "E", "0.000000E+000"},
+        {1, "E", "1.525879E-005"},
+        {kMax, "E2", "3.28E+004"},
+        {kMin, "E0", "-3E+004"},
+        // Percent: times 100, grouped, "n %" and "-n %".
+        {kEighth, "P", "12.50 %"},
+        {-kEighth, "P0", "-13 %"},
+        {kSixteenth, "p", "6.25 %"},
+        {k1234_5, "P", "123,450.00 %"},
+        {-1, "P", "0.00 %"},  // rounds to zero: no sign
+        // Currency: the culture's symbol, "<s>n" and "(<s>n)".
+        {k1234_5, "C",
+         "\xC2\xA4"
+         "1,234.50"},
+        {-k1234_5, "C",
+         "(\xC2\xA4"
+         "1,234.50)"},
+        {-kEighth, "C1",
+         "(\xC2\xA4"
+         "0.1)"},
+        {kEighth, "c",
+         "\xC2\xA4"
+         "0.13"},
+        {0, "C0",
+         "\xC2\xA4"
+         "0"},
+        // Round trip: 15 digits when they read back as the same double, else 17.
+        {0x18000, "R", "1.5"},
+        {1, "R", "1.52587890625E-05"},
+        {65537, "R", "1.0000152587890625"},
+        {kMax, "r", "32767.999984741211"},
+        {kMin, "R", "-32768"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Raw(c.raw).ToString(c.format, inv), c.expected) << c.raw << " " << c.format;
+    }
+}
+
+TEST(fixfloat, ToStringWithPictureFormats)
+{
+    const LCulture& inv = LCulture::Invariant();
+    const struct
+    {
+        int32_t raw;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {k1234_5, "0.00", "1234.50"},
+        {-k1234_5, "0.00", "-1234.50"},
+        {0, "0.00", "0.00"},
+        {kEighth, "0.00", "0.13"},  // a half rounds away from zero
+        {-kEighth, "0.00", "-0.13"},
+        {-1, "0.00", "0.00"},  // rounds to zero: no sign
+        {kMax, "0.00", "32768.00"},
+        {kMin, "0.00", "-32768.00"},
+        {k1234_5, "#,##0.#", "1,234.5"},
+        {-k1234_5, "#,##0.#", "-1,234.5"},
+        {0, "#,##0.#", "0"},
+        {0x4000, "#,##0.#", "0.3"},  // 0.25
+        {-0x4000, "#,##0.#", "-0.3"},
+        {kTwoHalf, "#,##0.#", "2.5"},
+        {kMin, "#,##0.#", "-32,768"},
+        {kMax, "#,##0.#", "32,768"},
+        {0x10000 * 1234, "#,##0.#", "1,234"},  // no fraction digit: no separator
+        {0, "#", ""},
+        {kTwoHalf, "#", "3"},
+        {-kTwoHalf, "#", "-3"},
+        {0x4000, "#", ""},
+        {k42, "00000", "00042"},
+        {-k42, "00000", "-00042"},
+        {0x10000 * 1234, "00-00", "12-34"},
+        {kMax, "#,##0,", "33"},  // a comma right of the placeholders divides by 1000
+        {kEighth, "0.0%", "12.5%"},
+        {kSixteenth, "0.0%", "6.3%"},
+        {kEighth, "0\xE2\x80\xB0", "125\xE2\x80\xB0"},
+        {k1234_5, "0.00E+00", "1.23E+03"},
+        {-k1234_5, "0.00E+00", "-1.23E+03"},
+        {1, "0.00E+00", "1.53E-05"},
+        {0, "0.00E+00", "0.00E+00"},
+        {k1234_5, "0.###E0", "1.235E3"},
+        {1, "0.###e0", "1.526e-5"},
+        {k1234_5, "#,##0.00;(#,##0.00);zero", "1,234.50"},
+        {-k1234_5, "#,##0.00;(#,##0.00);zero", "(1,234.50)"},
+        {0, "#,##0.00;(#,##0.00);zero", "zero"},
+        {-1, "#,##0.00;(#,##0.00);zero", "zero"},  // rounds to zero: the zero section
+        {-k42, "0;;zero", "-42"},                  // an empty negative section: the first with a minus
+        {k42, "'No. '0", "No. 42"},
+        {k42, "\\#0", "#42"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Raw(c.raw).ToString(c.format, inv), c.expected) << c.raw << " " << c.format;
+    }
+}
+
+TEST(fixfloat, ToStringRefusesABadFormatWithItsText)
+{
+    for (const char* format : {"Q", "D", "X2", "F100", "z"}) {
+        try {
+            fixfloat::One.ToString(format, LCulture::Invariant());
+            ADD_FAILURE() << format << " was accepted";
+        } catch (const OstrelLib::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), fmt::format("Format specifier was invalid: \"{}\"", format));
+        }
+    }
 }
 
 TEST(fixfloat, FormsFollowTheCulture)
@@ -362,6 +485,11 @@ TEST(fixfloat, FormsFollowTheCulture)
     const fixfloat x = fixfloat(1234) + fixfloat::Half;
     EXPECT_EQ(x.ToString("F2", german), "1234,50");
     EXPECT_EQ(x.ToString("N2", german), "1.234,50");
+    EXPECT_EQ(x.ToString("#,##0.00", german), "1.234,50");
+    EXPECT_EQ(x.ToString("E1", german), "1,2E+003");
+    EXPECT_EQ(x.ToString("P1", german), "123.450,0 %");
+    EXPECT_EQ(fmt::format("{:0.0}", x), "1234.5");
+    EXPECT_EQ(fmt::format("{:#,##0.00;(#,##0.00);zero}", -x), "(1,234.50)");
 
     LCulture::SetCurrent(german);
     EXPECT_EQ(x.ToString(), "1234,5");
