@@ -1,4 +1,4 @@
-// Parts of the JSON facade kept for the tools: a log of named JSON entries (LJsonLog, which records
+// What the JSON facade keeps for the tools: a log of named JSON entries (LJsonLog, which records
 // nothing), the base of its entries (LJsonLogItem), and member attributes over the record listings
 // (JsonPropertyExt::HaveAttribute).
 //
@@ -24,14 +24,12 @@
 
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
+#include "Externals/OstrelLib/LTypeName.h"
 
 #include <boost/preprocessor/seq/for_each.hpp>
 #include <boost/preprocessor/stringize.hpp>
 
-#include <cxxabi.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -97,11 +95,7 @@ struct LJsonLogItem
     // listed: it is read-only and takes no part in JSON.
     std::string LogType() const
     {
-        const char* mangled = typeid(*this).name();
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : mangled;
-        std::free(demangled);
+        const std::string name = TypeName(typeid(*this));
         const std::size_t scope = name.rfind("::");
         return scope == std::string::npos ? name : name.substr(scope + 2);
     }

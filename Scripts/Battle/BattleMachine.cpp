@@ -1,6 +1,7 @@
 #include "Scripts/Battle/BattleMachine.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LTypeName.h"
 #include "Scripts/Battle/AIPathFinder.h"
 #include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleCommand.h"
@@ -18,7 +19,6 @@
 
 #include <cxxabi.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <typeinfo>
 
@@ -33,22 +33,12 @@ void TouchComponentsOnce()
     std::call_once(once, [] { Const::TouchComponents(); });
 }
 
-// The readable name of a type_info, which with the tick step stands for a stack trace in the log.
-std::string TypeName(const std::type_info& type)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
-
 // The type of the exception being handled; inside a catch (...) this also names a thrown int or class
 // that does not derive from std::exception.
 std::string CurrentExceptionTypeName()
 {
     const std::type_info* type = abi::__cxa_current_exception_type();
-    return type ? TypeName(*type) : "unknown type";
+    return type ? OstrelLib::TypeName(*type) : "unknown type";
 }
 
 }  // namespace
