@@ -4,21 +4,25 @@
 #include "Tests/Battle/BattleTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
+#include "Externals/OstrelLib/Engine/LTickScaler.h"
 #include "Host/AssetStore.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Lighting.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
+#include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Cooltime.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
@@ -336,6 +340,146 @@ TEST_F(HudUITest, TheGroundMaskOfEachLimit)
         EXPECT_NE(mask->Name().find(c.mask), std::string::npos) << mask->Name();
         EXPECT_NEAR(mask->GetTransform().LocalEulerAngles().x, 270.0f, 0.01f);
     }
+}
+
+// ---- The MP gauge
+
+class HudGaugeTest : public HudUITest
+{
+public:
+    Host::SceneObject* ManPower() const { return hud->Owner().Find("Bottom/Ally/Unit/ManPower"); }
+    std::unique_ptr<HudGauge> MakeGauge() const
+    {
+        auto gauge = std::make_unique<HudGauge>(ManPower(), "Icon/Label", "Max_Label", "Gauge", "Icon");
+        gauge->Init();
+        return gauge;
+    }
+    // A separator's x from the bar's left edge (the bar is centred on its object).
+    float FromLeftEdge(Host::SceneObject* line) const
+    {
+        const float width = ManPower()->Find("Gauge")->GetComponent<Host::Sprite>()->Width;
+        return line->GetTransform().LocalPosition().x + width / 2;
+    }
+    Host::Label* PointLabel() const { return ManPower()->Find("Icon/Label")->GetComponent<Host::Label>(); }
+};
+
+TEST_F(HudGaugeTest, TheBarAndLabelStepByWholePointsWhileTheShadowFollowsTheCharge)
+{
+    ASSERT_NE(ManPower(), nullptr);
+    std::unique_ptr<HudGauge> owned = MakeGauge();
+    HudGauge& gauge = *owned;
+    ASSERT_NE(gauge.Gauge(), nullptr);
+    ASSERT_NE(gauge.ShadowGauge(), nullptr);
+    struct Case
+    {
+        float point;
+        const char* label;
+        float barAtOnce;     // the bar right after SetGauge
+        float barAfter;      // after 0.05 s
+        float shadowAtOnce;  // the shadow right after SetGauge (-1: still rising, not looked at)
+        float shadowAfter;   // after 0.1 s
+        bool pulse;
+    };
+    // Maximum 10: a grown whole point overshoots by +0.02 and pulses, a fallen one by -0.02; the bar
+    // settles in 0.05 s. The shadow rises over a tick (0.1 s) and drops at once.
+    const Case cases[] = {
+        {3.5f, "3", 0.37f, 0.35f, -1, 0.35f, true},
+        {3.9f, "3", 0.35f, 0.35f, -1, 0.39f, false},
+        {2.2f, "2", 0.20f, 0.22f, 0.22f, 0.22f, false},
+    };
+    for (const Case& c : cases) {
+        gauge.TickScaler()->Advance(1.0f);  // the last pulse over
+        gauge.SetGauge(c.point, 10);
+        EXPECT_EQ(PointLabel()->Text, c.label) << c.point;
+        EXPECT_NEAR(gauge.Gauge()->FillAmount, c.barAtOnce, 1e-4f) << c.point;
+        if (c.shadowAtOnce >= 0) {
+            EXPECT_NEAR(gauge.ShadowGauge()->FillAmount, c.shadowAtOnce, 1e-4f) << c.point;
+        }
+        EXPECT_EQ(gauge.TickScaler()->ElapsedTime() == 0.0f, c.pulse) << c.point;
+        gauge.Update(0.05f);
+        EXPECT_NEAR(gauge.Gauge()->FillAmount, c.barAfter, 1e-4f) << c.point;
+        gauge.Update(0.05f);
+        EXPECT_NEAR(gauge.ShadowGauge()->FillAmount, c.shadowAfter, 1e-4f) << c.point;
+    }
+    // The full-charge effect shows exactly while the bar is full.
+    Host::SceneObject* effect = ManPower()->Find("Effect");
+    gauge.SetGauge(10.0f, 10);
+    EXPECT_TRUE(effect->ActiveSelf());
+    gauge.SetGauge(9.0f, 10);
+    EXPECT_FALSE(effect->ActiveSelf());
+}
+
+TEST_F(HudGaugeTest, SeparatorsSplitTheBarIntoOneCellPerPointAndSurplusOnesHide)
+{
+    std::unique_ptr<HudGauge> owned = MakeGauge();
+    HudGauge& gauge = *owned;
+    const float width = gauge.Gauge()->Width;
+    gauge.SetGauge(0.0f, 4);
+    EXPECT_EQ(ManPower()->Find("Max_Label")->GetComponent<Host::Label>()->Text, "Max 4");
+    ASSERT_EQ(gauge.Lines().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(gauge.Lines()[i]->ActiveSelf());
+        EXPECT_FLOAT_EQ(FromLeftEdge(gauge.Lines()[i]), width * (i + 1) / 4.0f);
+    }
+    gauge.SetGauge(0.0f, 2);
+    ASSERT_EQ(gauge.Lines().size(), 3u);  // copies are kept
+    EXPECT_TRUE(gauge.Lines()[0]->ActiveSelf());
+    EXPECT_FLOAT_EQ(FromLeftEdge(gauge.Lines()[0]), width / 2.0f);
+    EXPECT_FALSE(gauge.Lines()[1]->ActiveSelf());
+    EXPECT_FALSE(gauge.Lines()[2]->ActiveSelf());
+}
+
+TEST_F(HudGaugeTest, WithoutAMaximumTheBarIsEmptyAndTheCostMarkerKeepsItsMargin)
+{
+    std::unique_ptr<HudGauge> owned = MakeGauge();
+    HudGauge& gauge = *owned;
+    EXPECT_NO_THROW(gauge.SetGauge(0.0f, 0));
+    gauge.Update(0.05f);
+    EXPECT_EQ(gauge.Gauge()->FillAmount, 0.0f);
+    EXPECT_TRUE(gauge.Lines().empty());
+    // Guarded: the width divides by the maximum, so none gives the margin alone.
+    EXPECT_EQ(gauge.GetGaugeWidthForCost(3), 10.0f);
+    // cost x width / maximum in integer division, plus 10 (bar width 160).
+    ASSERT_EQ(gauge.Gauge()->Width, 160.0f);
+    struct Case
+    {
+        int32_t cost;
+        int32_t max;
+        float width;
+    };
+    for (const Case& c : {Case{3, 10, 58.0f}, Case{7, 3, 383.0f}, Case{1, 7, 32.0f}}) {
+        gauge.SetGauge(0.0f, c.max);
+        EXPECT_EQ(gauge.GetGaugeWidthForCost(c.cost), c.width) << c.cost << "/" << c.max;
+    }
+}
+
+TEST_F(HudGaugeTest, TheCardHandsGaugeShowsThePlayersPoolEachTickAndTheCostMarkerItsShare)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    HudCard* card = hud->Card();
+    ASSERT_NE(card->PlayerCardDeck(), nullptr);
+    ASSERT_EQ(card->PlayerCardDeck(), &b.bm->GetPlayer(0)->CardDeck());
+    PointCooltime& mp = card->PlayerCardDeck()->MP();
+    mp.Set(6, 10, OstrelLib::fixfloat::FromFloat(1.0f));
+    hud->Tick();
+    EXPECT_EQ(PointLabel()->Text, "6");
+    EXPECT_EQ(card->MPGauge()->MaxPoint(), 10);
+    Host::SceneObject* next = hud->Owner().Find("Bottom/Ally/Unit/Next_Label");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetComponent<Host::Label>()->Text, "Next");
+
+    HudCardDeckWidget* widget = card->DeckWidget();
+    Host::Sprite* marker = widget->DeckCostSprite();
+    ASSERT_NE(marker, nullptr);
+    widget->ShowCostWidth(3);
+    EXPECT_TRUE(marker->Owner().ActiveSelf());
+    EXPECT_EQ(marker->Width, 58.0f);  // 3 x 160 / 10 + 10
+    widget->ShowCostWidth(0);
+    EXPECT_FALSE(marker->Owner().ActiveSelf());
+
+    hud->ClearBattle();
+    EXPECT_EQ(card->PlayerCardDeck(), nullptr);
+    EXPECT_EQ(card->MPGauge()->Point(), -1);
 }
 
 }  // namespace
