@@ -3,7 +3,9 @@
 // scaler on the HUD object tagged "CP_Gauge". The hands' items come with their screens.
 #pragma once
 
+#include "Externals/OstrelLib/LFloatLerp.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudGauge.h"
 
 #include <cstdint>
@@ -16,13 +18,19 @@ class LTickScaler;
 }
 
 namespace Host {
+class Label;
 class SceneObject;
 class Sprite;
+class Transform;
 }  // namespace Host
 
 namespace Torka {
 
 class BattleCardDeck;
+class CardDeckInst;
+class HudCard;
+class HudUI;
+struct CardData;
 struct CmdrSkillData;
 
 // What a tutorial step masks in a hand.
@@ -34,15 +42,89 @@ enum class CardMaskMode : int32_t
     ExceptRarity = 3,
 };
 
+// One card of the hand on screen ("Widgets/HudCard"), sitting on a hand anchor; it shows the card in its
+// deck position, its cost, and how far the MP covers it.
+class HudCardItem : public HudDeckItem
+{
+public:
+    // hudUI: none for a hand shown without input.
+    HudCardItem(HudUI* hudUI, CardDeckInst* cardInst);
+    ~HudCardItem() override;
+    HudCardItem(const HudCardItem&) = delete;
+    HudCardItem& operator=(const HudCardItem&) = delete;
+
+    void Update(float deltaTime);
+    void Tick();
+    void Clear();
+    void RefreshCardInfo(CardDeckInst* cardInst);
+    void SetSelection(bool selection);
+    void SetWaiting(bool waiting);
+    void SetPending(bool pending);
+    void SetMask(bool mask) { mUntouchableMask = mask; }
+    void SetBlind(bool isBlind);
+    // Moves the card under the anchor over `duration` (nothing when it is already there).
+    void SetAnchor(Host::Transform* anchor, float duration);
+    // The hand slot of the anchor the card sits on: the number after the first "_" of its name (0 when it
+    // does not parse); -1 off every anchor.
+    int32_t Slot() const;
+    bool CheckSpawnLimit() const;
+    int32_t GetAdjustedCost() const;
+    int32_t GetOriginalCost() const;
+
+    bool IsSelectable() override;
+    void Select() override;
+    void Deselect() override;
+    bool Use() override;
+
+    Host::SceneObject* CardObj() const { return mCardObj; }
+    Host::Transform* CardTm() const;
+    CardDeckInst* CardInst() const { return mCardInst; }
+    bool IsBlind() const { return mIsBlind; }
+    bool Pending() const { return mPending; }
+    bool Available() const { return mAvailable; }
+    bool Selected() const { return mSelected; }
+    Host::Label* CostLabel() const { return mCostLabel; }
+    Host::Sprite* GaugeSprite() const { return mGauge; }
+
+private:
+    void Init();
+    void SetupCardContent();
+    void UpdateCardContent();
+    HudCard* Owner() const;
+
+    HudUI* mHudUI = nullptr;
+    BattleCardDeck* mPlayerDeck = nullptr;
+    Host::SceneObject* mCardObj = nullptr;
+    Host::Sprite* mUnitImage = nullptr;
+    Host::Sprite* mGauge = nullptr;
+    Host::Label* mCostLabel = nullptr;
+    Host::SceneObject* mSelectEffect = nullptr;
+    Host::SceneObject* mNameObj = nullptr;
+    Host::SceneObject* mAceIconObj = nullptr;
+    std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
+    CardDeckInst* mCardInst = nullptr;
+    const CardData* mCardData = nullptr;
+    bool mAvailable = true;
+    bool mWaiting = false;
+    bool mPending = false;
+    bool mUntouchableMask = false;
+    bool mSelected = false;
+    int32_t mShownCost = 0;
+    bool mIsBlind = false;
+    bool mIsActiveAce = false;
+};
+
 // The layout of a card hand under its parent: "Unit" with the MP gauge "ManPower" (value label
 // "Icon/Label", maximum label "Max_Label", bar "Gauge", pulse "Icon") and the cost marker
-// "ManPower/DeckCost" on it.
+// "ManPower/DeckCost" on it, and the card anchors under "Unit/Anchors".
 class HudCardDeckWidget
 {
 public:
     explicit HudCardDeckWidget(Host::SceneObject* parentObj);
 
-    void Init(BattleCardDeck* cardDeck);
+    void Init(BattleCardDeck* cardDeck, std::vector<HudCardItem*> cards);
+    // Item k to anchor k (the last anchor past the end) and to the card in position k of the deck order.
+    void Arrange();
     // The MP gauge to the given values, or to the deck's pool.
     void SetGauge(float mp, int32_t maxMp);
     void SetGauge();
@@ -53,9 +135,14 @@ public:
 
     HudGauge& MPGauge() { return mMPGauge; }
     Host::Sprite* DeckCostSprite() const { return mDeckCostSprite; }
+    HudCardItem* GetCardItem(int32_t cardIndex) const;
+    HudCardItem* GetCardItem(const std::string& cardId) const;
+    const std::vector<Host::Transform*>& Anchors() const { return mAnchors; }
 
 private:
     Host::SceneObject* mUnitObj = nullptr;
+    std::vector<Host::Transform*> mAnchors;
+    std::vector<HudCardItem*> mCards;
     HudGauge mMPGauge;
     Host::Sprite* mDeckCostSprite = nullptr;
     BattleCardDeck* mCardDeck = nullptr;
@@ -74,6 +161,20 @@ public:
     void OnUseCardNetworkFail(int32_t deckIndex);
     void SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity);
 
+    // Whether the item's slot is playable (remembered for Use).
+    bool IsSelectable(HudCardItem& item);
+    // Sends the card command with the touches' position when the card is affordable nine ticks ahead,
+    // and reserves its cost until the command's result.
+    bool Use(HudCardItem& item);
+    void OnSelect(HudCardItem& item);
+    void OnDeselect(HudCardItem& item);
+    // The pool's points nine ticks ahead less the reserved costs, never below 0.
+    int32_t PredictDeducedMP(int32_t tick) const;
+    CardDeckInst* GetTopPendingCard() const;
+    Host::Transform* GetCardTm(const std::string& cardId) const;
+    // The items in the deck's card-array order.
+    const std::vector<std::unique_ptr<HudCardItem>>& Items() const { return mItems; }
+
     BattleCardDeck* PlayerCardDeck() const { return mCardDeck; }
     // The MP gauge, or none before Init.
     HudGauge* MPGauge() const { return mDeckWidget != nullptr ? &mDeckWidget->MPGauge() : nullptr; }
@@ -84,9 +185,14 @@ public:
     float GetDeducedMP() const;
 
 private:
+    HudUI* mHudUI = nullptr;
+    HudControl* mControl = nullptr;
     BattleCardDeck* mCardDeck = nullptr;
+    std::vector<std::unique_ptr<HudCardItem>> mItems;
     std::vector<std::pair<std::string, int32_t>> mDeductionCosts;
+    std::vector<CardDeckInst*> mPendingCards;
     std::unique_ptr<HudCardDeckWidget> mDeckWidget;
+    int32_t mDeckIndex = -1;
 };
 
 class HudSkill : public HudComponent

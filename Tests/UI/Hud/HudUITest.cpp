@@ -2,6 +2,7 @@
 // battle's HUD, one layer reused by every battle, the panels, gauges, back key, medals and ground masks.
 #include "Battle/ProjectFiles.h"
 #include "Tests/Battle/BattleTestFixture.h"
+#include "Tests/Room/RoomTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
@@ -15,6 +16,7 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
@@ -480,6 +482,193 @@ TEST_F(HudGaugeTest, TheCardHandsGaugeShowsThePlayersPoolEachTickAndTheCostMarke
     hud->ClearBattle();
     EXPECT_EQ(card->PlayerCardDeck(), nullptr);
     EXPECT_EQ(card->MPGauge()->Point(), -1);
+}
+
+// ---- The card hand
+
+class HudCardTest : public HudUITest
+{
+public:
+    RecordingHost host;
+    Battle b;
+    HudCard* card = nullptr;
+
+    void SetUp() override
+    {
+        // Decks of eight cards costing 1 to 8.
+        MatchInfoData match = MakeMatch(*sheet);
+        std::vector<std::shared_ptr<CardData>> cards;
+        for (int32_t cost = 1; cost <= 8; ++cost) {
+            auto data = std::make_shared<CardData>();
+            data->id = "C_Hand" + std::to_string(cost);
+            data->unit = "US_Scout";
+            data->mpCost = cost;
+            sheet->CardData[data->id] = data;
+            cards.push_back(data);
+        }
+        sheet->ProcessDerivedFields();
+        for (MatchInfoData::Player& player : match.Players) {
+            player.DeckData->Cards = cards;
+            player.DeckData->CardLevels.assign(cards.size(), 1);
+        }
+        b = Start(std::move(match));
+        // The decks hold their cards once the battle started; the HUD's hand is made for them.
+        b.bm->StartBattle();
+        hud->StartBattle(b.renderer.get());
+        card = hud->Card();
+        SetBattleInput(&host);
+    }
+    void TearDown() override { SetBattleInput(nullptr); }
+    // MP now and the regeneration period (0.5 s = 5 ticks, a full period still to run): nine ticks ahead
+    // the pool holds one point more.
+    void SetMP(int32_t point)
+    {
+        card->PlayerCardDeck()->MP().Set(point, 10, OstrelLib::fixfloat::FromFloat(0.5f));
+    }
+    HudCardItem& InSlot(int32_t slot)
+    {
+        for (const auto& item : card->Items())
+            if (item->Slot() == slot)
+                return *item;
+        throw std::runtime_error("no item in slot " + std::to_string(slot));
+    }
+    // Picks and uses the item the way the touch controller does.
+    bool PickAndUse(HudCardItem& item) { return item.IsSelectable() && item.Use(); }
+};
+
+TEST_F(HudCardTest, OneItemPerDeckCardEachOnTheAnchorOfItsDeckPosition)
+{
+    const auto& items = card->Items();
+    ASSERT_EQ(items.size(), card->PlayerCardDeck()->Cards().size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        // Anchors "Slot_0" .. "Slot_4": past the fifth every item waits on the next-card anchor.
+        EXPECT_EQ(items[k]->Slot(), std::min<int32_t>(static_cast<int32_t>(k), 4)) << k;
+        EXPECT_EQ(items[k]->CardInst(), card->PlayerCardDeck()->GetCard(static_cast<int32_t>(k))) << k;
+    }
+    HudCardItem& first = InSlot(0);
+    EXPECT_EQ(first.CostLabel()->Text, std::to_string(first.GetAdjustedCost()));
+    // The tutorial's pointer: the anchor of the item made for the card (deck-array order).
+    const auto& cards = card->PlayerCardDeck()->Cards();
+    for (std::size_t k = 0; k < cards.size(); ++k)
+        EXPECT_EQ(card->GetCardTm(cards[k]->Id()), items[k]->CardTm()->Parent()) << k;
+    EXPECT_EQ(card->GetCardTm("C_None"), nullptr);
+    // Affordable cards show in colour, the others grey.
+    SetMP(first.GetAdjustedCost());
+    hud->Tick();
+    EXPECT_TRUE(first.Available());
+    EXPECT_FALSE(first.CardObj()->Find("Unit_Icon")->GetComponent<Host::Sprite>()->Gray);
+    SetMP(first.GetAdjustedCost() - 1);
+    hud->Tick();
+    EXPECT_FALSE(first.Available());
+    EXPECT_TRUE(first.CardObj()->Find("Unit_Icon")->GetComponent<Host::Sprite>()->Gray);
+}
+
+TEST_F(HudCardTest, AUseIsAffordedByTheMPNineTicksAheadLessWhatIsReserved)
+{
+    HudCardItem& first = InSlot(0);
+    HudCardItem& second = InSlot(1);
+    const int32_t c1 = first.GetAdjustedCost();
+    const int32_t c2 = second.GetAdjustedCost();
+    ASSERT_GT(c1, 0);
+    ASSERT_GT(c2, 0);
+    // One point short now, due within nine ticks: the card is used.
+    SetMP(c1 + c2 - 2);
+    EXPECT_TRUE(PickAndUse(first));
+    ASSERT_EQ(host.Uses.size(), 1u);
+    EXPECT_EQ(host.Uses[0].Index, 0);
+    EXPECT_EQ(host.Uses[0].Entrance, -1);
+    EXPECT_EQ(host.Uses[0].Ext, 0);
+    EXPECT_TRUE(first.Pending());
+    EXPECT_FALSE(first.CardObj()->ActiveSelf());
+    EXPECT_EQ(card->GetTopPendingCard(), first.CardInst());
+    EXPECT_FLOAT_EQ(card->GetDeducedMP(), static_cast<float>(std::max(0, c1 + c2 - 2 - c1)));
+    // The second card meets the first one's reserved cost: one point short nine ticks ahead.
+    EXPECT_FALSE(PickAndUse(second));
+    EXPECT_EQ(host.Uses.size(), 1u);
+    EXPECT_FALSE(second.Pending());
+    // The machine executed the first: its cost is no longer reserved and the card is back.
+    hud->OnCardUseResult(b.bm->GetPlayer(0), first.CardInst()->Id(), 0, true);
+    EXPECT_FALSE(first.Pending());
+    EXPECT_EQ(card->GetTopPendingCard(), nullptr);
+    EXPECT_TRUE(PickAndUse(second));
+    EXPECT_EQ(host.Uses.size(), 2u);
+}
+
+TEST_F(HudCardTest, RefusalsReserveNothing)
+{
+    HudCardItem& first = InSlot(0);
+    SetMP(10);
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> use;
+    };
+    const Case cases[] = {
+        {"the next-card anchor", [&] { return PickAndUse(InSlot(4)); }},
+        // Mended: no battle input at the moment of use.
+        {"no battle input",
+         [&] {
+             SetBattleInput(nullptr);
+             const bool used = PickAndUse(first);
+             SetBattleInput(&host);
+             return used;
+         }},
+        {"not enough MP",
+         [&] {
+             SetMP(first.GetAdjustedCost() - 2);
+             const bool used = PickAndUse(first);
+             SetMP(10);
+             return used;
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.use()) << c.name;
+        EXPECT_TRUE(host.Uses.empty()) << c.name;
+        EXPECT_EQ(card->GetTopPendingCard(), nullptr) << c.name;
+        EXPECT_FLOAT_EQ(card->GetDeducedMP(), 10.0f) << c.name;
+    }
+}
+
+TEST_F(HudCardTest, ANetworkFailureFreesTheCardAndShowsTheWarning)
+{
+    HudCardItem& item = InSlot(2);
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(item));
+    EXPECT_LT(card->GetDeducedMP(), 10.0f);
+    Host::SceneObject* warning = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "NetworkWarning");
+    ASSERT_NE(warning, nullptr);
+    warning->SetActive(false);
+    hud->OnUseItemNetworkFail(false, 2);
+    EXPECT_FALSE(item.Pending());
+    EXPECT_TRUE(item.CardObj()->ActiveSelf());
+    EXPECT_FLOAT_EQ(card->GetDeducedMP(), 10.0f);
+    EXPECT_TRUE(warning->ActiveSelf());
+}
+
+TEST_F(HudCardTest, AResultOrFailureNamingNoHandItemIsIgnored)
+{
+    HudCardItem& item = InSlot(1);
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(item));
+    const float reserved = card->GetDeducedMP();
+    for (int32_t deckIndex : {-1, 8, 99}) {
+        EXPECT_NO_THROW(hud->OnCardUseResult(b.bm->GetPlayer(0), item.CardInst()->Id(), deckIndex, true));
+        EXPECT_NO_THROW(hud->OnUseItemNetworkFail(false, deckIndex));
+        EXPECT_TRUE(item.Pending()) << deckIndex;
+        EXPECT_FLOAT_EQ(card->GetDeducedMP(), reserved) << deckIndex;
+    }
+}
+
+TEST_F(HudCardTest, TheCostMarkerShowsTheSelectedCardsCost)
+{
+    HudCardItem& item = InSlot(0);
+    Host::Sprite* marker = card->DeckWidget()->DeckCostSprite();
+    item.Select();
+    EXPECT_TRUE(item.Selected());
+    EXPECT_TRUE(marker->Owner().ActiveSelf());
+    EXPECT_EQ(marker->Width, card->MPGauge()->GetGaugeWidthForCost(item.GetAdjustedCost()));
+    item.Deselect();
+    EXPECT_FALSE(marker->Owner().ActiveSelf());
 }
 
 }  // namespace
