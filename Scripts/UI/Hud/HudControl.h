@@ -14,6 +14,18 @@ namespace Torka {
 class ActorComp;
 class MapEntrance;
 
+// What the touches must give an item before it is used.
+enum class TouchType : int32_t
+{
+    Button = 0,
+    Point = 1,
+    Drag = 2,
+    SelectRoad = 3,
+    SelectBase = 4,
+    SelectLane = 5,
+    DragDist = 6,
+};
+
 // A hand item (card or commander skill) as the touch controller sees it: whether it may be picked, its
 // selection, and its use once the touches gave it what it needs.
 class HudDeckItem
@@ -24,6 +36,9 @@ public:
     virtual void Select() = 0;
     virtual void Deselect() = 0;
     virtual bool Use() = 0;
+    virtual TouchType GetTouchType() const = 0;
+    // Where the item may be placed: a DeployLimit bit set.
+    virtual int32_t GetDeployLimit() const = 0;
 };
 
 // The entrance markers of the touch controller.

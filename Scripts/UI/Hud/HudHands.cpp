@@ -21,6 +21,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
 #include <algorithm>
@@ -509,6 +510,70 @@ bool HudCardItem::Use()
 {
     HudCard* owner = Owner();
     return owner != nullptr && owner->Use(*this);
+}
+
+TouchType HudCardItem::TouchTypeOf(const CardData& card, const CardSkillData* skill)
+{
+    if (card.cardType2 != CardType2::spell || skill == nullptr)
+        return TouchType::Point;
+    switch (skill->actionType) {
+    case CmdrActionType::ground_and_direction:
+        return TouchType::Drag;
+    case CmdrActionType::ground_and_range:
+        return TouchType::DragDist;
+    case CmdrActionType::road:
+        return TouchType::SelectRoad;
+    case CmdrActionType::base:
+        return TouchType::SelectBase;
+    case CmdrActionType::lane:
+        return TouchType::SelectLane;
+    default:
+        return TouchType::Point;
+    }
+}
+
+int32_t HudCardItem::DeployLimitOf(const CardData& card, const CardSkillData* skill)
+{
+    constexpr auto bit = [](DeployLimit limit) { return static_cast<int32_t>(limit); };
+    if (card.cardType2 != CardType2::spell) {
+        const bool building = card.unitData != nullptr && card.unitData->type == UnitType::building;
+        return bit(DeployLimit::Margin) | (building ? bit(DeployLimit::AllyOnly) : 0);
+    }
+    if (skill == nullptr)
+        return bit(DeployLimit::Margin);
+    if (skill->skillType == CmdrSkillType::effectRoad || skill->skillType == CmdrSkillType::effectLane ||
+        skill->actionType == CmdrActionType::base)
+        return bit(DeployLimit::None);
+    const int32_t area = skill->areaLimit == TargetTeam::ally            ? bit(DeployLimit::AllyOnly)
+                         : skill->areaLimit == TargetTeam::allyAndMiddle ? bit(DeployLimit::AllyAndMiddle)
+                                                                         : 0;
+    if (skill->actionType == CmdrActionType::button || skill->skillType == CmdrSkillType::weaponAttack)
+        return area;
+    return area | bit(DeployLimit::Margin);
+}
+
+namespace {
+
+const CardSkillData* CardSkillOf(const HudUI* hudUI, const CardData* card)
+{
+    if (hudUI == nullptr || hudUI->BM() == nullptr || card == nullptr || card->cardType2 != CardType2::spell)
+        return nullptr;
+    const auto& table = hudUI->BM()->Datasheet().CardSkillData;
+    const auto it = table.find(card->cardSkillId);
+    return it != table.end() ? it->second.get() : nullptr;
+}
+
+}  // namespace
+
+TouchType HudCardItem::GetTouchType() const
+{
+    return mCardData != nullptr ? TouchTypeOf(*mCardData, CardSkillOf(mHudUI, mCardData)) : TouchType::Point;
+}
+
+int32_t HudCardItem::GetDeployLimit() const
+{
+    return mCardData != nullptr ? DeployLimitOf(*mCardData, CardSkillOf(mHudUI, mCardData))
+                                : static_cast<int32_t>(DeployLimit::None);
 }
 
 // ---- HudCardDeckWidget (hand) ----

@@ -31,6 +31,7 @@ class CardDeckInst;
 class HudCard;
 class HudUI;
 struct CardData;
+struct CardSkillData;
 struct CmdrSkillData;
 
 // What a tutorial step masks in a hand.
@@ -75,6 +76,12 @@ public:
     void Select() override;
     void Deselect() override;
     bool Use() override;
+    TouchType GetTouchType() const override;
+    int32_t GetDeployLimit() const override;
+    // A card's touch type and placement limit: a unit card is placed at a point (a building on the own
+    // half), a spell card as its card skill's action asks.
+    static TouchType TouchTypeOf(const CardData& card, const CardSkillData* skill);
+    static int32_t DeployLimitOf(const CardData& card, const CardSkillData* skill);
 
     Host::SceneObject* CardObj() const { return mCardObj; }
     Host::Transform* CardTm() const;

@@ -33,6 +33,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace Torka::Test {
@@ -572,6 +573,11 @@ TEST_F(HudCardTest, AUseIsAffordedByTheMPNineTicksAheadLessWhatIsReserved)
     ASSERT_GT(c1, 0);
     ASSERT_GT(c2, 0);
     // One point short now, due within nine ticks: the card is used.
+    SetMP(c1 - 1);
+    EXPECT_TRUE(PickAndUse(first));
+    hud->OnCardUseResult(b.bm->GetPlayer(0), first.CardInst()->Id(), 0, true);
+    host.Uses.clear();
+    // Enough nine ticks ahead for the first card and one point short for the second as well.
     SetMP(c1 + c2 - 2);
     EXPECT_TRUE(PickAndUse(first));
     ASSERT_EQ(host.Uses.size(), 1u);
@@ -669,6 +675,55 @@ TEST_F(HudCardTest, TheCostMarkerShowsTheSelectedCardsCost)
     EXPECT_EQ(marker->Width, card->MPGauge()->GetGaugeWidthForCost(item.GetAdjustedCost()));
     item.Deselect();
     EXPECT_FALSE(marker->Owner().ActiveSelf());
+}
+
+TEST(HudCardItemTypes, TouchTypeAndDeployLimitByCardAndActionType)
+{
+    constexpr int32_t none = 0, ally = 1, allyAndMiddle = 2, margin = 4;
+    struct Case
+    {
+        CardType2 type;
+        UnitType unit;
+        CmdrActionType action;
+        CmdrSkillType skill;
+        TargetTeam area;
+        TouchType touch;
+        int32_t limit;
+    };
+    using A = CmdrActionType;
+    using K = CmdrSkillType;
+    using T = TargetTeam;
+    const Case cases[] = {
+        {CardType2::normal, UnitType::infantry, A::NONE, K::none, T::none, TouchType::Point, margin},
+        {CardType2::normal, UnitType::building, A::NONE, K::none, T::none, TouchType::Point, margin | ally},
+        {CardType2::spell, UnitType::infantry, A::ground_and_direction, K::none, T::none, TouchType::Drag,
+         margin},
+        {CardType2::spell, UnitType::infantry, A::ground_and_range, K::none, T::ally, TouchType::DragDist,
+         ally | margin},
+        {CardType2::spell, UnitType::infantry, A::special, K::none, T::allyAndMiddle, TouchType::Point,
+         allyAndMiddle | margin},
+        {CardType2::spell, UnitType::infantry, A::toggle, K::none, T::none, TouchType::Point, margin},
+        {CardType2::spell, UnitType::infantry, A::road, K::effectRoad, T::ally, TouchType::SelectRoad, none},
+        {CardType2::spell, UnitType::infantry, A::lane, K::effectLane, T::none, TouchType::SelectLane, none},
+        {CardType2::spell, UnitType::infantry, A::base, K::none, T::ally, TouchType::SelectBase, none},
+        {CardType2::spell, UnitType::infantry, A::button, K::none, T::ally, TouchType::Point, ally},
+        {CardType2::spell, UnitType::infantry, A::ground, K::weaponAttack, T::none, TouchType::Point, none},
+        {CardType2::spell, UnitType::infantry, A::ground, K::none, T::enemy, TouchType::Point, margin},
+    };
+    for (const Case& c : cases) {
+        CardData card;
+        card.cardType2 = c.type;
+        card.unitData = std::make_shared<UnitData>();
+        card.unitData->type = c.unit;
+        CardSkillData skill;
+        skill.actionType = c.action;
+        skill.skillType = c.skill;
+        skill.areaLimit = c.area;
+        const std::string name = fmt::format("{} {} {}", static_cast<int>(c.type), static_cast<int>(c.action),
+                                             static_cast<int>(c.skill));
+        EXPECT_EQ(HudCardItem::TouchTypeOf(card, &skill), c.touch) << name;
+        EXPECT_EQ(HudCardItem::DeployLimitOf(card, &skill), c.limit) << name;
+    }
 }
 
 }  // namespace
