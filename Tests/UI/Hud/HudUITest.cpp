@@ -677,6 +677,43 @@ TEST_F(HudCardTest, TheCostMarkerShowsTheSelectedCardsCost)
     EXPECT_FALSE(marker->Owner().ActiveSelf());
 }
 
+TEST_F(HudCardTest, AnotherPlayersSpellCardPlaysItsCardSkillSound)
+{
+    auto gameData = std::make_shared<TorkaGameData>();
+    for (const auto& [skillId, sound] : {std::pair<std::string, std::string>{"SK_Loud", "snd_spell"},
+                                         std::pair<std::string, std::string>{"SK_Quiet", ""}}) {
+        auto row = std::make_shared<CardSkillSoundData>();
+        row->id = skillId;
+        row->sound = sound;
+        gameData->CardSkillSoundData[skillId] = row;
+        auto spell = std::make_shared<CardData>();
+        spell->id = "C_" + skillId;
+        spell->cardType2 = CardType2::spell;
+        spell->cardSkillId = skillId;
+        sheet->CardData[spell->id] = spell;
+    }
+    SetGameData(gameData);
+    struct Case
+    {
+        const char* cardId;
+        std::vector<std::string> clips;
+    };
+    const Case cases[] = {
+        {"C_SK_Loud", {"snd_spell"}},
+        {"C_SK_Quiet", {}},  // a row with an empty sound
+        {"C_Hand3", {}},     // not a spell
+    };
+    for (const Case& c : cases) {
+        const std::size_t from = world.CueLog().size();
+        hud->OnCardUseResult(b.bm->GetPlayer(1), c.cardId, 0, true);
+        std::vector<std::string> clips;
+        for (std::size_t i = from; i < world.CueLog().size(); ++i)
+            clips.push_back(world.CueLog()[i].clip);
+        EXPECT_EQ(clips, c.clips) << c.cardId;
+    }
+    SetGameData(nullptr);
+}
+
 TEST(HudCardItemTypes, TouchTypeAndDeployLimitByCardAndActionType)
 {
     constexpr int32_t none = 0, ally = 1, allyAndMiddle = 2, margin = 4;
