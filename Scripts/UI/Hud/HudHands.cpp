@@ -323,7 +323,54 @@ void HudCardItem::Update(float deltaTime)
 
 void HudCardItem::Tick()
 {
+    UpdateMirrorCard();
     UpdateCardContent();
+}
+
+bool HudCardItem::IsMirror() const
+{
+    return mCardInst != nullptr && mCardInst->Data().cardType2 == CardType2::mirror;
+}
+
+void HudCardItem::UpdateMirrorCard()
+{
+    if (!IsMirror())
+        return;
+    HudCard* owner = Owner();
+    CardDeckInst* candidate = owner != nullptr ? owner->GetTopPendingCard() : nullptr;
+    auto* mirror = dynamic_cast<CardDeck_mirror*>(mCardInst);
+    CardDeckInst* copied = mirror != nullptr ? mirror->CopiedCard() : nullptr;
+    if (candidate == nullptr)
+        candidate = copied != nullptr ? copied : mCardInst;
+    if (&candidate->Data() == mCardData)
+        return;
+    mCardData = &candidate->Data();
+    mMirrorTarget = candidate;
+    SetupCardContent();
+}
+
+int32_t HudCardItem::GetMirrorTargetCardIndex() const
+{
+    if (!IsMirror() || mCardData == nullptr || mCardData->cardType2 == CardType2::mirror ||
+        mPlayerDeck == nullptr)
+        return 0;
+    const auto& cards = mPlayerDeck->Cards();
+    const auto indexOf = [&](const std::string& id) {
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (cards[i]->Id() == id)
+                return static_cast<int32_t>(i);
+        return -1;
+    };
+    const std::string& id = mCardData->id;
+    int32_t index = indexOf(id);
+    if (index < 0)
+        index = indexOf(id + "_Ace");
+    if (index < 0) {
+        const std::size_t at = id.find("_2VS2");
+        if (at != std::string::npos)
+            index = indexOf(std::string(id).replace(at, 5, "_Ace_2VS2"));
+    }
+    return index;
 }
 
 void HudCardItem::Clear()
@@ -347,6 +394,7 @@ void HudCardItem::RefreshCardInfo(CardDeckInst* cardInst)
         tm->SetLocalScale({1, 1, 1});
     mCardInst = cardInst;
     mCardData = &cardInst->Data();
+    mMirrorTarget = nullptr;
     mPlayerDeck = &cardInst->BattleCardDeck();
     SetupCardContent();
     UpdateCardContent();
@@ -430,12 +478,24 @@ bool HudCardItem::CheckSpawnLimit() const
 
 int32_t HudCardItem::GetAdjustedCost() const
 {
-    return mCardInst != nullptr ? mCardInst->AdjustedCost() : 0;
+    if (mCardInst == nullptr)
+        return 0;
+    if (mMirrorTarget == nullptr)
+        return mCardInst->AdjustedCost();
+    if (mMirrorTarget->Data().cardType2 == CardType2::mirror)
+        return -1;
+    return mMirrorTarget->AdjustedCost() + mCardInst->Data().mpCost;
 }
 
 int32_t HudCardItem::GetOriginalCost() const
 {
-    return mCardInst != nullptr ? mCardInst->OriginalCost() : 0;
+    if (mCardInst == nullptr)
+        return 0;
+    if (mMirrorTarget == nullptr)
+        return mCardInst->OriginalCost();
+    if (mMirrorTarget->Data().cardType2 == CardType2::mirror)
+        return -1;
+    return mMirrorTarget->OriginalCost() + mCardInst->Data().mpCost;
 }
 
 void HudCardItem::SetupCardContent()
@@ -611,8 +671,15 @@ bool HudCard::IsSelectable(HudCardItem& item)
     mDeckIndex = item.Slot();
     if (!InHand(mDeckIndex))
         return false;
+    ClientBattleRenderer* renderer = mHudUI != nullptr ? mHudUI->Renderer() : nullptr;
+    auto* mirror = dynamic_cast<CardDeck_mirror*>(item.CardInst());
+    if (mirror != nullptr && mirror->CopiedCard() == nullptr) {
+        if (renderer != nullptr)
+            renderer->OnNotify(BattleRenderer::Notify::NoCopyCard, mControl->TouchPos());
+        return false;
+    }
     if (!item.CheckSpawnLimit()) {
-        if (ClientBattleRenderer* renderer = mHudUI != nullptr ? mHudUI->Renderer() : nullptr)
+        if (renderer != nullptr)
             renderer->OnNotify(BattleRenderer::Notify::SpawnLimit, mControl->TouchPos());
         return false;
     }
@@ -640,13 +707,14 @@ bool HudCard::Use(HudCardItem& item)
     OstrelLib::DVector2 pos;
     OstrelLib::fixangle dir;
     mControl->GetTouchDragPos(pos, dir);
-    input->UseCard(mDeckIndex, pos, dir, mControl->MarkedUnit(), mControl->EntranceIndex(), 0);
+    input->UseCard(mDeckIndex, pos, dir, mControl->MarkedUnit(), mControl->EntranceIndex(),
+                   item.GetMirrorTargetCardIndex());
     CardDeckInst* card = item.CardInst();
     mDeductionCosts.emplace_back(card->Id(), cost);
     mPendingCards.push_back(card);
     item.SetPending(true);
-    // The local spell sound.
-    const CardData& data = card->Data();
+    // The local spell sound: a mirror card's, of the card it copied.
+    const CardData& data = item.ShownData() != nullptr ? *item.ShownData() : card->Data();
     const auto& gameData = GetGameData();
     if (data.cardType2 == CardType2::spell && gameData != nullptr) {
         const auto row = gameData->CardSkillSoundData.find(data.cardSkillId);

@@ -69,8 +69,15 @@ public:
     // does not parse); -1 off every anchor.
     int32_t Slot() const;
     bool CheckSpawnLimit() const;
+    // A mirror card's costs are its copy's plus its own (-1 while it shows a mirror card).
     int32_t GetAdjustedCost() const;
     int32_t GetOriginalCost() const;
+    // For a mirror card showing a copy, the copy's index in the deck's card array (through its "_Ace"
+    // or "_Ace_2VS2" variant, -1 when none); else 0.
+    int32_t GetMirrorTargetCardIndex() const;
+    bool IsMirror() const;
+    // The data shown: a mirror card's copy, else the card's own.
+    const CardData* ShownData() const { return mCardData; }
 
     bool IsSelectable() override;
     void Select() override;
@@ -97,6 +104,7 @@ private:
     void Init();
     void SetupCardContent();
     void UpdateCardContent();
+    void UpdateMirrorCard();
     HudCard* Owner() const;
 
     HudUI* mHudUI = nullptr;
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
     CardDeckInst* mCardInst = nullptr;
     const CardData* mCardData = nullptr;
+    CardDeckInst* mMirrorTarget = nullptr;
     bool mAvailable = true;
     bool mWaiting = false;
     bool mPending = false;

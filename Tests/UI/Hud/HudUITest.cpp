@@ -507,12 +507,14 @@ public:
             sheet->CardData[data->id] = data;
             cards.push_back(data);
         }
+        AdjustDeck(cards);
         sheet->ProcessDerivedFields();
         for (MatchInfoData::Player& player : match.Players) {
             player.DeckData->Cards = cards;
             player.DeckData->CardLevels.assign(cards.size(), 1);
         }
         b = Start(std::move(match));
+        b.bm->SetTutorialMode(InDeckOrder());
         // The decks hold their cards once the battle started; the HUD's hand is made for them.
         b.bm->StartBattle();
         hud->StartBattle(b.renderer.get());
@@ -520,6 +522,9 @@ public:
         SetBattleInput(&host);
     }
     void TearDown() override { SetBattleInput(nullptr); }
+    virtual void AdjustDeck(std::vector<std::shared_ptr<CardData>>& /*cards*/) {}
+    // The deck order is the card array's (a tutorial battle), else shuffled.
+    virtual bool InDeckOrder() const { return false; }
     // MP now and the regeneration period (0.5 s = 5 ticks, a full period still to run): nine ticks ahead
     // the pool holds one point more.
     void SetMP(int32_t point)
@@ -712,6 +717,75 @@ TEST_F(HudCardTest, AnotherPlayersSpellCardPlaysItsCardSkillSound)
         EXPECT_EQ(clips, c.clips) << c.cardId;
     }
     SetGameData(nullptr);
+}
+
+// A deck in card-array order: a mirror card (own cost 1) in slot 0, "C_Hand5" only as its "_Ace" variant.
+class HudMirrorCardTest : public HudCardTest
+{
+public:
+    void AdjustDeck(std::vector<std::shared_ptr<CardData>>& cards) override
+    {
+        auto mirror = std::make_shared<CardData>();
+        mirror->id = "C_Mirror";
+        mirror->cardType2 = CardType2::mirror;
+        mirror->mpCost = 1;
+        sheet->CardData[mirror->id] = mirror;
+        auto ace = std::make_shared<CardData>(*sheet->CardData.at("C_Hand5"));
+        ace->id = "C_Hand5_Ace";
+        sheet->CardData[ace->id] = ace;
+        cards[0] = mirror;
+        cards[4] = ace;
+    }
+    bool InDeckOrder() const override { return true; }
+    HudCardItem& Mirror() { return InSlot(0); }
+    // The deck's machine-side tick (the mirror copies the last card used), then the HUD's.
+    void TickDeck()
+    {
+        for (const auto& c : card->PlayerCardDeck()->Cards())
+            c->Tick();
+        hud->Tick();
+    }
+};
+
+TEST_F(HudMirrorCardTest, AMirrorShowsThePendingCardAtItsCostPlusItsOwnThenTheDecksCopy)
+{
+    ASSERT_TRUE(Mirror().IsMirror());
+    // Nothing copied yet: refused when picked, its cost unknown.
+    TickDeck();
+    EXPECT_FALSE(Mirror().IsSelectable());
+    EXPECT_EQ(Mirror().CostLabel()->Text, "?");
+    // A 3-MP card used and still pending: the mirror shows it at 3 + 1 and would send its index.
+    HudCardItem& three = InSlot(3);
+    ASSERT_EQ(three.CardInst()->Id(), "C_Hand4");
+    HudCardItem& used = InSlot(2);
+    ASSERT_EQ(used.CardInst()->Id(), "C_Hand3");
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(used));
+    TickDeck();
+    EXPECT_EQ(Mirror().ShownData()->id, "C_Hand3");
+    EXPECT_EQ(Mirror().GetAdjustedCost(), 4);
+    EXPECT_EQ(Mirror().CostLabel()->Text, "4");
+    EXPECT_EQ(Mirror().GetMirrorTargetCardIndex(), 2);
+    // Executed: the deck's own copy of the last card used.
+    card->PlayerCardDeck()->SetLastUsedCard(sheet->CardData.at("C_Hand4"));
+    hud->OnCardUseResult(b.bm->GetPlayer(0), "C_Hand3", 2, true);
+    TickDeck();
+    EXPECT_EQ(Mirror().ShownData()->id, "C_Hand4");
+    EXPECT_EQ(Mirror().GetAdjustedCost(), 5);
+    EXPECT_TRUE(Mirror().IsSelectable());
+}
+
+TEST_F(HudMirrorCardTest, AMirrorCopyingACardHeldOnlyAsItsAceSendsTheAcesIndex)
+{
+    // The mirror copies an ace card as its normal card; the deck holds only the "_Ace" variant.
+    card->PlayerCardDeck()->SetLastUsedCard(sheet->CardData.at("C_Hand5_Ace"));
+    TickDeck();
+    ASSERT_EQ(Mirror().ShownData()->id, "C_Hand5");
+    EXPECT_EQ(Mirror().GetMirrorTargetCardIndex(), 4);
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(Mirror()));
+    ASSERT_EQ(host.Uses.size(), 1u);
+    EXPECT_EQ(host.Uses[0].Ext, 4);
 }
 
 TEST(HudCardItemTypes, TouchTypeAndDeployLimitByCardAndActionType)
