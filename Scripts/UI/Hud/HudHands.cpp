@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
@@ -221,7 +222,29 @@ void HudCard::OnUseCardNetworkFail(int32_t deckIndex)
                            mControl != nullptr ? mControl->TouchPos() : OstrelLib::DVector2());
 }
 
-void HudCard::SetCardMaskMode(CardMaskMode /*mode*/, const std::string& /*idOrRarity*/) {}
+void HudCard::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
+{
+    const bool deployMode = mode == CardMaskMode::ExceptId || mode == CardMaskMode::ExceptRarity;
+    if (mCardMaskMode == CardMaskMode::FreeBattleMode && !deployMode && mode != CardMaskMode::FreeBattleMode)
+        return;
+    mCardMaskMode = mode;
+    if (mode == CardMaskMode::None || mCardDeck == nullptr)
+        return;
+    const auto& cards = mCardDeck->Cards();
+    for (std::size_t i = 0; i < mItems.size() && i < cards.size(); ++i) {
+        HudCardItem& item = *mItems[i];
+        if (mode == CardMaskMode::All)
+            item.SetMask(true);
+        else if (mode == CardMaskMode::FreeBattleMode)
+            item.SetMask(false);
+        else {
+            const bool named = cards[i]->Id() == idOrRarity;
+            const bool ofRarity =
+                OstrelLib::LEnum<CardRarity>::ToString(cards[i]->Data().rarity) == idOrRarity;
+            item.SetMask(!named && !ofRarity);
+        }
+    }
+}
 
 void HudSkill::Init()
 {

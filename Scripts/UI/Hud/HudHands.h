@@ -34,13 +34,16 @@ struct CardData;
 struct CardSkillData;
 struct CmdrSkillData;
 
-// What a tutorial step masks in a hand.
+// What a tutorial step masks in a hand: None leaves the items as they are, All masks every item,
+// ExceptId and ExceptRarity mask every item but the one of the given card id and those of the given
+// rarity's name, FreeBattleMode unmasks every item and afterwards lets only the last two through.
 enum class CardMaskMode : int32_t
 {
     None = 0,
     All = 1,
     ExceptId = 2,
     ExceptRarity = 3,
+    FreeBattleMode = 4,
 };
 
 // One card of the hand on screen ("Widgets/HudCard"), sitting on a hand anchor; it shows the card in its
@@ -62,6 +65,7 @@ public:
     void SetWaiting(bool waiting);
     void SetPending(bool pending);
     void SetMask(bool mask) { mUntouchableMask = mask; }
+    bool Masked() const { return mUntouchableMask; }
     void SetBlind(bool isBlind);
     // Moves the card under the anchor over `duration` (nothing when it is already there).
     void SetAnchor(Host::Transform* anchor, float duration);
@@ -209,6 +213,7 @@ private:
     std::vector<CardDeckInst*> mPendingCards;
     std::unique_ptr<HudCardDeckWidget> mDeckWidget;
     int32_t mDeckIndex = -1;
+    CardMaskMode mCardMaskMode = CardMaskMode::None;
 };
 
 class HudSkill : public HudComponent

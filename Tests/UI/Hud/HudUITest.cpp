@@ -719,6 +719,41 @@ TEST_F(HudCardTest, AnotherPlayersSpellCardPlaysItsCardSkillSound)
     SetGameData(nullptr);
 }
 
+TEST_F(HudCardTest, MaskModesAndFreeBattleModeIgnoringAnyOtherButTheDeployModes)
+{
+    const auto& items = card->Items();
+    const auto masked = [&] {
+        std::string out;
+        for (const auto& item : items)
+            out += item->Masked() ? 'x' : '.';
+        return out;
+    };
+    // Items are keyed by the card they were made for (deck-array order).
+    const std::string id = card->PlayerCardDeck()->Cards()[2]->Id();
+    struct Case
+    {
+        CardMaskMode mode;
+        std::string arg;
+        std::string expected;  // per item, in deck-array order
+    };
+    const Case cases[] = {
+        {CardMaskMode::All, "", "xxxxxxxx"},
+        {CardMaskMode::FreeBattleMode, "", "........"},
+        {CardMaskMode::All, "", "........"},   // ignored in FreeBattleMode
+        {CardMaskMode::None, "", "........"},  // ignored in FreeBattleMode
+        {CardMaskMode::ExceptId, id, "xx.xxxxx"},
+        {CardMaskMode::All, "", "xxxxxxxx"},               // accepted again after a deploy mode
+        {CardMaskMode::ExceptRarity, "none", "........"},  // every test card has rarity none
+    };
+    for (const Case& c : cases) {
+        hud->SetMaskMode(c.mode, c.arg);
+        EXPECT_EQ(masked(), c.expected) << static_cast<int>(c.mode) << " " << c.arg;
+    }
+    // A masked card is not selectable.
+    hud->SetMaskMode(CardMaskMode::All, "");
+    EXPECT_FALSE(InSlot(0).IsSelectable());
+}
+
 // A deck in card-array order: a mirror card (own cost 1) in slot 0, "C_Hand5" only as its "_Ace" variant.
 class HudMirrorCardTest : public HudCardTest
 {
