@@ -18,6 +18,7 @@
 #include "Scripts/Battle/TileGrid.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Render/SmoothMove.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
@@ -465,11 +466,10 @@ void HudCardItem::SetAnchor(Host::Transform* anchor, float duration)
     Host::Transform* tm = CardTm();
     if (tm == nullptr || anchor == nullptr || tm->Parent() == anchor)
         return;
-    // The hand's cards arrive on their anchors at the battle's start; a headless HUD draws the end pose.
-    (void)duration;
-    mCardObj->SetParent(&anchor->Owner(), false);
-    tm->SetLocalPosition({0, 0, 0});
-    tm->SetLocalScale({1, 1, 1});
+    SmoothMove* mover = mCardObj->GetComponent<SmoothMove>();
+    if (mover == nullptr)
+        mover = &mCardObj->AddComponent<SmoothMove>();
+    mover->MoveTo(anchor, {0, 0, 0}, {1, 1, 1}, duration, nullptr, nullptr);
 }
 
 int32_t HudCardItem::Slot() const
