@@ -86,16 +86,20 @@ public:
         bool Skill = false;
         int32_t Index = 0;
         int32_t Entrance = 0;
+        OstrelLib::DVector2 Pos;
+        OstrelLib::fixangle Dir;
+        ActorComp* Mark = nullptr;
+        int32_t Ext = 0;
     };
-    void UseCard(int32_t deckIndex, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*,
-                 int32_t entranceIndex, int32_t) override
+    void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* mark,
+                 int32_t entranceIndex, int32_t extData) override
     {
-        Uses.push_back({false, deckIndex, entranceIndex});
+        Uses.push_back({false, deckIndex, entranceIndex, pos, dir, mark, extData});
     }
-    void UseSkill(int32_t deckIndex, OstrelLib::DVector2, OstrelLib::fixangle, ActorComp*,
+    void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
                   int32_t entranceIndex) override
     {
-        Uses.push_back({true, deckIndex, entranceIndex});
+        Uses.push_back({true, deckIndex, entranceIndex, pos, dir, actor, 0});
     }
     void SendEmoticon(int32_t emoticon) override { Emoticons.push_back(emoticon); }
 

@@ -12,4 +12,10 @@ void HudControl::OnTouchMove() {}
 
 void HudControl::Deselect() {}
 
+void HudControl::GetTouchDragPos(OstrelLib::DVector2& pos, OstrelLib::fixangle& dir) const
+{
+    pos = mTouchPos;
+    dir = mTouchDir;
+}
+
 }  // namespace Torka

@@ -2,23 +2,29 @@
 // battle's HUD, one layer reused by every battle, the panels, gauges, back key, medals and ground masks.
 #include "Battle/ProjectFiles.h"
 #include "Tests/Battle/BattleTestFixture.h"
+#include "Tests/Room/RoomTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
+#include "Externals/OstrelLib/Engine/LTickScaler.h"
 #include "Host/AssetStore.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Lighting.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
+#include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/Cooltime.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
@@ -27,6 +33,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace Torka::Test {
@@ -335,6 +342,533 @@ TEST_F(HudUITest, TheGroundMaskOfEachLimit)
         ASSERT_NE(mask, nullptr) << c.limit;
         EXPECT_NE(mask->Name().find(c.mask), std::string::npos) << mask->Name();
         EXPECT_NEAR(mask->GetTransform().LocalEulerAngles().x, 270.0f, 0.01f);
+    }
+}
+
+// ---- The MP gauge
+
+class HudGaugeTest : public HudUITest
+{
+public:
+    Host::SceneObject* ManPower() const { return hud->Owner().Find("Bottom/Ally/Unit/ManPower"); }
+    std::unique_ptr<HudGauge> MakeGauge() const
+    {
+        auto gauge = std::make_unique<HudGauge>(ManPower(), "Icon/Label", "Max_Label", "Gauge", "Icon");
+        gauge->Init();
+        return gauge;
+    }
+    // A separator's x from the bar's left edge (the bar is centred on its object).
+    float FromLeftEdge(Host::SceneObject* line) const
+    {
+        const float width = ManPower()->Find("Gauge")->GetComponent<Host::Sprite>()->Width;
+        return line->GetTransform().LocalPosition().x + width / 2;
+    }
+    Host::Label* PointLabel() const { return ManPower()->Find("Icon/Label")->GetComponent<Host::Label>(); }
+};
+
+TEST_F(HudGaugeTest, TheBarAndLabelStepByWholePointsWhileTheShadowFollowsTheCharge)
+{
+    ASSERT_NE(ManPower(), nullptr);
+    std::unique_ptr<HudGauge> owned = MakeGauge();
+    HudGauge& gauge = *owned;
+    ASSERT_NE(gauge.Gauge(), nullptr);
+    ASSERT_NE(gauge.ShadowGauge(), nullptr);
+    struct Case
+    {
+        float point;
+        const char* label;
+        float barAtOnce;     // the bar right after SetGauge
+        float barAfter;      // after 0.05 s
+        float shadowAtOnce;  // the shadow right after SetGauge (-1: still rising, not looked at)
+        float shadowAfter;   // after 0.1 s
+        bool pulse;
+    };
+    // Maximum 10: a grown whole point overshoots by +0.02 and pulses, a fallen one by -0.02; the bar
+    // settles in 0.05 s. The shadow rises over a tick (0.1 s) and drops at once.
+    const Case cases[] = {
+        {3.5f, "3", 0.37f, 0.35f, -1, 0.35f, true},
+        {3.9f, "3", 0.35f, 0.35f, -1, 0.39f, false},
+        {2.2f, "2", 0.20f, 0.22f, 0.22f, 0.22f, false},
+    };
+    for (const Case& c : cases) {
+        gauge.TickScaler()->Advance(1.0f);  // the last pulse over
+        gauge.SetGauge(c.point, 10);
+        EXPECT_EQ(PointLabel()->Text, c.label) << c.point;
+        EXPECT_NEAR(gauge.Gauge()->FillAmount, c.barAtOnce, 1e-4f) << c.point;
+        if (c.shadowAtOnce >= 0) {
+            EXPECT_NEAR(gauge.ShadowGauge()->FillAmount, c.shadowAtOnce, 1e-4f) << c.point;
+        }
+        EXPECT_EQ(gauge.TickScaler()->ElapsedTime() == 0.0f, c.pulse) << c.point;
+        gauge.Update(0.05f);
+        EXPECT_NEAR(gauge.Gauge()->FillAmount, c.barAfter, 1e-4f) << c.point;
+        gauge.Update(0.05f);
+        EXPECT_NEAR(gauge.ShadowGauge()->FillAmount, c.shadowAfter, 1e-4f) << c.point;
+    }
+    // The full-charge effect shows exactly while the bar is full.
+    Host::SceneObject* effect = ManPower()->Find("Effect");
+    gauge.SetGauge(10.0f, 10);
+    EXPECT_TRUE(effect->ActiveSelf());
+    gauge.SetGauge(9.0f, 10);
+    EXPECT_FALSE(effect->ActiveSelf());
+}
+
+TEST_F(HudGaugeTest, SeparatorsSplitTheBarIntoOneCellPerPointAndSurplusOnesHide)
+{
+    std::unique_ptr<HudGauge> owned = MakeGauge();
+    HudGauge& gauge = *owned;
+    const float width = gauge.Gauge()->Width;
+    gauge.SetGauge(0.0f, 4);
+    EXPECT_EQ(ManPower()->Find("Max_Label")->GetComponent<Host::Label>()->Text, "Max 4");
+    ASSERT_EQ(gauge.Lines().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(gauge.Lines()[i]->ActiveSelf());
+        EXPECT_FLOAT_EQ(FromLeftEdge(gauge.Lines()[i]), width * (i + 1) / 4.0f);
+    }
+    gauge.SetGauge(0.0f, 2);
+    ASSERT_EQ(gauge.Lines().size(), 3u);  // copies are kept
+    EXPECT_TRUE(gauge.Lines()[0]->ActiveSelf());
+    EXPECT_FLOAT_EQ(FromLeftEdge(gauge.Lines()[0]), width / 2.0f);
+    EXPECT_FALSE(gauge.Lines()[1]->ActiveSelf());
+    EXPECT_FALSE(gauge.Lines()[2]->ActiveSelf());
+}
+
+TEST_F(HudGaugeTest, WithoutAMaximumTheBarIsEmptyAndTheCostMarkerKeepsItsMargin)
+{
+    std::unique_ptr<HudGauge> owned = MakeGauge();
+    HudGauge& gauge = *owned;
+    EXPECT_NO_THROW(gauge.SetGauge(0.0f, 0));
+    gauge.Update(0.05f);
+    EXPECT_EQ(gauge.Gauge()->FillAmount, 0.0f);
+    EXPECT_TRUE(gauge.Lines().empty());
+    // Guarded: the width divides by the maximum, so none gives the margin alone.
+    EXPECT_EQ(gauge.GetGaugeWidthForCost(3), 10.0f);
+    // cost x width / maximum in integer division, plus 10 (bar width 160).
+    ASSERT_EQ(gauge.Gauge()->Width, 160.0f);
+    struct Case
+    {
+        int32_t cost;
+        int32_t max;
+        float width;
+    };
+    for (const Case& c : {Case{3, 10, 58.0f}, Case{7, 3, 383.0f}, Case{1, 7, 32.0f}}) {
+        gauge.SetGauge(0.0f, c.max);
+        EXPECT_EQ(gauge.GetGaugeWidthForCost(c.cost), c.width) << c.cost << "/" << c.max;
+    }
+}
+
+TEST_F(HudGaugeTest, TheCardHandsGaugeShowsThePlayersPoolEachTickAndTheCostMarkerItsShare)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    HudCard* card = hud->Card();
+    ASSERT_NE(card->PlayerCardDeck(), nullptr);
+    ASSERT_EQ(card->PlayerCardDeck(), &b.bm->GetPlayer(0)->CardDeck());
+    PointCooltime& mp = card->PlayerCardDeck()->MP();
+    mp.Set(6, 10, OstrelLib::fixfloat::FromFloat(1.0f));
+    hud->Tick();
+    EXPECT_EQ(PointLabel()->Text, "6");
+    EXPECT_EQ(card->MPGauge()->MaxPoint(), 10);
+    Host::SceneObject* next = hud->Owner().Find("Bottom/Ally/Unit/Next_Label");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetComponent<Host::Label>()->Text, "Next");
+
+    HudCardDeckWidget* widget = card->DeckWidget();
+    Host::Sprite* marker = widget->DeckCostSprite();
+    ASSERT_NE(marker, nullptr);
+    widget->ShowCostWidth(3);
+    EXPECT_TRUE(marker->Owner().ActiveSelf());
+    EXPECT_EQ(marker->Width, 58.0f);  // 3 x 160 / 10 + 10
+    widget->ShowCostWidth(0);
+    EXPECT_FALSE(marker->Owner().ActiveSelf());
+
+    hud->ClearBattle();
+    EXPECT_EQ(card->PlayerCardDeck(), nullptr);
+    EXPECT_EQ(card->MPGauge()->Point(), -1);
+}
+
+// ---- The card hand
+
+class HudCardTest : public HudUITest
+{
+public:
+    RecordingHost host;
+    Battle b;
+    HudCard* card = nullptr;
+
+    void SetUp() override
+    {
+        // Decks of eight cards costing 1 to 8.
+        MatchInfoData match = MakeMatch(*sheet);
+        std::vector<std::shared_ptr<CardData>> cards;
+        for (int32_t cost = 1; cost <= 8; ++cost) {
+            auto data = std::make_shared<CardData>();
+            data->id = "C_Hand" + std::to_string(cost);
+            data->unit = "US_Scout";
+            data->mpCost = cost;
+            sheet->CardData[data->id] = data;
+            cards.push_back(data);
+        }
+        AdjustDeck(cards);
+        sheet->ProcessDerivedFields();
+        for (MatchInfoData::Player& player : match.Players) {
+            player.DeckData->Cards = cards;
+            player.DeckData->CardLevels.assign(cards.size(), 1);
+        }
+        b = Start(std::move(match));
+        b.bm->SetTutorialMode(InDeckOrder());
+        // The decks hold their cards once the battle started; the HUD's hand is made for them.
+        b.bm->StartBattle();
+        hud->StartBattle(b.renderer.get());
+        card = hud->Card();
+        SetBattleInput(&host);
+    }
+    void TearDown() override { SetBattleInput(nullptr); }
+    virtual void AdjustDeck(std::vector<std::shared_ptr<CardData>>& /*cards*/) {}
+    // The deck order is the card array's (a tutorial battle), else shuffled.
+    virtual bool InDeckOrder() const { return false; }
+    // MP now and the regeneration period (0.5 s = 5 ticks, a full period still to run): nine ticks ahead
+    // the pool holds one point more.
+    void SetMP(int32_t point)
+    {
+        card->PlayerCardDeck()->MP().Set(point, 10, OstrelLib::fixfloat::FromFloat(0.5f));
+    }
+    HudCardItem& InSlot(int32_t slot)
+    {
+        for (const auto& item : card->Items())
+            if (item->Slot() == slot)
+                return *item;
+        throw std::runtime_error("no item in slot " + std::to_string(slot));
+    }
+    // Picks and uses the item the way the touch controller does.
+    bool PickAndUse(HudCardItem& item) { return item.IsSelectable() && item.Use(); }
+};
+
+TEST_F(HudCardTest, OneItemPerDeckCardEachOnTheAnchorOfItsDeckPosition)
+{
+    const auto& items = card->Items();
+    ASSERT_EQ(items.size(), card->PlayerCardDeck()->Cards().size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        // Anchors "Slot_0" .. "Slot_4": past the fifth every item waits on the next-card anchor.
+        EXPECT_EQ(items[k]->Slot(), std::min<int32_t>(static_cast<int32_t>(k), 4)) << k;
+        EXPECT_EQ(items[k]->CardInst(), card->PlayerCardDeck()->GetCard(static_cast<int32_t>(k))) << k;
+    }
+    HudCardItem& first = InSlot(0);
+    EXPECT_EQ(first.CostLabel()->Text, std::to_string(first.GetAdjustedCost()));
+    // The tutorial's pointer: the anchor of the item made for the card (deck-array order).
+    const auto& cards = card->PlayerCardDeck()->Cards();
+    for (std::size_t k = 0; k < cards.size(); ++k)
+        EXPECT_EQ(card->GetCardTm(cards[k]->Id()), items[k]->CardTm()->Parent()) << k;
+    EXPECT_EQ(card->GetCardTm("C_None"), nullptr);
+    // Affordable cards show in colour, the others grey.
+    SetMP(first.GetAdjustedCost());
+    hud->Tick();
+    EXPECT_TRUE(first.Available());
+    EXPECT_FALSE(first.CardObj()->Find("Unit_Icon")->GetComponent<Host::Sprite>()->Gray);
+    SetMP(first.GetAdjustedCost() - 1);
+    hud->Tick();
+    EXPECT_FALSE(first.Available());
+    EXPECT_TRUE(first.CardObj()->Find("Unit_Icon")->GetComponent<Host::Sprite>()->Gray);
+}
+
+TEST_F(HudCardTest, AUseIsAffordedByTheMPNineTicksAheadLessWhatIsReserved)
+{
+    HudCardItem& first = InSlot(0);
+    HudCardItem& second = InSlot(1);
+    const int32_t c1 = first.GetAdjustedCost();
+    const int32_t c2 = second.GetAdjustedCost();
+    ASSERT_GT(c1, 0);
+    ASSERT_GT(c2, 0);
+    // One point short now, due within nine ticks: the card is used.
+    SetMP(c1 - 1);
+    EXPECT_TRUE(PickAndUse(first));
+    hud->OnCardUseResult(b.bm->GetPlayer(0), first.CardInst()->Id(), 0, true);
+    host.Uses.clear();
+    // Enough nine ticks ahead for the first card and one point short for the second as well.
+    SetMP(c1 + c2 - 2);
+    EXPECT_TRUE(PickAndUse(first));
+    ASSERT_EQ(host.Uses.size(), 1u);
+    EXPECT_EQ(host.Uses[0].Index, 0);
+    EXPECT_EQ(host.Uses[0].Entrance, -1);
+    EXPECT_EQ(host.Uses[0].Ext, 0);
+    EXPECT_TRUE(first.Pending());
+    EXPECT_FALSE(first.CardObj()->ActiveSelf());
+    EXPECT_EQ(card->GetTopPendingCard(), first.CardInst());
+    EXPECT_FLOAT_EQ(card->GetDeducedMP(), static_cast<float>(std::max(0, c1 + c2 - 2 - c1)));
+    // The second card meets the first one's reserved cost: one point short nine ticks ahead.
+    EXPECT_FALSE(PickAndUse(second));
+    EXPECT_EQ(host.Uses.size(), 1u);
+    EXPECT_FALSE(second.Pending());
+    // The machine executed the first: its cost is no longer reserved and the card is back.
+    hud->OnCardUseResult(b.bm->GetPlayer(0), first.CardInst()->Id(), 0, true);
+    EXPECT_FALSE(first.Pending());
+    EXPECT_EQ(card->GetTopPendingCard(), nullptr);
+    EXPECT_TRUE(PickAndUse(second));
+    EXPECT_EQ(host.Uses.size(), 2u);
+}
+
+TEST_F(HudCardTest, RefusalsReserveNothing)
+{
+    HudCardItem& first = InSlot(0);
+    SetMP(10);
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> use;
+    };
+    const Case cases[] = {
+        {"the next-card anchor", [&] { return PickAndUse(InSlot(4)); }},
+        // Mended: no battle input at the moment of use.
+        {"no battle input",
+         [&] {
+             SetBattleInput(nullptr);
+             const bool used = PickAndUse(first);
+             SetBattleInput(&host);
+             return used;
+         }},
+        {"not enough MP",
+         [&] {
+             SetMP(first.GetAdjustedCost() - 2);
+             const bool used = PickAndUse(first);
+             SetMP(10);
+             return used;
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.use()) << c.name;
+        EXPECT_TRUE(host.Uses.empty()) << c.name;
+        EXPECT_EQ(card->GetTopPendingCard(), nullptr) << c.name;
+        EXPECT_FLOAT_EQ(card->GetDeducedMP(), 10.0f) << c.name;
+    }
+}
+
+TEST_F(HudCardTest, ANetworkFailureFreesTheCardAndShowsTheWarning)
+{
+    HudCardItem& item = InSlot(2);
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(item));
+    EXPECT_LT(card->GetDeducedMP(), 10.0f);
+    Host::SceneObject* warning = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "NetworkWarning");
+    ASSERT_NE(warning, nullptr);
+    warning->SetActive(false);
+    hud->OnUseItemNetworkFail(false, 2);
+    EXPECT_FALSE(item.Pending());
+    EXPECT_TRUE(item.CardObj()->ActiveSelf());
+    EXPECT_FLOAT_EQ(card->GetDeducedMP(), 10.0f);
+    EXPECT_TRUE(warning->ActiveSelf());
+}
+
+TEST_F(HudCardTest, AResultOrFailureNamingNoHandItemIsIgnored)
+{
+    HudCardItem& item = InSlot(1);
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(item));
+    const float reserved = card->GetDeducedMP();
+    for (int32_t deckIndex : {-1, 8, 99}) {
+        EXPECT_NO_THROW(hud->OnCardUseResult(b.bm->GetPlayer(0), item.CardInst()->Id(), deckIndex, true));
+        EXPECT_NO_THROW(hud->OnUseItemNetworkFail(false, deckIndex));
+        EXPECT_TRUE(item.Pending()) << deckIndex;
+        EXPECT_FLOAT_EQ(card->GetDeducedMP(), reserved) << deckIndex;
+    }
+}
+
+TEST_F(HudCardTest, TheCostMarkerShowsTheSelectedCardsCost)
+{
+    HudCardItem& item = InSlot(0);
+    Host::Sprite* marker = card->DeckWidget()->DeckCostSprite();
+    item.Select();
+    EXPECT_TRUE(item.Selected());
+    EXPECT_TRUE(marker->Owner().ActiveSelf());
+    EXPECT_EQ(marker->Width, card->MPGauge()->GetGaugeWidthForCost(item.GetAdjustedCost()));
+    item.Deselect();
+    EXPECT_FALSE(marker->Owner().ActiveSelf());
+}
+
+TEST_F(HudCardTest, AnotherPlayersSpellCardPlaysItsCardSkillSound)
+{
+    auto gameData = std::make_shared<TorkaGameData>();
+    for (const auto& [skillId, sound] : {std::pair<std::string, std::string>{"SK_Loud", "snd_spell"},
+                                         std::pair<std::string, std::string>{"SK_Quiet", ""}}) {
+        auto row = std::make_shared<CardSkillSoundData>();
+        row->id = skillId;
+        row->sound = sound;
+        gameData->CardSkillSoundData[skillId] = row;
+        auto spell = std::make_shared<CardData>();
+        spell->id = "C_" + skillId;
+        spell->cardType2 = CardType2::spell;
+        spell->cardSkillId = skillId;
+        sheet->CardData[spell->id] = spell;
+    }
+    SetGameData(gameData);
+    struct Case
+    {
+        const char* cardId;
+        std::vector<std::string> clips;
+    };
+    const Case cases[] = {
+        {"C_SK_Loud", {"snd_spell"}},
+        {"C_SK_Quiet", {}},  // a row with an empty sound
+        {"C_Hand3", {}},     // not a spell
+    };
+    for (const Case& c : cases) {
+        const std::size_t from = world.CueLog().size();
+        hud->OnCardUseResult(b.bm->GetPlayer(1), c.cardId, 0, true);
+        std::vector<std::string> clips;
+        for (std::size_t i = from; i < world.CueLog().size(); ++i)
+            clips.push_back(world.CueLog()[i].clip);
+        EXPECT_EQ(clips, c.clips) << c.cardId;
+    }
+    SetGameData(nullptr);
+}
+
+TEST_F(HudCardTest, MaskModesAndFreeBattleModeIgnoringAnyOtherButTheDeployModes)
+{
+    const auto& items = card->Items();
+    const auto masked = [&] {
+        std::string out;
+        for (const auto& item : items)
+            out += item->Masked() ? 'x' : '.';
+        return out;
+    };
+    // Items are keyed by the card they were made for (deck-array order).
+    const std::string id = card->PlayerCardDeck()->Cards()[2]->Id();
+    struct Case
+    {
+        CardMaskMode mode;
+        std::string arg;
+        std::string expected;  // per item, in deck-array order
+    };
+    const Case cases[] = {
+        {CardMaskMode::All, "", "xxxxxxxx"},
+        {CardMaskMode::FreeBattleMode, "", "........"},
+        {CardMaskMode::All, "", "........"},   // ignored in FreeBattleMode
+        {CardMaskMode::None, "", "........"},  // ignored in FreeBattleMode
+        {CardMaskMode::ExceptId, id, "xx.xxxxx"},
+        {CardMaskMode::All, "", "xxxxxxxx"},               // accepted again after a deploy mode
+        {CardMaskMode::ExceptRarity, "none", "........"},  // every test card has rarity none
+    };
+    for (const Case& c : cases) {
+        hud->SetMaskMode(c.mode, c.arg);
+        EXPECT_EQ(masked(), c.expected) << static_cast<int>(c.mode) << " " << c.arg;
+    }
+    // A masked card is not selectable.
+    hud->SetMaskMode(CardMaskMode::All, "");
+    EXPECT_FALSE(InSlot(0).IsSelectable());
+}
+
+// A deck in card-array order: a mirror card (own cost 1) in slot 0, "C_Hand5" only as its "_Ace" variant.
+class HudMirrorCardTest : public HudCardTest
+{
+public:
+    void AdjustDeck(std::vector<std::shared_ptr<CardData>>& cards) override
+    {
+        auto mirror = std::make_shared<CardData>();
+        mirror->id = "C_Mirror";
+        mirror->cardType2 = CardType2::mirror;
+        mirror->mpCost = 1;
+        sheet->CardData[mirror->id] = mirror;
+        auto ace = std::make_shared<CardData>(*sheet->CardData.at("C_Hand5"));
+        ace->id = "C_Hand5_Ace";
+        sheet->CardData[ace->id] = ace;
+        cards[0] = mirror;
+        cards[4] = ace;
+    }
+    bool InDeckOrder() const override { return true; }
+    HudCardItem& Mirror() { return InSlot(0); }
+    // The deck's machine-side tick (the mirror copies the last card used), then the HUD's.
+    void TickDeck()
+    {
+        for (const auto& c : card->PlayerCardDeck()->Cards())
+            c->Tick();
+        hud->Tick();
+    }
+};
+
+TEST_F(HudMirrorCardTest, AMirrorShowsThePendingCardAtItsCostPlusItsOwnThenTheDecksCopy)
+{
+    ASSERT_TRUE(Mirror().IsMirror());
+    // Nothing copied yet: refused when picked, its cost unknown.
+    TickDeck();
+    EXPECT_FALSE(Mirror().IsSelectable());
+    EXPECT_EQ(Mirror().CostLabel()->Text, "?");
+    // A 3-MP card used and still pending: the mirror shows it at 3 + 1 and would send its index.
+    HudCardItem& three = InSlot(3);
+    ASSERT_EQ(three.CardInst()->Id(), "C_Hand4");
+    HudCardItem& used = InSlot(2);
+    ASSERT_EQ(used.CardInst()->Id(), "C_Hand3");
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(used));
+    TickDeck();
+    EXPECT_EQ(Mirror().ShownData()->id, "C_Hand3");
+    EXPECT_EQ(Mirror().GetAdjustedCost(), 4);
+    EXPECT_EQ(Mirror().CostLabel()->Text, "4");
+    EXPECT_EQ(Mirror().GetMirrorTargetCardIndex(), 2);
+    // Executed: the deck's own copy of the last card used.
+    card->PlayerCardDeck()->SetLastUsedCard(sheet->CardData.at("C_Hand4"));
+    hud->OnCardUseResult(b.bm->GetPlayer(0), "C_Hand3", 2, true);
+    TickDeck();
+    EXPECT_EQ(Mirror().ShownData()->id, "C_Hand4");
+    EXPECT_EQ(Mirror().GetAdjustedCost(), 5);
+    EXPECT_TRUE(Mirror().IsSelectable());
+}
+
+TEST_F(HudMirrorCardTest, AMirrorCopyingACardHeldOnlyAsItsAceSendsTheAcesIndex)
+{
+    // The mirror copies an ace card as its normal card; the deck holds only the "_Ace" variant.
+    card->PlayerCardDeck()->SetLastUsedCard(sheet->CardData.at("C_Hand5_Ace"));
+    TickDeck();
+    ASSERT_EQ(Mirror().ShownData()->id, "C_Hand5");
+    EXPECT_EQ(Mirror().GetMirrorTargetCardIndex(), 4);
+    SetMP(10);
+    ASSERT_TRUE(PickAndUse(Mirror()));
+    ASSERT_EQ(host.Uses.size(), 1u);
+    EXPECT_EQ(host.Uses[0].Ext, 4);
+}
+
+TEST(HudCardItemTypes, TouchTypeAndDeployLimitByCardAndActionType)
+{
+    constexpr int32_t none = 0, ally = 1, allyAndMiddle = 2, margin = 4;
+    struct Case
+    {
+        CardType2 type;
+        UnitType unit;
+        CmdrActionType action;
+        CmdrSkillType skill;
+        TargetTeam area;
+        TouchType touch;
+        int32_t limit;
+    };
+    using A = CmdrActionType;
+    using K = CmdrSkillType;
+    using T = TargetTeam;
+    const Case cases[] = {
+        {CardType2::normal, UnitType::infantry, A::NONE, K::none, T::none, TouchType::Point, margin},
+        {CardType2::normal, UnitType::building, A::NONE, K::none, T::none, TouchType::Point, margin | ally},
+        {CardType2::spell, UnitType::infantry, A::ground_and_direction, K::none, T::none, TouchType::Drag,
+         margin},
+        {CardType2::spell, UnitType::infantry, A::ground_and_range, K::none, T::ally, TouchType::DragDist,
+         ally | margin},
+        {CardType2::spell, UnitType::infantry, A::special, K::none, T::allyAndMiddle, TouchType::Point,
+         allyAndMiddle | margin},
+        {CardType2::spell, UnitType::infantry, A::toggle, K::none, T::none, TouchType::Point, margin},
+        {CardType2::spell, UnitType::infantry, A::road, K::effectRoad, T::ally, TouchType::SelectRoad, none},
+        {CardType2::spell, UnitType::infantry, A::lane, K::effectLane, T::none, TouchType::SelectLane, none},
+        {CardType2::spell, UnitType::infantry, A::base, K::none, T::ally, TouchType::SelectBase, none},
+        {CardType2::spell, UnitType::infantry, A::button, K::none, T::ally, TouchType::Point, ally},
+        {CardType2::spell, UnitType::infantry, A::ground, K::weaponAttack, T::none, TouchType::Point, none},
+        {CardType2::spell, UnitType::infantry, A::ground, K::none, T::enemy, TouchType::Point, margin},
+    };
+    for (const Case& c : cases) {
+        CardData card;
+        card.cardType2 = c.type;
+        card.unitData = std::make_shared<UnitData>();
+        card.unitData->type = c.unit;
+        CardSkillData skill;
+        skill.actionType = c.action;
+        skill.skillType = c.skill;
+        skill.areaLimit = c.area;
+        const std::string name = fmt::format("{} {} {}", static_cast<int>(c.type), static_cast<int>(c.action),
+                                             static_cast<int>(c.skill));
+        EXPECT_EQ(HudCardItem::TouchTypeOf(card, &skill), c.touch) << name;
+        EXPECT_EQ(HudCardItem::DeployLimitOf(card, &skill), c.limit) << name;
     }
 }
 
