@@ -19,7 +19,7 @@ namespace Torka {
 
 namespace {
 
-template <class T> T* Part(Host::SceneObject* root, std::string_view path)
+template <class T> T* ChildAt(Host::SceneObject* root, std::string_view path)
 {
     Host::SceneObject* object = root != nullptr ? root->Find(path) : nullptr;
     return object != nullptr ? object->GetComponent<T>() : nullptr;
@@ -41,9 +41,9 @@ HudGauge::HudGauge(Host::SceneObject* root, std::string_view pointLabelPath, std
 {
     if (root == nullptr)
         return;
-    mLabel = Part<Host::Label>(root, pointLabelPath);
-    mMaxLabel = Part<Host::Label>(root, maxLabelPath);
-    mGauge = Part<Host::Sprite>(root, gaugePath);
+    mLabel = ChildAt<Host::Label>(root, pointLabelPath);
+    mMaxLabel = ChildAt<Host::Label>(root, maxLabelPath);
+    mGauge = ChildAt<Host::Sprite>(root, gaugePath);
     if (Host::SceneObject* scalerObj = root->Find(scalerPath))
         mScaler = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(
             *scalerObj);

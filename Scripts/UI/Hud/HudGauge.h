@@ -24,9 +24,9 @@ namespace Torka {
 class HudGauge
 {
 public:
-    // The parts under root: points label, maximum label, bar (with "Shadow" and the separator template
+    // The objects under root: points label, maximum label, bar (with "Shadow" and the separator template
     // "SeperateLine" under it) and the pulse scaler; "Effect" under root is the full-charge effect. A
-    // missing part is left out.
+    // missing object is left out.
     HudGauge(Host::SceneObject* root, std::string_view pointLabelPath, std::string_view maxLabelPath,
              std::string_view gaugePath, std::string_view scalerPath);
     // The fill callbacks point at this gauge.

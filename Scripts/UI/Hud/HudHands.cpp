@@ -544,7 +544,7 @@ void HudCardItem::UpdateCardContent()
     const int32_t cost = GetAdjustedCost();
     const bool affordable = mp >= static_cast<float>(cost) && CheckSpawnLimit();
     const bool grey = !affordable && !mWaiting;
-    // The covered part of the card shrinks as the MP fills up.
+    // The covered share of the card shrinks as the MP fills up.
     const float cover =
         mWaiting || cost <= 0 ? 0.0f : std::clamp(1.0f - mp / static_cast<float>(cost), 0.0f, 1.0f);
     mGaugeLerp->LerpTo(cover, static_cast<float>(Const::TickDeltaTime));
