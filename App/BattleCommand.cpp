@@ -96,9 +96,7 @@ int RunAIBattle(const BattleOptions& options, const CommandLine& line)
     if (options.log)
         std::cout << outcome.Log;
     std::cout << std::flush;
-    if (options.keepGoing)
-        return Exit::Ok;
-    return !outcome.Failures.empty() ? Exit::TickFailed : assetFailures > 0 ? Exit::AssetFailed : Exit::Ok;
+    return Exit::RunOutcome(options.keepGoing, !outcome.Failures.empty(), assetFailures);
 }
 
 int RunBattle(const BattleOptions& options, const CommandLine& line)
@@ -153,9 +151,7 @@ int RunBattle(const BattleOptions& options, const CommandLine& line)
     if (options.log)
         std::cout << battle->Machine().Debug().GetAllMsg();
     std::cout << std::flush;
-    if (options.keepGoing)
-        return Exit::Ok;
-    return !battle->Failures().empty() ? Exit::TickFailed : assetFailures > 0 ? Exit::AssetFailed : Exit::Ok;
+    return Exit::RunOutcome(options.keepGoing, !battle->Failures().empty(), assetFailures);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // options that several commands share, each defined once.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +27,14 @@ enum Code : int
     AssetFailed = 3,  // a drawing command met an asset missing, malformed or refused (0 with --keep-going)
     Stopped = 4,      // a client stopped by SIGINT or SIGTERM (a server's stop by a signal is Ok)
 };
+// The exit of a command that ran a battle or drew: a failed tick first, then a failed asset; Ok with
+// --keep-going.
+inline Code RunOutcome(bool keepGoing, bool tickFailed, std::size_t assetFailures)
+{
+    if (keepGoing)
+        return Ok;
+    return tickFailed ? TickFailed : assetFailures > 0 ? AssetFailed : Ok;
+}
 }  // namespace Exit
 
 // What the commands' callbacks need from main(): the program's place and version, and the exit code

@@ -125,7 +125,7 @@ int RunMap(const MapOptions& o, const std::filesystem::path& dataDir)
     }
     const std::size_t failures = ReportAssetFailures("map");
     std::cout << "wrote " << o.out << " " << w << "x" << h << "\n";
-    return failures > 0 && !o.keepGoing ? Exit::AssetFailed : Exit::Ok;
+    return Exit::RunOutcome(o.keepGoing, false, failures);
 }
 
 }  // namespace TorkaApp

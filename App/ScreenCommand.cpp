@@ -223,11 +223,7 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         if (options.dump)
             std::cout << runner.DumpText() << "\n";
         std::cout << std::flush;
-        if (options.keepGoing)
-            return Exit::Ok;
-        if (outcome && !outcome->Failures.empty())
-            return Exit::TickFailed;
-        return assetFailures > 0 ? Exit::AssetFailed : Exit::Ok;
+        return Exit::RunOutcome(options.keepGoing, outcome && !outcome->Failures.empty(), assetFailures);
     } catch (const Torka::ScreenExpectFailed& e) {
         std::cerr << "torka screen: " << e.what() << "\n";
         return Exit::Differs;

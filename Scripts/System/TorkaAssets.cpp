@@ -5,15 +5,11 @@
 
 namespace Torka {
 
-namespace {
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& file)
+std::vector<uint8_t> TorkaAssets::ReadCooked(const std::filesystem::path& file)
 {
     const std::optional<std::string> text = Host::ReadWholeFile(file);
     return text ? std::vector<uint8_t>(text->begin(), text->end()) : std::vector<uint8_t>();
 }
-
-}  // namespace
 
 void TorkaAssets::LoadFromDataFolder(const std::filesystem::path& dataDir)
 {
@@ -23,8 +19,8 @@ void TorkaAssets::LoadFromDataFolder(const std::filesystem::path& dataDir)
         throw OstrelLib::FormatError(symbolFile.string() + ": cannot read the symbol map");
     SymbolMap = std::move(*symbols);
     SymbolMapName = symbolFile.string();
-    CookedDatasheet = ReadBytes(dataDir / "CookedDatasheet.bytes");
-    CookedStringTable = ReadBytes(dataDir / "CookedStringTable.bytes");
+    CookedDatasheet = ReadCooked(dataDir / "CookedDatasheet.bytes");
+    CookedStringTable = ReadCooked(dataDir / "CookedStringTable.bytes");
 }
 
 }  // namespace Torka

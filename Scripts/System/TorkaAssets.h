@@ -38,6 +38,8 @@ public:
     // Reads the text assets from `dataDir`. A missing symbol map is a FormatError naming the file (the
     // identity map is an empty file, not a missing one).
     void LoadFromDataFolder(const std::filesystem::path& dataDir);
+    // A cooked asset's bytes; none when the file is missing or cannot be read.
+    static std::vector<uint8_t> ReadCooked(const std::filesystem::path& file);
 };
 
 }  // namespace Torka

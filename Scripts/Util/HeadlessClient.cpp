@@ -1,7 +1,6 @@
 #include "Scripts/Util/HeadlessClient.h"
 
 #include "Host/Application.h"
-#include "Host/DataFolder.h"
 #include "Host/WebRequest.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Room/ClientRoom.h"
@@ -15,16 +14,6 @@
 #include "Scripts/System/TorkaString.h"
 
 namespace Torka {
-
-namespace {
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& file)
-{
-    const std::optional<std::string> text = Host::ReadWholeFile(file);
-    return text ? std::vector<uint8_t>(text->begin(), text->end()) : std::vector<uint8_t>();
-}
-
-}  // namespace
 
 HeadlessClient::HeadlessClient(const HeadlessClientOptions& options, const std::filesystem::path& dataDir,
                                const std::filesystem::path& programDir, const std::string& version,
@@ -48,9 +37,9 @@ HeadlessClient::HeadlessClient(const HeadlessClientOptions& options, const std::
     assets.LoadFromDataFolder(dataDir);
     // Without a data folder given, the cooked assets the build writes beside the program serve.
     if (options.data.empty() && assets.CookedDatasheet.empty())
-        assets.CookedDatasheet = ReadBytes(programDir / "CookedDatasheet.bytes");
+        assets.CookedDatasheet = TorkaAssets::ReadCooked(programDir / "CookedDatasheet.bytes");
     if (options.data.empty() && assets.CookedStringTable.empty())
-        assets.CookedStringTable = ReadBytes(programDir / "CookedStringTable.bytes");
+        assets.CookedStringTable = TorkaAssets::ReadCooked(programDir / "CookedStringTable.bytes");
     root.AddComponent<class SceneData>();
     root.AddComponent<TorkaContext>();
     // Every destination goes to the one server named.
