@@ -65,29 +65,36 @@ std::string UnknownVersion(int32_t version)
                        PacketStream::Version::Init, PacketStream::Version::Latest);
 }
 
-std::vector<std::string> Lines(const std::string& text)
+// The battle's lines of a trace with their line numbers: the HUD's lines that torka screen battle prints
+// among them ("t=... UseCard ...", refusals and results) are not the battle's and are passed over.
+std::vector<std::pair<std::size_t, std::string>> Lines(const std::string& text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::pair<std::size_t, std::string>> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    std::size_t number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.rfind("t=", 0) != 0)
+            lines.emplace_back(number, std::move(line));
+    }
     return lines;
 }
 
 // What differs first between the printed trace and the expected one; empty when nothing does.
 std::string FirstDifference(const std::string& got, const std::string& expected)
 {
-    const std::vector<std::string> a = Lines(got);
-    const std::vector<std::string> b = Lines(expected);
+    const auto a = Lines(got);
+    const auto b = Lines(expected);
     for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
-        const std::string& mine = i < a.size() ? a[i] : std::string("(nothing)");
-        const std::string& theirs = i < b.size() ? b[i] : std::string("(nothing)");
+        const std::string& mine = i < a.size() ? a[i].second : std::string("(nothing)");
+        const std::string& theirs = i < b.size() ? b[i].second : std::string("(nothing)");
         if (mine == theirs)
             continue;
         const std::string& line = i < b.size() ? theirs : mine;
+        const std::size_t number = i < b.size() ? b[i].first : a[i].first;
         const std::string where = line.rfind("result:", 0) == 0 ? std::string("the result line")
                                                                 : "tick " + line.substr(0, line.find(' '));
-        return fmt::format("first at {} (line {}): expected \"{}\", got \"{}\"", where, i + 1, theirs, mine);
+        return fmt::format("first at {} (line {}): expected \"{}\", got \"{}\"", where, number, theirs, mine);
     }
     return {};
 }
@@ -96,22 +103,22 @@ std::string FirstDifference(const std::string& got, const std::string& expected)
 // last line "result: ...", naming the first line that is neither.
 void CheckTrace(const std::string& text, const std::string& file)
 {
-    const std::vector<std::string> lines = Lines(text);
+    const auto lines = Lines(text);
     const auto refuse = [&](const std::string& why) {
         throw std::runtime_error(
             fmt::format("{} is not a trace (lines \"TICK HASH\" and a last line \"result: ...\", as torka "
                         "battle prints them): {}",
                         file, why));
     };
-    if (lines.empty() || lines.back().rfind("result: ", 0) != 0)
+    if (lines.empty() || lines.back().second.rfind("result: ", 0) != 0)
         refuse(lines.empty() ? "it is empty" : "its last line is not the result line");
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        std::istringstream in(lines[i]);
+        std::istringstream in(lines[i].second);
         long long tick = 0;
         long long hash = 0;
         std::string rest;
         if (!(in >> tick >> hash) || (in >> rest))
-            refuse(fmt::format("line {} is neither \"TICK HASH\" nor the result line", i + 1));
+            refuse(fmt::format("line {} is neither \"TICK HASH\" nor the result line", lines[i].first));
     }
 }
 

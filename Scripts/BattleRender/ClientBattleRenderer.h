@@ -215,6 +215,9 @@ public:
     void RemoveProjectile(Projectile* projectile);
     const std::vector<Projectile*>& Projectiles() const { return mProjectiles; }
     const std::map<MapEntrance*, FXComp*>& EntranceFxComps() const { return mEntranceFxComps; }
+    // The view of an actor or a squad, or none.
+    static UnitInstance* ViewOf(const ActorComp* actor);
+    static PartyInstance* ViewOf(const ActorParty* party);
 
 private:
     // The salvo step of ordinary projectiles: one shell, unless the renderer is skipping.
@@ -223,8 +226,6 @@ private:
     // The view of the main base of a team, or none.
     UnitInstance* MainBaseView(BattleTeam team) const;
     void CreateBattleContainer();
-    static UnitInstance* ViewOf(const ActorComp* actor);
-    static PartyInstance* ViewOf(const ActorParty* party);
     // The HUD; a NullReferenceError before the battle starts.
     IHud& HudOrThrow() const;
     // A floating text widget from the UI pool under the HUD icon's container, at the actor's place.

@@ -68,14 +68,14 @@ Host::Vector3 HudIcon::WorldToUIContainer(Host::Vector3 worldPosition) const
     Host::Camera* ui = HudCoord::UICamera();
     if (world == nullptr || ui == nullptr)
         return worldPosition;
+    if (mUIContainer != nullptr) {
+        Host::Vector3 local = HudCoord::WorldToTransform(*mUIContainer, worldPosition);
+        local.z = 0;
+        return local;
+    }
     Host::Vector3 screen = world->WorldToScreenPoint(worldPosition);
     screen.z = 0;
-    const Host::Vector3 uiWorld = ui->ScreenToWorldPoint(screen);
-    if (mUIContainer == nullptr)
-        return uiWorld;
-    Host::Vector3 local = mUIContainer->InverseTransformPoint(uiWorld);
-    local.z = 0;
-    return local;
+    return ui->ScreenToWorldPoint(screen);
 }
 
 // ---- HudCoord ----
@@ -126,13 +126,37 @@ Host::Vector3 ScreenToFloor(Host::Vector3 screenPoint)
     return world->ScreenPointToGround(screenPoint).value_or(Host::Vector3());
 }
 
+OstrelLib::LVector2 ScreenToField(Host::Vector3 screenPoint)
+{
+    const Host::Vector3 floor = ScreenToFloor(screenPoint);
+    return OstrelLib::LVector2(MapConvert::ToField(OstrelLib::LVector3(floor.x, floor.y, floor.z)));
+}
+
+Host::Vector3 ScreenToTransform(const Host::Transform& target, Host::Vector3 screenPoint)
+{
+    Host::Camera* ui = UICamera();
+    screenPoint.z = 0;
+    const Host::Vector3 world = ui != nullptr ? ui->ScreenToWorldPoint(screenPoint) : screenPoint;
+    return target.InverseTransformPoint(world);
+}
+
+Host::Vector3 WorldToTransform(const Host::Transform& target, Host::Vector3 worldPosition)
+{
+    Host::Camera* world = WorldCamera();
+    Host::Camera* ui = UICamera();
+    if (world == nullptr || ui == nullptr)
+        return target.InverseTransformPoint(worldPosition);
+    Host::Vector3 screen = world->WorldToScreenPoint(worldPosition);
+    screen.z = 0;
+    Host::Vector3 uiWorld = ui->ScreenToWorldPoint(screen);
+    uiWorld.z = 0;
+    return target.InverseTransformPoint(uiWorld);
+}
+
 OstrelLib::LVector2 FieldUnder(const HudIcon& hud, const Host::Transform& widget)
 {
     const Host::Vector3 local = widget.LocalPosition();
-    const Host::Vector3 screen =
-        hud.mUIContainer != nullptr ? TransformToScreen(*hud.mUIContainer, local) : local;
-    const Host::Vector3 floor = ScreenToFloor(screen);
-    return OstrelLib::LVector2(MapConvert::ToField(OstrelLib::LVector3(floor.x, floor.y, floor.z)));
+    return ScreenToField(hud.mUIContainer != nullptr ? TransformToScreen(*hud.mUIContainer, local) : local);
 }
 
 }  // namespace HudCoord

@@ -139,6 +139,12 @@ Host::Vector3 TransformToScreen(const Host::Transform& transform, Host::Vector3 
 // Where the world camera's ray through the screen point meets the ground plane y = 0 (the origin when
 // it does not).
 Host::Vector3 ScreenToFloor(Host::Vector3 screenPoint);
+// The field position under a screen point: ScreenToFloor, then into field units.
+OstrelLib::LVector2 ScreenToField(Host::Vector3 screenPoint);
+// The screen point on the UI camera's plane (depth 0), in the transform's local space.
+Host::Vector3 ScreenToTransform(const Host::Transform& target, Host::Vector3 screenPoint);
+// A world position seen by the world camera, put on the UI camera's plane (z 0) in the transform's space.
+Host::Vector3 WorldToTransform(const Host::Transform& target, Host::Vector3 worldPosition);
 // The field point under a widget of the HUD's container: its local position on screen, down to the
 // ground, into field units.
 OstrelLib::LVector2 FieldUnder(const HudIcon& hud, const Host::Transform& widget);

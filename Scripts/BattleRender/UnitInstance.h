@@ -92,6 +92,8 @@ public:
     ProgressBarGauge* AddProgressBarGague(std::unique_ptr<ProgressBarGauge> gauge);
     void ClearProgressBarGague();
     const std::vector<std::unique_ptr<ProgressBarGauge>>& AttachedGauges() const { return mAttachedGauges; }
+    // The gauge of the unit's squad, or none.
+    UnitGaugeUI* PartyGauge() const;
     const std::shared_ptr<ActivateTimer>& GetActivateTimer() const { return mActivateTimer; }
     void SetActivateTimer(std::shared_ptr<ActivateTimer> timer) { mActivateTimer = std::move(timer); }
 
@@ -138,7 +140,6 @@ private:
     // A loss of hit points dealt by a weapon: its hit effect, and the team's hit flicker unless the
     // unit is in coma or dead.
     void PlayHit(int32_t fromHp, int32_t toHp, ActorComp* attacker, WeaponInst* weapon);
-    UnitGaugeUI* PartyGauge() const;
 
     ClientBattleRenderer* mParent = nullptr;
     Host::SceneObject* mGo = nullptr;

@@ -11,13 +11,21 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
 
+#include "Host/Camera.h"
+#include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace Torka {
 
@@ -40,10 +48,54 @@ private:
 
 }  // namespace
 
+// The player's commands on their way to the simulator, each printed in the trace.
+class BattleScreen::LoggingInput : public IBattleUserInput
+{
+public:
+    LoggingInput(BattleScreen& screen, IBattleUserInput& inner) : mScreen(screen), mInner(inner) {}
+
+    void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* markActor,
+                 int32_t entranceIndex, int32_t extData) override
+    {
+        mScreen.Log(fmt::format("UseCard slot={} {} ext={}", deckIndex,
+                                Aim(pos, dir, markActor, entranceIndex), extData));
+        mInner.UseCard(deckIndex, pos, dir, markActor, entranceIndex, extData);
+    }
+    void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
+                  int32_t entranceIndex) override
+    {
+        mScreen.Log(fmt::format("UseSkill slot={} {}", deckIndex, Aim(pos, dir, actor, entranceIndex)));
+        mInner.UseSkill(deckIndex, pos, dir, actor, entranceIndex);
+    }
+    void SendEmoticon(int32_t emoticon) override
+    {
+        mScreen.Log(fmt::format("SendEmoticon emoticon={}", emoticon));
+        mInner.SendEmoticon(emoticon);
+    }
+    IBattleUserInput& Inner() const { return mInner; }
+
+private:
+    static std::string Aim(OstrelLib::DVector2 pos, OstrelLib::fixangle dir, const ActorComp* mark,
+                           int32_t entranceIndex)
+    {
+        return fmt::format("pos=({:.2f},{:.2f}) dir={} mark={} entrance={}", static_cast<float>(pos.X),
+                           static_cast<float>(pos.Y), static_cast<int16_t>(dir),
+                           mark != nullptr ? std::to_string(mark->FieldKey) : std::string("-"),
+                           entranceIndex);
+    }
+
+    BattleScreen& mScreen;
+    IBattleUserInput& mInner;
+};
+
 BattleScreen::BattleScreen(ScreenArgs args) : mArgs(std::move(args)) {}
 
 BattleScreen::~BattleScreen()
 {
+    if (mInput != nullptr && GetBattleInput() == mInput.get())
+        SetBattleInput(LiveSimulator() != nullptr ? &mInput->Inner() : nullptr);
+    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr && hud->Card() != nullptr)
+        hud->Card()->SetUseLog({});
     if (Simulator* simulator = LiveSimulator())
         simulator->SetOnTick({});
     Simulator::SetRendererFactory({});
@@ -98,12 +150,80 @@ void BattleScreen::Open(ScreenRunner& runner)
         if (const Simulator* s = LiveSimulator())
             mTrace += TickTrace(*s->BM(), tick, mArgs.Hashes);
     });
+    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr && hud->Card() != nullptr)
+        hud->Card()->SetUseLog([this](const std::string& line) { Log(line); });
+    WrapInput();
+}
+
+void BattleScreen::WrapInput()
+{
+    IBattleUserInput* input = GetBattleInput();
+    if (input == nullptr || (mInput != nullptr && input == mInput.get()))
+        return;
+    mInput = std::make_unique<LoggingInput>(*this, *input);
+    SetBattleInput(mInput.get());
+}
+
+void BattleScreen::Log(const std::string& line)
+{
+    const Simulator* simulator = LiveSimulator();
+    mTrace += fmt::format("t={:.2f} tick={} {}\n", mRunner != nullptr ? mRunner->Time() : 0.0,
+                          simulator != nullptr ? simulator->CurrentTick() : 0, line);
 }
 
 void BattleScreen::AfterFrame()
 {
+    // The simulator sets its input when its battle is set up.
+    if (LiveSimulator() != nullptr)
+        WrapInput();
     if (mFrames)
         mFrames->AfterFrame();
+}
+
+std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const std::string& rest)
+{
+    const std::string target = kind + ":" + rest;
+    const auto number = [](std::string_view text, auto& out) {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+        return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+    };
+    if (kind == "hand") {
+        int32_t slot = -1;
+        if (!number(rest, slot) || slot < 0 || slot > 3)
+            throw ScreenError("target \"" + target + "\": the hand's slots are 0 to 3");
+        const auto* hud = dynamic_cast<HudUI*>(Hud());
+        const HudCardDeckWidget* hand =
+            hud != nullptr && hud->Card() != nullptr ? hud->Card()->DeckWidget() : nullptr;
+        if (hand == nullptr || static_cast<std::size_t>(slot) >= hand->Anchors().size())
+            throw ScreenError("target \"" + target + "\": the battle's hand is not on screen");
+        Host::Camera* ui = HudCoord::UICamera();
+        if (ui == nullptr)
+            throw ScreenError("target \"" + target + "\": no camera shows the hand");
+        ui->SetPixelSize(mRunner->Width(), mRunner->Height());
+        Host::Vector3 point =
+            ui->WorldToScreenPoint(hand->Anchors()[static_cast<std::size_t>(slot)]->Position());
+        point.z = 0;
+        return point;
+    }
+    if (kind == "field") {
+        const std::size_t comma = rest.find(',');
+        float x = 0;
+        float y = 0;
+        if (comma == std::string::npos || !number(std::string_view(rest).substr(0, comma), x) ||
+            !number(std::string_view(rest).substr(comma + 1), y))
+            throw ScreenError("target \"" + target + "\": field takes two numbers X,Y");
+        if (!(x > -13 && x < 13 && y > -24 && y < 24))
+            throw ScreenError("target \"" + target + "\": off the field (-13 < x < 13, -24 < y < 24)");
+        Host::Camera* world = HudCoord::WorldCamera();
+        if (world == nullptr)
+            throw ScreenError("target \"" + target + "\": no battle camera shows the field");
+        world->SetPixelSize(mRunner->Width(), mRunner->Height());
+        const OstrelLib::LVector3 w = MapConvert::ToWorld(OstrelLib::LVector2(x, y));
+        Host::Vector3 point = world->WorldToScreenPoint({w.X, w.Y, w.Z});
+        point.z = 0;
+        return point;
+    }
+    return std::nullopt;
 }
 
 void BattleScreen::Keep(Simulator& simulator)
@@ -138,6 +258,18 @@ boost::json::object BattleScreen::Values() const
     values["blue"] = bm->PlayStatus().GetScore(BattleTeam::blue);
     values["red"] = bm->PlayStatus().GetScore(BattleTeam::red);
     values["training"] = simulator->IsTrainingMode();
+    // The hand as the HUD shows it: each slot's card and its touch type, and the MP less the costs
+    // reserved for cards on their way.
+    if (const auto* hud = dynamic_cast<const HudUI*>(Hud()); hud != nullptr && hud->Card() != nullptr) {
+        boost::json::array hand;
+        for (const auto& item : hud->Card()->Items())
+            if (item->Slot() >= 0 && item->Slot() < 4 && item->CardInst() != nullptr)
+                hand.push_back(boost::json::object{{"slot", item->Slot()},
+                                                   {"card", item->CardInst()->Id()},
+                                                   {"touch", static_cast<int32_t>(item->GetTouchType())}});
+        values["hand"] = std::move(hand);
+        values["mp"] = static_cast<int32_t>(hud->Card()->GetDeducedMP());
+    }
     return values;
 }
 

@@ -29,6 +29,8 @@ public:
     void AfterFrame() override;
     // The battle has finished and the simulator has shown its result.
     bool Ended() const override;
+    // "hand:N": the hand's slot N (0 to 3); "field:X,Y": that field position through the battle camera.
+    std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     boost::json::object Values() const override;
     std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
@@ -38,7 +40,13 @@ public:
     SimulatorRun::Outcome Finish();
 
 private:
+    class LoggingInput;
+
     Simulator* LiveSimulator() const;
+    // The battle input through the logging input, once the simulator has set one.
+    void WrapInput();
+    // A line of the HUD in the trace: screen time, tick and the line.
+    void Log(const std::string& line);
     void Keep(Simulator& simulator);
 
     ScreenArgs mArgs;
@@ -49,6 +57,7 @@ private:
     std::string mTrace;
     boost::json::object mFinalValues;  // the values when the battle had ended
     std::optional<SimulatorRun::Outcome> mOutcome;
+    std::unique_ptr<LoggingInput> mInput;
 };
 
 }  // namespace Torka

@@ -211,6 +211,9 @@ Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
         object = button != nullptr ? &button->Owner() : nullptr;
     } else if (kind == "path") {
         object = scene.Find(*rest);
+    } else if (const std::optional<Host::Vector3> own =
+                   mScreen ? mScreen->Target(kind, *rest) : std::nullopt) {
+        return *own;
     } else {
         throw ScreenError("target \"" + target + "\": unknown kind \"" + kind +
                           "\" (px, tag, action or path)");

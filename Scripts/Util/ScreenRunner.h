@@ -58,6 +58,12 @@ public:
     virtual void AfterFrame() {}
     // The screen has come to its own end (a battle at its result): playing stops.
     virtual bool Ended() const { return false; }
+    // The screen point of one of the screen's own targets ("KIND:REST"); none when it has no targets of
+    // that kind. A ScreenError names what is wrong with a target of its kind.
+    virtual std::optional<Host::Vector3> Target(const std::string& /*kind*/, const std::string& /*rest*/)
+    {
+        return std::nullopt;
+    }
     // The screen's binding values, for the dump's "values".
     virtual boost::json::object Values() const { return {}; }
     // The screen drawn as it stands; none when it draws nothing.
@@ -122,8 +128,8 @@ public:
     // "TAG=TEXT": the text of the label of the object tagged TAG; ScreenError naming the tag otherwise.
     void Type(const std::string& given);
 
-    // The screen point of a target ("px:X,Y", "tag:NAME", "action:KEY", "path:A/B"); ScreenError
-    // naming the fault when it is malformed or not on screen.
+    // The screen point of a target ("px:X,Y", "tag:NAME", "action:KEY", "path:A/B", or one of the open
+    // screen's own); ScreenError naming the fault when it is malformed or not on screen.
     Host::Vector3 Resolve(const std::string& target) const;
 
     // {"layers": {NAME: {"active", "depth", "order"}}, "screen": NAME, "values": {...}}; keys sorted

@@ -22,9 +22,12 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Hud/CardEventHandler.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
@@ -187,8 +190,9 @@ float HudCard::GetDeducedMP() const
     return std::max(0.0f, mp);
 }
 
-void HudCard::OnUseResult(const std::string& cardId, int32_t deckIndex, bool /*succeeded*/)
+void HudCard::OnUseResult(const std::string& cardId, int32_t deckIndex, bool succeeded)
 {
+    Log(fmt::format("result slot={} card={} {}", deckIndex, cardId, succeeded ? "succeeded" : "failed"));
     // Mended: a slot that names no item of the hand is ignored.
     if (deckIndex < 0 || static_cast<std::size_t>(deckIndex) >= mItems.size()) {
         OstrelLib::LDebug::Warn("HudCard.OnUseResult: no hand item at {} for {}", deckIndex, cardId);
@@ -220,7 +224,8 @@ void HudCard::OnUseCardNetworkFail(int32_t deckIndex)
         OnUseResult(card->Id(), deckIndex, false);
     if (ClientBattleRenderer* renderer = mHudUI != nullptr ? mHudUI->Renderer() : nullptr)
         renderer->OnNotify(BattleRenderer::Notify::NetworkProblem,
-                           mControl != nullptr ? mControl->TouchPos() : OstrelLib::DVector2());
+                           mControl != nullptr ? OstrelLib::DVector2(mControl->TouchPos())
+                                               : OstrelLib::DVector2());
 }
 
 void HudCard::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
@@ -268,6 +273,8 @@ namespace {
 
 constexpr int32_t kHandSize = 4;
 constexpr float kArrangeSeconds = 0.4f;
+// How far a selected card rises.
+constexpr float kSelectOffset = 20;
 
 Host::Color Rgb(int r, int g, int b)
 {
@@ -324,6 +331,11 @@ void HudCardItem::Init()
     });
     SetupCardContent();
     UpdateCardContent();
+    if (mCardObj != nullptr) {
+        mEventHandler = &mCardObj->AddComponent<CardEventHandler>();
+        mEventHandler->Init(mHudUI, this, kSelectOffset);
+        mEventHandler->SetColliderEnable(true);
+    }
     SetSelection(false);
 }
 
@@ -408,6 +420,7 @@ void HudCardItem::Clear()
     mSelectEffect = nullptr;
     mNameObj = nullptr;
     mAceIconObj = nullptr;
+    mEventHandler = nullptr;
 }
 
 void HudCardItem::RefreshCardInfo(CardDeckInst* cardInst)
@@ -427,6 +440,8 @@ void HudCardItem::RefreshCardInfo(CardDeckInst* cardInst)
 void HudCardItem::SetSelection(bool selection)
 {
     mSelected = selection;
+    if (mEventHandler != nullptr)
+        mEventHandler->SetSelection(selection);
     if (mSelectEffect != nullptr)
         mSelectEffect->SetActive(selection);
     if (mNameObj != nullptr)
@@ -438,6 +453,8 @@ void HudCardItem::SetWaiting(bool waiting)
     if (waiting == mWaiting)
         return;
     mWaiting = waiting;
+    if (mEventHandler != nullptr)
+        mEventHandler->SetColliderEnable(!waiting);
     UpdateCardContent();
 }
 
@@ -595,6 +612,34 @@ bool HudCardItem::Use()
     return owner != nullptr && owner->Use(*this);
 }
 
+void HudCardItem::OnTouchStart()
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetDragPos();
+}
+
+void HudCardItem::OnTouchMove()
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetDragPos();
+}
+
+void HudCardItem::OnTouchFinish()
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetDragEnd();
+}
+
+const UnitData* HudCardItem::DeployUnit() const
+{
+    return mCardData != nullptr ? mCardData->unitData.get() : nullptr;
+}
+
+bool HudCardItem::IsSpellCard() const
+{
+    return mCardInst != nullptr && mCardInst->Data().cardType2 == CardType2::spell;
+}
+
 TouchType HudCardItem::TouchTypeOf(const CardData& card, const CardSkillData* skill)
 {
     if (card.cardType2 != CardType2::spell || skill == nullptr)
@@ -697,13 +742,15 @@ bool HudCard::IsSelectable(HudCardItem& item)
     ClientBattleRenderer* renderer = mHudUI != nullptr ? mHudUI->Renderer() : nullptr;
     auto* mirror = dynamic_cast<CardDeck_mirror*>(item.CardInst());
     if (mirror != nullptr && mirror->CopiedCard() == nullptr) {
+        Log(fmt::format("refused slot={} NoCopyCard", mDeckIndex));
         if (renderer != nullptr)
-            renderer->OnNotify(BattleRenderer::Notify::NoCopyCard, mControl->TouchPos());
+            renderer->OnNotify(BattleRenderer::Notify::NoCopyCard, OstrelLib::DVector2(mControl->TouchPos()));
         return false;
     }
     if (!item.CheckSpawnLimit()) {
+        Log(fmt::format("refused slot={} SpawnLimit", mDeckIndex));
         if (renderer != nullptr)
-            renderer->OnNotify(BattleRenderer::Notify::SpawnLimit, mControl->TouchPos());
+            renderer->OnNotify(BattleRenderer::Notify::SpawnLimit, OstrelLib::DVector2(mControl->TouchPos()));
         return false;
     }
     return true;
@@ -717,14 +764,17 @@ bool HudCard::Use(HudCardItem& item)
         return false;
     ClientBattleRenderer* renderer = mHudUI != nullptr ? mHudUI->Renderer() : nullptr;
     if (mp < cost) {
+        Log(fmt::format("refused slot={} NotEnoughMP", mDeckIndex));
         if (renderer != nullptr)
-            renderer->OnNotify(BattleRenderer::Notify::NotEnoughMP, mControl->TouchPos());
+            renderer->OnNotify(BattleRenderer::Notify::NotEnoughMP,
+                               OstrelLib::DVector2(mControl->TouchPos()));
         return false;
     }
     // Mended: without a battle input at this moment the use is refused before anything is reserved.
     IBattleUserInput* input = GetBattleInput();
     if (input == nullptr) {
         OstrelLib::LDebug::Warn("HudCard.Use: no battle input for hand slot {}", mDeckIndex);
+        Log(fmt::format("refused slot={} NoBattleInput", mDeckIndex));
         return false;
     }
     OstrelLib::DVector2 pos;
@@ -757,6 +807,12 @@ void HudCard::OnSelect(HudCardItem& item)
 void HudCard::OnDeselect(HudCardItem& /*item*/)
 {
     mDeckWidget->ShowCostWidth(0);
+}
+
+void HudCard::Log(const std::string& line) const
+{
+    if (mUseLog)
+        mUseLog(line);
 }
 
 int32_t HudCard::PredictDeducedMP(int32_t tick) const

@@ -9,6 +9,7 @@
 #include "Scripts/UI/Hud/HudGauge.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class Transform;
 namespace Torka {
 
 class BattleCardDeck;
+class CardEventHandler;
 class CardDeckInst;
 class HudCard;
 class HudUI;
@@ -87,8 +89,13 @@ public:
     void Select() override;
     void Deselect() override;
     bool Use() override;
+    void OnTouchStart() override;
+    void OnTouchMove() override;
+    void OnTouchFinish() override;
+    const UnitData* DeployUnit() const override;
     TouchType GetTouchType() const override;
     int32_t GetDeployLimit() const override;
+    bool IsSpellCard() const override;
     // A card's touch type and placement limit: a unit card is placed at a point (a building on the own
     // half), a spell card as its card skill's action asks.
     static TouchType TouchTypeOf(const CardData& card, const CardSkillData* skill);
@@ -102,6 +109,7 @@ public:
     bool Available() const { return mAvailable; }
     bool Selected() const { return mSelected; }
     Host::Label* CostLabel() const { return mCostLabel; }
+    CardEventHandler* EventHandler() const { return mEventHandler; }
     Host::Sprite* GaugeSprite() const { return mGauge; }
 
 private:
@@ -120,6 +128,7 @@ private:
     Host::SceneObject* mSelectEffect = nullptr;
     Host::SceneObject* mNameObj = nullptr;
     Host::SceneObject* mAceIconObj = nullptr;
+    CardEventHandler* mEventHandler = nullptr;
     std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
     CardDeckInst* mCardInst = nullptr;
     const CardData* mCardData = nullptr;
@@ -195,6 +204,9 @@ public:
     // The items in the deck's card-array order.
     const std::vector<std::unique_ptr<HudCardItem>>& Items() const { return mItems; }
 
+    // Hears of every use the hand refuses ("refused slot=N REASON") and of every result ("result slot=N
+    // card=ID succeeded|failed"); torka screen prints them.
+    void SetUseLog(std::function<void(const std::string&)> log) { mUseLog = std::move(log); }
     BattleCardDeck* PlayerCardDeck() const { return mCardDeck; }
     // The MP gauge, or none before Init.
     HudGauge* MPGauge() const { return mDeckWidget != nullptr ? &mDeckWidget->MPGauge() : nullptr; }
@@ -205,6 +217,8 @@ public:
     float GetDeducedMP() const;
 
 private:
+    void Log(const std::string& line) const;
+
     HudUI* mHudUI = nullptr;
     HudControl* mControl = nullptr;
     BattleCardDeck* mCardDeck = nullptr;
@@ -214,6 +228,7 @@ private:
     std::unique_ptr<HudCardDeckWidget> mDeckWidget;
     int32_t mDeckIndex = -1;
     CardMaskMode mCardMaskMode = CardMaskMode::None;
+    std::function<void(const std::string&)> mUseLog;
 };
 
 class HudSkill : public HudComponent

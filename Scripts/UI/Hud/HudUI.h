@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/MatchUIHandler.h"
@@ -36,7 +37,8 @@ enum class CardMaskMode : int32_t;
 class HudUI : public Host::Cloneable<HudUI, OstrelLib::Engine::LUILayerBase>,
               public IHud,
               public IHudUI,
-              public IMainHud
+              public IMainHud,
+              public Host::TouchReceiver
 {
 public:
     L_UI_LAYER(HudUI)
@@ -66,8 +68,9 @@ public:
     // simulator stops at once.
     void OnBackButton() override;
 
-    void OnPress(bool down);
-    void OnDrag(Host::Vector3 delta);
+    // Touches on the field behind the hand (the layer's full-screen collider).
+    void OnPress(bool down) override;
+    void OnDrag(Host::Vector3 delta) override;
     std::string GetItemDebugName(bool isSkill, int32_t deckIndex) override;
     void OnUseItemNetworkFail(bool isSkill, int32_t deckIndex) override;
     void ShowNetworkWarning(double seconds) override { ShowNetworkWarning(static_cast<float>(seconds)); }

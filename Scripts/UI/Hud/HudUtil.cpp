@@ -5,15 +5,25 @@
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
+#include "Host/TouchInput.h"
 #include "Host/Transform.h"
 #include "Host/Tween.h"
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
+#include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tooltip.h"
 
 #include <fmt/format.h>
 
@@ -134,19 +144,44 @@ void HudUtil::ShowDeployLimitMask(int32_t limit)
     mDeployLimitMask->GetTransform().SetLocalEulerAngles(Host::Vector3(-90, topSide ? 180.0f : 0.0f, 0));
 }
 
+namespace {
+// How far from the touch a unit's tag is found.
+const OstrelLib::fixfloat kUnitTagRange = OstrelLib::fixfloat::FromFloat(1.5f);
+}  // namespace
+
 bool HudUtil::ToggleUnitInfoTooltip()
 {
-    // The touch under the finger comes with the touch controller; without a battle nothing is there.
     ClientBattleRenderer* renderer = mHud != nullptr ? mHud->Renderer() : nullptr;
-    if (renderer == nullptr || renderer->BM() == nullptr)
+    BattleMachine* bm = renderer != nullptr ? renderer->BM() : nullptr;
+    if (bm == nullptr)
         return false;
-    return false;
+    const OstrelLib::LVector2 field = HudCoord::ScreenToField(Host::TouchInput::CurrentTouch().pos);
+    ActorComp* actor = bm->Field().QueryNearestActor(TargetFilter::all, UnitTypeBits::all, nullptr,
+                                                     OstrelLib::DVector2(field), OstrelLib::fixfloat::Zero,
+                                                     kUnitTagRange, QueryCondition::None);
+    if (actor == nullptr)
+        return false;
+    // The tag: of a unit shown with its squad's gauge, not of the player's team nor a base building, and
+    // with a card of its id.
+    UnitInstance* view = ClientBattleRenderer::ViewOf(actor);
+    UnitGaugeUI* gauge = view != nullptr ? view->PartyGauge() : nullptr;
+    const BattlePlayer* player = mHud->Player();
+    const UnitData* unit = actor->UnitData();
+    if (gauge == nullptr || gauge->GaugeRoot() == nullptr || unit == nullptr || actor->IsBaseBuilding() ||
+        (player != nullptr && actor->Team() == player->Team()) || String() == nullptr)
+        return true;
+    const auto& cards = bm->Datasheet().CardData;
+    const auto card = cards.find(unit->id);
+    if (card == cards.end() || card->second == nullptr)
+        return true;
+    Tooltip::ShowTagTooltip(gauge->GaugeRoot(), String()->KeyPoint(card->second->keyPoint), true,
+                            String()->UnitName(unit->id));
+    return true;
 }
 
 bool HudUtil::WithinBattleArea(Host::Vector3 touchPos)
 {
-    const Host::Vector3 floor = HudCoord::ScreenToFloor(touchPos);
-    const OstrelLib::LVector2 field(MapConvert::ToField(OstrelLib::LVector3(floor.x, floor.y, floor.z)));
+    const OstrelLib::LVector2 field = HudCoord::ScreenToField(touchPos);
     return field.X > -13 && field.X < 13 && field.Y > -24 && field.Y < 24;
 }
 

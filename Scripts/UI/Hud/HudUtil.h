@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/UI/Hud/HudControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,15 +18,6 @@ class Tween;
 }  // namespace Host
 
 namespace Torka {
-
-// Where an item may be placed (a bit set).
-enum class DeployLimit : int32_t
-{
-    None = 0,
-    AllyOnly = 1,
-    AllyAndMiddle = 2,
-    Margin = 4,
-};
 
 class HudUtil : public HudComponent
 {

@@ -1,0 +1,43 @@
+// The tooltips as the battle HUD opens them. A tag tooltip opens the tag layer ("Widgets/Tooltip_Tag") on
+// the UI manager's normal stack; every call, the skill tooltips' too, is recorded, since the skill
+// tooltips' layers come with the lobby's tooltips.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Host {
+class SceneObject;
+}
+
+namespace Torka {
+
+struct CmdrSkillData;
+
+class Tooltip
+{
+public:
+    struct Call
+    {
+        std::string Kind;    // "tag" or "skill"
+        std::string Target;  // the target object's name
+        std::string Text;    // tag: the text; skill: the skill's id
+        bool Flag = false;   // tag: the unit name shown; skill: a copied skill
+        std::string UnitName;
+    };
+
+    Tooltip() = delete;
+
+    // Nothing without a target. The unit-name form closes itself after the data sheet's enemy-info
+    // duration.
+    static void ShowTagTooltip(Host::SceneObject* target, const std::string& text, bool isShowUnitName,
+                               const std::string& unitName);
+    static void ShowSkillToolTip(Host::SceneObject* target, const CmdrSkillData* skillData,
+                                 bool isCopiedSkill);
+
+    // The calls since the last ClearCalls, oldest first.
+    static const std::vector<Call>& Calls();
+    static void ClearCalls();
+};
+
+}  // namespace Torka
