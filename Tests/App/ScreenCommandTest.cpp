@@ -50,6 +50,29 @@ TEST(ScreenCommandTest, TrainingBattleGivesItsRecordedTraceInEveryProcessWithFra
     EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
 }
 
+TEST(ScreenCommandTest, ATrainingBattlePlayedByTouchesPrintsItsCommandsAndGivesItsRecordedTrace)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path trace = kTraceDir / "hud_battle_trace.txt";
+    const std::string expected = ReadText(trace);
+    const fs::path replay = temp.Path() / "touched.replay";
+    const std::string script = Quoted(fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "battle.json");
+    const ProgramRun first =
+        RunTorka("screen battle --touches " + script + " --seed 3 --hashes --replay-out " + Quoted(replay));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, expected);
+    // The cards the script plays, with the first one's tile under the finger.
+    EXPECT_NE(
+        first.out.find("t=5.30 tick=31 UseCard slot=0 pos=(0.50,-9.50) dir=0 mark=- entrance=-1 ext=0\n"),
+        std::string::npos);
+    EXPECT_NE(first.out.find(" refused slot=3 NotEnoughMP\n"), std::string::npos);
+    const ProgramRun second = RunTorka("screen battle --touches " + script + " --seed 3 --hashes");
+    EXPECT_EQ(second.out, expected);
+    const ProgramRun replayed =
+        RunTorka("replay " + Quoted(replay) + " --simulator --expect " + Quoted(trace) + " --hashes");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+}
+
 TEST(ScreenCommandTest, FaultsAreNamedWithTheirExitCodes)
 {
     OstrelTest::TempFolder temp;
@@ -88,6 +111,15 @@ TEST(ScreenCommandTest, FaultsAreNamedWithTheirExitCodes)
         {"target not on screen", R"({"steps": [{"at": 0.5, "step": "tap", "target": "tag:NoSuchTag"}]})",
          "screen battle --touches FILE", 1,
          "step 0 (tap): target \"tag:NoSuchTag\": no such object on the screen"},
+        {"hand slot out of the hand", R"({"steps": [{"at": 3, "step": "tap", "target": "hand:4"}]})",
+         "screen battle --touches FILE --seconds 4", 1,
+         "script.json: step 0 (tap): target \"hand:4\": the hand's slots are 0 to 3"},
+        {"field point off the field",
+         R"({"steps": [{"at": 3, "step": "drag", "target": "hand:0", "to": "field:13,0"}]})",
+         "screen battle --touches FILE --seconds 4", 1,
+         "script.json: step 0 (drag): target \"field:13,0\": off the field (-13 < x < 13, -24 < y < 24)"},
+        {"field without a number", R"({"steps": [{"at": 3, "step": "tap", "target": "field:1,y"}]})",
+         "screen battle --touches FILE --seconds 4", 1, "target \"field:1,y\": field takes two numbers X,Y"},
         {"failing expect",
          R"({"steps": [{"at": 1, "step": "expect", "key": "values.training", "value": false}]})",
          "screen battle --touches FILE --seconds 2", 2,
@@ -124,10 +156,13 @@ TEST(ScreenCommandTest, ListDumpAndDrawnFrame)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // The battle stopped at 4 s; the dump follows the result line, its keys sorted.
     const std::string dump = run.out.substr(run.out.find('\n') + 1);
-    EXPECT_TRUE(
-        std::regex_match(dump, std::regex(R"(\{"layers":\{.*\},"screen":"battle","values":\{"battle":true,)"
-                                          R"("blue":0,"finished":true,"red":0,"started":false,"tick":\d+,)"
-                                          R"("training":true\}\}\n)")))
+    EXPECT_TRUE(std::regex_match(
+        dump,
+        std::regex(
+            R"(\{"layers":\{.*\},"screen":"battle","values":\{"battle":true,)"
+            R"("blue":0,"finished":true,"hand":\[(\{"card":"\w+","slot":[0-3],"touch":1\},?){4}\],"mp":\d+,)"
+            R"("red":0,"started":false,"tick":\d+,)"
+            R"("training":true\}\}\n)")))
         << dump;
     const Host::Texture image = Host::ReadPng(png.string());
     EXPECT_EQ(image.width, 320);

@@ -4,13 +4,26 @@
 #include "BattleRender/RecordedFrame.h"
 #include "Room/RoomTestFixture.h"
 
+#include "Host/TouchInput.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleUtil.h"
+#include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/BattleRender/UnitGaugeUI.h"
+#include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/CardEventHandler.h"
+#include "Scripts/UI/Hud/HudControl.h"
+#include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tooltip.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -69,6 +82,318 @@ TEST(BattleScreenTest, MatchFlowsHudCallsReachTheBattlesHud)
         if (std::find(flow.begin(), flow.end(), call) != flow.end())
             seen.push_back(call);
     EXPECT_EQ(seen, flow) << ::testing::PrintToString(calls);
+}
+
+// ---- Touches on the training battle's HUD
+
+// A hand item of any touch type that records what its uses carry.
+struct AimItem : HudDeckItem
+{
+    TouchType Type = TouchType::Point;
+    HudControl* Control = nullptr;
+    std::vector<std::pair<OstrelLib::DVector2, OstrelLib::fixangle>> Uses;
+
+    bool IsSelectable() override { return true; }
+    bool Use() override
+    {
+        OstrelLib::DVector2 pos;
+        OstrelLib::fixangle dir;
+        Control->GetTouchDragPos(pos, dir);
+        Uses.emplace_back(pos, dir);
+        return true;
+    }
+    TouchType GetTouchType() const override { return Type; }
+};
+
+class BattleTouchTest : public ::testing::Test
+{
+public:
+    Host::World world;
+    std::unique_ptr<ScreenRunner> runner;
+    RecordingHost host;
+    HudUI* hud = nullptr;
+
+    void SetUp() override
+    {
+        SetGameData(ProjectGameData());
+        SetCurrentAccount(MakeAccount());
+        Host::TouchInput::Reset();
+        Tooltip::ClearCalls();
+        runner = std::make_unique<ScreenRunner>(world, 320, 180);
+        ScreenArgs args;
+        args.Seed = 3;
+        args.Frames.AssetRoot = std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Assets";
+        runner->Open("battle", std::make_unique<BattleScreen>(args));
+    }
+    void TearDown() override
+    {
+        Host::TouchInput::Reset();
+        runner.reset();
+        // The HUD layer belongs to this test's world.
+        HudContext::SetHooks({});
+        SetHud(nullptr);
+        SetBattleInput(nullptr);
+        SetCurrentAccount(nullptr);
+        SetGameData(nullptr);
+    }
+    // Runs the battle up to the screen time; the battle's commands go to the recording host from then on.
+    void RunUntil(double seconds)
+    {
+        runner->RunUntil(seconds);
+        hud = dynamic_cast<HudUI*>(Hud());
+        ASSERT_NE(hud, nullptr);
+        SetBattleInput(&host);
+    }
+    Host::Vector3 At(const std::string& target) const { return runner->Resolve(target); }
+    void Tap(const std::string& target)
+    {
+        const Host::Vector3 p = At(target);
+        Host::TouchInput::Press(p.x, p.y);
+        Host::TouchInput::Release(p.x, p.y);
+        runner->Frame();
+    }
+    // A press at one target, moves over a few frames to the other and a release there.
+    void Drag(const std::string& from, const std::string& to)
+    {
+        const Host::Vector3 a = At(from);
+        const Host::Vector3 b = At(to);
+        Host::TouchInput::Press(a.x, a.y);
+        for (int32_t k = 1; k <= 4; ++k) {
+            runner->Frame();
+            const float t = static_cast<float>(k) / 4;
+            Host::TouchInput::Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        }
+        Host::TouchInput::Release(b.x, b.y);
+        runner->Frame();
+    }
+    HudCardItem& InSlot(int32_t slot) const
+    {
+        for (const auto& item : hud->Card()->Items())
+            if (item->Slot() == slot)
+                return *item;
+        throw std::runtime_error("no card in slot " + std::to_string(slot));
+    }
+    std::string Notice() const
+    {
+        Host::SceneObject* notice = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "Notice");
+        return notice != nullptr && notice->ActiveInHierarchy() ? notice->GetComponent<Host::Label>()->Text
+                                                                : "";
+    }
+};
+
+// Off the field: the screen's top right corner.
+const char* const kOffField = "px:318,178";
+
+TEST_F(BattleTouchTest, EachTouchTypeTakesWhatItNeedsFromTheTouchesOnTheField)
+{
+    using Angle = OstrelLib::fixangle;
+    const struct
+    {
+        const char* name;
+        TouchType type;
+        std::vector<std::pair<std::string, std::string>> touches;  // drags; a tap when both are one target
+        std::size_t uses;
+        float x, y;  // the use's position
+        int32_t dir;
+    } cases[] = {
+        {"a point released inside the field", TouchType::Point, {{"field:0,-10", "field:2,-8"}}, 1, 2, -8, 0},
+        {"a point released outside", TouchType::Point, {{"field:0,-10", kOffField}}, 0, 0, 0, 0},
+        {"a drag over two touches",
+         TouchType::Drag,
+         {{kOffField, "field:0,-10"}, {"field:3,-6", "field:3,-6"}},
+         1,
+         0,
+         -10,
+         static_cast<int16_t>(Angle::FromVector(OstrelLib::DVector2(OstrelLib::LVector2(3, 4))))},
+        {"a drag under the square root of 0.1 faces the team",
+         TouchType::Drag,
+         {{kOffField, "field:0,-10"}, {"field:0.2,-10", "field:0.2,-10"}},
+         1,
+         0,
+         -10,
+         static_cast<int16_t>(BattleUtil::GetTeamDir(BattleTeam::blue))},
+        {"a drag across the field in one touch",
+         TouchType::Drag,
+         {{"field:0,-10", "field:-4,-10"}},
+         1,
+         0,
+         -10,
+         static_cast<int16_t>(Angle::D_90)},
+        {"a distance of 2.5 is 25 tenths",
+         TouchType::DragDist,
+         {{kOffField, "field:0,-10"}, {"field:0,-7.5", "field:0,-7.5"}},
+         1,
+         0,
+         -10,
+         25},
+        {"a button is used by its click only",
+         TouchType::Button,
+         {{"field:0,-10", "field:2,-8"}},
+         0,
+         0,
+         0,
+         0},
+    };
+    RunUntil(4);
+    ASSERT_TRUE(hud->GameStarted());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AimItem item;
+        item.Type = c.type;
+        item.Control = hud->Control();
+        hud->Control()->Select(item);
+        ASSERT_EQ(hud->Control()->SelectedItem(), &item);
+        for (const auto& [from, to] : c.touches) {
+            if (from == to)
+                Tap(from);
+            else
+                Drag(from, to);
+        }
+        ASSERT_EQ(item.Uses.size(), c.uses);
+        if (c.uses == 0) {
+            // Kept selected, without a point.
+            EXPECT_EQ(hud->Control()->SelectedItem(), &item);
+            EXPECT_EQ(hud->Control()->FedPoints(), 0);
+            if (c.type == TouchType::Button) {
+                hud->Control()->Click(item);
+                EXPECT_EQ(item.Uses.size(), 1u);
+            }
+        } else {
+            EXPECT_NEAR(static_cast<float>(item.Uses[0].first.X), c.x, 0.02);
+            EXPECT_NEAR(static_cast<float>(item.Uses[0].first.Y), c.y, 0.02);
+            EXPECT_NEAR(static_cast<int16_t>(item.Uses[0].second), c.dir, 40);
+            // A use ends the selection.
+            EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+        }
+        hud->Control()->Deselect();
+    }
+}
+
+TEST_F(BattleTouchTest, TheFieldEndsStrictlyWithin12Point8)
+{
+    RunUntil(4);
+    const struct
+    {
+        const char* target;
+        bool inside;
+    } cases[] = {{"field:12.79,-10", true},
+                 {"field:12.81,-10", false},
+                 {"field:-12.79,-10", true},
+                 {"field:0,-23.79", true},
+                 {"field:0,-23.81", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        AimItem item;
+        item.Control = hud->Control();
+        hud->Control()->Select(item);
+        Tap(c.target);
+        EXPECT_EQ(item.Uses.size(), c.inside ? 1u : 0u);
+        hud->Control()->Deselect();
+    }
+}
+
+TEST_F(BattleTouchTest, ACardDraggedFromTheHandIsUsedWhereItIsReleased)
+{
+    RunUntil(5);
+    HudCardItem& first = InSlot(0);
+    Drag("hand:0", "field:0,-10");
+    ASSERT_EQ(host.Uses.size(), 1u);
+    EXPECT_FALSE(host.Uses[0].Skill);
+    EXPECT_EQ(host.Uses[0].Index, 0);
+    // On the centre of the tile under the finger.
+    EXPECT_NEAR(static_cast<float>(host.Uses[0].Pos.X), 0, 1);
+    EXPECT_NEAR(static_cast<float>(host.Uses[0].Pos.Y), -10, 1);
+    EXPECT_EQ(host.Uses[0].Mark, nullptr);
+    EXPECT_EQ(host.Uses[0].Entrance, -1);
+    EXPECT_TRUE(first.Pending());
+    EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+    // Back on its anchor, whole and opaque.
+    EXPECT_EQ(first.CardTm()->LocalPosition().y, 0);
+    EXPECT_EQ(first.CardTm()->LocalScale().x, 1);
+}
+
+TEST_F(BattleTouchTest, AHoldShowsTheCardsTagWithoutAClickAndKeepsItSelected)
+{
+    RunUntil(5);
+    HudCardItem& second = InSlot(1);
+    const Host::Vector3 p = At("hand:1");
+    Host::TouchInput::Press(p.x, p.y);
+    EXPECT_TRUE(second.EventHandler()->Pressed());
+    for (int32_t i = 0; i < 10; ++i)
+        runner->Frame();
+    Host::TouchInput::Release(p.x, p.y);
+    runner->Frame();
+    ASSERT_EQ(Tooltip::Calls().size(), 1u);
+    EXPECT_EQ(Tooltip::Calls()[0].Kind, "tag");
+    EXPECT_FALSE(Tooltip::Calls()[0].Flag);
+    EXPECT_EQ(hud->Control()->SelectedItem(), &second);
+    EXPECT_TRUE(host.Uses.empty());
+    // A short press shows nothing.
+    hud->Control()->Deselect();
+    Tooltip::ClearCalls();
+    Tap("hand:2");
+    EXPECT_TRUE(Tooltip::Calls().empty());
+    EXPECT_EQ(hud->Control()->SelectedItem(), &InSlot(2));
+}
+
+TEST_F(BattleTouchTest, AnEmptyPressShowsTheTagOfAnEnemyUnderItElseTheNoCardNotice)
+{
+    RunUntil(4);
+    Tap("field:0,-10");
+    // Without the client's string tables the key stands for the text.
+    EXPECT_EQ(Notice(), "NotChoiceCard");
+    EXPECT_TRUE(Tooltip::Calls().empty());
+    // Wait for an enemy squad on the field.
+    const BattleMachine* bm = GetSimulator()->BM();
+    const ActorComp* enemy = nullptr;
+    for (int32_t i = 0; i < 150 * ScreenRunner::FramesPerSecond && enemy == nullptr; ++i) {
+        runner->Frame();
+        BattleField::ActorList actors;
+        bm->Field().QueryAllActors(actors);
+        for (const ActorComp* actor : actors) {
+            const UnitInstance* view = ClientBattleRenderer::ViewOf(actor);
+            if (actor->Team() == BattleTeam::red && !actor->IsBaseBuilding() && view != nullptr &&
+                view->PartyGauge() != nullptr && std::abs(static_cast<float>(actor->Pos().X)) < 12 &&
+                std::abs(static_cast<float>(actor->Pos().Y)) < 20) {
+                enemy = actor;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(enemy, nullptr) << bm->CurrentTick() << " " << runner->Time();
+    runner->RunUntil(runner->Time() + 3);  // the notice is gone
+    ASSERT_EQ(Notice(), "");
+    Tap(fmt::format("field:{},{}", static_cast<float>(enemy->Pos().X) + 0.5f,
+                    static_cast<float>(enemy->Pos().Y)));
+    ASSERT_EQ(Tooltip::Calls().size(), 1u);
+    EXPECT_EQ(Tooltip::Calls()[0].Kind, "tag");
+    EXPECT_TRUE(Tooltip::Calls()[0].Flag);
+    EXPECT_EQ(Tooltip::Calls()[0].Target,
+              ClientBattleRenderer::ViewOf(enemy)->PartyGauge()->GaugeRoot()->Name());
+    EXPECT_EQ(Notice(), "");
+}
+
+TEST_F(BattleTouchTest, TouchesBeforeTheStartAndAfterTheFinishDoNothing)
+{
+    RunUntil(0.5);
+    ASSERT_FALSE(hud->GameStarted());
+    AimItem item;
+    item.Control = hud->Control();
+    hud->Control()->Select(item);
+    EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+    hud->OnPress(true);
+    hud->OnPress(false);
+    EXPECT_FALSE(hud->Control()->Touching());
+    EXPECT_EQ(Notice(), "");
+
+    runner->RunUntil(5);
+    ASSERT_TRUE(hud->GameStarted());
+    hud->Control()->Select(InSlot(0));
+    hud->FinishBattle();
+    EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+    Drag("hand:0", "field:0,-10");
+    EXPECT_TRUE(host.Uses.empty());
+    EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
 }
 
 }  // namespace

@@ -126,11 +126,12 @@ void CardEventHandler::HoldEvent()
 {
     // A card's key point as a tag on the card's anchor; the skills' tooltips come with the skill hand.
     auto* card = dynamic_cast<HudCardItem*>(mDeckItem);
-    if (card == nullptr || card->CardInst() == nullptr || card->CardTm() == nullptr || String() == nullptr)
+    if (card == nullptr || card->CardInst() == nullptr || card->CardTm() == nullptr)
         return;
     Host::Transform* anchor = card->CardTm()->Parent();
+    const std::string& keyPoint = card->CardInst()->Data().keyPoint;
     Tooltip::ShowTagTooltip(anchor != nullptr ? &anchor->Owner() : &Owner(),
-                            String()->KeyPoint(card->CardInst()->Data().keyPoint), false, {});
+                            String() != nullptr ? String()->KeyPoint(keyPoint) : keyPoint, false, {});
 }
 
 void CardEventHandler::OnClick()

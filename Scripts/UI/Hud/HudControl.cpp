@@ -129,8 +129,12 @@ void HudControl::EmptyTouch()
     if (mHudUI->Util()->ToggleUnitInfoTooltip())
         return;
     const Host::Vector3 screen = Host::TouchInput::CurrentTouch().pos;
-    if (HudUtil::WithinBattleArea(screen) && String() != nullptr)
-        mHudUI->ShowNotify(String()->SystemMessage("NotChoiceCard"), HudCoord::ScreenToField(screen), 0);
+    if (!HudUtil::WithinBattleArea(screen))
+        return;
+    // Without the client's string tables (a headless run) the key stands for the text.
+    const std::string notice =
+        String() != nullptr ? String()->SystemMessage("NotChoiceCard") : "NotChoiceCard";
+    mHudUI->ShowNotify(notice, HudCoord::ScreenToField(screen), 0);
 }
 
 void HudControl::OnTouchMove()

@@ -168,14 +168,17 @@ bool HudUtil::ToggleUnitInfoTooltip()
     const BattlePlayer* player = mHud->Player();
     const UnitData* unit = actor->UnitData();
     if (gauge == nullptr || gauge->GaugeRoot() == nullptr || unit == nullptr || actor->IsBaseBuilding() ||
-        (player != nullptr && actor->Team() == player->Team()) || String() == nullptr)
+        (player != nullptr && actor->Team() == player->Team()))
         return true;
     const auto& cards = bm->Datasheet().CardData;
     const auto card = cards.find(unit->id);
     if (card == cards.end() || card->second == nullptr)
         return true;
-    Tooltip::ShowTagTooltip(gauge->GaugeRoot(), String()->KeyPoint(card->second->keyPoint), true,
-                            String()->UnitName(unit->id));
+    // Without the client's string tables the keys stand for the texts.
+    TorkaString* strings = String();
+    const std::string& keyPoint = card->second->keyPoint;
+    Tooltip::ShowTagTooltip(gauge->GaugeRoot(), strings != nullptr ? strings->KeyPoint(keyPoint) : keyPoint,
+                            true, strings != nullptr ? strings->UnitName(unit->id) : unit->id);
     return true;
 }
 
