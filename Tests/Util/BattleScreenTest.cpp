@@ -22,6 +22,7 @@
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tooltip.h"
 #include "Scripts/Util/BattleScreen.h"
@@ -310,6 +311,27 @@ TEST_F(BattleTouchTest, ACardDraggedFromTheHandIsUsedWhereItIsReleased)
     // Back on its anchor, whole and opaque.
     EXPECT_EQ(first.CardTm()->LocalPosition().y, 0);
     EXPECT_EQ(first.CardTm()->LocalScale().x, 1);
+}
+
+TEST_F(BattleTouchTest, ACardDraggedOverTheFieldShowsItsDeployMask)
+{
+    RunUntil(5);
+    const Host::Vector3 a = At("hand:3");
+    const Host::Vector3 b = At("field:2,-14");
+    Host::TouchInput::Press(a.x, a.y);
+    for (int32_t k = 1; k <= 6; ++k) {
+        runner->Frame();
+        const float t = static_cast<float>(k) / 6;
+        Host::TouchInput::Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    runner->Frame();
+    ASSERT_EQ(hud->Control()->SelectedItem(), &InSlot(3));
+    ASSERT_TRUE(hud->Control()->Touching());
+    ASSERT_NE(hud->Util()->DeployLimitMask(), nullptr);
+    const std::optional<Host::RenderTarget> frame = runner->Screen()->Draw(320, 180);
+    ASSERT_TRUE(frame.has_value());
+    ExpectRecordedFrame(frame->ColorBuffer(), "hud_card_dragged");
+    Host::TouchInput::Release(b.x, b.y);
 }
 
 TEST_F(BattleTouchTest, AHoldShowsTheCardsTagWithoutAClickAndKeepsItSelected)

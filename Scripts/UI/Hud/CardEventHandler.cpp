@@ -78,8 +78,15 @@ void CardEventHandler::SetDragPos()
     const float a = (blue ? -field.Y : field.Y) - 24;
     const float scale = OstrelLib::LMath::RatioToValue(a, 0, 3, 0.5f, 1);
     mTm->SetLocalScale({scale, scale, scale});
-    if (Host::Widget* widget = Owner().GetComponent<Host::Widget>())
-        widget->SetAlpha(OstrelLib::LMath::RatioToValue(a, 0, 3, 0, 1));
+    SetAlpha(OstrelLib::LMath::RatioToValue(a, 0, 3, 0, 1));
+}
+
+void CardEventHandler::SetAlpha(float alpha)
+{
+    if (mPanel != nullptr)
+        mPanel->Alpha = alpha;
+    else if (Host::Widget* widget = Owner().GetComponent<Host::Widget>())
+        widget->SetAlpha(alpha);
 }
 
 void CardEventHandler::SetDragEnd()
@@ -89,8 +96,7 @@ void CardEventHandler::SetDragEnd()
         mTm->SetLocalPosition({0, 0, 0});
         mTm->SetLocalScale({1, 1, 1});
     }
-    if (Host::Widget* widget = Owner().GetComponent<Host::Widget>())
-        widget->SetAlpha(1);
+    SetAlpha(1);
     SetPosScale();
 }
 

@@ -52,6 +52,8 @@ public:
 
 private:
     void HoldEvent();
+    // The item's panel alpha, else its widget's.
+    void SetAlpha(float alpha);
 
     OstrelLib::Engine::LRoutine mHoldTimer;
     bool mIgnorePressUp = false;
