@@ -5,11 +5,15 @@
 // presentation's recording stand-in takes the HUD's calls), so the difference is the HUD's own share.
 // Both run a fixed count of ticks from tick 400, when the field is full, on to the battle's end and through
 // a new battle set up outside the timing, so that every run measures the same ticks (the battle replays
-// alike). Goal: the HUD's frame update plus a tick within 1 ms, 6 % of a 60 Hz frame.
+// alike). BM_HudFrameAndTickCardDragged holds a card of the hand dragged over the field, the finger moving
+// every frame, so that the touch controller places it anew each frame. Goal: the HUD's frame update plus a
+// tick within 1 ms, 6 % of a 60 Hz frame.
 #include "Bench/BenchData.h"
 
+#include "Host/Camera.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
+#include "Host/TouchInput.h"
 #include "Host/Transform.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -17,9 +21,12 @@
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudControl.h"
+#include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 
@@ -93,6 +100,36 @@ public:
     bool Step() { return mBattle->Step(); }
 
     IHud* Hud() const { return mFrames->Renderer()->Hud(); }
+
+    // Presses the first card of the hand and drags it onto the field; false when no card is taken up.
+    bool StartDrag()
+    {
+        auto* hud = dynamic_cast<HudUI*>(Hud());
+        Host::Camera* ui = HudCoord::UICamera();
+        if (hud == nullptr || ui == nullptr || hud->Card() == nullptr)
+            return false;
+        for (const auto& item : hud->Card()->Items()) {
+            if (item->Slot() != 0 || item->CardTm() == nullptr)
+                continue;
+            const Host::Vector3 at = ui->WorldToScreenPoint(item->CardTm()->Position());
+            Host::TouchInput::Reset();
+            Host::TouchInput::Press(at.x, at.y);
+            MoveDrag(0);
+            return hud->Control()->SelectedItem() == item.get() && hud->Control()->Touching();
+        }
+        return false;
+    }
+    // The finger over the field, a step along a line across the own half.
+    void MoveDrag(int64_t step)
+    {
+        Host::Camera* world = HudCoord::WorldCamera();
+        if (world == nullptr)
+            return;
+        const float x = -8 + static_cast<float>(step % 17);
+        const OstrelLib::LVector3 w = MapConvert::ToWorld(OstrelLib::LVector2(x, -10));
+        const Host::Vector3 p = world->WorldToScreenPoint({w.X, w.Y, w.Z});
+        Host::TouchInput::Move(p.x, p.y);
+    }
     int32_t Actors() const { return static_cast<int32_t>(mFrames->Renderer()->UnitInstances().size()); }
 
 private:
@@ -111,9 +148,13 @@ private:
     std::unique_ptr<BattleFrames> mFrames;
 };
 
-void RunShown(benchmark::State& state, bool withHud)
+void RunShown(benchmark::State& state, bool withHud, bool dragged = false)
 {
     ShownBattle shown(withHud);
+    if (dragged && !shown.StartDrag()) {
+        state.SkipWithError("no card of the hand could be taken up");
+        return;
+    }
     if (const auto* hud = dynamic_cast<HudUI*>(shown.Hud());
         withHud && (hud == nullptr || !hud->GameStarted() || !hud->Owner().ActiveInHierarchy())) {
         state.SkipWithError("the battle's HUD is not the main HUD layer, shown and started");
@@ -126,10 +167,14 @@ void RunShown(benchmark::State& state, bool withHud)
         if (!shown.Step()) {
             state.PauseTiming();
             shown.Restart();
+            if (dragged)
+                shown.StartDrag();
             ++battles;
             state.ResumeTiming();
             shown.Step();
         }
+        if (dragged)
+            shown.MoveDrag(ticks);
         actorTicks += shown.Actors();
         ++ticks;
     }
@@ -142,6 +187,12 @@ void BM_HudFrameAndTick(benchmark::State& state)
     RunShown(state, true);
 }
 BENCHMARK(BM_HudFrameAndTick)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameAndTickCardDragged(benchmark::State& state)
+{
+    RunShown(state, true, true);
+}
+BENCHMARK(BM_HudFrameAndTickCardDragged)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_TickOnly(benchmark::State& state)
 {

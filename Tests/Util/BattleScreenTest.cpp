@@ -270,6 +270,29 @@ TEST_F(BattleTouchTest, EachTouchTypeTakesWhatItNeedsFromTheTouchesOnTheField)
     }
 }
 
+TEST_F(BattleTouchTest, AFailingItemDoesNotStopTheDeselection)
+{
+    struct FailingItem : AimItem
+    {
+        void OnTouchFinish() override { throw std::runtime_error("broken touch"); }
+        void Deselect() override { throw std::runtime_error("broken item"); }
+        int32_t GetDeployLimit() const override { return static_cast<int32_t>(DeployLimit::Margin); }
+    };
+    RunUntil(4);
+    FailingItem item;
+    item.Control = hud->Control();
+    hud->Control()->Select(item);
+    ASSERT_NE(hud->Util()->DeployLimitMask(), nullptr);
+    const Host::Vector3 p = At("field:0,-10");
+    Host::TouchInput::Press(p.x, p.y);
+    ASSERT_TRUE(hud->Control()->Touching());
+    hud->Control()->Deselect();
+    EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+    EXPECT_FALSE(hud->Control()->Touching());
+    EXPECT_EQ(hud->Util()->DeployLimitMask(), nullptr);
+    Host::TouchInput::Release(p.x, p.y);
+}
+
 TEST_F(BattleTouchTest, TheFieldEndsStrictlyWithin12Point8)
 {
     RunUntil(4);

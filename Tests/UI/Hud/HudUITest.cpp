@@ -24,6 +24,7 @@
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/CardEventHandler.h"
 #include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
@@ -567,6 +568,26 @@ TEST_F(HudCardTest, OneItemPerDeckCardEachOnTheAnchorOfItsDeckPosition)
     hud->Tick();
     EXPECT_FALSE(first.Available());
     EXPECT_TRUE(first.CardObj()->Find("Unit_Icon")->GetComponent<Host::Sprite>()->Gray);
+}
+
+TEST_F(HudCardTest, ACardOfAHandWithoutATouchControllerIgnoresTouches)
+{
+    HudCardItem& first = InSlot(0);
+    ASSERT_NE(first.EventHandler(), nullptr);
+    EXPECT_TRUE(first.CardObj()->GetComponent<Host::BoxCollider>()->Enabled());
+    // A hand shown without input (a replay's).
+    HudCardItem shown(nullptr, first.CardInst());
+    ASSERT_NE(shown.EventHandler(), nullptr);
+    shown.EventHandler()->SetColliderEnable(true);
+    EXPECT_FALSE(shown.CardObj()->GetComponent<Host::BoxCollider>()->Enabled());
+    shown.EventHandler()->OnPress(true);
+    EXPECT_FALSE(shown.EventHandler()->Pressed());
+    shown.Clear();
+    // A waiting card cannot be touched.
+    first.SetWaiting(true);
+    EXPECT_FALSE(first.CardObj()->GetComponent<Host::BoxCollider>()->Enabled());
+    first.SetWaiting(false);
+    EXPECT_TRUE(first.CardObj()->GetComponent<Host::BoxCollider>()->Enabled());
 }
 
 TEST_F(HudCardTest, AUseIsAffordedByTheMPNineTicksAheadLessWhatIsReserved)
