@@ -383,6 +383,10 @@ void HudCardItem::UpdateMirrorCard()
     mCardData = &candidate->Data();
     mMirrorTarget = candidate;
     SetupCardContent();
+    // What the selection was aimed for has changed.
+    HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
+    if (control != nullptr && control->SelectedItem() == this)
+        control->Deselect();
 }
 
 int32_t HudCardItem::GetMirrorTargetCardIndex() const

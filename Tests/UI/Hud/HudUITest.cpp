@@ -829,6 +829,18 @@ TEST_F(HudMirrorCardTest, AMirrorShowsThePendingCardAtItsCostPlusItsOwnThenTheDe
     EXPECT_EQ(Mirror().ShownData()->id, "C_Hand4");
     EXPECT_EQ(Mirror().GetAdjustedCost(), 5);
     EXPECT_TRUE(Mirror().IsSelectable());
+    // Picked, then another card used: the mirror shows that one and its selection is dropped.
+    hud->Control()->Select(Mirror());
+    ASSERT_EQ(hud->Control()->SelectedItem(), &Mirror());
+    HudCardItem* other = nullptr;
+    for (int32_t slot = 0; slot < 4 && other == nullptr; ++slot)
+        if (&InSlot(slot) != &Mirror() && InSlot(slot).CardInst()->Id() != "C_Hand4")
+            other = &InSlot(slot);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(PickAndUse(*other));
+    TickDeck();
+    EXPECT_EQ(Mirror().ShownData()->id, other->CardInst()->Id());
+    EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
 }
 
 TEST_F(HudMirrorCardTest, AMirrorCopyingACardHeldOnlyAsItsAceSendsTheAcesIndex)
