@@ -68,6 +68,9 @@ TEST(BattleScreenTest, MatchFlowsHudCallsReachTheBattlesHud)
         EXPECT_FALSE(hud->RootObj()->ActiveSelf());
         calls = screens->Calls.Calls();
     }
+    // The HUD layer belongs to this test's world.
+    HudContext::SetHooks({});
+    SetHud(nullptr);
     SetCurrentAccount(nullptr);
     SetGameData(nullptr);
 
