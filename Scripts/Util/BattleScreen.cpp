@@ -21,6 +21,7 @@
 
 #include "Host/Camera.h"
 #include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 
 #include <fmt/format.h>
@@ -94,8 +95,10 @@ BattleScreen::~BattleScreen()
 {
     if (mInput != nullptr && GetBattleInput() == mInput.get())
         SetBattleInput(LiveSimulator() != nullptr ? &mInput->Inner() : nullptr);
-    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr && hud->Card() != nullptr)
+    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr) {
         hud->Card()->SetUseLog({});
+        hud->Skill()->SetUseLog({});
+    }
     if (Simulator* simulator = LiveSimulator())
         simulator->SetOnTick({});
     Simulator::SetRendererFactory({});
@@ -150,8 +153,10 @@ void BattleScreen::Open(ScreenRunner& runner)
         if (const Simulator* s = LiveSimulator())
             mTrace += TickTrace(*s->BM(), tick, mArgs.Hashes);
     });
-    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr && hud->Card() != nullptr)
+    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr) {
         hud->Card()->SetUseLog([this](const std::string& line) { Log(line); });
+        hud->Skill()->SetUseLog([this](const std::string& line) { Log(line); });
+    }
     WrapInput();
 }
 
@@ -187,21 +192,26 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
         const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
         return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
     };
-    if (kind == "hand") {
+    if (kind == "hand" || kind == "skill") {
+        const bool cards = kind == "hand";
+        const int32_t last = cards ? 3 : 1;
         int32_t slot = -1;
-        if (!number(rest, slot) || slot < 0 || slot > 3)
-            throw ScreenError("target \"" + target + "\": the hand's slots are 0 to 3");
+        if (!number(rest, slot) || slot < 0 || slot > last)
+            throw ScreenError(fmt::format("target \"{}\": the {} slots are 0 to {}", target,
+                                          cards ? "hand's" : "skills'", last));
         const auto* hud = dynamic_cast<HudUI*>(Hud());
-        const HudCardDeckWidget* hand =
-            hud != nullptr && hud->Card() != nullptr ? hud->Card()->DeckWidget() : nullptr;
-        if (hand == nullptr || static_cast<std::size_t>(slot) >= hand->Anchors().size())
+        const std::vector<Host::Transform*>* anchors = nullptr;
+        if (hud != nullptr && cards && hud->Card()->DeckWidget() != nullptr)
+            anchors = &hud->Card()->DeckWidget()->Anchors();
+        else if (hud != nullptr && !cards && hud->Skill()->DeckWidget() != nullptr)
+            anchors = &hud->Skill()->DeckWidget()->SkillAnchors();
+        if (anchors == nullptr || static_cast<std::size_t>(slot) >= anchors->size())
             throw ScreenError("target \"" + target + "\": the battle's hand is not on screen");
         Host::Camera* ui = HudCoord::UICamera();
         if (ui == nullptr)
             throw ScreenError("target \"" + target + "\": no camera shows the hand");
         ui->SetPixelSize(mRunner->Width(), mRunner->Height());
-        Host::Vector3 point =
-            ui->WorldToScreenPoint(hand->Anchors()[static_cast<std::size_t>(slot)]->Position());
+        Host::Vector3 point = ui->WorldToScreenPoint((*anchors)[static_cast<std::size_t>(slot)]->Position());
         point.z = 0;
         return point;
     }
@@ -269,6 +279,14 @@ boost::json::object BattleScreen::Values() const
                                                    {"touch", static_cast<int32_t>(item->GetTouchType())}});
         values["hand"] = std::move(hand);
         values["mp"] = static_cast<int32_t>(hud->Card()->GetDeducedMP());
+        boost::json::array skills;
+        for (const auto& item : hud->Skill()->Items())
+            if (item->SkillInst() != nullptr)
+                skills.push_back(boost::json::object{{"skill", item->SkillInst()->Id()},
+                                                     {"touch", static_cast<int32_t>(item->GetTouchType())},
+                                                     {"available", item->Available()}});
+        values["skills"] = std::move(skills);
+        values["cp"] = static_cast<int32_t>(hud->Skill()->GetDeducedCP());
     }
     return values;
 }

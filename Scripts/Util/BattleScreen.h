@@ -29,7 +29,8 @@ public:
     void AfterFrame() override;
     // The battle has finished and the simulator has shown its result.
     bool Ended() const override;
-    // "hand:N": the hand's slot N (0 to 3); "field:X,Y": that field position through the battle camera.
+    // "hand:N": the hand's slot N (0 to 3); "skill:N": the skill hand's slot N (0 or 1); "field:X,Y": that
+    // field position through the battle camera.
     std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     boost::json::object Values() const override;
     std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;

@@ -160,8 +160,8 @@ TEST(ScreenCommandTest, ListDumpAndDrawnFrame)
         dump,
         std::regex(
             R"(\{"layers":\{.*\},"screen":"battle","values":\{"battle":true,)"
-            R"("blue":0,"finished":true,"hand":\[(\{"card":"\w+","slot":[0-3],"touch":1\},?){4}\],"mp":\d+,)"
-            R"("red":0,"started":false,"tick":\d+,)"
+            R"("blue":0,"cp":\d+,"finished":true,"hand":\[(\{"card":"\w+","slot":[0-3],"touch":1\},?){4}\],"mp":\d+,)"
+            R"("red":0,"skills":\[\],"started":false,"tick":\d+,)"
             R"("training":true\}\}\n)")))
         << dump;
     const Host::Texture image = Host::ReadPng(png.string());

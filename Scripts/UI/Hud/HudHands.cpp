@@ -36,17 +36,6 @@ namespace Torka {
 
 namespace {
 
-OstrelLib::Engine::LTickScaler* GaugeScaler(Host::SceneObject* hudObj, const char* tag)
-{
-    if (hudObj == nullptr)
-        return nullptr;
-    Host::SceneObject* gauge = Nimbra::NimbraTagFindExt::FindNimbraTag(*hudObj, tag);
-    return gauge != nullptr
-               ? &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(
-                     *gauge)
-               : nullptr;
-}
-
 Host::SceneObject* UnitObj(Host::SceneObject* parentObj)
 {
     return parentObj != nullptr ? parentObj->Find("Unit") : nullptr;
@@ -251,19 +240,6 @@ void HudCard::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
         }
     }
 }
-
-void HudSkill::Init()
-{
-    mCPTickScaler = GaugeScaler(mHudObj, "CP_Gauge");
-}
-
-void HudSkill::OnUseResult(const std::string& /*skillId*/, bool /*succeeded*/) {}
-
-void HudSkill::OnUseSkillNetworkFail(int32_t /*deckIndex*/) {}
-
-void HudSkill::ShowSkillName(const CmdrSkillData* /*skillData*/) {}
-
-void HudSkill::SetCardMaskMode(CardMaskMode /*mode*/, const std::string& /*idOrRarity*/) {}
 
 }  // namespace Torka
 

@@ -1,12 +1,12 @@
-// The hands of the main HUD: the card hand with its MP gauge and the commander-skill hand with its CP
-// gauge. The card hand's widget sits on the HUD object tagged "Ally"; the skill gauge's pulse is the tick
-// scaler on the HUD object tagged "CP_Gauge". The hands' items come with their screens.
+// The card hand of the main HUD with its MP gauge, on the HUD object tagged "Ally"; the commander-skill
+// hand beside it is HudSkill.
 #pragma once
 
 #include "Externals/OstrelLib/LFloatLerp.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudGauge.h"
+#include "Scripts/UI/Hud/HudSkill.h"
 
 #include <cstdint>
 #include <functional>
@@ -229,21 +229,6 @@ private:
     int32_t mDeckIndex = -1;
     CardMaskMode mCardMaskMode = CardMaskMode::None;
     std::function<void(const std::string&)> mUseLog;
-};
-
-class HudSkill : public HudComponent
-{
-public:
-    void Init() override;
-    void OnUseResult(const std::string& skillId, bool succeeded);
-    void OnUseSkillNetworkFail(int32_t deckIndex);
-    void ShowSkillName(const CmdrSkillData* skillData);
-    void SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity);
-    // The CP gauge's pulse, or none without the gauge.
-    OstrelLib::Engine::LTickScaler* CPTickScaler() const { return mCPTickScaler; }
-
-private:
-    OstrelLib::Engine::LTickScaler* mCPTickScaler = nullptr;
 };
 
 }  // namespace Torka

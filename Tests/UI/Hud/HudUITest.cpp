@@ -13,10 +13,12 @@
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
@@ -27,6 +29,7 @@
 #include "Scripts/UI/Hud/CardEventHandler.h"
 #include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
@@ -854,6 +857,188 @@ TEST_F(HudMirrorCardTest, AMirrorCopyingACardHeldOnlyAsItsAceSendsTheAcesIndex)
     ASSERT_TRUE(PickAndUse(Mirror()));
     ASSERT_EQ(host.Uses.size(), 1u);
     EXPECT_EQ(host.Uses[0].Ext, 4);
+}
+
+// ---- The commander-skill hand
+
+class HudSkillTest : public HudUITest
+{
+public:
+    RecordingHost host;
+    Battle b;
+    HudSkill* skill = nullptr;
+    std::vector<std::string> log;
+
+    std::shared_ptr<CmdrSkillData> Row(const std::string& id, CmdrSkillType type, CmdrActionType action,
+                                       int32_t cpCost, float coolTime = 0)
+    {
+        auto row = std::make_shared<CmdrSkillData>();
+        row->id = id;
+        row->category = "USCmdr";
+        row->skillType = type;
+        row->kind = CmdrSkillKind::active;
+        row->actionType = action;
+        row->cpCost = cpCost;
+        row->coolTime = coolTime;
+        sheet->CmdrSkillData[id] = row;
+        return row;
+    }
+    // The battle with the skills on the local player's deck.
+    void StartWith(const std::vector<std::shared_ptr<CmdrSkillData>>& skills)
+    {
+        MatchInfoData match = MakeMatch(*sheet);
+        match.Players[0].DeckData->Skills = skills;
+        sheet->ProcessDerivedFields();
+        b = Start(std::move(match));
+        b.bm->SetTutorialMode(true);
+        b.bm->StartBattle();
+        hud->StartBattle(b.renderer.get());
+        skill = hud->Skill();
+        skill->SetUseLog([this](const std::string& line) { log.push_back(line); });
+        SetBattleInput(&host);
+    }
+    void TearDown() override { SetBattleInput(nullptr); }
+    BattleCmdrSkill& Skills() const { return b.bm->GetPlayer(0)->Skill(); }
+    HudSkillItem& Item(std::size_t slot) const { return *skill->Items().at(slot); }
+    // `points` CP of 5, one point every second, `ticks` of the next one charged.
+    void SetCP(int32_t points, int32_t ticks)
+    {
+        *Skills().CP() = PointCooltime(points, 5, OstrelLib::fixfloat(1));
+        for (int32_t i = 0; i < ticks; ++i)
+            Skills().CP()->Tick();
+    }
+    bool PickAndUse(HudSkillItem& item) { return item.IsSelectable() && item.Use(); }
+};
+
+TEST_F(HudSkillTest, AUseIsAffordedByTheCPNineTicksAheadLessWhatIsReserved)
+{
+    StartWith({Row("Strike", CmdrSkillType::deployUnit, CmdrActionType::ground, 4),
+               Row("Smoke", CmdrSkillType::deployUnit, CmdrActionType::ground, 1)});
+    ASSERT_EQ(skill->Items().size(), 2u);
+    // 3.5 CP against a cost of 4: greyed, yet it may be picked; a point is due within nine ticks.
+    SetCP(3, 5);
+    hud->Tick();
+    EXPECT_FALSE(Item(0).Available());
+    EXPECT_TRUE(Item(0).IsSelectable());
+    EXPECT_EQ(skill->PredictDeducedCP(9), 4);
+    ASSERT_TRUE(PickAndUse(Item(0)));
+    ASSERT_EQ(host.Uses.size(), 1u);
+    EXPECT_TRUE(host.Uses[0].Skill);
+    EXPECT_EQ(host.Uses[0].Index, 0);
+    EXPECT_EQ(host.Uses[0].Entrance, -1);
+    EXPECT_TRUE(Item(0).Pending());
+    EXPECT_FALSE(Item(0).IsSelectable());
+    // The second skill meets the first one's reserved cost.
+    EXPECT_FLOAT_EQ(skill->GetDeducedCP(), 0);
+    EXPECT_FALSE(PickAndUse(Item(1)));
+    EXPECT_EQ(log.back(), "refused skill=1 NotEnoughCP");
+    // The result frees the cost and the button.
+    hud->OnSkillUseResult(b.bm->GetPlayer(0), "Strike", true);
+    EXPECT_FALSE(Item(0).Pending());
+    EXPECT_NEAR(skill->GetDeducedCP(), 3.5f, 1e-3);
+    EXPECT_TRUE(PickAndUse(Item(1)));
+    // A network give-up frees it as well.
+    hud->OnUseItemNetworkFail(true, 1);
+    EXPECT_FALSE(Item(1).Pending());
+    // A point short nine ticks ahead: refused.
+    SetCP(3, 0);
+    EXPECT_FALSE(PickAndUse(Item(0)));
+    EXPECT_EQ(host.Uses.size(), 2u);
+}
+
+TEST_F(HudSkillTest, RefusalsNameTheirReasonAndSendNothing)
+{
+    StartWith({Row("OneShot", CmdrSkillType::deployUnit, CmdrActionType::ground, 1, 9999),
+               Row("Copy", CmdrSkillType::copySkill, CmdrActionType::NONE, 1)});
+    SetCP(5, 0);
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::size_t item;
+        const char* line;
+    } cases[] = {
+        {"the copy before any copy", [] {}, 1, "refused skill=1 NoCopySkill"},
+        {"a used one-shot", [&] { Item(0).SkillInst()->Cooldown().Consume(1); }, 0,
+         "refused skill=0 OneShotSkill"},
+        {"a block", [&] { Skills().Block(OstrelLib::fixfloat(3)); }, 0, "refused skill=0 SkillBlocked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        EXPECT_FALSE(Item(c.item).IsSelectable());
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), c.line);
+    }
+    EXPECT_TRUE(host.Uses.empty());
+    // A used one-shot shows no cooldown label (the block's instead) and an empty cover.
+    hud->Tick();
+    EXPECT_FLOAT_EQ(HudSkillItem::CalcGaugeRatio(1, *Item(0).SkillInst()), 0);
+    EXPECT_FALSE(Item(0).Available());
+    EXPECT_TRUE(Item(0).ItemObj()->Find("Blocked")->ActiveSelf());
+}
+
+TEST_F(HudSkillTest, TheCoverShowsWhatTheCPStillLacks)
+{
+    StartWith({Row("Strike", CmdrSkillType::deployUnit, CmdrActionType::ground, 4)});
+    // Two of four points: half covered.
+    SetCP(2, 0);
+    EXPECT_FLOAT_EQ(HudSkillItem::CalcGaugeRatio(4, *Item(0).SkillInst()), 0.5f);
+    SetCP(4, 0);
+    EXPECT_FLOAT_EQ(HudSkillItem::CalcGaugeRatio(4, *Item(0).SkillInst()), 0);
+    // One active skill: the second anchor shows its lock and holds no button.
+    const auto& anchors = skill->DeckWidget()->SkillAnchors();
+    ASSERT_EQ(anchors.size(), 2u);
+    EXPECT_FALSE(anchors[0]->Owner().Find("Background/Lock")->ActiveSelf());
+    EXPECT_TRUE(anchors[1]->Owner().Find("Background/Lock")->ActiveSelf());
+    EXPECT_EQ(Item(0).SkillTm()->Parent(), anchors[0]);
+    EXPECT_EQ(skill->GetSkillTm("Strike"), anchors[0]);
+    EXPECT_EQ(anchors[1]->ChildCount(), 1);  // its background only
+    // The CP gauge follows the pool less what is reserved.
+    hud->Tick();
+    EXPECT_EQ(skill->CPGauge()->Point(), 4);
+    EXPECT_EQ(skill->CPGauge()->MaxPoint(), 5);
+}
+
+TEST(HudSkillItemTypes, TouchTypeAndDeployLimitBySkill)
+{
+    using A = CmdrActionType;
+    using K = CmdrSkillType;
+    using T = TargetTeam;
+    const int32_t none = 0;
+    const int32_t ally = static_cast<int32_t>(DeployLimit::AllyOnly);
+    const int32_t middle = static_cast<int32_t>(DeployLimit::AllyAndMiddle);
+    const int32_t margin = static_cast<int32_t>(DeployLimit::Margin);
+    const struct
+    {
+        A action;
+        K type;
+        T area;
+        TouchType touch;
+        int32_t limit;
+    } cases[] = {
+        {A::NONE, K::deployUnit, T::none, TouchType::Button, margin},
+        {A::button, K::deployUnit, T::ally, TouchType::Button, ally},
+        {A::ground, K::deployUnit, T::ally, TouchType::Point, ally | margin},
+        {A::ground_or_unit, K::weaponAttack, T::none, TouchType::Point, none},
+        {A::ground_and_direction, K::deployUnit, T::allyAndMiddle, TouchType::Drag, middle | margin},
+        // A card of this action is aimed by distance; a skill is a button.
+        {A::ground_and_range, K::deployUnit, T::none, TouchType::Button, margin},
+        {A::special, K::deployUnit, T::none, TouchType::Button, margin},
+        {A::toggle, K::deployUnit, T::ally, TouchType::Button, ally},
+        {A::road, K::effectRoad, T::ally, TouchType::SelectRoad, none},
+        {A::base, K::deployUnit, T::ally, TouchType::SelectBase, none},
+        {A::lane, K::effectLane, T::none, TouchType::SelectLane, none},
+        {A::ground_or_allUnit, K::deployUnit, T::enemy, TouchType::Point, margin},
+    };
+    for (const auto& c : cases) {
+        CmdrSkillData data;
+        data.actionType = c.action;
+        data.skillType = c.type;
+        data.areaLimit = c.area;
+        EXPECT_EQ(HudSkillItem::TouchTypeOf(data), c.touch) << static_cast<int32_t>(c.action);
+        EXPECT_EQ(HudSkillItem::DeployLimitOf(data), c.limit) << static_cast<int32_t>(c.action);
+    }
 }
 
 TEST(HudCardItemTypes, TouchTypeAndDeployLimitByCardAndActionType)

@@ -1,0 +1,806 @@
+#include "Scripts/UI/Hud/HudSkill.h"
+
+#include "Externals/OstrelLib/Engine/LEmptyComponent.h"
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LTickScaler.h"
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LStringParam.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
+#include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/CmdrSkillDeploy.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
+#include "Scripts/Battle/CmdrSkillInterfere.h"
+#include "Scripts/Battle/Const.h"
+#include "Scripts/Battle/IBattleUserInput.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Hud/CardEventHandler.h"
+#include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Torka {
+
+using OstrelLib::fixfloat;
+
+namespace {
+
+constexpr int32_t kActiveSkillSlots = 2;
+
+Host::Color Rgb(int r, int g, int b)
+{
+    return Host::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                       static_cast<float>(b) / 255.0f, 1.0f);
+}
+
+template <class T> T* PartOf(Host::SceneObject* root, std::string_view path)
+{
+    Host::SceneObject* object = root != nullptr ? root->Find(path) : nullptr;
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+void ShowChild(Host::SceneObject* root, std::string_view path, bool shown)
+{
+    if (Host::SceneObject* child = root != nullptr ? root->Find(path) : nullptr)
+        child->SetActive(shown);
+}
+
+// Without the client's string tables (a headless run) the key stands for the text.
+std::string SkillName(const std::string& skillId)
+{
+    return String() != nullptr ? String()->CmdrSkillName(skillId) : skillId;
+}
+
+bool InSkillHand(int32_t slot)
+{
+    return slot >= 0 && slot < kActiveSkillSlots;
+}
+
+}  // namespace
+
+// ---- HudSkillItem ----
+
+HudSkillItem::HudSkillItem(HudUI* hudUI, CmdrSkillInst* skillInst)
+    : mHudUI(hudUI), mSkillInst(skillInst), mSkillData(skillInst != nullptr ? &skillInst->Data() : nullptr)
+{
+    Init();
+}
+
+// The button belongs to the scene: Clear destroys it while the battle's HUD is torn down.
+HudSkillItem::~HudSkillItem() = default;
+
+void HudSkillItem::Init()
+{
+    mItemObj = OstrelLib::LUtil::Instantiate("Widgets/HudSkill");
+    mUntouchableMask = false;
+    mAvailable = true;
+    mSkillImage = PartOf<Host::Sprite>(mItemObj, "Skill_Icon");
+    mGauge = PartOf<Host::Sprite>(mItemObj, "Skill_Icon/Shadow");
+    mCostBg = PartOf<Host::Sprite>(mItemObj, "CP/Background");
+    mCostLabel = PartOf<Host::Label>(mItemObj, "CP/Label");
+    mSelectEffect = mItemObj != nullptr ? mItemObj->Find("Effect") : nullptr;
+    mNameObj = mItemObj != nullptr ? mItemObj->Find("Name") : nullptr;
+    mCooltime = mItemObj != nullptr ? mItemObj->Find("CoolTime") : nullptr;
+    mBlocked = mItemObj != nullptr ? mItemObj->Find("Blocked") : nullptr;
+    mToggleEffect = mItemObj != nullptr ? mItemObj->Find("Toggle") : nullptr;
+    mGaugeLerp = std::make_unique<OstrelLib::LFloatLerp>([this](float v) {
+        if (mGauge != nullptr)
+            mGauge->FillAmount = v;
+    });
+    SetupSkillContent();
+    UpdateSkillContent();
+    if (mItemObj != nullptr) {
+        mEventHandler = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<CardEventHandler>(*mItemObj);
+        // Skill buttons do not rise when selected.
+        mEventHandler->Init(mHudUI, this, 0);
+        mEventHandler->SetColliderEnable(true);
+    }
+    SetSelection(false);
+}
+
+HudSkill* HudSkillItem::Owner() const
+{
+    return mHudUI != nullptr ? mHudUI->Skill() : nullptr;
+}
+
+BattleCmdrSkill* HudSkillItem::PlayerSkills() const
+{
+    return mSkillInst != nullptr ? &mSkillInst->Parent() : nullptr;
+}
+
+Host::Transform* HudSkillItem::SkillTm() const
+{
+    return mItemObj != nullptr ? &mItemObj->GetTransform() : nullptr;
+}
+
+const CmdrSkillInst& HudSkillItem::AimedSkill() const
+{
+    const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(mSkillInst);
+    return copy != nullptr && copy->CopiedSkill() != nullptr ? *copy->CopiedSkill() : *mSkillInst;
+}
+
+void HudSkillItem::Update(float deltaTime)
+{
+    if (mUntouchableMask)
+        mGaugeLerp->SetValue(1.0f);
+    else
+        mGaugeLerp->Tick(deltaTime);
+}
+
+void HudSkillItem::Tick()
+{
+    UpdateCopySkill();
+    UpdateSkillContent();
+}
+
+void HudSkillItem::Clear()
+{
+    if (mItemObj != nullptr)
+        mItemObj->GetScene().Destroy(*mItemObj);
+    mItemObj = nullptr;
+    mSkillImage = nullptr;
+    mGauge = nullptr;
+    mCostBg = nullptr;
+    mCostLabel = nullptr;
+    mSelectEffect = nullptr;
+    mNameObj = nullptr;
+    mCooltime = nullptr;
+    mBlocked = nullptr;
+    mToggleEffect = nullptr;
+    mEventHandler = nullptr;
+}
+
+void HudSkillItem::SetAnchor(Host::Transform* anchor)
+{
+    if (mItemObj != nullptr && anchor != nullptr)
+        mItemObj->SetParent(&anchor->Owner(), false);
+}
+
+void HudSkillItem::SetBlind(bool isBlind)
+{
+    Host::SceneObject* blind = mItemObj != nullptr ? mItemObj->Find("Blind") : nullptr;
+    if (blind == nullptr)
+        return;
+    blind->SetActive(isBlind);
+    mIsBlind = isBlind;
+    mUntouchableMask = isBlind;
+}
+
+void HudSkillItem::SetSelection(bool selection)
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetSelection(selection);
+    if (mSelectEffect != nullptr)
+        mSelectEffect->SetActive(selection);
+    if (mNameObj != nullptr)
+        mNameObj->SetActive(selection);
+}
+
+bool HudSkillItem::IsSelectable()
+{
+    if (mPending || mUntouchableMask)
+        return false;
+    HudSkill* owner = Owner();
+    return owner != nullptr && owner->IsSelectable(*this);
+}
+
+bool HudSkillItem::Use()
+{
+    HudSkill* owner = Owner();
+    return owner != nullptr && owner->Use(*this);
+}
+
+void HudSkillItem::OnTouchStart()
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetDragPos();
+}
+
+void HudSkillItem::OnTouchMove()
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetDragPos();
+}
+
+void HudSkillItem::OnTouchFinish()
+{
+    if (mEventHandler != nullptr)
+        mEventHandler->SetDragEnd();
+}
+
+const UnitData* HudSkillItem::DeployUnit() const
+{
+    if (mSkillInst == nullptr)
+        return nullptr;
+    const auto* deploy = dynamic_cast<const CmdrSkill_deployUnit*>(&AimedSkill());
+    return deploy != nullptr ? deploy->PrimaryUnitData() : nullptr;
+}
+
+TouchType HudSkillItem::TouchTypeOf(const CmdrSkillData& data)
+{
+    switch (data.actionType) {
+    case CmdrActionType::ground:
+    case CmdrActionType::ground_or_unit:
+    case CmdrActionType::ground_or_allUnit:
+        return TouchType::Point;
+    case CmdrActionType::ground_and_direction:
+        return TouchType::Drag;
+    case CmdrActionType::road:
+        return TouchType::SelectRoad;
+    case CmdrActionType::base:
+        return TouchType::SelectBase;
+    case CmdrActionType::lane:
+        return TouchType::SelectLane;
+    default:
+        // NONE, button, ground_and_range, special, toggle and any other.
+        return TouchType::Button;
+    }
+}
+
+int32_t HudSkillItem::DeployLimitOf(const CmdrSkillData& data)
+{
+    constexpr auto bit = [](DeployLimit limit) { return static_cast<int32_t>(limit); };
+    if (data.skillType == CmdrSkillType::effectRoad || data.skillType == CmdrSkillType::effectLane ||
+        data.actionType == CmdrActionType::base)
+        return bit(DeployLimit::None);
+    const int32_t area = data.areaLimit == TargetTeam::ally            ? bit(DeployLimit::AllyOnly)
+                         : data.areaLimit == TargetTeam::allyAndMiddle ? bit(DeployLimit::AllyAndMiddle)
+                                                                       : bit(DeployLimit::None);
+    if (BattleExtension::IsButtonType(data) || data.skillType == CmdrSkillType::weaponAttack)
+        return area;
+    return area | bit(DeployLimit::Margin);
+}
+
+TouchType HudSkillItem::GetTouchType() const
+{
+    return mSkillData != nullptr ? TouchTypeOf(*mSkillData) : TouchType::Button;
+}
+
+int32_t HudSkillItem::GetDeployLimit() const
+{
+    return mSkillData != nullptr ? DeployLimitOf(*mSkillData) : static_cast<int32_t>(DeployLimit::None);
+}
+
+bool HudSkillItem::IsShowMarkBaseBuilding() const
+{
+    return mSkillInst != nullptr && mSkillInst->IsShowMarkBaseBuilding();
+}
+
+bool HudSkillItem::IsBaseBuildingTargetOnly() const
+{
+    return mSkillInst != nullptr && mSkillInst->IsBaseBuildingTargetOnly();
+}
+
+float HudSkillItem::CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill)
+{
+    if (skill.IsOneShotUsed())
+        return 0;
+    if (const fixfloat toggle = skill.ToggleRemainRatio(); toggle != fixfloat::Zero)
+        return static_cast<float>(fixfloat(1) - toggle);
+    const PointCooltime* cpPool = skill.Parent().CP();
+    const fixfloat cp =
+        cpPool != nullptr ? fixfloat::FromFloat(static_cast<float>(cpPool->PointF())) : fixfloat::Zero;
+    const fixfloat cpDuration = cpPool != nullptr ? cpPool->Duration() : fixfloat::Zero;
+    fixfloat wait = std::max(fixfloat(costCp) - cp, fixfloat::Zero) * cpDuration;
+    fixfloat total = fixfloat(costCp) * cpDuration;
+    if (wait < skill.Cooldown().RemainForActive()) {
+        wait = skill.Cooldown().RemainForActive();
+        total = skill.Cooldown().Duration();
+    }
+    const TimeLimit& global = skill.Parent().GlobalCooldown();
+    if (wait < global.Remain()) {
+        wait = global.Remain();
+        total = global.Duration();
+    }
+    return total == fixfloat::Zero ? 1.0f : static_cast<float>(wait / total);
+}
+
+void HudSkillItem::SetupSkillContent()
+{
+    if (mSkillData == nullptr || mNameObj == nullptr)
+        return;
+    if (Host::Label* name = mNameObj->GetComponent<Host::Label>())
+        name->Text = SkillName(mSkillData->id);
+    if (Host::Label* level = PartOf<Host::Label>(mNameObj, "Level_Label")) {
+        const std::string word = String() != nullptr ? String()->Get("Unit.Info.Level") : "Lv";
+        level->Text =
+            fmt::format("{} {}", word, mSkillInst != nullptr ? mSkillInst->Player().UserLevel() : 0);
+    }
+}
+
+void HudSkillItem::UpdateSkillContent()
+{
+    BattleCmdrSkill* skills = PlayerSkills();
+    if (mSkillInst == nullptr || skills == nullptr)
+        return;
+    // 1. to 3.
+    const bool blocked = skills->Blocked().IsEnabled();
+    if (mBlocked != nullptr)
+        mBlocked->SetActive(blocked);
+    const bool cooling = skills->GlobalCooldown().Remain() > fixfloat::Zero || mSkillInst->IsCoolRemain();
+    const float cp = skills->CP() != nullptr ? static_cast<float>(skills->CP()->PointF()) : 0.0f;
+    const int32_t cost = mSkillInst->GetCpCost();
+    const bool available = cp >= static_cast<float>(cost) && !mPending && !blocked && !cooling;
+    // 4. and 5.
+    const bool toggledOn = mSkillInst->IsToggleOn();
+    const bool grey = !available && !toggledOn;
+    if (mCostLabel != nullptr) {
+        mCostLabel->Text = std::to_string(cost);
+        mCostLabel->SetColor(skills->CostAdded() ? Rgb(0xFF, 0x2D, 0x2D)
+                             : grey              ? Rgb(0x8D, 0x8D, 0x8D)
+                                                 : Rgb(0xFF, 0xFF, 0xFF));
+    }
+    if (mSkillImage != nullptr) {
+        if (mSkillData != nullptr && !mSkillData->icon.empty())
+            mSkillImage->SpriteName = mSkillData->icon;
+        mSkillImage->Gray = grey;
+    }
+    if (mCostBg != nullptr)
+        mCostBg->Gray = grey;
+    // 6.
+    if (mUntouchableMask) {
+        if (mCooltime != nullptr) {
+            mCooltime->SetActive(true);
+            ShowChild(mCooltime, "CoolTime_Label", false);
+        }
+    } else {
+        mGaugeLerp->LerpTo(CalcGaugeRatio(cost, *mSkillInst), static_cast<float>(Const::TickDeltaTime));
+        ShowCoolTimeLabel(blocked);
+    }
+    // 7.
+    if (available && !mAvailable && mItemObj != nullptr) {
+        OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*mItemObj)
+            .Tick();
+        if (Host::SceneObject* active = mItemObj->Find("Active")) {
+            active->SetActive(true);
+            for (Host::Tween* tween : active->GetComponents<Host::Tween>()) {
+                tween->SetTweenFactor(0);
+                tween->PlayForward();
+            }
+        }
+    }
+    mAvailable = available;
+    // 8.
+    if (mCostLabel != nullptr)
+        mCostLabel->Owner().SetActive(!mUntouchableMask);
+    if (mCostBg != nullptr)
+        mCostBg->Owner().SetActive(!mUntouchableMask);
+    if (mToggleEffect != nullptr)
+        mToggleEffect->SetActive(toggledOn);
+    // 9.
+    if (mHudUI != nullptr && mItemObj != nullptr && skills->CP() != nullptr)
+        HudUtil::ObjSwing(mItemObj->GetComponent<Host::Tween>(),
+                          skills->CP()->IsFull() && available && !mUntouchableMask);
+}
+
+void HudSkillItem::ShowCoolTimeLabel(bool blocked)
+{
+    if (mCooltime == nullptr || mSkillInst == nullptr)
+        return;
+    fixfloat remain = fixfloat::Zero;
+    if (!mSkillInst->IsToggleOn() && !mSkillInst->IsOneShotUsed())
+        remain = blocked ? mSkillInst->Parent().Blocked().Remain() : mSkillInst->Cooldown().RemainForActive();
+    const bool shown = remain > fixfloat::Zero;
+    mCooltime->SetActive(shown);
+    if (!shown)
+        return;
+    Host::SceneObject* labelObj = mCooltime->Find("CoolTime_Label");
+    Host::Label* label = labelObj != nullptr ? labelObj->GetComponent<Host::Label>() : nullptr;
+    if (label == nullptr)
+        return;
+    labelObj->SetActive(true);
+    std::string seconds = fmt::format("{:.1f}", static_cast<float>(remain));
+    if (String() != nullptr) {
+        OstrelLib::LStringParam param("S", String()->ApplyDecimalSeparator(seconds));
+        label->Text = String()->SystemMessage("SecondAfterOpen", &param);
+    } else {
+        label->Text = seconds;
+    }
+    label->SetColor(blocked ? Rgb(0xFF, 0x00, 0x00) : Rgb(0xFF, 0xC3, 0x00));
+}
+
+void HudSkillItem::UpdateCopySkill()
+{
+    const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(mSkillInst);
+    if (copy == nullptr)
+        return;
+    const CmdrSkillInst* copied = copy->CopiedSkill();
+    if (copied != nullptr && &copied->Data() != mSkillData) {
+        mSkillData = &copied->Data();
+        SetupSkillContent();
+        // What the selection was aimed for has changed.
+        HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
+        if (control != nullptr && control->SelectedItem() == this)
+            control->Deselect();
+    }
+    ShowChild(mItemObj, "CopyEffect", copied != nullptr && &copied->Data() == mSkillData);
+}
+
+// ---- HudSkillDeckWidget ----
+
+namespace {
+
+Host::SceneObject* Child(Host::SceneObject* parent, std::string_view path)
+{
+    return parent != nullptr ? parent->Find(path) : nullptr;
+}
+
+}  // namespace
+
+HudSkillDeckWidget::HudSkillDeckWidget(Host::SceneObject* parentObj)
+    : mCmdrObj(Child(parentObj, "Icon_Commander")), mSkillObj(Child(parentObj, "Commander_Skill")),
+      mSkillNameObj(Child(mSkillObj, "Message_Box")),
+      mCPGauge(Child(mSkillObj, "Commander_Point"), "Icon/CP_Num", "Max_Label", "Gauge", "Icon")
+{
+    mSkillAnchors.reserve(kActiveSkillSlots);
+}
+
+void HudSkillDeckWidget::Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillItem*> skills)
+{
+    mCmdrSkill = cmdrSkill;
+    mSkills = std::move(skills);
+    if (Host::Sprite* portrait = mCmdrObj != nullptr ? mCmdrObj->GetComponent<Host::Sprite>() : nullptr;
+        portrait != nullptr && cmdrSkill != nullptr)
+        portrait->SpriteName = "Icon_Commander_" + cmdrSkill->Player().Category();
+    mCPGauge.Init();
+    SetGauge();
+    SetupSkills();
+    ApplyPlayStyle();
+}
+
+void HudSkillDeckWidget::SetupSkills()
+{
+    mSkillAnchors.clear();
+    const std::size_t active = mCmdrSkill != nullptr ? mCmdrSkill->GetActiveSkills().size() : 0;
+    for (int32_t n = 1; n <= kActiveSkillSlots; ++n) {
+        Host::SceneObject* anchor = Child(mSkillObj, "SkillParent_" + std::to_string(n));
+        if (anchor == nullptr)
+            continue;
+        mSkillAnchors.push_back(&anchor->GetTransform());
+        ShowChild(anchor, "Background/Lock", active < static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) <= mSkills.size())
+            mSkills[static_cast<std::size_t>(n) - 1]->SetAnchor(&anchor->GetTransform());
+    }
+}
+
+void HudSkillDeckWidget::ApplyPlayStyle()
+{
+    const bool withCp =
+        mCmdrSkill != nullptr && mCmdrSkill->CP() != nullptr && mCmdrSkill->CP()->MaxPoint() > 0;
+    ShowChild(mSkillObj, "Commander_Point/Max_Label", withCp);
+    ShowChild(mSkillObj, "Commander_Point/Icon/CP_Num", withCp);
+}
+
+void HudSkillDeckWidget::SetGauge(float cp, int32_t maxCp)
+{
+    mCPGauge.SetGauge(cp, maxCp);
+}
+
+void HudSkillDeckWidget::SetGauge()
+{
+    const PointCooltime* cp = mCmdrSkill != nullptr ? mCmdrSkill->CP() : nullptr;
+    if (cp != nullptr)
+        SetGauge(static_cast<float>(cp->PointF()), cp->MaxPoint());
+    else if (mCmdrSkill != nullptr)
+        SetGauge(0, 0);
+}
+
+void HudSkillDeckWidget::Update(float deltaTime)
+{
+    mCPGauge.Update(deltaTime);
+}
+
+void HudSkillDeckWidget::Clear()
+{
+    mCPGauge.Reset();
+    if (mSkillNameObj != nullptr)
+        mSkillNameObj->SetActive(false);
+    mCmdrSkill = nullptr;
+    mSkills.clear();
+}
+
+void HudSkillDeckWidget::ShowSkillName(const CmdrSkillData* skillData)
+{
+    if (skillData != nullptr)
+        ShowSkillName(mSkillNameObj, SkillName(skillData->id));
+}
+
+void HudSkillDeckWidget::ShowSkillName(Host::SceneObject* nameObj, const std::string& skillName)
+{
+    if (nameObj == nullptr)
+        return;
+    nameObj->SetActive(true);
+    if (Host::Label* label = PartOf<Host::Label>(nameObj, "Label"))
+        label->Text = skillName;
+    OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*nameObj).Tick();
+    const auto& gameData = GetGameData();
+    const float hold = gameData != nullptr && gameData->ShowUiData != nullptr
+                           ? gameData->ShowUiData->showSkillMsgDuration
+                           : 0.0f;
+    Host::Widget* widget = nameObj->GetComponent<Host::Widget>();
+    auto& behaviour = nameObj->AddComponent<OstrelLib::Engine::LEmptyComponent>();
+    OstrelLib::Engine::LExtenstionScene::FloatLerp(
+        &behaviour, {hold, 0.3f},
+        [widget](int32_t phase, float t) {
+            if (widget != nullptr)
+                widget->SetAlpha(phase == 0 ? 1.0f : 1.0f - t);
+        },
+        [nameObj, &behaviour] {
+            nameObj->SetActive(false);
+            nameObj->GetScene().Destroy(behaviour);
+        });
+}
+
+void HudSkillDeckWidget::UpdateRadioJammingEffect()
+{
+    UpdateRadioJammingEffect(mCmdrObj, mCmdrSkill);
+}
+
+void HudSkillDeckWidget::UpdateRadioJammingEffect(Host::SceneObject* cmdrObj,
+                                                  const BattleCmdrSkill* cmdrSkill)
+{
+    if (cmdrObj == nullptr || cmdrSkill == nullptr)
+        return;
+    const bool jammed = cmdrSkill->CostAdded();
+    if (Host::Sprite* portrait = cmdrObj->GetComponent<Host::Sprite>()) {
+        portrait->SpriteName = "Icon_Commander_" + cmdrSkill->Player().Category();
+        portrait->Gray = jammed;
+    }
+    ShowChild(cmdrObj, "BlockEffect", jammed);
+}
+
+HudSkillItem* HudSkillDeckWidget::GetSkillItem(const std::string& skillId) const
+{
+    for (HudSkillItem* item : mSkills)
+        if (item->SkillInst() != nullptr && item->SkillInst()->Id() == skillId)
+            return item;
+    return nullptr;
+}
+
+// ---- HudSkill ----
+
+namespace {
+
+void Notice(HudUI* hudUI, BattleRenderer::Notify notify, OstrelLib::DVector2 pos = {})
+{
+    if (ClientBattleRenderer* renderer = hudUI != nullptr ? hudUI->Renderer() : nullptr)
+        renderer->OnNotify(notify, pos);
+}
+
+}  // namespace
+
+void HudSkill::Init()
+{
+    mHudUI = dynamic_cast<HudUI*>(mHud);
+    Host::SceneObject* ally =
+        mHudObj != nullptr ? Nimbra::NimbraTagFindExt::FindNimbraTag(*mHudObj, "Ally") : nullptr;
+    mDeckWidget = std::make_unique<HudSkillDeckWidget>(ally);
+    mDeckWidget->CPGauge().Init();
+}
+
+void HudSkill::Begin()
+{
+    mDeductionCosts.clear();
+    for (const auto& item : mItems)
+        item->Clear();
+    mItems.clear();
+    BattlePlayer* player = mHud != nullptr ? mHud->Player() : nullptr;
+    mCmdrSkill = player != nullptr ? &player->Skill() : nullptr;
+    std::vector<HudSkillItem*> items;
+    if (mCmdrSkill != nullptr)
+        for (CmdrSkillInst* skill : mCmdrSkill->GetActiveSkills()) {
+            if (skill == nullptr)
+                continue;
+            mItems.push_back(std::make_unique<HudSkillItem>(mHudUI, skill));
+            mItems.back()->SetBlind(false);
+            items.push_back(mItems.back().get());
+        }
+    mDeckWidget->Init(mCmdrSkill, std::move(items));
+}
+
+void HudSkill::Update(float deltaTime)
+{
+    for (const auto& item : mItems)
+        item->Update(deltaTime);
+    mDeckWidget->Update(deltaTime);
+}
+
+void HudSkill::Tick()
+{
+    for (const auto& item : mItems)
+        item->Tick();
+    if (const PointCooltime* cp = mCmdrSkill != nullptr ? mCmdrSkill->CP() : nullptr)
+        mDeckWidget->SetGauge(GetDeducedCP(), cp->MaxPoint());
+    mDeckWidget->UpdateRadioJammingEffect();
+}
+
+void HudSkill::Finish()
+{
+    mCmdrSkill = nullptr;
+    mDeductionCosts.clear();
+    mDeckWidget->Clear();
+    for (const auto& item : mItems)
+        item->Clear();
+    mItems.clear();
+}
+
+OstrelLib::Engine::LTickScaler* HudSkill::CPTickScaler() const
+{
+    return mDeckWidget != nullptr ? mDeckWidget->CPGauge().TickScaler() : nullptr;
+}
+
+void HudSkill::Log(const std::string& line) const
+{
+    if (mUseLog)
+        mUseLog(line);
+}
+
+bool HudSkill::IsSelectable(HudSkillItem& item)
+{
+    CmdrSkillInst* skill = item.SkillInst();
+    if (skill == nullptr || mCmdrSkill == nullptr || !InSkillHand(mCmdrSkill->GetDeckIndex(skill->Id())))
+        return false;
+    const int32_t slot = mCmdrSkill->GetDeckIndex(skill->Id());
+    // A skill switched on may be picked to switch it off, whatever its cooldown.
+    if (!skill->IsToggleOn()) {
+        if (mCmdrSkill->Blocked().IsEnabled()) {
+            Log(fmt::format("refused skill={} SkillBlocked", slot));
+            Notice(mHudUI, BattleRenderer::Notify::SkillBlocked);
+            return false;
+        }
+        if (mCmdrSkill->GlobalCooldown().Remain() > fixfloat::Zero || skill->IsCoolRemain()) {
+            const bool oneShot = skill->IsOneShotUsed();
+            Log(fmt::format("refused skill={} {}", slot, oneShot ? "OneShotSkill" : "SkillCooltime"));
+            Notice(mHudUI,
+                   oneShot ? BattleRenderer::Notify::OneShotSkill : BattleRenderer::Notify::SkillCooltime);
+            return false;
+        }
+    }
+    if (const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(skill);
+        copy != nullptr && copy->CopiedSkill() == nullptr) {
+        Log(fmt::format("refused skill={} NoCopySkill", slot));
+        Notice(mHudUI, BattleRenderer::Notify::NoCopySkill);
+        return false;
+    }
+    return skill->CheckSelectable();
+}
+
+bool HudSkill::Use(HudSkillItem& item)
+{
+    CmdrSkillInst* skill = item.SkillInst();
+    if (skill == nullptr || mCmdrSkill == nullptr)
+        return false;
+    const int32_t cost = skill->GetCpCost();
+    const int32_t available = PredictDeducedCP(Const::CostPredictTick);
+    const int32_t deckIndex = mCmdrSkill->GetDeckIndex(skill->Id());
+    if (!InSkillHand(deckIndex))
+        return false;
+    HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
+    if (available < cost) {
+        Log(fmt::format("refused skill={} NotEnoughCP", deckIndex));
+        Notice(mHudUI, BattleRenderer::Notify::NotEnoughCP,
+               control != nullptr ? OstrelLib::DVector2(control->TouchPos()) : OstrelLib::DVector2());
+        return false;
+    }
+    if (!skill->CheckUsable())
+        return false;
+    // Without a battle input at this moment the use is refused before anything is reserved.
+    IBattleUserInput* input = GetBattleInput();
+    if (input == nullptr || control == nullptr) {
+        OstrelLib::LDebug::Warn("HudSkill.Use: no battle input for skill slot {}", deckIndex);
+        Log(fmt::format("refused skill={} NoBattleInput", deckIndex));
+        return false;
+    }
+    OstrelLib::DVector2 pos;
+    OstrelLib::fixangle dir;
+    control->GetTouchDragPos(pos, dir);
+    const int32_t entrance = skill->Data().skillType == CmdrSkillType::effectLane ? control->LaneIndex()
+                                                                                  : control->EntranceIndex();
+    input->UseSkill(deckIndex, pos, dir, control->MarkedUnit(), entrance);
+    mDeductionCosts.emplace_back(skill->Id(), cost);
+    item.SetPending(true);
+    return true;
+}
+
+int32_t HudSkill::PredictDeducedCP(int32_t tick) const
+{
+    const PointCooltime* cp = mCmdrSkill != nullptr ? mCmdrSkill->CP() : nullptr;
+    if (cp == nullptr)
+        return 0;
+    int32_t points = cp->PredictAfter(tick);
+    for (const auto& [skillId, cost] : mDeductionCosts)
+        points -= cost;
+    return std::max(0, points);
+}
+
+float HudSkill::GetDeducedCP() const
+{
+    const PointCooltime* cp = mCmdrSkill != nullptr ? mCmdrSkill->CP() : nullptr;
+    if (cp == nullptr)
+        return 0.0f;
+    float points = static_cast<float>(cp->PointF());
+    for (const auto& [skillId, cost] : mDeductionCosts)
+        points -= static_cast<float>(cost);
+    return std::max(0.0f, points);
+}
+
+void HudSkill::OnUseResult(const std::string& skillId, bool succeeded)
+{
+    const auto item = std::find_if(mItems.begin(), mItems.end(), [&](const auto& i) {
+        return i->SkillInst() != nullptr && i->SkillInst()->Id() == skillId;
+    });
+    if (item == mItems.end())
+        return;
+    Log(fmt::format("result skill={} {}", skillId, succeeded ? "succeeded" : "failed"));
+    (*item)->SetPending(false);
+    const auto cost = std::find_if(mDeductionCosts.begin(), mDeductionCosts.end(),
+                                   [&](const auto& entry) { return entry.first == skillId; });
+    if (cost != mDeductionCosts.end())
+        mDeductionCosts.erase(cost);
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return;
+    const auto row = gameData->CmdrSkillSoundData.find(skillId);
+    if (row != gameData->CmdrSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
+        SoundGroup::PlaySound(row->second->sound);
+}
+
+void HudSkill::OnUseSkillNetworkFail(int32_t deckIndex)
+{
+    if (mCmdrSkill == nullptr)
+        return;
+    CmdrSkillInst* skill = mCmdrSkill->GetActiveSkill(deckIndex);
+    if (skill == nullptr)
+        return;
+    OnUseResult(skill->Id(), false);
+    Notice(mHudUI, BattleRenderer::Notify::NetworkProblem);
+}
+
+void HudSkill::ShowSkillName(const CmdrSkillData* skillData)
+{
+    mDeckWidget->ShowSkillName(skillData);
+}
+
+Host::Transform* HudSkill::GetSkillTm(const std::string& skillId) const
+{
+    for (const auto& item : mItems)
+        if (item->SkillInst() != nullptr && item->SkillInst()->Id() == skillId && item->SkillTm() != nullptr)
+            return item->SkillTm()->Parent();
+    return nullptr;
+}
+
+void HudSkill::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
+{
+    // The hands share the tutorial's modes: All masks every item, a deploy mode (ExceptId, ExceptRarity)
+    // every item but the one named, FreeBattleMode none; once in FreeBattleMode only a deploy mode or
+    // FreeBattleMode replaces it.
+    const bool deployMode = mode == CardMaskMode::ExceptId || mode == CardMaskMode::ExceptRarity;
+    if (mCardMaskMode == CardMaskMode::FreeBattleMode && !deployMode && mode != CardMaskMode::FreeBattleMode)
+        return;
+    mCardMaskMode = mode;
+    for (const auto& item : mItems) {
+        if (mode == CardMaskMode::All)
+            item->SetMask(true);
+        else if (mode == CardMaskMode::FreeBattleMode)
+            item->SetMask(false);
+        else if (deployMode)
+            item->SetMask(item->SkillInst() == nullptr || item->SkillInst()->Id() != idOrRarity);
+    }
+}
+
+}  // namespace Torka

@@ -1,0 +1,212 @@
+// The commander-skill hand of the main HUD: the local player's two active skills as buttons beside the
+// commander portrait and the CP gauge ("Commander_Skill" under the HUD object tagged "Ally"). A skill is
+// picked, aimed and used through the touch controller as a card is; its cost is reserved from the shown CP
+// until the simulation's result for it arrives.
+#pragma once
+
+#include "Externals/OstrelLib/LFloatLerp.h"
+#include "Scripts/BattleRender/IHud.h"
+#include "Scripts/UI/Hud/HudControl.h"
+#include "Scripts/UI/Hud/HudGauge.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host {
+class Label;
+class SceneObject;
+class Sprite;
+class Transform;
+}  // namespace Host
+
+namespace OstrelLib::Engine {
+class LTickScaler;
+}
+
+namespace Torka {
+
+class BattleCmdrSkill;
+class CardEventHandler;
+class CmdrSkillInst;
+class HudSkill;
+class HudUI;
+struct CmdrSkillData;
+enum class CardMaskMode : int32_t;
+
+// One skill button ("Widgets/HudSkill") on a skill anchor.
+class HudSkillItem : public HudDeckItem
+{
+public:
+    // hudUI: none for a hand shown without input.
+    HudSkillItem(HudUI* hudUI, CmdrSkillInst* skillInst);
+    ~HudSkillItem() override;
+    HudSkillItem(const HudSkillItem&) = delete;
+    HudSkillItem& operator=(const HudSkillItem&) = delete;
+
+    void Update(float deltaTime);
+    void Tick();
+    void Clear();
+    // Under the anchor, keeping its local placement.
+    void SetAnchor(Host::Transform* anchor);
+    void SetBlind(bool isBlind);
+    void SetMask(bool untouchableMask) { mUntouchableMask = untouchableMask; }
+    void SetPending(bool pending) { mPending = pending; }
+    void SetSelection(bool selection);
+
+    bool IsSelectable() override;
+    void Select() override { SetSelection(true); }
+    void Deselect() override { SetSelection(false); }
+    bool Use() override;
+    void OnTouchStart() override;
+    void OnTouchMove() override;
+    void OnTouchFinish() override;
+    const UnitData* DeployUnit() const override;
+    TouchType GetTouchType() const override;
+    int32_t GetDeployLimit() const override;
+    bool IsShowMarkBaseBuilding() const override;
+    bool IsBaseBuildingTargetOnly() const override;
+
+    // A skill's touch type by its action type, and where it may be placed.
+    static TouchType TouchTypeOf(const CmdrSkillData& data);
+    static int32_t DeployLimitOf(const CmdrSkillData& data);
+    // How much of the button the waiting cover hides: 1 fully covered, 0 ready.
+    static float CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill);
+
+    CmdrSkillInst* SkillInst() const { return mSkillInst; }
+    // The data shown: a copy skill's copy once it holds one, else the skill's own.
+    const CmdrSkillData* SkillData() const { return mSkillData; }
+    Host::SceneObject* ItemObj() const { return mItemObj; }
+    Host::Transform* SkillTm() const;
+    CardEventHandler* EventHandler() const { return mEventHandler; }
+    bool IsBlind() const { return mIsBlind; }
+    bool Available() const { return mAvailable; }
+    bool Pending() const { return mPending; }
+    bool Masked() const { return mUntouchableMask; }
+    Host::Label* CostLabel() const { return mCostLabel; }
+    Host::Sprite* GaugeSprite() const { return mGauge; }
+
+private:
+    void Init();
+    void SetupSkillContent();
+    void UpdateSkillContent();
+    void UpdateCopySkill();
+    void ShowCoolTimeLabel(bool blocked);
+    // The skill asked for what it aims: a copy skill's copy once it holds one.
+    const CmdrSkillInst& AimedSkill() const;
+    HudSkill* Owner() const;
+    BattleCmdrSkill* PlayerSkills() const;
+
+    HudUI* mHudUI = nullptr;
+    Host::SceneObject* mItemObj = nullptr;
+    Host::Sprite* mSkillImage = nullptr;
+    Host::Sprite* mGauge = nullptr;
+    Host::Sprite* mCostBg = nullptr;
+    Host::Label* mCostLabel = nullptr;
+    Host::SceneObject* mSelectEffect = nullptr;
+    Host::SceneObject* mNameObj = nullptr;
+    Host::SceneObject* mCooltime = nullptr;
+    Host::SceneObject* mBlocked = nullptr;
+    Host::SceneObject* mToggleEffect = nullptr;
+    std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
+    CardEventHandler* mEventHandler = nullptr;
+    CmdrSkillInst* mSkillInst = nullptr;
+    const CmdrSkillData* mSkillData = nullptr;
+    bool mAvailable = true;
+    bool mPending = false;
+    bool mUntouchableMask = false;
+    bool mIsBlind = false;
+};
+
+// One player's commander area under its parent: the portrait "Icon_Commander", and under
+// "Commander_Skill" the CP gauge "Commander_Point" (value label "Icon/CP_Num", maximum label "Max_Label",
+// bar "Gauge", pulse "Icon"), the skill anchors "SkillParent_1" and "SkillParent_2" (each with the lock
+// "Background/Lock") and the skill-name box "Message_Box".
+class HudSkillDeckWidget
+{
+public:
+    explicit HudSkillDeckWidget(Host::SceneObject* parentObj);
+
+    void Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillItem*> skills);
+    // The CP gauge to the given values, or to the pool's.
+    void SetGauge(float cp, int32_t maxCp);
+    void SetGauge();
+    void Update(float deltaTime);
+    void Clear();
+    void ShowSkillName(const CmdrSkillData* skillData);
+    // Shows the box with the name, pulses it and fades it out after the data sheet's skill-message time.
+    static void ShowSkillName(Host::SceneObject* nameObj, const std::string& skillName);
+    // The portrait greyed with its "BlockEffect" while the opponent's cost-up runs on the player.
+    void UpdateRadioJammingEffect();
+    static void UpdateRadioJammingEffect(Host::SceneObject* cmdrObj, const BattleCmdrSkill* cmdrSkill);
+    HudSkillItem* GetSkillItem(const std::string& skillId) const;
+
+    HudGauge& CPGauge() { return mCPGauge; }
+    const std::vector<Host::Transform*>& SkillAnchors() const { return mSkillAnchors; }
+    Host::SceneObject* SkillNameObj() const { return mSkillNameObj; }
+
+private:
+    void SetupSkills();
+    void ApplyPlayStyle();
+
+    Host::SceneObject* mCmdrObj = nullptr;
+    Host::SceneObject* mSkillObj = nullptr;
+    Host::SceneObject* mSkillNameObj = nullptr;
+    BattleCmdrSkill* mCmdrSkill = nullptr;
+    std::vector<HudSkillItem*> mSkills;
+    HudGauge mCPGauge;
+    std::vector<Host::Transform*> mSkillAnchors;
+};
+
+class HudSkill : public HudComponent
+{
+public:
+    void Init() override;
+    void Begin() override;
+    void Update(float deltaTime) override;
+    void Tick() override;
+    void Finish() override;
+
+    // Whether the item's skill may be picked now; a refusal shows its notice.
+    bool IsSelectable(HudSkillItem& item);
+    // Sends the skill command with the touches' aim when the CP nine ticks ahead less what is reserved
+    // covers it, and reserves its cost until the command's result.
+    bool Use(HudSkillItem& item);
+    // The pool's points `tick` ticks ahead less the reserved costs, never below 0.
+    int32_t PredictDeducedCP(int32_t tick) const;
+    // The pool's points less the reserved costs, never below 0.
+    float GetDeducedCP() const;
+    void OnUseResult(const std::string& skillId, bool succeeded);
+    void OnUseSkillNetworkFail(int32_t deckIndex);
+    void ShowSkillName(const CmdrSkillData* skillData);
+    // The anchor that holds the skill's button, or none.
+    Host::Transform* GetSkillTm(const std::string& skillId) const;
+    void SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity);
+    // Hears of every use the hand refuses ("refused skill=N REASON") and of every result; torka screen
+    // prints them.
+    void SetUseLog(std::function<void(const std::string&)> log) { mUseLog = std::move(log); }
+
+    // The CP gauge, or none before Init.
+    HudGauge* CPGauge() const { return mDeckWidget != nullptr ? &mDeckWidget->CPGauge() : nullptr; }
+    // The CP gauge's pulse, or none without the gauge.
+    OstrelLib::Engine::LTickScaler* CPTickScaler() const;
+    BattleCmdrSkill* PlayerCmdrSkill() const { return mCmdrSkill; }
+    HudSkillDeckWidget* DeckWidget() const { return mDeckWidget.get(); }
+    // The items in the order of the active skills.
+    const std::vector<std::unique_ptr<HudSkillItem>>& Items() const { return mItems; }
+
+private:
+    void Log(const std::string& line) const;
+
+    HudUI* mHudUI = nullptr;
+    BattleCmdrSkill* mCmdrSkill = nullptr;
+    std::vector<std::unique_ptr<HudSkillItem>> mItems;
+    std::vector<std::pair<std::string, int32_t>> mDeductionCosts;
+    std::unique_ptr<HudSkillDeckWidget> mDeckWidget;
+    CardMaskMode mCardMaskMode{};
+    std::function<void(const std::string&)> mUseLog;
+};
+
+}  // namespace Torka
