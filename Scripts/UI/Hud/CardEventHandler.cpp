@@ -6,6 +6,7 @@
 #include "Host/Transform.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/CmdrSkillInterfere.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/Render/SmoothMove.h"
@@ -14,6 +15,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Tooltip.h"
 
@@ -130,7 +132,14 @@ void CardEventHandler::OnPress(bool down)
 
 void CardEventHandler::HoldEvent()
 {
-    // A card's key point as a tag on the card's anchor; the skills' tooltips come with the skill hand.
+    // A skill's tooltip on its button's anchor.
+    if (auto* skill = dynamic_cast<HudSkillItem*>(mDeckItem)) {
+        Host::Transform* anchor = skill->SkillTm() != nullptr ? skill->SkillTm()->Parent() : nullptr;
+        Tooltip::ShowSkillToolTip(anchor != nullptr ? &anchor->Owner() : &Owner(), skill->SkillData(),
+                                  dynamic_cast<const CmdrSkill_copySkill*>(skill->SkillInst()) != nullptr);
+        return;
+    }
+    // A card's key point as a tag on the card's anchor.
     auto* card = dynamic_cast<HudCardItem*>(mDeckItem);
     if (card == nullptr || card->CardInst() == nullptr || card->CardTm() == nullptr)
         return;

@@ -35,6 +35,7 @@
 #include "Scripts/UI/Hud/HudWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tooltip.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <fmt/format.h>
@@ -998,6 +999,32 @@ TEST_F(HudSkillTest, TheCoverShowsWhatTheCPStillLacks)
     hud->Tick();
     EXPECT_EQ(skill->CPGauge()->Point(), 4);
     EXPECT_EQ(skill->CPGauge()->MaxPoint(), 5);
+}
+
+TEST_F(HudSkillTest, AHeldButtonShowsItsSkillsTooltipAndStaysSelected)
+{
+    StartWith({Row("Strike", CmdrSkillType::deployUnit, CmdrActionType::ground, 1),
+               Row("Copy", CmdrSkillType::copySkill, CmdrActionType::NONE, 1)});
+    SetCP(5, 0);
+    Tooltip::ClearCalls();
+    hud->Show(true);
+    Item(0).EventHandler()->OnPress(true);
+    EXPECT_EQ(hud->Control()->SelectedItem(), &Item(0));
+    for (int32_t i = 0; i < 10; ++i)
+        world.Frame(1.0f / 30);
+    Item(0).EventHandler()->OnPress(false);
+    ASSERT_EQ(Tooltip::Calls().size(), 1u);
+    EXPECT_EQ(Tooltip::Calls()[0].Kind, "skill");
+    EXPECT_EQ(Tooltip::Calls()[0].Text, "Strike");
+    EXPECT_FALSE(Tooltip::Calls()[0].Flag);
+    EXPECT_EQ(Tooltip::Calls()[0].Target, "SkillParent_1");
+    EXPECT_EQ(hud->Control()->SelectedItem(), &Item(0));
+    EXPECT_TRUE(Item(0).ItemObj()->Find("Effect")->ActiveSelf());
+    // A press shorter than the hold shows nothing.
+    Item(0).EventHandler()->OnPress(true);
+    world.Frame(1.0f / 30);
+    Item(0).EventHandler()->OnPress(false);
+    EXPECT_EQ(Tooltip::Calls().size(), 1u);
 }
 
 TEST(HudSkillItemTypes, TouchTypeAndDeployLimitBySkill)
