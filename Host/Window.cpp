@@ -3,12 +3,32 @@
 #include "Host/TouchInput.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
 namespace Host {
+
+namespace {
+
+// The X window of the open window, and whether something outside destroyed it (xdotool windowclose
+// does): Xlib's own handler would end the program at the first request on it, this one takes the
+// window's errors as its close.
+std::atomic<unsigned long> gXWindow{0};
+std::atomic<bool> gXWindowGone{false};
+
+int OnXError(Display* /*display*/, XErrorEvent* error)
+{
+    if (error->resourceid == gXWindow.load() || error->error_code == BadWindow)
+        gXWindowGone = true;
+    return 0;
+}
+
+}  // namespace
 
 FramePixel WindowToFrame(int32_t windowX, int32_t windowY, int32_t scale, int32_t width, int32_t height)
 {
@@ -28,6 +48,10 @@ struct Window::Sdl
 
     ~Sdl()
     {
+        // A window destroyed from outside is left as it is: SDL would destroy it again, and Xlib end the
+        // program on the error.
+        if (gXWindowGone)
+            return;
         if (texture != nullptr)
             SDL_DestroyTexture(texture);
         if (renderer != nullptr)
@@ -60,6 +84,13 @@ Window::Window(int32_t width, int32_t height, int32_t scale)
         mSdl.reset();
         throw NoDisplay();
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(mSdl->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        gXWindow = info.info.x11.window;
+        gXWindowGone = false;
+        XSetErrorHandler(OnXError);
+    }
     mStart = std::chrono::steady_clock::now();
     mLastShown = mStart;
 }
@@ -68,6 +99,8 @@ Window::~Window() = default;
 
 void Window::Poll()
 {
+    if (gXWindowGone)
+        mClosed = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -128,7 +161,7 @@ void Window::Poll()
 
 void Window::Present(const Texture& frame)
 {
-    if (frame.width != mWidth || frame.height != mHeight || frame.pixels.empty())
+    if (mClosed || frame.width != mWidth || frame.height != mHeight || frame.pixels.empty())
         return;
     SDL_UpdateTexture(mSdl->texture, nullptr, frame.pixels.data(), mWidth * 4);
     SDL_RenderClear(mSdl->renderer);

@@ -292,6 +292,92 @@ TEST_F(WindowCommandTest, ACardDraggedByThePointerIsUsedOnTheFieldAndTheWindowSh
     EXPECT_NEAR(used->second, kFieldWorld.second, 1.0) << run.Output();
 }
 
+TEST_F(WindowCommandTest, AnAIBattleClosedByTheCloseButtonOrCtrlQEndsAtOnceWithoutAResult)
+{
+    const struct
+    {
+        const char* name;
+        std::string close;  // xdotool's arguments, WINDOW the window's id
+    } cases[] = {
+        {"close button", "windowclose WINDOW"},
+        {"Ctrl+Q", "mousemove --window WINDOW 10 10 windowfocus WINDOW key ctrl+q"},
+    };
+    for (const auto& c : cases) {
+        OstrelTest::TempFolder temp;
+        const fs::path err = temp.Path() / "err.txt";
+        TorkaTest::ChildProcess run({TORKA_EXE, "battle", "--ai", "--window"}, err.string());
+        const std::string window = FindWindow();
+        ASSERT_FALSE(window.empty()) << c.name << ": no window titled Torka";
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::string close = c.close;
+        for (std::size_t at; (at = close.find("WINDOW")) != std::string::npos;)
+            close.replace(at, 6, window);
+        Shell("xdotool " + close);
+        const std::optional<int> exit = run.Wait(1000);
+        ASSERT_TRUE(exit) << c.name << ": still running 1 s after the close";
+        EXPECT_EQ(*exit, 0) << c.name << ": " << ReadText(err);
+        EXPECT_TRUE(
+            std::regex_search(ReadText(err), std::regex(R"(torka battle: window closed at tick \d+\n)")))
+            << c.name << ": " << ReadText(err);
+        const std::vector<std::string> lines = run.ReadLines(1000);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("result:"), std::string::npos) << c.name << ": " << line;
+    }
+}
+
+TEST_F(WindowCommandTest, TheWindowChangesNoTickAndNoFrameFile)
+{
+    OstrelTest::TempFolder temp;
+    const auto run = [&temp](const std::string& name, const std::string& window) {
+        const fs::path dir = temp.Path() / name;
+        const ProgramRun r = RunTorka("screen battle --seed 3 --hashes --seconds 4 --frames " + Quoted(dir) +
+                                      " --every 30" + window);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        return std::pair(r.out, dir);
+    };
+    const auto [plain, plainDir] = run("plain", "");
+    const auto [windowed, windowDir] = run("window", " --window --scale 2");
+    EXPECT_NE(plain.find("result: "), std::string::npos) << plain;
+    EXPECT_EQ(windowed, plain);
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(plainDir)) {
+        ++files;
+        const fs::path other = windowDir / entry.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_EQ(ReadText(other), ReadText(entry.path())) << entry.path().filename();
+    }
+    EXPECT_GE(files, 4);
+}
+
+TEST(WindowOptionTest, NoDisplayAndAScaleOutOfRangeAreNamed)
+{
+    const char* saved = std::getenv("DISPLAY");
+    const std::optional<std::string> display = saved ? std::optional<std::string>(saved) : std::nullopt;
+    unsetenv("DISPLAY");
+    const struct
+    {
+        std::string args;
+        int exitCode;
+        std::string named;  // in standard error
+    } cases[] = {
+        {"screen battle --window", 1,
+         "torka: no display for --window (set DISPLAY, or run under xvfb-run)\n"},
+        {"battle --ai --window", 1, "torka: no display for --window (set DISPLAY, or run under xvfb-run)\n"},
+        {"battle --window --scale 2", 1,
+         "torka: no display for --window (set DISPLAY, or run under xvfb-run)\n"},
+        {"screen battle --window --scale 0", 105, "--scale"},
+        {"battle --ai --window --scale 9", 105, "--scale"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunTorka(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+    if (display)
+        setenv("DISPLAY", display->c_str(), 1);
+}
+
 }  // namespace
 }  // namespace Torka::Test
 
