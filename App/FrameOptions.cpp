@@ -117,9 +117,13 @@ DriverFrames::~DriverFrames()
 void DriverFrames::AfterFrame()
 {
     mFrames.AfterFrame();
-    if (mWindow != nullptr)
-        mWindow->AfterFrame(mFps,
-                            [this]() -> const Host::Texture& { return mFrames.Latest().ColorBuffer(); });
+    if (mWindow == nullptr)
+        return;
+    const auto draw = [this]() -> const Host::Texture& { return mFrames.Latest().ColorBuffer(); };
+    if (mPaced)
+        mWindow->AfterFrame(mFps, draw);
+    else
+        mWindow->ShowDue(mFps, draw);
 }
 
 }  // namespace TorkaApp

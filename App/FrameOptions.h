@@ -67,17 +67,20 @@ public:
     void AfterFrame() override;
     void Finish() override { mFrames.Finish(); }
     bool Closed() const override { return mWindow != nullptr && mWindow->Closed(); }
-    // Shows the frames in `window` too (which must outlive this), paced by the steady clock at `fps`.
-    void ShowIn(Host::Window* window, int32_t fps)
+    // Shows the frames in `window` too (which must outlive this), at `fps`: paced by the steady clock
+    // (`paced`, a driver on a fixed frame time), else shown when due (a driver on the steady clock).
+    void ShowIn(Host::Window* window, int32_t fps, bool paced = true)
     {
         mWindow = window;
         mFps = fps;
+        mPaced = paced;
     }
 
 private:
     Torka::BattleFrames mFrames;
     Host::Window* mWindow = nullptr;
     int32_t mFps = 30;
+    bool mPaced = true;
 };
 
 }  // namespace TorkaApp

@@ -191,3 +191,19 @@ void Window::AfterFrame(int32_t fps, const std::function<const Texture&()>& draw
 }
 
 }  // namespace Host
+
+namespace Host {
+
+void Window::ShowDue(int32_t fps, const std::function<const Texture&()>& draw)
+{
+    using Clock = std::chrono::steady_clock;
+    Poll();
+    const Clock::time_point now = Clock::now();
+    if (now - mLastShown >= std::chrono::duration<double>(1.0 / fps)) {
+        Present(draw());
+        mLastShown = now;
+        ++mShown;
+    }
+}
+
+}  // namespace Host

@@ -72,6 +72,9 @@ public:
     // handled, the frame drawn by `draw` and shown when the loop is on time (else dropped: the frames
     // keep running, so no battle tick is lost), then a wait until the next frame is due.
     void AfterFrame(int32_t fps, const std::function<const Texture&()>& draw);
+    // A frame loop on a clock of its own (an online battle's): the events handled, and the frame drawn
+    // and shown when 1/fps s have passed since the last one shown; no wait.
+    void ShowDue(int32_t fps, const std::function<const Texture&()>& draw);
     int64_t FramesShown() const { return mShown; }
     int64_t FramesDropped() const { return mDropped; }
 
