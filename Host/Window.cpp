@@ -11,6 +11,14 @@
 #include <cstdlib>
 #include <thread>
 
+// Under LeakSanitizer (the sanitizer build): what SDL and the X libraries beneath it keep until the
+// process ends, and a window destroyed from outside that is left as it is, are not the program's leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libXi\nleak:libXext\nleak:libXcursor\n"
+           "leak:libXrandr\nleak:libdbus\n";
+}
+
 namespace Host {
 
 namespace {
@@ -189,10 +197,6 @@ void Window::AfterFrame(int32_t fps, const std::function<const Texture&()>& draw
     }
     std::this_thread::sleep_until(due);
 }
-
-}  // namespace Host
-
-namespace Host {
 
 void Window::ShowDue(int32_t fps, const std::function<const Texture&()>& draw)
 {

@@ -263,8 +263,18 @@ TEST_F(WindowCommandTest, ACardDraggedByThePointerIsUsedOnTheFieldAndTheWindowSh
     }
     EXPECT_TRUE(shown) << "not as recorded at " << misses;
 
-    // The MP for the first card, then a press on it, moves in steps to the field point and a release.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // Once the first card shows in the colour of a card the MP pays for (the recorded frame's second
+    // card), a press on it, moves in steps to the field point and a release.
+    const Host::Color payable = recorded.GetPixel(120, 150);
+    bool paid = false;
+    for (const auto until = Clock::now() + std::chrono::seconds(15); !paid && Clock::now() < until;) {
+        const std::optional<Screenshot> shot = TakeScreenshot(temp.Path() / "screen.xwd");
+        ASSERT_TRUE(shot) << "xwd -root gave no screenshot";
+        paid = Near(payable, shot->At(left + 100 * scale + scale / 2, top + 150 * scale + scale / 2));
+        if (!paid)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(paid) << "the first card never showed as payable";
     const auto at = [&](int x, int y) {
         return std::to_string(x * scale + scale / 2) + " " + std::to_string(y * scale + scale / 2);
     };
