@@ -16,7 +16,8 @@ endif
 PACKAGES := g++ make cmake ninja-build pkg-config \
 	libboost-json1.81-dev libboost1.81-dev libtsl-ordered-map-dev libutfcpp-dev libfmt-dev \
 	zlib1g-dev libssl-dev libcurl4-openssl-dev libasio-dev libcpp-httplib-dev libpugixml-dev \
-	libcli11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+	libcli11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	libsdl2-dev xvfb xdotool x11-apps
 # The fuzz targets build with clang 14 and its libFuzzer runtime (libclang_rt.fuzzer comes with
 # libclang-rt-14-dev).
 FUZZ_PACKAGES := clang libclang-rt-14-dev

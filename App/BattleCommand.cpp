@@ -4,6 +4,7 @@
 #include "App/DatasheetCommand.h"
 #include "App/FrameOptions.h"
 #include "App/ReplayCommand.h"
+#include "Host/Window.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleFrames.h"
@@ -61,33 +62,52 @@ private:
     Torka::ExceptionReporter mPrevious;
 };
 
+// The simulator's headless frame time: an AI battle is shown at 16 frames a second.
+constexpr int32_t FramesPerSecond = 16;
+// A battle of the battle core runs 10 ticks a second.
+constexpr int32_t TicksPerSecond = 10;
+
 // `torka battle --ai`: two AI players of the predefined AI decks play each other in the local simulator,
 // stepped headless; the seed seeds the shared generator, which draws the battle seed.
 int RunAIBattle(const BattleOptions& options, const CommandLine& line)
 {
     Torka::SimulatorRun::Outcome outcome;
+    std::unique_ptr<Host::Window> window;
     try {
         const fs::path dataDir = line.DataDir(options.data);
+        Torka::SimulatorRun::RunViewFactory show;
+        if (options.show.Shown()) {
+            Torka::BattleFrames::Options fo = ToBattleFrames(options.show, dataDir / "Assets");
+            fo.Fps = FramesPerSecond;
+            fo.Select = options.select;
+            window = OpenWindow(options.show, fo.Width, fo.Height);
+            Torka::DevCommand::SetDebugBattle(options.debug);
+            show = [fo, shown = window.get()](Host::World& world) {
+                auto view = std::make_unique<DriverFrames>(world, fo);
+                view->ShowIn(shown, FramesPerSecond);
+                return view;
+            };
+        }
         const auto gameData = LoadGameData(!options.data.empty(), dataDir, line.ProgramDir());
         Torka::SetGameData(gameData);
         const auto blue = Torka::SimulatorRun::FindDeck(*gameData, options.blue, nullptr);
         const auto red = Torka::SimulatorRun::FindDeck(*gameData, options.red, blue);
         const auto seed = static_cast<uint64_t>(static_cast<int64_t>(options.seed.value_or(1)));
-        Torka::SimulatorRun::RunViewFactory show;
-        if (options.show.Shown()) {
-            Torka::BattleFrames::Options fo = ToBattleFrames(options.show, dataDir / "Assets");
-            fo.Fps = 16;  // the simulator's headless frame time
-            fo.Select = options.select;
-            Torka::DevCommand::SetDebugBattle(options.debug);
-            show = [fo](Host::World& world) { return std::make_unique<DriverFrames>(world, fo); };
-        }
         outcome = Torka::SimulatorRun::RunAIBattle(blue, red, seed, options.hashes, options.digests, show);
-        if (!options.replayOut.empty())
+        if (!options.replayOut.empty() && !outcome.ClosedAt)
             WriteBytesFile(Torka::SimulatorRun::ReplayBytes(outcome, *gameData->BattleDatasheet),
                            options.replayOut);
+    } catch (const Host::NoDisplay& e) {
+        return ReportNoDisplay(e);
     } catch (const std::exception& e) {
         std::cerr << "torka battle: " << e.what() << "\n";
         return Exit::Failed;
+    }
+    if (outcome.ClosedAt) {
+        // The person watching ended it: the trace so far, no result.
+        std::cerr << "torka battle: window closed at tick " << *outcome.ClosedAt << "\n";
+        std::cout << outcome.Text << std::flush;
+        return Exit::Ok;
     }
     for (const std::string& failure : outcome.Failures)
         std::cerr << failure << "\n";
@@ -105,8 +125,16 @@ int RunBattle(const BattleOptions& options, const CommandLine& line)
         return RunAIBattle(options, line);
     std::unique_ptr<Torka::HeadlessBattle> battle;
     std::string text;
+    std::unique_ptr<Host::Window> window;
+    std::optional<int32_t> closedAt;
     try {
         const fs::path dataDir = line.DataDir(options.data);
+        std::optional<Torka::BattleFrames::Options> fo;
+        if (options.show.Shown()) {
+            fo = ToBattleFrames(options.show, dataDir / "Assets");
+            fo->Select = options.select;
+            window = OpenWindow(options.show, fo->Width, fo->Height);
+        }
         const auto gameData = LoadGameData(!options.data.empty(), dataDir, line.ProgramDir());
         const auto sheet = gameData->BattleDatasheet;
         const bool shown = options.show.Shown();
@@ -122,27 +150,48 @@ int RunBattle(const BattleOptions& options, const CommandLine& line)
             battle->SetRandSeed(*options.seed);
         std::unique_ptr<Torka::BattleFrames> frames;
         if (shown) {
-            Torka::BattleFrames::Options fo = ToBattleFrames(options.show, dataDir / "Assets");
-            fo.Select = options.select;
             Torka::DevCommand::SetDebugBattle(options.debug);
-            frames = std::make_unique<Torka::BattleFrames>(*battle, fo);
+            frames = std::make_unique<Torka::BattleFrames>(*battle, *fo);
         }
         ScopedExceptionReporter reporter(
             [target = battle.get()](const std::string& prefix, const std::exception& e) {
                 target->AddTickFailure(prefix + e.what());
             });
-        text = battle->RunToText(options.hashes, options.digests);
+        if (window) {
+            // At real speed: the frames of each tick run, the last of them shown, until the end or the
+            // window is closed.
+            frames->SetOnTickFrames([&window, &frames](int32_t) {
+                window->AfterFrame(TicksPerSecond, [&frames]() -> const Host::Texture& {
+                    return frames->Latest().ColorBuffer();
+                });
+            });
+            while (!window->Closed() && battle->Step())
+                text += Torka::TickTrace(battle->Machine(), battle->Tick(), options.hashes, options.digests);
+            if (window->Closed())
+                closedAt = battle->Tick();
+            else
+                text += battle->Result().ToString() + "\n";
+        } else {
+            text = battle->RunToText(options.hashes, options.digests);
+        }
         if (frames)
             frames->Finish();
         if (frames && !options.select.empty() && !frames->SelectFound())
             std::cerr << "torka battle: --select " << options.select
                       << ": no unit of the battle has that id\n";
-        if (!options.replayOut.empty())
+        if (!options.replayOut.empty() && !closedAt)
             WriteReplayFile(*battle, *sheet, options.replayOut);
+    } catch (const Host::NoDisplay& e) {
+        return ReportNoDisplay(e);
     } catch (const std::exception& e) {
         // A file that cannot be loaded, or a match that cannot start.
         std::cerr << "torka battle: " << e.what() << "\n";
         return Exit::Failed;
+    }
+    if (closedAt) {
+        std::cerr << "torka battle: window closed at tick " << *closedAt << "\n";
+        std::cout << text << std::flush;
+        return Exit::Ok;
     }
     for (const Torka::HeadlessFailure& failure : battle->Failures())
         std::cerr << failure.ToString() << "\n";
@@ -177,6 +226,8 @@ void AddBattleCommand(CLI::App& app, CommandLine& line)
         "--frames and --sound-log show an AI battle too, 16 frames per second (the simulator's frame time).\n"
         "With --frames or --sound-log, every asset that is missing, malformed or refused (a name leaving\n"
         "the asset folder) is named once on standard error.\n"
+        "--window shows the battle in a window at real speed, --scale K times the frame size; closing it\n"
+        "ends the command with \"torka battle: window closed at tick T\" on standard error and no result.\n"
         "Exit: 0 done, 1 a file cannot be read or loaded (or the replay cannot be written), 3 a tick\n"
         "failed, a command was skipped or an asset failed (0 with --keep-going), 100 and above a bad\n"
         "command line (CLI11's codes).");

@@ -136,7 +136,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "--frames DIR [--every N] [--size WxH] draws the battle as the client's player (or the spectator)\n"
         "sees it (--view blue|red: as that side's first player does) and --sound-log FILE writes its sound\n"
         "cues; what the client prints does not change, and every asset that failed is named once on\n"
-        "standard error. Not with --friendly.\n"
+        "standard error. --window (--scale K) shows it in a window as --frames draws it; closing the\n"
+        "window ends the client with \"torka client: window closed at tick T\" on standard error (exit 0).\n"
+        "Not with --friendly.\n"
         "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay or the opponent\n"
         "fell silent, match-making ended without a battle or an asset of the drawn battle failed, 4 stopped "
         "by SIGINT or SIGTERM (the application "
@@ -176,7 +178,8 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
             throw CLI::ValidationError(
                 "--server", "needs --account and --matchmaking, --watch ACCOUNT, --friendly or --party");
         if (options->show.Shown() && options->friendly.Active())
-            throw CLI::ValidationError("--frames", "--frames and --sound-log do not go with --friendly");
+            throw CLI::ValidationError("--frames",
+                                       "--frames, --sound-log and --window do not go with --friendly");
         const bool creates = (options->friendly.Active() && options->friendly.friendly.front() == "create") ||
                              (!options->party.empty() && options->party.front() == "create");
         if (!options->friendly.invite.empty() && !creates)
@@ -186,6 +189,22 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
 }
 
 namespace {
+
+// The window shows an online battle at most this often.
+constexpr int32_t FramesPerSecond = 30;
+
+// The frame writer of --frames and --sound-log on the client's world, showing the battle in the window of
+// --window too (opened into `window`) as the client's steady clock runs.
+std::unique_ptr<DriverFrames> ShowFrames(Host::World& world, const FrameOptions& show,
+                                         const std::filesystem::path& dataDir,
+                                         std::unique_ptr<Host::Window>& window)
+{
+    Torka::BattleFrames::Options fo = ToBattleFrames(show, dataDir / "Assets");
+    window = OpenWindow(show, fo.Width, fo.Height);
+    auto frames = std::make_unique<DriverFrames>(world, std::move(fo));
+    frames->ShowIn(window.get(), FramesPerSecond, false);
+    return frames;
+}
 
 // Clears the hub's battle and spectator rooms when it goes: the renderers they hold draw into the frame
 // writer's view, so they must be gone before the writer declared ahead of this is.
@@ -320,11 +339,12 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
     Host::SceneObject& root = world.GetScene().CreateObject("Torka");
     auto& hub = root.AddComponent<Torka::ClientRoom>();
     BattleLog log(options);
+    std::unique_ptr<Host::Window> window;
     std::unique_ptr<DriverFrames> frames;
     const ClearRoomsFirst clearRooms{hub};
     try {
         if (options.show.Shown())
-            frames = std::make_unique<DriverFrames>(world, ToBattleFrames(options.show, dataDir / "Assets"));
+            frames = ShowFrames(world, options.show, dataDir, window);
         // Once the drawn scene has its UI root, so that the layer is drawn over the battle.
         InstallClientHud([&roomView] { return roomView ? roomView->CurrentTick() : -1; });
         // Receiving first, so that the answer to the room's first ready is taken at once.
@@ -335,6 +355,8 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
             throw std::runtime_error("the battle room did not open");
         roomView = room;
         log.Attach(*room, script);
+    } catch (const Host::NoDisplay& e) {
+        return ReportNoDisplay(e);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";
         return Exit::Failed;
@@ -351,6 +373,12 @@ int RunRoomInfoClient(const ClientOptions& options, const std::filesystem::path&
             world.ApplicationQuit();
             std::cout << "torka client: stopped" << std::endl;
             return Exit::Stopped;
+        }
+        if (frames && frames->Closed()) {
+            std::cerr << "torka client: window closed at tick " << (roomView ? roomView->CurrentTick() : -1)
+                      << "\n";
+            world.ApplicationQuit();
+            return Exit::Ok;
         }
         if (log.resultTick >= 0) {
             exit = log.PrintResult();
@@ -431,10 +459,10 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     std::cout << "torka client: signed in as " << account->Id << std::endl;
 
     BattleLog log(options);
+    std::unique_ptr<Host::Window> window;
     std::unique_ptr<DriverFrames> frames;
     if (options.show.Shown())
-        frames =
-            std::make_unique<DriverFrames>(client.World(), ToBattleFrames(options.show, dataDir / "Assets"));
+        frames = ShowFrames(client.World(), options.show, dataDir, window);
     // Once the drawn scene has its UI root, so that the layer is drawn over the battle.
     InstallClientHud([&hub] {
         return hub.BattleRoom()  ? hub.BattleRoom()->CurrentTick()
@@ -469,6 +497,14 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
             client.World().ApplicationQuit();
             std::cout << "torka client: stopped" << std::endl;
             return Exit::Stopped;
+        }
+        if (frames && frames->Closed()) {
+            const Torka::LockstepRoom* room = hub.BattleRoom();
+            if (!room)
+                room = hub.WatchRoom();
+            std::cerr << "torka client: window closed at tick " << (room ? room->CurrentTick() : -1) << "\n";
+            client.World().ApplicationQuit();
+            return Exit::Ok;
         }
         if (party)
             party->Step();
@@ -528,6 +564,8 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
         if (options.friendly.Active())
             return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);
+    } catch (const Host::NoDisplay& e) {
+        return ReportNoDisplay(e);
     } catch (const std::exception& e) {
         std::cerr << "torka client: " << e.what() << "\n";
         return Exit::Failed;

@@ -5,6 +5,7 @@
 #include "Host/AssetStore.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Room/Simulator.h"
+#include "Scripts/System/Torka.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,6 +32,45 @@ void AddFrameOptions(CLI::App& cmd, FrameOptions& options, bool fixedClock, cons
     cmd.add_option("--sound-log", options.soundLog,
                    "Show the battle and write its sound cues to FILE, one line each: \"frame=F t=T "
                    "cue=KIND name=NAME vol=V\" (+ \" loop\", \" fade=S\")");
+    cmd.add_flag("--window", options.window,
+                 "Show the battle in a window at real speed (needs a display; see the README for the keys)");
+    cmd.add_option("--scale", options.scale,
+                   "With --window: the window is K times the frame size (default 1)")
+        ->check(Between(1, Host::Window::MaxScale))
+        ->needs("--window");
+}
+
+std::unique_ptr<Host::Window> OpenWindow(const FrameOptions& options, int32_t width, int32_t height)
+{
+    if (!options.window)
+        return nullptr;
+    auto window = std::make_unique<Host::Window>(width, height, options.scale);
+    window->SetOnKey([](Host::Window::Key key) {
+        Torka::Simulator* simulator = Torka::GetSimulator();
+        if (simulator == nullptr)
+            return;
+        switch (key) {
+        case Host::Window::Key::Speed1:
+            simulator->SetPlaySpeed(1);
+            break;
+        case Host::Window::Key::Speed2:
+            simulator->SetPlaySpeed(2);
+            break;
+        case Host::Window::Key::Speed4:
+            simulator->SetPlaySpeed(4);
+            break;
+        case Host::Window::Key::Pause:
+            simulator->TogglePause();
+            break;
+        }
+    });
+    return window;
+}
+
+int ReportNoDisplay(const Host::NoDisplay& e)
+{
+    std::cerr << "torka: " << e.what() << "\n";
+    return Exit::Failed;
 }
 
 std::size_t ReportAssetFailures(const std::string& command)
@@ -72,6 +112,18 @@ DriverFrames::DriverFrames(Host::World& world, Torka::BattleFrames::Options opti
 DriverFrames::~DriverFrames()
 {
     Torka::Simulator::SetRendererFactory({});
+}
+
+void DriverFrames::AfterFrame()
+{
+    mFrames.AfterFrame();
+    if (mWindow == nullptr)
+        return;
+    const auto draw = [this]() -> const Host::Texture& { return mFrames.Latest().ColorBuffer(); };
+    if (mPaced)
+        mWindow->AfterFrame(mFps, draw);
+    else
+        mWindow->ShowDue(mFps, draw);
 }
 
 }  // namespace TorkaApp

@@ -5,6 +5,7 @@
 #include "App/ReplayCommand.h"
 #include "Host/AssetTypes.h"
 #include "Host/DataFolder.h"
+#include "Host/Window.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
@@ -155,6 +156,9 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.Seed = options.seed;
         args.Hashes = options.hashes;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
+        // A window that cannot open ends the command before anything starts.
+        const std::unique_ptr<Host::Window> window =
+            OpenWindow(options.show, args.Frames.Width, args.Frames.Height);
 
         std::unique_ptr<LocalServer> local;
         if (options.server.empty())
@@ -194,10 +198,28 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         if (script)
             script->Play(runner);
         auto* battle = dynamic_cast<Torka::BattleScreen*>(runner.Screen());
-        if (battle != nullptr)
+        if (window) {
+            // At real speed, until the battle ends, --seconds have run or the window is closed; closing it
+            // stops the battle as the end of --seconds does.
+            std::optional<Host::RenderTarget> drawn;
+            const auto draw = [&]() -> const Host::Texture& {
+                if (battle != nullptr)
+                    return battle->Frames()->Latest().ColorBuffer();
+                drawn = runner.Screen()->Draw(width, height);
+                if (!drawn)
+                    drawn.emplace(width, height);
+                return drawn->ColorBuffer();
+            };
+            while (!window->Closed() && !runner.Screen()->Ended() &&
+                   (!options.seconds || runner.Time() < *options.seconds)) {
+                runner.Frame();
+                window->AfterFrame(Torka::ScreenRunner::FramesPerSecond, draw);
+            }
+        } else if (battle != nullptr) {
             runner.RunToEnd(options.seconds);
-        else if (options.seconds)
+        } else if (options.seconds) {
             runner.RunUntil(*options.seconds);
+        }
 
         // The last frame is the screen as the run left it: a battle before its end clears the scene.
         if (!options.out.empty()) {
@@ -224,6 +246,8 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
             std::cout << runner.DumpText() << "\n";
         std::cout << std::flush;
         return Exit::RunOutcome(options.keepGoing, outcome && !outcome->Failures.empty(), assetFailures);
+    } catch (const Host::NoDisplay& e) {
+        return ReportNoDisplay(e);
     } catch (const Torka::ScreenExpectFailed& e) {
         std::cerr << "torka screen: " << e.what() << "\n";
         return Exit::Differs;
@@ -255,8 +279,12 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "(--hashes), a line per command, refused use and result of the HUD (\"t=S tick=N ...\"), and\n"
         "writes its replay with --replay-out FILE; touch scripts reach its hand (hand:N) and field\n"
         "(field:X,Y).\n"
+        "--window shows the screen in a window at real speed (--scale K times the frame size): the left\n"
+        "button is a finger (drag a card from the hand onto the field), Escape and the right button the\n"
+        "back key; the close button or Ctrl+Q stops the battle where it stands.\n"
         "Exit: 0 done, 1 an unknown screen, action or tag, a bad touch script or target, a failed\n"
-        "login or a file that cannot be read or written, 2 an expect of the touch script failed,\n"
+        "login, a file that cannot be read or written or no display for --window, 2 an expect of the touch "
+        "script failed,\n"
         "3 a tick failed or an asset failed (0 with --keep-going), 100 and above a bad command line\n"
         "(CLI11's codes).");
     cmd->add_option("name", options->name, "The screen to open");

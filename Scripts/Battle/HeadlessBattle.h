@@ -166,6 +166,8 @@ public:
 
     HeadlessResult Result() const;
     BattleMachine& Machine() const { return *mBM; }
+    // The last tick run.
+    int32_t Tick() const { return mTick; }
     int32_t AcceptedCommands() const { return mAccepted; }
     int32_t RefusedCommands() const { return mRefused; }
     // Commands not sent: their card was not in the player's hand, or the player is gone.

@@ -176,8 +176,8 @@ void BattleFrames::MarkSelected()
 void BattleFrames::WriteFrame()
 {
     if (!mOptions.Dir.empty() && mFrame % mOptions.Every == 0) {
-        const Host::RenderTarget target = Draw(mOptions.Width, mOptions.Height);
-        Host::WritePng((mOptions.Dir / FrameName(mFrame)).string(), target.ColorBuffer());
+        mLatest = Draw(mOptions.Width, mOptions.Height);
+        Host::WritePng((mOptions.Dir / FrameName(mFrame)).string(), mLatest->ColorBuffer());
         ++mWritten;
     }
     ++mFrame;
@@ -190,6 +190,7 @@ void BattleFrames::AfterTick(int32_t tick)
     const float dt = 1.0f / static_cast<float>(mOptions.Fps);
     while (static_cast<int64_t>(mFrame) * 10 < static_cast<int64_t>(tick) * mOptions.Fps) {
         mWorld->Frame(dt);
+        mLatest.reset();
         WriteFrame();
     }
     if (mOnTickFrames)
@@ -198,6 +199,7 @@ void BattleFrames::AfterTick(int32_t tick)
 
 void BattleFrames::AfterFrame()
 {
+    mLatest.reset();
     // Only the frames that show a battle are counted and written.
     if (mDriven == nullptr)
         return;
@@ -209,6 +211,13 @@ void BattleFrames::Finish()
 {
     if (!mOptions.SoundLog.empty())
         WriteSoundLog(mOptions.SoundLog);
+}
+
+const Host::RenderTarget& BattleFrames::Latest()
+{
+    if (!mLatest)
+        mLatest = Draw(mOptions.Width, mOptions.Height);
+    return *mLatest;
 }
 
 Host::RenderTarget BattleFrames::Draw(int32_t width, int32_t height) const

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Torka {
@@ -67,6 +68,9 @@ public:
     void SetOnTickFrames(std::function<void(int32_t)> hook) { mOnTickFrames = std::move(hook); }
     // Draws the scene as it stands into a new target of that size.
     Host::RenderTarget Draw(int32_t width, int32_t height) const;
+    // The scene as the last frame left it, at the options' size: the frame written after it when one was
+    // (a frame is drawn once for the file and the window), else drawn now.
+    const Host::RenderTarget& Latest();
 
     // With a driver: after each frame of its world, the frame written while a battle is shown.
     void AfterFrame();
@@ -99,6 +103,7 @@ private:
     int32_t mFrame = 0;
     int32_t mWritten = 0;
     bool mSelectFound = false;
+    std::optional<Host::RenderTarget> mLatest;  // the last frame's drawing, once drawn
 };
 
 }  // namespace Torka

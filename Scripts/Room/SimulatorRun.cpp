@@ -128,8 +128,20 @@ Outcome Run(Simulator& simulator, bool hashes, const std::function<void(Simulato
             onTick(simulator, tick);
     });
     Host::World& world = Host::World::Current();
-    while (!simulator.Finished() && simulator.CurrentTick() < HeadlessBattle::MaxTicks)
+    while (!simulator.Finished() && simulator.CurrentTick() < HeadlessBattle::MaxTicks) {
         frame(world);
+        if (view && view->Closed()) {
+            // The battle is stopped and cleared away unshown; its result is not taken.
+            outcome.ClosedAt = simulator.CurrentTick();
+            Outcome discarded;
+            FinishBattle(
+                simulator, [&world] { world.Frame(FrameTime); }, discarded);
+            for (int32_t i = 0; i < 32 && GetSimulator(); ++i)
+                world.Frame(FrameTime);
+            view->Finish();
+            return outcome;
+        }
+    }
     FinishBattle(
         simulator, [&] { frame(world); }, outcome);
     for (int32_t i = 0; i < 32 && GetSimulator(); ++i)

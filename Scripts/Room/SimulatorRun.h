@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     virtual ~IRunView() = default;
     virtual void AfterFrame() = 0;
     virtual void Finish() {}
+    // The person watching closed the view: the run stops where it stands, the battle unfinished.
+    virtual bool Closed() const { return false; }
 };
 using RunViewFactory = std::function<std::unique_ptr<IRunView>(Host::World&)>;
 
@@ -54,7 +57,8 @@ struct Outcome
     std::vector<std::string> Failures;  // "tick T: ..." for every tick that failed
     std::vector<uint8_t> FrameRecords;
     MatchInfoData MatchInfo;
-    std::string Log;  // the battle log
+    std::string Log;                  // the battle log
+    std::optional<int32_t> ClosedAt;  // the tick at which the view was closed (no result then)
 };
 
 // Steps the world until the simulator's battle has ended (or MaxTicks), then one more 2 s so that the

@@ -39,6 +39,8 @@ public:
     // its result and the return to the lobby, and gives its trace and result line as `torka battle`
     // prints them.
     SimulatorRun::Outcome Finish();
+    // The frames that show the battle (once opened).
+    BattleFrames* Frames() const { return mFrames.get(); }
 
 private:
     class LoggingInput;
