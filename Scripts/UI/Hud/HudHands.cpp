@@ -23,6 +23,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/CardEventHandler.h"
+#include "Scripts/UI/Hud/HudParts.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -33,6 +34,10 @@
 #include <charconv>
 
 namespace Torka {
+
+using HudParts::PartOf;
+using HudParts::Rgb;
+using HudParts::ShowChild;
 
 namespace {
 
@@ -121,7 +126,7 @@ void HudCard::Init()
 void HudCard::Begin()
 {
     mDeckIndex = -1;
-    mDeductionCosts.clear();
+    mDeductionCosts.Clear();
     mPendingCards.clear();
     for (const auto& item : mItems)
         item->Clear();
@@ -156,7 +161,7 @@ void HudCard::Tick()
 void HudCard::Finish()
 {
     mCardDeck = nullptr;
-    mDeductionCosts.clear();
+    mDeductionCosts.Clear();
     mPendingCards.clear();
     mDeckWidget->Clear();
     for (const auto& item : mItems)
@@ -173,10 +178,7 @@ float HudCard::GetDeducedMP() const
 {
     if (mCardDeck == nullptr)
         return 0.0f;
-    float mp = static_cast<float>(mCardDeck->MP().PointF());
-    for (const auto& [cardId, cost] : mDeductionCosts)
-        mp -= static_cast<float>(cost);
-    return std::max(0.0f, mp);
+    return mDeductionCosts.Deduced(mCardDeck->MP());
 }
 
 void HudCard::OnUseResult(const std::string& cardId, int32_t deckIndex, bool succeeded)
@@ -188,10 +190,7 @@ void HudCard::OnUseResult(const std::string& cardId, int32_t deckIndex, bool suc
         return;
     }
     mItems[static_cast<std::size_t>(deckIndex)]->SetPending(false);
-    const auto cost = std::find_if(mDeductionCosts.begin(), mDeductionCosts.end(),
-                                   [&](const auto& entry) { return entry.first == cardId; });
-    if (cost != mDeductionCosts.end())
-        mDeductionCosts.erase(cost);
+    mDeductionCosts.Release(cardId);
     const auto pending = std::find_if(mPendingCards.begin(), mPendingCards.end(),
                                       [&](const CardDeckInst* card) { return card->Id() == cardId; });
     if (pending != mPendingCards.end())
@@ -251,24 +250,6 @@ constexpr int32_t kHandSize = 4;
 constexpr float kArrangeSeconds = 0.4f;
 // How far a selected card rises.
 constexpr float kSelectOffset = 20;
-
-Host::Color Rgb(int r, int g, int b)
-{
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-            1.0f};
-}
-
-template <class T> T* PartOf(Host::SceneObject* root, std::string_view path)
-{
-    Host::SceneObject* object = root != nullptr ? root->Find(path) : nullptr;
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-void ShowChild(Host::SceneObject* root, std::string_view path, bool shown)
-{
-    if (Host::SceneObject* object = root != nullptr ? root->Find(path) : nullptr)
-        object->SetActive(shown);
-}
 
 bool InHand(int32_t slot)
 {
@@ -763,7 +744,7 @@ bool HudCard::Use(HudCardItem& item)
     input->UseCard(mDeckIndex, pos, dir, mControl->MarkedUnit(), mControl->EntranceIndex(),
                    item.GetMirrorTargetCardIndex());
     CardDeckInst* card = item.CardInst();
-    mDeductionCosts.emplace_back(card->Id(), cost);
+    mDeductionCosts.Add(card->Id(), cost);
     mPendingCards.push_back(card);
     item.SetPending(true);
     // The local spell sound: a mirror card's, of the card it copied.
@@ -799,10 +780,7 @@ int32_t HudCard::PredictDeducedMP(int32_t tick) const
 {
     if (mCardDeck == nullptr)
         return 0;
-    int32_t mp = mCardDeck->MP().PredictAfter(tick);
-    for (const auto& [cardId, cost] : mDeductionCosts)
-        mp -= cost;
-    return std::max(0, mp);
+    return mDeductionCosts.Predict(mCardDeck->MP(), tick);
 }
 
 CardDeckInst* HudCard::GetTopPendingCard() const

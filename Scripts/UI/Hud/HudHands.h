@@ -6,6 +6,7 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudGauge.h"
+#include "Scripts/UI/Hud/HudParts.h"
 #include "Scripts/UI/Hud/HudSkill.h"
 
 #include <cstdint>
@@ -223,7 +224,7 @@ private:
     HudControl* mControl = nullptr;
     BattleCardDeck* mCardDeck = nullptr;
     std::vector<std::unique_ptr<HudCardItem>> mItems;
-    std::vector<std::pair<std::string, int32_t>> mDeductionCosts;
+    HudParts::ReservedCosts mDeductionCosts;
     std::vector<CardDeckInst*> mPendingCards;
     std::unique_ptr<HudCardDeckWidget> mDeckWidget;
     int32_t mDeckIndex = -1;

@@ -26,6 +26,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/CardEventHandler.h"
 #include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudParts.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -36,29 +37,14 @@
 
 namespace Torka {
 
+using HudParts::PartOf;
+using HudParts::Rgb;
+using HudParts::ShowChild;
 using OstrelLib::fixfloat;
 
 namespace {
 
 constexpr int32_t kActiveSkillSlots = 2;
-
-Host::Color Rgb(int r, int g, int b)
-{
-    return Host::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                       static_cast<float>(b) / 255.0f, 1.0f);
-}
-
-template <class T> T* PartOf(Host::SceneObject* root, std::string_view path)
-{
-    Host::SceneObject* object = root != nullptr ? root->Find(path) : nullptr;
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-void ShowChild(Host::SceneObject* root, std::string_view path, bool shown)
-{
-    if (Host::SceneObject* child = root != nullptr ? root->Find(path) : nullptr)
-        child->SetActive(shown);
-}
 
 // Without the client's string tables (a headless run) the key stands for the text.
 std::string SkillName(const std::string& skillId)
@@ -595,7 +581,7 @@ void HudSkill::Init()
 
 void HudSkill::Begin()
 {
-    mDeductionCosts.clear();
+    mDeductionCosts.Clear();
     for (const auto& item : mItems)
         item->Clear();
     mItems.clear();
@@ -632,7 +618,7 @@ void HudSkill::Tick()
 void HudSkill::Finish()
 {
     mCmdrSkill = nullptr;
-    mDeductionCosts.clear();
+    mDeductionCosts.Clear();
     mDeckWidget->Clear();
     for (const auto& item : mItems)
         item->Clear();
@@ -712,7 +698,7 @@ bool HudSkill::Use(HudSkillItem& item)
     const int32_t entrance = skill->Data().skillType == CmdrSkillType::effectLane ? control->LaneIndex()
                                                                                   : control->EntranceIndex();
     input->UseSkill(deckIndex, pos, dir, control->MarkedUnit(), entrance);
-    mDeductionCosts.emplace_back(skill->Id(), cost);
+    mDeductionCosts.Add(skill->Id(), cost);
     item.SetPending(true);
     return true;
 }
@@ -722,10 +708,7 @@ int32_t HudSkill::PredictDeducedCP(int32_t tick) const
     const PointCooltime* cp = mCmdrSkill != nullptr ? mCmdrSkill->CP() : nullptr;
     if (cp == nullptr)
         return 0;
-    int32_t points = cp->PredictAfter(tick);
-    for (const auto& [skillId, cost] : mDeductionCosts)
-        points -= cost;
-    return std::max(0, points);
+    return mDeductionCosts.Predict(*cp, tick);
 }
 
 float HudSkill::GetDeducedCP() const
@@ -733,10 +716,7 @@ float HudSkill::GetDeducedCP() const
     const PointCooltime* cp = mCmdrSkill != nullptr ? mCmdrSkill->CP() : nullptr;
     if (cp == nullptr)
         return 0.0f;
-    float points = static_cast<float>(cp->PointF());
-    for (const auto& [skillId, cost] : mDeductionCosts)
-        points -= static_cast<float>(cost);
-    return std::max(0.0f, points);
+    return mDeductionCosts.Deduced(*cp);
 }
 
 void HudSkill::OnUseResult(const std::string& skillId, bool succeeded)
@@ -748,10 +728,7 @@ void HudSkill::OnUseResult(const std::string& skillId, bool succeeded)
         return;
     Log(fmt::format("result skill={} {}", skillId, succeeded ? "succeeded" : "failed"));
     (*item)->SetPending(false);
-    const auto cost = std::find_if(mDeductionCosts.begin(), mDeductionCosts.end(),
-                                   [&](const auto& entry) { return entry.first == skillId; });
-    if (cost != mDeductionCosts.end())
-        mDeductionCosts.erase(cost);
+    mDeductionCosts.Release(skillId);
     const auto& gameData = GetGameData();
     if (gameData == nullptr)
         return;

@@ -8,6 +8,7 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudGauge.h"
+#include "Scripts/UI/Hud/HudParts.h"
 
 #include <cstdint>
 #include <functional>
@@ -203,7 +204,7 @@ private:
     HudUI* mHudUI = nullptr;
     BattleCmdrSkill* mCmdrSkill = nullptr;
     std::vector<std::unique_ptr<HudSkillItem>> mItems;
-    std::vector<std::pair<std::string, int32_t>> mDeductionCosts;
+    HudParts::ReservedCosts mDeductionCosts;
     std::unique_ptr<HudSkillDeckWidget> mDeckWidget;
     CardMaskMode mCardMaskMode{};
     std::function<void(const std::string&)> mUseLog;
