@@ -5,11 +5,16 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtil.h"
+#include "Scripts/Battle/BattleUtilData.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/TileGrid.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Hud/HudEntrances.h"
+#include "Scripts/UI/Hud/HudMarkActor.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
+#include "Scripts/UI/Hud/HudTargetArea.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 
@@ -20,8 +25,6 @@ namespace Torka {
 
 using OstrelLib::DVector2;
 using OstrelLib::LVector2;
-
-void HudEntrances::OnEntranceChanged(MapEntrance* /*entrance*/) {}
 
 namespace {
 
@@ -47,13 +50,66 @@ template <class F> void Guarded(const char* step, F&& f)
 
 }  // namespace
 
+const WeaponData* HudDeckItem::PrimaryWeaponData(const BattleDatasheet& sheet) const
+{
+    const UnitData* unit = DeployUnit();
+    return unit != nullptr ? BattleUtil::GetWeaponData(sheet, unit->weapon) : nullptr;
+}
+
+HudControl::HudControl() = default;
+HudControl::~HudControl() = default;
+
 void HudControl::Init()
 {
     mHudUI = dynamic_cast<HudUI*>(mHud);
 }
 
+void HudControl::Begin()
+{
+    mEntrances = std::make_unique<HudEntrances>(mHudUI, this);
+    mMarkActor = std::make_unique<HudMarkActor>(mHudUI, this);
+    mTargetArea = std::make_unique<HudTargetArea>(mHudUI, this);
+    mHudLane = std::make_unique<HudLane>(mHudUI, this);
+    mEntrances->Init();
+    mMarkActor->Init();
+    mTargetArea->Init();
+    mHudLane->Init();
+    BattleMachine* bm = mHudUI != nullptr ? mHudUI->BM() : nullptr;
+    if (bm != nullptr && bm->IsTeamPlayMode())
+        mTeamPreview = std::make_unique<HudTeamPreview>(mHudUI);
+}
+
+void HudControl::Update(float deltaTime)
+{
+    if (mTargetArea != nullptr && mTargetArea->Active())
+        mTargetArea->Update(deltaTime);
+    if (mTeamPreview != nullptr)
+        mTeamPreview->Update(deltaTime);
+}
+
+void HudControl::Tick()
+{
+    if (mTargetArea != nullptr && mTargetArea->Active())
+        mTargetArea->Tick();
+}
+
 void HudControl::Finish()
 {
+    if (mEntrances != nullptr)
+        mEntrances->Clear();
+    if (mMarkActor != nullptr)
+        mMarkActor->Clear();
+    if (mTargetArea != nullptr)
+        mTargetArea->Clear();
+    if (mHudLane != nullptr)
+        mHudLane->Clear();
+    if (mTeamPreview != nullptr)
+        mTeamPreview->Clear();
+    mEntrances.reset();
+    mMarkActor.reset();
+    mTargetArea.reset();
+    mHudLane.reset();
+    mTeamPreview.reset();
     mSelectedItem = nullptr;
     mTouchType = TouchType::Button;
     mTouching = false;
@@ -73,7 +129,28 @@ void HudControl::Select(HudDeckItem& item)
     if (mTouchType == TouchType::Button)
         return;
     mHudUI->Util()->ShowDeployLimitMask(item.GetDeployLimit());
+    if (mEntrances != nullptr) {
+        mEntrances->OnSelect(item);
+        mTargetArea->OnSelect(item);
+        mMarkActor->OnSelect(item);
+        mHudLane->OnSelect(item);
+    }
     LobbyUtil::PlayUISound("choiceCardSkillBattle");
+}
+
+ActorComp* HudControl::MarkedUnit() const
+{
+    return mMarkActor != nullptr ? mMarkActor->Target() : nullptr;
+}
+
+int32_t HudControl::EntranceIndex() const
+{
+    return mEntrances != nullptr ? mEntrances->ChosenEntranceIndex() : -1;
+}
+
+int32_t HudControl::LaneIndex() const
+{
+    return mHudLane != nullptr ? mHudLane->ChosenEntranceIndex() : -1;
 }
 
 void HudControl::Deselect()
@@ -84,6 +161,12 @@ void HudControl::Deselect()
     mSelectedItem = nullptr;
     if (mTouching) {
         mTouching = false;
+        if (mEntrances != nullptr) {
+            Guarded("the entrances", [this] { mEntrances->OnTouchFinish(); });
+            Guarded("the marked unit", [this] { mMarkActor->OnTouchFinish(); });
+            Guarded("the target area", [this] { mTargetArea->OnTouchFinish(); });
+            Guarded("the lanes", [this] { mHudLane->OnTouchFinish(); });
+        }
         if (item != nullptr)
             Guarded("the touch", [item] { item->OnTouchFinish(); });
     }
@@ -91,6 +174,14 @@ void HudControl::Deselect()
         Guarded("the item", [item] { item->Deselect(); });
     if (mHudUI != nullptr)
         Guarded("the mask", [this] { mHudUI->Util()->ShowDeployLimitMask(0); });
+    if (mEntrances != nullptr) {
+        Guarded("the entrances", [this] { mEntrances->Hide(); });
+        Guarded("the target area", [this] { mTargetArea->Reset(); });
+        Guarded("the marked unit", [this] { mMarkActor->OnDeselect(); });
+        Guarded("the lanes", [this] { mHudLane->Hide(); });
+    }
+    if (mTeamPreview != nullptr)
+        Guarded("the ally preview", [this] { mTeamPreview->Hide(); });
 }
 
 void HudControl::Click(HudDeckItem& item)
@@ -103,6 +194,8 @@ void HudControl::UseItem()
 {
     if (mSelectedItem == nullptr || !mSelectedItem->Use())
         return;
+    if (mTeamPreview != nullptr)
+        mTeamPreview->UseItem(mSelectedItem->DeployUnit());
     Deselect();
 }
 
@@ -116,7 +209,15 @@ void HudControl::OnTouchStart()
         return;
     mTouching = true;
     UpdateTouchPos();
+    if (mEntrances != nullptr) {
+        mEntrances->OnTouchMove();
+        mMarkActor->OnTouchStart();
+    }
     mSelectedItem->OnTouchStart();
+    if (mEntrances != nullptr) {
+        mTargetArea->OnTouchMove();
+        mHudLane->OnTouchMove();
+    }
     // A drag may begin on the field: its start is the first point.
     if (IsDragType(mTouchType) && mFeedPoint == 0)
         FeedPoint(mAdjustedPos);
@@ -142,7 +243,15 @@ void HudControl::OnTouchMove()
     if (mSelectedItem == nullptr || mTouchType == TouchType::Button)
         return;
     UpdateTouchPos();
+    if (mEntrances != nullptr) {
+        mEntrances->OnTouchMove();
+        mMarkActor->OnTouchMove();
+    }
     mSelectedItem->OnTouchMove();
+    if (mEntrances != nullptr) {
+        mTargetArea->OnTouchMove();
+        mHudLane->OnTouchMove();
+    }
 }
 
 void HudControl::OnTouchFinish()
@@ -150,8 +259,15 @@ void HudControl::OnTouchFinish()
     if (mSelectedItem == nullptr || mTouchType == TouchType::Button)
         return;
     UpdateTouchPos();
+    if (mEntrances != nullptr) {
+        mEntrances->OnTouchFinish();
+        mMarkActor->OnTouchFinish();
+        mHudLane->OnTouchFinish();
+    }
     const bool ready = FeedPoint(mAdjustedPos);
     mSelectedItem->OnTouchFinish();
+    if (mTargetArea != nullptr)
+        mTargetArea->OnTouchFinish();
     mTouching = false;
     if (ready) {
         mFeedPoint = 0;
@@ -212,6 +328,12 @@ bool HudControl::FeedPoint(LVector2 point)
         return EntranceIndex() >= 0;
     case TouchType::SelectBase:
         return MarkedUnit() != nullptr && MarkedUnit()->IsBaseBuilding();
+    default:
+        break;
+    }
+    if (mMarkActor != nullptr && !mMarkActor->ShowMarkUnitType().IsEmpty())
+        return MarkedUnit() != nullptr;
+    switch (mTouchType) {
     case TouchType::Point:
         return mFeedPoint == 1;
     case TouchType::Drag:

@@ -1,6 +1,8 @@
 // The main HUD's touch controller: presses and drags on a hand item or on the battlefield select the item,
 // become field points adjusted to a legal placement, and use the item once the touches gave it what its
-// touch type needs. The entrance markers follow the map's entrances.
+// touch type needs. Four aiming aids (entrances, lanes, the marked unit and the target area) show what the
+// item will do and collect what its command carries besides the point; in a 2v2 battle the ally preview
+// reports the aim to the ally.
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
@@ -8,15 +10,28 @@
 #include "Externals/OstrelLib/LVector.h"
 #include "Host/HostMath.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Share/TeamAndType.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Torka {
 
 class ActorComp;
+struct BattleDatasheet;
+class HudEntrances;
+class HudLane;
+class HudMarkActor;
+class HudTargetArea;
+class HudTeamPreview;
 class HudUI;
 class MapEntrance;
 struct UnitData;
+struct WeaponData;
 
 // What the touches must give an item before it is used.
 enum class TouchType : int32_t
@@ -48,6 +63,31 @@ enum class TouchDragState : int32_t
     Complete = 3,
 };
 
+// What the placement title shows for an item.
+struct DeckItemSpawnInfo
+{
+    std::string Name;
+    int32_t Level = 0;
+    int32_t CurrPoint = 0;
+    int32_t MaxPoint = 0;
+    Host::Color PointColor;
+    std::string PointIcon;
+    std::string Description;
+};
+
+// Which entrances an item offers.
+struct DeckItemEntranceInfo
+{
+    // The road kinds offered; none: the item shows no entrances.
+    std::optional<std::vector<MapItemType>> EntTypes;
+    // The unit comes out of several entrances at once.
+    bool MultiDeployUnit = false;
+    // An entrance must be picked by touching its area.
+    bool SelectOnly = false;
+    // Whose entrances.
+    Torka::BattleTeam BattleTeam = Torka::BattleTeam::none;
+};
+
 // A hand item (card or commander skill) as the touch controller sees it: whether it may be picked, its
 // selection, how it is aimed and where it may be placed, and its use once the touches gave it what it
 // needs. The base answers are those of an item that cannot be picked.
@@ -65,19 +105,19 @@ public:
     // The unit the item places, or none.
     virtual const UnitData* DeployUnit() const { return nullptr; }
     virtual TouchType GetTouchType() const { return TouchType::Button; }
+    virtual DeckItemSpawnInfo SpawnInfo() const { return {}; }
     // Where the item may be placed: a DeployLimit bit set.
     virtual int32_t GetDeployLimit() const { return static_cast<int32_t>(DeployLimit::None); }
+    virtual DeckItemEntranceInfo EntranceInfo() const { return {}; }
     virtual bool IsShowMarkBaseBuilding() const { return false; }
     virtual bool IsBaseBuildingTargetOnly() const { return false; }
+    // The team and unit types the item may mark; empty: it marks what its unit's weapon targets.
+    virtual TeamAndType ShowMarkUnitType() const { return TeamAndType::Empty(); }
     // A spell card of the card hand (placed on a tile centre, whatever is there).
     virtual bool IsSpellCard() const { return false; }
-};
 
-// The entrance markers of the touch controller.
-class HudEntrances
-{
-public:
-    void OnEntranceChanged(MapEntrance* entrance);
+    // The weapon record of the deploy unit's weapon, or none.
+    const WeaponData* PrimaryWeaponData(const BattleDatasheet& sheet) const;
 };
 
 class HudControl : public HudComponent, public IHudTouchControl
@@ -87,7 +127,14 @@ public:
     static constexpr float FieldHalfWidth = 12.8f;
     static constexpr float FieldHalfHeight = 23.8f;
 
+    HudControl();
+    ~HudControl() override;
+
     void Init() override;
+    // Makes the aids (and the ally preview in a 2v2 battle) for the battle.
+    void Begin() override;
+    void Update(float deltaTime) override;
+    void Tick() override;
     void Finish() override;
 
     // A press on an item: drops the selection, then selects the item when the battle runs and the item
@@ -109,11 +156,12 @@ public:
     // Drag and DragDist items (else zero); for Drag the angle of the drag, or the team's facing for a drag
     // of |d|^2 <= 0.1; for DragDist the raw value trunc(|d| x 10).
     void GetTouchDragPos(OstrelLib::DVector2& pos, OstrelLib::fixangle& dir) const;
-    // The unit the touches marked, or none (the marking aids come with the aiming aids).
-    ActorComp* MarkedUnit() const { return nullptr; }
-    // The entrance the touches chose; -1: none (entrances are chosen by the aiming aids).
-    int32_t EntranceIndex() const { return -1; }
-    int32_t LaneIndex() const { return -1; }
+    // The unit the touches marked, or none.
+    ActorComp* MarkedUnit() const;
+    // The index of the entrance the touches chose; -1: none.
+    int32_t EntranceIndex() const;
+    // The index of the lane the touches chose; -1: none.
+    int32_t LaneIndex() const;
 
     HudDeckItem* SelectedItem() const { return mSelectedItem; }
     OstrelLib::LVector2 TouchPos() const { return mTouchPos; }
@@ -124,7 +172,13 @@ public:
     int32_t FedPoints() const { return mFeedPoint; }
     TouchDragState GetTouchDragState() const;
 
-    HudEntrances& Entrances() { return mEntrances; }
+    // The aids of the battle (none outside one) and the ally preview (none unless 2v2).
+    HudEntrances* Entrances() const { return mEntrances.get(); }
+    HudLane* Lane() const { return mHudLane.get(); }
+    HudMarkActor* MarkActor() const { return mMarkActor.get(); }
+    HudTargetArea* TargetArea() const { return mTargetArea.get(); }
+    HudTeamPreview* TeamPreview() const { return mTeamPreview.get(); }
+    HudUI* Owner() const { return mHudUI; }
 
 private:
     void UseItem();
@@ -133,7 +187,11 @@ private:
     OstrelLib::LVector2 AdjustTouchPos(OstrelLib::LVector2 pos) const;
 
     HudUI* mHudUI = nullptr;
-    HudEntrances mEntrances;
+    std::unique_ptr<HudEntrances> mEntrances;
+    std::unique_ptr<HudMarkActor> mMarkActor;
+    std::unique_ptr<HudTargetArea> mTargetArea;
+    std::unique_ptr<HudLane> mHudLane;
+    std::unique_ptr<HudTeamPreview> mTeamPreview;
     HudDeckItem* mSelectedItem = nullptr;
     OstrelLib::LVector2 mTouchPos;
     Host::Vector3 mTouchScreenPos;

@@ -25,6 +25,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudEffect.h"
+#include "Scripts/UI/Hud/HudEntrances.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
@@ -399,7 +400,8 @@ void HudUI::ShowPointAcquiredEffectFromUI(CostType costType, int32_t point)
 
 void HudUI::OnEntranceChanged(MapEntrance* entrance)
 {
-    mControl->Entrances().OnEntranceChanged(entrance);
+    if (mControl->Entrances() != nullptr)
+        mControl->Entrances()->OnEntranceChanged(entrance);
 }
 
 void HudUI::ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData)

@@ -1,0 +1,155 @@
+// What a release would deploy: HudSpawnInfo is one hand item's placement title (name and level, points
+// against cost, a hint) floating above the touch point, with a ghost of the unit on a touch-point marker;
+// HudTeamPreview reports the local player's aim to the ally of a 2v2 battle and shows the ally's aim.
+#pragma once
+
+#include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Host/HostMath.h"
+#include "Scripts/Room/ClientBattleRoom.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Host {
+class SceneObject;
+class Transform;
+}  // namespace Host
+
+namespace OstrelLib::Engine {
+class LTickScaler;
+}
+
+namespace Torka {
+
+class HudDeckItem;
+class HudUI;
+class MapEntrance;
+class SmoothMove;
+struct UnitData;
+
+class HudSpawnInfo
+{
+public:
+    // The ghost of the unit the release would place and the marker it stands on.
+    class PreviewModel
+    {
+    public:
+        explicit PreviewModel(HudUI* hudUI);
+        ~PreviewModel();
+        PreviewModel(const PreviewModel&) = delete;
+        PreviewModel& operator=(const PreviewModel&) = delete;
+
+        void UpdateModel(const UnitData* unitData);
+        void SetVisible(bool visible);
+        void UpdatePos(Host::Vector3 worldPos);
+        void Release();
+        const Torka::UnitData* GetUnitData() const { return mUnitData; }
+        bool Visible() const;
+        Host::SceneObject* ModelObj() const { return mModelObj; }
+        Host::SceneObject* TouchPosObj() const { return mTouchPosObj; }
+
+    private:
+        HudUI* mHudUI = nullptr;
+        Host::SceneObject* mModelObj = nullptr;
+        Host::Transform* mModelTm = nullptr;
+        const Torka::UnitData* mUnitData = nullptr;
+        Host::SceneObject* mTouchPosObj = nullptr;
+        Host::Transform* mTouchPosTm = nullptr;
+    };
+
+    // hudUI: none for an item shown without input (the title is then not built).
+    HudSpawnInfo(HudUI* hudUI, HudDeckItem* deckItem);
+    ~HudSpawnInfo();
+    HudSpawnInfo(const HudSpawnInfo&) = delete;
+    HudSpawnInfo& operator=(const HudSpawnInfo&) = delete;
+
+    void Tick();
+    void SetVisible(bool visible, bool becausePending = false);
+    void SetPending(bool pending);
+    bool IsPending() const { return mPendingMode; }
+    void OnTouchStart();
+    void OnTouchMove();
+    void OnTouchFinish();
+    void UpdateTouchPos();
+    void ResetStatus();
+    void Clear();
+
+    bool Visible() const { return mVisible; }
+    Host::SceneObject* ItemObj() const { return mItemObj; }
+    PreviewModel* Model() const { return mPreviewModel.get(); }
+    int32_t Point() const { return mPoint; }
+    int32_t MaxPoint() const { return mMaxPoint; }
+
+private:
+    HudUI* mHudUI = nullptr;
+    HudDeckItem* mDeckItem = nullptr;
+    Host::SceneObject* mItemObj = nullptr;
+    Host::Transform* mItemTm = nullptr;
+    OstrelLib::Engine::LTickScaler* mTickScaler = nullptr;
+    SmoothMove* mPointMover = nullptr;
+    std::unique_ptr<PreviewModel> mPreviewModel;
+    float mMarkTargetElapsed = 0;
+    int32_t mPoint = -1;
+    int32_t mMaxPoint = -1;
+    int32_t SpawnInfoPosOffset = 80;
+    bool mIsSelectTouchType = false;
+    bool mVisible = false;
+    bool mPendingMode = false;
+};
+
+class HudTeamPreview
+{
+public:
+    static constexpr float PositionLerpSpeed = 40;
+    static constexpr float PacketSendInterval = 0.3f;
+    static constexpr float UseItemDuration = 0.8f;
+
+    enum class SendState : int32_t
+    {
+        None = 0,
+        Delaying = 1,
+        Sent = 2,
+    };
+
+    explicit HudTeamPreview(HudUI* hudUI);
+    ~HudTeamPreview();
+    HudTeamPreview(const HudTeamPreview&) = delete;
+    HudTeamPreview& operator=(const HudTeamPreview&) = delete;
+
+    void Update(float deltaTime);
+    // The own aim changed: reported every 0.3 s while it stays.
+    void Send(bool visible, const UnitData* unitData);
+    void Hide();
+    void UseItem(const UnitData* unitData);
+    // An ally's report, from the battle room.
+    void Execute(TeamPreviewCmd cmd, const UnitData* unitData, OstrelLib::DVector2 pos,
+                 MapEntrance* entrance);
+    void Clear();
+
+    bool Visible() const { return mVisible; }
+    SendState GetSendState() const { return mSendState; }
+    Host::SceneObject* ModelObj() const { return mModelObj; }
+    Host::SceneObject* PathwayObj() const { return mPathwayObj; }
+    Host::SceneObject* TouchPosObj() const { return mTouchPosObj; }
+
+private:
+    HudUI* mHudUI = nullptr;
+    Host::SceneObject* mTouchPosObj = nullptr;
+    Host::Transform* mTouchPosTm = nullptr;
+    Host::SceneObject* mModelObj = nullptr;
+    Host::Transform* mModelTm = nullptr;
+    const UnitData* mUnitData = nullptr;
+    Host::SceneObject* mPathwayObj = nullptr;
+    Host::Vector3 mDestPos;
+    bool mVisible = false;
+    Host::Vector3 mOrgScale;
+    MapEntrance* mEntrance = nullptr;
+    SendState mSendState = SendState::None;
+    const UnitData* mSendUnit = nullptr;
+    float mSendRemainTime = 0;
+    OstrelLib::Engine::LRoutine mPopupRoutine;
+};
+
+}  // namespace Torka
