@@ -3,6 +3,7 @@
 #include "Battle/ProjectFiles.h"
 #include "Tests/Battle/BattleTestFixture.h"
 #include "Tests/Room/RoomTestFixture.h"
+#include "Tests/UI/Hud/HudTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
@@ -43,51 +44,6 @@
 
 namespace Torka::Test {
 namespace {
-
-class HudUITest : public ::testing::Test
-{
-public:
-    Host::ManualClock clock;
-    Host::World world{clock};
-    std::unique_ptr<BattleSceneView> view;
-    std::shared_ptr<BattleDatasheet> sheet = MakeDatasheet();
-
-    HudUITest()
-    {
-        OstrelLib::Engine::LAssetBundle::ClearBundles();
-        Host::ShaderGlobals::Clear();
-        Host::AssetStore::SetBuiltInRoot(kDataDir / "Assets");
-        Nimbra::RegisterTemplateComponents();
-        view = std::make_unique<BattleSceneView>(world);
-        hud = &HudUI::Install();
-    }
-    ~HudUITest() override
-    {
-        HudContext::SetHooks({});
-        ScreenHooks::Reset();
-        SetTutorial(nullptr);
-        SetHud(nullptr);
-    }
-    // A machine of the match with a renderer seen by its first player, through its battle's start.
-    struct Battle
-    {
-        std::unique_ptr<BattleMachine> bm;
-        std::unique_ptr<ClientBattleRenderer> renderer;
-    };
-    Battle Start(MatchInfoData match)
-    {
-        Battle b;
-        b.bm = std::make_unique<BattleMachine>(sheet);
-        b.bm->SetMatchInfo(std::move(match));
-        b.renderer = std::make_unique<ClientBattleRenderer>(b.bm.get());
-        b.renderer->SetPlayer(b.bm->GetPlayer(0));
-        b.renderer->OnBattleStart();
-        b.renderer->OnPlayerInitialized();
-        return b;
-    }
-
-    HudUI* hud = nullptr;
-};
 
 // ---- The container
 
