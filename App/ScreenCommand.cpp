@@ -46,9 +46,10 @@ struct ScreenOptions
 {
     std::string name;
     bool list = false;
-    std::string server;   // "host:port" of a game server; empty: one in this process
-    std::string account;  // the account signed in at --server
-    std::string home;     // the client's home (empty: a fresh folder of its own)
+    std::string server;    // "host:port" of a game server; empty: one in this process
+    std::string account;   // the account signed in at --server
+    std::string category;  // the commander played with (empty: as the lobby would show)
+    std::string home;      // the client's home (empty: a fresh folder of its own)
     std::string data;
     std::vector<std::string> actions;  // --do ACTION[=ARG]
     std::vector<std::string> types;    // --type TAG=TEXT
@@ -182,8 +183,8 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
                       << "\n";
             return Exit::Failed;
         }
-        // The commander the lobby would show: the one chosen on this device, else the first.
-        Torka::AccountExt::ChooseCategory(*Torka::GetAccount());
+        // --category, else the commander the lobby would show: the one chosen on this device, else the first.
+        Torka::AccountExt::ChooseCategory(*Torka::GetAccount(), options.category);
 
         const int32_t width = args.Frames.Width;
         const int32_t height = args.Frames.Height;
@@ -275,7 +276,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "torka battle does. With --out, --frames or --sound-log, every asset that is missing, malformed\n"
         "or refused is named once on standard error.\n"
         "Screen battle: a training battle against the AI deck --red NAME (default as torka battle --ai),\n"
-        "--seed N seeding it, run to its result (at most --seconds); it prints torka battle's lines\n"
+        "--seed N seeding it, with the commander --category CAT (else the lobby's), run to its result\n"
+        "(at most --seconds); it prints torka battle's lines\n"
         "(--hashes), a line per command, refused use and result of the HUD (\"t=S tick=N ...\"), and\n"
         "writes its replay with --replay-out FILE; touch scripts reach its hand (hand:N) and field\n"
         "(field:X,Y).\n"
@@ -292,6 +294,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     AddServerOption(*cmd, options->server);
     cmd->add_option("--account", options->account, "The account to sign in as at --server")
         ->needs("--server");
+    cmd->add_option("--category", options->category, "The commander category played with");
     AddHomeOption(*cmd, options->home);
     AddDataOption(*cmd, options->data);
     CLI::Option* doOption = cmd->add_option("--do", options->actions, "Run the screen's action ACTION[=ARG]")

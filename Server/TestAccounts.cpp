@@ -10,6 +10,19 @@
 
 namespace TorkaServer {
 
+namespace {
+
+bool IsSkillOf(const Torka::TorkaGameData& data, const std::string& skill, const std::string& category)
+{
+    if (!data.BattleDatasheet)
+        return false;
+    const auto row = data.BattleDatasheet->CmdrSkillData.find(skill);
+    return row != data.BattleDatasheet->CmdrSkillData.end() && row->second &&
+           row->second->category == category;
+}
+
+}  // namespace
+
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts)
 {
@@ -35,6 +48,17 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             throw std::runtime_error(where + " (" + seed.Id + "): FactionLevel " +
                                      std::to_string(seed.FactionLevel) + " is outside 1 to " +
                                      std::to_string(maxLevel));
+        for (const auto& [category, presets] : seed.Skills) {
+            const auto deck = seed.Decks.find(category);
+            if (deck == seed.Decks.end() || presets.size() > deck->second.size())
+                throw std::runtime_error(where + " (" + seed.Id + "): Skills of \"" + category +
+                                         "\" name a preset without a deck");
+            for (const auto& skills : presets)
+                for (const std::string& skill : skills)
+                    if (!IsSkillOf(data, skill, category))
+                        throw std::runtime_error(where + " (" + seed.Id + "): \"" + skill +
+                                                 "\" is no commander skill of \"" + category + "\"");
+        }
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -72,6 +96,9 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                 auto deck = std::make_shared<Torka::DeckData>();
                 deck->Category = category;
                 deck->Cards = presets[preset];
+                if (const auto skills = seed.Skills.find(category);
+                    skills != seed.Skills.end() && preset < skills->second.size())
+                    deck->Skills = skills->second[preset];
                 cmdr->DeckData[preset] = deck;
             }
         }

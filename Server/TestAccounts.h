@@ -1,7 +1,9 @@
 // Test accounts that `torka serve --accounts FILE` seeds its store with: a JSON array of
 //   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
-//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Friends": ["OTHERID123", ...], "Developer": true}
-// (decks by commander category, one card list per preset; friends by account id). Each becomes a new
+//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley": [["US_Hartley_Mortar"]]},
+//    "Friends": ["OTHERID123", ...], "Developer": true}
+// (decks by commander category, one card list per preset; the commander skills of those presets, by
+// category and preset, each a skill of that commander; friends by account id). Each becomes a new
 // account of the server's rules with that id, name, faction level and skill score in every faction part,
 // those decks and those friends (the lists "GetFriendsInfo" answers from). `Developer` marks the account
 // as a developer's: only such an account's login reply carries the server's DevToken.
@@ -28,17 +30,18 @@ struct TestAccount
     int32_t FactionLevel = 1;
     int32_t SkillScore = 0;
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Decks;
+    tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Skills;
     std::vector<std::string> Friends;
     bool Developer = false;
 
-    OSTREL_RECORD(TestAccount, (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Friends)(Developer))
+    OSTREL_RECORD(TestAccount, (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
 // stored. A fault is a std::runtime_error naming `name` and what is wrong (an unknown member, an empty or
-// repeated id, a faction level outside 1 to the FactionLevelData levels, a category no commander has, a
-// friend that is the account itself or no account of the file or the store); nothing is stored then
-// unless the fault is in a deck.
+// repeated id, a faction level outside 1 to the FactionLevelData levels, a category no commander has,
+// skills of a preset without a deck or that are no skills of its commander, a friend that is the account
+// itself or no account of the file or the store); nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);
 

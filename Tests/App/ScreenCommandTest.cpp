@@ -195,6 +195,72 @@ TEST(ScreenCommandTest, TheHudLayerShowsForTheBattleAndTheBackKeyStopsIt)
     EXPECT_LT(ticks(stopped), ticks(played)) << stopped.out << played.out;
 }
 
+// A server of the test's own on port 0, seeded with the accounts; its address.
+class TestServer
+{
+public:
+    TestServer(const fs::path& dir, const std::string& accountsJson)
+        : mServer(
+              [&] {
+                  std::ofstream(dir / "accounts.json") << accountsJson;
+                  return std::vector<std::string>{TORKA_EXE, "serve",      "--port",
+                                                  "0",       "--accounts", (dir / "accounts.json").string()};
+              }(),
+              (dir / "serve.err").string())
+    {
+        const std::string line = mServer.ReadLine().value_or("");
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
+            mAddress = m[1].str();
+    }
+    ~TestServer()
+    {
+        mServer.Signal(SIGTERM);
+        mServer.Wait();
+    }
+    // Empty when the server did not start.
+    const std::string& Address() const { return mAddress; }
+
+private:
+    TorkaTest::ChildProcess mServer;
+    std::string mAddress;
+};
+
+TEST(ScreenCommandTest, SkillsAimedByTouchesGiveTheirRecordedTraceInEveryProcessAndFromTheReplay)
+{
+    OstrelTest::TempFolder temp;
+    // A commander with an aimed strike, a lane skill and a passive one.
+    const TestServer server(temp.Path(), R"([{"Id": "SKILLS0001", "Name": "Orlov", "FactionLevel": 5,
+        "Decks": {"SU_Orlov": [["SU_Strelok", "SU_Maxim", "SU_PTR", "SU_Razved", "SU_Gazik", "SU_Bronevik",
+                                "SU_Minomet", "SU_Gaubitsa"]]},
+        "Skills": {"SU_Orlov": [["SU_Orlov_Katyusha", "SU_Orlov_Koridor", "SU_Orlov_Conscripts"]]}}])");
+    ASSERT_FALSE(server.Address().empty());
+    const fs::path trace = kTraceDir / "hud_skill_trace.txt";
+    const std::string expected = ReadText(trace);
+    const fs::path replay = temp.Path() / "skills.replay";
+    const std::string script = Quoted(fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "battle_skills.json");
+    const auto play = [&](const std::string& home, const std::string& more) {
+        return RunTorka("screen battle --server " + server.Address() +
+                        " --account SKILLS0001 --category SU_Orlov" + " --home " +
+                        Quoted(temp.Path() / home) + " --touches " + script + " --seed 3 --hashes" + more);
+    };
+    const ProgramRun first = play("first", " --replay-out " + Quoted(replay));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, expected);
+    // The strike refused for its CP, then sent; the lane skill sent with the lane's entrance.
+    EXPECT_NE(first.out.find(" refused skill=0 NotEnoughCP\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        first.out, std::regex(R"(UseSkill slot=0 pos=\(0\.00,10\.00\) dir=0 mark=\S+ entrance=-1\n)")))
+        << first.out;
+    EXPECT_TRUE(
+        std::regex_search(first.out, std::regex(R"(UseSkill slot=1 pos=\S+ dir=0 mark=- entrance=[0-9]+\n)")))
+        << first.out;
+    EXPECT_EQ(play("second", "").out, expected);
+    const ProgramRun replayed =
+        RunTorka("replay " + Quoted(replay) + " --simulator --expect " + Quoted(trace) + " --hashes");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+}
+
 TEST(ScreenCommandTest, SignsInAtTheServerGivenAsTheAccountGiven)
 {
     OstrelTest::TempFolder temp;
