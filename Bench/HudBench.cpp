@@ -6,8 +6,11 @@
 // Both run a fixed count of ticks from tick 400, when the field is full, on to the battle's end and through
 // a new battle set up outside the timing, so that every run measures the same ticks (the battle replays
 // alike). BM_HudFrameAndTickCardDragged holds a card of the hand dragged over the field, the finger moving
-// every frame, so that the touch controller places it anew each frame. Goal: the HUD's frame update plus a
-// tick within 1 ms, 6 % of a 60 Hz frame.
+// every frame, so that the touch controller places it anew each frame. BM_HudFrameAndTickSkillAimed gives
+// the blue commander its mortar strike and holds it aimed over the enemy half, the finger moving every
+// frame: the aids tag every unit it may strike each frame and query its target area each tick, and the
+// placement title follows the finger. Goal: the HUD's frame update plus a tick within 1 ms, 6 % of a
+// 60 Hz frame.
 #include "Bench/BenchData.h"
 
 #include "Host/Camera.h"
@@ -27,6 +30,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 
@@ -47,7 +51,9 @@ constexpr int64_t kTimedTicks = 2000;
 class ShownBattle
 {
 public:
-    explicit ShownBattle(bool withHud) : mWithHud(withHud)
+    // withSkill: the blue commander has the skill (none: the match's deck as it stands).
+    explicit ShownBattle(bool withHud, std::string withSkill = {})
+        : mWithHud(withHud), mSkill(std::move(withSkill))
     {
         static const bool loaded = [] {
             SetGameData(DatasheetCook::LoadGameData(Bench::DataDir()));
@@ -65,9 +71,11 @@ public:
     void Restart()
     {
         Clear();
-        mBattle = std::make_unique<HeadlessBattle>(
-            Bench::ProjectData(),
-            HeadlessMatch::Load(Bench::DataDir() / "stress_match.json", *Bench::ProjectData()));
+        HeadlessMatch match =
+            HeadlessMatch::Load(Bench::DataDir() / "stress_match.json", *Bench::ProjectData());
+        if (!mSkill.empty())
+            match.Info.Players[0].DeckData->Skills.push_back(Bench::ProjectData()->CmdrSkillData.at(mSkill));
+        mBattle = std::make_unique<HeadlessBattle>(Bench::ProjectData(), std::move(match));
         BattleFrames::Options options;
         options.Fps = 10;
         options.AssetRoot = Bench::DataDir() / "Assets";
@@ -119,20 +127,38 @@ public:
         }
         return false;
     }
-    // The finger over the field, a step along a line across the own half.
+    // Picks the commander's first skill and presses the field; false when it is not aimed.
+    bool StartAim()
+    {
+        auto* hud = dynamic_cast<HudUI*>(Hud());
+        if (hud == nullptr || hud->Skill() == nullptr || hud->Skill()->Items().empty())
+            return false;
+        HudSkillItem& item = *hud->Skill()->Items().front();
+        hud->Control()->Select(item);
+        Host::TouchInput::Reset();
+        const Host::Vector3 p = FieldPoint(0, mAimY);
+        Host::TouchInput::Press(p.x, p.y);
+        return hud->Control()->SelectedItem() == &item && hud->Control()->Touching();
+    }
+    // The finger over the field, a step along a line across the own half (or the enemy's, aiming).
     void MoveDrag(int64_t step)
     {
-        Host::Camera* world = HudCoord::WorldCamera();
-        if (world == nullptr)
-            return;
-        const float x = -8 + static_cast<float>(step % 17);
-        const OstrelLib::LVector3 w = MapConvert::ToWorld(OstrelLib::LVector2(x, -10));
-        const Host::Vector3 p = world->WorldToScreenPoint({w.X, w.Y, w.Z});
+        const Host::Vector3 p =
+            FieldPoint(-8 + static_cast<float>(step % 17), mSkill.empty() ? -10.f : mAimY);
         Host::TouchInput::Move(p.x, p.y);
     }
     int32_t Actors() const { return static_cast<int32_t>(mFrames->Renderer()->UnitInstances().size()); }
 
 private:
+    static Host::Vector3 FieldPoint(float x, float y)
+    {
+        Host::Camera* world = HudCoord::WorldCamera();
+        if (world == nullptr)
+            return {};
+        const OstrelLib::LVector3 w = MapConvert::ToWorld(OstrelLib::LVector2(x, y));
+        return world->WorldToScreenPoint({w.X, w.Y, w.Z});
+    }
+
     void Clear()
     {
         // The world goes without telling its objects: the slots that hold the layer are emptied first.
@@ -144,15 +170,29 @@ private:
     }
 
     bool mWithHud;
+    std::string mSkill;
+    float mAimY = 10;
     std::unique_ptr<HeadlessBattle> mBattle;
     std::unique_ptr<BattleFrames> mFrames;
 };
 
-void RunShown(benchmark::State& state, bool withHud, bool dragged = false)
+enum class Touch
 {
-    ShownBattle shown(withHud);
-    if (dragged && !shown.StartDrag()) {
-        state.SkipWithError("no card of the hand could be taken up");
+    None,
+    CardDragged,
+    SkillAimed,
+};
+
+void RunShown(benchmark::State& state, bool withHud, Touch touch = Touch::None)
+{
+    ShownBattle shown(withHud, touch == Touch::SkillAimed ? "US_Hartley_Mortar" : "");
+    const auto start = [&] {
+        return touch == Touch::CardDragged  ? shown.StartDrag()
+               : touch == Touch::SkillAimed ? shown.StartAim()
+                                            : true;
+    };
+    if (!start()) {
+        state.SkipWithError("the card or skill could not be taken up");
         return;
     }
     if (const auto* hud = dynamic_cast<HudUI*>(shown.Hud());
@@ -167,13 +207,12 @@ void RunShown(benchmark::State& state, bool withHud, bool dragged = false)
         if (!shown.Step()) {
             state.PauseTiming();
             shown.Restart();
-            if (dragged)
-                shown.StartDrag();
+            start();
             ++battles;
             state.ResumeTiming();
             shown.Step();
         }
-        if (dragged)
+        if (touch != Touch::None)
             shown.MoveDrag(ticks);
         actorTicks += shown.Actors();
         ++ticks;
@@ -190,9 +229,15 @@ BENCHMARK(BM_HudFrameAndTick)->Iterations(kTimedTicks)->Unit(benchmark::kMicrose
 
 void BM_HudFrameAndTickCardDragged(benchmark::State& state)
 {
-    RunShown(state, true, true);
+    RunShown(state, true, Touch::CardDragged);
 }
 BENCHMARK(BM_HudFrameAndTickCardDragged)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameAndTickSkillAimed(benchmark::State& state)
+{
+    RunShown(state, true, Touch::SkillAimed);
+}
+BENCHMARK(BM_HudFrameAndTickSkillAimed)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_TickOnly(benchmark::State& state)
 {
