@@ -639,9 +639,11 @@ void HudSkill::Log(const std::string& line) const
 bool HudSkill::IsSelectable(HudSkillItem& item)
 {
     CmdrSkillInst* skill = item.SkillInst();
-    if (skill == nullptr || mCmdrSkill == nullptr || !InSkillHand(mCmdrSkill->GetDeckIndex(skill->Id())))
+    if (skill == nullptr || mCmdrSkill == nullptr)
         return false;
     const int32_t slot = mCmdrSkill->GetDeckIndex(skill->Id());
+    if (!InSkillHand(slot))
+        return false;
     // A skill switched on may be picked to switch it off, whatever its cooldown.
     if (!skill->IsToggleOn()) {
         if (mCmdrSkill->Blocked().IsEnabled()) {
