@@ -193,6 +193,25 @@ TEST_F(EntranceTouchTest, OnlyTheFirstTenOfferedEntrancesAreMarked)
     EXPECT_FALSE(Entrances().Offered().has_value());
 }
 
+TEST_F(EntranceTouchTest, ABlockedEntranceLeavesTheOfferAndComesBackWhenFreed)
+{
+    EntranceItem item;
+    item.Info.EntTypes = std::vector<MapItemType>{MapItemType::back};
+    item.Info.BattleTeam = BattleTeam::blue;
+    Select(item);
+    MapEntrance* left = MapDesign().GetEntrance(BlueEntrance(MapItemType::back, true));
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(ShownMarkers(), 2);
+    left->Block(fixfloat(60));
+    ASSERT_TRUE(Entrances().Offered().has_value());
+    EXPECT_EQ(Entrances().Offered()->size(), 1u);
+    EXPECT_EQ(ShownMarkers(), 1);
+    EXPECT_NE(Entrances().Marker(0)->Entrance(), left);
+    left->Unblock();
+    EXPECT_EQ(Entrances().Offered()->size(), 2u);
+    EXPECT_EQ(ShownMarkers(), 2);
+}
+
 TEST_F(EntranceTouchTest, AFingerOutsideEveryAreaKeepsTheLastEntranceItPassedElseTheNearestIsChosen)
 {
     const std::string left = EntranceTarget(MapItemType::back, true);
@@ -425,7 +444,7 @@ public:
     }
 };
 
-TEST_F(HudEntranceInfoTest, AUnitCardOffersTheEntrancesOfItsDeployAreaForThePlayersTeam)
+TEST_F(HudEntranceInfoTest, AUnitCardOffersTheEntrancesOfItsDeployAreaAndASpellCardThoseOfItsSpell)
 {
     const MapItemType side = MapItemType::side;
     const MapItemType back = MapItemType::back;
@@ -453,21 +472,33 @@ TEST_F(HudEntranceInfoTest, AUnitCardOffersTheEntrancesOfItsDeployAreaForThePlay
         sheet->CardData[card->id] = card;
         cards.push_back(card);
     }
+    // A spell picked on a road: its spell names no entrance kinds.
+    auto road = std::make_shared<CardSkillData>();
+    road->id = "SK_Road";
+    road->skillType = CmdrSkillType::weaponAttack;
+    road->actionType = CmdrActionType::road;
+    road->value3 = "W_Base";
+    sheet->CardSkillData[road->id] = road;
+    const std::shared_ptr<CardData>& spell = cards[std::size(cases)];
+    spell->cardType2 = CardType2::spell;
+    spell->cardSkillId = road->id;
     MatchInfoData match = MakeMatch(*sheet);
     for (MatchInfoData::Player& player : match.Players) {
         player.DeckData->Cards = cards;
         player.DeckData->CardLevels.assign(cards.size(), 1);
     }
     Begin(std::move(match));
+    const auto infoOf = [&](std::size_t k) {
+        for (const auto& i : hud->Card()->Items())
+            if (i->CardInst()->Id() == cards[k]->id)
+                return i->EntranceInfo();
+        ADD_FAILURE() << "no item of " << cards[k]->id;
+        return DeckItemEntranceInfo{};
+    };
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
         SCOPED_TRACE(static_cast<int>(c.area));
-        const HudCardItem* item = nullptr;
-        for (const auto& i : hud->Card()->Items())
-            if (i->CardInst()->Id() == cards[k]->id)
-                item = i.get();
-        ASSERT_NE(item, nullptr);
-        const DeckItemEntranceInfo info = item->EntranceInfo();
+        const DeckItemEntranceInfo info = infoOf(k);
         EXPECT_EQ(info.EntTypes.has_value(), c.offers);
         EXPECT_EQ(Kinds(info), c.kinds);
         EXPECT_EQ(info.MultiDeployUnit, c.multi);
@@ -476,6 +507,11 @@ TEST_F(HudEntranceInfoTest, AUnitCardOffersTheEntrancesOfItsDeployAreaForThePlay
             EXPECT_EQ(info.BattleTeam, BattleTeam::blue);
         }
     }
+    const DeckItemEntranceInfo info = infoOf(std::size(cases));
+    EXPECT_FALSE(info.EntTypes.has_value());
+    EXPECT_FALSE(info.MultiDeployUnit);
+    EXPECT_TRUE(info.SelectOnly);
+    EXPECT_EQ(info.BattleTeam, BattleTeam::blue);
 }
 
 TEST_F(HudEntranceInfoTest, ASkillOffersTheEntrancesOfItsKind)
