@@ -4,6 +4,7 @@
 #include "Host/World.h"
 #include "Scripts/Battle/BattleDebug.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleFrames.h"
@@ -215,15 +216,30 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
         point.z = 0;
         return point;
     }
-    if (kind == "field") {
-        const std::size_t comma = rest.find(',');
+    if (kind == "field" || kind == "entrance") {
         float x = 0;
         float y = 0;
-        if (comma == std::string::npos || !number(std::string_view(rest).substr(0, comma), x) ||
-            !number(std::string_view(rest).substr(comma + 1), y))
-            throw ScreenError("target \"" + target + "\": field takes two numbers X,Y");
-        if (!(x > -13 && x < 13 && y > -24 && y < 24))
-            throw ScreenError("target \"" + target + "\": off the field (-13 < x < 13, -24 < y < 24)");
+        if (kind == "entrance") {
+            const Simulator* simulator = LiveSimulator();
+            const BattleMachine* bm = simulator != nullptr ? simulator->BM() : nullptr;
+            if (bm == nullptr)
+                throw ScreenError("target \"" + target + "\": no battle runs");
+            const std::size_t count = bm->MapDesign().Entrances().size();
+            int32_t index = -1;
+            const MapEntrance* entrance = number(rest, index) ? bm->MapDesign().GetEntrance(index) : nullptr;
+            if (entrance == nullptr)
+                throw ScreenError(fmt::format("target \"{}\": the map's entrances are 0 to {}", target,
+                                              static_cast<int64_t>(count) - 1));
+            x = static_cast<float>(entrance->Pos.X);
+            y = static_cast<float>(entrance->Pos.Y);
+        } else {
+            const std::size_t comma = rest.find(',');
+            if (comma == std::string::npos || !number(std::string_view(rest).substr(0, comma), x) ||
+                !number(std::string_view(rest).substr(comma + 1), y))
+                throw ScreenError("target \"" + target + "\": field takes two numbers X,Y");
+            if (!(x > -13 && x < 13 && y > -24 && y < 24))
+                throw ScreenError("target \"" + target + "\": off the field (-13 < x < 13, -24 < y < 24)");
+        }
         Host::Camera* world = HudCoord::WorldCamera();
         if (world == nullptr)
             throw ScreenError("target \"" + target + "\": no battle camera shows the field");

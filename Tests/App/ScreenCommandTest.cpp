@@ -63,7 +63,7 @@ TEST(ScreenCommandTest, ATrainingBattlePlayedByTouchesPrintsItsCommandsAndGivesI
     EXPECT_EQ(first.out, expected);
     // The cards the script plays, with the first one's tile under the finger.
     EXPECT_NE(
-        first.out.find("t=5.30 tick=31 UseCard slot=0 pos=(0.50,-9.50) dir=0 mark=- entrance=-1 ext=0\n"),
+        first.out.find("t=5.30 tick=31 UseCard slot=0 pos=(0.50,-9.50) dir=0 mark=- entrance=8 ext=0\n"),
         std::string::npos);
     EXPECT_NE(first.out.find(" refused slot=3 NotEnoughMP\n"), std::string::npos);
     const ProgramRun second = RunTorka("screen battle --touches " + script + " --seed 3 --hashes");

@@ -8,6 +8,7 @@
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -331,7 +332,15 @@ TEST_F(BattleTouchTest, ACardDraggedFromTheHandIsUsedWhereItIsReleased)
     EXPECT_NEAR(static_cast<float>(host.Uses[0].Pos.X), 0, 1);
     EXPECT_NEAR(static_cast<float>(host.Uses[0].Pos.Y), -10, 1);
     EXPECT_EQ(host.Uses[0].Mark, nullptr);
-    EXPECT_EQ(host.Uses[0].Entrance, -1);
+    // The way up from the hand's first slot crosses the area of the player's left back entrance, which
+    // stays chosen.
+    const MapEntrance* leftBack = nullptr;
+    for (const auto& e : GetSimulator()->BM()->MapDesign().Entrances())
+        if (leftBack == nullptr && e->LinkTo == MapItemType::back && e->SourceTeam == BattleTeam::blue &&
+            e->Pos.X < OstrelLib::fixfloat::Zero)
+            leftBack = e.get();
+    ASSERT_NE(leftBack, nullptr);
+    EXPECT_EQ(host.Uses[0].Entrance, leftBack->Index);
     EXPECT_TRUE(first.Pending());
     EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
     // Back on its anchor, whole and opaque.

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "Externals/OstrelLib/LVector.h"
+#include "Host/Object.h"
 #include "Scripts/UI/Hud/HudControl.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,16 +65,28 @@ public:
     const MapEntrance* Selected() const { return mSelected; }
     const MapEntrance* Nearest() const { return mNearest; }
     const MapEntrance* Chosen() const { return mChosenEntrance; }
-    EntranceState* Marker(int32_t i) const { return mEnterObj[static_cast<std::size_t>(i)]; }
-    Host::SceneObject* Pathway(int32_t i) const { return mPathwayObj[static_cast<std::size_t>(i)]; }
+    EntranceState* Marker(int32_t i) const { return mEnterObj[static_cast<std::size_t>(i)].Get(); }
+    Host::SceneObject* Pathway(int32_t i) const { return mPathwayObj[static_cast<std::size_t>(i)].Get(); }
 
 private:
+    void RefreshList();
+    void UpdateSelection();
+    // The arrows in use: the first four of the list when several at once, else one.
+    int32_t PathwayCount() const;
+    void SetPathway(int32_t i, const MapEntrance& from, OstrelLib::LVector2 to);
+    void SetPathwayMaterial(int32_t i, const std::shared_ptr<const Host::Material>& material);
+    BattleTeam PlayerTeam() const;
+
     HudUI* mHudUI = nullptr;
     HudControl* mControl = nullptr;
     BattleMachine* mBM = nullptr;
     BattleMapDesign* mMapDesign = nullptr;
-    std::array<EntranceState*, MaxEntranceCount> mEnterObj{};
-    std::array<Host::SceneObject*, MaxPathwayCount> mPathwayObj{};
+    // References: the HUD's object (their parent) may be destroyed before Clear.
+    std::array<Host::Ref<EntranceState>, MaxEntranceCount> mEnterObj{};
+    std::array<Host::Ref<Host::SceneObject>, MaxPathwayCount> mPathwayObj{};
+    std::shared_ptr<const Host::Material> mOrgMaterial;
+    std::shared_ptr<const Host::Material> mMarkEnemyActorMaterial;
+    std::shared_ptr<const Host::Material> mMarkAllyActorMaterial;
     std::optional<std::vector<MapEntrance*>> mEntrances;
     MapEntrance* mSelected = nullptr;
     MapEntrance* mNearest = nullptr;
@@ -108,14 +122,17 @@ public:
     const std::optional<std::vector<MapEntrance*>>& Lanes() const { return mLanes; }
     const MapEntrance* Selected() const { return mSelected; }
     const MapEntrance* Chosen() const { return mChosenEntrance; }
-    EntranceState* Marker(int32_t i) const { return mLaneObj[static_cast<std::size_t>(i)]; }
+    EntranceState* Marker(int32_t i) const { return mLaneObj[static_cast<std::size_t>(i)].Get(); }
 
 private:
+    void GenerateLanes();
+    void UpdateSelection();
+
     HudUI* mHudUI = nullptr;
     HudControl* mControl = nullptr;
     BattleMachine* mBM = nullptr;
     BattleMapDesign* mMapDesign = nullptr;
-    std::array<EntranceState*, MaxLaneCount> mLaneObj{};
+    std::array<Host::Ref<EntranceState>, MaxLaneCount> mLaneObj{};
     std::optional<std::vector<MapEntrance*>> mLanes;
     MapEntrance* mSelected = nullptr;
     MapEntrance* mNearest = nullptr;

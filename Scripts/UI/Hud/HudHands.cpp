@@ -12,9 +12,11 @@
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleUtilEntrance.h"
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Battle/IBattleUserInput.h"
+#include "Scripts/Battle/SpellCardInst.h"
 #include "Scripts/Battle/TileGrid.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/SoundGroup.h"
@@ -663,6 +665,34 @@ int32_t HudCardItem::GetDeployLimit() const
 {
     return mCardData != nullptr ? DeployLimitOf(*mCardData, CardSkillOf(mHudUI, mCardData))
                                 : static_cast<int32_t>(DeployLimit::None);
+}
+
+DeckItemEntranceInfo HudCardItem::EntranceInfo() const
+{
+    DeckItemEntranceInfo info;
+    // A spell card's spell, or that of the spell card a mirror copies.
+    const CardDeckInst* spellCard =
+        IsSpellCard() ? mCardInst
+        : IsMirror() && mMirrorTarget != nullptr && mMirrorTarget->Data().cardType2 == CardType2::spell
+            ? mMirrorTarget
+            : nullptr;
+    if (const auto* spell = dynamic_cast<const CardDeck_spell*>(spellCard)) {
+        const SpellCardInst& inst = spell->SpellInst();
+        info.BattleTeam = inst.TargetBattleTeam();
+        info.EntTypes = inst.VisibleEntranceType();
+        info.MultiDeployUnit = inst.IsMultiDeploy();
+        info.SelectOnly = GetTouchType() == TouchType::SelectRoad;
+        return info;
+    }
+    const UnitData* unit = spellCard == nullptr ? DeployUnit() : nullptr;
+    if (unit == nullptr)
+        return info;
+    info.EntTypes = BattleUtil::GetEntranceType(unit->deployArea);
+    info.MultiDeployUnit =
+        unit->deployArea == DeployArea::multiRoad || unit->deployArea == DeployArea::multiNormal;
+    BattlePlayer* player = mHudUI != nullptr ? mHudUI->Player() : nullptr;
+    info.BattleTeam = player != nullptr ? player->Team() : BattleTeam::none;
+    return info;
 }
 
 // ---- HudCardDeckWidget (hand) ----

@@ -96,6 +96,7 @@ public:
     const UnitData* DeployUnit() const override;
     TouchType GetTouchType() const override;
     int32_t GetDeployLimit() const override;
+    DeckItemEntranceInfo EntranceInfo() const override;
     bool IsSpellCard() const override;
     // A card's touch type and placement limit: a unit card is placed at a point (a building on the own
     // half), a spell card as its card skill's action asks.

@@ -262,6 +262,19 @@ int32_t HudSkillItem::GetDeployLimit() const
     return mSkillData != nullptr ? DeployLimitOf(*mSkillData) : static_cast<int32_t>(DeployLimit::None);
 }
 
+DeckItemEntranceInfo HudSkillItem::EntranceInfo() const
+{
+    DeckItemEntranceInfo info;
+    if (mSkillInst == nullptr)
+        return info;
+    const CmdrSkillInst& skill = AimedSkill();
+    info.EntTypes = skill.VisibleEntranceType();
+    info.MultiDeployUnit = skill.IsMultiDeploy();
+    info.SelectOnly = GetTouchType() == TouchType::SelectRoad;
+    info.BattleTeam = skill.TargetBattleTeam();
+    return info;
+}
+
 bool HudSkillItem::IsShowMarkBaseBuilding() const
 {
     return mSkillInst != nullptr && mSkillInst->IsShowMarkBaseBuilding();

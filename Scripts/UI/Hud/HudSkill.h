@@ -67,6 +67,7 @@ public:
     const UnitData* DeployUnit() const override;
     TouchType GetTouchType() const override;
     int32_t GetDeployLimit() const override;
+    DeckItemEntranceInfo EntranceInfo() const override;
     bool IsShowMarkBaseBuilding() const override;
     bool IsBaseBuildingTargetOnly() const override;
 
