@@ -69,6 +69,7 @@ public:
     int32_t GetDeployLimit() const override;
     bool IsShowMarkBaseBuilding() const override;
     bool IsBaseBuildingTargetOnly() const override;
+    TeamAndType ShowMarkUnitType() const override;
 
     // A skill's touch type by its action type, and where it may be placed.
     static TouchType TouchTypeOf(const CmdrSkillData& data);
