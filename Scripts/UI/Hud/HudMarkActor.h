@@ -10,15 +10,20 @@
 #include <map>
 
 namespace Host {
+class Component;
+class Routine;
 class SceneObject;
-}
+}  // namespace Host
 
 namespace Torka {
 
 class ActorComp;
 class BattleMachine;
 class BattlePlayer;
+class BattlePlayTeam;
 class HudUI;
+struct UnitData;
+struct WeaponData;
 
 class HudMarkActor
 {
@@ -47,6 +52,17 @@ public:
     const std::map<ActorComp*, Host::SceneObject*>& Tags() const { return mMarkActorTag; }
 
 private:
+    Host::Component* Behaviour() const;
+    const BattlePlayTeam* OpponentTeam() const;
+    // Every frame until stopped: the tags, and the outline under the marked unit.
+    Host::Routine TagRoutine();
+    Host::Routine OutlineRoutine();
+    void UpdateTags();
+    void UpdateOutline();
+    // Once per actor: a pooled tag on it.
+    void AddMarkActorTag(ActorComp* actor);
+    void ReleaseTags();
+
     HudUI* mHudUI = nullptr;
     HudControl* mControl = nullptr;
     BattleMachine* mBM = nullptr;
@@ -61,6 +77,10 @@ private:
     bool mIsBaseBuildingTargetOnly = false;
     bool mIsNontargetUnit = false;
     TeamAndType mShowMarkUnitType;
+    const UnitData* mDeployUnit = nullptr;
+    const WeaponData* mWeapon = nullptr;
+    // The target the outline routine showed last frame.
+    ActorComp* mLastOutlined = nullptr;
 };
 
 }  // namespace Torka

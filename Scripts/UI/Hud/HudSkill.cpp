@@ -285,6 +285,11 @@ bool HudSkillItem::IsBaseBuildingTargetOnly() const
     return mSkillInst != nullptr && mSkillInst->IsBaseBuildingTargetOnly();
 }
 
+TeamAndType HudSkillItem::ShowMarkUnitType() const
+{
+    return mSkillInst != nullptr ? mSkillInst->ShowMarkUnitType() : TeamAndType::Empty();
+}
+
 float HudSkillItem::CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill)
 {
     if (skill.IsOneShotUsed())

@@ -70,6 +70,7 @@ public:
     DeckItemEntranceInfo EntranceInfo() const override;
     bool IsShowMarkBaseBuilding() const override;
     bool IsBaseBuildingTargetOnly() const override;
+    TeamAndType ShowMarkUnitType() const override;
 
     // A skill's touch type by its action type, and where it may be placed.
     static TouchType TouchTypeOf(const CmdrSkillData& data);

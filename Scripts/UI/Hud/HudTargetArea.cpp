@@ -1,34 +1,332 @@
 #include "Scripts/UI/Hud/HudTargetArea.h"
 
+#include "Externals/OstrelLib/Engine/IntColor.h"
+#include "Externals/OstrelLib/Engine/LFixAngleRotation.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleUtilData.h"
+#include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/UnitStat.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/ObjectPool.h"
+#include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Share/CellParsers.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudSkill.h"
+#include "Scripts/UI/Hud/HudUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace Torka {
 
-// TODO(aids): target area.
+using OstrelLib::DVector2;
+using OstrelLib::fixangle;
+using OstrelLib::fixfloat;
+
+namespace {
+
+// The half turn a distance query's area faces.
+constexpr fixangle HalfTurn = fixangle::FromValue(0x7FFF);
+// The spacing of a distance query's pieces: a tenth of the drag's raw distance, at most 5.
+constexpr float MaxPieceSpacing = 5;
+// The offsets of a ground_and_range spell: one piece per projectile, 5 apart.
+constexpr float RangeOffsetStep = 5;
+
+constexpr TargetFilter FilterOf(BattleTeam team)
+{
+    // The team selectors blue, red and all carry the values of the teams blue, red and both.
+    return static_cast<TargetFilter>(static_cast<int32_t>(team));
+}
+
+Host::Vector3 ToWorld(const DVector2& pos)
+{
+    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
+    return {w.X, w.Y, w.Z};
+}
+
+// The area of a spell's card-skill row or a commander skill's row (both carry the same fields).
+template <class Row> TargetQuery SkillQuery(HudUI& hudUI, const Row& row, bool spellCard)
+{
+    const BattlePlayer* player = hudUI.Player();
+    const BattleMachine* bm = hudUI.BM();
+    if (player == nullptr || bm == nullptr)
+        return TargetQuery::Empty;
+    switch (row.skillType) {
+    case CmdrSkillType::applyEffect:
+        if (row.actionType != CmdrActionType::ground)
+            return TargetQuery::Empty;
+        [[fallthrough]];
+    case CmdrSkillType::retreat:
+        return TargetQuery(FilterOf(player->OpponentTeam()), row.target, fixfloat::FromFloat(row.value2),
+                           false);
+    case CmdrSkillType::weaponAttack:
+        break;
+    default:
+        return TargetQuery::Empty;
+    }
+    const WeaponData* weapon = BattleUtil::GetWeaponData(bm->Datasheet(), row.value3);
+    if (weapon == nullptr)
+        return TargetQuery::Empty;
+    TargetQuery query(BattleExtension::Target(player->Team(), weapon->targetTeam), weapon->targetTypes,
+                      fixfloat::FromFloat(row.value2), true);
+    const bool direction = row.actionType == CmdrActionType::ground_and_direction;
+    const bool range = row.actionType == CmdrActionType::ground_and_range && spellCard;
+    if ((direction || range) && !weapon->splashRange.empty()) {
+        const int32_t count = weapon->projectileCount;
+        query.Offset.clear();
+        for (int32_t i = 0; i < count; ++i)
+            query.Offset.push_back(direction ? static_cast<float>(i) * weapon->projectileSpreadRadius /
+                                                   static_cast<float>(count)
+                                             : static_cast<float>(i) * RangeOffsetStep);
+        if (query.Offset.empty())
+            query.Offset = TargetQuery::DefaultOffset;
+        query.QueryParam->RangeMax = BattleExtension::GetWeaponRange(*weapon);
+        query.IsDirAsDist = range;
+    }
+    if (const auto& gameData = GetGameData()) {
+        const auto it = gameData->CommandVFXData.find(CommandVFXData::Key("skill", row.id));
+        if (it != gameData->CommandVFXData.end() && it->second && !it->second->targetArea.empty())
+            query.AreaUI = it->second->targetArea;
+    }
+    return query;
+}
+
+// A building's, or a listed unit's, attack reach at level 1.
+TargetQuery UnitQuery(HudUI& hudUI, const HudDeckItem& item, const UnitData& unit)
+{
+    BattlePlayer* player = hudUI.Player();
+    const BattleMachine* bm = hudUI.BM();
+    if (player == nullptr || bm == nullptr)
+        return TargetQuery::Empty;
+    bool shown = unit.type == UnitType::building;
+    if (!shown)
+        if (const auto& gameData = GetGameData())
+            shown = std::ranges::find(gameData->UnitDeployRangeData, unit.id) !=
+                    gameData->UnitDeployRangeData.end();
+    const WeaponData* weapon = item.PrimaryWeaponData(bm->Datasheet());
+    if (!shown || weapon == nullptr)
+        return TargetQuery::Empty;
+    QueryActorParam param =
+        AttackComp::GetAtkQueryParam(player, fixfloat::FromFloat(unit.hitRadius), *weapon);
+    param.RangeMax = UnitStat(player, nullptr, &unit, 1).AtkRange;
+    return TargetQuery(param);
+}
+
+}  // namespace
+
 const TargetQuery TargetQuery::Empty{};
 const std::vector<float> TargetQuery::DefaultOffset{0};
 
 TargetQuery::TargetQuery(const QueryActorParam& param) : QueryParam(param), Offset(DefaultOffset) {}
-TargetQuery::TargetQuery(TargetFilter /*team*/, UnitTypeBits /*typeBits*/, OstrelLib::fixfloat /*radius*/,
-                         bool /*exactBound*/)
+
+TargetQuery::TargetQuery(TargetFilter team, UnitTypeBits typeBits, fixfloat radius, bool exactBound)
+    : Offset(DefaultOffset)
 {
+    QueryActorParam param;
+    param.TargetFilter = team;
+    param.TypeBits = typeBits;
+    param.RangeMax = radius;
+    param.Condition = exactBound ? QueryCondition::IncludeHitRadius | QueryCondition::ExactBounding
+                                 : QueryCondition::IncludeHitRadius;
+    QueryParam = param;
 }
 
 HudTargetArea::HudTargetArea(HudUI* hudUI, HudControl* control) : mHudUI(hudUI), mControl(control) {}
+
 HudTargetArea::~HudTargetArea() = default;
-void HudTargetArea::Init() {}
-void HudTargetArea::Clear() {}
-void HudTargetArea::OnSelect(HudDeckItem& /*item*/) {}
-void HudTargetArea::OnTouchMove() {}
-void HudTargetArea::OnTouchFinish() {}
-void HudTargetArea::Reset() {}
-void HudTargetArea::Update(float /*deltaTime*/) {}
-void HudTargetArea::Tick() {}
+
+void HudTargetArea::Init()
+{
+    Host::Transform* parent = mHudUI != nullptr ? mHudUI->HudObjContainer() : nullptr;
+    mAreaObj = &Host::World::Current().GetScene().CreateObject(
+        "TargetArea", parent != nullptr ? &parent->Owner() : nullptr);
+    mAreaTm = &mAreaObj->GetTransform();
+    mAreaObj->SetActive(false);
+    mActive = false;
+    if (const auto& gameData = GetGameData()) {
+        const auto it = gameData->UnitFlickeringData.find(FlickeringType::attackRange);
+        if (it != gameData->UnitFlickeringData.end() && it->second) {
+            mFlickerColor = OstrelLib::Engine::IntColor(it->second->color);
+            mFlickerSpeed = it->second->speed * 2 * std::numbers::pi_v<float>;
+        }
+    }
+}
+
+void HudTargetArea::Clear()
+{
+    Reset();
+    if (mAreaObj != nullptr)
+        mAreaObj->GetScene().Destroy(*mAreaObj);
+    mAreaObj = nullptr;
+    mAreaTm = nullptr;
+}
+
+TargetQuery HudTargetArea::QueryOf(HudUI& hudUI, HudDeckItem& item)
+{
+    if (const auto* card = dynamic_cast<const HudCardItem*>(&item)) {
+        const UnitData* unit = card->DeployUnit();
+        const CardData* data = card->ShownData();
+        if (unit == nullptr || data == nullptr)
+            return TargetQuery::Empty;
+        // A mirror card shows its copy: a copied spell aims as that spell.
+        if (data->cardType2 == CardType2::spell) {
+            const BattleMachine* bm = hudUI.BM();
+            if (bm == nullptr)
+                return TargetQuery::Empty;
+            const auto& table = bm->Datasheet().CardSkillData;
+            const auto it = table.find(data->cardSkillId);
+            return it != table.end() && it->second ? SkillQuery(hudUI, *it->second, true)
+                                                   : TargetQuery::Empty;
+        }
+        return UnitQuery(hudUI, item, *unit);
+    }
+    if (const auto* skill = dynamic_cast<const HudSkillItem*>(&item))
+        return skill->SkillData() != nullptr ? SkillQuery(hudUI, *skill->SkillData(), false)
+                                             : TargetQuery::Empty;
+    return TargetQuery::Empty;
+}
+
+void HudTargetArea::OnSelect(HudDeckItem& item)
+{
+    Reset();
+    if (mHudUI == nullptr || mAreaTm == nullptr)
+        return;
+    mTargetQuery = QueryOf(*mHudUI, item);
+    if (mTargetQuery.IsEmpty())
+        return;
+    const float radius =
+        static_cast<float>(mTargetQuery.QueryParam->RangeMax + mTargetQuery.QueryParam->ExtraRange);
+    ObjectPool* pool = RenderServices::Pool();
+    if (pool == nullptr)
+        return;
+    if (mTargetQuery.AreaUI) {
+        const float last = mTargetQuery.Offset.empty() ? 0.0f : mTargetQuery.Offset.back();
+        if (Host::SceneObject* piece = pool->AcquireObject("UI/" + *mTargetQuery.AreaUI, mAreaTm)) {
+            Host::Transform& tm = piece->GetTransform();
+            tm.SetLocalPosition({0, 0, -radius * MapConvert::FieldToWorldScale});
+            tm.SetLocalRotation(Host::Quaternion::Identity());
+            tm.SetLocalScale({radius, 1, (2 * radius + last) / 5});
+            mAreaList.push_back(piece);
+        }
+        return;
+    }
+    for (const float offset : mTargetQuery.Offset) {
+        Host::SceneObject* piece = pool->AcquireObject("UI/TargetArea", mAreaTm);
+        if (piece == nullptr)
+            continue;
+        Host::Transform& tm = piece->GetTransform();
+        tm.SetLocalPosition({0, 0, offset * MapConvert::FieldToWorldScale});
+        tm.SetLocalRotation(Host::Quaternion::Identity());
+        tm.SetLocalScale({radius, radius, radius});
+        mAreaList.push_back(piece);
+    }
+}
+
+void HudTargetArea::OnTouchMove()
+{
+    if (mControl == nullptr || mAreaTm == nullptr)
+        return;
+    DVector2 pos;
+    fixangle dir;
+    mControl->GetTouchDragPos(pos, dir);
+    mAreaTm->SetPosition(ToWorld(pos));
+    mAreaTm->SetRotation(OstrelLib::Engine::Quaternion(mTargetQuery.IsDirAsDist ? HalfTurn : dir));
+    if (mTargetQuery.IsDirAsDist) {
+        // Pieces k = 0, -1, +1, -2, +2, ... along the line, in piece order.
+        const float spacing = std::min(static_cast<float>(dir.RawValue()) / 10, MaxPieceSpacing);
+        for (std::size_t i = 0; i < mAreaList.size(); ++i) {
+            const auto half = static_cast<float>((i + 1) / 2);
+            const float k = i % 2 == 1 ? -half : half;
+            mAreaList[i]->GetTransform().SetLocalPosition(
+                {0, 0, spacing * k * MapConvert::FieldToWorldScale});
+        }
+    }
+    SetActive(!mTargetQuery.IsEmpty() && mControl->PosIsWithinField());
+}
+
+void HudTargetArea::OnTouchFinish()
+{
+    const HudDeckItem* item = mControl != nullptr ? mControl->SelectedItem() : nullptr;
+    const TouchType type = item != nullptr ? item->GetTouchType() : TouchType::Button;
+    const bool waitsForSecond =
+        (type == TouchType::Drag || type == TouchType::DragDist) && mControl->FedPoints() == 1;
+    if (!waitsForSecond)
+        SetActive(false);
+}
+
+void HudTargetArea::Reset()
+{
+    SetActive(false);
+    mTargetInsts.clear();
+    if (mAreaTm != nullptr) {
+        mAreaTm->SetLocalPosition({0, 0, 0});
+        mAreaTm->SetLocalRotation(Host::Quaternion::Identity());
+    }
+    ObjectPool* pool = RenderServices::Pool();
+    for (Host::SceneObject* piece : mAreaList)
+        if (pool != nullptr)
+            pool->ReleaseObject(piece);
+    mAreaList.clear();
+    mTargetQuery = TargetQuery::Empty;
+}
+
+void HudTargetArea::Update(float deltaTime)
+{
+    mTime += deltaTime;
+    const float f = (std::sin(mTime * mFlickerSpeed) + 1) / 2;
+    const Host::Color c{mFlickerColor.r * f, mFlickerColor.g * f, mFlickerColor.b * f, mFlickerColor.a * f};
+    for (UnitInstance* inst : mTargetInsts)
+        if (UnitMaterial* material = inst->Material())
+            material->SetOverlayColor(c);
+}
+
+void HudTargetArea::Tick()
+{
+    ClearFlicker();
+    mTargetInsts.clear();
+    BattleMachine* bm = mHudUI != nullptr ? mHudUI->BM() : nullptr;
+    if (mControl == nullptr || bm == nullptr || mTargetQuery.IsEmpty() || mTargetQuery.IsDirAsDist)
+        return;
+    DVector2 pos;
+    fixangle dir;
+    mControl->GetTouchDragPos(pos, dir);
+    const DVector2 unit = dir.Vector();
+    for (const float offset : mTargetQuery.Offset) {
+        QueryActorParam param = *mTargetQuery.QueryParam;
+        param.Pos = pos + unit * fixfloat::FromFloat(offset);
+        BattleField::ActorList found;
+        bm->Field().QueryActors(param, found);
+        for (const ActorComp* actor : found)
+            if (UnitInstance* inst = ClientBattleRenderer::ViewOf(actor))
+                mTargetInsts.insert(inst);
+    }
+}
+
 void HudTargetArea::SetActive(bool active)
 {
+    if (active == mActive)
+        return;
     mActive = active;
+    if (mAreaObj != nullptr)
+        mAreaObj->SetActive(active);
+    if (!active)
+        ClearFlicker();
 }
-TargetQuery HudTargetArea::QueryOf(HudUI& /*hudUI*/, HudDeckItem& /*item*/)
+
+void HudTargetArea::ClearFlicker()
 {
-    return {};
+    for (UnitInstance* inst : mTargetInsts)
+        if (UnitMaterial* material = inst->Material())
+            material->SetOverlayColor({0, 0, 0, 1});
 }
 
 }  // namespace Torka

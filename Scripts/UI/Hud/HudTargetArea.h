@@ -78,6 +78,9 @@ public:
     float FlickerSpeed() const { return mFlickerSpeed; }
 
 private:
+    // The overlay of every target back to none.
+    void ClearFlicker();
+
     HudUI* mHudUI = nullptr;
     HudControl* mControl = nullptr;
     Host::SceneObject* mAreaObj = nullptr;
@@ -88,6 +91,8 @@ private:
     std::set<UnitInstance*> mTargetInsts;
     Host::Color mFlickerColor;
     float mFlickerSpeed = 0;
+    // The flicker's clock: the frames' time summed.
+    float mTime = 0;
 };
 
 }  // namespace Torka
