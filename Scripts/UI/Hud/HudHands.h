@@ -32,6 +32,7 @@ class BattleCardDeck;
 class CardEventHandler;
 class CardDeckInst;
 class HudCard;
+class HudSpawnInfo;
 class HudUI;
 struct CardData;
 struct CardSkillData;
@@ -95,6 +96,7 @@ public:
     void OnTouchFinish() override;
     const UnitData* DeployUnit() const override;
     TouchType GetTouchType() const override;
+    DeckItemSpawnInfo SpawnInfo() const override;
     int32_t GetDeployLimit() const override;
     bool IsSpellCard() const override;
     // A card's touch type and placement limit: a unit card is placed at a point (a building on the own
@@ -112,6 +114,8 @@ public:
     Host::Label* CostLabel() const { return mCostLabel; }
     CardEventHandler* EventHandler() const { return mEventHandler; }
     Host::Sprite* GaugeSprite() const { return mGauge; }
+    // The placement title, or none without a HUD.
+    HudSpawnInfo* SpawnTitle() const { return mSpawnInfo.get(); }
 
 private:
     void Init();
@@ -131,6 +135,7 @@ private:
     Host::SceneObject* mAceIconObj = nullptr;
     CardEventHandler* mEventHandler = nullptr;
     std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
+    std::unique_ptr<HudSpawnInfo> mSpawnInfo;
     CardDeckInst* mCardInst = nullptr;
     const CardData* mCardData = nullptr;
     CardDeckInst* mMirrorTarget = nullptr;
