@@ -1,6 +1,6 @@
 // What the battle rooms ask of the battle HUD (the slot Torka::Hud()): the network warning, the names of
-// items in the input log, a use that the network gave up, the spectator count, the 2v2 ally's aim. Until the HUD exists, a
-// RecordingHud stands in and records each call in order.
+// items in the input log, a use that the network gave up, the spectator count, the 2v2 ally's aim. Until the
+// HUD exists, a RecordingHud stands in and records each call in order.
 #pragma once
 
 #include "Externals/OstrelLib/CallLog.h"

@@ -62,8 +62,10 @@ TEST_F(TeamPreviewReceiveTest, AReportReachesTheHudWithWhatItsIndexesName)
         {"show", 2, 0, SomeUnitIndex(), "OnTeamPreview 2 unit=yes entrance=yes"},
         {"use without an entrance", 3, -1, SomeUnitIndex(), "OnTeamPreview 3 unit=yes entrance=none"},
         {"hide", 1, -1, -1, "OnTeamPreview 1 unit=none entrance=none"},
-        {"an entrance index naming none", 2, entrances, SomeUnitIndex(), "OnTeamPreview 2 unit=yes entrance=none"},
-        {"a unit index past the table", 2, 0, UnitIndexPastTheTable(), "OnTeamPreview 2 unit=none entrance=yes"},
+        {"an entrance index naming none", 2, entrances, SomeUnitIndex(),
+         "OnTeamPreview 2 unit=yes entrance=none"},
+        {"a unit index past the table", 2, 0, UnitIndexPastTheTable(),
+         "OnTeamPreview 2 unit=none entrance=yes"},
         {"a unit index far past the table", 2, 0, 32767, "OnTeamPreview 2 unit=none entrance=yes"},
     };
     for (const auto& c : cases) {

@@ -209,10 +209,12 @@ void HudSpawnInfo::Init()
         type == TouchType::SelectRoad || type == TouchType::SelectBase || type == TouchType::SelectLane;
     SpawnInfoPosOffset = mIsSelectTouchType ? 0 : 80;
     HudIcon* icon = mHudUI->Icon();
-    mItemObj = OstrelLib::LUtil::Instantiate("Widgets/SpawnTitle", icon != nullptr ? icon->mUIContainer : nullptr);
+    mItemObj =
+        OstrelLib::LUtil::Instantiate("Widgets/SpawnTitle", icon != nullptr ? icon->mUIContainer : nullptr);
     mItemTm = TmOf(mItemObj);
     if (Host::SceneObject* point = mItemObj != nullptr ? mItemObj->Find("MP_CP") : nullptr) {
-        mTickScaler = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*point);
+        mTickScaler =
+            &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*point);
         mPointMover = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SmoothMove>(*point);
     }
     mPreviewModel = std::make_unique<PreviewModel>(mHudUI);

@@ -120,8 +120,8 @@ public:
     static constexpr float UseItemDuration = 0.8f;
 
     // Where the own reports go instead of the room hub's battle room.
-    using ReportSink =
-        std::function<void(TeamPreviewCmd cmd, int32_t unitIndex, OstrelLib::DVector2 pos, int32_t entranceIndex)>;
+    using ReportSink = std::function<void(TeamPreviewCmd cmd, int32_t unitIndex, OstrelLib::DVector2 pos,
+                                          int32_t entranceIndex)>;
 
     enum class SendState : int32_t
     {

@@ -111,9 +111,10 @@ public:
         uiCamera->SetPixelSize(320, 180);
         HudCoord::SetupCamera(worldCamera, uiCamera);
         if (HudTeamPreview* preview = Control().TeamPreview())
-            preview->SetReportSink([this](TeamPreviewCmd cmd, int32_t unit, OstrelLib::DVector2, int32_t ent) {
-                reports.push_back({cmd, unit, ent});
-            });
+            preview->SetReportSink(
+                [this](TeamPreviewCmd cmd, int32_t unit, OstrelLib::DVector2, int32_t ent) {
+                    reports.push_back({cmd, unit, ent});
+                });
     }
     HudControl& Control() const { return *hud->Control(); }
     HudCardItem& Card(int32_t slot) const
@@ -289,8 +290,13 @@ TEST_F(HudPreviewTest, InTwoAgainstTwoAHeldAimIsReportedEveryThreeTenthsThenHidd
         std::vector<TeamPreviewCmd> cmds;
     } cases[] = {
         {"a quick tap", 0.2f, false, {}},
-        {"held, dropped off the field", 0.8f, false, {TeamPreviewCmd::Show, TeamPreviewCmd::Show, TeamPreviewCmd::Hide}},
-        {"held, used", 0.8f, true,
+        {"held, dropped off the field",
+         0.8f,
+         false,
+         {TeamPreviewCmd::Show, TeamPreviewCmd::Show, TeamPreviewCmd::Hide}},
+        {"held, used",
+         0.8f,
+         true,
          {TeamPreviewCmd::Show, TeamPreviewCmd::Show, TeamPreviewCmd::Hide, TeamPreviewCmd::Use}},
     };
     StartWith(4);
@@ -366,7 +372,8 @@ TEST_F(HudPreviewTest, AnAllysShowWalksTheGhostAlongItsEntrancesPathwayUntilHidd
     StartWith(4);
     HudTeamPreview& preview = *Control().TeamPreview();
     const UnitData* unit = sheet->UnitData.at("US_Rifle").get();
-    MapEntrance* entrance = MapEntrance::Make(b.bm.get(), OstrelLib::DVector2(-6, -20), OstrelLib::fixangle());
+    MapEntrance* entrance =
+        MapEntrance::Make(b.bm.get(), OstrelLib::DVector2(-6, -20), OstrelLib::fixangle());
     const struct
     {
         const char* name;
@@ -393,8 +400,8 @@ TEST_F(HudPreviewTest, AnAllysShowWalksTheGhostAlongItsEntrancesPathwayUntilHidd
     const Host::Vector3 to = preview.ModelObj()->GetTransform().LocalPosition();
     EXPECT_NEAR(std::hypot(to.x - from.x, to.z - from.z), 4, 1e-3);
     preview.Update(1.0f);
-    EXPECT_NEAR(preview.ModelObj()->GetTransform().LocalPosition().z, MapConvert::ToWorld(OstrelLib::LVector2(0, 10)).Z,
-                1e-4);
+    EXPECT_NEAR(preview.ModelObj()->GetTransform().LocalPosition().z,
+                MapConvert::ToWorld(OstrelLib::LVector2(0, 10)).Z, 1e-4);
     preview.Execute(TeamPreviewCmd::Hide, nullptr, {}, nullptr);
     EXPECT_FALSE(preview.Visible());
     EXPECT_FALSE(Shown(preview.PathwayObj()));
