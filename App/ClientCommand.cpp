@@ -78,6 +78,11 @@ public:
         mWatchers = count;
         mHud->ShowWatchingCount(count);
     }
+    void OnTeamPreview(Torka::TeamPreviewCmd cmd, const Torka::UnitData* unit, OstrelLib::DVector2 pos,
+                       Torka::MapEntrance* entrance) override
+    {
+        mHud->OnTeamPreview(cmd, unit, pos, entrance);
+    }
 
 private:
     std::shared_ptr<Torka::IHudUI> mHud;

@@ -367,6 +367,21 @@ TEST_F(HudPreviewTest, AnAllysUseWithoutAShowPopsAtItsDestinationAndVanishes)
     EXPECT_FALSE(Shown(preview.TouchPosObj()));
 }
 
+TEST_F(HudPreviewTest, TheBattleRoomsReportReachesTheAllyPreviewOnlyInTwoAgainstTwo)
+{
+    const UnitData* unit = sheet->UnitData.at("US_Rifle").get();
+    StartWith(2);
+    EXPECT_EQ(Control().TeamPreview(), nullptr);
+    IHudUI& asRoomSees = *hud;
+    asRoomSees.OnTeamPreview(TeamPreviewCmd::Show, unit, OstrelLib::DVector2(0, -5), nullptr);
+    hud->FinishBattle();
+    hud->ClearBattle();
+    StartWith(4);
+    asRoomSees.OnTeamPreview(TeamPreviewCmd::Show, unit, OstrelLib::DVector2(0, -5), nullptr);
+    EXPECT_TRUE(Control().TeamPreview()->Visible());
+    EXPECT_EQ(Control().TeamPreview()->GetUnitData(), unit);
+}
+
 TEST_F(HudPreviewTest, AnAllysShowWalksTheGhostAlongItsEntrancesPathwayUntilHidden)
 {
     StartWith(4);
