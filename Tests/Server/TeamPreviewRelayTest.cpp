@@ -43,8 +43,9 @@ TEST(TeamPreviewRelayTest, AHeldAimReachesTheAllyAsShowsThenHideAndTheBattleStay
 {
     OstrelTest::TempFolder temp;
     const fs::path dir = temp.Path();
-    ChildProcess relay({TORKA_EXE, "relay", "--port", "0", "--ai-decks", "US_Recruit,SU_Recruit,GE_Recruit,GO_Recruit",
-                        "--room-info-dir", dir.string(), "--speed", kSpeed},
+    ChildProcess relay({TORKA_EXE, "relay", "--port", "0", "--ai-decks",
+                        "US_Recruit,SU_Recruit,GE_Recruit,GO_Recruit", "--room-info-dir", dir.string(),
+                        "--speed", kSpeed},
                        (dir / "relay.err").string());
     const auto listening = relay.ReadLine();
     ASSERT_TRUE(listening);
@@ -69,8 +70,8 @@ TEST(TeamPreviewRelayTest, AHeldAimReachesTheAllyAsShowsThenHideAndTheBattleStay
     for (int32_t i = 1; i < 4; ++i) {
         clients.push_back(std::make_unique<ChildProcess>(
             std::vector<std::string>{TORKA_EXE, "client", "--room-info",
-                                     (dir / ("player" + std::to_string(i) + ".json")).string(), "--speed", kSpeed,
-                                     "--hashes", "--timeout", "5", "--ai"},
+                                     (dir / ("player" + std::to_string(i) + ".json")).string(), "--speed",
+                                     kSpeed, "--hashes", "--timeout", "5", "--ai"},
             (dir / ("client" + std::to_string(i) + ".err")).string()));
         ASSERT_TRUE(clients.back()->ReadLine());
     }
@@ -99,9 +100,8 @@ TEST(TeamPreviewRelayTest, AHeldAimReachesTheAllyAsShowsThenHideAndTheBattleStay
     // player's battle room (the room hub's slot is filled only by the client's start).
     HudTeamPreview preview(nullptr);
     ClientBattleRoom& room = *hub.BattleRoom();
-    preview.SetReportSink([&room](TeamPreviewCmd cmd, int32_t unitIndex, OstrelLib::DVector2 pos, int32_t ent) {
-        room.SendTeamPreview(cmd, unitIndex, pos, ent);
-    });
+    preview.SetReportSink([&room](TeamPreviewCmd cmd, int32_t unitIndex, OstrelLib::DVector2 pos,
+                                  int32_t ent) { room.SendTeamPreview(cmd, unitIndex, pos, ent); });
     const UnitData* unit = ProjectGameData()->BattleDatasheet->UnitData.begin()->second.get();
     auto last = Clock::now();
     frameFor(1.0, [&] {
