@@ -78,6 +78,13 @@ public:
         mWatchers = count;
         mHud->ShowWatchingCount(count);
     }
+    void OnTeamPreview(Torka::TeamPreviewCmd cmd, const Torka::UnitData* unit, OstrelLib::DVector2 pos,
+                       Torka::MapEntrance* entrance) override
+    {
+        std::cout << "torka client: ally preview " << OstrelLib::LEnum<Torka::TeamPreviewCmd>::ToString(cmd)
+                  << " at tick " << mTick() << std::endl;
+        mHud->OnTeamPreview(cmd, unit, pos, entrance);
+    }
 
 private:
     std::shared_ptr<Torka::IHudUI> mHud;

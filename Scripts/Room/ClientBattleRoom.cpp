@@ -1,9 +1,11 @@
 #include "Scripts/Room/ClientBattleRoom.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LDebug.h"
 #include "Host/PlatformSdk.h"
 #include "Scripts/Battle/BattleDebug.h"
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattleMapDesign.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
 #include "Scripts/Battle/Const.h"
@@ -12,6 +14,8 @@
 #include "Scripts/Room/PacketManager.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/BattleCmd.h"
+#include "Scripts/Share/DatasheetIndices.h"
+#include "Scripts/Share/LBufferStreamExt.h"
 #include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/Share/NetworkConst.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -101,10 +105,42 @@ void ClientBattleRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
         break;
     }
     case BattleCmd::S_TeamPreview:
-        // Executed by the HUD's 2v2 ally preview, which is not built yet; any failure is ignored.
+        OnTeamPreview(stream);
         break;
     default:
         break;
+    }
+}
+
+void ClientBattleRoom::OnTeamPreview(OstrelLib::LBufferStream& stream)
+{
+    try {
+        stream.ReadUInt8();  // the sender
+        const int32_t packed = stream.ReadUInt8();
+        const int32_t unitIndex = stream.ReadInt16();
+        const OstrelLib::DVector2 pos = LBufferStreamExt::ReadPos(stream);
+        stream.ReadInt16();  // the direction, unused
+        const int32_t cmd = packed >> 4;
+        if (cmd > static_cast<int32_t>(TeamPreviewCmd::Use))
+            throw std::runtime_error(fmt::format("no preview command {}", cmd));
+        IHudUI* hud = Hud();
+        if (hud == nullptr || !mBM)
+            return;
+        // An index outside the unit table or naming no entrance gives none.
+        std::shared_ptr<UnitData> unit;
+        const DatasheetIndices* indices = mBM->Datasheet().Indices.get();
+        if (unitIndex >= 0 && indices != nullptr) {
+            try {
+                unit = indices->GetUnitData(unitIndex);
+            } catch (const std::exception&) {
+                unit = nullptr;
+            }
+        }
+        MapEntrance* entrance = mBM->MapDesign().GetEntrance(packed & 15);
+        hud->OnTeamPreview(static_cast<TeamPreviewCmd>(cmd), unit.get(), pos, entrance);
+    } catch (const std::exception& e) {
+        ++mDroppedTeamPreviewCount;
+        OstrelLib::LDebug::Warn("ClientBattleRoom.OnTeamPreview: {}", e.what());
     }
 }
 

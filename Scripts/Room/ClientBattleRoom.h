@@ -56,6 +56,8 @@ public:
     bool FastEnter() const { return mFastEnter; }
     std::pair<int32_t, int32_t> StateHashPair() const { return mStateHashPair; }
     int32_t WrongHashCount() const { return mWrongHashCount; }
+    // Ally previews dropped because their message was cut or malformed.
+    int32_t DroppedTeamPreviewCount() const { return mDroppedTeamPreviewCount; }
 
     // Posts "DebugLog" with the user name and the message through the gateway client when there is one;
     // a message that is not an exception also goes to the crash-report log.
@@ -67,11 +69,14 @@ public:
 private:
     // The maintenance notice routine, stepped once a frame on the room's stopwatch.
     void StepNotifyRoutine();
+    // An ally's aim, handed to the HUD; a cut or malformed message is dropped and counted.
+    void OnTeamPreview(OstrelLib::LBufferStream& stream);
 
     uint16_t mSecret = 0;
     bool mNotifyRunning = false;
     int32_t mNextNotifyAt = 0;
     int32_t mWrongHashCount = 0;
+    int32_t mDroppedTeamPreviewCount = 0;
 };
 
 }  // namespace Torka

@@ -9,4 +9,10 @@ void HudEffect::ShowEffectLane(float /*duration*/, GridArea /*gridArea*/, Battle
 {
 }
 
+// The point-change effect comes with the battle display widgets.
+void HudEffect::ShowVariationEffect(Host::Transform* /*parent*/, const DeckItemSpawnInfo& /*spawnInfo*/,
+                                    bool /*isAdd*/, std::function<void()> /*onFinish*/)
+{
+}
+
 }  // namespace Torka

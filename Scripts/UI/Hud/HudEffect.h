@@ -5,17 +5,24 @@
 
 #include "Scripts/BattleRender/IHud.h"
 
+#include <functional>
+
 namespace Host {
 class Transform;
 }
 
 namespace Torka {
 
+struct DeckItemSpawnInfo;
+
 class HudEffect : public HudComponent
 {
 public:
     void ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point);
     void ShowEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam, Host::Transform* container);
+    // The points an item's use takes (isAdd false) or gives, shown under parent.
+    void ShowVariationEffect(Host::Transform* parent, const DeckItemSpawnInfo& spawnInfo, bool isAdd,
+                             std::function<void()> onFinish);
 };
 
 }  // namespace Torka

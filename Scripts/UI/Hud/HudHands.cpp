@@ -26,6 +26,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/CardEventHandler.h"
 #include "Scripts/UI/Hud/HudParts.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -296,6 +297,7 @@ void HudCardItem::Init()
         mEventHandler->SetColliderEnable(true);
     }
     SetSelection(false);
+    mSpawnInfo = std::make_unique<HudSpawnInfo>(mHudUI, this);
 }
 
 HudCard* HudCardItem::Owner() const
@@ -320,6 +322,8 @@ void HudCardItem::Tick()
 {
     UpdateMirrorCard();
     UpdateCardContent();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->Tick();
 }
 
 bool HudCardItem::IsMirror() const
@@ -384,6 +388,8 @@ void HudCardItem::Clear()
     mNameObj = nullptr;
     mAceIconObj = nullptr;
     mEventHandler = nullptr;
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->Clear();
 }
 
 void HudCardItem::RefreshCardInfo(CardDeckInst* cardInst)
@@ -426,6 +432,8 @@ void HudCardItem::SetPending(bool pending)
     mPending = pending;
     if (mCardObj != nullptr)
         mCardObj->SetActive(!pending);
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->SetPending(pending);
 }
 
 void HudCardItem::SetBlind(bool isBlind)
@@ -565,6 +573,8 @@ void HudCardItem::Select()
 void HudCardItem::Deselect()
 {
     SetSelection(false);
+    if (mSpawnInfo != nullptr && !mSpawnInfo->IsPending())
+        mSpawnInfo->SetVisible(false);
     if (HudCard* owner = Owner())
         owner->OnDeselect(*this);
 }
@@ -579,18 +589,24 @@ void HudCardItem::OnTouchStart()
 {
     if (mEventHandler != nullptr)
         mEventHandler->SetDragPos();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->OnTouchStart();
 }
 
 void HudCardItem::OnTouchMove()
 {
     if (mEventHandler != nullptr)
         mEventHandler->SetDragPos();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->OnTouchMove();
 }
 
 void HudCardItem::OnTouchFinish()
 {
     if (mEventHandler != nullptr)
         mEventHandler->SetDragEnd();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->OnTouchFinish();
 }
 
 const UnitData* HudCardItem::DeployUnit() const
@@ -655,6 +671,20 @@ const CardSkillData* CardSkillOf(const HudUI* hudUI, const CardData* card)
 }
 
 }  // namespace
+
+DeckItemSpawnInfo HudCardItem::SpawnInfo() const
+{
+    DeckItemSpawnInfo info;
+    if (mCardData != nullptr)
+        info.Name = String() != nullptr ? String()->UnitName(mCardData->id) : mCardData->id;
+    info.Level = mCardInst != nullptr ? mCardInst->Level() : 0;
+    const HudCard* owner = Owner();
+    info.CurrPoint = owner != nullptr ? static_cast<int32_t>(owner->GetDeducedMP()) : 0;
+    info.MaxPoint = mCardInst != nullptr ? mCardInst->AdjustedCost() : 0;
+    info.PointColor = Rgb(0xF4, 0xB2, 0x07);
+    info.PointIcon = "Icon_MP";
+    return info;
+}
 
 TouchType HudCardItem::GetTouchType() const
 {

@@ -32,6 +32,7 @@ class BattleCardDeck;
 class CardEventHandler;
 class CardDeckInst;
 class HudCard;
+class HudSpawnInfo;
 class HudUI;
 struct CardData;
 struct CardSkillData;
@@ -95,6 +96,7 @@ public:
     void OnTouchFinish() override;
     const UnitData* DeployUnit() const override;
     TouchType GetTouchType() const override;
+    DeckItemSpawnInfo SpawnInfo() const override;
     int32_t GetDeployLimit() const override;
     DeckItemEntranceInfo EntranceInfo() const override;
     bool IsSpellCard() const override;
@@ -113,6 +115,8 @@ public:
     Host::Label* CostLabel() const { return mCostLabel; }
     CardEventHandler* EventHandler() const { return mEventHandler; }
     Host::Sprite* GaugeSprite() const { return mGauge; }
+    // The placement title, or none without a HUD.
+    HudSpawnInfo* SpawnTitle() const { return mSpawnInfo.get(); }
 
 private:
     void Init();
@@ -132,6 +136,7 @@ private:
     Host::SceneObject* mAceIconObj = nullptr;
     CardEventHandler* mEventHandler = nullptr;
     std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
+    std::unique_ptr<HudSpawnInfo> mSpawnInfo;
     CardDeckInst* mCardInst = nullptr;
     const CardData* mCardData = nullptr;
     CardDeckInst* mMirrorTarget = nullptr;

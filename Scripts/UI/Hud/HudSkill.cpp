@@ -25,8 +25,10 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/CardEventHandler.h"
+#include "Scripts/UI/Hud/HudEffect.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudParts.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -97,6 +99,11 @@ void HudSkillItem::Init()
         mEventHandler->SetColliderEnable(true);
     }
     SetSelection(false);
+    if (mSkillData != nullptr && !BattleExtension::IsButtonType(*mSkillData))
+        mSpawnInfo = std::make_unique<HudSpawnInfo>(mHudUI, this);
+    mPending = false;
+    if (mSpawnInfo != nullptr && mHudUI != nullptr)
+        mSpawnInfo->SetVisible(false);
 }
 
 HudSkill* HudSkillItem::Owner() const
@@ -132,6 +139,22 @@ void HudSkillItem::Tick()
 {
     UpdateCopySkill();
     UpdateSkillContent();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->Tick();
+}
+
+void HudSkillItem::SetPending(bool pending)
+{
+    mPending = pending;
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->SetPending(pending);
+}
+
+void HudSkillItem::Deselect()
+{
+    SetSelection(false);
+    if (mSpawnInfo != nullptr && !mSpawnInfo->IsPending())
+        mSpawnInfo->SetVisible(false);
 }
 
 void HudSkillItem::Clear()
@@ -149,6 +172,8 @@ void HudSkillItem::Clear()
     mBlocked = nullptr;
     mToggleEffect = nullptr;
     mEventHandler = nullptr;
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->Clear();
 }
 
 void HudSkillItem::SetAnchor(Host::Transform* anchor)
@@ -188,25 +213,68 @@ bool HudSkillItem::IsSelectable()
 bool HudSkillItem::Use()
 {
     HudSkill* owner = Owner();
-    return owner != nullptr && owner->Use(*this);
+    if (owner == nullptr || !owner->Use(*this))
+        return false;
+    if (mSkillData != nullptr && BattleExtension::IsButtonType(*mSkillData) && mHudUI != nullptr &&
+        mHudUI->Effect() != nullptr)
+        mHudUI->Effect()->ShowVariationEffect(SkillTm(), SpawnInfo(), false, {});
+    return true;
 }
 
 void HudSkillItem::OnTouchStart()
 {
     if (mEventHandler != nullptr)
         mEventHandler->SetDragPos();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->OnTouchStart();
 }
 
 void HudSkillItem::OnTouchMove()
 {
     if (mEventHandler != nullptr)
         mEventHandler->SetDragPos();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->UpdateTouchPos();
 }
 
 void HudSkillItem::OnTouchFinish()
 {
     if (mEventHandler != nullptr)
         mEventHandler->SetDragEnd();
+    if (mSpawnInfo != nullptr)
+        mSpawnInfo->OnTouchFinish();
+}
+
+DeckItemSpawnInfo HudSkillItem::SpawnInfo() const
+{
+    DeckItemSpawnInfo info;
+    if (mSkillData != nullptr)
+        info.Name = String() != nullptr ? String()->CmdrSkillName(mSkillData->id) : mSkillData->id;
+    const BattlePlayer* player = mHudUI != nullptr ? mHudUI->Player() : nullptr;
+    info.Level = player != nullptr ? player->UserLevel() : 0;
+    const HudSkill* owner = Owner();
+    info.CurrPoint = owner != nullptr ? static_cast<int32_t>(owner->GetDeducedCP()) : 0;
+    info.MaxPoint = mSkillInst != nullptr ? mSkillInst->GetCpCost() : 0;
+    info.PointColor = Rgb(0x7A, 0xE4, 0xFF);
+    info.PointIcon = "Icon_CP";
+    const HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
+    const bool pending = mSpawnInfo != nullptr && mSpawnInfo->IsPending();
+    if (!pending && control != nullptr) {
+        const char* key = nullptr;
+        switch (control->GetTouchDragState()) {
+        case TouchDragState::NeedFirst:
+            key = "SkillStartPointSelect";
+            break;
+        case TouchDragState::NeedSecond:
+            key = "SkillDirectionSelect";
+            break;
+        default:
+            break;
+        }
+        if (key != nullptr)
+            info.Description = String() != nullptr ? String()->SystemMessage(key) : key;
+    }
+    return info;
 }
 
 const UnitData* HudSkillItem::DeployUnit() const

@@ -33,6 +33,7 @@ class BattleCmdrSkill;
 class CardEventHandler;
 class CmdrSkillInst;
 class HudSkill;
+class HudSpawnInfo;
 class HudUI;
 struct CmdrSkillData;
 enum class CardMaskMode : int32_t;
@@ -54,18 +55,19 @@ public:
     void SetAnchor(Host::Transform* anchor);
     void SetBlind(bool isBlind);
     void SetMask(bool untouchableMask) { mUntouchableMask = untouchableMask; }
-    void SetPending(bool pending) { mPending = pending; }
+    void SetPending(bool pending);
     void SetSelection(bool selection);
 
     bool IsSelectable() override;
     void Select() override { SetSelection(true); }
-    void Deselect() override { SetSelection(false); }
+    void Deselect() override;
     bool Use() override;
     void OnTouchStart() override;
     void OnTouchMove() override;
     void OnTouchFinish() override;
     const UnitData* DeployUnit() const override;
     TouchType GetTouchType() const override;
+    DeckItemSpawnInfo SpawnInfo() const override;
     int32_t GetDeployLimit() const override;
     DeckItemEntranceInfo EntranceInfo() const override;
     bool IsShowMarkBaseBuilding() const override;
@@ -90,6 +92,8 @@ public:
     bool Masked() const { return mUntouchableMask; }
     Host::Label* CostLabel() const { return mCostLabel; }
     Host::Sprite* GaugeSprite() const { return mGauge; }
+    // The placement title; none for a button-type skill or without a HUD.
+    HudSpawnInfo* SpawnTitle() const { return mSpawnInfo.get(); }
 
 private:
     void Init();
@@ -115,6 +119,7 @@ private:
     Host::SceneObject* mToggleEffect = nullptr;
     std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
     CardEventHandler* mEventHandler = nullptr;
+    std::unique_ptr<HudSpawnInfo> mSpawnInfo;
     CmdrSkillInst* mSkillInst = nullptr;
     const CmdrSkillData* mSkillData = nullptr;
     bool mAvailable = true;

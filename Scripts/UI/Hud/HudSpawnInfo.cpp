@@ -1,50 +1,624 @@
 #include "Scripts/UI/Hud/HudSpawnInfo.h"
 
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LTickScaler.h"
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
+#include "Externals/OstrelLib/LMath.h"
+#include "Host/ClipPlayer.h"
+#include "Host/Drawable.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Battle/BattleMapDesign.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Const.h"
+#include "Scripts/BattleRender/EntranceState.h"
+#include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/Render/SmoothMove.h"
+#include "Scripts/Room/ClientRoom.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/CellParsers.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Hud/HudControl.h"
+#include "Scripts/UI/Hud/HudEffect.h"
+#include "Scripts/UI/Hud/HudEntrances.h"
+#include "Scripts/UI/Hud/HudParts.h"
+#include "Scripts/UI/Hud/HudUI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace Torka {
 
-// TODO(previews): placement title and ally preview.
-HudSpawnInfo::PreviewModel::PreviewModel(HudUI* hudUI) : mHudUI(hudUI) {}
-HudSpawnInfo::PreviewModel::~PreviewModel() = default;
-void HudSpawnInfo::PreviewModel::UpdateModel(const Torka::UnitData* unitData)
+using HudParts::PartOf;
+using HudParts::Rgb;
+using OstrelLib::LMath;
+
+namespace {
+
+// The highest the title floats in the UI container.
+constexpr float kTitleMaxY = 550;
+constexpr float kGhostAlpha = 0.4f;
+
+Host::Vector3 ToWorld(OstrelLib::LVector2 pos)
 {
-    mUnitData = unitData;
-}
-void HudSpawnInfo::PreviewModel::SetVisible(bool /*visible*/) {}
-void HudSpawnInfo::PreviewModel::UpdatePos(Host::Vector3 /*worldPos*/) {}
-void HudSpawnInfo::PreviewModel::Release() {}
-bool HudSpawnInfo::PreviewModel::Visible() const
-{
-    return false;
+    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
+    return {w.X, w.Y, w.Z};
 }
 
-HudSpawnInfo::HudSpawnInfo(HudUI* hudUI, HudDeckItem* deckItem) : mHudUI(hudUI), mDeckItem(deckItem) {}
+Host::Vector3 ToWorld(OstrelLib::DVector2 pos)
+{
+    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
+    return {w.X, w.Y, w.Z};
+}
+
+HudControl* ControlOf(HudUI* hudUI)
+{
+    return hudUI != nullptr ? hudUI->Control() : nullptr;
+}
+
+void Destroy(Host::SceneObject*& obj)
+{
+    if (obj != nullptr)
+        obj->GetScene().Destroy(*obj);
+    obj = nullptr;
+}
+
+Host::Transform* TmOf(Host::SceneObject* obj)
+{
+    return obj != nullptr ? &obj->GetTransform() : nullptr;
+}
+
+// A building stands on a marker as large as its footprint.
+Host::Vector3 MarkerScale(const UnitData& unitData)
+{
+    if (unitData.type != UnitType::building)
+        return {1, 1, 1};
+    return {static_cast<float>(LMath::SafeCeil(unitData.moveWidth, 0.01f)), 1,
+            static_cast<float>(LMath::SafeCeil(unitData.moveHeight, 0.01f))};
+}
+
+std::string Text(std::string_view key)
+{
+    // Without the client's string tables (a headless run) the key stands for the text.
+    return String() != nullptr ? String()->Get(key) : std::string(key);
+}
+
+}  // namespace
+
+// ---- HudSpawnInfo::PreviewModel ----
+
+HudSpawnInfo::PreviewModel::PreviewModel(HudUI* hudUI) : mHudUI(hudUI)
+{
+    if (mHudUI == nullptr)
+        return;
+    mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", mHudUI->HudObjContainer());
+    mTouchPosTm = TmOf(mTouchPosObj);
+}
+
+HudSpawnInfo::PreviewModel::~PreviewModel() = default;
+
+Host::SceneObject* HudSpawnInfo::PreviewModel::LoadPreviewModel(HudUI* hudUI, const UnitData& unitData,
+                                                                bool transparent)
+{
+    const auto& gameData = GetGameData();
+    if (!gameData)
+        return nullptr;
+    const auto row = gameData->UnitRenderData.find(unitData.id);
+    if (row == gameData->UnitRenderData.end() || !row->second)
+        return nullptr;
+    const UnitRenderData& render = *row->second;
+    Host::SceneObject* model = OstrelLib::LUtil::Instantiate("CH/" + render.asset);
+    if (model == nullptr)
+        return nullptr;
+    if (!render.additionalAsset.empty()) {
+        Host::SceneObject* extra =
+            OstrelLib::LUtil::Instantiate("CH/" + render.additionalAsset, &model->GetTransform());
+        if (extra != nullptr && render.scale != 0) {
+            const float s = render.scale2 / render.scale;
+            extra->GetTransform().SetLocalScale({s, s, s});
+        }
+    }
+    Host::Transform& tm = model->GetTransform();
+    tm.SetLocalScale({render.scale, render.scale, render.scale});
+    const BattlePlayer* player = hudUI != nullptr ? hudUI->Player() : nullptr;
+    const bool red = player != nullptr && player->Team() == BattleTeam::red;
+    tm.SetLocalEulerAngles({0, red ? 180.0f : 0.0f, 0});
+    if (transparent) {
+        const Host::PropertyBlock block = UnitMaterial::MakePropertyBlock(true, true, kGhostAlpha);
+        UnitMaterial::MakeTransparent(*model, &block, true);
+    }
+    if (auto* clip = model->GetComponent<Host::ClipPlayer>()) {
+        // The ghost stands in its idle pose.
+        if (clip->Play("Idle"))
+            clip->Sample();
+        clip->Stop();
+    }
+    return model;
+}
+
+void HudSpawnInfo::PreviewModel::UpdateModel(const Torka::UnitData* unitData)
+{
+    if (unitData == mUnitData)
+        return;
+    Destroy(mModelObj);
+    mModelTm = nullptr;
+    mUnitData = unitData;
+    if (unitData == nullptr)
+        return;
+    mModelObj = LoadPreviewModel(mHudUI, *unitData, true);
+    mModelTm = TmOf(mModelObj);
+    if (mModelObj == nullptr)
+        return;
+    if (mTouchPosTm != nullptr)
+        mTouchPosTm->SetLocalScale(MarkerScale(*unitData));
+    mModelObj->SetActive(Visible());
+}
+
+void HudSpawnInfo::PreviewModel::SetVisible(bool visible)
+{
+    if (mTouchPosObj != nullptr)
+        mTouchPosObj->SetActive(visible);
+    if (mModelObj != nullptr)
+        mModelObj->SetActive(visible);
+}
+
+void HudSpawnInfo::PreviewModel::UpdatePos(Host::Vector3 worldPos)
+{
+    if (mTouchPosTm != nullptr)
+        mTouchPosTm->SetLocalPosition(worldPos);
+    if (mModelTm != nullptr)
+        mModelTm->SetLocalPosition(worldPos);
+}
+
+void HudSpawnInfo::PreviewModel::Release()
+{
+    Destroy(mModelObj);
+    Destroy(mTouchPosObj);
+    mModelTm = nullptr;
+    mTouchPosTm = nullptr;
+    mUnitData = nullptr;
+}
+
+bool HudSpawnInfo::PreviewModel::Visible() const
+{
+    return mTouchPosObj != nullptr && mTouchPosObj->ActiveSelf();
+}
+
+// ---- HudSpawnInfo ----
+
+HudSpawnInfo::HudSpawnInfo(HudUI* hudUI, HudDeckItem* deckItem) : mHudUI(hudUI), mDeckItem(deckItem)
+{
+    if (mHudUI != nullptr)
+        Init();
+}
+
 HudSpawnInfo::~HudSpawnInfo() = default;
-void HudSpawnInfo::Tick() {}
+
+void HudSpawnInfo::Init()
+{
+    const TouchType type = mDeckItem != nullptr ? mDeckItem->GetTouchType() : TouchType::Button;
+    mIsSelectTouchType =
+        type == TouchType::SelectRoad || type == TouchType::SelectBase || type == TouchType::SelectLane;
+    SpawnInfoPosOffset = mIsSelectTouchType ? 0 : 80;
+    HudIcon* icon = mHudUI->Icon();
+    mItemObj =
+        OstrelLib::LUtil::Instantiate("Widgets/SpawnTitle", icon != nullptr ? icon->mUIContainer : nullptr);
+    mItemTm = TmOf(mItemObj);
+    if (Host::SceneObject* point = mItemObj != nullptr ? mItemObj->Find("MP_CP") : nullptr) {
+        mTickScaler =
+            &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*point);
+        mPointMover = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SmoothMove>(*point);
+    }
+    mPreviewModel = std::make_unique<PreviewModel>(mHudUI);
+    SetupContent();
+    mVisible = true;
+    SetVisible(false);
+}
+
+void HudSpawnInfo::SetupContent()
+{
+    if (mDeckItem == nullptr)
+        return;
+    const DeckItemSpawnInfo info = mDeckItem->SpawnInfo();
+    if (mTickScaler != nullptr)
+        mTickScaler->SetBaseColor(info.PointColor);
+    if (auto* icon = PartOf<Host::Sprite>(mItemObj, "MP_CP/Icon"))
+        icon->SpriteName = info.PointIcon;
+}
+
+void HudSpawnInfo::UpdateContent()
+{
+    if (mDeckItem == nullptr || mItemObj == nullptr)
+        return;
+    const DeckItemSpawnInfo info = mDeckItem->SpawnInfo();
+    UpdateNameLevel(info.Name, info.Level);
+    UpdatePoint(info.CurrPoint, info.MaxPoint);
+    UpdateDesc(info.Description);
+}
+
+void HudSpawnInfo::Tick()
+{
+    if (mVisible && !mPendingMode)
+        UpdateContent();
+}
+
+void HudSpawnInfo::UpdateNameLevel(const std::string& name, int32_t level)
+{
+    const HudControl* control = ControlOf(mHudUI);
+    const ActorComp* target = control != nullptr ? control->MarkedUnit() : nullptr;
+    std::string shownName = name;
+    int32_t shownLevel = level;
+    Host::Color color{1, 1, 1, 1};
+    float scale = 1;
+    if (target != nullptr) {
+        const std::string unitId = target->UnitData() != nullptr ? target->UnitData()->id : "";
+        shownName = String() != nullptr ? String()->UnitName(unitId) : unitId;
+        shownLevel = target->Level();
+        mMarkTargetElapsed += static_cast<float>(Const::TickDeltaTime);
+        const BattlePlayer* player = mHudUI->Player();
+        const bool ownTeam = player != nullptr && target->Team() == player->Team();
+        const Host::Color base = ownTeam ? Rgb(0x40, 0xC4, 0xE7) : Rgb(0xFF, 0x4F, 0x51);
+        // Towards white and back once a second.
+        const float w = std::clamp(LMath::CosLerp(0, 0.5f, mMarkTargetElapsed * 2), 0.0f, 1.0f);
+        color = {base.r + (1 - base.r) * w, base.g + (1 - base.g) * w, base.b + (1 - base.b) * w,
+                 base.a + (1 - base.a) * w};
+        scale = LMath::RatioToValue(mMarkTargetElapsed, 0, 0.3f, 1, 1.2f);
+    } else {
+        mMarkTargetElapsed = 0;
+    }
+    if (auto* label = PartOf<Host::Label>(mItemObj, "Name")) {
+        label->Text = shownName;
+        label->SetColor(color);
+        label->Owner().GetTransform().SetLocalScale({scale, scale, scale});
+    }
+    if (auto* label = PartOf<Host::Label>(mItemObj, "Name/Level_Label")) {
+        label->Text = fmt::format("{0} {1}", Text("Unit.Info.Level"), shownLevel);
+        label->SetColor(color);
+    }
+}
+
+void HudSpawnInfo::UpdatePoint(int32_t point, int32_t maxPoint)
+{
+    point = std::max(0, std::min(point, maxPoint));
+    if (point == mPoint) {
+        if (maxPoint == mMaxPoint && !mPendingMode)
+            return;
+    } else if (mPoint != -1 && mTickScaler != nullptr) {
+        mTickScaler->Tick();
+    }
+    mPoint = point;
+    mMaxPoint = maxPoint;
+    if (auto* label = PartOf<Host::Label>(mItemObj, "MP_CP/Point"))
+        label->Text = fmt::format("{0} / {1}", point, maxPoint);
+    // Shown only while the item cannot be afforded yet.
+    if (mPointMover != nullptr)
+        mPointMover->AlphaTo(point < maxPoint && !mPendingMode ? 1.0f : 0.0f, 0.3f, nullptr);
+}
+
+void HudSpawnInfo::UpdateDesc(const std::string& desc)
+{
+    if (auto* label = PartOf<Host::Label>(mItemObj, "Description")) {
+        label->Text = desc;
+        label->Owner().SetActive(!desc.empty());
+    }
+}
+
 void HudSpawnInfo::SetVisible(bool visible, bool /*becausePending*/)
 {
+    const HudControl* control = ControlOf(mHudUI);
+    const bool marked = control != nullptr && control->MarkedUnit() != nullptr;
+    const bool ghostVisible = visible && !marked && !mIsSelectTouchType;
+    const bool ghostShown = mPreviewModel != nullptr && mPreviewModel->Visible();
+    if (visible == mVisible && ghostVisible == ghostShown)
+        return;
     mVisible = visible;
+    if (mItemObj != nullptr)
+        mItemObj->SetActive(visible);
+    if (mPreviewModel != nullptr)
+        mPreviewModel->SetVisible(ghostVisible);
+    if (!visible)
+        ResetStatus();
 }
+
 void HudSpawnInfo::SetPending(bool pending)
 {
     mPendingMode = pending;
+    if (pending) {
+        UpdateContent();
+        SetVisible(true);
+        ShowCostConsumeEffect();
+    } else {
+        SetVisible(false);
+    }
 }
-void HudSpawnInfo::OnTouchStart() {}
-void HudSpawnInfo::OnTouchMove() {}
-void HudSpawnInfo::OnTouchFinish() {}
-void HudSpawnInfo::UpdateTouchPos() {}
-void HudSpawnInfo::ResetStatus() {}
-void HudSpawnInfo::Clear() {}
 
-HudTeamPreview::HudTeamPreview(HudUI* hudUI) : mHudUI(hudUI) {}
-HudTeamPreview::~HudTeamPreview() = default;
-void HudTeamPreview::Update(float /*deltaTime*/) {}
-void HudTeamPreview::Send(bool /*visible*/, const UnitData* /*unitData*/) {}
-void HudTeamPreview::Hide() {}
-void HudTeamPreview::UseItem(const UnitData* /*unitData*/) {}
-void HudTeamPreview::Execute(TeamPreviewCmd /*cmd*/, const UnitData* /*unitData*/,
-                             OstrelLib::DVector2 /*pos*/, MapEntrance* /*entrance*/)
+void HudSpawnInfo::OnTouchStart()
 {
+    UpdateContent();
+    if (mPreviewModel != nullptr && mDeckItem != nullptr)
+        mPreviewModel->UpdateModel(mDeckItem->DeployUnit());
+    UpdateTouchPos();
 }
-void HudTeamPreview::Clear() {}
+
+void HudSpawnInfo::OnTouchMove()
+{
+    UpdateTouchPos();
+}
+
+void HudSpawnInfo::OnTouchFinish()
+{
+    const HudControl* control = ControlOf(mHudUI);
+    if (control == nullptr)
+        return;
+    // A drag with its start point set waits for its direction.
+    if (control->GetTouchDragState() == TouchDragState::NeedSecond)
+        return;
+    SetVisible(false);
+    if (HudTeamPreview* preview = control->TeamPreview())
+        preview->Hide();
+}
+
+void HudSpawnInfo::UpdateTouchPos()
+{
+    const HudControl* control = ControlOf(mHudUI);
+    if (control == nullptr)
+        return;
+    SetVisible(control->PosIsWithinField());
+    const Host::Vector3 world = ToWorld(control->AdjustedPos());
+    HudIcon* icon = mHudUI->Icon();
+    if (mItemTm != nullptr && icon != nullptr && icon->mUIContainer != nullptr) {
+        const Host::Vector3 ui = HudCoord::WorldToTransform(*icon->mUIContainer, world);
+        mItemTm->SetLocalPosition(
+            {ui.x, std::min(ui.y + static_cast<float>(SpawnInfoPosOffset), kTitleMaxY), ui.z});
+    }
+    if (mPreviewModel != nullptr)
+        mPreviewModel->UpdatePos(world);
+    if (HudTeamPreview* preview = control->TeamPreview())
+        preview->Send(mVisible, mPreviewModel != nullptr ? mPreviewModel->GetUnitData() : nullptr);
+}
+
+void HudSpawnInfo::ShowCostConsumeEffect()
+{
+    HudEffect* effect = mHudUI != nullptr ? mHudUI->Effect() : nullptr;
+    Host::SceneObject* parent = mItemObj != nullptr ? mItemObj->Find("Effect") : nullptr;
+    if (effect != nullptr && parent != nullptr && mDeckItem != nullptr)
+        effect->ShowVariationEffect(&parent->GetTransform(), mDeckItem->SpawnInfo(), false, {});
+}
+
+void HudSpawnInfo::ResetStatus()
+{
+    mPoint = -1;
+    mMaxPoint = -1;
+    mVisible = false;
+    if (mItemObj != nullptr)
+        mItemObj->SetActive(false);
+    if (mPreviewModel != nullptr)
+        mPreviewModel->SetVisible(false);
+    if (mPointMover != nullptr) {
+        mPointMover->Stop();
+        mPointMover->SetAlpha(0);
+    }
+    mPendingMode = false;
+}
+
+void HudSpawnInfo::Clear()
+{
+    Destroy(mItemObj);
+    mItemTm = nullptr;
+    mTickScaler = nullptr;
+    mPointMover = nullptr;
+    if (mPreviewModel != nullptr)
+        mPreviewModel->Release();
+}
+
+// ---- HudTeamPreview ----
+
+HudTeamPreview::HudTeamPreview(HudUI* hudUI) : mHudUI(hudUI)
+{
+    if (mHudUI == nullptr)
+        return;
+    mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", mHudUI->HudObjContainer());
+    mTouchPosTm = TmOf(mTouchPosObj);
+    mPathwayObj = OstrelLib::LUtil::Instantiate("UI/EnterPathway", mHudUI->HudObjContainer());
+    if (Host::SceneObject* plane = mPathwayObj != nullptr ? mPathwayObj->Find("Spline/Plane001") : nullptr)
+        if (auto* drawable = plane->GetComponent<Host::Drawable>())
+            drawable->Material = "UI/Materials/AimLineBlue";
+    SetVisible(false);
+}
+
+HudTeamPreview::~HudTeamPreview() = default;
+
+void HudTeamPreview::Update(float deltaTime)
+{
+    LerpVisiblePreview(deltaTime);
+    TrySendPreview(deltaTime);
+}
+
+void HudTeamPreview::Send(bool visible, const UnitData* unitData)
+{
+    mSendUnit = visible ? unitData : nullptr;
+    if (mSendState == SendState::None) {
+        mSendState = SendState::Delaying;
+        mSendRemainTime = PacketSendInterval;
+    }
+}
+
+void HudTeamPreview::TrySendPreview(float deltaTime)
+{
+    if (mSendState == SendState::None)
+        return;
+    mSendRemainTime -= deltaTime;
+    if (mSendRemainTime >= 0)
+        return;
+    mSendRemainTime = PacketSendInterval;
+    SendPreviewNow(TeamPreviewCmd::Show);
+    mSendState = SendState::Sent;
+}
+
+void HudTeamPreview::Hide()
+{
+    if (mSendState == SendState::Sent)
+        SendPreviewNow(TeamPreviewCmd::Hide);
+    mSendState = SendState::None;
+}
+
+void HudTeamPreview::UseItem(const UnitData* unitData)
+{
+    if (unitData == nullptr)
+        return;
+    mSendUnit = unitData;
+    mSendState = SendState::None;
+    SendPreviewNow(TeamPreviewCmd::Use);
+}
+
+void HudTeamPreview::SendPreviewNow(TeamPreviewCmd cmd)
+{
+    ClientBattleRoom* room = nullptr;
+    if (!mReportSink) {
+        ClientRoom* hub = Torka::Room();
+        room = hub != nullptr ? hub->BattleRoom() : nullptr;
+        if (room == nullptr)
+            return;
+    }
+    int32_t unitIndex = -1;
+    OstrelLib::DVector2 pos;
+    int32_t entranceIndex = -1;
+    if (cmd != TeamPreviewCmd::Hide) {
+        const HudControl* control = ControlOf(mHudUI);
+        if (control != nullptr)
+            pos = OstrelLib::DVector2(control->AdjustedPos());
+        unitIndex = mSendUnit != nullptr ? mSendUnit->_index : -1;
+        const HudEntrances* entrances = control != nullptr ? control->Entrances() : nullptr;
+        const MapEntrance* shown = entrances != nullptr ? entrances->PathwayEntrance() : nullptr;
+        if (cmd == TeamPreviewCmd::Show && shown != nullptr)
+            entranceIndex = shown->Index;
+    }
+    if (mReportSink)
+        mReportSink(cmd, unitIndex, pos, entranceIndex);
+    else
+        room->SendTeamPreview(cmd, unitIndex, pos, entranceIndex);
+}
+
+void HudTeamPreview::Execute(TeamPreviewCmd cmd, const UnitData* unitData, OstrelLib::DVector2 pos,
+                             MapEntrance* entrance)
+{
+    if (cmd == TeamPreviewCmd::Hide) {
+        SetVisible(false);
+        mPopupRoutine.Stop();
+        return;
+    }
+    if (cmd != TeamPreviewCmd::Show && cmd != TeamPreviewCmd::Use)
+        return;
+    const bool wasVisible = mVisible;
+    if (unitData != nullptr)
+        UpdateModel(unitData);
+    mEntrance = entrance;
+    mDestPos = ToWorld(pos);
+    SetVisible(unitData != nullptr);
+    if (cmd == TeamPreviewCmd::Use) {
+        UpdatePos(mDestPos);
+        Host::Component* behaviour = mHudUI != nullptr ? mHudUI->Behaviour() : nullptr;
+        if (behaviour != nullptr)
+            mPopupRoutine.FloatLerp(
+                behaviour, 0, 1, UseItemDuration, [this](float t) { SetModelAlphaScale(t); },
+                [this] { SetVisible(false); });
+        return;
+    }
+    if (!wasVisible)
+        UpdatePos(mDestPos);
+    SetModelAlphaScale(0);
+    mPopupRoutine.Stop();
+}
+
+void HudTeamPreview::LerpVisiblePreview(float deltaTime)
+{
+    if (!mVisible || mModelTm == nullptr)
+        return;
+    const Host::Vector3 from = mModelTm->LocalPosition();
+    const Host::Vector3 d{mDestPos.x - from.x, mDestPos.y - from.y, mDestPos.z - from.z};
+    const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float step = PositionLerpSpeed * deltaTime;
+    if (dist <= step || dist <= 0) {
+        UpdatePos(mDestPos);
+        return;
+    }
+    const float k = step / dist;
+    UpdatePos({from.x + d.x * k, from.y + d.y * k, from.z + d.z * k});
+}
+
+void HudTeamPreview::UpdatePos(Host::Vector3 pos)
+{
+    if (mTouchPosTm != nullptr)
+        mTouchPosTm->SetLocalPosition(pos);
+    if (mModelTm != nullptr)
+        mModelTm->SetLocalPosition(pos);
+    if (mEntrance == nullptr || mPathwayObj == nullptr)
+        return;
+    Host::SceneObject* spline = mPathwayObj->Find("Spline");
+    if (auto* pathway = spline != nullptr ? spline->GetComponent<PathwaySpline>() : nullptr)
+        pathway->Set(ToWorld(mEntrance->Pos), pos, static_cast<float>(mEntrance->Dir.Degree()));
+}
+
+void HudTeamPreview::SetModelAlphaScale(float t)
+{
+    if (mModelObj == nullptr)
+        return;
+    const float s = LMath::Lerp(1, 1.4f, t);
+    mModelTm->SetLocalScale({mOrgScale.x * s, mOrgScale.y * s, mOrgScale.z * s});
+    const Host::PropertyBlock block = UnitMaterial::MakePropertyBlock(true, false, LMath::Lerp(0.5f, 0, t));
+    UnitMaterial::MakeTransparent(*mModelObj, &block, true);
+}
+
+void HudTeamPreview::SetVisible(bool visible)
+{
+    mVisible = visible;
+    if (mTouchPosObj != nullptr)
+        mTouchPosObj->SetActive(visible);
+    if (mModelObj != nullptr)
+        mModelObj->SetActive(visible);
+    if (mPathwayObj != nullptr)
+        mPathwayObj->SetActive(visible && mEntrance != nullptr);
+}
+
+void HudTeamPreview::UpdateModel(const UnitData* unitData)
+{
+    mPopupRoutine.Stop();
+    if (unitData == mUnitData)
+        return;
+    Destroy(mModelObj);
+    mModelTm = nullptr;
+    mUnitData = unitData;
+    if (unitData == nullptr)
+        return;
+    mModelObj = HudSpawnInfo::PreviewModel::LoadPreviewModel(mHudUI, *unitData, false);
+    mModelTm = TmOf(mModelObj);
+    if (mModelObj == nullptr)
+        return;
+    mOrgScale = mModelTm->LocalScale();
+    if (mTouchPosTm != nullptr)
+        mTouchPosTm->SetLocalScale(MarkerScale(*unitData));
+    mModelObj->SetActive(mTouchPosObj != nullptr && mTouchPosObj->ActiveSelf());
+}
+
+void HudTeamPreview::Clear()
+{
+    mPopupRoutine.Stop();
+    Destroy(mModelObj);
+    Destroy(mPathwayObj);
+    Destroy(mTouchPosObj);
+    mModelTm = nullptr;
+    mTouchPosTm = nullptr;
+    mUnitData = nullptr;
+    mEntrance = nullptr;
+    mVisible = false;
+}
 
 }  // namespace Torka

@@ -9,6 +9,7 @@
 #include "Scripts/Room/ClientBattleRoom.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ public:
         void SetVisible(bool visible);
         void UpdatePos(Host::Vector3 worldPos);
         void Release();
+        // The ghost of the unit facing the HUD player's way at its render row's scale, or none without a
+        // row or template; transparent: at alpha 0.4 of an own unit.
+        static Host::SceneObject* LoadPreviewModel(HudUI* hudUI, const UnitData& unitData, bool transparent);
         const Torka::UnitData* GetUnitData() const { return mUnitData; }
         bool Visible() const;
         Host::SceneObject* ModelObj() const { return mModelObj; }
@@ -66,6 +70,8 @@ public:
     HudSpawnInfo& operator=(const HudSpawnInfo&) = delete;
 
     void Tick();
+    // Name and level, points against cost and the hint from the item's spawn information.
+    void UpdateContent();
     void SetVisible(bool visible, bool becausePending = false);
     void SetPending(bool pending);
     bool IsPending() const { return mPendingMode; }
@@ -83,6 +89,13 @@ public:
     int32_t MaxPoint() const { return mMaxPoint; }
 
 private:
+    void Init();
+    void SetupContent();
+    void UpdateNameLevel(const std::string& name, int32_t level);
+    void UpdatePoint(int32_t point, int32_t maxPoint);
+    void UpdateDesc(const std::string& desc);
+    void ShowCostConsumeEffect();
+
     HudUI* mHudUI = nullptr;
     HudDeckItem* mDeckItem = nullptr;
     Host::SceneObject* mItemObj = nullptr;
@@ -106,6 +119,10 @@ public:
     static constexpr float PacketSendInterval = 0.3f;
     static constexpr float UseItemDuration = 0.8f;
 
+    // Where the own reports go instead of the room hub's battle room.
+    using ReportSink = std::function<void(TeamPreviewCmd cmd, int32_t unitIndex, OstrelLib::DVector2 pos,
+                                          int32_t entranceIndex)>;
+
     enum class SendState : int32_t
     {
         None = 0,
@@ -127,9 +144,15 @@ public:
     void Execute(TeamPreviewCmd cmd, const UnitData* unitData, OstrelLib::DVector2 pos,
                  MapEntrance* entrance);
     void Clear();
+    void SetReportSink(ReportSink sink) { mReportSink = std::move(sink); }
 
     bool Visible() const { return mVisible; }
     SendState GetSendState() const { return mSendState; }
+    const UnitData* GetUnitData() const { return mUnitData; }
+    MapEntrance* Entrance() const { return mEntrance; }
+    Host::Vector3 DestPos() const { return mDestPos; }
+    Host::Vector3 OrgScale() const { return mOrgScale; }
+    bool PopupRunning() const { return !mPopupRoutine.IsStopped(); }
     Host::SceneObject* ModelObj() const { return mModelObj; }
     Host::SceneObject* PathwayObj() const { return mPathwayObj; }
     Host::SceneObject* TouchPosObj() const { return mTouchPosObj; }
@@ -150,6 +173,15 @@ private:
     const UnitData* mSendUnit = nullptr;
     float mSendRemainTime = 0;
     OstrelLib::Engine::LRoutine mPopupRoutine;
+    ReportSink mReportSink;
+
+    void LerpVisiblePreview(float deltaTime);
+    void TrySendPreview(float deltaTime);
+    void SendPreviewNow(TeamPreviewCmd cmd);
+    void UpdateModel(const UnitData* unitData);
+    void UpdatePos(Host::Vector3 pos);
+    void SetModelAlphaScale(float t);
+    void SetVisible(bool visible);
 };
 
 }  // namespace Torka

@@ -27,6 +27,7 @@
 #include "Scripts/UI/Hud/HudEffect.h"
 #include "Scripts/UI/Hud/HudEntrances.h"
 #include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
@@ -200,6 +201,14 @@ void HudUI::OnUseItemNetworkFail(bool isSkill, int32_t deckIndex)
 void HudUI::ShowWatchingCount(int32_t count)
 {
     mWatchingCountWidget->SetCount(count);
+}
+
+void HudUI::OnTeamPreview(TeamPreviewCmd cmd, const UnitData* unit, OstrelLib::DVector2 pos,
+                          MapEntrance* entrance)
+{
+    HudTeamPreview* preview = mControl != nullptr ? mControl->TeamPreview() : nullptr;
+    if (preview != nullptr)
+        preview->Execute(cmd, unit, pos, entrance);
 }
 
 void HudUI::SetMaskMode(CardMaskMode cardMaskMode, const std::string& idOrRarity)

@@ -75,6 +75,9 @@ public:
     void OnUseItemNetworkFail(bool isSkill, int32_t deckIndex) override;
     void ShowNetworkWarning(double seconds) override { ShowNetworkWarning(static_cast<float>(seconds)); }
     void ShowWatchingCount(int32_t count) override;
+    // Hands the ally's aim to the touch controller's ally preview (none outside a 2v2 battle).
+    void OnTeamPreview(TeamPreviewCmd cmd, const UnitData* unit, OstrelLib::DVector2 pos,
+                       MapEntrance* entrance) override;
     void SetMaskMode(CardMaskMode cardMaskMode, const std::string& idOrRarity);
 
     // IHud.
