@@ -175,12 +175,18 @@ void RelayBattleRoom::HandlePlayer(int32_t playerIndex, uint16_t third, uint8_t 
         break;
     }
     case BattleCmd::C_TeamPreview: {
+        // A player's aim goes to its allies only: the first half of the players is blue, the second red,
+        // as the battle machine seats them.
         const std::vector<uint8_t> body(bytes.begin() + stream.Pos(), bytes.end());
-        ToOthers(playerIndex, [&](OstrelLib::LBufferStream& w) {
-            w.WriteUInt8(Cmd(BattleCmd::S_TeamPreview));
-            w.WriteUInt8(static_cast<uint8_t>(playerIndex));
-            w.WriteRawBytes(body);
-        });
+        const int32_t half = PlayerCount() / 2;
+        for (int32_t i = 0; i < PlayerCount(); ++i)
+            if (i != playerIndex && (i < half) == (playerIndex < half) &&
+                !Gone(mPlayers[static_cast<std::size_t>(i)]))
+                ToPlayer(i, [&](OstrelLib::LBufferStream& w) {
+                    w.WriteUInt8(Cmd(BattleCmd::S_TeamPreview));
+                    w.WriteUInt8(static_cast<uint8_t>(playerIndex));
+                    w.WriteRawBytes(body);
+                });
         break;
     }
     default:

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleDebug.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleMapDesign.h"
+#include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
 #include "Scripts/Battle/Const.h"
@@ -115,7 +116,7 @@ void ClientBattleRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
 void ClientBattleRoom::OnTeamPreview(OstrelLib::LBufferStream& stream)
 {
     try {
-        stream.ReadUInt8();  // the sender
+        const int32_t sender = stream.ReadUInt8();
         const int32_t packed = stream.ReadUInt8();
         const int32_t unitIndex = stream.ReadInt16();
         const OstrelLib::DVector2 pos = LBufferStreamExt::ReadPos(stream);
@@ -126,6 +127,13 @@ void ClientBattleRoom::OnTeamPreview(OstrelLib::LBufferStream& stream)
         IHudUI* hud = Hud();
         if (hud == nullptr || !mBM)
             return;
+        // The relay forwards a report to every other player: only an ally's aim is shown.
+        const BattlePlayer* from = mBM->GetPlayer(sender);
+        const BattlePlayer* own = mBM->GetPlayer(mPlayerIndex);
+        if (from == nullptr || own == nullptr || sender == mPlayerIndex || from->Team() != own->Team()) {
+            ++mDroppedTeamPreviewCount;
+            return;
+        }
         // An index outside the unit table or naming no entrance gives none.
         std::shared_ptr<UnitData> unit;
         const DatasheetIndices* indices = mBM->Datasheet().Indices.get();

@@ -56,7 +56,7 @@ public:
     bool FastEnter() const { return mFastEnter; }
     std::pair<int32_t, int32_t> StateHashPair() const { return mStateHashPair; }
     int32_t WrongHashCount() const { return mWrongHashCount; }
-    // Ally previews dropped because their message was cut or malformed.
+    // Ally previews dropped: their message was cut or malformed, or came from no ally.
     int32_t DroppedTeamPreviewCount() const { return mDroppedTeamPreviewCount; }
 
     // Posts "DebugLog" with the user name and the message through the gateway client when there is one;

@@ -37,7 +37,7 @@ protected:
         hud = std::make_shared<RecordingHud>();
         SetHud(hud);
         const HeadlessMatch match =
-            HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "demo_match.json",
+            HeadlessMatch::Load(std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / MatchFile(),
                                 *ProjectGameData()->BattleDatasheet);
         BattleRoomInfo bri;
         bri.RoomId = 100;
@@ -50,6 +50,8 @@ protected:
         ASSERT_NE(room, nullptr);
         hub.UdpSocket()->StartReceive();
     }
+    // The match of the room, under Data/.
+    virtual const char* MatchFile() const { return "demo_match.json"; }
     void TearDown() override
     {
         if (hub.BattleRoom())

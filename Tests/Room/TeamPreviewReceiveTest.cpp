@@ -1,5 +1,6 @@
 // The ally's aim of a 2v2 battle as the battle room receives it: handed to the HUD with its unit and
-// entrance resolved, an index naming nothing giving none, a cut or malformed message dropped and counted.
+// entrance resolved, an index naming nothing giving none, a cut or malformed message or one from no ally
+// dropped and counted.
 #include "Room/BattleRoomFixture.h"
 
 #include "Scripts/Battle/BattleMachine.h"
@@ -17,12 +18,14 @@ namespace {
 class TeamPreviewReceiveTest : public BattleRoomFixture
 {
 protected:
+    // Players 0 and 1 are blue, 2 and 3 red; the room plays player 0.
+    const char* MatchFile() const override { return "team_match.json"; }
     // The relayed report: the sender, command and entrance, unit index, position and direction.
-    static std::vector<uint8_t> Body(int32_t cmd, int32_t entrance, int32_t unit)
+    static std::vector<uint8_t> Body(int32_t cmd, int32_t entrance, int32_t unit, int32_t sender = 1)
     {
         std::vector<uint8_t> bytes(8);
         OstrelLib::LBufferStream w(bytes);
-        w.WriteUInt8(1);
+        w.WriteUInt8(static_cast<uint8_t>(sender));
         w.WriteUInt8(static_cast<uint8_t>((cmd << 4) | (entrance & 15)));
         w.WriteInt16(static_cast<int16_t>(unit));
         LBufferStreamExt::WritePos(w, OstrelLib::DVector2(2, -6));
@@ -76,15 +79,21 @@ TEST_F(TeamPreviewReceiveTest, AReportReachesTheHudWithWhatItsIndexesName)
     EXPECT_EQ(room->DroppedTeamPreviewCount(), 0);
 }
 
-TEST_F(TeamPreviewReceiveTest, ACutOrMalformedReportIsDroppedAndCountedAndTheBattleGoesOn)
+TEST_F(TeamPreviewReceiveTest, ACutOrMalformedReportOrOneFromNoAllyIsDroppedAndCountedAndTheBattleGoesOn)
 {
     StartBattle();
     std::vector<uint8_t> cut = Body(2, 0, SomeUnitIndex());
     cut.resize(3);
-    const std::vector<std::vector<uint8_t>> bad = {cut, {}, Body(9, 0, SomeUnitIndex())};
+    // Cut, empty, an unknown command; from an opponent, from the room's own player, from no player.
+    const std::vector<std::vector<uint8_t>> bad = {cut,
+                                                   {},
+                                                   Body(9, 0, SomeUnitIndex()),
+                                                   Body(2, 0, SomeUnitIndex(), 2),
+                                                   Body(2, 0, SomeUnitIndex(), 0),
+                                                   Body(2, 0, SomeUnitIndex(), 7)};
     for (const auto& body : bad)
         ToRoom(BattleCmd::S_TeamPreview, body);
-    EXPECT_EQ(room->DroppedTeamPreviewCount(), 3);
+    EXPECT_EQ(room->DroppedTeamPreviewCount(), 6);
     EXPECT_EQ(hud->Calls.Count("OnTeamPreview 2 unit=yes entrance=yes"), 0);
     EXPECT_EQ(room->Status(), ClientBattleRoom::RoomStatus::Started);
     ToRoom(BattleCmd::S_TeamPreview, Body(2, 0, SomeUnitIndex()));

@@ -139,6 +139,14 @@ TEST(TeamPreviewRelayTest, AHeldAimReachesTheAllyAsShowsThenHideAndTheBattleStay
         }
     }
     EXPECT_EQ(cmds, (std::vector<std::string>{"Show", "Show", "Show", "Hide"}));
+    // The opponents hear nothing of it.
+    for (std::size_t c = 0; c < outputs.size(); ++c) {
+        if (static_cast<int32_t>(c) == allyClient)
+            continue;
+        for (const std::string& line : outputs[c]) {
+            EXPECT_FALSE(std::regex_match(line, previewLine)) << "client " << c + 1 << ": " << line;
+        }
+    }
     // 0.3 s apart at clock speed 20: six battle seconds, 60 ticks (the network's jitter allowed).
     for (std::size_t i = 1; i + 1 < ticks.size(); ++i)
         EXPECT_NEAR(ticks[i] - ticks[i - 1], 60, 25) << i;
