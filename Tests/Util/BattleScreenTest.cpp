@@ -6,6 +6,7 @@
 
 #include "Host/TouchInput.h"
 #include "Host/UIWidgets.h"
+#include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattleMapDesign.h"
@@ -22,6 +23,10 @@
 #include "Scripts/UI/Hud/CardEventHandler.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudMarkActor.h"
+#include "Scripts/UI/Hud/HudSkill.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
+#include "Scripts/UI/Hud/HudTargetArea.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -121,7 +126,7 @@ public:
     void SetUp() override
     {
         SetGameData(ProjectGameData());
-        SetCurrentAccount(MakeAccount());
+        SetCurrentAccount(PlayersAccount());
         Host::TouchInput::Reset();
         Tooltip::ClearCalls();
         runner = std::make_unique<ScreenRunner>(world, 320, 180);
@@ -141,6 +146,7 @@ public:
         SetCurrentAccount(nullptr);
         SetGameData(nullptr);
     }
+    virtual std::shared_ptr<Account> PlayersAccount() const { return MakeAccount(); }
     // Runs the battle up to the screen time; the battle's commands go to the recording host from then on.
     void RunUntil(double seconds)
     {
@@ -177,6 +183,31 @@ public:
             if (item->Slot() == slot)
                 return *item;
         throw std::runtime_error("no card in slot " + std::to_string(slot));
+    }
+    // Runs until an enemy squad (of the unit types given) with its gauge stands well inside the field;
+    // none after 150 s.
+    const ActorComp* WaitForEnemy(UnitTypeBits types = UnitTypeBits::all)
+    {
+        const BattleMachine* bm = GetSimulator()->BM();
+        for (int32_t i = 0; i < 150 * ScreenRunner::FramesPerSecond; ++i) {
+            runner->Frame();
+            BattleField::ActorList actors;
+            bm->Field().QueryAllActors(actors);
+            for (const ActorComp* actor : actors) {
+                const UnitInstance* view = ClientBattleRenderer::ViewOf(actor);
+                if (actor->Team() == BattleTeam::red && !actor->IsBaseBuilding() && view != nullptr &&
+                    BattleExtension::Contains(types, actor->UnitType()) && view->PartyGauge() != nullptr &&
+                    std::abs(static_cast<float>(actor->Pos().X)) < 12 &&
+                    std::abs(static_cast<float>(actor->Pos().Y)) < 20)
+                    return actor;
+            }
+        }
+        return nullptr;
+    }
+    static std::string FieldTarget(const ActorComp& actor, float dx = 0)
+    {
+        return fmt::format("field:{},{}", static_cast<float>(actor.Pos().X) + dx,
+                           static_cast<float>(actor.Pos().Y));
     }
     std::string Notice() const
     {
@@ -402,26 +433,11 @@ TEST_F(BattleTouchTest, AnEmptyPressShowsTheTagOfAnEnemyUnderItElseTheNoCardNoti
     EXPECT_TRUE(Tooltip::Calls().empty());
     // Wait for an enemy squad on the field.
     const BattleMachine* bm = GetSimulator()->BM();
-    const ActorComp* enemy = nullptr;
-    for (int32_t i = 0; i < 150 * ScreenRunner::FramesPerSecond && enemy == nullptr; ++i) {
-        runner->Frame();
-        BattleField::ActorList actors;
-        bm->Field().QueryAllActors(actors);
-        for (const ActorComp* actor : actors) {
-            const UnitInstance* view = ClientBattleRenderer::ViewOf(actor);
-            if (actor->Team() == BattleTeam::red && !actor->IsBaseBuilding() && view != nullptr &&
-                view->PartyGauge() != nullptr && std::abs(static_cast<float>(actor->Pos().X)) < 12 &&
-                std::abs(static_cast<float>(actor->Pos().Y)) < 20) {
-                enemy = actor;
-                break;
-            }
-        }
-    }
+    const ActorComp* enemy = WaitForEnemy();
     ASSERT_NE(enemy, nullptr) << bm->CurrentTick() << " " << runner->Time();
     runner->RunUntil(runner->Time() + 3);  // the notice is gone
     ASSERT_EQ(Notice(), "");
-    Tap(fmt::format("field:{},{}", static_cast<float>(enemy->Pos().X) + 0.5f,
-                    static_cast<float>(enemy->Pos().Y)));
+    Tap(FieldTarget(*enemy, 0.5f));
     ASSERT_EQ(Tooltip::Calls().size(), 1u);
     EXPECT_EQ(Tooltip::Calls()[0].Kind, "tag");
     EXPECT_TRUE(Tooltip::Calls()[0].Flag);
@@ -451,6 +467,85 @@ TEST_F(BattleTouchTest, TouchesBeforeTheStartAndAfterTheFinishDoNothing)
     Drag("hand:0", "field:0,-10");
     EXPECT_TRUE(host.Uses.empty());
     EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+}
+
+// The player's commander with an area strike and a strike on a marked unit.
+class BattleSkillTouchTest : public BattleTouchTest
+{
+public:
+    std::shared_ptr<Account> PlayersAccount() const override
+    {
+        auto account = MakeAccount();
+        account->GetFactionData(Faction::US)->GetDeck("US_Hartley", 0)->Skills =
+            std::vector<std::string>{"US_Hartley_Mortar", "US_Hartley_Marksman"};
+        return account;
+    }
+    // Presses the skill's button and moves the finger onto the target over a few frames, then holds it
+    // there for a few more, as a player aiming does.
+    void Aim(const std::string& skill, const std::string& target)
+    {
+        const Host::Vector3 a = At(skill);
+        const Host::Vector3 b = At(target);
+        Host::TouchInput::Press(a.x, a.y);
+        for (int32_t k = 1; k <= 6; ++k) {
+            runner->Frame();
+            const float t = static_cast<float>(k) / 6;
+            Host::TouchInput::Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        }
+        for (int32_t k = 0; k < 4; ++k)
+            runner->Frame();
+    }
+    void ExpectFrame(const std::string& name)
+    {
+        const std::optional<Host::RenderTarget> frame = runner->Screen()->Draw(320, 180);
+        ASSERT_TRUE(frame.has_value());
+        ExpectRecordedFrame(frame->ColorBuffer(), name);
+    }
+};
+
+TEST_F(BattleSkillTouchTest, AnAreaStrikeAimedOverAnEnemyShowsItsAreaFlickeringItAndItsTitle)
+{
+    RunUntil(4);
+    const ActorComp* enemy = WaitForEnemy();
+    ASSERT_NE(enemy, nullptr);
+    Aim("skill:0", FieldTarget(*enemy));
+    HudControl& control = *hud->Control();
+    HudSkillItem& mortar = *hud->Skill()->Items().at(0);
+    ASSERT_EQ(control.SelectedItem(), &mortar);
+    ASSERT_TRUE(control.TargetArea()->Active());
+    EXPECT_TRUE(control.TargetArea()->Targets().contains(ClientBattleRenderer::ViewOf(enemy)));
+    ASSERT_NE(mortar.SpawnTitle(), nullptr);
+    EXPECT_TRUE(mortar.SpawnTitle()->Visible());
+    EXPECT_EQ(control.MarkedUnit(), nullptr);
+    ExpectFrame("hud_skill_aimed_area");
+    // Let go off the field: nothing is used.
+    const Host::Vector3 off = At(kOffField);
+    Host::TouchInput::Move(off.x, off.y);
+    Host::TouchInput::Release(off.x, off.y);
+    runner->Frame();
+    EXPECT_TRUE(host.Uses.empty());
+}
+
+TEST_F(BattleSkillTouchTest, AStrikeOnAUnitAimedAtAnEnemyOutlinesItAndNamesItInTheTitle)
+{
+    RunUntil(4);
+    const ActorComp* enemy = WaitForEnemy(UnitTypeBits::armor);  // what the strike may hit
+    ASSERT_NE(enemy, nullptr);
+    Aim("skill:1", FieldTarget(*enemy));
+    HudControl& control = *hud->Control();
+    HudSkillItem& marksman = *hud->Skill()->Items().at(1);
+    ASSERT_EQ(control.SelectedItem(), &marksman);
+    ASSERT_NE(control.MarkedUnit(), nullptr);
+    EXPECT_EQ(control.MarkedUnit()->Team(), BattleTeam::red);
+    ASSERT_NE(control.MarkActor()->Outline(), nullptr);
+    EXPECT_TRUE(control.MarkActor()->Outline()->ActiveSelf());
+    EXPECT_FALSE(control.MarkActor()->Tags().empty());
+    ASSERT_NE(marksman.SpawnTitle(), nullptr);
+    EXPECT_TRUE(marksman.SpawnTitle()->Visible());
+    // The ghost gives way to the marked unit.
+    EXPECT_FALSE(marksman.SpawnTitle()->Model()->Visible());
+    ExpectFrame("hud_skill_aimed_mark");
+    Host::TouchInput::Release(At(kOffField).x, At(kOffField).y);
 }
 
 }  // namespace
