@@ -144,22 +144,31 @@ Host::SceneObject* HudSpawnInfo::PreviewModel::LoadPreviewModel(HudUI* hudUI, co
     return model;
 }
 
+bool HudSpawnInfo::PreviewModel::ReplaceModel(HudUI* hudUI, const Torka::UnitData* unitData, bool transparent,
+                                              const Torka::UnitData*& shownUnit, Host::SceneObject*& modelObj,
+                                              Host::Transform*& modelTm, Host::SceneObject* touchPosObj,
+                                              Host::Transform* touchPosTm)
+{
+    if (unitData == shownUnit)
+        return false;
+    Destroy(modelObj);
+    modelTm = nullptr;
+    shownUnit = unitData;
+    if (unitData == nullptr)
+        return false;
+    modelObj = LoadPreviewModel(hudUI, *unitData, transparent);
+    modelTm = TmOf(modelObj);
+    if (modelObj == nullptr)
+        return false;
+    if (touchPosTm != nullptr)
+        touchPosTm->SetLocalScale(MarkerScale(*unitData));
+    modelObj->SetActive(touchPosObj != nullptr && touchPosObj->ActiveSelf());
+    return true;
+}
+
 void HudSpawnInfo::PreviewModel::UpdateModel(const Torka::UnitData* unitData)
 {
-    if (unitData == mUnitData)
-        return;
-    Destroy(mModelObj);
-    mModelTm = nullptr;
-    mUnitData = unitData;
-    if (unitData == nullptr)
-        return;
-    mModelObj = LoadPreviewModel(mHudUI, *unitData, true);
-    mModelTm = TmOf(mModelObj);
-    if (mModelObj == nullptr)
-        return;
-    if (mTouchPosTm != nullptr)
-        mTouchPosTm->SetLocalScale(MarkerScale(*unitData));
-    mModelObj->SetActive(Visible());
+    ReplaceModel(mHudUI, unitData, true, mUnitData, mModelObj, mModelTm, mTouchPosObj, mTouchPosTm);
 }
 
 void HudSpawnInfo::PreviewModel::SetVisible(bool visible)
@@ -591,21 +600,10 @@ void HudTeamPreview::SetVisible(bool visible)
 void HudTeamPreview::UpdateModel(const UnitData* unitData)
 {
     mPopupRoutine.Stop();
-    if (unitData == mUnitData)
-        return;
-    Destroy(mModelObj);
-    mModelTm = nullptr;
-    mUnitData = unitData;
-    if (unitData == nullptr)
-        return;
-    mModelObj = HudSpawnInfo::PreviewModel::LoadPreviewModel(mHudUI, *unitData, false);
-    mModelTm = TmOf(mModelObj);
-    if (mModelObj == nullptr)
-        return;
-    mOrgScale = mModelTm->LocalScale();
-    if (mTouchPosTm != nullptr)
-        mTouchPosTm->SetLocalScale(MarkerScale(*unitData));
-    mModelObj->SetActive(mTouchPosObj != nullptr && mTouchPosObj->ActiveSelf());
+    // Loaded opaque: its alpha comes with the pop-up.
+    if (HudSpawnInfo::PreviewModel::ReplaceModel(mHudUI, unitData, false, mUnitData, mModelObj, mModelTm,
+                                                 mTouchPosObj, mTouchPosTm))
+        mOrgScale = mModelTm->LocalScale();
 }
 
 void HudTeamPreview::Clear()

@@ -49,6 +49,12 @@ public:
         // The ghost of the unit facing the HUD player's way at its render row's scale, or none without a
         // row or template; transparent: at alpha 0.4 of an own unit.
         static Host::SceneObject* LoadPreviewModel(HudUI* hudUI, const UnitData& unitData, bool transparent);
+        // A change of unit: the shown ghost destroyed, the new unit's loaded in its place, the marker at
+        // the unit's footprint and the ghost as active as the marker. True when a new ghost was made.
+        static bool ReplaceModel(HudUI* hudUI, const Torka::UnitData* unitData, bool transparent,
+                                 const Torka::UnitData*& shownUnit, Host::SceneObject*& modelObj,
+                                 Host::Transform*& modelTm, Host::SceneObject* touchPosObj,
+                                 Host::Transform* touchPosTm);
         const Torka::UnitData* GetUnitData() const { return mUnitData; }
         bool Visible() const;
         Host::SceneObject* ModelObj() const { return mModelObj; }

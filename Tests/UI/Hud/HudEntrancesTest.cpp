@@ -2,6 +2,7 @@
 // six roads, so twelve entrances), and the entrances the hand's cards and commander skills offer.
 #include "Room/RoomTestFixture.h"
 #include "Tests/UI/Hud/HudTestFixture.h"
+#include "Util/BattleTouchFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Host/Drawable.h"
@@ -57,39 +58,14 @@ struct EntranceItem : HudDeckItem
 const std::vector<MapItemType> kEveryRoad = {MapItemType::side, MapItemType::base, MapItemType::center,
                                              MapItemType::back};
 
-class EntranceTouchTest : public ::testing::Test
+class EntranceTouchTest : public BattleTouchFixture
 {
 public:
-    Host::World world;
-    std::unique_ptr<ScreenRunner> runner;
-    RecordingHost host;
-    HudUI* hud = nullptr;
-
     void SetUp() override
     {
-        SetGameData(ProjectGameData());
-        SetCurrentAccount(MakeAccount());
-        Host::TouchInput::Reset();
-        runner = std::make_unique<ScreenRunner>(world, 320, 180);
-        ScreenArgs args;
-        args.Seed = 3;
-        args.Frames.AssetRoot = std::filesystem::path(TORKA_SOURCE_DIR) / "Data" / "Assets";
-        runner->Open("battle", std::make_unique<BattleScreen>(args));
-        runner->RunUntil(4);
-        hud = dynamic_cast<HudUI*>(Hud());
-        ASSERT_NE(hud, nullptr);
+        BattleTouchFixture::SetUp();
+        RunUntil(4);
         ASSERT_TRUE(hud->GameStarted());
-        SetBattleInput(&host);
-    }
-    void TearDown() override
-    {
-        Host::TouchInput::Reset();
-        runner.reset();
-        HudContext::SetHooks({});
-        SetHud(nullptr);
-        SetBattleInput(nullptr);
-        SetCurrentAccount(nullptr);
-        SetGameData(nullptr);
     }
     HudControl& Control() const { return *hud->Control(); }
     HudEntrances& Entrances() const { return *Control().Entrances(); }

@@ -82,15 +82,7 @@ public:
         if (players == 4)
             match.Players = {MakePlayer(*sheet, "A", "USCmdr", 5), MakePlayer(*sheet, "B", "GECmdr", 5),
                              MakePlayer(*sheet, "C", "USCmdr", 5), MakePlayer(*sheet, "D", "GECmdr", 5)};
-        std::vector<std::shared_ptr<CardData>> cards;
-        for (int32_t cost = 1; cost <= 8; ++cost) {
-            auto data = std::make_shared<CardData>();
-            data->id = "C_Hand" + std::to_string(cost);
-            data->unit = "US_Scout";
-            data->mpCost = cost;
-            sheet->CardData[data->id] = data;
-            cards.push_back(data);
-        }
+        std::vector<std::shared_ptr<CardData>> cards = AddHandCards(*sheet);
         for (MatchInfoData::Player& player : match.Players) {
             player.DeckData->Cards = cards;
             player.DeckData->CardLevels.assign(cards.size(), 1);

@@ -22,8 +22,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Torka::Test {
+
+// Eight scout cards "C_Hand1" to "C_Hand8" costing 1 to 8, added to the sheet, in cost order.
+inline std::vector<std::shared_ptr<CardData>> AddHandCards(BattleDatasheet& sheet)
+{
+    std::vector<std::shared_ptr<CardData>> cards;
+    for (int32_t cost = 1; cost <= 8; ++cost) {
+        auto data = std::make_shared<CardData>();
+        data->id = "C_Hand" + std::to_string(cost);
+        data->unit = "US_Scout";
+        data->mpCost = cost;
+        sheet.CardData[data->id] = data;
+        cards.push_back(data);
+    }
+    return cards;
+}
 
 class HudUITest : public ::testing::Test
 {

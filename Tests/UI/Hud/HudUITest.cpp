@@ -459,15 +459,7 @@ public:
     {
         // Decks of eight cards costing 1 to 8.
         MatchInfoData match = MakeMatch(*sheet);
-        std::vector<std::shared_ptr<CardData>> cards;
-        for (int32_t cost = 1; cost <= 8; ++cost) {
-            auto data = std::make_shared<CardData>();
-            data->id = "C_Hand" + std::to_string(cost);
-            data->unit = "US_Scout";
-            data->mpCost = cost;
-            sheet->CardData[data->id] = data;
-            cards.push_back(data);
-        }
+        std::vector<std::shared_ptr<CardData>> cards = AddHandCards(*sheet);
         AdjustDeck(cards);
         sheet->ProcessDerivedFields();
         for (MatchInfoData::Player& player : match.Players) {
