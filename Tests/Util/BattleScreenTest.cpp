@@ -25,6 +25,7 @@
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudMarkActor.h"
+#include "Scripts/UI/Hud/HudParts.h"
 #include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudTargetArea.h"
@@ -445,8 +446,16 @@ TEST_F(BattleSkillTouchTest, AStrikeOnAUnitAimedAtAnEnemyOutlinesItAndNamesItInT
     EXPECT_FALSE(control.MarkActor()->Tags().empty());
     ASSERT_NE(marksman.SpawnTitle(), nullptr);
     EXPECT_TRUE(marksman.SpawnTitle()->Visible());
-    // The ghost gives way to the marked unit.
+    // The ghost gives way to the marked unit, which the title names (without string tables its id stands
+    // for its name) in the enemy's red, pulsing towards white.
     EXPECT_FALSE(marksman.SpawnTitle()->Model()->Visible());
+    const auto* name = HudParts::PartOf<Host::Label>(marksman.SpawnTitle()->ItemObj(), "Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Text, control.MarkedUnit()->UnitData()->id);
+    const Host::Color c = name->GetColor();
+    EXPECT_FLOAT_EQ(c.r, 1);
+    EXPECT_GE(c.g, 0x4F / 255.0f - 1e-4f);
+    EXPECT_LT(c.g, 1);
     ExpectFrame("hud_skill_aimed_mark");
     Host::TouchInput::Release(At(kOffField).x, At(kOffField).y);
 }
