@@ -8,9 +8,10 @@
 // alike). BM_HudFrameAndTickCardDragged holds a card of the hand dragged over the field, the finger moving
 // every frame, so that the touch controller places it anew each frame. BM_HudFrameAndTickSkillAimed gives
 // the blue commander its mortar strike and holds it aimed over the enemy half, the finger moving every
-// frame: the aids tag every unit it may strike each frame and query its target area each tick, and the
-// placement title follows the finger. Goal: the HUD's frame update plus a tick within 1 ms, 6 % of a
-// 60 Hz frame.
+// frame: the target area is queried each tick and the placement title follows the finger;
+// BM_HudFrameAndTickSkillMarking does the same with the strike on an armoured unit, whose aid tags every
+// enemy armour each frame and marks the one under the finger. Goal: the HUD's frame update plus a tick within
+// 1 ms, 6 % of a 60 Hz frame.
 #include "Bench/BenchData.h"
 
 #include "Host/Camera.h"
@@ -183,9 +184,10 @@ enum class Touch
     SkillAimed,
 };
 
-void RunShown(benchmark::State& state, bool withHud, Touch touch = Touch::None)
+// skill: the commander's skill held aimed with Touch::SkillAimed.
+void RunShown(benchmark::State& state, bool withHud, Touch touch = Touch::None, const std::string& skill = {})
 {
-    ShownBattle shown(withHud, touch == Touch::SkillAimed ? "US_Hartley_Mortar" : "");
+    ShownBattle shown(withHud, skill);
     const auto start = [&] {
         return touch == Touch::CardDragged  ? shown.StartDrag()
                : touch == Touch::SkillAimed ? shown.StartAim()
@@ -235,9 +237,15 @@ BENCHMARK(BM_HudFrameAndTickCardDragged)->Iterations(kTimedTicks)->Unit(benchmar
 
 void BM_HudFrameAndTickSkillAimed(benchmark::State& state)
 {
-    RunShown(state, true, Touch::SkillAimed);
+    RunShown(state, true, Touch::SkillAimed, "US_Hartley_Mortar");
 }
 BENCHMARK(BM_HudFrameAndTickSkillAimed)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameAndTickSkillMarking(benchmark::State& state)
+{
+    RunShown(state, true, Touch::SkillAimed, "US_Hartley_Marksman");
+}
+BENCHMARK(BM_HudFrameAndTickSkillMarking)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_TickOnly(benchmark::State& state)
 {
