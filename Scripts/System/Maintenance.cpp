@@ -42,9 +42,10 @@ bool Maintenance::CheckAndNotifyMaintenance()
 {
     if (!IsMaintenanceNotiTime())
         return false;
-    LobbyUtil::ShowNotify(LobbyShell::Text("System.Message.LockSystem",
-                                           "Due to server maintenance cannot enter the battlefield."),
-                          true);
+    LobbyShell::Dialogs().ShowNotify(
+        LobbyShell::Text("System.Message.LockSystem",
+                         "Due to server maintenance cannot enter the battlefield."),
+        true);
     return true;
 }
 
@@ -72,7 +73,7 @@ void Maintenance::UnregisterHeartBeat()
 void Maintenance::CheckMaintenanceTime(int32_t beat)
 {
     if (beat % 60 == 0 && IsMaintenanceNotiTime())
-        LobbyUtil::NotifyServerDown(RemainToMaintenance());
+        LobbyShell::Dialogs().NotifyServerDown(RemainToMaintenance());
     if (mMaintenanceTime > 0 && OstrelLib::LDateTime::Now() >= mMaintenanceTime) {
         mMaintenanceTime = 0;
         UnregisterHeartBeat();
@@ -80,7 +81,7 @@ void Maintenance::CheckMaintenanceTime(int32_t beat)
             lobby->ServerDownNotified = false;
         if (TorkaSession* session = Session())
             session->CleanSession();
-        IntroUI::Show();
+        LobbyShell::Screens().ShowIntro();
     }
 }
 

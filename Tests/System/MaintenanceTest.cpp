@@ -131,7 +131,7 @@ TEST_F(MaintenanceTest, NetworkHandlerReactionTable)
     }
     Torka::NetworkHandler::OnError(-997);
     EXPECT_FALSE(Host::Application::QuitRequested());
-    EXPECT_TRUE(Torka::YesNoPopupUI::Press(false));
+    EXPECT_TRUE(Torka::LobbyShell::Dialogs().PressYesNo(false));
     EXPECT_TRUE(Host::Application::QuitRequested()) << "any button of the another-session dialog quits";
 }
 

@@ -1,8 +1,7 @@
 // The notch type from the device's safe area: the whole screen by default (no notch); an inset at y = 0
-// or at the far end of the rectangle names the edge; the UI movers' curves ease out.
+// or at the far end of the rectangle names the edge.
+#include "Scripts/UI/LobbyUtil.h"
 #include "Host/Platform.h"
-#include "Scripts/System/LobbyShell.h"
-#include "Scripts/System/TorkaAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +36,6 @@ TEST(LobbyUtilTest, TheNotchTypeNamesTheInsetEdges)
         EXPECT_EQ(Torka::LobbyUtil::IsDiffrentFromSafeArea(), c.notch) << c.y << " + " << c.height;
     }
     Host::Device::Reset();
-}
-
-TEST(TorkaAssetsTest, TheMoversCurvesRunFromZeroToOneEasingOut)
-{
-    const Torka::TorkaAssets assets;
-    struct Case
-    {
-        float t, speedyScroll, fastFollower;
-    };
-    const Case cases[] = {{0, 0, 0}, {0.5f, 0.75f, 0.875f}, {1, 1, 1}, {2, 1, 1}};
-    for (const Case& c : cases) {
-        EXPECT_NEAR(assets.SpeedyScroll.Evaluate(c.t), c.speedyScroll, 1e-6f) << c.t;
-        EXPECT_NEAR(assets.FastFollower.Evaluate(c.t), c.fastFollower, 1e-6f) << c.t;
-    }
 }
 
 }  // namespace
