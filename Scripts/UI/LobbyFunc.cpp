@@ -134,6 +134,11 @@ void LobbyFunc::Init()
     s.layer = this;
     Host::SceneObject* fade = Owner().Find("Fade");
     s.tweenAlpha = fade != nullptr ? fade->GetComponent<Host::Tween>() : nullptr;
+    // The cover waits, clear, for the first fade.
+    if (Host::Tween* tween = s.tweenAlpha.Get()) {
+        tween->SetTweenFactor(0);
+        tween->SetEnabled(false);
+    }
     s.waiting = std::make_unique<Waiting>(Owner().Find("Waiting"));
 }
 
