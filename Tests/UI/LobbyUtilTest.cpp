@@ -1,7 +1,13 @@
 // The notch type from the device's safe area: the whole screen by default (no notch); an inset at y = 0
-// or at the far end of the rectangle names the edge.
+// or at the far end of the rectangle names the edge. The text checks, card level limits, league-level
+// names and the lobby background's alliance pairing.
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/Share/TorkaGameData.h"
+
 #include "Host/Platform.h"
+#include <memory>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +42,105 @@ TEST(LobbyUtilTest, TheNotchTypeNamesTheInsetEdges)
         EXPECT_EQ(Torka::LobbyUtil::IsDiffrentFromSafeArea(), c.notch) << c.y << " + " << c.height;
     }
     Host::Device::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Game data with the given forbidden words and "common_1" .. "common_13", "rare_1" .. "rare_11" level
+// rows, put back at the end.
+class LobbyUtilDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = Torka::GetGameData();
+        auto data = std::make_shared<Torka::TorkaGameData>();
+        data->ForbiddenWords = {"badword", "Ugly"};
+        for (const auto& [rarity, count] : {std::pair{"common", 13}, std::pair{"rare", 11}})
+            for (int32_t level = 1; level <= count; ++level) {
+                const std::string key = std::string(rarity) + "_" + std::to_string(level);
+                data->CardLevelData[key] = std::make_shared<Torka::CardLevelData>();
+            }
+        Torka::SetGameData(data);
+        Torka::LobbyUtil::ResetBanWords();
+    }
+    void TearDown() override
+    {
+        Torka::SetGameData(mSaved);
+        Torka::LobbyUtil::ResetBanWords();
+    }
+
+private:
+    std::shared_ptr<Torka::TorkaGameData> mSaved;
+};
+
+TEST_F(LobbyUtilDataTest, AForbiddenWordIsFoundIgnoringCaseAndBlanksButNotGluedToPunctuation)
+{
+    struct Case
+    {
+        const char* msg;
+        bool banned;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"hello there", false},
+        {"BadWord", true},
+        {"you are  ugly", true},
+        {"one\tbadword\ttwo", true},
+        {"first line\nBADWORD", true},
+        {"badword!", false},
+        {"(ugly)", false},
+        {"badwords", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Torka::LobbyUtil::HaveBanWord(c.msg), c.banned) << '"' << c.msg << '"';
+}
+
+TEST_F(LobbyUtilDataTest, TheAdjustedLevelStaysWithinTheRaritysLevelRows)
+{
+    struct Case
+    {
+        Torka::CardRarity rarity;
+        int32_t level, adjusted;
+    };
+    const Case cases[] = {
+        {Torka::CardRarity::common, 20, 13}, {Torka::CardRarity::common, 0, 1},
+        {Torka::CardRarity::common, 7, 7},   {Torka::CardRarity::rare, 12, 11},
+        {Torka::CardRarity::rare, -3, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Torka::LobbyUtil::GetAdjustLevel(c.rarity, c.level), c.adjusted)
+            << static_cast<int>(c.rarity) << " level " << c.level;
+    EXPECT_EQ(Torka::LobbyUtil::GetMaxLevel(Torka::CardRarity::common), 13);
+    EXPECT_EQ(Torka::LobbyUtil::GetAdjustLevel("NoSuchCard", 20), 13) << "an unknown card is common";
+}
+
+TEST(LobbyUtilTextTest, TwoSpacesInARowAndTheLeagueLevelsSplitAtZero)
+{
+    for (const auto& [msg, continuous] : {std::pair{"a  b", true}, std::pair{"a b c", false},
+                                          std::pair{"a\t\tb", false}, std::pair{"", false}})
+        EXPECT_EQ(Torka::LobbyUtil::CheckContinuousWhiteSpace(msg), continuous) << '"' << msg << '"';
+    using Split = std::pair<std::string, std::string>;
+    EXPECT_EQ(Torka::LobbyUtil::SplitLeagueLevel("officer01"), (Split{"officer", "1"}));
+    EXPECT_EQ(Torka::LobbyUtil::SplitLeagueLevel("general03"), (Split{"general", "3"}));
+}
+
+TEST(LobbyUtilTextTest, TheLobbyBackgroundsAlliancePairing)
+{
+    using Torka::Alliance;
+    using Torka::Faction;
+    const std::pair<Faction, Alliance> pairing[] = {{Faction::US, Alliance::AP},
+                                                    {Faction::GE, Alliance::AN},
+                                                    {Faction::SU, Alliance::AP},
+                                                    {Faction::GO, Alliance::AN},
+                                                    {Faction::none, Alliance::none}};
+    for (const auto& [faction, alliance] : pairing)
+        EXPECT_EQ(Torka::LobbyUtil::GetAlliance(faction), alliance) << static_cast<int>(faction);
+    EXPECT_EQ(Torka::LobbyUtil::GetRepresentativeFaction(Alliance::AN), Faction::GE);
+    EXPECT_EQ(Torka::LobbyUtil::GetRepresentativeFaction(Alliance::AP), Faction::US);
+    EXPECT_EQ(Torka::LobbyUtil::GetRepresentativeFaction(Alliance::none), Faction::none);
 }
 
 }  // namespace
