@@ -10,7 +10,6 @@
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LocalData.h"
-#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -112,11 +111,6 @@ void TipUI::SetTips(std::vector<TipItem> tips)
 {
     State().tips = std::move(tips);
     State().index = 0;
-}
-
-void TipUI::InstallHook()
-{
-    ScreenHooks::Set(ScreenHooks::Hook::RefreshTips, [] { RefreshTips(); });
 }
 
 TipUI* TipUI::FindAndSetShow(Host::Component& container, bool show)

@@ -40,8 +40,6 @@ public:
     static TipItem ParseTip(const std::string& idPart, std::string message);
     static const std::vector<TipItem>& Tips();
     static void SetTips(std::vector<TipItem> tips);
-    // Installs RefreshTips as the hook of a language change.
-    static void InstallHook();
 
     // The first time, "Widgets/Tip" below this object with "OnNextTipClick"; the tip object shown only
     // when tips exist; then the next tip.
