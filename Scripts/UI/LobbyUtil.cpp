@@ -6,11 +6,15 @@
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
@@ -118,6 +122,16 @@ void LobbyUtil::SetUISoundPlayer(std::function<void(const std::string&)> player)
     UISoundPlayer() = std::move(player);
 }
 
+void LobbyUtil::StopUISound(const std::string& id, float fadeTime)
+{
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return;
+    const auto row = gameData->UISoundData.find(id);
+    if (row != gameData->UISoundData.end() && row->second)
+        SoundGroup::StopSound(row->second->sound, fadeTime);
+}
+
 void LobbyUtil::PlayLobbyBGM(Faction faction)
 {
     if (const auto& local = GetLocalData();
@@ -141,6 +155,16 @@ void LobbyUtil::NotifyServerDown(int32_t remainSeconds)
     // The inline notice strip comes with the lobby's action queue; until then the notice is recorded.
     if (remainSeconds > 0)
         LobbyShell::Record("NotifyServerDown: " + std::to_string(remainSeconds));
+}
+
+std::vector<Ribbon> LobbyUtil::GetNewRibbons(int32_t local, int32_t remote)
+{
+    std::vector<Ribbon> ribbons;
+    const auto fresh = static_cast<uint32_t>(remote) & ~static_cast<uint32_t>(local);
+    for (uint32_t bit = 1; bit != 0; bit <<= 1)
+        if ((fresh & bit) != 0)
+            ribbons.push_back(static_cast<Ribbon>(static_cast<int32_t>(bit)));
+    return ribbons;
 }
 
 std::string LobbyUtil::GetFactionDefaultCategory(Faction faction)
@@ -188,6 +212,24 @@ std::string LobbyUtil::GetLastCmdrCategory(Faction faction)
     }
     const auto first = BattleUtil::FirstCategory(faction);
     return first != nullptr ? first->category : std::string();
+}
+
+int32_t LobbyUtil::GetLastCmdrPreset(const Account& account, const std::string& cmdr)
+{
+    const std::shared_ptr<CmdrData> data = account.GetCmdrData(cmdr);
+    if (data == nullptr)
+        return 0;
+    const auto& local = GetLocalData();
+    if (local == nullptr)
+        return 0;
+    const auto found = local->CategoryPreset.find(cmdr);
+    const int32_t preset = found != local->CategoryPreset.end() ? found->second : 0;
+    if (preset <= 0)
+        return preset;
+    return preset < static_cast<int32_t>(data->DeckData.size()) &&
+                   data->DeckData[static_cast<std::size_t>(preset)] != nullptr
+               ? preset
+               : 0;
 }
 
 int32_t LobbyUtil::GetMaxLevel(CardRarity rarity)
@@ -256,6 +298,36 @@ std::pair<std::string, std::string> LobbyUtil::SplitLeagueLevel(std::string_view
     if (zero == std::string_view::npos)
         return {std::string(leagueLevel), std::string()};
     return {std::string(leagueLevel.substr(0, zero)), std::string(leagueLevel.substr(zero + 1))};
+}
+
+void LobbyUtil::RefreshAccount(std::function<void()> onSuccess, std::function<void(int32_t)> onError,
+                               bool blockUI)
+{
+    ServerComm* comm = GetServerComm();
+    if (comm == nullptr)
+        return;
+    if (blockUI)
+        LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
+    comm->Send<S_LoadAccount>(
+        "LoadAccount", C_LoadAccount{},
+        [onSuccess = std::move(onSuccess)](const S_LoadAccount& reply, const std::any&) {
+            AccountExt::ApplyToTorkaAccount(reply.Account);
+            if (onSuccess)
+                onSuccess();
+        },
+        [onError = std::move(onError)](int32_t code, const std::any&) {
+            if (onError)
+                onError(code);
+        },
+        [blockUI](const std::any&) {
+            if (blockUI)
+                LobbyFunc::UnblockUI();
+        });
+}
+
+void LobbyUtil::VibrateDevice()
+{
+    Host::Device::Vibrate();
 }
 
 void LobbyUtil::ValidateCmdrLocalData()

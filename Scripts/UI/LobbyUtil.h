@@ -6,6 +6,7 @@
 
 #include "Host/HostMath.h"
 #include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Share/GameDataEnums.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Host {
 class Component;
@@ -21,6 +23,7 @@ class Component;
 
 namespace Torka {
 
+struct Account;
 struct CmdrCategoryData;
 
 class LobbyUtil
@@ -51,11 +54,16 @@ public:
     static void PlayUISound(const std::string& id, const std::string& clipPathHint = {});
     // Plays sound names in place of the sound groups (empty: the sound groups again).
     static void SetUISoundPlayer(std::function<void(const std::string&)> player);
+    // Stops the sound of the UISoundData row of id with the fade time; nothing when the id has no row.
+    static void StopUISound(const std::string& id, float fadeTime);
     // With the local flag NoBgm on, stops the music; else the faction's lobby music (entry faction - 1 of
     // BGMSoundData.lobby), nothing when missing or empty.
     static void PlayLobbyBGM(Faction faction);
     // For remain > 0 seconds, queues the inline notice of the time left to maintenance.
     static void NotifyServerDown(int32_t remainSeconds);
+
+    // Each Ribbon whose bit is set in remote and not in local, in ascending bit order.
+    static std::vector<Ribbon> GetNewRibbons(int32_t local, int32_t remote);
 
     // Commanders and cards.
 
@@ -69,6 +77,9 @@ public:
     static Faction CurrentFaction();
     // The faction's category kept on the device when the account owns it, else the faction's first.
     static std::string GetLastCmdrCategory(Faction faction);
+    // 0 when the account does not own the commander; else the preset kept on the device for it (0 when
+    // none) when that is not above 0 or names one of its decks, else 0.
+    static int32_t GetLastCmdrPreset(const Account& account, const std::string& cmdr);
     // The number of CardLevelData keys that contain the rarity's name.
     static int32_t GetMaxLevel(CardRarity rarity);
     // The level clamped to 1 .. GetMaxLevel(rarity); by card id with the card's rarity (common for an
@@ -85,6 +96,11 @@ public:
     // "0" is all name.
     static std::pair<std::string, std::string> SplitLeagueLevel(std::string_view leagueLevel);
 
+    // Sends "LoadAccount": on success the returned account becomes current and onSuccess runs; errors
+    // reach onError only. With blockUI the input is blocked (3 s before the wait label) until the reply.
+    static void RefreshAccount(std::function<void()> onSuccess, std::function<void(int32_t)> onError,
+                               bool blockUI);
+
     // Repairs the device-local commander choices after login (recorded as "ValidateCmdrLocalData").
     static void ValidateCmdrLocalData();
 
@@ -97,6 +113,11 @@ public:
     static void ResetBanWords();
     // True when msg holds two spaces in a row.
     static bool CheckContinuousWhiteSpace(const std::string& msg);
+
+    // The device.
+
+    // One vibration (a match is made).
+    static void VibrateDevice();
 
     // The screen.
 

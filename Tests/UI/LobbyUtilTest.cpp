@@ -2,12 +2,21 @@
 // or at the far end of the rectangle names the edge. The text checks, card level limits, league-level
 // names and the lobby background's alliance pairing.
 #include "Scripts/UI/LobbyUtil.h"
+#include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
+#include "Host/World.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
 
 #include "Host/Platform.h"
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +57,8 @@ TEST(LobbyUtilTest, TheNotchTypeNamesTheInsetEdges)
 
 namespace {
 
-// Game data with the given forbidden words and "common_1" .. "common_13", "rare_1" .. "rare_11" level
-// rows, put back at the end.
+// Game data with the given forbidden words, "common_1" .. "common_13" and "rare_1" .. "rare_11" level
+// rows and the commander category "US_Cmdr", put back at the end.
 class LobbyUtilDataTest : public ::testing::Test
 {
 protected:
@@ -63,6 +72,11 @@ protected:
                 const std::string key = std::string(rarity) + "_" + std::to_string(level);
                 data->CardLevelData[key] = std::make_shared<Torka::CardLevelData>();
             }
+        data->BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
+        auto category = std::make_shared<Torka::CmdrCategoryData>();
+        category->category = "US_Cmdr";
+        category->faction = Torka::Faction::US;
+        data->BattleDatasheet->CmdrCategoryData["US_Cmdr"] = category;
         Torka::SetGameData(data);
         Torka::LobbyUtil::ResetBanWords();
     }
@@ -141,6 +155,82 @@ TEST(LobbyUtilTextTest, TheLobbyBackgroundsAlliancePairing)
     EXPECT_EQ(Torka::LobbyUtil::GetRepresentativeFaction(Alliance::AN), Faction::GE);
     EXPECT_EQ(Torka::LobbyUtil::GetRepresentativeFaction(Alliance::AP), Faction::US);
     EXPECT_EQ(Torka::LobbyUtil::GetRepresentativeFaction(Alliance::none), Faction::none);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LobbyUtilAnchorTest, TheNotchMovesTheTaggedEdgeWidgets)
+{
+    struct Case
+    {
+        float y, height;
+        float topOffset, bottomOffset;  // "iosX_Top"'s top and "iosX_Bottom"'s bottom anchor offsets after
+    };
+    const Case cases[] = {
+        {0, 360, 0, 0},
+        {0, 280, 0, 50},     // ends 80 pixels short of the screen height: Bottom
+        {20, 340, -70, 0},   // Top
+        {20, 300, -70, 50},  // Both
+    };
+    for (const Case& c : cases) {
+        Host::World world;
+        Host::SceneObject& root = world.GetScene().CreateObject("Screen");
+        Host::Panel& panel = root.AddComponent<Host::Panel>();
+        const auto edge = [&root](const char* tag) -> Host::Widget& {
+            Host::SceneObject& o = root.GetScene().CreateObject(tag, &root);
+            o.AddComponent<Nimbra::NimbraTag>().Name = tag;
+            return o.AddComponent<Host::Sprite>();
+        };
+        Host::Widget& top = edge("iosX_Top");
+        Host::Widget& bottom = edge("iosX_Bottom");
+        Host::Device::SetScreenSize(640, 360);
+        Host::Device::SetSafeArea(Host::ScreenRect{0, c.y, 640, c.height});
+        Torka::LobbyUtil::BasicAdjustResolutionAnchor(panel);
+        EXPECT_FLOAT_EQ(top.AnchorOffsets.w, c.topOffset) << c.y << " + " << c.height;
+        EXPECT_FLOAT_EQ(bottom.AnchorOffsets.y, c.bottomOffset) << c.y << " + " << c.height;
+    }
+    Host::Device::Reset();
+}
+
+TEST(LobbyUtilRibbonTest, NewRibbonsAreTheRemoteBitsNotHeldLocallyInBitOrder)
+{
+    using Torka::Ribbon;
+    EXPECT_EQ(Torka::LobbyUtil::GetNewRibbons(0, 0), std::vector<Ribbon>{});
+    EXPECT_EQ(Torka::LobbyUtil::GetNewRibbons(1 | 8, 1 | 4 | 8 | 256),
+              (std::vector<Ribbon>{Ribbon::GoldStar, Ribbon::Anniversary1st}));
+    EXPECT_EQ(Torka::LobbyUtil::GetNewRibbons(2, 0), std::vector<Ribbon>{}) << "a ribbon lost is not new";
+}
+
+TEST_F(LobbyUtilDataTest, AKeptPresetCountsOnlyWhenTheCommanderHasThatDeck)
+{
+    Torka::Account account;
+    auto cmdr = std::make_shared<Torka::CmdrData>(std::make_shared<Torka::DeckData>());
+    cmdr->DeckData.push_back(std::make_shared<Torka::DeckData>());  // two decks: presets 0 and 1
+    account.GetOrCreateFactionData(Torka::Faction::US).CmdrData["US_Cmdr"] = cmdr;
+    auto local = std::make_shared<Torka::LocalData>();
+    Torka::SetLocalData(local);
+    struct Case
+    {
+        std::optional<int32_t> kept;
+        const char* cmdr;
+        int32_t preset;
+    };
+    const Case cases[] = {
+        {std::nullopt, "US_Cmdr", 0},
+        {1, "US_Cmdr", 1},
+        {2, "US_Cmdr", 0},
+        {1, "GE_Other", 0},
+    };
+    for (const Case& c : cases) {
+        local->CategoryPreset.clear();
+        if (c.kept)
+            local->CategoryPreset[c.cmdr] = *c.kept;
+        EXPECT_EQ(Torka::LobbyUtil::GetLastCmdrPreset(account, c.cmdr), c.preset)
+            << c.cmdr << " kept " << c.kept.value_or(-1);
+    }
+    Torka::SetLocalData(nullptr);
 }
 
 }  // namespace
