@@ -58,7 +58,7 @@ TEST(LobbyUtilTest, TheNotchTypeNamesTheInsetEdges)
 namespace {
 
 // Game data with the given forbidden words, "common_1" .. "common_13" and "rare_1" .. "rare_11" level
-// rows and the commander category "US_Cmdr", put back at the end.
+// rows and the commander categories "US_Cmdr", "US_Two" and "GE_Cmdr", put back at the end.
 class LobbyUtilDataTest : public ::testing::Test
 {
 protected:
@@ -73,10 +73,16 @@ protected:
                 data->CardLevelData[key] = std::make_shared<Torka::CardLevelData>();
             }
         data->BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
-        auto category = std::make_shared<Torka::CmdrCategoryData>();
-        category->category = "US_Cmdr";
-        category->faction = Torka::Faction::US;
-        data->BattleDatasheet->CmdrCategoryData["US_Cmdr"] = category;
+        for (const auto& [id, faction] :
+             {std::pair{"US_Cmdr", Torka::Faction::US}, std::pair{"US_Two", Torka::Faction::US},
+              std::pair{"GE_Cmdr", Torka::Faction::GE}}) {
+            auto category = std::make_shared<Torka::CmdrCategoryData>();
+            category->category = id;
+            category->faction = faction;
+            category->_index = static_cast<int32_t>(data->BattleDatasheet->CmdrCategoryData.size());
+            data->BattleDatasheet->CmdrCategoryData[id] = category;
+        }
+        data->BattleDatasheet->BuildIndices();
         Torka::SetGameData(data);
         Torka::LobbyUtil::ResetBanWords();
     }
@@ -231,6 +237,54 @@ TEST_F(LobbyUtilDataTest, AKeptPresetCountsOnlyWhenTheCommanderHasThatDeck)
             << c.cmdr << " kept " << c.kept.value_or(-1);
     }
     Torka::SetLocalData(nullptr);
+}
+
+// An account owning only "US_Cmdr", with two decks.
+std::shared_ptr<Torka::Account> OwnerOfOneCommander()
+{
+    auto account = std::make_shared<Torka::Account>();
+    auto cmdr = std::make_shared<Torka::CmdrData>(std::make_shared<Torka::DeckData>());
+    cmdr->DeckData.push_back(std::make_shared<Torka::DeckData>());
+    account->GetOrCreateFactionData(Torka::Faction::US).CmdrData["US_Cmdr"] = cmdr;
+    return account;
+}
+
+TEST_F(LobbyUtilDataTest, TheDevicesCommanderChoicesAreRepairedAfterLogin)
+{
+    using Presets = std::vector<std::pair<std::string, int32_t>>;
+    struct Case
+    {
+        const char* current;
+        Presets presets;
+        const char* currentAfter;
+        Presets presetsAfter;
+    };
+    const Case cases[] = {
+        // Owned: kept; presets above 0 of commanders not owned go, preset 0 stays.
+        {"US_Cmdr",
+         {{"US_Cmdr", 1}, {"US_Two", 1}, {"GE_Cmdr", 0}},
+         "US_Cmdr",
+         {{"US_Cmdr", 1}, {"GE_Cmdr", 0}}},
+        // Not owned: the faction's first; a preset past the commander's decks goes.
+        {"US_Two", {{"US_Cmdr", 2}}, "US_Cmdr", {}},
+        // No category, or one without a faction: cleared with every preset.
+        {"", {{"US_Cmdr", 1}}, "", {}},
+        {"Nobody", {{"US_Cmdr", 1}}, "", {}},
+    };
+    Torka::SetAccount(OwnerOfOneCommander());
+    for (const Case& c : cases) {
+        auto local = std::make_shared<Torka::LocalData>();
+        local->CurrentCategory = c.current;
+        for (const auto& [cmdr, preset] : c.presets)
+            local->CategoryPreset[cmdr] = preset;
+        Torka::SetLocalData(local);
+        Torka::LobbyUtil::ValidateCmdrLocalData();
+        EXPECT_EQ(local->CurrentCategory, c.currentAfter) << c.current;
+        const Presets after(local->CategoryPreset.begin(), local->CategoryPreset.end());
+        EXPECT_EQ(after, c.presetsAfter) << c.current;
+    }
+    Torka::SetLocalData(nullptr);
+    Torka::SetAccount(nullptr);
 }
 
 }  // namespace
