@@ -2,6 +2,9 @@
 // layers of a started client.
 #include "UI/LobbyShellFixture.h"
 
+#include "Externals/OstrelLib/Engine/LEmptyComponent.h"
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
+#include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -231,6 +234,60 @@ TEST_F(LobbyDialogsTest, NoticesStackOneDepthHigherUntilAllHaveClosed)
     const Nimbra::NimbraDatayard* node = fourth->Owner().GetComponent<Nimbra::NimbraDatayard>();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Get("NotifyMsg").Value(), Nimbra::NimbraValue("four").Value());
+}
+
+TEST_F(LobbyDialogsTest, APopupWhoseClosingIsDisabledIgnoresItsCloseButtonAndTheBackKey)
+{
+    manager->SetUISoundHandler(std::make_shared<Torka::LobbySoundHandler>());
+    auto* popup = manager->AddLayer<Torka::PopupUI>("Popup");
+    Nimbra::NimbraDatayard* node = popup->Init("ChangeName", Torka::NimbraRoot());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Get("PopupType").Value(), Nimbra::NimbraValue("ChangeName").Value());
+    popup->DisableCloseByButton();
+    popup->OnCloseButton();
+    manager->OnBackButton();
+    EXPECT_FALSE(popup->IsClosing());
+    EXPECT_EQ(sounds, std::vector<std::string>{"button"}) << "the back key still sounds";
+    auto* open = manager->AddLayer<Torka::PopupUI>("Popup");
+    open->Init("RetryConnect", Torka::NimbraRoot());
+    open->OnCloseButton();
+    EXPECT_TRUE(open->IsClosing());
+}
+
+TEST_F(LobbyDialogsTest, TheLayerManagersSoundsAreTheButtonAndTheFailSound)
+{
+    Torka::LobbySoundHandler handler;
+    handler.PlaySound1();
+    handler.PlaySound2();
+    handler.PlayBuzzSound();
+    EXPECT_EQ(sounds, (std::vector<std::string>{"button", "button", "fail"}));
+}
+
+TEST_F(LobbyDialogsTest, ASkippedAnimationJumpsAheadAndAMissingClipFinishesAtOnce)
+{
+    Host::SceneObject* popup = OstrelLib::LUtil::Instantiate("Widgets/SelectFactionPopup");
+    ASSERT_NE(popup, nullptr);
+    auto* clips = popup->GetComponent<Host::ClipPlayer>();
+    ASSERT_NE(clips, nullptr);
+    auto* behaviour = &popup->AddComponent<OstrelLib::Engine::LEmptyComponent>();
+
+    int finished = 0;
+    const auto missing =
+        Torka::SkippableAnimation::Play(*clips, "NoSuchClip", *behaviour, [&] { ++finished; });
+    EXPECT_TRUE(missing->Finished());
+    EXPECT_EQ(finished, 1);
+
+    // The clip lasts 0.2 s; skipped to 0.9 of it after 0.05 s, it ends a frame later.
+    const auto played =
+        Torka::SkippableAnimation::Play(*clips, "Sum_SelectFaction_Popup", *behaviour, [&] { ++finished; });
+    Frames(1);
+    EXPECT_FALSE(played->Finished());
+    EXPECT_GT(played->AnimPositionRatio(), 0.0f);
+    played->Skip(0.9f);
+    Frames(2);
+    EXPECT_TRUE(played->Finished());
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(played->AnimPositionRatio(), 0.0f);
 }
 
 }  // namespace
