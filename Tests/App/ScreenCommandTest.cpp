@@ -299,7 +299,7 @@ TEST(ScreenCommandTest, TheFactionChoiceShowsTheChosenAlliancesFrameInFront)
     const ProgramRun run = RunTorka("screen select-faction --do select=GE --seconds 1 --dump --out " +
                                     Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // A fresh account has no commander yet: the first choice, at depth 700 over the blocker at 900.
+    // The choice at depth 700 over the blocker at 900.
     EXPECT_NE(run.out.find(R"("LobbyFunc":{"active":true,"depth":9)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("SelectFaction":{"active":true,"depth":7)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("values":{"Chosen":null,"CurrentFaction":1,"EnableSelect":true,"Faction":"GE",)"
