@@ -96,9 +96,23 @@ public:
     static void SetTextSource(TextSource source);
 };
 
-// The lobby (slot Torka::Lobby()): its heartbeat event (beat number, once a second while logged in), its
-// current faction and the battle tab's "ServerDownNotified" item.
-class LobbyUI
+// The lobby as the clients see it (slot Torka::Lobby()): its heartbeat event (beat number, once a second
+// while logged in), its current faction and the battle tab's "ServerDownNotified" item.
+class ILobbyUI
+{
+public:
+    virtual ~ILobbyUI() = default;
+    virtual OstrelLib::LEvent<int32_t>& OnHeartBeat() = 0;
+    // The faction of the selected commander category; none until the lobby's account update sets it.
+    virtual Faction CurrentFaction() const = 0;
+    // After an account reset and at the session's log-out: no faction until the next login.
+    virtual void OnResetAccount() = 0;
+    virtual bool ServerDownNotified() const = 0;
+    virtual void SetServerDownNotified(bool notified) = 0;
+};
+
+// The lobby until its screen exists: the heartbeat raised by hand and the faction set by hand.
+class LobbyUI final : public ILobbyUI
 {
 public:
     LobbyUI();
@@ -106,23 +120,22 @@ public:
     LobbyUI(const LobbyUI&) = delete;
     LobbyUI& operator=(const LobbyUI&) = delete;
 
-    OstrelLib::LEvent<int32_t>& OnHeartBeat() { return mOnHeartBeat; }
+    OstrelLib::LEvent<int32_t>& OnHeartBeat() override { return mOnHeartBeat; }
     // Raises the next heartbeat (beat numbers count from 1).
     void HeartBeat();
     int32_t Beat() const { return mBeat; }
 
-    // The faction of the selected commander category; none until the lobby's account update sets it.
-    Faction CurrentFaction() const { return mCurrentFaction; }
+    Faction CurrentFaction() const override { return mCurrentFaction; }
     void SetCurrentFaction(Faction faction) { mCurrentFaction = faction; }
-    // After an account reset and at the session's log-out: no faction until the next login.
-    void OnResetAccount() { mCurrentFaction = Faction::none; }
-
-    bool ServerDownNotified = false;
+    void OnResetAccount() override { mCurrentFaction = Faction::none; }
+    bool ServerDownNotified() const override { return mServerDownNotified; }
+    void SetServerDownNotified(bool notified) override { mServerDownNotified = notified; }
 
 private:
     OstrelLib::LEvent<int32_t> mOnHeartBeat;
     int32_t mBeat = 0;
     Faction mCurrentFaction = Faction::none;
+    bool mServerDownNotified = false;
 };
 
 }  // namespace Torka

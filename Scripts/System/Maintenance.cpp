@@ -51,7 +51,7 @@ bool Maintenance::CheckAndNotifyMaintenance()
 
 void Maintenance::RegisterToHeartBeat()
 {
-    LobbyUI* lobby = Lobby();
+    ILobbyUI* lobby = Lobby();
     if (lobby == nullptr)
         return;
     UnregisterHeartBeat();
@@ -77,8 +77,8 @@ void Maintenance::CheckMaintenanceTime(int32_t beat)
     if (mMaintenanceTime > 0 && OstrelLib::LDateTime::Now() >= mMaintenanceTime) {
         mMaintenanceTime = 0;
         UnregisterHeartBeat();
-        if (LobbyUI* lobby = Lobby())
-            lobby->ServerDownNotified = false;
+        if (ILobbyUI* lobby = Lobby())
+            lobby->SetServerDownNotified(false);
         if (TorkaSession* session = Session())
             session->CleanSession();
         LobbyShell::Screens().ShowIntro();

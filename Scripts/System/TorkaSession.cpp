@@ -176,7 +176,7 @@ void TorkaSession::CleanSession()
     // 8.
     LobbyShell::Screens().ClearIntro();
     // 9. The lobby's own layer comes with its screen; until then every normal layer is above it.
-    if (LobbyUI* lobby = Lobby()) {
+    if (ILobbyUI* lobby = Lobby()) {
         if (OstrelLib::Engine::LUILayerManager* ui = UIManager()) {
             ui->CloseOpenNormalLayers(nullptr, true);
             ui->CloseOpenOtherLayers(true);

@@ -194,7 +194,7 @@ void SelectFactionUI::OnClose()
             LobbyShell::Text("Tutorial.ToolTip.FactionChoice", "Tutorial.ToolTip.FactionChoice"), true);
         return;
     }
-    if (const LobbyUI* lobby = Lobby(); lobby != nullptr && lobby->CurrentFaction() == mSelectedFaction) {
+    if (const ILobbyUI* lobby = Lobby(); lobby != nullptr && lobby->CurrentFaction() == mSelectedFaction) {
         Close(true);
         return;
     }
@@ -249,7 +249,7 @@ void SelectFactionPopupUI::OnSelectFaction(const std::string& factionName)
     if (!faction.has_value())
         return;
     if (mIgnoreSame)
-        if (const LobbyUI* lobby = Lobby(); lobby != nullptr && lobby->CurrentFaction() == *faction)
+        if (const ILobbyUI* lobby = Lobby(); lobby != nullptr && lobby->CurrentFaction() == *faction)
             return;
     if (mOnSelectFaction)
         mOnSelectFaction(*faction);
