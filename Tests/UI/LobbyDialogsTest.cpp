@@ -290,4 +290,32 @@ TEST_F(LobbyDialogsTest, ASkippedAnimationJumpsAheadAndAMissingClipFinishesAtOnc
     EXPECT_EQ(played->AnimPositionRatio(), 0.0f);
 }
 
+TEST_F(LobbyDialogsTest, ADelayedNoticeLastsItsDelayAndFadesOutOverItsLastTenth)
+{
+    Torka::LobbyUtil::ShowNotify("later", true, {0, 40, 0}, 2.0f);
+    Torka::LobbyNotifyMessageUI* notice = manager->GetLayer<Torka::LobbyNotifyMessageUI>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Owner().Name(), "NotifyMessage_delay");
+    const Host::Widget* back = notice->Owner().Find("Back")->GetComponent<Host::Widget>();
+    Frames(36);  // 1.8 s: the fade begins at 90% of 2 s
+    EXPECT_NE(manager->GetLayer<Torka::LobbyNotifyMessageUI>(), nullptr);
+    Frames(2);  // 1.9 s: half way through the fade
+    EXPECT_LT(back->WidgetColor.a, 1.0f);
+    EXPECT_GT(back->WidgetColor.a, 0.0f);
+    Frames(3);  // 2.05 s
+    EXPECT_EQ(manager->GetLayer<Torka::LobbyNotifyMessageUI>(), nullptr);
+}
+
+TEST_F(LobbyDialogsTest, TheInfoPopupShowsItsTitleAndDescriptionAndClosesOnItsButton)
+{
+    auto* info = manager->AddLayer<Torka::InfoPopupUI>();
+    info->Init(Torka::NimbraRoot(), "Arena 3", "Cards up to level 9.");
+    const Nimbra::NimbraDatayard* node = info->Owner().GetComponent<Nimbra::NimbraDatayard>();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Get("TitleLabel").Value(), Nimbra::NimbraValue("Arena 3").Value());
+    EXPECT_EQ(node->Get("DescriptionLabel").Value(), Nimbra::NimbraValue("Cards up to level 9.").Value());
+    manager->OnBackButton();
+    EXPECT_TRUE(info->IsClosing());
+}
+
 }  // namespace
