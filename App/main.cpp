@@ -11,6 +11,7 @@
 #include "App/RelayCommand.h"
 #include "App/ReplayCommand.h"
 #include "App/ScreenCommand.h"
+#include "Scripts/UI/LobbyDialogs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +19,8 @@
 
 int main(int argc, char** argv)
 {
+    // The clients and rooms show their notices and dialogs through the lobby's own.
+    Torka::LobbyDialogs::Install();
     TorkaApp::CommandLine line(argv[0], "0.1.0");
     CLI::App app{"Torka: headless client of the real-time strategy card game"};
     app.require_subcommand(0, 1);

@@ -74,7 +74,7 @@ void ClientBattleRoom::StepNotifyRoutine()
     mNextNotifyAt = mSyncTimer->LocalNow() + kNotifyInterval;
     if (class Maintenance* maintenance = Torka::GetMaintenance())
         if (maintenance->IsMaintenanceNotiTime())
-            LobbyUtil::NotifyServerDown(maintenance->RemainToMaintenance());
+            LobbyShell::Dialogs().NotifyServerDown(maintenance->RemainToMaintenance());
 }
 
 void ClientBattleRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)

@@ -41,7 +41,7 @@ void CloseAll()
 // A system message of the friendly battle as a failure notice.
 void Notify(std::string_view key)
 {
-    LobbyUtil::ShowNotify(LobbyShell::Text(key, key), true);
+    LobbyShell::Dialogs().ShowNotify(LobbyShell::Text(key, key), true);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void ClientFriendlyMatchRoom::TryEnter(C_EnterFriendlyMatch pkt, std::function<v
                      refreshes);
         return;
     }
-    LobbyFunc::BlockUI(3);
+    LobbyShell::Dialogs().BlockUI(3);
     comm->Send<S_EnterFriendlyMatch>(
         "EnterFriendlyMatch", pkt,
         [this, onSuccess](const S_EnterFriendlyMatch& reply, const std::any&) {
@@ -110,7 +110,7 @@ void ClientFriendlyMatchRoom::TryEnter(C_EnterFriendlyMatch pkt, std::function<v
         [this, pkt, onSuccess, refreshes](int32_t code, const std::any&) {
             OnEnterError(code, pkt, onSuccess, refreshes);
         },
-        [](const std::any&) { LobbyFunc::UnblockUI(); });
+        [](const std::any&) { LobbyShell::Dialogs().UnblockUI(); });
 }
 
 void ClientFriendlyMatchRoom::OnEnterError(int32_t code, C_EnterFriendlyMatch pkt,
@@ -141,11 +141,11 @@ void ClientFriendlyMatchRoom::OnEnterError(int32_t code, C_EnterFriendlyMatch pk
                 retry(true);
             return;
         }
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
         break;
     default:
         if (code >= 0)
-            LobbyUtil::ShowGenericError();
+            LobbyShell::Dialogs().ShowGenericError();
         break;
     }
     CloseAll();
@@ -307,7 +307,7 @@ void ClientFriendlyMatchRoom::OnInvalidRoom(OstrelLib::LBufferStream& stream)
     else if (reason == E_FriendlyMatch::RoomRemoved)
         Notify("FriendlyBattleError_5");
     else
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
     OnQuit();
 }
 
@@ -319,7 +319,7 @@ void ClientFriendlyMatchRoom::OnBattleError(OstrelLib::LBufferStream& stream)
     if (error == E_FriendlyMatch::RoomRemoved)
         Notify("FriendlyBattleError_5");
     else
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
     OnQuit();
 }
 

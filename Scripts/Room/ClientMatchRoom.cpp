@@ -55,10 +55,10 @@ void ClientMatchRoom::SendMatchRegister()
     if (const auto& data = GameData(); data && data->BattleDatasheet)
         request.DatasheetHash = data->BattleDatasheet->Hash;
     mStatus = Status::Entering;
-    LobbyFunc::BlockUI(3);
+    LobbyShell::Dialogs().BlockUI(3);
     class ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
-        LobbyFunc::UnblockUI();
+        LobbyShell::Dialogs().UnblockUI();
         OnMatchRegisterError(static_cast<int32_t>(PacketError::NoNetwork));
         return;
     }
@@ -66,7 +66,7 @@ void ClientMatchRoom::SendMatchRegister()
         ServerCommDest::Primary, "EnterMatch", request,
         [this](const S_EnterMatch& reply, const std::any&) { OnMatchRegisterSuccess(reply); },
         [this](int32_t code, const std::any&) { OnMatchRegisterError(code); },
-        [](const std::any&) { LobbyFunc::UnblockUI(); });
+        [](const std::any&) { LobbyShell::Dialogs().UnblockUI(); });
 }
 
 void ClientMatchRoom::OnMatchRegisterSuccess(const S_EnterMatch& reply)
@@ -87,7 +87,7 @@ void ClientMatchRoom::OnMatchRegisterError(int32_t error)
     if (error == 1 || error == 4) {
         if (!RetryMatchRequest(error == 4)) {
             Stop(true);
-            LobbyUtil::ShowGenericError();
+            LobbyShell::Dialogs().ShowGenericError();
         }
         return;
     }
@@ -95,12 +95,12 @@ void ClientMatchRoom::OnMatchRegisterError(int32_t error)
         if (TorkaSession* session = Session())
             session->RefreshServerAddr();
         Stop(true);
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
         return;
     }
     Stop(true);
     if (error >= 0)
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
 }
 
 bool ClientMatchRoom::RetryMatchRequest(bool refreshDatasheet)
@@ -112,7 +112,7 @@ bool ClientMatchRoom::RetryMatchRequest(bool refreshDatasheet)
         const auto onResult = [this](bool ok) {
             if (!ok) {
                 Stop(true);
-                LobbyUtil::ShowGenericError();
+                LobbyShell::Dialogs().ShowGenericError();
             } else if (mStatus == Status::RetryWaiting) {
                 SendMatchRegister();
             }
@@ -136,10 +136,10 @@ void ClientMatchRoom::Leave()
         request.Ticket = mTicket;
         request.Secret = mSecret;
         mStatus = Status::Leaving;
-        LobbyFunc::BlockUI(3);
+        LobbyShell::Dialogs().BlockUI(3);
         class ServerComm* comm = GetServerComm();
         if (comm == nullptr) {
-            LobbyFunc::UnblockUI();
+            LobbyShell::Dialogs().UnblockUI();
             mStatus = Status::Matching;
             return;
         }
@@ -150,7 +150,7 @@ void ClientMatchRoom::Leave()
                 if (mStatus == Status::Leaving)
                     mStatus = Status::Matching;
             },
-            [](const std::any&) { LobbyFunc::UnblockUI(); });
+            [](const std::any&) { LobbyShell::Dialogs().UnblockUI(); });
         return;
     }
     case Status::RetryWaiting:

@@ -101,11 +101,13 @@ void ClientWatchRoom::OnEnterWatchSuccess(const S_EnterWatch& reply)
 void ClientWatchRoom::OnEnterWatchError(int32_t err)
 {
     if (err == 2)
-        LobbyUtil::ShowNotify(LobbyShell::Text("Watch.LimitCount.Text", "Watch.LimitCount.Text"), true);
+        LobbyShell::Dialogs().ShowNotify(LobbyShell::Text("Watch.LimitCount.Text", "Watch.LimitCount.Text"),
+                                         true);
     else if (err == 1)
-        LobbyUtil::ShowNotify(LobbyShell::Text("Watch.FailWatch.Text", "Watch.FailWatch.Text"), true);
+        LobbyShell::Dialogs().ShowNotify(LobbyShell::Text("Watch.FailWatch.Text", "Watch.FailWatch.Text"),
+                                         true);
     else
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
 }
 
 std::string ClientWatchRoom::ArenaName(ArenaType arena)

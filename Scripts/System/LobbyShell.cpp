@@ -1,8 +1,6 @@
 #include "Scripts/System/LobbyShell.h"
 
-#include "Host/Platform.h"
 #include "Scripts/Share/SystemRecords.h"
-#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
 
@@ -13,22 +11,99 @@ namespace Torka {
 
 namespace {
 
+// What a headless program shows: each dialog recorded, the block a flag, the confirm dialog answered by
+// PressYesNo.
+class RecordingDialogs final : public ILobbyDialogs
+{
+public:
+    void ShowNotify(const std::string& message, bool failSound) override
+    {
+        LobbyShell::RecordNotify(message, failSound);
+    }
+    void ShowGenericError() override { LobbyShell::RecordGenericError(); }
+    void NotifyServerDown(int32_t remainSeconds) override
+    {
+        LobbyShell::Record("NotifyServerDown: " + std::to_string(remainSeconds));
+    }
+    void ValidateCmdrLocalData() override { LobbyShell::Record("ValidateCmdrLocalData"); }
+    void BlockUI(float /*showMsgDelay*/) override { mBlocked = true; }
+    void UnblockUI() override { mBlocked = false; }
+    bool IsUIBlocked() const override { return mBlocked; }
+    void ShowYesNo(const std::string& title, const std::string& message, const std::string& yesText,
+                   const std::string& noText, YesNoCallback callback) override
+    {
+        LobbyShell::RecordYesNo(title, message, yesText, noText);
+        mCallback = std::move(callback);
+        mOpen = true;
+    }
+    bool PressYesNo(bool yes) override
+    {
+        if (!std::exchange(mOpen, false))
+            return false;
+        if (YesNoCallback callback = std::exchange(mCallback, {}))
+            callback(yes);
+        return true;
+    }
+
+private:
+    bool mBlocked = false;
+    bool mOpen = false;
+    YesNoCallback mCallback;
+};
+
+// The title, the maintenance screen and the corps cache until their screens exist.
+class RecordingScreens final : public ILobbyScreens
+{
+public:
+    void ShowIntro() override
+    {
+        if (TorkaSession* session = Session())
+            session->SetLogin(false, nullptr);
+        LobbyShell::Record("IntroUI.Show");
+    }
+    // No title screen is open headless: nothing to close.
+    void ClearIntro() override {}
+    void ShowServerDown(const std::string& info) override { LobbyShell::Record("ServerDownUI: " + info); }
+    void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) override
+    {
+        for (const CorpsBasicInfo& info : infos)
+            mCorps[info.Id] = info;
+    }
+    const CorpsBasicInfo* FindCorps(const std::string& corpsId) const override
+    {
+        const auto found = mCorps.find(corpsId);
+        return found != mCorps.end() ? &found->second : nullptr;
+    }
+
+private:
+    std::map<std::string, CorpsBasicInfo> mCorps;
+};
+
 struct ShellState
 {
     OstrelLib::CallLog calls;
     OstrelLib::LEvent<const std::string&, bool> onNotify;
     LobbyShell::TextSource textSource;
-    YesNoPopupUI::Callback popupCallback;
-    bool popupOpen = false;
-    bool uiBlocked = false;
-    int32_t blockCount = 0;
-    std::map<std::string, CorpsBasicInfo> corps;
+    RecordingDialogs recordingDialogs;
+    RecordingScreens recordingScreens;
 };
 
 ShellState& State()
 {
     static ShellState state;
     return state;
+}
+
+struct Installed
+{
+    std::shared_ptr<ILobbyDialogs> dialogs;
+    std::shared_ptr<ILobbyScreens> screens;
+};
+
+Installed& Install()
+{
+    static Installed installed;
+    return installed;
 }
 
 }  // namespace
@@ -50,6 +125,48 @@ void LobbyShell::Reset()
     State() = ShellState{};
 }
 
+ILobbyDialogs& LobbyShell::Dialogs()
+{
+    if (Install().dialogs)
+        return *Install().dialogs;
+    return State().recordingDialogs;
+}
+void LobbyShell::SetDialogs(std::shared_ptr<ILobbyDialogs> dialogs)
+{
+    Install().dialogs = std::move(dialogs);
+}
+ILobbyScreens& LobbyShell::Screens()
+{
+    if (Install().screens)
+        return *Install().screens;
+    return State().recordingScreens;
+}
+void LobbyShell::SetScreens(std::shared_ptr<ILobbyScreens> screens)
+{
+    Install().screens = std::move(screens);
+}
+
+void LobbyShell::RecordNotify(const std::string& message, bool failSound)
+{
+    Record("ShowNotify: " + message + (failSound ? " [fail]" : ""));
+    State().onNotify.Raise(message, failSound);
+}
+void LobbyShell::RecordGenericError()
+{
+    Record("ShowGenericError: " + Text("System.Message.GenericError", "System.Message.GenericError") +
+           " [fail]");
+}
+void LobbyShell::RecordYesNo(const std::string& title, const std::string& message, const std::string& yesText,
+                             const std::string& noText)
+{
+    Record("YesNoPopup: " + title + " | " + message + " | " + yesText +
+           (noText.empty() ? "" : " | " + noText));
+}
+OstrelLib::LEvent<const std::string&, bool>& LobbyShell::OnNotify()
+{
+    return State().onNotify;
+}
+
 std::string LobbyShell::Text(std::string_view key, std::string_view fallback)
 {
     if (const auto& source = State().textSource) {
@@ -62,135 +179,6 @@ std::string LobbyShell::Text(std::string_view key, std::string_view fallback)
 void LobbyShell::SetTextSource(TextSource source)
 {
     State().textSource = std::move(source);
-}
-
-void LobbyUtil::ShowNotify(const std::string& message, bool failSound)
-{
-    LobbyShell::Record("ShowNotify: " + message + (failSound ? " [fail]" : ""));
-    State().onNotify.Raise(message, failSound);
-}
-OstrelLib::LEvent<const std::string&, bool>& LobbyUtil::OnNotify()
-{
-    return State().onNotify;
-}
-namespace {
-std::function<void(const std::string&)>& UISoundPlayer()
-{
-    static std::function<void(const std::string&)> player;
-    return player;
-}
-}  // namespace
-
-void LobbyUtil::PlayUISound(const std::string& id, const std::string& clipPathHint)
-{
-    std::string sound = clipPathHint;
-    if (const auto& gameData = GetGameData(); gameData != nullptr && !id.empty()) {
-        const auto row = gameData->UISoundData.find(id);
-        if (row != gameData->UISoundData.end() && row->second)
-            sound = row->second->sound;
-    }
-    if (!sound.empty() && UISoundPlayer())
-        UISoundPlayer()(sound);
-}
-
-void LobbyUtil::SetUISoundPlayer(std::function<void(const std::string&)> player)
-{
-    UISoundPlayer() = std::move(player);
-}
-
-LobbyUtil::ENotchType LobbyUtil::IsDiffrentFromSafeArea()
-{
-    const Host::ScreenRect area = Host::Device::SafeArea();
-    int32_t notch = 0;
-    if (area.y > 0)
-        notch |= static_cast<int32_t>(ENotchType::Top);
-    if (area.y + area.height < static_cast<float>(Host::Device::ScreenHeight()))
-        notch |= static_cast<int32_t>(ENotchType::Bottom);
-    return static_cast<ENotchType>(notch);
-}
-
-void LobbyUtil::ShowGenericError()
-{
-    LobbyShell::Record("ShowGenericError: " +
-                       LobbyShell::Text("System.Message.GenericError", "System.Message.GenericError") +
-                       " [fail]");
-}
-void LobbyUtil::NotifyServerDown(int32_t remainSeconds)
-{
-    LobbyShell::Record("NotifyServerDown: " + std::to_string(remainSeconds));
-}
-
-void LobbyUtil::ValidateCmdrLocalData()
-{
-    LobbyShell::Record("ValidateCmdrLocalData");
-}
-
-void LobbyFunc::BlockUI(float /*delaySeconds*/)
-{
-    State().uiBlocked = true;
-    State().blockCount += 1;
-}
-void LobbyFunc::UnblockUI()
-{
-    State().uiBlocked = false;
-}
-bool LobbyFunc::IsBlocked()
-{
-    return State().uiBlocked;
-}
-int32_t LobbyFunc::BlockCount()
-{
-    return State().blockCount;
-}
-
-void CorpsCache::Update(const std::vector<CorpsBasicInfo>& infos)
-{
-    for (const CorpsBasicInfo& info : infos)
-        State().corps[info.Id] = info;
-}
-const CorpsBasicInfo* CorpsCache::Find(const std::string& corpsId)
-{
-    const auto found = State().corps.find(corpsId);
-    return found != State().corps.end() ? &found->second : nullptr;
-}
-void CorpsCache::Reset()
-{
-    State().corps.clear();
-}
-
-void ServerDownUI::Init(const std::string& info)
-{
-    LobbyShell::Record("ServerDownUI: " + info);
-}
-
-void YesNoPopupUI::Show(const std::string& title, const std::string& message, const std::string& yesText,
-                        const std::string& noText, Callback callback)
-{
-    LobbyShell::Record("YesNoPopup: " + title + " | " + message + " | " + yesText +
-                       (noText.empty() ? "" : " | " + noText));
-    State().popupCallback = std::move(callback);
-    State().popupOpen = true;
-}
-bool YesNoPopupUI::Press(bool yes)
-{
-    ShellState& s = State();
-    if (!s.popupOpen)
-        return false;
-    s.popupOpen = false;
-    if (auto callback = std::exchange(s.popupCallback, {}))
-        callback(yes);
-    return true;
-}
-
-void IntroUI::Show()
-{
-    if (TorkaSession* session = Session())
-        session->SetLogin(false, nullptr);
-    LobbyShell::Record("IntroUI.Show");
-}
-void IntroUI::Clear()
-{
-    // No title screen is open headless: nothing to close.
 }
 
 LobbyUI::LobbyUI() = default;

@@ -1,8 +1,9 @@
-// The lobby shell's services that the server client calls: notices, the maintenance screen, the confirm
-// dialog, the title screen, the lobby with its once-a-second heartbeat, and the session's log-out. Their
-// screens come with the lobby; until then each call is recorded, in order, as one line of
-// LobbyShell::Calls() (what a person would have seen), and the lobby's heartbeat and the notices shown are
-// real events.
+// The lobby shell as the clients and rooms below the screens see it: the common dialogs and utilities
+// (notices, the input block, the confirm dialog, the commander repair) and the title, maintenance and
+// corps services of screens still to come. The screens' side installs the real dialogs at start-up
+// (LobbyShell::SetDialogs); without them (the server's programs, the clients' own tests) a recording
+// stand-in answers. Whatever a person would have seen is recorded, in order, as one line of
+// LobbyShell::Calls(), and the notices shown are raised as an event.
 #pragma once
 
 #include "Externals/OstrelLib/CallLog.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,48 @@ namespace Torka {
 
 struct CorpsBasicInfo;
 
+// The common dialogs and utilities every screen and request uses.
+class ILobbyDialogs
+{
+public:
+    using YesNoCallback = std::function<void(bool yes)>;
+    virtual ~ILobbyDialogs() = default;
+
+    // A notice at depth 1000; `failSound` plays the "fail" sound.
+    virtual void ShowNotify(const std::string& message, bool failSound) = 0;
+    // The generic error notice "System.Message.GenericError" with the "fail" sound.
+    virtual void ShowGenericError() = 0;
+    // Queues the inline notice of the remaining seconds to maintenance.
+    virtual void NotifyServerDown(int32_t remainSeconds) = 0;
+    // Repairs the device-local commander choices after login.
+    virtual void ValidateCmdrLocalData() = 0;
+    // The global input block: the wait label shows after the delay; not counted (one unblock lifts it).
+    virtual void BlockUI(float showMsgDelay) = 0;
+    virtual void UnblockUI() = 0;
+    virtual bool IsUIBlocked() const = 0;
+    // The confirm dialog on the normal stack; an empty `noText` shows one button. Cancel answers no.
+    virtual void ShowYesNo(const std::string& title, const std::string& message, const std::string& yesText,
+                           const std::string& noText, YesNoCallback callback) = 0;
+    // Presses a button of the open confirm dialog (what a tap does); false when none is open.
+    virtual bool PressYesNo(bool yes) = 0;
+};
+
+// The screens whose real classes come later: the title, the maintenance screen and the corps cache.
+class ILobbyScreens
+{
+public:
+    virtual ~ILobbyScreens() = default;
+    // Re-enters the title screen (the session logs in again).
+    virtual void ShowIntro() = 0;
+    // Closes the title screen at once.
+    virtual void ClearIntro() = 0;
+    // The maintenance screen, at depth 600, with the server's text.
+    virtual void ShowServerDown(const std::string& info) = 0;
+    // The corps cache of the social screens: basic information by corps id.
+    virtual void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) = 0;
+    virtual const CorpsBasicInfo* FindCorps(const std::string& corpsId) const = 0;
+};
+
 class LobbyShell
 {
 public:
@@ -26,8 +70,24 @@ public:
     static void Record(std::string line);
     static const std::vector<std::string>& Calls();
     static OstrelLib::CallLog& Log();
-    // Forgets the calls, the handlers of the events and every kept state.
+    // Forgets the calls, the handlers of the events, the text source and the stand-ins' state; installed
+    // dialogs and screens stay.
     static void Reset();
+
+    // The installed dialogs, else the recording stand-in.
+    static ILobbyDialogs& Dialogs();
+    static void SetDialogs(std::shared_ptr<ILobbyDialogs> dialogs);
+    static ILobbyScreens& Screens();
+    static void SetScreens(std::shared_ptr<ILobbyScreens> screens);
+
+    // The recorded lines of a notice, the generic error, a confirm dialog and the maintenance notice:
+    // one form for the stand-in and the real dialogs.
+    static void RecordNotify(const std::string& message, bool failSound);
+    static void RecordGenericError();
+    static void RecordYesNo(const std::string& title, const std::string& message, const std::string& yesText,
+                            const std::string& noText);
+    // Raised with the message and the fail sound of every notice shown, after it is recorded.
+    static OstrelLib::LEvent<const std::string&, bool>& OnNotify();
 
     // The string table's text of `key`, or `fallback` when the table has none (no table is loaded yet
     // unless a text source is set).
@@ -36,89 +96,23 @@ public:
     static void SetTextSource(TextSource source);
 };
 
-class LobbyUtil
+// The lobby as the clients see it (slot Torka::Lobby()): its heartbeat event (beat number, once a second
+// while logged in), its current faction and the battle tab's "ServerDownNotified" item.
+class ILobbyUI
 {
 public:
-    // The screen edges whose safe area is inset (a bit set).
-    enum class ENotchType : int32_t
-    {
-        None = 0,
-        Top = 1,
-        Bottom = 2,
-        Both = 3,
-    };
-
-    // Plays the sound of the UISoundData row of id (with game data loaded and a non-empty id), else
-    // clipPathHint; nothing when that is empty.
-    static void PlayUISound(const std::string& id, const std::string& clipPathHint = {});
-    // Plays a sound name through the sound groups; start-up installs it (nothing plays without it).
-    static void SetUISoundPlayer(std::function<void(const std::string&)> player);
-    // Top when the safe area starts above y = 0, Bottom when it ends below the screen height (both in the
-    // safe-area rectangle's own coordinates, as the device gives them).
-    static ENotchType IsDiffrentFromSafeArea();
-    // A notice layer at depth 1000; `failSound` plays the "fail" sound. Recorded as
-    // "ShowNotify: <message>" (+ " [fail]").
-    static void ShowNotify(const std::string& message, bool failSound);
-    // Raised with the message and the fail sound of every notice shown, after it is recorded.
-    static OstrelLib::LEvent<const std::string&, bool>& OnNotify();
-    // The generic error notice "System.Message.GenericError" with the "fail" sound.
-    static void ShowGenericError();
-    // Queues the inline notice of the remaining seconds to maintenance.
-    static void NotifyServerDown(int32_t remainSeconds);
-    // Repairs the kept commander choice (recorded as "ValidateCmdrLocalData").
-    static void ValidateCmdrLocalData();
+    virtual ~ILobbyUI() = default;
+    virtual OstrelLib::LEvent<int32_t>& OnHeartBeat() = 0;
+    // The faction of the selected commander category; none until the lobby's account update sets it.
+    virtual Faction CurrentFaction() const = 0;
+    // After an account reset and at the session's log-out: no faction until the next login.
+    virtual void OnResetAccount() = 0;
+    virtual bool ServerDownNotified() const = 0;
+    virtual void SetServerDownNotified(bool notified) = 0;
 };
 
-// Blocking of all UI input; the wait label shows after the delay. Not recorded among the calls: a count
-// of blocks and the unblock state are kept.
-class LobbyFunc
-{
-public:
-    static void BlockUI(float delaySeconds);
-    static void UnblockUI();
-    static bool IsBlocked();
-    static int32_t BlockCount();
-};
-
-// The corps cache of the social screens: basic information by corps id.
-class CorpsCache
-{
-public:
-    static void Update(const std::vector<CorpsBasicInfo>& infos);
-    static const CorpsBasicInfo* Find(const std::string& corpsId);
-    static void Reset();
-};
-
-class ServerDownUI
-{
-public:
-    // The maintenance screen, a UI layer at depth 600, with the server's text.
-    static void Init(const std::string& info);
-};
-
-class YesNoPopupUI
-{
-public:
-    using Callback = std::function<void(bool yes)>;
-    // The confirm dialog; an empty `noText` shows one button.
-    static void Show(const std::string& title, const std::string& message, const std::string& yesText,
-                     const std::string& noText, Callback callback);
-    // Presses a button of the open dialog (what a tap does); false when none is open.
-    static bool Press(bool yes);
-};
-
-class IntroUI
-{
-public:
-    // Re-enters the title screen (marks the session logged out; it logs in again).
-    static void Show();
-    // Closes the title screen at once.
-    static void Clear();
-};
-
-// The lobby (slot Torka::Lobby()): its heartbeat event (beat number, once a second while logged in), its
-// current faction and the battle tab's "ServerDownNotified" item.
-class LobbyUI
+// The lobby until its screen exists: the heartbeat raised by hand and the faction set by hand.
+class LobbyUI final : public ILobbyUI
 {
 public:
     LobbyUI();
@@ -126,23 +120,22 @@ public:
     LobbyUI(const LobbyUI&) = delete;
     LobbyUI& operator=(const LobbyUI&) = delete;
 
-    OstrelLib::LEvent<int32_t>& OnHeartBeat() { return mOnHeartBeat; }
+    OstrelLib::LEvent<int32_t>& OnHeartBeat() override { return mOnHeartBeat; }
     // Raises the next heartbeat (beat numbers count from 1).
     void HeartBeat();
     int32_t Beat() const { return mBeat; }
 
-    // The faction of the selected commander category; none until the lobby's account update sets it.
-    Faction CurrentFaction() const { return mCurrentFaction; }
+    Faction CurrentFaction() const override { return mCurrentFaction; }
     void SetCurrentFaction(Faction faction) { mCurrentFaction = faction; }
-    // After an account reset and at the session's log-out: no faction until the next login.
-    void OnResetAccount() { mCurrentFaction = Faction::none; }
-
-    bool ServerDownNotified = false;
+    void OnResetAccount() override { mCurrentFaction = Faction::none; }
+    bool ServerDownNotified() const override { return mServerDownNotified; }
+    void SetServerDownNotified(bool notified) override { mServerDownNotified = notified; }
 
 private:
     OstrelLib::LEvent<int32_t> mOnHeartBeat;
     int32_t mBeat = 0;
     Faction mCurrentFaction = Faction::none;
+    bool mServerDownNotified = false;
 };
 
 }  // namespace Torka

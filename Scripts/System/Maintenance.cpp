@@ -42,15 +42,16 @@ bool Maintenance::CheckAndNotifyMaintenance()
 {
     if (!IsMaintenanceNotiTime())
         return false;
-    LobbyUtil::ShowNotify(LobbyShell::Text("System.Message.LockSystem",
-                                           "Due to server maintenance cannot enter the battlefield."),
-                          true);
+    LobbyShell::Dialogs().ShowNotify(
+        LobbyShell::Text("System.Message.LockSystem",
+                         "Due to server maintenance cannot enter the battlefield."),
+        true);
     return true;
 }
 
 void Maintenance::RegisterToHeartBeat()
 {
-    LobbyUI* lobby = Lobby();
+    ILobbyUI* lobby = Lobby();
     if (lobby == nullptr)
         return;
     UnregisterHeartBeat();
@@ -72,15 +73,15 @@ void Maintenance::UnregisterHeartBeat()
 void Maintenance::CheckMaintenanceTime(int32_t beat)
 {
     if (beat % 60 == 0 && IsMaintenanceNotiTime())
-        LobbyUtil::NotifyServerDown(RemainToMaintenance());
+        LobbyShell::Dialogs().NotifyServerDown(RemainToMaintenance());
     if (mMaintenanceTime > 0 && OstrelLib::LDateTime::Now() >= mMaintenanceTime) {
         mMaintenanceTime = 0;
         UnregisterHeartBeat();
-        if (LobbyUI* lobby = Lobby())
-            lobby->ServerDownNotified = false;
+        if (ILobbyUI* lobby = Lobby())
+            lobby->SetServerDownNotified(false);
         if (TorkaSession* session = Session())
             session->CleanSession();
-        IntroUI::Show();
+        LobbyShell::Screens().ShowIntro();
     }
 }
 

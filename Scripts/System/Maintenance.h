@@ -10,7 +10,7 @@
 
 namespace Torka {
 
-class LobbyUI;
+class ILobbyUI;
 
 class Maintenance
 {
@@ -42,7 +42,7 @@ public:
 
 private:
     int32_t mMaintenanceTime = 0;
-    LobbyUI* mSubscribedLobby = nullptr;
+    ILobbyUI* mSubscribedLobby = nullptr;
     OstrelLib::LEvent<int32_t>::Token mToken = 0;
     int32_t mSubscribeCount = 0;
 };

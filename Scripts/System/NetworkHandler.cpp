@@ -12,17 +12,19 @@ void NetworkHandler::OnError(int32_t error, const std::optional<std::string>& er
     switch (static_cast<PacketError>(error)) {
     case PacketError::NoNetwork:
     case PacketError::RequestTimeout:
-        LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.NoNetwork",
-                                               "Cannot connect to the server due to unstable network."),
-                              true);
+        LobbyShell::Dialogs().ShowNotify(
+            LobbyShell::Text("System.Network.NoNetwork",
+                             "Cannot connect to the server due to unstable network."),
+            true);
         return;
     case PacketError::SessionExpired:
-        LobbyUtil::ShowNotify(LobbyShell::Text("System.Network.ConnLost",
-                                               "The network connection has been lost. Try connecting again."),
-                              true);
+        LobbyShell::Dialogs().ShowNotify(
+            LobbyShell::Text("System.Network.ConnLost",
+                             "The network connection has been lost. Try connecting again."),
+            true);
         if (TorkaSession* session = Session(); session && session->IsLogin()) {
             session->CleanSession();
-            IntroUI::Show();
+            LobbyShell::Screens().ShowIntro();
         }
         return;
     case PacketError::AnotherSession:
@@ -31,21 +33,21 @@ void NetworkHandler::OnError(int32_t error, const std::optional<std::string>& er
     case PacketError::ProcessLoginError:
         return;
     case PacketError::ServerMaintenance:
-        ServerDownUI::Init(errMsg.value_or(std::string()));
+        LobbyShell::Screens().ShowServerDown(errMsg.value_or(std::string()));
         return;
     default:
-        LobbyUtil::ShowGenericError();
+        LobbyShell::Dialogs().ShowGenericError();
         return;
     }
 }
 
 void NetworkHandler::PopupAnotherSession()
 {
-    YesNoPopupUI::Show(LobbyShell::Text("System.Error.Title", "Error"),
-                       LobbyShell::Text("System.Network.AnotherSession",
-                                        "The account have connected on another device. Exiting game."),
-                       LobbyShell::Text("System.Button.Confirm", "Confirm"), std::string(),
-                       [](bool) { ExitGame(); });
+    LobbyShell::Dialogs().ShowYesNo(
+        LobbyShell::Text("System.Error.Title", "Error"),
+        LobbyShell::Text("System.Network.AnotherSession",
+                         "The account have connected on another device. Exiting game."),
+        LobbyShell::Text("System.Button.Confirm", "Confirm"), std::string(), [](bool) { ExitGame(); });
 }
 
 }  // namespace Torka

@@ -235,7 +235,7 @@ void ServerLogin::UpdateLocalData(const S_Login& reply)
                 maxLevel = std::max(maxLevel, part->FactionLevel.Level);
         local->MaxFactionLevel = maxLevel;
     }
-    LobbyUtil::ValidateCmdrLocalData();
+    LobbyShell::Dialogs().ValidateCmdrLocalData();
     const int32_t today = OstrelLib::LDateTime::DateNum();
     for (std::size_t i = 0; i < reply.MyRanks.size(); ++i) {
         auto found = local->FactionData.find(static_cast<Faction>(static_cast<int32_t>(i) + 1));
@@ -252,7 +252,7 @@ void ServerLogin::ApplyLoginData(const S_Login& reply)
 {
     OstrelLib::Engine::LDevPanel::ShowDevButton(IsDeveloperToken(reply.Token));
     if (!reply.CorpsBasicInfo.empty())
-        CorpsCache::Update(reply.CorpsBasicInfo);
+        LobbyShell::Screens().UpdateCorps(reply.CorpsBasicInfo);
 }
 
 }  // namespace Torka

@@ -169,11 +169,11 @@ class Maintenance* GetMaintenance()
 {
     return S().maintenance.get();
 }
-LobbyUI* Lobby()
+ILobbyUI* Lobby()
 {
     return S().lobby.get();
 }
-void SetLobby(std::shared_ptr<LobbyUI> lobby)
+void SetLobby(std::shared_ptr<ILobbyUI> lobby)
 {
     Slots& s = S();
     if (s.maintenance)

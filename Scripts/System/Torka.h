@@ -45,7 +45,7 @@ class IHudUI;
 class Simulator;
 class IBattleUserInput;
 class ServerComm;
-class LobbyUI;
+class ILobbyUI;
 class Maintenance;
 class TorkaSession;
 class TorkaString;
@@ -101,8 +101,8 @@ class ServerComm* GetServerComm();
 class Maintenance* GetMaintenance();
 // The lobby: filled by the title screen's loading. Setting one subscribes the maintenance check of a time
 // kept before the lobby existed.
-LobbyUI* Lobby();
-void SetLobby(std::shared_ptr<LobbyUI> lobby);
+ILobbyUI* Lobby();
+void SetLobby(std::shared_ptr<ILobbyUI> lobby);
 // The session keep-alive, added to the root object by Init.
 TorkaSession* Session();
 // The localisation front end, made by Init (its tables load with TorkaString::Init).

@@ -127,7 +127,6 @@ void InstallRenderServices()
     };
     RenderServices::SetNoBgm(flag(LocalBitFlags::NoBgm));
     RenderServices::SetNoSound(flag(LocalBitFlags::NoSound));
-    LobbyUtil::SetUISoundPlayer([](const std::string& sound) { SoundGroup::PlaySound(sound); });
 }
 
 }  // namespace
@@ -235,7 +234,6 @@ void ResetServices()
     RenderServices::SetTextSource({});
     RenderServices::SetNoBgm({});
     RenderServices::SetNoSound({});
-    LobbyUtil::SetUISoundPlayer({});
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();

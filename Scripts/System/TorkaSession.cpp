@@ -69,7 +69,7 @@ void TorkaSession::UpdateSessionTime()
     const int64_t elapsed = static_cast<int64_t>(OstrelLib::LDateTime::Now()) - mSessionUpdateTime;
     if (elapsed > ExpireAfterSec) {
         CleanSession();
-        IntroUI::Show();
+        LobbyShell::Screens().ShowIntro();
     } else if (elapsed > RefreshAfterSec) {
         SendSessionPacket();
     }
@@ -127,7 +127,7 @@ void TorkaSession::RefreshDatasheet(ResultCallback onResult, bool blockUI)
     if (onResult)
         mRefreshCallbacks.push_back(std::move(onResult));
     if (blockUI)
-        LobbyFunc::BlockUI(3);
+        LobbyShell::Dialogs().BlockUI(3);
     auto bag = std::make_shared<PropertyBag>(DatasheetSync::LoadBag());
     C_Datasheet request;
     request.DatasheetHashes = bag->GetPropHashes().value_or(StringMap{});
@@ -152,7 +152,7 @@ void TorkaSession::RefreshDatasheet(ResultCallback onResult, bool blockUI)
         [this](const std::any&) {
             mRefreshDatasheet = false;
             if (mRefreshBlocksUI)
-                LobbyFunc::UnblockUI();
+                LobbyShell::Dialogs().UnblockUI();
         });
 }
 
@@ -174,9 +174,9 @@ void TorkaSession::CleanSession()
     // 7.
     ScreenHooks::Run(ScreenHooks::Hook::CloseTutorial);
     // 8.
-    IntroUI::Clear();
+    LobbyShell::Screens().ClearIntro();
     // 9. The lobby's own layer comes with its screen; until then every normal layer is above it.
-    if (LobbyUI* lobby = Lobby()) {
+    if (ILobbyUI* lobby = Lobby()) {
         if (OstrelLib::Engine::LUILayerManager* ui = UIManager()) {
             ui->CloseOpenNormalLayers(nullptr, true);
             ui->CloseOpenOtherLayers(true);
@@ -188,7 +188,7 @@ void TorkaSession::CleanSession()
     // 10.
     ScreenHooks::Run(ScreenHooks::Hook::HideUserGuide);
     // 11.
-    LobbyFunc::UnblockUI();
+    LobbyShell::Dialogs().UnblockUI();
     // 12.
     ScreenHooks::Run(ScreenHooks::Hook::ResetLobbyMotion);
     // 13.
@@ -199,7 +199,7 @@ void TorkaSession::StartLogin(bool forceLogin)
 {
     if (forceLogin || mLogin) {
         CleanSession();
-        IntroUI::Show();
+        LobbyShell::Screens().ShowIntro();
     }
 }
 

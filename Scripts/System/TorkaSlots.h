@@ -34,7 +34,7 @@ struct Slots
     int32_t totalCrashCount = 0;
     Host::Ref<class ServerComm> serverComm;
     std::shared_ptr<class Maintenance> maintenance;
-    std::shared_ptr<LobbyUI> lobby;
+    std::shared_ptr<ILobbyUI> lobby;
     Host::Ref<Nimbra::NimbraDatayard> nimbraRoot;
     Host::Ref<TorkaSession> session;
     std::shared_ptr<TorkaString> string;

@@ -257,7 +257,7 @@ std::string TorkaString::GetForFaction(std::string_view key) const
         return std::string();
     // The id with the lobby's faction name after it ("Key" + "US"); the plain id without a faction or
     // when the faction's text is empty.
-    const LobbyUI* lobby = Lobby();
+    const ILobbyUI* lobby = Lobby();
     const Faction faction = lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
     if (faction != Faction::none) {
         std::string text = Get(std::string(key) + OstrelLib::LEnum<Faction>::ToString(faction));

@@ -35,7 +35,7 @@ FriendlyRun::FriendlyRun(FriendlyRunOptions options, HeadlessClient& client, Cli
         mFaction = part->Faction;
     if (!mOptions.script.empty())
         mScript = HeadlessMatch::Load(mOptions.script, *GameData()->BattleDatasheet);
-    mNoticeToken = LobbyUtil::OnNotify().Add([this](const std::string& message, bool failSound) {
+    mNoticeToken = LobbyShell::OnNotify().Add([this](const std::string& message, bool failSound) {
         mNotice = ": " + message + (failSound ? " [fail]" : "");
     });
     ClientFriendlyMatchRoom::SetPopup(mPopup);
@@ -44,7 +44,7 @@ FriendlyRun::FriendlyRun(FriendlyRunOptions options, HeadlessClient& client, Cli
 FriendlyRun::~FriendlyRun()
 {
     ClientFriendlyMatchRoom::SetPopup(nullptr);
-    LobbyUtil::OnNotify().Remove(mNoticeToken);
+    LobbyShell::OnNotify().Remove(mNoticeToken);
     mRobot.reset();
     ZetagoAI::SetClock(nullptr);
 }

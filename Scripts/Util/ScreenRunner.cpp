@@ -13,6 +13,7 @@
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
+#include "Scripts/Util/SelectFactionScreen.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -106,6 +107,8 @@ const std::vector<ScreenInfo>& Screens()
     static const std::vector<ScreenInfo> screens = {
         {"battle", "a training battle against the battle AI on the battle HUD",
          [](const ScreenArgs& args) { return std::make_unique<BattleScreen>(args); }},
+        {"select-faction", "the faction choice of the first login, or of the lobby's faction button",
+         [](const ScreenArgs& args) { return std::make_unique<SelectFactionScreen>(args); }},
     };
     return screens;
 }

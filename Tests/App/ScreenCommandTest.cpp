@@ -3,6 +3,7 @@
 // line and of touch scripts (exit 1), a failing expect (exit 2), the dump and the drawn frame; the
 // sign-in at a server of the test's own.
 #include "Battle/ProjectFiles.h"
+#include "BattleRender/RecordedFrame.h"
 #include "Host/AssetTypes.h"
 #include "OstrelLib/TempFolder.h"
 #include "Server/ChildProcess.h"
@@ -283,6 +284,29 @@ TEST(ScreenCommandTest, SignsInAtTheServerGivenAsTheAccountGiven)
 
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace Torka::Test
+
+namespace Torka::Test {
+namespace {
+
+TEST(ScreenCommandTest, TheFactionChoiceShowsTheChosenAlliancesFrameInFront)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path png = temp.Path() / "faction.png";
+    const ProgramRun run = RunTorka("screen select-faction --do select=GE --seconds 1 --dump --out " +
+                                    Quoted(png) + " --size 320x180");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The choice at depth 700 over the blocker at 900.
+    EXPECT_NE(run.out.find(R"("LobbyFunc":{"active":true,"depth":9)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("SelectFaction":{"active":true,"depth":7)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("values":{"Chosen":null,"CurrentFaction":1,"EnableSelect":true,"Faction":"GE",)"
+                           R"("Frames":{"AN":[-1.65E2,3.9E2],"AP":[0E0,-2.85E2]},"Open":true})"),
+              std::string::npos)
+        << run.out;
+    ExpectRecordedFrame(Host::ReadPng(png.string()), "select_faction_ge");
 }
 
 }  // namespace

@@ -153,13 +153,13 @@ TEST_F(ClientMatchRoomTest, EnteringTwiceRegistersOnceAndPollsWithTheTicketIn16B
     Match().Enter("US_Hartley", 0, 0);
     Match().Enter("GE_Vossberg", 1, 0);
     EXPECT_EQ(Match().GetStatus(), Status::Entering);
-    EXPECT_TRUE(LobbyFunc::IsBlocked());
+    EXPECT_TRUE(LobbyShell::Dialogs().IsUIBlocked());
     RunUntilIdle();
     EXPECT_EQ(enterRequests.size(), 1u);
     EXPECT_NE(enterRequests.front().find("US_Hartley"), std::string::npos);
     EXPECT_EQ(Match().CmdrCategory(), "US_Hartley");
     EXPECT_EQ(Match().GetStatus(), Status::Matching);
-    EXPECT_FALSE(LobbyFunc::IsBlocked());
+    EXPECT_FALSE(LobbyShell::Dialogs().IsUIBlocked());
     EXPECT_EQ(screens->Calls.front(), "EnterMatch");
     Second();
     ASSERT_EQ(NextDatagram(), 2) << "C_CheckMatch a second after the reply";

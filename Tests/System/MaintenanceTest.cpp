@@ -23,7 +23,8 @@ protected:
     }
     void OpenLobby()
     {
-        Torka::SetLobby(std::make_shared<LobbyUI>());
+        lobby = std::make_shared<LobbyUI>();
+        Torka::SetLobby(lobby);
         Torka::Session()->SetLogin(true, nullptr);
     }
     // One heartbeat a game second.
@@ -31,10 +32,11 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             clock->Advance(OstrelLib::DateTime::TicksPerSecond);
-            Torka::Lobby()->HeartBeat();
+            lobby->HeartBeat();
         }
     }
     class Torka::Maintenance* maintenance = nullptr;
+    std::shared_ptr<LobbyUI> lobby;
 };
 
 TEST_F(MaintenanceTest, NoticesInTheLastTenMinutesThenLogOutAtTheTime)
@@ -50,14 +52,14 @@ TEST_F(MaintenanceTest, NoticesInTheLastTenMinutesThenLogOutAtTheTime)
     for (int beat = 120; beat < 700; beat += 60)
         expected.push_back("NotifyServerDown: " + std::to_string(700 - beat));
     EXPECT_EQ(Shell(), expected);
-    Torka::Lobby()->ServerDownNotified = true;
+    Torka::Lobby()->SetServerDownNotified(true);
     Beats(1);  // the heartbeat at the time
     expected.push_back("TorkaSession.CleanSession");
     expected.push_back("IntroUI.Show");
     EXPECT_EQ(Shell(), expected);
     EXPECT_EQ(maintenance->MaintenanceTime(), 0);
     EXPECT_FALSE(maintenance->IsSubscribed());
-    EXPECT_FALSE(Torka::Lobby()->ServerDownNotified);
+    EXPECT_FALSE(Torka::Lobby()->ServerDownNotified());
     Beats(120);
     EXPECT_EQ(Shell().size(), expected.size()) << "unsubscribed";
 }
@@ -131,7 +133,7 @@ TEST_F(MaintenanceTest, NetworkHandlerReactionTable)
     }
     Torka::NetworkHandler::OnError(-997);
     EXPECT_FALSE(Host::Application::QuitRequested());
-    EXPECT_TRUE(Torka::YesNoPopupUI::Press(false));
+    EXPECT_TRUE(Torka::LobbyShell::Dialogs().PressYesNo(false));
     EXPECT_TRUE(Host::Application::QuitRequested()) << "any button of the another-session dialog quits";
 }
 

@@ -124,7 +124,7 @@ TEST_F(TorkaSessionTest, TheLogOutResetsTheLobbyAndEveryLaterScreenInOrder)
     auto lobby = std::make_shared<LobbyUI>();
     lobby->SetCurrentFaction(Faction::GE);
     SetLobby(lobby);
-    LobbyFunc::BlockUI(3);
+    LobbyShell::Dialogs().BlockUI(3);
     Host::PlatformSdk::Reset();
 
     Session()->CleanSession();
@@ -136,7 +136,7 @@ TEST_F(TorkaSessionTest, TheLogOutResetsTheLobbyAndEveryLaterScreenInOrder)
     EXPECT_FALSE(Session()->IsLogin());
     EXPECT_EQ(lobby->CurrentFaction(), Faction::none);
     EXPECT_EQ(hud->Calls.back(), "Hide");
-    EXPECT_FALSE(LobbyFunc::IsBlocked());
+    EXPECT_FALSE(LobbyShell::Dialogs().IsUIBlocked());
     SetLobby(nullptr);
 }
 
@@ -198,13 +198,13 @@ TEST_F(TorkaSessionTest, ASecondRefreshInFlightGetsTheFirstOnesResult)
 {
     std::vector<std::string> results;
     Session()->RefreshDatasheet([&](bool ok) { results.push_back(ok ? "first ok" : "first failed"); }, true);
-    EXPECT_TRUE(LobbyFunc::IsBlocked());
+    EXPECT_TRUE(LobbyShell::Dialogs().IsUIBlocked());
     Session()->RefreshDatasheet([&](bool ok) { results.push_back(ok ? "second ok" : "second failed"); },
                                 false);
     RunUntilIdle();
     EXPECT_EQ(results, (std::vector<std::string>{"first ok", "second ok"}));
     EXPECT_EQ(Sent("refreshdatasheet"), 1);
-    EXPECT_FALSE(LobbyFunc::IsBlocked());
+    EXPECT_FALSE(LobbyShell::Dialogs().IsUIBlocked());
     // An error reports false.
     TorkaServer::Fault down;
     down.Status = 500;

@@ -8,7 +8,6 @@
 #include "Scripts/Battle/BattleUtilData.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/TileGrid.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudEntrances.h"
@@ -17,6 +16,7 @@
 #include "Scripts/UI/Hud/HudTargetArea.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
+#include "Scripts/UI/LobbyUtil.h"
 
 #include <cmath>
 #include <limits>

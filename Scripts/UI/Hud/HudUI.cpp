@@ -20,7 +20,6 @@
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/TorkaGameData.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/HudControl.h"
@@ -30,6 +29,7 @@
 #include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
@@ -113,23 +113,7 @@ void HudUI::CreateComponents()
     mChallengeModeWidget = &c.Add<HudChallengeModeWidget>();
     mWatchingCountWidget = &c.Add<HudWatchingCountWidget>();
     // 3. Notched screens: the top edge's widgets 70 lower, the bottom edge's 50 higher.
-    using Notch = LobbyUtil::ENotchType;
-    const auto notch = static_cast<int32_t>(LobbyUtil::IsDiffrentFromSafeArea());
-    const auto fit = [this](const char* tag, bool top) {
-        Host::SceneObject* object = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), tag);
-        Host::Widget* widget = object != nullptr ? object->GetComponent<Host::Widget>() : nullptr;
-        if (widget == nullptr)
-            return;
-        if (top)
-            widget->AnchorOffsets.w -= 70;
-        else
-            widget->AnchorOffsets.y += 50;
-        widget->UpdateAnchors();
-    };
-    if ((notch & static_cast<int32_t>(Notch::Top)) != 0)
-        fit("iosX_Top", true);
-    if ((notch & static_cast<int32_t>(Notch::Bottom)) != 0)
-        fit("iosX_Bottom", false);
+    LobbyUtil::BasicAdjustResolutionAnchor(*this);
 }
 
 void HudUI::OnDestroy()

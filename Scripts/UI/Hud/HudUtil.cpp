@@ -19,9 +19,9 @@
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/CellParsers.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tooltip.h"
 

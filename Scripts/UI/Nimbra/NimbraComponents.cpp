@@ -1,5 +1,6 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 
+#include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Host/AssetStore.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
@@ -30,6 +31,7 @@ void RegisterTemplateComponents()
     Host::AssetStore::RegisterComponent<NimbraSize>("NimbraSize");
     Host::AssetStore::RegisterComponent<NimbraTween>("NimbraTween");
     Host::AssetStore::RegisterComponent<NimbraSwiper>("NimbraSwiper");
+    Host::AssetStore::RegisterComponent<OstrelLib::Engine::LSwipeFrame>("LSwipeFrame");
     Host::AssetStore::RegisterComponent<NimbraFlowLayout>("NimbraFlowLayout");
     Host::AssetStore::RegisterComponent<NimbraGrid>("NimbraGrid");
 }

@@ -1,0 +1,429 @@
+#include "Scripts/UI/LobbyUtil.h"
+
+#include "Host/Platform.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/BattleRender/BGMSound.h"
+#include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace Torka {
+
+namespace {
+
+std::function<void(const std::string&)>& UISoundPlayer()
+{
+    static std::function<void(const std::string&)> player;
+    return player;
+}
+
+const BattleDatasheet* Sheet()
+{
+    const auto& data = GetGameData();
+    return data != nullptr ? data->BattleDatasheet.get() : nullptr;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+struct BanWords
+{
+    bool built = false;
+    std::set<std::string> words;  // lower case
+};
+BanWords& Bans()
+{
+    static BanWords bans;
+    return bans;
+}
+
+std::string Trim(std::string_view text)
+{
+    const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
+void LobbyUtil::ShowNotify(const std::string& message, bool failSound, Host::Vector3 offset,
+                           std::optional<float> delay)
+{
+    LobbyShell::RecordNotify(message, failSound);
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager != nullptr && manager->NormalTm() != nullptr) {
+        if (delay.has_value())
+            manager->AddLayer<LobbyNotifyMessageUI>(1000, "NotifyMessage_delay")
+                ->Init_delay(message, offset, delay);
+        else
+            manager->AddLayer<LobbyNotifyMessageUI>(1000, "NotifyMessage")->Init(message, offset);
+    }
+    if (failSound)
+        PlayUISound("fail", "fail");
+}
+
+void LobbyUtil::ShowGenericError()
+{
+    LobbyShell::RecordGenericError();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager != nullptr && manager->NormalTm() != nullptr) {
+        const TorkaString* strings = String();
+        const std::string text = strings != nullptr ? strings->GenericErrorMessage()
+                                                    : LobbyShell::Text("System.Message.GenericError",
+                                                                       "System.Message.GenericError");
+        manager->AddLayer<LobbyNotifyMessageUI>(1000, "NotifyMessage")->Init(text, {});
+    }
+    PlayUISound("fail", "fail");
+}
+
+void LobbyUtil::PlayUISound(const std::string& id, const std::string& clipPathHint)
+{
+    std::string sound = clipPathHint;
+    if (const auto& gameData = GetGameData(); gameData != nullptr && !id.empty()) {
+        const auto row = gameData->UISoundData.find(id);
+        if (row != gameData->UISoundData.end() && row->second)
+            sound = row->second->sound;
+    }
+    if (sound.empty())
+        return;
+    if (UISoundPlayer())
+        UISoundPlayer()(sound);
+    else
+        SoundGroup::PlaySound(sound);
+}
+
+void LobbyUtil::SetUISoundPlayer(std::function<void(const std::string&)> player)
+{
+    UISoundPlayer() = std::move(player);
+}
+
+void LobbyUtil::StopUISound(const std::string& id, float fadeTime)
+{
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return;
+    const auto row = gameData->UISoundData.find(id);
+    if (row != gameData->UISoundData.end() && row->second)
+        SoundGroup::StopSound(row->second->sound, fadeTime);
+}
+
+void LobbyUtil::PlayLobbyBGM(Faction faction)
+{
+    if (const auto& local = GetLocalData();
+        local != nullptr && LocalBitFlagsExt::IsOn(*local, LocalBitFlags::NoBgm)) {
+        BGMSound::Stop();
+        return;
+    }
+    if (faction == Faction::none)
+        return;
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr || gameData->BGMSoundData == nullptr)
+        return;
+    const auto& lobby = gameData->BGMSoundData->lobby;
+    const auto entry = static_cast<std::size_t>(static_cast<int32_t>(faction) - 1);
+    if (entry < lobby.size() && !lobby[entry].empty())
+        BGMSound::Start(lobby[entry]);
+}
+
+void LobbyUtil::NotifyServerDown(int32_t remainSeconds)
+{
+    // The inline notice strip comes with the lobby's action queue; until then the notice is recorded.
+    if (remainSeconds > 0)
+        LobbyShell::Record("NotifyServerDown: " + std::to_string(remainSeconds));
+}
+
+std::vector<Ribbon> LobbyUtil::GetNewRibbons(int32_t local, int32_t remote)
+{
+    std::vector<Ribbon> ribbons;
+    const auto fresh = static_cast<uint32_t>(remote) & ~static_cast<uint32_t>(local);
+    for (uint32_t bit = 1; bit != 0; bit <<= 1)
+        if ((fresh & bit) != 0)
+            ribbons.push_back(static_cast<Ribbon>(static_cast<int32_t>(bit)));
+    return ribbons;
+}
+
+std::string LobbyUtil::GetFactionDefaultCategory(Faction faction)
+{
+    if (const BattleDatasheet* sheet = Sheet())
+        for (const auto& [id, row] : sheet->CmdrCategoryData)
+            if (row != nullptr && row->faction == faction)
+                return row->category;
+    return {};
+}
+
+std::shared_ptr<CmdrCategoryData> LobbyUtil::GetCategoryData(const std::string& category)
+{
+    const BattleDatasheet* sheet = Sheet();
+    if (sheet == nullptr || sheet->CmdrCategoryData.empty())
+        return nullptr;
+    const auto found = sheet->CmdrCategoryData.find(category);
+    return found != sheet->CmdrCategoryData.end() ? found->second : sheet->CmdrCategoryData.begin()->second;
+}
+
+Faction LobbyUtil::GetCategoryFaction(const std::string& category)
+{
+    if (category.empty())
+        return Faction::US;
+    const auto row = GetCategoryData(category);
+    return row != nullptr ? row->faction : Faction::none;
+}
+
+Faction LobbyUtil::CurrentFaction()
+{
+    const auto& local = GetLocalData();
+    return GetCategoryFaction(local != nullptr ? local->CurrentCategory : std::string());
+}
+
+std::string LobbyUtil::GetLastCmdrCategory(Faction faction)
+{
+    const auto& local = GetLocalData();
+    const auto& account = GetAccount();
+    if (local != nullptr && account != nullptr) {
+        const auto found =
+            local->FactionCategory.find(std::string(OstrelLib::LEnum<Faction>::ToString(faction)));
+        if (found != local->FactionCategory.end() && !found->second.empty() &&
+            account->GetCmdrData(found->second) != nullptr)
+            return found->second;
+    }
+    const auto first = BattleUtil::FirstCategory(faction);
+    return first != nullptr ? first->category : std::string();
+}
+
+int32_t LobbyUtil::GetLastCmdrPreset(const Account& account, const std::string& cmdr)
+{
+    const std::shared_ptr<CmdrData> data = account.GetCmdrData(cmdr);
+    if (data == nullptr)
+        return 0;
+    const auto& local = GetLocalData();
+    if (local == nullptr)
+        return 0;
+    const auto found = local->CategoryPreset.find(cmdr);
+    const int32_t preset = found != local->CategoryPreset.end() ? found->second : 0;
+    if (preset <= 0)
+        return preset;
+    return preset < static_cast<int32_t>(data->DeckData.size()) &&
+                   data->DeckData[static_cast<std::size_t>(preset)] != nullptr
+               ? preset
+               : 0;
+}
+
+int32_t LobbyUtil::GetMaxLevel(CardRarity rarity)
+{
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return 0;
+    const std::string name(OstrelLib::LEnum<CardRarity>::ToString(rarity));
+    return static_cast<int32_t>(
+        std::count_if(gameData->CardLevelData.begin(), gameData->CardLevelData.end(),
+                      [&name](const auto& row) { return row.first.find(name) != std::string::npos; }));
+}
+
+int32_t LobbyUtil::GetAdjustLevel(CardRarity rarity, int32_t level)
+{
+    return std::clamp(level, 1, std::max(1, GetMaxLevel(rarity)));
+}
+
+int32_t LobbyUtil::GetAdjustLevel(const std::string& cardId, int32_t level)
+{
+    CardRarity rarity = CardRarity::common;
+    if (const BattleDatasheet* sheet = Sheet())
+        if (const auto card = sheet->CardData.find(cardId); card != sheet->CardData.end() && card->second)
+            rarity = card->second->rarity;
+    return GetAdjustLevel(rarity, level);
+}
+
+std::string LobbyUtil::GetUnitSymbolName(const std::string& cardId)
+{
+    if (const BattleDatasheet* sheet = Sheet())
+        if (const auto card = sheet->CardData.find(cardId); card != sheet->CardData.end() && card->second)
+            if (card->second->unitData != nullptr)
+                return card->second->unitData->unitSymbol;
+    return {};
+}
+
+Alliance LobbyUtil::GetAlliance(Faction faction)
+{
+    switch (faction) {
+    case Faction::US:
+    case Faction::SU:
+        return Alliance::AP;
+    case Faction::GE:
+    case Faction::GO:
+        return Alliance::AN;
+    default:
+        return Alliance::none;
+    }
+}
+
+Faction LobbyUtil::GetRepresentativeFaction(Alliance alliance)
+{
+    switch (alliance) {
+    case Alliance::AN:
+        return Faction::GE;
+    case Alliance::AP:
+        return Faction::US;
+    default:
+        return Faction::none;
+    }
+}
+
+std::pair<std::string, std::string> LobbyUtil::SplitLeagueLevel(std::string_view leagueLevel)
+{
+    const std::size_t zero = leagueLevel.find('0');
+    if (zero == std::string_view::npos)
+        return {std::string(leagueLevel), std::string()};
+    return {std::string(leagueLevel.substr(0, zero)), std::string(leagueLevel.substr(zero + 1))};
+}
+
+void LobbyUtil::RefreshAccount(std::function<void()> onSuccess, std::function<void(int32_t)> onError,
+                               bool blockUI)
+{
+    ServerComm* comm = GetServerComm();
+    if (comm == nullptr)
+        return;
+    if (blockUI)
+        LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
+    comm->Send<S_LoadAccount>(
+        "LoadAccount", C_LoadAccount{},
+        [onSuccess = std::move(onSuccess)](const S_LoadAccount& reply, const std::any&) {
+            AccountExt::ApplyToTorkaAccount(reply.Account);
+            if (onSuccess)
+                onSuccess();
+        },
+        [onError = std::move(onError)](int32_t code, const std::any&) {
+            if (onError)
+                onError(code);
+        },
+        [blockUI](const std::any&) {
+            if (blockUI)
+                LobbyFunc::UnblockUI();
+        });
+}
+
+void LobbyUtil::VibrateDevice()
+{
+    Host::Device::Vibrate();
+}
+
+void LobbyUtil::ValidateCmdrLocalData()
+{
+    LobbyShell::Record("ValidateCmdrLocalData");
+    const auto& local = GetLocalData();
+    const auto& account = GetAccount();
+    if (local == nullptr || account == nullptr)
+        return;
+    const Faction faction =
+        local->CurrentCategory.empty() ? Faction::none : BattleUtil::GetCmdrFaction(local->CurrentCategory);
+    // 2.
+    if (faction == Faction::none) {
+        local->CurrentCategory.clear();
+        local->CategoryPreset.clear();
+        return;
+    }
+    // 1.
+    if (account->GetCmdrData(local->CurrentCategory) == nullptr)
+        if (const auto first = BattleUtil::FirstCategory(faction))
+            local->CurrentCategory = first->category;
+    for (auto it = local->CategoryPreset.begin(); it != local->CategoryPreset.end();) {
+        const std::shared_ptr<CmdrData> cmdr = it->second > 0 ? account->GetCmdrData(it->first) : nullptr;
+        const bool invalid =
+            it->second > 0 && (cmdr == nullptr || it->second >= static_cast<int32_t>(cmdr->DeckData.size()));
+        it = invalid ? local->CategoryPreset.erase(it) : std::next(it);
+    }
+}
+
+bool LobbyUtil::HaveBanWord(const std::string& msg)
+{
+    BanWords& bans = Bans();
+    // 1. Built on first use, before the empty test.
+    if (!bans.built) {
+        bans.built = true;
+        if (const auto& gameData = GetGameData())
+            for (const std::string& word : gameData->ForbiddenWords)
+                bans.words.insert(Lower(word));
+    }
+    // 2.
+    if (msg.empty())
+        return false;
+    // 3.
+    std::size_t start = 0;
+    while (start <= msg.size()) {
+        const std::size_t end = msg.find_first_of(" \t\n", start);
+        const std::string_view part =
+            std::string_view(msg).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (bans.words.contains(Lower(Trim(part))))
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+void LobbyUtil::ResetBanWords()
+{
+    Bans() = BanWords{};
+}
+
+bool LobbyUtil::CheckContinuousWhiteSpace(const std::string& msg)
+{
+    return msg.find("  ") != std::string::npos;
+}
+
+LobbyUtil::ENotchType LobbyUtil::IsDiffrentFromSafeArea()
+{
+    const Host::ScreenRect area = Host::Device::SafeArea();
+    int32_t notch = 0;
+    if (area.y > 0)
+        notch |= static_cast<int32_t>(ENotchType::Top);
+    if (area.y + area.height < static_cast<float>(Host::Device::ScreenHeight()))
+        notch |= static_cast<int32_t>(ENotchType::Bottom);
+    return static_cast<ENotchType>(notch);
+}
+
+void LobbyUtil::BasicAdjustResolutionAnchor(const Host::Component& comp)
+{
+    const auto notch = static_cast<int32_t>(IsDiffrentFromSafeArea());
+    const auto fit = [&comp](const char* tag, bool top) {
+        Host::SceneObject* object = Nimbra::NimbraTagFindExt::FindNimbraTag(comp.Owner(), tag);
+        Host::Widget* widget = object != nullptr ? object->GetComponent<Host::Widget>() : nullptr;
+        if (widget == nullptr)
+            return;
+        if (top)
+            widget->AnchorOffsets.w -= 70;
+        else
+            widget->AnchorOffsets.y += 50;
+        widget->UpdateAnchors();
+    };
+    if ((notch & static_cast<int32_t>(ENotchType::Top)) != 0)
+        fit("iosX_Top", true);
+    if ((notch & static_cast<int32_t>(ENotchType::Bottom)) != 0)
+        fit("iosX_Bottom", false);
+}
+
+}  // namespace Torka

@@ -1,0 +1,132 @@
+// The small services nearly every lobby screen uses: notices, UI sounds and lobby music, commander and
+// card look-ups kept consistent with the device-local data, card level limits, text checks for names
+// and chat, the alliance pairing of the lobby background and the notch adjustment of edge widgets. No
+// state but the forbidden-word set, built once per run.
+#pragma once
+
+#include "Host/HostMath.h"
+#include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Share/GameDataEnums.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Host {
+class Component;
+}
+
+namespace Torka {
+
+struct Account;
+struct CmdrCategoryData;
+
+class LobbyUtil
+{
+public:
+    LobbyUtil() = delete;
+
+    // The screen edges whose safe area is inset (a bit set).
+    enum class ENotchType : int32_t
+    {
+        None = 0,
+        Top = 1,
+        Bottom = 2,
+        Both = 3,
+    };
+
+    // Notices and sounds.
+
+    // A notice layer at depth 1000 ("NotifyMessage", or "NotifyMessage_delay" with a delay) showing the
+    // message at the offset; `failSound` plays "fail". Recorded as "ShowNotify: <message>" (+ " [fail]")
+    // and raised on LobbyShell::OnNotify, with or without a UI to show it on.
+    static void ShowNotify(const std::string& message, bool failSound, Host::Vector3 offset = {},
+                           std::optional<float> delay = std::nullopt);
+    // The generic error text as a notice with "fail".
+    static void ShowGenericError();
+    // The sound of the UISoundData row of id (with game data loaded and a non-empty id), else
+    // clipPathHint; nothing when that is empty.
+    static void PlayUISound(const std::string& id, const std::string& clipPathHint = {});
+    // Plays sound names in place of the sound groups (empty: the sound groups again).
+    static void SetUISoundPlayer(std::function<void(const std::string&)> player);
+    // Stops the sound of the UISoundData row of id with the fade time; nothing when the id has no row.
+    static void StopUISound(const std::string& id, float fadeTime);
+    // With the local flag NoBgm on, stops the music; else the faction's lobby music (entry faction - 1 of
+    // BGMSoundData.lobby), nothing when missing or empty.
+    static void PlayLobbyBGM(Faction faction);
+    // For remain > 0 seconds, queues the inline notice of the time left to maintenance.
+    static void NotifyServerDown(int32_t remainSeconds);
+
+    // Each Ribbon whose bit is set in remote and not in local, in ascending bit order.
+    static std::vector<Ribbon> GetNewRibbons(int32_t local, int32_t remote);
+
+    // Commanders and cards.
+
+    // The id of the faction's first commander category in table order; empty when it has none.
+    static std::string GetFactionDefaultCategory(Faction faction);
+    // That category's row, else the table's first row (none without a datasheet).
+    static std::shared_ptr<CmdrCategoryData> GetCategoryData(const std::string& category);
+    // The faction of GetCategoryData(category); US for an empty id.
+    static Faction GetCategoryFaction(const std::string& category);
+    // The faction of the device's current commander category.
+    static Faction CurrentFaction();
+    // The faction's category kept on the device when the account owns it, else the faction's first.
+    static std::string GetLastCmdrCategory(Faction faction);
+    // 0 when the account does not own the commander; else the preset kept on the device for it (0 when
+    // none) when that is not above 0 or names one of its decks, else 0.
+    static int32_t GetLastCmdrPreset(const Account& account, const std::string& cmdr);
+    // The number of CardLevelData keys that contain the rarity's name.
+    static int32_t GetMaxLevel(CardRarity rarity);
+    // The level clamped to 1 .. GetMaxLevel(rarity); by card id with the card's rarity (common for an
+    // unknown card).
+    static int32_t GetAdjustLevel(CardRarity rarity, int32_t level);
+    static int32_t GetAdjustLevel(const std::string& cardId, int32_t level);
+    // The unitSymbol of the card's unit, else "".
+    static std::string GetUnitSymbolName(const std::string& cardId);
+    // The lobby background's pairing (the reverse of the battle's): US and SU -> AP, GE and GO -> AN.
+    static Alliance GetAlliance(Faction faction);
+    // AN -> GE, AP -> US, else none.
+    static Faction GetRepresentativeFaction(Alliance alliance);
+    // A league level's name split at its first "0": ("officer01") -> ("officer", "1"); a name without
+    // "0" is all name.
+    static std::pair<std::string, std::string> SplitLeagueLevel(std::string_view leagueLevel);
+
+    // Sends "LoadAccount": on success the returned account becomes current and onSuccess runs; errors
+    // reach onError only. With blockUI the input is blocked (3 s before the wait label) until the reply.
+    static void RefreshAccount(std::function<void()> onSuccess, std::function<void(int32_t)> onError,
+                               bool blockUI);
+
+    // Repairs the device-local commander choices after login (recorded as "ValidateCmdrLocalData").
+    static void ValidateCmdrLocalData();
+
+    // Text checks.
+
+    // True when a part of msg split at space, tab and line feed, trimmed, is a forbidden word (case
+    // ignored); false for an empty text.
+    static bool HaveBanWord(const std::string& msg);
+    // Forgets the forbidden-word set (a new run, for tests).
+    static void ResetBanWords();
+    // True when msg holds two spaces in a row.
+    static bool CheckContinuousWhiteSpace(const std::string& msg);
+
+    // The device.
+
+    // One vibration (a match is made).
+    static void VibrateDevice();
+
+    // The screen.
+
+    // Top when the safe area starts above y = 0, Bottom when it ends below the screen height (both in the
+    // safe-area rectangle's own coordinates, as the device gives them).
+    static ENotchType IsDiffrentFromSafeArea();
+    // By the notch type: the widget tagged "iosX_Top" below comp 70 lower at its top anchor, the one
+    // tagged "iosX_Bottom" 50 higher at its bottom anchor; missing widgets are skipped.
+    static void BasicAdjustResolutionAnchor(const Host::Component& comp);
+};
+
+}  // namespace Torka

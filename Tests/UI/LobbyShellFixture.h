@@ -1,0 +1,102 @@
+// A started client (Torka::Init on a hand-stepped clock) whose layer manager is bound to a UI root
+// "Widgets" with its camera, the project's built-in templates and the lobby's real dialogs installed;
+// every static state of the dialogs is put back at the end.
+#pragma once
+
+#include "System/SystemFixture.h"
+
+#include "Externals/OstrelLib/Engine/LAssetBundle.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Host/AssetStore.h"
+#include "Host/Camera.h"
+#include "Host/Scene.h"
+#include "Host/World.h"
+#include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaAssets.h"
+#include "Scripts/System/TorkaContext.h"
+#include "Scripts/UI/LobbyDialogs.h"
+#include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TorkaTest {
+
+class LobbyShellFixture : public SystemFixture
+{
+protected:
+    void SetUp() override
+    {
+        SystemFixture::SetUp();
+        ResetShell();
+        OstrelLib::Engine::LAssetBundle::ClearBundles();
+        Host::AssetStore::SetBuiltInRoot(std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets");
+        Nimbra::RegisterTemplateComponents();
+        world = std::make_unique<Host::World>(clock);
+        Host::Scene& scene = world->GetScene();
+        Host::SceneObject& widgets = scene.CreateObject("Widgets");
+        widgets.SetLayer(5);
+        Host::SceneObject& cam = scene.CreateObject("Camera", &widgets);
+        cam.SetLayer(5);
+        cam.GetTransform().SetLocalPosition({0, 0, -100});
+        auto& camera = cam.AddComponent<Host::Camera>();
+        camera.Orthographic = true;
+        camera.OrthographicSize = 180;
+        camera.NearClipPlane = 1;
+        camera.FarClipPlane = 1000;
+        camera.CullingMask = 1 << 5;
+        camera.Depth = 10;
+        Host::SceneObject& root = scene.CreateObject("Torka");
+        root.AddComponent<Torka::TorkaAssets>();
+        root.AddComponent<class Torka::SceneData>();
+        root.AddComponent<Torka::TorkaContext>();
+        manager = Torka::UIManager();
+        manager->Init("Widgets", "Widgets");
+        Torka::LobbyDialogs::Install();
+        Torka::LobbyUtil::SetUISoundPlayer([this](const std::string& sound) { sounds.push_back(sound); });
+    }
+    void TearDown() override
+    {
+        Torka::LobbyUtil::SetUISoundPlayer({});
+        world.reset();
+        ResetShell();
+        Torka::LobbyShell::SetDialogs(nullptr);
+        SystemFixture::TearDown();
+    }
+    static void ResetShell()
+    {
+        Torka::LobbyFunc::Reset();
+        Torka::YesNoPopupUI::Reset();
+        Torka::LobbyNotifyMessageUI::ResetDepthOffset();
+        Torka::LobbyShell::Reset();
+    }
+    // The permanent blocker and fade layer, as the boot opens it.
+    Torka::LobbyFunc& OpenLobbyFunc()
+    {
+        Torka::LobbyFunc* func = manager->AddLayer<Torka::LobbyFunc>(900, "LobbyFunc");
+        func->Init();
+        return *func;
+    }
+    // Frames of dt seconds, clock and world together.
+    void Frames(int count, float dt = 0.05f)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(dt);
+            world->Frame(dt);
+        }
+    }
+
+    Host::ManualClock clock;
+    std::unique_ptr<Host::World> world;
+    OstrelLib::Engine::LUILayerManager* manager = nullptr;
+    std::vector<std::string> sounds;  // the UI sounds played, by name
+};
+
+}  // namespace TorkaTest
