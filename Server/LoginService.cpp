@@ -86,23 +86,29 @@ std::shared_ptr<struct Torka::Account> LoginService::NewAccount(int32_t timeZone
 Reply LoginService::Login(const Torka::C_Login& login, const ServedRequest& request)
 {
     if (request.Build < mOptions.MinBuild || login.ClientVersion < mOptions.MinBuild)
-        return ErrorCodeReply(426, 3);
+        return ErrorCodeReply(426, static_cast<int32_t>(Torka::E_Login::NotSupportedVersion));
 
     std::lock_guard lock(mLoginMutex);
     // An account whose file could not be read signs in nowhere, so that nothing overwrites the file
     // (E_Login AccountNotFound).
     if (!login.AccountId.empty() && mAccounts.Damaged(login.AccountId))
-        throw RequestError(500, "account " + login.AccountId + ": its stored file is damaged", 1);
+        throw RequestError(500, "account " + login.AccountId + ": its stored file is damaged",
+                           static_cast<int32_t>(Torka::E_Login::AccountNotFound));
     std::shared_ptr<struct Torka::Account> account;
     if (!login.AccountId.empty())
         account = mAccounts.Find(login.AccountId);
+    // A banned account is refused with its tag as the plain reply text, which the client shows.
+    if (account) {
+        if (const auto ban = mBanTags.find(account->Id); ban != mBanTags.end())
+            throw RequestError(403, ban->second, static_cast<int32_t>(Torka::E_Login::Banned));
+    }
     if (!account) {
         account = NewAccount(login.TimeZone);
     } else {
         // A live session of the account on another device: the user must confirm the take-over.
         const std::vector<Session> live = mServer.SessionsOfAccount(account->Id);
         if (!live.empty() && !login.ConfirmOverride)
-            return ErrorCodeReply(409, 4);
+            return ErrorCodeReply(409, static_cast<int32_t>(Torka::E_Login::AccountOverriding));
         for (const Session& other : live)
             mServer.EndSession(other.Id);
     }
@@ -148,6 +154,15 @@ void LoginService::MarkDeveloper(const std::string& accountId, bool developer)
         mDevelopers.insert(accountId);
     else
         mDevelopers.erase(accountId);
+}
+
+void LoginService::SetBanTag(const std::string& accountId, const std::string& tag)
+{
+    std::lock_guard lock(mLoginMutex);
+    if (tag.empty())
+        mBanTags.erase(accountId);
+    else
+        mBanTags[accountId] = tag;
 }
 
 void LoginService::Register()

@@ -14,6 +14,7 @@
 #include "Server/GameServer.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -48,6 +49,9 @@ public:
 
     // Marks an account as a developer's (or not): only a developer's login reply carries the DevToken.
     void MarkDeveloper(const std::string& accountId, bool developer);
+    // Bans an account: its login is refused with E_Login Banned and the tag as the reply text. An empty
+    // tag lifts the ban.
+    void SetBanTag(const std::string& accountId, const std::string& tag);
 
 private:
     Reply Login(const Torka::C_Login& login, const ServedRequest& request);
@@ -59,8 +63,9 @@ private:
     std::shared_ptr<const Torka::TorkaGameData> mData;
     AccountStore& mAccounts;
     LoginOptions mOptions;
-    std::set<std::string> mDevelopers;  // account ids marked as developers
-    std::mutex mLoginMutex;             // one login at a time: account creation and session take-over
+    std::set<std::string> mDevelopers;            // account ids marked as developers
+    std::map<std::string, std::string> mBanTags;  // the ban tags of banned accounts, by account id
+    std::mutex mLoginMutex;  // one login at a time: account creation and session take-over
 };
 
 }  // namespace TorkaServer

@@ -114,6 +114,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         }
         accounts.Save(*account);
         logins.MarkDeveloper(seed.Id, seed.Developer);
+        logins.SetBanTag(seed.Id, seed.BanTag);
         ++stored;
     }
     return stored;

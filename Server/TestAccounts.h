@@ -1,12 +1,13 @@
 // Test accounts that `torka serve --accounts FILE` seeds its store with: a JSON array of
 //   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
 //    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley": [["US_Hartley_Mortar"]]},
-//    "Friends": ["OTHERID123", ...], "Developer": true}
+//    "Friends": ["OTHERID123", ...], "Developer": true, "BanTag": "cheat"}
 // (decks by commander category, one card list per preset; the commander skills of those presets, by
 // category and preset, each a skill of that commander; friends by account id). Each becomes a new
 // account of the server's rules with that id, name, faction level and skill score in every faction part,
 // those decks and those friends (the lists "GetFriendsInfo" answers from). `Developer` marks the account
-// as a developer's: only such an account's login reply carries the server's DevToken.
+// as a developer's: only such an account's login reply carries the server's DevToken. A non-empty
+// `BanTag` bans the account: its login is refused with E_Login Banned and the tag as the reply text.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -33,8 +34,10 @@ struct TestAccount
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Skills;
     std::vector<std::string> Friends;
     bool Developer = false;
+    std::string BanTag;
 
-    OSTREL_RECORD(TestAccount, (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer))
+    OSTREL_RECORD(TestAccount,
+                  (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number

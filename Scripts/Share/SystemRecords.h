@@ -135,6 +135,18 @@ struct PartyRoomData
 
 // ---- System
 
+// The codes of a refused login (shared with the server); negative codes are the client's own.
+enum class E_Login : int32_t
+{
+    Invalid = 0,
+    AccountNotFound = 1,
+    AuthCodeRequired = 2,
+    NotSupportedVersion = 3,
+    AccountOverriding = 4,
+    AccountCreating = 5,
+    Banned = 6,
+};
+
 struct C_Login
 {
     std::string AccountId;
