@@ -24,8 +24,6 @@ namespace Torka {
 
 namespace {
 
-constexpr int32_t kOutdatedClient = 3;  // the code HTTP 426 reaches the caller with
-
 std::optional<int32_t> ParseCode(const std::optional<std::string>& text)
 {
     if (!text)
@@ -225,7 +223,7 @@ void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& r
             code = static_cast<int32_t>(PacketError::ServerMaintenance);
             message = request->Error();
         } else if (request->ResponseCode() == 426) {
-            code = kOutdatedClient;
+            code = static_cast<int32_t>(E_Login::NotSupportedVersion);  // an outdated client
         } else {
             const auto header = request->GetResponseHeader(PacketConst::ErrorHeader);
             code = ParseCode(header).value_or(static_cast<int32_t>(PacketError::ServerError));
