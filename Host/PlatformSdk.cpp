@@ -1,5 +1,9 @@
 #include "Host/PlatformSdk.h"
 
+#include "Externals/OstrelLib/LDebug.h"
+
+#include <cctype>
+
 namespace Host {
 
 namespace {
@@ -10,7 +14,75 @@ OstrelLib::CallLog& SdkCalls()
     return calls;
 }
 
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+bool SchemeListed(std::string_view scheme, std::string_view schemes)
+{
+    while (!schemes.empty()) {
+        const size_t comma = schemes.find(',');
+        std::string_view item = schemes.substr(0, comma);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (!item.empty() && Lower(item) == scheme)
+            return true;
+        if (comma == std::string_view::npos)
+            break;
+        schemes.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
 }  // namespace
+
+std::optional<std::string> UrlOpener::Scheme(std::string_view url)
+{
+    for (const char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F)
+            return std::nullopt;
+    }
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == url.size())
+        return std::nullopt;
+    if (!std::isalpha(static_cast<unsigned char>(url[0])))
+        return std::nullopt;
+    for (const char c : url.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    std::string scheme = Lower(url.substr(0, colon));
+    if (scheme == "http" || scheme == "https") {
+        const std::string_view rest = url.substr(colon + 1);
+        if (!rest.starts_with("//") || rest.size() == 2 || rest[2] == '/' || rest[2] == '?' || rest[2] == '#')
+            return std::nullopt;
+    }
+    return scheme;
+}
+
+bool UrlOpener::Open(std::string_view url, std::string_view schemes)
+{
+    const std::optional<std::string> scheme = Scheme(url);
+    if (!scheme) {
+        OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Warning,
+                               "OpenURL: refused a URL that is not absolute");
+        return false;
+    }
+    if (!SchemeListed(*scheme, schemes)) {
+        OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Warning,
+                               "OpenURL: refused a URL of the scheme \"" + *scheme + "\"");
+        return false;
+    }
+    PlatformSdk::Record("Application", "OpenURL", url);
+    return true;
+}
 
 void PlatformSdk::Record(std::string_view sdk, std::string_view call, std::string_view argument)
 {

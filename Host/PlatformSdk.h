@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/CallLog.h"
 #include "Host/Component.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,23 @@ public:
     // The device is signed out of the game service and has no network.
     static bool SignedIn() { return false; }
     static bool Online() { return false; }
+};
+
+// The device's one URL opener. Opening is recorded as "Application.OpenURL: <url>"; nothing leaves the
+// process.
+class UrlOpener
+{
+public:
+    UrlOpener() = delete;
+
+    // The scheme (lower case) of an absolute URL: a letter, then letters, digits, "+", "-" or ".", then
+    // ":" and more text, with no blank or control character anywhere, and for http and https a host after
+    // "//". None for anything else (a relative URL).
+    static std::optional<std::string> Scheme(std::string_view url);
+    static bool IsAbsolute(std::string_view url) { return Scheme(url).has_value(); }
+    // Opens `url` when it is absolute and its scheme is one of `schemes` (comma-separated, any case);
+    // otherwise logs the refusal, naming the scheme but never the URL, and opens nothing.
+    static bool Open(std::string_view url, std::string_view schemes);
 };
 
 // The attribution SDK's own scene component; it records its creation.

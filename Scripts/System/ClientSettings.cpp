@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Host/DataFolder.h"
+#include "Host/PlatformSdk.h"
 
 #include <utility>
 
@@ -84,6 +85,11 @@ const ClientSettings& ClientSettings::Current()
 void ClientSettings::SetCurrent(ClientSettings settings)
 {
     CurrentSlot() = std::move(settings);
+}
+
+bool ClientSettings::OpenURL(std::string_view url)
+{
+    return Host::UrlOpener::Open(url, Current().UrlSchemes);
 }
 
 }  // namespace Torka

@@ -35,8 +35,12 @@ struct ClientSettings
     // sends it only when configured with the same value. 0 (the default) means none: no Token matches.
     int32_t DevToken = 0;
 
-    OSTREL_RECORD(ClientSettings,
-                  (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken))
+    // The schemes a URL the client opens may have, comma-separated; any other URL is refused.
+    std::string UrlSchemes = "http,https,mailto";
+
+    OSTREL_RECORD(
+        ClientSettings,
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;
@@ -53,6 +57,10 @@ struct ClientSettings
     // The settings of the process (the defaults until set).
     static const ClientSettings& Current();
     static void SetCurrent(ClientSettings settings);
+
+    // Opens `url` through the device's one opener, taking only the schemes of the current UrlSchemes;
+    // false when refused.
+    static bool OpenURL(std::string_view url);
 };
 
 }  // namespace Torka

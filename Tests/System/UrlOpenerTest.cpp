@@ -1,0 +1,89 @@
+// The client's one URL opener: only absolute URLs of the configured schemes open, each recorded once;
+// everything else is refused and opens nothing.
+#include "Host/PlatformSdk.h"
+#include "Scripts/System/ClientSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace TorkaTest {
+namespace {
+
+using namespace Torka;
+
+class UrlOpenerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = ClientSettings::Current();
+        Host::PlatformSdk::Reset();
+    }
+    void TearDown() override
+    {
+        ClientSettings::SetCurrent(saved);
+        Host::PlatformSdk::Reset();
+    }
+    ClientSettings saved;
+};
+
+TEST_F(UrlOpenerTest, TheDefaultSchemesOpenAndEverythingElseIsRefused)
+{
+    ASSERT_EQ(ClientSettings{}.UrlSchemes, "http,https,mailto");
+    const struct
+    {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"http://example.com/status", true},
+        {"HTTPS://example.com/a?b=c#d", true},
+        {"mailto:support@example.com", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"/maintenance/status", false},
+        {"status.html", false},
+        {"https:///no-host", false},
+        {"https://exa mple.com", false},
+        {"", false},
+    };
+    std::vector<std::string> opened;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClientSettings::OpenURL(c.url), c.opens) << c.url;
+        if (c.opens)
+            opened.push_back(std::string("Application.OpenURL: ") + c.url);
+    }
+    EXPECT_EQ(Host::PlatformSdk::Calls(), opened) << "a refused URL is never opened";
+}
+
+TEST_F(UrlOpenerTest, TheSettingChangesTheSchemesTaken)
+{
+    ClientSettings settings;
+    settings.UrlSchemes = "https, MAILTO";
+    ClientSettings::SetCurrent(settings);
+    EXPECT_FALSE(ClientSettings::OpenURL("http://example.com/"));
+    EXPECT_TRUE(ClientSettings::OpenURL("https://example.com/"));
+    EXPECT_TRUE(ClientSettings::OpenURL("mailto:help@example.com"));
+    settings.UrlSchemes = "";
+    ClientSettings::SetCurrent(settings);
+    EXPECT_FALSE(ClientSettings::OpenURL("https://example.com/"));
+    EXPECT_EQ(Host::PlatformSdk::Calls(),
+              (std::vector<std::string>{"Application.OpenURL: https://example.com/",
+                                        "Application.OpenURL: mailto:help@example.com"}));
+}
+
+TEST_F(UrlOpenerTest, AWellFormedAbsoluteUrlIsOneWithASchemeAndForTheWebAHost)
+{
+    const struct
+    {
+        const char* url;
+        bool absolute;
+    } cases[] = {{"https://example.com", true}, {"custom+app.v2:open", true}, {"2http://x", false},
+                 {"//example.com/x", false},    {"mailto:", false},           {"https:path", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Host::UrlOpener::IsAbsolute(c.url), c.absolute) << c.url;
+}
+
+}  // namespace
+}  // namespace TorkaTest
