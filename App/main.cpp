@@ -19,8 +19,9 @@
 
 int main(int argc, char** argv)
 {
-    // The clients and rooms show their notices and dialogs through the lobby's own.
+    // The clients and rooms show their notices, dialogs and the maintenance screen through the lobby's own.
     Torka::LobbyDialogs::Install();
+    Torka::LobbyScreens::Install();
     TorkaApp::CommandLine line(argv[0], "0.1.0");
     CLI::App app{"Torka: headless client of the real-time strategy card game"};
     app.require_subcommand(0, 1);

@@ -51,7 +51,8 @@ private:
     YesNoCallback mCallback;
 };
 
-// The title, the maintenance screen and the corps cache until their screens exist.
+// The title, the maintenance screen and the corps cache until their screens exist (a headless program
+// has no maintenance screen).
 class RecordingScreens final : public ILobbyScreens
 {
 public:
@@ -144,6 +145,10 @@ ILobbyScreens& LobbyShell::Screens()
 void LobbyShell::SetScreens(std::shared_ptr<ILobbyScreens> screens)
 {
     Install().screens = std::move(screens);
+}
+ILobbyScreens& LobbyShell::StandInScreens()
+{
+    return State().recordingScreens;
 }
 
 void LobbyShell::RecordNotify(const std::string& message, bool failSound)

@@ -47,7 +47,7 @@ public:
     virtual bool PressYesNo(bool yes) = 0;
 };
 
-// The screens whose real classes come later: the title, the maintenance screen and the corps cache.
+// The title, the maintenance screen and the corps cache (the screens' side installs the real ones).
 class ILobbyScreens
 {
 public:
@@ -79,6 +79,8 @@ public:
     static void SetDialogs(std::shared_ptr<ILobbyDialogs> dialogs);
     static ILobbyScreens& Screens();
     static void SetScreens(std::shared_ptr<ILobbyScreens> screens);
+    // The recording stand-in of the screens, for real screens that take over only some of them.
+    static ILobbyScreens& StandInScreens();
 
     // The recorded lines of a notice, the generic error, a confirm dialog and the maintenance notice:
     // one form for the stand-in and the real dialogs.

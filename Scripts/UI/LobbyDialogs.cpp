@@ -3,6 +3,7 @@
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/ServerDownUI.h"
 
 #include <memory>
 #include <utility>
@@ -54,6 +55,17 @@ bool LobbyDialogs::PressYesNo(bool yes)
 void LobbyDialogs::Install()
 {
     LobbyShell::SetDialogs(std::make_shared<LobbyDialogs>());
+}
+
+void LobbyScreens::ShowServerDown(const std::string& info)
+{
+    LobbyShell::Record("ServerDownUI: " + info);
+    ServerDownUI::Show(info);
+}
+
+void LobbyScreens::Install()
+{
+    LobbyShell::SetScreens(std::make_shared<LobbyScreens>());
 }
 
 }  // namespace Torka

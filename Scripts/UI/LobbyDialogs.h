@@ -25,4 +25,26 @@ public:
     static void Install();
 };
 
+// The real screens behind ILobbyScreens: the maintenance screen; the title and the corps cache are still
+// the recording stand-in's.
+class LobbyScreens final : public ILobbyScreens
+{
+public:
+    void ShowIntro() override { LobbyShell::StandInScreens().ShowIntro(); }
+    void ClearIntro() override { LobbyShell::StandInScreens().ClearIntro(); }
+    // Records "ServerDownUI: <info>" and opens ServerDownUI with it.
+    void ShowServerDown(const std::string& info) override;
+    void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) override
+    {
+        LobbyShell::StandInScreens().UpdateCorps(infos);
+    }
+    const CorpsBasicInfo* FindCorps(const std::string& corpsId) const override
+    {
+        return LobbyShell::StandInScreens().FindCorps(corpsId);
+    }
+
+    // Makes them the ones LobbyShell::Screens() answers with, for the rest of the process.
+    static void Install();
+};
+
 }  // namespace Torka
