@@ -1,5 +1,7 @@
 // The client's one URL opener: only absolute URLs of the configured schemes open, each recorded once;
 // everything else is refused and opens nothing.
+#include "System/SystemFixture.h"
+
 #include "Host/PlatformSdk.h"
 #include "Scripts/System/ClientSettings.h"
 
@@ -13,20 +15,8 @@ namespace {
 
 using namespace Torka;
 
-class UrlOpenerTest : public ::testing::Test
+class UrlOpenerTest : public SystemFixture
 {
-protected:
-    void SetUp() override
-    {
-        saved = ClientSettings::Current();
-        Host::PlatformSdk::Reset();
-    }
-    void TearDown() override
-    {
-        ClientSettings::SetCurrent(saved);
-        Host::PlatformSdk::Reset();
-    }
-    ClientSettings saved;
 };
 
 TEST_F(UrlOpenerTest, TheDefaultSchemesOpenAndEverythingElseIsRefused)
@@ -55,6 +45,14 @@ TEST_F(UrlOpenerTest, TheDefaultSchemesOpenAndEverythingElseIsRefused)
             opened.push_back(std::string("Application.OpenURL: ") + c.url);
     }
     EXPECT_EQ(Host::PlatformSdk::Calls(), opened) << "a refused URL is never opened";
+    // Each refusal is logged, by its scheme only: a URL may carry an address or a token.
+    ASSERT_GE(logLines.size(), 7u);
+    const std::vector<std::string> refusals(logLines.end() - 7, logLines.end());
+    EXPECT_EQ(refusals[0], "OpenURL: refused a URL of the scheme \"javascript\"");
+    EXPECT_EQ(refusals[1], "OpenURL: refused a URL of the scheme \"file\"");
+    EXPECT_EQ(refusals[2], "OpenURL: refused a URL that is not absolute");
+    for (const std::string& line : logLines)
+        EXPECT_EQ(line.find("alert"), std::string::npos) << line;
 }
 
 TEST_F(UrlOpenerTest, TheSettingChangesTheSchemesTaken)
