@@ -26,7 +26,7 @@ class PopupUI : public Host::Cloneable<PopupUI, OstrelLib::Engine::LUILayerBase>
 public:
     L_UI_LAYER(PopupUI)
 
-    // Installs the node under parent and publishes "PopupType" (the part of the template shown) and
+    // Installs the node under parent and publishes "PopupType" (the child of the template shown) and
     // "Close"; returns the node.
     Nimbra::NimbraDatayard* Init(const std::string& popupType, Nimbra::NimbraDatayard* parent);
     // For good: the close button and the back key no longer close it.

@@ -237,6 +237,24 @@ Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
     return point;
 }
 
+void EnsureUIRoot(Host::Scene& scene)
+{
+    if (scene.Find("Widgets") != nullptr)
+        return;
+    Host::SceneObject& widgets = scene.CreateObject("Widgets");
+    widgets.SetLayer(5);
+    Host::SceneObject& cam = scene.CreateObject("Camera", &widgets);
+    cam.SetLayer(5);
+    cam.GetTransform().SetLocalPosition({0, 0, -100});
+    auto& camera = cam.AddComponent<Host::Camera>();
+    camera.Orthographic = true;
+    camera.OrthographicSize = 180;
+    camera.NearClipPlane = 1;
+    camera.FarClipPlane = 1000;
+    camera.CullingMask = 1 << 5;
+    camera.Depth = 10;
+}
+
 void ScreenRunner::InitUILayers()
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();

@@ -20,8 +20,9 @@
 #include <vector>
 
 namespace Host {
+class Scene;
 class World;
-}
+}  // namespace Host
 
 namespace Torka {
 
@@ -94,6 +95,9 @@ struct ScreenInfo
 const std::vector<ScreenInfo>& Screens();
 // The screen of that name, compared ignoring case; none when there is none.
 const ScreenInfo* FindScreen(std::string_view name);
+// The UI root "Widgets" of a client that has not loaded a scene with one (nothing when the scene has it):
+// its orthographic camera on layer 5 makes one unit one pixel of a 640 x 360 screen.
+void EnsureUIRoot(Host::Scene& scene);
 
 class ScreenRunner
 {

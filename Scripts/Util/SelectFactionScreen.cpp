@@ -19,26 +19,6 @@ namespace Torka {
 
 namespace {
 
-// The UI root of a client that has not loaded a scene with one: its orthographic camera on layer 5
-// makes one unit one pixel of a 640 x 360 screen.
-void EnsureUIRoot(Host::Scene& scene)
-{
-    if (scene.Find("Widgets") != nullptr)
-        return;
-    Host::SceneObject& widgets = scene.CreateObject("Widgets");
-    widgets.SetLayer(5);
-    Host::SceneObject& cam = scene.CreateObject("Camera", &widgets);
-    cam.SetLayer(5);
-    cam.GetTransform().SetLocalPosition({0, 0, -100});
-    auto& camera = cam.AddComponent<Host::Camera>();
-    camera.Orthographic = true;
-    camera.OrthographicSize = 180;
-    camera.NearClipPlane = 1;
-    camera.FarClipPlane = 1000;
-    camera.CullingMask = 1 << 5;
-    camera.Depth = 10;
-}
-
 std::string Name(Faction faction)
 {
     return OstrelLib::LEnum<Faction>::ToString(faction);

@@ -8,7 +8,6 @@
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/AssetStore.h"
-#include "Host/Camera.h"
 #include "Host/Scene.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -21,6 +20,7 @@
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
+#include "Scripts/Util/ScreenRunner.h"
 
 #include <filesystem>
 #include <memory>
@@ -41,18 +41,7 @@ protected:
         Nimbra::RegisterTemplateComponents();
         world = std::make_unique<Host::World>(clock);
         Host::Scene& scene = world->GetScene();
-        Host::SceneObject& widgets = scene.CreateObject("Widgets");
-        widgets.SetLayer(5);
-        Host::SceneObject& cam = scene.CreateObject("Camera", &widgets);
-        cam.SetLayer(5);
-        cam.GetTransform().SetLocalPosition({0, 0, -100});
-        auto& camera = cam.AddComponent<Host::Camera>();
-        camera.Orthographic = true;
-        camera.OrthographicSize = 180;
-        camera.NearClipPlane = 1;
-        camera.FarClipPlane = 1000;
-        camera.CullingMask = 1 << 5;
-        camera.Depth = 10;
+        Torka::EnsureUIRoot(scene);
         Host::SceneObject& root = scene.CreateObject("Torka");
         root.AddComponent<Torka::TorkaAssets>();
         root.AddComponent<class Torka::SceneData>();
