@@ -6,6 +6,8 @@
 #include "Externals/OstrelLib/CallLog.h"
 #include "Host/Component.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,72 @@ public:
     // Opens `url` when it is absolute and its scheme is one of `schemes` (comma-separated, any case);
     // otherwise logs the refusal, naming the scheme but never the URL, and opens nothing.
     static bool Open(std::string_view url, std::string_view schemes);
+};
+
+// The platform's native alert dialog: one open at a time. Opening records "NativeDialog.Show: <title>";
+// nothing answers on its own (a signed-out device has no user): Answer presses one of its buttons, as the
+// person or a touch script would, and the click's action and then the close action run on the caller's
+// thread (the main thread).
+class NativeDialog
+{
+public:
+    enum class Button
+    {
+        Positive,
+        Negative,
+        Alt
+    };
+
+    NativeDialog(std::string title, std::string message, std::string yesText, std::string noText,
+                 std::string altText = {});
+    // Opens the dialog; one already open is replaced (its close action does not run).
+    void Show(std::function<void()> yesAction, std::function<void()> noAction,
+              std::function<void()> altAction, std::function<void()> closeAction);
+
+    static bool IsOpen();
+    // The open dialog's title and button texts; empty when none is open.
+    static std::string OpenTitle();
+    // Presses a button of the open dialog; false when none is open.
+    static bool Answer(Button button);
+    // Back to no dialog (a new process, for tests).
+    static void Reset();
+
+private:
+    std::string mTitle;
+    std::string mMessage;
+    std::string mYesText;
+    std::string mNoText;
+    std::string mAltText;
+};
+
+// The mobile-ads and ad-consent services of a device without network: the request configuration is
+// recorded, and the consent update reports an error at once (so no consent form is ever required).
+class AdConsent
+{
+public:
+    AdConsent() = delete;
+    // "MobileAds.SetRequestConfiguration".
+    static void SetDefaultRequestConfiguration();
+    // "AdConsent.RequestConsentInfoUpdate: tagForUnderAgeOfConsent=false"; `onDone(error)` runs at once
+    // with an error text.
+    static void RequestConsentInfoUpdate(bool tagForUnderAgeOfConsent,
+                                         const std::function<void(const std::string& error)>& onDone);
+    // "AdConsent.LoadAndShowConsentFormIfRequired"; none is required: `onDismissed("")` runs at once.
+    static void
+    LoadAndShowConsentFormIfRequired(const std::function<void(const std::string& error)>& onDismissed);
+};
+
+// The device's screen-sleep setting and its status bar, recorded.
+class DeviceScreen
+{
+public:
+    DeviceScreen() = delete;
+    // "Screen.SleepTimeout: never" or "Screen.SleepTimeout: system".
+    static void SetNeverSleep(bool never);
+    static bool NeverSleep();
+    // "StatusBar.Show: style=N".
+    static void ShowStatusBar(int32_t style);
+    static void Reset();
 };
 
 // The attribution SDK's own scene component; it records its creation.

@@ -2,6 +2,8 @@
 
 #include "Host/PlatformSdk.h"
 
+#include <utility>
+
 namespace Torka {
 
 std::shared_ptr<Platform> Platform::Create()
@@ -33,6 +35,19 @@ PlatformUserInfo GameServicePlatform::UserInfo()
 {
     return mUser.value_or(PlatformUserInfo{});
 }
+void GameServicePlatform::Init()
+{
+    Host::PlatformSdk::Record("GameService", "Init");
+}
+void GameServicePlatform::OpenAppPage()
+{
+    Host::PlatformSdk::Record("GameService", "OpenAppPage");
+}
+void GameServicePlatform::Logout()
+{
+    Host::PlatformSdk::Record("GameService", "Logout");
+    mUser.reset();
+}
 void GameServicePlatform::SetSignInAnswer(std::optional<PlatformUserInfo> user)
 {
     SignInAnswer() = std::move(user);
@@ -46,6 +61,14 @@ void Analytics::Init(const std::string& /*accountId*/)
 void PushMessaging::Init(const std::string& /*accountId*/)
 {
     Host::PlatformSdk::Record("PushMessaging", "Init");
+}
+
+void Advertisement::Init()
+{
+    static bool initialised = false;
+    if (std::exchange(initialised, true))
+        return;
+    Host::PlatformSdk::Record("Advertisement", "Init");
 }
 
 void Advertisement::Clear()

@@ -28,6 +28,13 @@ public:
     // After a failed sign-in: true ends the login silently, false (the default) goes on without ids.
     virtual bool OnLoginFailure() { return false; }
     virtual PlatformUserInfo UserInfo() = 0;
+    // The platform's own start-up, at the end of the boot.
+    virtual void Init() = 0;
+    // Opens the app's page in the platform's store.
+    virtual void OpenAppPage() = 0;
+    // Signs out of the platform's service.
+    virtual void Logout() = 0;
+    virtual bool IsLoggedIn() const = 0;
 };
 
 // The game service's sign-in: skipped exactly when the previous one failed. The SDK stand-in answers
@@ -38,6 +45,13 @@ public:
     bool ShouldBypassLogin(bool lastLoginFailed) override;
     void Login(std::function<void(bool success)> callback) override;
     PlatformUserInfo UserInfo() override;
+    // "GameService.Init".
+    void Init() override;
+    // "GameService.OpenAppPage".
+    void OpenAppPage() override;
+    // "GameService.Logout"; signed out afterwards.
+    void Logout() override;
+    bool IsLoggedIn() const override { return mUser.has_value(); }
 
     // The answer of the next sign-ins (none: fail); for tests.
     static void SetSignInAnswer(std::optional<PlatformUserInfo> user);
@@ -78,6 +92,8 @@ class Advertisement
 {
 public:
     Advertisement() = delete;
+    // Registers and initialises the ad providers, once per process (later calls do nothing).
+    static void Init();
     // Forgets a running rewarded-ad request (none runs on a device without network).
     static void Clear();
 };

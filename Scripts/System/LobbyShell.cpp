@@ -186,12 +186,4 @@ void LobbyShell::SetTextSource(TextSource source)
     State().textSource = std::move(source);
 }
 
-LobbyUI::LobbyUI() = default;
-LobbyUI::~LobbyUI() = default;
-
-void LobbyUI::HeartBeat()
-{
-    mOnHeartBeat.Raise(++mBeat);
-}
-
 }  // namespace Torka

@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+namespace OstrelLib::Engine {
+class LUILayerBase;
+}
+
 namespace Torka {
 
 struct CorpsBasicInfo;
@@ -111,33 +115,9 @@ public:
     virtual void OnResetAccount() = 0;
     virtual bool ServerDownNotified() const = 0;
     virtual void SetServerDownNotified(bool notified) = 0;
-};
-
-// The lobby until its screen exists: the heartbeat raised by hand and the faction set by hand.
-class LobbyUI final : public ILobbyUI
-{
-public:
-    LobbyUI();
-    ~LobbyUI();
-    LobbyUI(const LobbyUI&) = delete;
-    LobbyUI& operator=(const LobbyUI&) = delete;
-
-    OstrelLib::LEvent<int32_t>& OnHeartBeat() override { return mOnHeartBeat; }
-    // Raises the next heartbeat (beat numbers count from 1).
-    void HeartBeat();
-    int32_t Beat() const { return mBeat; }
-
-    Faction CurrentFaction() const override { return mCurrentFaction; }
-    void SetCurrentFaction(Faction faction) { mCurrentFaction = faction; }
-    void OnResetAccount() override { mCurrentFaction = Faction::none; }
-    bool ServerDownNotified() const override { return mServerDownNotified; }
-    void SetServerDownNotified(bool notified) override { mServerDownNotified = notified; }
-
-private:
-    OstrelLib::LEvent<int32_t> mOnHeartBeat;
-    int32_t mBeat = 0;
-    Faction mCurrentFaction = Faction::none;
-    bool mServerDownNotified = false;
+    // The lobby's own layer on the normal stack (closing the layers above it stops there); none when the
+    // lobby has no layer.
+    virtual const OstrelLib::Engine::LUILayerBase* Layer() const { return nullptr; }
 };
 
 }  // namespace Torka

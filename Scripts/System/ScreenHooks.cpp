@@ -6,7 +6,7 @@
 namespace Torka::ScreenHooks {
 
 namespace {
-constexpr std::size_t kHookCount = static_cast<std::size_t>(Hook::ResetLobbyMotion) + 1;
+constexpr std::size_t kHookCount = static_cast<std::size_t>(Hook::ResetLobby) + 1;
 
 std::array<std::function<void()>, kHookCount>& Hooks()
 {

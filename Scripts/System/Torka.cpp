@@ -210,6 +210,14 @@ const std::shared_ptr<struct CorpsData>& GetCorpsData()
 {
     return S().corpsData;
 }
+class UserGuide* GetUserGuide()
+{
+    return S().userGuide.get();
+}
+void SetUserGuide(std::shared_ptr<class UserGuide> guide)
+{
+    S().userGuide = std::move(guide);
+}
 
 IHudUI* Hud()
 {

@@ -115,6 +115,9 @@ Nimbra::NimbraDatayard* NimbraRoot();
 void SetNimbraRoot(Nimbra::NimbraDatayard* root);
 // An empty corps document made by Init; the corps screens keep the documents they receive.
 const std::shared_ptr<struct CorpsData>& GetCorpsData();
+// The lobby's one-time guide pointers: made by UserGuide::Init after the first login; null before.
+class UserGuide* GetUserGuide();
+void SetUserGuide(std::shared_ptr<class UserGuide> guide);
 // The HUD of the running battle, or null.
 IHudUI* Hud();
 void SetHud(std::shared_ptr<IHudUI> hud);

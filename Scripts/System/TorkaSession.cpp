@@ -175,13 +175,14 @@ void TorkaSession::CleanSession()
     ScreenHooks::Run(ScreenHooks::Hook::CloseTutorial);
     // 8.
     LobbyShell::Screens().ClearIntro();
-    // 9. The lobby's own layer comes with its screen; until then every normal layer is above it.
+    // 9.
     if (ILobbyUI* lobby = Lobby()) {
         if (OstrelLib::Engine::LUILayerManager* ui = UIManager()) {
-            ui->CloseOpenNormalLayers(nullptr, true);
+            ui->CloseOpenNormalLayers(lobby->Layer(), true);
             ui->CloseOpenOtherLayers(true);
         }
         lobby->OnResetAccount();
+        ScreenHooks::Run(ScreenHooks::Hook::ResetLobby);
         if (Hooks().ResetBattleScreens)
             Hooks().ResetBattleScreens();
     }

@@ -40,6 +40,7 @@ struct Slots
     std::shared_ptr<TorkaString> string;
     class AttributionManager* attributionManager = nullptr;
     std::shared_ptr<struct CorpsData> corpsData;
+    std::shared_ptr<class UserGuide> userGuide;
 
     std::vector<OstrelLib::LDebug::CallbackToken> logSinks;
     std::vector<std::string> initSteps;

@@ -1,5 +1,6 @@
 #include "Scripts/UI/LobbyDialogs.h"
 
+#include "Scripts/UI/IntroUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -55,6 +56,19 @@ bool LobbyDialogs::PressYesNo(bool yes)
 void LobbyDialogs::Install()
 {
     LobbyShell::SetDialogs(std::make_shared<LobbyDialogs>());
+}
+
+void LobbyScreens::ShowIntro()
+{
+    if (IntroUI::Show() == nullptr)
+        LobbyShell::StandInScreens().ShowIntro();
+    else
+        LobbyShell::Record("IntroUI.Show");
+}
+
+void LobbyScreens::ClearIntro()
+{
+    IntroUI::Clear();
 }
 
 void LobbyScreens::ShowServerDown(const std::string& info)

@@ -25,13 +25,14 @@ public:
     static void Install();
 };
 
-// The real screens behind ILobbyScreens: the maintenance screen; the title and the corps cache are still
-// the recording stand-in's.
+// The real screens behind ILobbyScreens: the title and the maintenance screen; the corps cache is still
+// the recording stand-in's. Headless (no bound layer manager) the title is the stand-in's.
 class LobbyScreens final : public ILobbyScreens
 {
 public:
-    void ShowIntro() override { LobbyShell::StandInScreens().ShowIntro(); }
-    void ClearIntro() override { LobbyShell::StandInScreens().ClearIntro(); }
+    // Records "IntroUI.Show" and opens a new title screen.
+    void ShowIntro() override;
+    void ClearIntro() override;
     // Records "ServerDownUI: <info>" and opens ServerDownUI with it.
     void ShowServerDown(const std::string& info) override;
     void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) override

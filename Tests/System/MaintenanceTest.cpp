@@ -1,3 +1,4 @@
+#include "System/FakeLobbyUI.h"
 #include "System/GatewayFixture.h"
 
 #include "Scripts/System/NetworkHandler.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-using Torka::LobbyUI;
+using TorkaTest::FakeLobbyUI;
 
 class MaintenanceTest : public TorkaTest::GatewayFixture
 {
@@ -23,7 +24,7 @@ protected:
     }
     void OpenLobby()
     {
-        lobby = std::make_shared<LobbyUI>();
+        lobby = std::make_shared<TorkaTest::FakeLobbyUI>();
         Torka::SetLobby(lobby);
         Torka::Session()->SetLogin(true, nullptr);
     }
@@ -36,7 +37,7 @@ protected:
         }
     }
     class Torka::Maintenance* maintenance = nullptr;
-    std::shared_ptr<LobbyUI> lobby;
+    std::shared_ptr<FakeLobbyUI> lobby;
 };
 
 TEST_F(MaintenanceTest, NoticesInTheLastTenMinutesThenLogOutAtTheTime)

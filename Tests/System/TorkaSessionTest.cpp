@@ -7,6 +7,7 @@
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/System/ScreenHooks.h"
+#include "System/FakeLobbyUI.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(TorkaSessionTest, TheLogOutResetsTheLobbyAndEveryLaterScreenInOrder)
     MatchUIHandler::SetScreens(std::make_shared<LoggingScreens>(log));
     const auto hud = std::dynamic_pointer_cast<RecordingBattleHud>(HudContext::Setup(nullptr));
     ASSERT_NE(hud, nullptr);
-    auto lobby = std::make_shared<LobbyUI>();
+    auto lobby = std::make_shared<TorkaTest::FakeLobbyUI>();
     lobby->SetCurrentFaction(Faction::GE);
     SetLobby(lobby);
     LobbyShell::Dialogs().BlockUI(3);
@@ -154,7 +155,7 @@ TEST_F(TorkaSessionTest, TheDeveloperAidProvokesARefreshAndAnExpiry)
 TEST_F(TorkaSessionTest, AResumeAfterALongPauseLogsOutAtOnceWhenTheLobbyExists)
 {
     for (const bool lobby : {false, true}) {
-        SetLobby(lobby ? std::make_shared<LobbyUI>() : nullptr);
+        SetLobby(lobby ? std::make_shared<TorkaTest::FakeLobbyUI>() : nullptr);
         Session()->SetLogin(true, nullptr);
         LobbyShell::Reset();
         Session()->OnApplicationPause(true);

@@ -13,6 +13,7 @@
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
 #include "Scripts/System/TorkaUtil.h"
+#include "System/FakeLobbyUI.h"
 #include "System/SystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_F(TorkaStringTest, FactionTextsTakeTheLobbyFactionAfterTheKey)
     ASSERT_TRUE(TorkaUtil::Save(TorkaUtil::StringTableFile, TimeDepot()));
     Strings().Init();
     EXPECT_EQ(tipRefreshes, 1) << "every activation rebuilds the tips of the day";
-    auto lobby = std::make_shared<LobbyUI>();
+    auto lobby = std::make_shared<TorkaTest::FakeLobbyUI>();
     SetLobby(lobby);
     const struct
     {

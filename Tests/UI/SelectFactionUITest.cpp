@@ -1,5 +1,6 @@
 // The faction choice over its template: where the alliance frames go for each choice, the motion's
 // sound, music and input block, closing with and without the fade, and the four-button pop-up.
+#include "System/FakeLobbyUI.h"
 #include "UI/LobbyShellFixture.h"
 
 #include "Externals/OstrelLib/Engine/LSwipeFrame.h"
@@ -65,7 +66,7 @@ protected:
     }
     void SetLobbyFaction(Faction faction)
     {
-        auto lobby = std::make_shared<Torka::LobbyUI>();
+        auto lobby = std::make_shared<TorkaTest::FakeLobbyUI>();
         lobby->SetCurrentFaction(faction);
         Torka::SetLobby(lobby);
     }

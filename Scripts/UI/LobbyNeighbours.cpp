@@ -1,0 +1,65 @@
+#include "Scripts/UI/LobbyNeighbours.h"
+
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/Torka.h"
+
+#include <utility>
+
+namespace Torka {
+
+void UserGuide::Init()
+{
+    if (GetUserGuide() == nullptr) {
+        SetUserGuide(std::make_shared<UserGuide>());
+        ScreenHooks::Set(ScreenHooks::Hook::HideUserGuide, [] { UserGuide::Hide(); });
+    }
+    LobbyShell::Record("UserGuide.Init");
+}
+
+void UserGuide::Hide()
+{
+    LobbyShell::Record("UserGuide.Hide");
+}
+
+void UserGuide::LocalizeDynamic()
+{
+    LobbyShell::Record("UserGuide.LocalizeDynamic");
+}
+
+void UserGuide::CompleteFactionChoice()
+{
+    LobbyShell::Record("UserGuide.CompleteFactionChoice");
+}
+
+void UserGuide::CheckEnoughHaveChallengeMedal()
+{
+    LobbyShell::Record("UserGuide.CheckEnoughHaveChallengeMedal");
+}
+
+UIHighlight::UIHighlight(Nimbra::NimbraDatayard* lobbyDatayard) : mDatayard(lobbyDatayard) {}
+
+void UIHighlight::Refresh()
+{
+    ++mRefreshCount;
+    LobbyShell::Record("UIHighlight.Refresh");
+}
+
+void CorpsJoinPopupUI::CleanJoinRequestTimer()
+{
+    LobbyShell::Record("CorpsJoinPopupUI.CleanJoinRequestTimer");
+}
+
+ChangeName::ChangeName(Nimbra::NimbraDatayard* parent, std::function<void(bool changed)> callback)
+    : mParent(parent), mCallback(std::move(callback))
+{
+}
+
+void ChangeName::Show()
+{
+    LobbyShell::Record("ChangeName.Show");
+    if (mCallback)
+        mCallback(false);
+}
+
+}  // namespace Torka

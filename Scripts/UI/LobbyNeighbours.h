@@ -1,0 +1,63 @@
+// The lobby's neighbours from screens still to come, each a recording stand-in that answers as a
+// signed-out device with nothing to show: the one-time guide pointers, the badge counter over the lobby's
+// binding node, the corps join requests and the name change. Each call is recorded through
+// LobbyShell::Record as "<Class>.<Call>[: <argument>]".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Nimbra {
+class NimbraDatayard;
+}
+
+namespace Torka {
+
+// The one-time guide pointers of the lobby (slot Torka::GetUserGuide()).
+class UserGuide
+{
+public:
+    // Once per process the guide is made and put in its slot, and the log-out's hide hook installed; every
+    // call checks all guides (none is due on a device without guide data).
+    static void Init();
+    static void Hide();
+    static void LocalizeDynamic();
+    static void CompleteFactionChoice();
+    static void CheckEnoughHaveChallengeMedal();
+};
+
+// The badge counter over the lobby's binding node ("UIHL." keys); it counts nothing yet.
+class UIHighlight
+{
+public:
+    explicit UIHighlight(Nimbra::NimbraDatayard* lobbyDatayard);
+    void Refresh();
+    int32_t RefreshCount() const { return mRefreshCount; }
+
+private:
+    Nimbra::NimbraDatayard* mDatayard = nullptr;
+    int32_t mRefreshCount = 0;
+};
+
+class CorpsJoinPopupUI
+{
+public:
+    // Drops expired join-request times from the local data (none are kept yet).
+    static void CleanJoinRequestTimer();
+};
+
+// The name-change flow: its pop-up is not built yet, so Show records the call and ends at once without a
+// change (the callback gets false).
+class ChangeName
+{
+public:
+    ChangeName(Nimbra::NimbraDatayard* parent, std::function<void(bool changed)> callback);
+    void Show();
+
+private:
+    Nimbra::NimbraDatayard* mParent = nullptr;
+    std::function<void(bool changed)> mCallback;
+};
+
+}  // namespace Torka
