@@ -1,6 +1,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 
 #include "Host/Platform.h"
+#include "Host/PlatformSdk.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/BGMSound.h"
@@ -328,6 +329,11 @@ void LobbyUtil::RefreshAccount(std::function<void()> onSuccess, std::function<vo
 void LobbyUtil::VibrateDevice()
 {
     Host::Device::Vibrate();
+}
+
+void LobbyUtil::SetScreenSleepMode(bool neverSleep)
+{
+    Host::DeviceScreen::SetNeverSleep(neverSleep);
 }
 
 void LobbyUtil::ValidateCmdrLocalData()

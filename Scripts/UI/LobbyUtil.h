@@ -118,6 +118,9 @@ public:
 
     // One vibration (a match is made).
     static void VibrateDevice();
+    // The screen never dims while neverSleep is true (the lobby sets it during battles); otherwise the
+    // system's sleep setting applies.
+    static void SetScreenSleepMode(bool neverSleep);
 
     // The screen.
 
