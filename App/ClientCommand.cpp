@@ -5,6 +5,7 @@
 #include "App/FrameOptions.h"
 #include "App/LoginCommand.h"
 #include "App/PartyClient.h"
+#include "App/ScreenCommand.h"
 #include "App/StopSignals.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Room/ClientWatchRoom.h"
@@ -30,6 +31,9 @@
 #include "Scripts/System/ClientSocket.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/Util/BattleRobot.h"
+#include "Scripts/Util/ClientScreen.h"
+#include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/TouchScript.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -154,7 +158,14 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly "
         "battles\n"
         "in a friendly room instead: it creates one (printing its key), joins the room of KEY or joins the\n"
-        "first friendly invitation that reaches it in the lobby.");
+        "first friendly invitation that reaches it in the lobby.\n"
+        "With --lobby the whole client runs on its screens after the sign-in, from the logo through the\n"
+        "title into the lobby, on a hand-stepped clock of 30 frames a second (a request holds it until\n"
+        "answered): --touches FILE plays a touch script (Data/Touches/README.md), --seconds S of screen\n"
+        "time (default 10), --dump prints the layer stack and the lobby's values as JSON, --out FILE\n"
+        "writes the last frame as PNG (--size), --window shows it. It prints each layer opened\n"
+        "(\"open NAME DEPTH\", \" inactive\" when it is) and closed, and each request with its answer\n"
+        "(\"request CMD → ok\" or \"→ error N\").");
     auto* roomInfo = cmd->add_option("--room-info", options->roomInfo, "The player's room info (JSON)");
     auto* server = AddServerOption(*cmd, options->server);
     roomInfo->excludes(server);
@@ -176,14 +187,30 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     AddDataOption(*cmd, options->data);
     AddFriendlyOptions(*cmd, options->friendly);
     AddFrameOptions(*cmd, options->show, false, "the client's own player");
+    auto* lobby =
+        cmd->add_flag("--lobby", options->lobby, "Run the whole client on its screens")->needs(server);
+    lobby->excludes(matchmaking)->excludes(watch);
+    cmd->add_option("--touches", options->touches, "lobby: play the touch script FILE")->needs(lobby);
+    cmd->add_option("--seconds", options->seconds, "lobby: run for S seconds of screen time")
+        ->check(Between(0, 1e6))
+        ->needs(lobby);
+    cmd->add_flag("--dump", options->dump, "lobby: print the layer stack and the lobby's values as JSON")
+        ->needs(lobby);
+    cmd->add_option("--out", options->out, "lobby: write the last frame as PNG to FILE")->needs(lobby);
     cmd->callback([options, &line] {
         if (options->server.empty() && options->roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
         const bool mode = options->matchmaking || !options->watch.empty() || options->friendly.Active() ||
-                          !options->party.empty();
+                          !options->party.empty() || options->lobby;
         if (!options->server.empty() && (options->account.empty() || !mode))
             throw CLI::ValidationError(
-                "--server", "needs --account and --matchmaking, --watch ACCOUNT, --friendly or --party");
+                "--server",
+                "needs --account and --matchmaking, --watch ACCOUNT, --friendly, --party or --lobby");
+        if (options->lobby && (options->friendly.Active() || !options->party.empty()))
+            throw CLI::ValidationError("--lobby", "does not go with --friendly or --party");
+        if (options->lobby && (!options->show.frames.empty() || !options->show.soundLog.empty()))
+            throw CLI::ValidationError(
+                "--lobby", "shows its screens with --window or --out, not --frames or --sound-log");
         if (options->show.Shown() && options->friendly.Active())
             throw CLI::ValidationError("--frames",
                                        "--frames, --sound-log and --window do not go with --friendly");
@@ -559,6 +586,36 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     }
 }
 
+// --lobby: after the sign-in, the client's boot on the screen runner, played as `torka screen` plays a
+// screen.
+int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+                   const std::filesystem::path& programDir, const std::string& version)
+{
+    std::optional<Torka::TouchScript> script;
+    if (!options.touches.empty())
+        script = Torka::TouchScript::Load(options.touches);
+    const Torka::BattleFrames::Options size = ToBattleFrames(options.show, dataDir / "Assets");
+    const int32_t width = size.Width;
+    const int32_t height = size.Height;
+    // A window that cannot open ends the command before anything starts.
+    const std::unique_ptr<Host::Window> window = OpenWindow(options.show, width, height);
+    HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version);
+    if (const std::optional<int> exit = SignIn(client, options))
+        return *exit;
+    std::cout << "torka client: signed in as " << Torka::GetAccount()->Id << std::endl;
+    Torka::ScreenRunner runner(client.World(), width, height);
+    runner.SetSay([](const std::string& said) { std::cout << "torka client: " << said << std::endl; });
+    runner.Open("client", std::make_unique<Torka::ClientScreen>());
+    ScreenPlay play;
+    play.script = script ? &*script : nullptr;
+    play.seconds = options.seconds.value_or(10);
+    play.dump = options.dump;
+    play.out = options.out;
+    play.shown = options.show.Shown();
+    play.command = "client";
+    return PlayScreen(runner, play, window.get());
+}
+
 }  // namespace
 
 int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,
@@ -568,6 +625,8 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     if (options.server.empty())
         return RunRoomInfoClient(options, dataDir, programDir);
     try {
+        if (options.lobby)
+            return RunLobbyClient(options, dataDir, programDir, version);
         if (options.friendly.Active())
             return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);

@@ -39,6 +39,12 @@ struct ClientOptions
     std::vector<std::string> party;  // "create", "join KEY" or "accept": a 2v2 party, then match-making
     FriendlyOptions friendly;
     FrameOptions show;  // the battle drawn as this player (or the spectator) sees it
+    // --lobby: the whole client on its screens, from the logo on, played as `torka screen` plays one.
+    bool lobby = false;
+    std::string touches;
+    std::optional<double> seconds;
+    bool dump = false;
+    std::string out;
 };
 
 class CommandLine;

@@ -186,67 +186,21 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         // --category, else the commander the lobby would show: the one chosen on this device, else the first.
         Torka::AccountExt::ChooseCategory(*Torka::GetAccount(), options.category);
 
-        const int32_t width = args.Frames.Width;
-        const int32_t height = args.Frames.Height;
-        Torka::ScreenRunner runner(client.World(), width, height);
+        Torka::ScreenRunner runner(client.World(), args.Frames.Width, args.Frames.Height);
+        // On standard error: standard output is the screen's own (a battle's trace).
+        runner.SetSay([](const std::string& said) { std::cerr << "torka screen: " << said << "\n"; });
         runner.Open(info->Name, info->Make(args));
-        for (const auto& [isAction, given] : steps) {
-            if (isAction)
-                runner.Do(given);
-            else
-                runner.Type(given);
-        }
-        if (script)
-            script->Play(runner);
-        auto* battle = dynamic_cast<Torka::BattleScreen*>(runner.Screen());
-        if (window) {
-            // At real speed, until the battle ends, --seconds have run or the window is closed; closing it
-            // stops the battle as the end of --seconds does.
-            std::optional<Host::RenderTarget> drawn;
-            const auto draw = [&]() -> const Host::Texture& {
-                if (battle != nullptr)
-                    return battle->Frames()->Latest().ColorBuffer();
-                drawn = runner.Screen()->Draw(width, height);
-                if (!drawn)
-                    drawn.emplace(width, height);
-                return drawn->ColorBuffer();
-            };
-            while (!window->Closed() && !runner.Screen()->Ended() &&
-                   (!options.seconds || runner.Time() < *options.seconds)) {
-                runner.Frame();
-                window->AfterFrame(Torka::ScreenRunner::FramesPerSecond, draw);
-            }
-        } else if (battle != nullptr) {
-            runner.RunToEnd(options.seconds);
-        } else if (options.seconds) {
-            runner.RunUntil(*options.seconds);
-        }
-
-        // The last frame is the screen as the run left it: a battle before its end clears the scene.
-        if (!options.out.empty()) {
-            const std::optional<Host::RenderTarget> frame = runner.Screen()->Draw(width, height);
-            if (!frame)
-                throw Torka::ScreenError("--out: the screen " + info->Name + " draws nothing");
-            Host::WritePng(options.out, frame->ColorBuffer());
-        }
-        std::optional<Torka::SimulatorRun::Outcome> outcome;
-        if (battle != nullptr)
-            outcome = battle->Finish();
-        if (outcome && !options.replayOut.empty())
-            WriteBytesFile(Torka::SimulatorRun::ReplayBytes(*outcome, *Torka::GameData()->BattleDatasheet),
-                           options.replayOut);
-        // Every asset that failed, when a picture or sound log was written.
-        const bool shown = options.show.Shown() || !options.out.empty();
-        const std::size_t assetFailures = shown ? ReportAssetFailures("screen") : 0;
-        if (outcome) {
-            for (const std::string& failure : outcome->Failures)
-                std::cerr << failure << "\n";
-            std::cout << outcome->Text;
-        }
-        if (options.dump)
-            std::cout << runner.DumpText() << "\n";
-        std::cout << std::flush;
-        return Exit::RunOutcome(options.keepGoing, outcome && !outcome->Failures.empty(), assetFailures);
+        ScreenPlay play;
+        play.steps = steps;
+        play.script = script ? &*script : nullptr;
+        play.seconds = options.seconds;
+        play.dump = options.dump;
+        play.out = options.out;
+        play.shown = options.show.Shown();
+        play.keepGoing = options.keepGoing;
+        play.replayOut = options.replayOut;
+        play.command = "screen";
+        return PlayScreen(runner, play, window.get());
     } catch (const Host::NoDisplay& e) {
         return ReportNoDisplay(e);
     } catch (const Torka::ScreenExpectFailed& e) {
@@ -259,6 +213,69 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
 }
 
 }  // namespace
+
+int PlayScreen(Torka::ScreenRunner& runner, const ScreenPlay& play, Host::Window* window)
+{
+    const int32_t width = runner.Width();
+    const int32_t height = runner.Height();
+    for (const auto& [isAction, given] : play.steps) {
+        if (isAction)
+            runner.Do(given);
+        else
+            runner.Type(given);
+    }
+    if (play.script != nullptr)
+        play.script->Play(runner);
+    auto* battle = dynamic_cast<Torka::BattleScreen*>(runner.Screen());
+    if (window) {
+        // At real speed, until the battle ends, --seconds have run or the window is closed; closing it
+        // stops the battle as the end of --seconds does.
+        std::optional<Host::RenderTarget> drawn;
+        const auto draw = [&]() -> const Host::Texture& {
+            if (battle != nullptr)
+                return battle->Frames()->Latest().ColorBuffer();
+            drawn = runner.Screen()->Draw(width, height);
+            if (!drawn)
+                drawn.emplace(width, height);
+            return drawn->ColorBuffer();
+        };
+        while (!window->Closed() && !runner.Screen()->Ended() &&
+               (!play.seconds || runner.Time() < *play.seconds)) {
+            runner.Frame();
+            window->AfterFrame(Torka::ScreenRunner::FramesPerSecond, draw);
+        }
+    } else if (battle != nullptr) {
+        runner.RunToEnd(play.seconds);
+    } else if (play.seconds) {
+        runner.RunUntil(*play.seconds);
+    }
+
+    // The last frame is the screen as the run left it: a battle before its end clears the scene.
+    if (!play.out.empty()) {
+        const std::optional<Host::RenderTarget> frame = runner.Screen()->Draw(width, height);
+        if (!frame)
+            throw Torka::ScreenError("--out: the screen " + runner.ScreenName() + " draws nothing");
+        Host::WritePng(play.out, frame->ColorBuffer());
+    }
+    std::optional<Torka::SimulatorRun::Outcome> outcome;
+    if (battle != nullptr)
+        outcome = battle->Finish();
+    if (outcome && !play.replayOut.empty())
+        WriteBytesFile(Torka::SimulatorRun::ReplayBytes(*outcome, *Torka::GameData()->BattleDatasheet),
+                       play.replayOut);
+    // Every asset that failed, when a picture or sound log was written.
+    const bool shown = play.shown || !play.out.empty();
+    const std::size_t assetFailures = shown ? ReportAssetFailures(play.command) : 0;
+    if (outcome) {
+        for (const std::string& failure : outcome->Failures)
+            std::cerr << failure << "\n";
+        std::cout << outcome->Text;
+    }
+    if (play.dump)
+        std::cout << runner.DumpText() << "\n";
+    std::cout << std::flush;
+    return Exit::RunOutcome(play.keepGoing, outcome && !outcome->Failures.empty(), assetFailures);
+}
 
 void AddScreenCommand(CLI::App& app, CommandLine& line)
 {

@@ -101,8 +101,15 @@ void ServerComm::StartRequest(ServerCommDest dest, const std::string& host, std:
     StartRoutine(RequestRoutine(std::move(pending)));
 }
 
+OstrelLib::LEvent<const std::string&, std::optional<int32_t>>& ServerComm::OnAnswered()
+{
+    static OstrelLib::LEvent<const std::string&, std::optional<int32_t>> answered;
+    return answered;
+}
+
 void ServerComm::Fail(Pending& pending, int32_t code)
 {
+    OnAnswered().Raise(pending.path, code);
     if (pending.onError)
         pending.onError(code, pending.userData);
 }
@@ -212,7 +219,10 @@ void ServerComm::Complete(Pending& pending, std::unique_ptr<Host::WebRequest>& r
                 Fail(pending, static_cast<int32_t>(PacketError::ServerError));
                 return;
             }
+            OnAnswered().Raise(pending.path, std::nullopt);
             respond();
+        } else {
+            OnAnswered().Raise(pending.path, std::nullopt);
         }
         break;
     }

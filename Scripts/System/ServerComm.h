@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/LCipher.h"
+#include "Externals/OstrelLib/LEvent.h"
 #include "Host/Component.h"
 #include "Host/Routine.h"
 #include "Scripts/Share/PacketConst.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +99,9 @@ public:
     std::span<const uint8_t> CipherKey() const { return mCipherKey; }
     // Requests sent and not yet completed.
     int32_t InFlight() const { return mInFlight; }
+    // Raised with the command and its error code (none: answered) as each request is answered, before
+    // its callbacks run; for the programs that print what the client asked.
+    static OstrelLib::LEvent<const std::string&, std::optional<int32_t>>& OnAnswered();
 
 protected:
     void OnCreate() override;

@@ -8,7 +8,9 @@
 #include "Host/TouchInput.h"
 #include "Host/Transform.h"
 #include "Host/UIWidgets.h"
+#include "Host/WebRequest.h"
 #include "Host/World.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -133,6 +135,63 @@ ScreenRunner::ScreenRunner(Host::World& world, int32_t width, int32_t height)
 {
 }
 
+ScreenRunner::~ScreenRunner()
+{
+    if (mSubscribed)
+        ServerComm::OnAnswered().Remove(mAnsweredToken);
+}
+
+void ScreenRunner::SetSay(Say say)
+{
+    mSay = std::move(say);
+    if (mSubscribed)
+        ServerComm::OnAnswered().Remove(mAnsweredToken);
+    mSubscribed = static_cast<bool>(mSay);
+    if (!mSubscribed)
+        return;
+    mAnsweredToken =
+        ServerComm::OnAnswered().Add([this](const std::string& path, std::optional<int32_t> error) {
+            std::string line = "request ";
+            line += path;
+            line += " → ";
+            line += error ? "error " + std::to_string(*error) : std::string("ok");
+            mSay(line);
+        });
+    SayLayers();
+}
+
+void ScreenRunner::SayLayers()
+{
+    if (!mSay)
+        return;
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    std::vector<OstrelLib::Engine::LUILayerBase*> open;
+    if (manager != nullptr) {
+        open = manager->NormalLayers();
+        const std::vector<OstrelLib::Engine::LUILayerBase*> others = manager->OtherLayers();
+        open.insert(open.end(), others.begin(), others.end());
+    }
+    const auto isOpen = [&open](const OstrelLib::Engine::LUILayerBase* layer) {
+        return layer != nullptr && std::find(open.begin(), open.end(), layer) != open.end();
+    };
+    std::erase_if(mSeenLayers, [&](const SeenLayer& seen) {
+        if (isOpen(seen.layer.Get()))
+            return false;
+        mSay("close " + seen.name);
+        return true;
+    });
+    for (OstrelLib::Engine::LUILayerBase* layer : open) {
+        const bool seen = std::any_of(mSeenLayers.begin(), mSeenLayers.end(),
+                                      [layer](const SeenLayer& s) { return s.layer.Get() == layer; });
+        if (seen)
+            continue;
+        const int32_t depth = layer->Panel() != nullptr ? layer->Panel()->Depth : 0;
+        mSay("open " + layer->Owner().Name() + " " + std::to_string(depth) +
+             (layer->IsActive() ? "" : " inactive"));
+        mSeenLayers.push_back({Host::Ref<OstrelLib::Engine::LUILayerBase>(layer), layer->Owner().Name()});
+    }
+}
+
 void ScreenRunner::Open(std::string name, std::unique_ptr<IScreen> screen)
 {
     mScreenName = std::move(name);
@@ -142,10 +201,14 @@ void ScreenRunner::Open(std::string name, std::unique_ptr<IScreen> screen)
 
 void ScreenRunner::Frame()
 {
+    // Each transfer ends by its answer or its own time-out.
+    while (Host::WebRequest::ActiveCount() > 0)
+        Host::WebRequest::AdvanceAll(10);
     mWorld.Frame(1.0f / FramesPerSecond);
     ++mFrames;
     if (mScreen)
         mScreen->AfterFrame();
+    SayLayers();
 }
 
 void ScreenRunner::RunUntil(double seconds)

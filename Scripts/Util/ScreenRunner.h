@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Host/HostMath.h"
+#include "Host/Object.h"
 #include "Host/Rasterizer.h"
 #include "Scripts/BattleRender/BattleFrames.h"
 
@@ -23,6 +24,9 @@ namespace Host {
 class Scene;
 class World;
 }  // namespace Host
+namespace OstrelLib::Engine {
+class LUILayerBase;
+}
 
 namespace Torka {
 
@@ -106,10 +110,20 @@ public:
 
     // Runs `world` (which must outlive it), whose UI camera gets the pixel size width x height.
     ScreenRunner(Host::World& world, int32_t width, int32_t height);
+    ~ScreenRunner();
+    ScreenRunner(const ScreenRunner&) = delete;
+    ScreenRunner& operator=(const ScreenRunner&) = delete;
+
+    // Where the runner tells, after each frame, every layer opened ("open NAME DEPTH", " inactive" when
+    // it is) and closed ("close NAME"), and every request as it is answered ("request CMD → ok" or
+    // "request CMD → error N"). None: silent.
+    using Say = std::function<void(const std::string& line)>;
+    void SetSay(Say say);
 
     // Opens the screen under its name (kept until the runner ends).
     void Open(std::string name, std::unique_ptr<IScreen> screen);
     IScreen* Screen() const { return mScreen.get(); }
+    const std::string& ScreenName() const { return mScreenName; }
     Host::World& World() const { return mWorld; }
     // The boot's UI step, once the scene has its UI root "Widgets": the layer manager on that root with
     // the template folder "Widgets", so that the screens' layers open on its stacks.
@@ -117,7 +131,8 @@ public:
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
 
-    // One frame of 1/30 s, then the screen's AfterFrame.
+    // One frame of 1/30 s, then the screen's AfterFrame. A request in transfer holds the clock: the frame
+    // waits for its answer (or its own time-out), so screen time does not depend on the network's speed.
     void Frame();
     // Frames until `seconds` of screen time have passed since the opening, or the screen has ended.
     void RunUntil(double seconds);
@@ -150,6 +165,16 @@ private:
     std::unique_ptr<IScreen> mScreen;
     std::string mScreenName;
     int64_t mFrames = 0;
+    Say mSay;
+    uint64_t mAnsweredToken = 0;
+    bool mSubscribed = false;
+    struct SeenLayer
+    {
+        Host::Ref<OstrelLib::Engine::LUILayerBase> layer;
+        std::string name;
+    };
+    std::vector<SeenLayer> mSeenLayers;
+    void SayLayers();
 };
 
 // A JSON value's text with object keys in sorted order, at every depth.
