@@ -159,8 +159,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "battles\n"
         "in a friendly room instead: it creates one (printing its key), joins the room of KEY or joins the\n"
         "first friendly invitation that reaches it in the lobby.\n"
-        "With --lobby the whole client runs on its screens after the sign-in, from the logo through the\n"
-        "title into the lobby, on a hand-stepped clock of 30 frames a second (a request holds it until\n"
+        "With --lobby the whole client runs on its screens, from the logo through the title (which signs\n"
+        "in as --account) into the lobby, on a hand-stepped clock of 30 frames a second (a request holds it "
+        "until\n"
         "answered): --touches FILE plays a touch script (Data/Touches/README.md), --seconds S of screen\n"
         "time (default 10), --dump prints the layer stack and the lobby's values as JSON, --out FILE\n"
         "writes the last frame as PNG (--size), --window shows it. It prints each layer opened\n"
@@ -586,8 +587,8 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     }
 }
 
-// --lobby: after the sign-in, the client's boot on the screen runner, played as `torka screen` plays a
-// screen.
+// --lobby: the client's boot on the screen runner, played as `torka screen` plays a screen; its title
+// screen signs in.
 int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& dataDir,
                    const std::filesystem::path& programDir, const std::string& version)
 {
@@ -600,9 +601,8 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     // A window that cannot open ends the command before anything starts.
     const std::unique_ptr<Host::Window> window = OpenWindow(options.show, width, height);
     HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version);
-    if (const std::optional<int> exit = SignIn(client, options))
-        return *exit;
-    std::cout << "torka client: signed in as " << Torka::GetAccount()->Id << std::endl;
+    // The title screen signs in, as --account: what the server answers is shown as a person sees it.
+    Torka::GetLocalData()->AccountId = options.account;
     Torka::ScreenRunner runner(client.World(), width, height);
     runner.SetSay([](const std::string& said) { std::cout << "torka client: " << said << std::endl; });
     runner.Open("client", std::make_unique<Torka::ClientScreen>());
