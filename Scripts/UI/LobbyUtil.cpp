@@ -4,6 +4,7 @@
 #include "Host/PlatformSdk.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/Share/AccountModel.h"
@@ -16,7 +17,9 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -68,6 +71,27 @@ std::string Trim(std::string_view text)
     while (!text.empty() && space(text.back()))
         text.remove_suffix(1);
     return std::string(text);
+}
+
+// The lobby layer, when one is set.
+LobbyUI* TheLobby()
+{
+    return dynamic_cast<LobbyUI*>(Lobby());
+}
+
+// Closes every normal layer above the lobby at once (every normal layer without a lobby).
+void CloseLayersAboveLobby()
+{
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager()) {
+        const LobbyUI* lobby = TheLobby();
+        manager->CloseOpenNormalLayers(lobby, true);
+    }
+}
+
+std::string Text(std::string_view id, const OstrelLib::IStringParam* param = nullptr)
+{
+    const TorkaString* strings = String();
+    return strings != nullptr ? strings->Get(id, param) : std::string();
 }
 
 }  // namespace
@@ -168,6 +192,14 @@ std::vector<Ribbon> LobbyUtil::GetNewRibbons(int32_t local, int32_t remote)
     return ribbons;
 }
 
+void LobbyUtil::NotifyGetNewRibbon(Ribbon ribbon)
+{
+    const std::string name =
+        Text("Profile.Ribbons." + std::string(OstrelLib::LEnum<Ribbon>::ToString(ribbon)));
+    const OstrelLib::LStringParam param("Ribbon", name);
+    LobbyShell::Record("NotifyGetNewRibbon: " + Text("Profile.Ribbons.NoticeGetRibbon", &param));
+}
+
 std::string LobbyUtil::GetFactionDefaultCategory(Faction faction)
 {
     if (const BattleDatasheet* sheet = Sheet())
@@ -233,6 +265,61 @@ int32_t LobbyUtil::GetLastCmdrPreset(const Account& account, const std::string& 
                : 0;
 }
 
+LobbyUtil::CurrentDeckInfo LobbyUtil::GetCurrentDeckInfo(const Account& account)
+{
+    const std::string category = AccountExt::GetCmdrCategory(account);
+    CurrentDeckInfo info;
+    info.faction = account.GetFactionData(category);
+    if (info.faction != nullptr)
+        info.cmdr = info.faction->GetCmdr(category);
+    if (info.cmdr != nullptr)
+        info.deck = info.cmdr->GetDeckData(AccountExt::GetCurrentPreset(account));
+    return info;
+}
+
+std::optional<std::vector<std::string>> LobbyUtil::skillIdForCardAffect(const std::string& cardId)
+{
+    const LobbyUI* lobby = TheLobby();
+    const auto& account = GetAccount();
+    if (lobby == nullptr || lobby->GetTab(LobbyTab::Deck) == nullptr || account == nullptr)
+        return std::nullopt;
+    return skillIdForCardAffect(GetCurrentDeckInfo(*account).deck.get(), cardId);
+}
+
+std::optional<std::vector<std::string>> LobbyUtil::skillIdForCardAffect(const DeckData* deck,
+                                                                        const std::string& cardId)
+{
+    // 1.
+    if (deck == nullptr || !deck->Skills.has_value())
+        return std::nullopt;
+    const BattleDatasheet* sheet = Sheet();
+    std::vector<std::string> ids;
+    // 2.
+    for (const std::string& skillId : *deck->Skills) {
+        if (sheet == nullptr)
+            break;
+        const auto skill = sheet->CmdrSkillData.find(skillId);
+        if (skill == sheet->CmdrSkillData.end() || skill->second == nullptr)
+            continue;
+        const std::string& marks = skill->second->showMarkForUnitId;
+        std::size_t start = 0;
+        while (start <= marks.size()) {
+            const std::size_t end = marks.find_first_of(",\n", start);
+            const std::string_view part = std::string_view(marks).substr(
+                start, end == std::string::npos ? std::string::npos : end - start);
+            if (!part.empty() && Trim(part) == cardId)
+                ids.push_back(skillId);
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    // 3.
+    if (ids.empty())
+        return std::nullopt;
+    return ids;
+}
+
 int32_t LobbyUtil::GetMaxLevel(CardRarity rarity)
 {
     const auto& gameData = GetGameData();
@@ -265,6 +352,30 @@ std::string LobbyUtil::GetUnitSymbolName(const std::string& cardId)
             if (card->second->unitData != nullptr)
                 return card->second->unitData->unitSymbol;
     return {};
+}
+
+std::string LobbyUtil::GetArenaLevelCapString(ArenaType arenaType)
+{
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return {};
+    // 1.
+    const auto cap = gameData->LevelCapData.find(arenaType);
+    if (cap == gameData->LevelCapData.end() || cap->second == nullptr)
+        return {};
+    // 2.
+    const auto arena = gameData->ArenaData.find(arenaType);
+    const LeagueLevel league = arena != gameData->ArenaData.end() && arena->second != nullptr
+                                   ? arena->second->leagueLevel
+                                   : LeagueLevel::none;
+    std::string arenaName =
+        Text("SeasonRank." + std::string(OstrelLib::LEnum<LeagueLevel>::ToString(league)) + ".Title");
+    if (arenaName.empty())
+        arenaName = Text("System.Text.Arena") + " " + std::to_string(static_cast<int32_t>(arenaType));
+    // 3.
+    const auto param =
+        OstrelLib::LStringParam::Create("arenaName", arenaName, "level", cap->second->cardLevelCap);
+    return Text("System.Text.CardLevelCap_Info", &param);
 }
 
 Alliance LobbyUtil::GetAlliance(Faction faction)
@@ -336,6 +447,18 @@ void LobbyUtil::SetScreenSleepMode(bool neverSleep)
     Host::DeviceScreen::SetNeverSleep(neverSleep);
 }
 
+Host::Routine LobbyUtil::ShowExternalStoragePermissionRationale()
+{
+    auto pressed = std::make_shared<bool>(false);
+    Host::NativeDialog dialog(Text("Authority.ExternalMemory.Title"),
+                              Text("Authority.ExternalMemory.Content"), Text("Authority.Button.Agree"),
+                              std::string());
+    const auto press = [pressed] { *pressed = true; };
+    dialog.Show(press, press, press, {});
+    while (!*pressed)
+        co_yield nullptr;
+}
+
 void LobbyUtil::ValidateCmdrLocalData()
 {
     LobbyShell::Record("ValidateCmdrLocalData");
@@ -361,6 +484,71 @@ void LobbyUtil::ValidateCmdrLocalData()
             it->second > 0 && (cmdr == nullptr || it->second >= static_cast<int32_t>(cmdr->DeckData.size()));
         it = invalid ? local->CategoryPreset.erase(it) : std::next(it);
     }
+}
+
+void LobbyUtil::ValidateLastCard(Account& account)
+{
+    // 1.
+    const CurrentDeckInfo info = GetCurrentDeckInfo(account);
+    if (info.faction == nullptr || info.deck == nullptr)
+        return;
+    // 2.
+    if (!info.deck->Cards.has_value())
+        info.deck->Cards.emplace();
+    std::vector<std::string>& cards = *info.deck->Cards;
+    std::string spare;
+    for (const auto& [id, packed] : info.faction->CardInven)
+        if (CardInvenInfo::FromUInt(packed).CardCount != 0 && std::ranges::find(cards, id) == cards.end()) {
+            spare = id;
+            break;
+        }
+    if (cards.size() < static_cast<std::size_t>(Const::DeckCardCount))
+        cards.resize(Const::DeckCardCount);
+    cards.back() = spare;
+    // 3.
+    info.faction->LendLeaseInfo.ReturnLeaseCard(AccountExt::GetCmdrCategory(account),
+                                                AccountExt::GetCurrentPreset(account));
+}
+
+void LobbyUtil::ClosePopupAndGoToShop(const std::string& itemType, const std::string& errorSysMsg)
+{
+    CloseLayersAboveLobby();
+    if (LobbyUI* lobby = TheLobby())
+        lobby->OnGoToShopButton(itemType);
+    if (!errorSysMsg.empty()) {
+        TorkaString* strings = String();
+        ShowNotify(strings != nullptr ? strings->SystemMessage(errorSysMsg) : errorSysMsg, true);
+    }
+}
+
+void LobbyUtil::ClosePopupAndGoToDeck(LobbyTabPage* /*deckUI*/)
+{
+    CloseLayersAboveLobby();
+    if (LobbyUI* lobby = TheLobby())
+        lobby->ChangeTab(LobbyTab::Deck);
+    if (const auto& account = GetAccount())
+        ValidateLastCard(*account);
+    // The deck tab sends its changes once it exists.
+    LobbyShell::Record("DeckUI.CommitDeckChanges");
+}
+
+void LobbyUtil::ShowChangeNamePopup(std::function<void(bool changed)> callBack, bool canCancel,
+                                    Nimbra::NimbraDatayard* datayard)
+{
+    if (datayard == nullptr)
+        if (const LobbyUI* lobby = TheLobby())
+            datayard = lobby->Datayard();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const OstrelLib::Engine::LUILayerBase* before =
+        manager != nullptr ? manager->TopLayerInNormal() : nullptr;
+    ChangeName flow(datayard, std::move(callBack));
+    flow.Show();
+    // The flow's pop-up is the generic pop-up it opened on top of the normal stack.
+    if (!canCancel && manager != nullptr)
+        if (OstrelLib::Engine::LUILayerBase* top = manager->TopLayerInNormal();
+            top != nullptr && top != before)
+            if (auto* popup = dynamic_cast<PopupUI*>(top))
+                popup->DisableCloseByButton();
 }
 
 bool LobbyUtil::HaveBanWord(const std::string& msg)

@@ -1,13 +1,17 @@
-// The small services nearly every lobby screen uses: notices, UI sounds and lobby music, commander and
-// card look-ups kept consistent with the device-local data, card level limits, text checks for names
-// and chat, the alliance pairing of the lobby background and the notch adjustment of edge widgets. No
-// state but the forbidden-word set, built once per run.
+// The small services nearly every lobby screen uses: notices, UI sounds and lobby music, commander,
+// deck and card look-ups kept consistent with the device-local data, card level limits, text checks for
+// names and chat, shortcuts to the shop and deck tabs, the name change and the storage permission
+// prompt, the alliance pairing of the lobby background, the notch adjustment of edge widgets and tween
+// restarts. No state but the forbidden-word set, built once per run.
 #pragma once
 
 #include "Host/HostMath.h"
+#include "Host/Routine.h"
+#include "Host/SceneObject.h"
 #include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/GameDataEnums.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,16 +24,31 @@
 namespace Host {
 class Component;
 }
+namespace Nimbra {
+class NimbraDatayard;
+}
 
 namespace Torka {
 
 struct Account;
+struct AccountFaction;
 struct CmdrCategoryData;
+struct CmdrData;
+struct DeckData;
+class LobbyTabPage;
 
 class LobbyUtil
 {
 public:
     LobbyUtil() = delete;
+
+    // The current commander's faction data, commander data and deck (each none when missing).
+    struct CurrentDeckInfo
+    {
+        AccountFaction* faction = nullptr;
+        std::shared_ptr<CmdrData> cmdr;
+        std::shared_ptr<DeckData> deck;
+    };
 
     // The screen edges whose safe area is inset (a bit set).
     enum class ENotchType : int32_t
@@ -64,6 +83,10 @@ public:
 
     // Each Ribbon whose bit is set in remote and not in local, in ascending bit order.
     static std::vector<Ribbon> GetNewRibbons(int32_t local, int32_t remote);
+    // The inline notice "Profile.Ribbons.NoticeGetRibbon" with Ribbon = the ribbon's own text. The inline
+    // notice strip comes with the lobby's action queue; until then the notice is recorded as
+    // "NotifyGetNewRibbon: <text>".
+    static void NotifyGetNewRibbon(Ribbon ribbon);
 
     // Commanders and cards.
 
@@ -80,6 +103,16 @@ public:
     // 0 when the account does not own the commander; else the preset kept on the device for it (0 when
     // none) when that is not above 0 or names one of its decks, else 0.
     static int32_t GetLastCmdrPreset(const Account& account, const std::string& cmdr);
+    // The deck of the account's current commander category and preset.
+    static CurrentDeckInfo GetCurrentDeckInfo(const Account& account);
+    // The ids of the deck tab's current deck skills whose showMarkForUnitId list (split at commas and line
+    // feeds, parts trimmed) names the card, once per naming, in deck order; none without a deck tab, a
+    // deck or its skill list, or when no skill names the card. The deck tab edits the account's current
+    // deck, so that deck is read.
+    static std::optional<std::vector<std::string>> skillIdForCardAffect(const std::string& cardId);
+    // The same over a given deck.
+    static std::optional<std::vector<std::string>> skillIdForCardAffect(const DeckData* deck,
+                                                                        const std::string& cardId);
     // The number of CardLevelData keys that contain the rarity's name.
     static int32_t GetMaxLevel(CardRarity rarity);
     // The level clamped to 1 .. GetMaxLevel(rarity); by card id with the card's rarity (common for an
@@ -88,6 +121,10 @@ public:
     static int32_t GetAdjustLevel(const std::string& cardId, int32_t level);
     // The unitSymbol of the card's unit, else "".
     static std::string GetUnitSymbolName(const std::string& cardId);
+    // "System.Text.CardLevelCap_Info" with arenaName (the league level's "SeasonRank.<name>.Title", else
+    // "<System.Text.Arena> <arena number>") and level (the LevelCapData row's cardLevelCap); "" for an
+    // arena without a row.
+    static std::string GetArenaLevelCapString(ArenaType arenaType);
     // The lobby background's pairing (the reverse of the battle's): US and SU -> AP, GE and GO -> AN.
     static Alliance GetAlliance(Faction faction);
     // AN -> GE, AP -> US, else none.
@@ -103,6 +140,24 @@ public:
 
     // Repairs the device-local commander choices after login (recorded as "ValidateCmdrLocalData").
     static void ValidateCmdrLocalData();
+    // Refills the lend-lease slot (the eighth) of the current deck with the first card of the faction's
+    // inventory, in its order, that has copies and is not in the deck (empty when there is none), and
+    // gives back the card leased for the current commander and preset.
+    static void ValidateLastCard(Account& account);
+
+    // Navigation.
+
+    // Closes every normal layer above the lobby at once, opens the shop tab at itemType through the
+    // lobby's "GoToShop" action and, for a non-empty errorSysMsg, shows that system message as a notice.
+    static void ClosePopupAndGoToShop(const std::string& itemType, const std::string& errorSysMsg);
+    // Closes every normal layer above the lobby at once, switches to the deck tab, refills the deck's
+    // lend-lease slot and lets the deck tab commit its changes (recorded as "DeckUI.CommitDeckChanges"
+    // until the deck tab exists).
+    static void ClosePopupAndGoToDeck(LobbyTabPage* deckUI);
+    // Starts the name change under datayard (the lobby's binding node when none) with callBack; when it
+    // may not be cancelled, a pop-up the flow opened loses its close button.
+    static void ShowChangeNamePopup(std::function<void(bool changed)> callBack, bool canCancel,
+                                    Nimbra::NimbraDatayard* datayard = nullptr);
 
     // Text checks.
 
@@ -121,6 +176,9 @@ public:
     // The screen never dims while neverSleep is true (the lobby sets it during battles); otherwise the
     // system's sleep setting applies.
     static void SetScreenSleepMode(bool neverSleep);
+    // A native dialog "Authority.ExternalMemory.Title" / "Authority.ExternalMemory.Content" with the one
+    // button "Authority.Button.Agree"; the routine ends in the first frame after a button was pressed.
+    static Host::Routine ShowExternalStoragePermissionRationale();
 
     // The screen.
 
@@ -130,6 +188,18 @@ public:
     // By the notch type: the widget tagged "iosX_Top" below comp 70 lower at its top anchor, the one
     // tagged "iosX_Bottom" 50 higher at its bottom anchor; missing widgets are skipped.
     static void BasicAdjustResolutionAnchor(const Host::Component& comp);
+    // Restarts every tween of kind T on the object and below it (active objects) from its beginning,
+    // playing forward; the longest duration in seconds (0 without one).
+    template <class T> static float PlayTween(const Host::SceneObject& object)
+    {
+        float longest = 0;
+        for (T* tween : object.GetComponentsInChildren<T>()) {
+            tween->SetTweenFactor(0);
+            tween->PlayForward();
+            longest = std::max(longest, tween->Duration());
+        }
+        return longest;
+    }
 };
 
 }  // namespace Torka
