@@ -184,6 +184,19 @@ TEST_F(LobbyUITest, TheFirstTabSlidesAtOnceWithoutLeaveLaterOnesIn03SecondsLeave
     EXPECT_EQ(pageEvents, (std::vector<std::string>{"Reenter Deck"}));
 }
 
+TEST_F(LobbyUITest, TheNavigationBarsSelectTabTakesTheIndexAndBattleForAnUnreadableOne)
+{
+    OpenLobby();
+    for (const auto& [given, tab] : {std::pair{"0", LobbyTab::Shop}, std::pair{"4", LobbyTab::Challenge},
+                                     std::pair{"x", LobbyTab::Battle}, std::pair{"3", LobbyTab::Corps}}) {
+        lobby->NavBar()->OnSelectTab(given);
+        EXPECT_EQ(lobby->ActiveTab(), static_cast<int32_t>(tab)) << given;
+        const auto* node = lobby->NavBar()->Owner().GetComponent<Nimbra::NimbraDatayard>();
+        EXPECT_EQ(node->Get("CurrentTabIndex").Value(),
+                  Nimbra::NimbraValue(static_cast<int32_t>(tab)).Value());
+    }
+}
+
 TEST_F(LobbyUITest, ChangeTabIsRefusedWithoutSoundUnderAnotherNormalLayer)
 {
     OpenLobby();
