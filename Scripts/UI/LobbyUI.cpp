@@ -33,7 +33,6 @@
 #include "Scripts/UI/TipUI.h"
 
 #include <charconv>
-#include <exception>
 #include <utility>
 
 namespace Torka {
@@ -566,7 +565,7 @@ Host::Routine LobbyUI::HeartBeat(Host::Ref<LobbyUI> self)
         if (lobby->mFullyLogined) {
             try {
                 lobby->mOnHeartBeat.Raise(beat);
-            } catch (const std::exception&) {
+            } catch (...) {
                 // A listener's failure does not stop the beat.
             }
             ++beat;
