@@ -1,27 +1,123 @@
 #include "Scripts/UI/LobbyUI.h"
 
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LSwipeFrame.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LErrors.h"
+#include "Host/Analytics.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleUtilContents.h"
+#include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Platform/Platform.h"
+#include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/Maintenance.h"
+#include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyNeighbours.h"
+#include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/TipUI.h"
+
+#include <charconv>
+#include <utility>
 
 namespace Torka {
+
+namespace {
+
+using Nimbra::NimbraValue;
+
+std::string TabName(LobbyTab tab)
+{
+    return std::string(OstrelLib::LEnum<LobbyTab>::ToString(tab));
+}
+
+std::string FactionName(Faction faction)
+{
+    return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
+}
+
+// The string table's text of the id; the fallback when there is no table or it lacks the id.
+std::string Text(const std::string& id, const std::string& fallback)
+{
+    const TorkaString* strings = String();
+    std::string text = strings != nullptr ? strings->Get(id) : std::string();
+    return !text.empty() ? text : LobbyShell::Text(id, fallback);
+}
+
+bool PassHeld(const auto& pass)
+{
+    return pass != nullptr && !pass->IsExpired();
+}
+
+}  // namespace
+
+// ---- LobbyTabPage
 
 void LobbyTabPage::Init(LobbyUI& /*lobby*/, Nimbra::NimbraDatayard* /*dataParent*/) {}
 
 bool LobbyTabPage::IsActivePage() const
 {
-    return false;
+    const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
+    return lobby != nullptr && lobby->IsActivePage(*this);
 }
 
-void NavBarUI::Init(int32_t /*panelDepth*/, std::function<void(LobbyTab)> onTabChange)
+// ---- NavBarUI
+
+void NavBarUI::Init(int32_t panelDepth, std::function<void(LobbyTab)> onTabChange)
 {
     mOnTabChange = std::move(onTabChange);
+    mDatayard = Owner().GetComponent<Nimbra::NimbraDatayard>();
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("SelectTab",
+                  NimbraValue::Function([this](const std::string& index) { OnSelectTab(index); }));
+    if (Host::Panel* panel = Owner().GetComponent<Host::Panel>())
+        OstrelLib::Engine::LUILayerBase::NormalizeDepth(*panel, panelDepth);
+    AdjustResolutionAnchor();
 }
-void NavBarUI::SyncTabIndex(LobbyTab /*tab*/) {}
-void NavBarUI::SetVisible(bool /*visible*/) {}
-void NavBarUI::AdjustResolutionAnchor() {}
-void NavBarUI::OnSelectTab(const std::string& /*index*/) {}
+
+void NavBarUI::OnSelectTab(const std::string& index)
+{
+    int32_t tab = static_cast<int32_t>(LobbyTab::Battle);
+    int32_t parsed = 0;
+    const char* end = index.data() + index.size();
+    if (const auto [at, ec] = std::from_chars(index.data(), end, parsed); ec == std::errc{} && at == end)
+        tab = parsed;
+    if (mOnTabChange)
+        mOnTabChange(static_cast<LobbyTab>(tab));
+}
+
+void NavBarUI::SyncTabIndex(LobbyTab tab)
+{
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("CurrentTabIndex", static_cast<int32_t>(tab));
+}
+
+void NavBarUI::SetVisible(bool visible)
+{
+    Owner().SetActive(visible);
+}
+
+void NavBarUI::AdjustResolutionAnchor()
+{
+    LobbyUtil::BasicAdjustResolutionAnchor(*this);
+}
+
+// ---- LobbyUI
 
 LobbyUI::LobbyUI() = default;
 LobbyUI::LobbyUI(const LobbyUI& other) : Cloneable(other) {}
@@ -35,62 +131,446 @@ std::vector<std::string> LobbyUI::GetPreloadResources()
 
 Host::Routine LobbyUI::InitAsync()
 {
+    // 1. The node, its actions, the swiped frame and the session's reset hook.
+    Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(Owner(), NimbraRoot());
+    mDatayard = &node;
+    for (const char* action : {"ChangeFaction", "ChangeFactionHold", "ChangeFactionFast"}) {
+        const std::string name = action;
+        node.Set(name, NimbraValue::Function([name](const std::string& direction) {
+                     // Faction switching comes with its own screens; until then the press is recorded.
+                     LobbyShell::Record("LobbyUI." + name + ": " + direction);
+                 }));
+    }
+    node.Set("Setting", NimbraValue::Function([this] { OnSettingButton(); }));
+    node.Set("StartTraining", NimbraValue::Function([this] { OnStartTrainingButton(); }));
+    node.Set("GoToShop",
+             NimbraValue::Function([this](const std::string& itemType) { OnGoToShopButton(itemType); }));
+    OstrelLib::Engine::LUILayerManager* manager = Manager();
+    if (const auto frames = Owner().GetComponentsInChildren<OstrelLib::Engine::LSwipeFrame>(true);
+        !frames.empty())
+        mSwipeFrame = frames.front();
+    if (OstrelLib::Engine::LSwipeFrame* frame = mSwipeFrame.Get())
+        frame->Init(manager != nullptr ? manager->UICamera() : nullptr, [this](int32_t page) {
+            if (ChangeTab(static_cast<LobbyTab>(page)))
+                PlayUISound1();
+        });
+    InstallResetHook();
     co_yield nullptr;
+
+    // 2. to 6. One page a frame.
+    for (const auto& [tab, templateName] :
+         {std::pair{LobbyTab::Shop, "Shop"}, std::pair{LobbyTab::Deck, "Deck"},
+          std::pair{LobbyTab::Battle, "Battle"}, std::pair{LobbyTab::Corps, "Social"},
+          std::pair{LobbyTab::Challenge, "ChallengeLobby"}}) {
+        AddTab(tab, templateName);
+        co_yield nullptr;
+    }
+
+    // 7. The depths, the navigation bar, the badges, the first tab and account update.
+    int32_t pagesMax = 0;
+    for (const Host::Ref<LobbyTabPage>& page : mTabs)
+        if (LobbyTabPage* p = page.Get())
+            pagesMax = std::max(pagesMax, p->MaxDepth());
+    mLobbyMaxDepth = pagesMax + 100;
+    if (Host::SceneObject* bar = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "NavBar")) {
+        NavBarUI& navBar = OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<NavBarUI>(*bar);
+        mNavBar = &navBar;
+        navBar.Init(mLobbyMaxDepth, [this](LobbyTab tab) { OnTabChangeButton(tab); });
+    }
+    RecalcMaxDepth();
+    mUIHighlight = std::make_shared<UIHighlight>(&node);
+    // The guide tooltips come with the user guide's screens; until then the press is recorded.
+    node.Set("ClickGuidePopup",
+             NimbraValue::Function([] { LobbyShell::Record("Tooltip.ShowGuideTooltip"); }));
+    ChangeTab(LobbyTab::Battle);
+    OnAccountUpdated();
+    co_yield nullptr;
+
+    // 8. The notched top edge and the maintenance notice.
+    if (const auto notch = static_cast<int32_t>(LobbyUtil::IsDiffrentFromSafeArea());
+        (notch & static_cast<int32_t>(LobbyUtil::ENotchType::Top)) != 0)
+        if (Host::SceneObject* top = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "iosX_Top"))
+            if (auto* widget = top->GetComponent<Host::Widget>()) {
+                widget->AnchorOffsets.w -= 70;
+                widget->UpdateAnchors();
+            }
+    if (Maintenance* maintenance = GetMaintenance();
+        maintenance != nullptr && maintenance->IsMaintenanceNotiTime())
+        maintenance->RegisterToHeartBeat();
+}
+
+void LobbyUI::InstallResetHook()
+{
+    Host::Ref<LobbyUI> self = this;
+    ScreenHooks::Set(ScreenHooks::Hook::ResetLobby, [self] {
+        LobbyUI* lobby = self.Get();
+        if (lobby == nullptr)
+            return;
+        lobby->SetBattleMode(false);
+        HudContext::HideHud();
+        lobby->ChangeTab(LobbyTab::Battle);
+    });
+}
+
+LobbyTabPage& LobbyUI::AddTabPage(LobbyTab /*tab*/, Host::SceneObject& pageObj)
+{
+    return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<EmptyTabUI>(pageObj);
+}
+
+void LobbyUI::AddTab(LobbyTab tab, const std::string& templateName)
+{
+    OstrelLib::Engine::LUILayerManager* manager = Manager();
+    OstrelLib::Engine::LSwipeFrame* frame = mSwipeFrame.Get();
+    Host::Transform* container = frame != nullptr ? frame->ContainerTm() : nullptr;
+    if (manager == nullptr || container == nullptr)
+        throw OstrelLib::InvalidOperationError("LobbyUI: the lobby has no page frame for " + templateName);
+    Host::SceneObject* object = OstrelLib::LUtil::Instantiate(manager->TemplateFolder() + templateName);
+    if (object == nullptr)
+        throw OstrelLib::InvalidOperationError("LobbyUI: no page template \"" + manager->TemplateFolder() +
+                                               templateName + "\"");
+    if (!object->ActiveSelf())
+        object->SetActive(true);
+    LobbyTabPage& page = AddTabPage(tab, *object);
+    page.SetupLayer(*manager, *container, MaxDepth() + 1);
+    mTabs.emplace_back(&page);
+    frame->AttachDragSource(*object);
+    frame->AddPage(*object);
+    page.Init(*this, mDatayard.Get());
 }
 
 void LobbyUI::AfterLogin(const S_Login& /*loginPkt*/)
 {
     mInitialized = true;
+    LobbyFunc::UnblockUI();
+    UserGuide::Init();
+    CorpsJoinPopupUI::CleanJoinRequestTimer();
+    Advertisement::Init();
 }
 
-bool LobbyUI::ChangeTab(LobbyTab /*tab*/)
+bool LobbyUI::ChangeTab(LobbyTab tab)
 {
-    return false;
+    // 1.
+    const OstrelLib::Engine::LUILayerManager* manager = Manager();
+    if (manager == nullptr || manager->TopLayerInNormal() != this)
+        return false;
+    // 2.
+    const auto index = static_cast<int32_t>(tab);
+    if (index == mActiveTabIndex) {
+        if (LobbyTabPage* page = ActiveTabPage())
+            page->OnTabReenter();
+        return true;
+    }
+    // 3.
+    LobbyTabPage* oldPage = ActiveTabPage();
+    mActiveTabIndex = index;
+    if (OstrelLib::Engine::LSwipeFrame* frame = mSwipeFrame.Get())
+        frame->SlideToPage(index, oldPage != nullptr ? 0.3f : 0.0f);
+    if (NavBarUI* navBar = mNavBar.Get())
+        navBar->SyncTabIndex(tab);
+    if (oldPage != nullptr)
+        oldPage->OnTabLeave();
+    if (LobbyTabPage* page = ActiveTabPage())
+        page->OnTabEnter();
+    Host::Analytics::LogScreen(TabName(tab) + "Tab", std::nullopt);
+    if (mUIHighlight)
+        mUIHighlight->Refresh();
+    return true;
 }
+
 LobbyTabPage* LobbyUI::GetTab(LobbyTab tab) const
 {
     const auto index = static_cast<std::size_t>(tab);
     return index < mTabs.size() ? mTabs[index].Get() : nullptr;
 }
+
 bool LobbyUI::IsActivePage(const LobbyTabPage& page) const
 {
     return ActiveTabPage() == &page;
 }
+
 LobbyTabPage* LobbyUI::ActiveTabPage() const
 {
     return mActiveTabIndex >= 0 ? GetTab(static_cast<LobbyTab>(mActiveTabIndex)) : nullptr;
 }
+
 void LobbyUI::SetBattleMode(bool battleMode)
 {
     mBattleMode = battleMode;
+    SetActive(!battleMode);
+    if (!battleMode)
+        LobbyUtil::PlayLobbyBGM(mCurrentFaction);
+    LobbyUtil::SetScreenSleepMode(battleMode);
 }
+
 void LobbyUI::OnCompleteFactionLevelUp()
 {
     mPrevFactData = mCurrentFactData;
 }
+
 const CorpsBasicInfo* LobbyUI::GetCorpsInfo() const
 {
-    return nullptr;
+    return mCurrentFactData != nullptr ? LobbyShell::Screens().FindCorps(mCorpsId) : nullptr;
 }
-void LobbyUI::SetGoldValue(int32_t /*value*/) {}
-void LobbyUI::SetGemValue(int32_t /*value*/) {}
-void LobbyUI::SetSkillScoreValue(int32_t /*value*/) {}
-void LobbyUI::SetFactionLevelValue(int32_t /*value*/) {}
+
+void LobbyUI::SetGoldValue(int32_t value)
+{
+    const auto& account = GetAccount();
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("TotalGold", value == CurrValueId ? (account != nullptr ? account->TotalGold : 0) : value);
+}
+
+void LobbyUI::SetGemValue(int32_t value)
+{
+    const auto& account = GetAccount();
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("TotalGem", value == CurrValueId ? (account != nullptr ? account->TotalGem : 0) : value);
+}
+
+void LobbyUI::SetSkillScoreValue(int32_t value)
+{
+    Nimbra::NimbraDatayard* node = mDatayard.Get();
+    if (mCurrentFactData == nullptr || node == nullptr)
+        return;
+    node->Set("SkillScore", value == CurrValueId ? mCurrentFactData->SkillScore : value);
+}
+
+void LobbyUI::SetFactionLevelValue(int32_t value)
+{
+    Nimbra::NimbraDatayard* node = mDatayard.Get();
+    if (mCurrentFactData == nullptr || node == nullptr)
+        return;
+    const FactionLevel& level = mCurrentFactData->FactionLevel;
+    if (value == CurrValueId)
+        value = level.CurrentExp;
+    int32_t shownLevel = level.Level;
+    int32_t shownExp = value;
+    int32_t need = 0;
+    if (value < 0) {
+        // Still counting inside the previous level.
+        shownLevel = level.Level - 1;
+        need = level.GetNeedExpForLevelUp(-1);
+        shownExp = value + need;
+    } else {
+        need = level.GetNeedExpForLevelUp(0);
+    }
+    if (level.IsMaxLevel() && value >= 0) {
+        node->Set("FactionExpStr", Text("System.Text.FactionLevelMax", "FactionLevelMax"));
+        node->Set("FactionExp", 0.0f);
+    } else {
+        node->Set("FactionExpStr", std::to_string(shownExp) + " / " + std::to_string(need));
+        node->Set("FactionExp", need > 0 ? static_cast<float>(shownExp) / static_cast<float>(need) : 0.0f);
+    }
+    node->Set("FactionLevel", shownLevel);
+}
+
 void LobbyUI::OnTabChangeButton(LobbyTab tab)
 {
-    ChangeTab(tab);
+    if (ChangeTab(tab))
+        PlayUISound1();
 }
-void LobbyUI::OnSettingButton() {}
-void LobbyUI::OnGoToShopButton(const std::string& /*itemType*/) {}
-void LobbyUI::OnStartTrainingButton() {}
-void LobbyUI::OnAccountUpdated() {}
-void LobbyUI::OnBackButton() {}
-void LobbyUI::LocalizeDynamic() {}
+
+void LobbyUI::OnSettingButton()
+{
+    // The settings screen comes with its own issue; the press is recorded with its sound.
+    PlayUISound1();
+    LobbyShell::Record("LobbyUI.OnSettingButton");
+}
+
+void LobbyUI::OnGoToShopButton(const std::string& itemType)
+{
+    ChangeTab(LobbyTab::Shop);
+    LobbyShell::Record("ShopUI.ScrollTo: " + itemType);
+}
+
+void LobbyUI::OnStartTrainingButton()
+{
+    const auto text = [](const char* key) { return Text(std::string("System.Message.") + key, key); };
+    Host::Ref<LobbyUI> self = this;
+    YesNoPopupUI::Show(text("TrainingConfirmTitle"), text("TrainingConfirmPopUp"), [self] {
+        LobbyUI* lobby = self.Get();
+        if (lobby == nullptr)
+            return;
+        LobbyFunc::BlockUI(3);
+        const AccountFaction* data = lobby->mCurrentFactData.get();
+        const Faction opponent = BattleExtension::RandomOpponent(lobby->mCurrentFaction);
+        auto aiDeck = BattleUtil::FindTrainingAI(opponent, data != nullptr ? data->FactionLevel.Level : 1);
+        if (aiDeck == nullptr) {
+            LobbyFunc::UnblockUI();
+            return;
+        }
+        Simulator::StartTraining(std::move(aiDeck));
+    });
+}
+
+void LobbyUI::OnAccountUpdated()
+{
+    // 1.
+    mPrevFactData = mCurrentFactData;
+    // 2.
+    const std::shared_ptr<Account> account = GetAccount();
+    if (account == nullptr)
+        return;
+    const std::string category = AccountExt::GetCmdrCategory(*account);
+    if (category.empty())
+        return;
+    // 3.
+    mCurrentCategory = category;
+    mCurrentFaction = BattleUtil::GetCmdrFaction(category);
+    const auto found = account->Factions.find(mCurrentFaction);
+    mCurrentFactData = found != account->Factions.end() ? found->second : nullptr;
+    mCurrentCmdrData = mCurrentFactData != nullptr ? mCurrentFactData->GetCmdr(category) : nullptr;
+    // 5.
+    mFactionChanged = mPrevFactData == nullptr || mCurrentFactData == nullptr ||
+                      mPrevFactData->Faction != mCurrentFactData->Faction;
+    mArenaChanged = mPrevFactData != nullptr && mCurrentFactData != nullptr &&
+                    mPrevFactData->ArenaNum != mCurrentFactData->ArenaNum;
+    const std::string corpsId = mCurrentFactData != nullptr ? mCurrentFactData->CorpsId : std::string();
+    mCorpsChanged = corpsId != mCorpsId || mFactionChanged;
+    mCorpsId = corpsId;
+    // 6.
+    const AccountFaction* data = mCurrentFactData.get();
+    mHaveTorkaPass = data != nullptr && PassHeld(data->TorkaPass);
+    mHaveCommanderPass = data != nullptr && PassHeld(data->CommanderPass);
+    mCommanderPassChestKey = mHaveCommanderPass ? data->CommanderPass->RemainedChestKeyCount : 0;
+    // 7.
+    PublishAccount(*account);
+    // 8.
+    for (const Host::Ref<LobbyTabPage>& page : mTabs)
+        if (LobbyTabPage* p = page.Get())
+            p->OnAccountUpdated();
+    // 9.
+    if (const std::shared_ptr<LocalData>& local = GetLocalData()) {
+        for (Ribbon ribbon :
+             LobbyUtil::GetNewRibbons(local->NotifiedRibbons, static_cast<int32_t>(account->Ribbons)))
+            LobbyUtil::NotifyGetNewRibbon(ribbon);
+        local->NotifiedRibbons = static_cast<int32_t>(account->Ribbons);
+        local->Save();
+    }
+    // 10.
+    if (mUIHighlight)
+        mUIHighlight->Refresh();
+    if (!mBattleMode)
+        LobbyUtil::PlayLobbyBGM(mCurrentFaction);
+    if (GetUserGuide() != nullptr)
+        UserGuide::CheckEnoughHaveChallengeMedal();
+    // 11.
+    mFullyLogined = true;
+}
+
+void LobbyUI::PublishAccount(const Account& account)
+{
+    Nimbra::NimbraDatayard* node = mDatayard.Get();
+    if (node == nullptr)
+        return;
+    const AccountFaction* data = mCurrentFactData.get();
+    node->Set("UserName", !account.UserName.empty()
+                              ? account.UserName
+                              : Text("Tutorial.Text.TempName", "Tutorial.Text.TempName"));
+    node->Set("Faction", FactionName(mCurrentFaction));
+    node->Set("CurrentCategory", mCurrentCategory);
+    node->Set("Selection", BattleUtil::GetCmdrOrder(mCurrentCategory));
+    node->Set("LockedCmdr", mCurrentCmdrData == nullptr);
+    SetSkillScoreValue(CurrValueId);
+    node->Set("ArenaNum", data != nullptr ? static_cast<int32_t>(data->ArenaNum) : 0);
+    node->Set("HaveTorkaPass", mHaveTorkaPass);
+    node->Set("HaveCommanderPass", mHaveCommanderPass);
+    node->Set("CommanderPassRedDot", mHaveCommanderPass && data->CommanderPass->PickupCardIds.empty());
+    node->Set("HasCommanderPassKey", mCommanderPassChestKey > 0);
+    const auto& gameData = GetGameData();
+    std::shared_ptr<ArenaData> arena;
+    if (gameData != nullptr && data != nullptr)
+        if (const auto row = gameData->ArenaData.find(data->ArenaNum); row != gameData->ArenaData.end())
+            arena = row->second;
+    const bool isLeague = arena != nullptr && arena->leagueLevel != LeagueLevel::none;
+    node->Set("IsLeague", isLeague);
+    if (isLeague) {
+        const auto [name, grade] =
+            LobbyUtil::SplitLeagueLevel(OstrelLib::LEnum<LeagueLevel>::ToString(arena->leagueLevel));
+        node->Set("LeagueName", name);
+        node->Set("LeagueGrade", grade);
+    }
+    node->Set("HaveTutorial", data != nullptr && data->TutorialPhaseStep > 0);
+    ContentStatus teamPlay = ContentStatus::hide;
+    if (gameData != nullptr && gameData->BattleDatasheet != nullptr &&
+        gameData->BattleDatasheet->TeamPlayData != nullptr)
+        teamPlay = gameData->BattleDatasheet->TeamPlayData->contentStatus;
+    node->Set("2v2ContentStatus", std::string(OstrelLib::LEnum<ContentStatus>::ToString(teamPlay)));
+    SetGoldValue(CurrValueId);
+    SetGemValue(CurrValueId);
+    SetFactionLevelValue(CurrValueId);
+    node->Set("ShopOpened", BattleUtil::IsShopOpened(data));
+    node->Set("ChallengeOpened", BattleUtil::IsChallengeOpened(data));
+    node->Set("PresetOpened", BattleUtil::IsCmdrPresetOpened(data));
+}
+
+void LobbyUI::OnBackButton()
+{
+    // 1.
+    LobbyTabPage* page = ActiveTabPage();
+    if (page == nullptr || page->HandleBackButton())
+        return;
+    // 2.
+    PlayUISound2();
+    const std::string title = Text("System.Text.ExitTitle", "ExitTitle");
+    const std::string message = Text("System.Text.ExitDesc", "ExitDesc");
+    if (mCurrentFaction != Faction::none)
+        YesNoPopupUI::Show(title, message, [] { ExitGame(); });
+    else
+        YesNoPopupUI::Show(
+            title, message, [] { ExitGame(); }, 800);
+}
+
+void LobbyUI::LocalizeDynamic()
+{
+    for (const Host::Ref<LobbyTabPage>& page : mTabs)
+        if (LobbyTabPage* p = page.Get())
+            p->LocalizeDynamic();
+    UserGuide::LocalizeDynamic();
+    TipUI::RefreshTips();
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->ReservePropagate(true);
+}
+
 void LobbyUI::OnResetAccount()
 {
     mCurrentFaction = Faction::none;
+    mPrevFactData = nullptr;
+    mCurrentFactData = nullptr;
+    mCurrentCategory.clear();
+    mCurrentCmdrData = nullptr;
+    mFullyLogined = false;
+    mInitialized = false;
+    mCorpsId.clear();
 }
-void LobbyUI::OnEnable() {}
-void LobbyUI::OnDisable() {}
+
+void LobbyUI::OnEnable()
+{
+    mHeartBeatRoutine.Start(this, HeartBeat(this));
+}
+
+void LobbyUI::OnDisable()
+{
+    mHeartBeatRoutine.Stop();
+}
+
+Host::Routine LobbyUI::HeartBeat(Host::Ref<LobbyUI> self)
+{
+    co_yield Host::Wait::Seconds(1);
+    int32_t beat = 0;
+    for (;;) {
+        LobbyUI* lobby = self.Get();
+        if (lobby == nullptr)
+            co_return;
+        if (lobby->mFullyLogined) {
+            try {
+                lobby->mOnHeartBeat.Raise(beat);
+            } catch (...) {
+                // A listener's failure does not stop the beat.
+            }
+            ++beat;
+        }
+        co_yield Host::Wait::Seconds(1);
+    }
+}
 
 }  // namespace Torka

@@ -166,12 +166,21 @@ public:
     UIHighlight* GetUIHighlight() const { return mUIHighlight.get(); }
     bool Initialized() const { return mInitialized; }
     bool FullyLogined() const { return mFullyLogined; }
+    // The highest panel depth of the lobby with its pages (the navigation bar's base).
+    int32_t LobbyMaxDepth() const { return mLobbyMaxDepth; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The page component of the tab on its template's object: an EmptyTabUI until the tab's screen exists.
+    virtual LobbyTabPage& AddTabPage(LobbyTab tab, Host::SceneObject& pageObj);
 
 private:
+    void AddTab(LobbyTab tab, const std::string& templateName);
+    void PublishAccount(const struct Account& account);
+    void InstallResetHook();
+    static Host::Routine HeartBeat(Host::Ref<LobbyUI> self);
+
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     Host::Ref<NavBarUI> mNavBar;
     std::vector<Host::Ref<LobbyTabPage>> mTabs;
@@ -196,6 +205,7 @@ private:
     OstrelLib::LEvent<int32_t> mOnHeartBeat;
     bool mServerDownNotified = false;
     OstrelLib::Engine::LRoutine mHeartBeatRoutine;
+    int32_t mLobbyMaxDepth = 0;
 };
 
 }  // namespace Torka

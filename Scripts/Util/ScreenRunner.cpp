@@ -15,6 +15,7 @@
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
+#include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 
 #include <boost/json/serialize.hpp>
@@ -111,6 +112,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<BattleScreen>(args); }},
         {"select-faction", "the faction choice of the first login, or of the lobby's faction button",
          [](const ScreenArgs& args) { return std::make_unique<SelectFactionScreen>(args); }},
+        {"lobby", "the lobby with its five tabs, as the first login opens it",
+         [](const ScreenArgs& args) { return std::make_unique<LobbyScreen>(args); }},
     };
     return screens;
 }

@@ -1,0 +1,184 @@
+#include "Scripts/Util/LobbyScreen.h"
+
+#include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Host/AssetStore.h"
+#include "Host/Rasterizer.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/World.h"
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraModel.h"
+
+#include <charconv>
+#include <memory>
+
+namespace Torka {
+
+namespace {
+
+// The lobby's start-up is over after this many frames at most (it takes one a step).
+constexpr int32_t kMaxInitFrames = 60;
+
+// The published keys read back by Values, beside "CurrentTabIndex" of the navigation bar.
+constexpr const char* kLobbyKeys[] = {"UserName",
+                                      "Faction",
+                                      "CurrentCategory",
+                                      "Selection",
+                                      "LockedCmdr",
+                                      "SkillScore",
+                                      "ArenaNum",
+                                      "HaveTorkaPass",
+                                      "HaveCommanderPass",
+                                      "CommanderPassRedDot",
+                                      "HasCommanderPassKey",
+                                      "IsLeague",
+                                      "LeagueName",
+                                      "LeagueGrade",
+                                      "TotalGold",
+                                      "TotalGem",
+                                      "FactionLevel",
+                                      "FactionExp",
+                                      "FactionExpStr",
+                                      "ShopOpened",
+                                      "ChallengeOpened",
+                                      "PresetOpened",
+                                      "HaveTutorial",
+                                      "2v2ContentStatus"};
+
+boost::json::value ToJson(const Nimbra::NimbraValue& value)
+{
+    if (const auto* text = value.Get<std::string>())
+        return boost::json::value(*text);
+    if (const auto* i = value.Get<int32_t>())
+        return boost::json::value(*i);
+    if (const auto* f = value.Get<float>())
+        return boost::json::value(static_cast<double>(*f));
+    if (const auto* b = value.Get<bool>())
+        return boost::json::value(*b);
+    if (const auto* l = value.Get<int64_t>())
+        return boost::json::value(*l);
+    if (const auto* d = value.Get<double>())
+        return boost::json::value(*d);
+    return boost::json::value(nullptr);
+}
+
+Host::Routine RunInit(LobbyUI* lobby, bool* done)
+{
+    co_yield lobby->InitAsync();
+    *done = true;
+}
+
+}  // namespace
+
+LobbyScreen::~LobbyScreen()
+{
+    if (Lobby() != nullptr && Lobby() == static_cast<ILobbyUI*>(Layer()))
+        SetLobby(nullptr);
+}
+
+void LobbyScreen::Open(ScreenRunner& runner)
+{
+    mRunner = &runner;
+    if (!mAssetRoot.empty())
+        Host::AssetStore::SetBuiltInRoot(mAssetRoot);
+    Nimbra::RegisterTemplateComponents();
+    EnsureUIRoot(runner.World().GetScene());
+    runner.InitUILayers();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager == nullptr || manager->NormalTm() == nullptr)
+        throw ScreenError("lobby: the client has no UI layers");
+    if (manager->GetLayer<LobbyFunc>() == nullptr)
+        manager->AddLayer<LobbyFunc>(900, "LobbyFunc")->Init();
+    LobbyUI* lobby = manager->AddLayer<LobbyUI>();
+    SetLobby(std::shared_ptr<ILobbyUI>(std::shared_ptr<void>{}, lobby));
+    bool done = false;
+    OstrelLib::Engine::LRoutine init;
+    init.Start(lobby, RunInit(lobby, &done));
+    for (int32_t frame = 0; !done && frame < kMaxInitFrames; ++frame)
+        runner.Frame();
+    if (!done)
+        throw ScreenError("lobby: the lobby's start-up did not end");
+    // The client's sign-in has run; the lobby needs nothing of its reply yet.
+    lobby->AfterLogin(S_Login{});
+}
+
+LobbyUI* LobbyScreen::Layer() const
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    return manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr;
+}
+
+bool LobbyScreen::Do(const std::string& action, const std::optional<std::string>& arg)
+{
+    if (action != "tab" && action != "back" && action != "training")
+        return false;
+    LobbyUI* lobby = Layer();
+    if (lobby == nullptr)
+        throw ScreenError("--do " + action + ": the lobby has closed");
+    if (action == "back") {
+        if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+            manager->OnBackButton();
+        return true;
+    }
+    if (action == "training") {
+        lobby->OnStartTrainingButton();
+        return true;
+    }
+    std::optional<LobbyTab> tab;
+    if (arg) {
+        int32_t index = -1;
+        const char* end = arg->data() + arg->size();
+        if (const auto [at, ec] = std::from_chars(arg->data(), end, index); ec == std::errc{} && at == end) {
+            if (index >= 0 && index <= static_cast<int32_t>(LobbyTab::Challenge))
+                tab = static_cast<LobbyTab>(index);
+        } else {
+            tab = OstrelLib::LEnum<LobbyTab>::FromName(*arg);
+        }
+    }
+    if (!tab)
+        throw ScreenError("--do tab=NAME|INDEX: give Shop, Deck, Battle, Corps, Challenge or 0 to 4");
+    lobby->OnTabChangeButton(*tab);
+    return true;
+}
+
+boost::json::object LobbyScreen::Values() const
+{
+    boost::json::object values;
+    const LobbyUI* lobby = Layer();
+    values["Open"] = lobby != nullptr;
+    if (lobby == nullptr)
+        return values;
+    // The lobby node's own values only (a missing key would read the string table's empty text).
+    if (const Nimbra::NimbraDatayard* node = lobby->Datayard(); node != nullptr && node->Data() != nullptr)
+        for (const char* key : kLobbyKeys)
+            if (const auto found = node->Data()->GetItems().find(key);
+                found != node->Data()->GetItems().end())
+                values[key] = ToJson(found->second);
+    if (const NavBarUI* navBar = lobby->NavBar())
+        if (const auto* node = navBar->Owner().GetComponent<Nimbra::NimbraDatayard>())
+            values["CurrentTabIndex"] = ToJson(node->Get("CurrentTabIndex"));
+    const int32_t active = lobby->ActiveTab();
+    values["ActiveTab"] =
+        active >= 0 ? boost::json::value(
+                          std::string(OstrelLib::LEnum<LobbyTab>::ToString(static_cast<LobbyTab>(active))))
+                    : boost::json::value(nullptr);
+    return values;
+}
+
+std::optional<Host::RenderTarget> LobbyScreen::Draw(int32_t width, int32_t height)
+{
+    if (mRunner == nullptr)
+        return std::nullopt;
+    Host::RenderTarget target(width, height);
+    Host::Rasterizer::RenderAll(mRunner->World().GetScene(), target);
+    return target;
+}
+
+}  // namespace Torka

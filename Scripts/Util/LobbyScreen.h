@@ -1,0 +1,37 @@
+// `torka screen lobby`: the lobby as the title screen opens it after the first login, over the permanent
+// blocker and fade layer, on a UI root of its own when the scene has none.
+#pragma once
+
+#include "Scripts/Util/ScreenRunner.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace Torka {
+
+class LobbyUI;
+
+class LobbyScreen : public IScreen
+{
+public:
+    // The templates come from the frames' asset folder.
+    explicit LobbyScreen(const ScreenArgs& args) : mAssetRoot(args.Frames.AssetRoot) {}
+    ~LobbyScreen() override;
+
+    // Opens the lobby on the normal stack, sets it in Torka::Lobby(), runs its start-up to the end and
+    // hands it the login.
+    void Open(ScreenRunner& runner) override;
+    // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button.
+    bool Do(const std::string& action, const std::optional<std::string>& arg) override;
+    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab".
+    boost::json::object Values() const override;
+    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
+
+private:
+    LobbyUI* Layer() const;
+
+    std::filesystem::path mAssetRoot;
+    ScreenRunner* mRunner = nullptr;
+};
+
+}  // namespace Torka
