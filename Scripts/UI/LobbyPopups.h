@@ -116,6 +116,8 @@ public:
     void InitDepth(int32_t depth) { mDepth = depth; }
 
     bool IsOpen() const { return mOpen; }
+    const std::string& Title() const { return mTitle; }
+    const std::string& Message() const { return mMessage; }
     int32_t Depth() const { return mDepth; }
     PopupUILayer* Layer() const { return mPopupUI.Get(); }
 

@@ -10,7 +10,8 @@ class ClientScreen : public IScreen
 {
 public:
     void Open(ScreenRunner& runner) override;
-    // The lobby's binding values once the lobby exists (UserName, Faction, ArenaNum, ...).
+    // The lobby's values (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum, ...), "Booted", and what waits
+    // for the person: "Dialog" (the platform dialog's title) and "Popup" (the confirm dialog's texts).
     boost::json::object Values() const override;
     std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 

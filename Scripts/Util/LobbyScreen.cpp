@@ -150,8 +150,12 @@ bool LobbyScreen::Do(const std::string& action, const std::optional<std::string>
 
 boost::json::object LobbyScreen::Values() const
 {
+    return ValuesOf(Layer());
+}
+
+boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
+{
     boost::json::object values;
-    const LobbyUI* lobby = Layer();
     values["Open"] = lobby != nullptr;
     if (lobby == nullptr)
         return values;

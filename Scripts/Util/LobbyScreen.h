@@ -25,6 +25,8 @@ public:
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
     // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab".
     boost::json::object Values() const override;
+    // Those values of a lobby; only "Open" false without one.
+    static boost::json::object ValuesOf(const LobbyUI* lobby);
     std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
 private:
