@@ -14,6 +14,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
+#include "Scripts/Util/TitleScreen.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -109,6 +110,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<BattleScreen>(args); }},
         {"select-faction", "the faction choice of the first login, or of the lobby's faction button",
          [](const ScreenArgs& args) { return std::make_unique<SelectFactionScreen>(args); }},
+        {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
+         [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
     };
     return screens;
 }
