@@ -4,7 +4,9 @@
 #include "Host/AssetStore.h"
 #include "Host/PlatformSdk.h"
 #include "Host/Rasterizer.h"
+#include "Host/WebRequest.h"
 #include "Host/World.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/IntroUI.h"
 #include "Scripts/UI/LobbyFunc.h"
@@ -27,6 +29,12 @@ void TitleScreen::Open(ScreenRunner& runner)
     if (manager->GetLayer<LobbyFunc>() == nullptr)
         manager->AddLayer<LobbyFunc>(900, "LobbyFunc")->Init();
     IntroUI::Show();
+}
+
+void TitleScreen::AfterFrame()
+{
+    if (const ServerComm* comm = GetServerComm(); comm != nullptr && comm->InFlight() > 0)
+        Host::WebRequest::AdvanceAll(10);
 }
 
 IntroUI* TitleScreen::Layer() const
