@@ -457,6 +457,18 @@ TEST_F(IntroUITest, AFactionWithItsTutorialUnderWayIsSelectedWithoutTheChoice)
               Torka::LobbyUtil::GetFactionDefaultCategory(Faction::SU));
 }
 
+TEST_F(IntroUITest, ClearClosesTheFactionChoiceAndTheTitleAtOnce)
+{
+    IntroUI::Show();
+    ASSERT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); }));
+    ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Positive));
+    ASSERT_TRUE(RunUntil([this] { return manager->GetLayer<Torka::SelectFactionUI>() != nullptr; }));
+    IntroUI::Clear();
+    EXPECT_EQ(manager->GetLayer<Torka::SelectFactionUI>(), nullptr);
+    EXPECT_EQ(Intro(), nullptr);
+    IntroUI::Clear();  // none open: nothing
+}
+
 TEST_F(IntroUITest, TheRetryDialogRetriesExitsAndWritesTheSupportMailWithoutLoggingIt)
 {
     FaultLogin(400, "1");
