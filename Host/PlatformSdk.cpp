@@ -81,6 +81,9 @@ bool UrlOpener::Open(std::string_view url, std::string_view schemes)
                                "OpenURL: refused a URL of the scheme \"" + *scheme + "\"");
         return false;
     }
+    // A mail link's query carries the subject and body (account id, name): only "mailto:ADDRESS" is kept.
+    if (*scheme == "mailto")
+        url = url.substr(0, url.find('?'));
     PlatformSdk::Record("Application", "OpenURL", url);
     return true;
 }

@@ -37,10 +37,12 @@ struct ClientSettings
 
     // The schemes a URL the client opens may have, comma-separated; any other URL is refused.
     std::string UrlSchemes = "http,https,mailto";
+    // The address the title screen's retry dialog writes the support mail to.
+    std::string SupportMailAddress = "support@torka.invalid";
 
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;

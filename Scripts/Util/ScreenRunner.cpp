@@ -17,6 +17,7 @@
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
+#include "Scripts/Util/TitleScreen.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -114,6 +115,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<SelectFactionScreen>(args); }},
         {"lobby", "the lobby with its five tabs, as the first login opens it",
          [](const ScreenArgs& args) { return std::make_unique<LobbyScreen>(args); }},
+        {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
+         [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
     };
     return screens;
 }

@@ -1,6 +1,7 @@
 #include "Scripts/Util/TouchScript.h"
 
 #include "Host/DataFolder.h"
+#include "Host/PlatformSdk.h"
 #include "Host/TouchInput.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -24,8 +25,9 @@ struct StepRule
 };
 
 constexpr StepRule kRules[] = {
-    {"tap", true, true},  {"press", true, true}, {"move", true, true},   {"release", false, true},
-    {"drag", true, true}, {"hold", true, true},  {"back", false, false}, {"expect", false, false},
+    {"tap", true, true},      {"press", true, true},    {"move", true, true},
+    {"release", false, true}, {"drag", true, true},     {"hold", true, true},
+    {"back", false, false},   {"expect", false, false}, {"dialog", false, false},
 };
 
 const StepRule* RuleOf(std::string_view kind)
@@ -107,7 +109,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
     TouchScript script;
     script.mFile = file;
     double last = 0;
-    static const std::set<std::string> known = {"step", "at", "target", "to", "seconds", "key", "value"};
+    static const std::set<std::string> known = {"step",    "at",  "target", "to",
+                                                "seconds", "key", "value",  "dialog"};
     for (std::size_t i = 0; i < steps->get_array().size(); ++i) {
         const boost::json::object* fields = steps->get_array()[i].if_object();
         if (fields == nullptr)
@@ -115,11 +118,15 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
         const StepReader read(file, i, *fields);
         Step step;
         step.Kind = read.String("step", "").value_or("");
+        // {"dialog": "positive"} is a step of its own kind without "step".
+        if (step.Kind.empty() && fields->contains("dialog"))
+            step.Kind = "dialog";
         if (step.Kind.empty())
             read.Fail("", "no \"step\" given");
         const StepRule* rule = RuleOf(step.Kind);
         if (rule == nullptr)
-            read.Fail(step.Kind, "unknown step (tap, press, move, release, drag, hold, back, expect)");
+            read.Fail(step.Kind,
+                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog)");
         for (const auto& member : *fields)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
@@ -137,6 +144,13 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
         if (step.Kind == "drag" && step.To.empty())
             read.Fail(step.Kind, "no \"to\" given");
         step.Seconds = read.Number("seconds", step.Kind).value_or(step.Kind == "drag" ? 0.2 : 1.0);
+        if (step.Kind == "dialog") {
+            step.Value = read.String("dialog", step.Kind).value_or("");
+            if (step.Value != "positive" && step.Value != "negative")
+                read.Fail(step.Kind, "\"dialog\" is \"positive\" or \"negative\"");
+        } else if (fields->contains("dialog")) {
+            read.Fail(step.Kind, "takes no \"dialog\"");
+        }
         if (step.Kind == "expect") {
             step.Key = read.String("key", step.Kind).value_or("");
             if (step.Key.empty())
@@ -200,6 +214,12 @@ void TouchScript::Play(ScreenRunner& runner) const
             Host::TouchInput::Release(p.x, p.y);
         } else if (step.Kind == "back") {
             Host::TouchInput::PressBack();
+        } else if (step.Kind == "dialog") {
+            const auto button = step.Value == "positive" ? Host::NativeDialog::Button::Positive
+                                                         : Host::NativeDialog::Button::Negative;
+            if (!Host::NativeDialog::Answer(button))
+                throw ScreenError(fmt::format(
+                    "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));
         } else if (step.Kind == "expect") {
             const std::optional<boost::json::value> found = ScreenRunner::DumpValue(runner.Dump(), step.Key);
             const std::string actual = found ? ExpectText(*found) : "(none)";

@@ -23,7 +23,7 @@ TEST(DatasheetCommand, CookThenShowListsEveryEntry)
     ASSERT_EQ(cook.exitCode, 0) << cook.err;
     const auto show = RunTorka("datasheet show '" + asset + "'");
     ASSERT_EQ(show.exitCode, 0) << show.err;
-    EXPECT_TRUE(std::regex_search(show.out, std::regex(R"(^ShowUiData [A-Za-z0-9+/]{12} [0-9]+\n)")))
+    EXPECT_TRUE(std::regex_search(show.out, std::regex(R"(^CommonData [A-Za-z0-9+/]{12} [0-9]+\n)")))
         << show.out;
     EXPECT_NE(show.out.find("\nAIPredefinedDeckList "), std::string::npos) << show.out;
     EXPECT_TRUE(std::regex_search(show.out, std::regex(R"(\n[0-9]+ tables, [0-9]+ bytes\n$)"))) << show.out;
@@ -146,10 +146,10 @@ TEST(DatasheetCommand, ServeAnswersRefreshDatasheetByHash)
     int status = 0;
     const std::string out = Torka::Test::ReadCommand(
         "bash -c '" + std::regex_replace(script, std::regex("'"), "'\\''") + "'", status);
-    EXPECT_TRUE(std::regex_search(out, std::regex(R"(all=\{"ChangedDatasheet":\{"Bag":\{"ShowUiData":)")))
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(all=\{"ChangedDatasheet":\{"Bag":\{"CommonData":)")))
         << out;
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(none=\{"DatasheetTag":[0-9]+\}\n)"))) << out;
-    EXPECT_NE(out.find("one=\"Bag\":{\"ShowUiData\""), std::string::npos) << out;
+    EXPECT_NE(out.find("one=\"Bag\":{\"CommonData\""), std::string::npos) << out;
     EXPECT_NE(out.find("hidden=0"), std::string::npos) << out;
 }
 #endif
