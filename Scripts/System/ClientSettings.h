@@ -38,9 +38,13 @@ struct ClientSettings
     // The schemes a URL the client opens may have, comma-separated; any other URL is refused.
     std::string UrlSchemes = "http,https,mailto";
 
+    // The folder in which the main asset pack "resourcemain" is delivered: a folder of assets that later
+    // loads search before the built-in ones. Empty (the default): the pack is not delivered.
+    std::string AssetPackFolder{};
+
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(AssetPackFolder))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;
