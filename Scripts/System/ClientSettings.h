@@ -40,9 +40,13 @@ struct ClientSettings
     // The address the title screen's retry dialog writes the support mail to.
     std::string SupportMailAddress = "support@torka.invalid";
 
+    // The folder in which the main asset pack "resourcemain" is delivered: a folder of assets that later
+    // loads search before the built-in ones. Empty (the default): the pack is not delivered.
+    std::string AssetPackFolder{};
+
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;

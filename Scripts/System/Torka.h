@@ -56,7 +56,7 @@ class TorkaString;
 // Fills the locator from the first scene's root object (it carries TorkaContext, TorkaAssets and
 // SceneData), in ten steps: PreInit; the root's components; the components added to the root (room hub,
 // UI manager, local notifications, then the attribution SDK's component); new game data, account and
-// object pool, then the binding root on the root object; the platform; analytics and crash reports (and
+// object pool, then the templates' binding components; the platform; analytics and crash reports (and
 // the share-level hooks); the symbol map; the local data; the logo camera "Widgets/Camera/Logo" activated;
 // the Android bridge. A refused symbol map or a store that cannot be opened ends start-up with the exception.
 void Init(Host::SceneObject& rootObject);
@@ -110,7 +110,7 @@ TorkaString* String();
 // The attribution service: filled after every successful login with its initialised singleton.
 class AttributionManager* GetAttributionManager();
 void SetAttributionManager(class AttributionManager* manager);
-// The root of the binding tree, on the root object: made by Init after the new instances.
+// The root of the binding tree, on the UI root "Widgets": made by the boot's UI step (LogoUI::InitUI).
 Nimbra::NimbraDatayard* NimbraRoot();
 void SetNimbraRoot(Nimbra::NimbraDatayard* root);
 // An empty corps document made by Init; the corps screens keep the documents they receive.

@@ -31,7 +31,6 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
-#include "Scripts/System/TorkaNimbra.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/System/TorkaSlots.h"
 #include "Scripts/System/TorkaString.h"
@@ -162,10 +161,9 @@ void Init(Host::SceneObject& rootObject)
     InstallRenderServices();
     RegisterRenderComponents();
     Step("GameData, Account, CorpsData, String, ObjectPool");
-    // The binding root, for the screens that the logo screen opens.
+    // The components the screens' templates name; the binding root itself comes with the UI root, in
+    // the boot's UI step.
     Nimbra::RegisterTemplateComponents();
-    s.nimbraRoot = &TorkaNimbra::CreateNimbraRoot(rootObject);
-    Step("NimbraRoot");
     // 5.
     s.platform = Platform::Create();
     Step("Platform");

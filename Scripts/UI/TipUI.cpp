@@ -10,6 +10,7 @@
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LocalData.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -57,6 +58,11 @@ TipUI::TipItem TipUI::ParseTip(const std::string& idPart, std::string message)
         tip.MaxLevel = ParseInt(bounds.Item2, 100);
     }
     return tip;
+}
+
+void TipUI::InstallRefreshHook()
+{
+    ScreenHooks::Set(ScreenHooks::Hook::RefreshTips, [] { RefreshTips(); });
 }
 
 void TipUI::RefreshTips()

@@ -33,6 +33,8 @@ public:
     static TipUI* FindAndSetShow(Host::Component& container, bool show);
     // Rebuilds the list from the loaded strings (nothing without game data or strings), shuffled, index 0.
     static void RefreshTips();
+    // Installs RefreshTips as the hook that TorkaString::Init runs when it activates a language.
+    static void InstallRefreshHook();
     // The next tip for the player's faction and level; after 50 misses the tip reached last; "" without
     // tips.
     static std::string GetNextTip();

@@ -12,10 +12,12 @@
 #include "Host/World.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/LogoUI.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
+#include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
@@ -111,6 +113,8 @@ const std::vector<ScreenInfo>& Screens()
     static const std::vector<ScreenInfo> screens = {
         {"battle", "a training battle against the battle AI on the battle HUD",
          [](const ScreenArgs& args) { return std::make_unique<BattleScreen>(args); }},
+        {"logo", "the boot from the logo to the title screen: the permanent layers, then the title faded in",
+         [](const ScreenArgs& args) { return std::make_unique<LogoScreen>(args); }},
         {"select-faction", "the faction choice of the first login, or of the lobby's faction button",
          [](const ScreenArgs& args) { return std::make_unique<SelectFactionScreen>(args); }},
         {"lobby", "the lobby with its five tabs, as the first login opens it",
@@ -326,9 +330,8 @@ void EnsureUIRoot(Host::Scene& scene)
 
 void ScreenRunner::InitUILayers()
 {
-    OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (manager != nullptr && manager->RootTm() == nullptr && mWorld.GetScene().Find("Widgets") != nullptr)
-        manager->Init("Widgets", "Widgets");
+    if (mWorld.GetScene().Find("Widgets") != nullptr)
+        LogoUI::InitUI();
 }
 
 boost::json::object ScreenRunner::Dump() const

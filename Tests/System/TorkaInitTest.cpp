@@ -89,7 +89,6 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
                   "Context, Assets, SceneData",
                   "ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component",
                   "GameData, Account, CorpsData, String, ObjectPool",
-                  "NimbraRoot",
                   "Platform",
                   "Maintenance, Analytics, CrashReports",
                   "SetupSymbolMap",
@@ -124,11 +123,9 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
     ASSERT_NE(Torka::GetLocalData(), nullptr);
     EXPECT_EQ(Torka::GetLocalData()->Version, 2);
     EXPECT_TRUE(logo->ActiveSelf());
-    // The binding root on the root object, with the game's one action.
-    ASSERT_NE(Torka::NimbraRoot(), nullptr);
-    EXPECT_EQ(Torka::NimbraRoot(), root->GetComponent<Nimbra::NimbraDatayard>());
-    EXPECT_EQ(Torka::NimbraRoot()->Name, "NimbraRoot");
-    EXPECT_NE(Torka::NimbraRoot()->Get("PlayAnim").AsCallable(), nullptr);
+    // The binding root comes with the UI root, in the boot's UI step: none on the root object.
+    EXPECT_EQ(Torka::NimbraRoot(), nullptr);
+    EXPECT_EQ(root->GetComponent<Nimbra::NimbraDatayard>(), nullptr);
     // The application context's engine settings.
     EXPECT_EQ(Host::Application::TargetFrameRate(), 60);
     EXPECT_EQ(Host::Application::VSyncCount(), 0);

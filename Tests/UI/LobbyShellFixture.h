@@ -19,6 +19,7 @@
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/LogoUI.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -46,8 +47,7 @@ protected:
         root.AddComponent<Torka::TorkaAssets>();
         root.AddComponent<class Torka::SceneData>();
         root.AddComponent<Torka::TorkaContext>();
-        manager = Torka::UIManager();
-        manager->Init("Widgets", "Widgets");
+        manager = Torka::LogoUI::InitUI();
         Torka::LobbyDialogs::Install();
         Torka::LobbyUtil::SetUISoundPlayer([this](const std::string& sound) { sounds.push_back(sound); });
     }

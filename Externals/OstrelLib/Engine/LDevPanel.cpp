@@ -18,6 +18,11 @@ PanelState& State()
 
 }  // namespace
 
+void LDevPanel::Init(std::vector<Command> commands)
+{
+    mCommands = std::move(commands);
+}
+
 void LDevPanel::AddLog(const std::string& text)
 {
     State().lines.push_back(text);
