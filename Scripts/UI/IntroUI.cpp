@@ -355,7 +355,9 @@ Host::Routine IntroUI::TermsRoutine()
         Host::NativeDialog dialog(Text("Game.PrivacyPolicy.Title"), Text("Game.PrivacyPolicy.Content"),
                                   Text("System.Button.Confirm"), Text("System.Setting.TermsOfService"));
         dialog.Show([answer] { answer->positive = true; }, [] {}, [] {}, [answer] { answer->closed = true; });
-        co_yield Host::Wait::Until([answer] { return answer->closed; });
+        // The frame holds the answer; this compiler's coroutines release a yield's temporary shared capture
+        // once too often.
+        co_yield Host::Wait::Until([closed = &answer->closed] { return *closed; });
         // 3.
         if (answer->positive) {
             if (const auto& data = GetLocalData())

@@ -124,10 +124,13 @@ Host::Routine LogoUI::StartRoutine()
     if (intro != nullptr && intro->Panel() != nullptr) {
         Host::Ref<Host::Panel> panel = intro->Panel();
         panel.Get()->Alpha = 0;
-        co_yield OstrelLib::Engine::LRoutine::FloatLerp(0, 1, kTitleFadeSeconds, [panel](float alpha) {
-            if (Host::Panel* p = panel.Get())
-                p->Alpha = alpha;
-        });
+        // Made before the yield: this compiler's coroutines destroy a yield's temporary capture twice.
+        Host::Routine fade =
+            OstrelLib::Engine::LRoutine::FloatLerp(0, 1, kTitleFadeSeconds, [panel](float alpha) {
+                if (Host::Panel* p = panel.Get())
+                    p->Alpha = alpha;
+            });
+        co_yield std::move(fade);
     }
     BootedFlag() = true;
     OstrelLib::Engine::LExtenstionScene::Destroy(Owner());
@@ -160,7 +163,9 @@ Host::Routine LogoUI::InitAssetBundle()
     if (request == nullptr) {
         OstrelLib::LDebug::Error("InitAssetBundle: Request is null");
     } else {
-        co_yield Host::Wait::Until([request] { return request->IsDone(); });
+        // The frame holds the request; this compiler's coroutines release a yield's temporary shared capture
+        // once too often.
+        co_yield Host::Wait::Until([pending = request.get()] { return pending->IsDone(); });
         if (request->IsLoaded())
             LAssetBundle::AddBundleObject(request->Bundle());
         else

@@ -84,8 +84,7 @@ protected:
         root.AddComponent<Torka::TorkaAssets>();
         root.AddComponent<class Torka::SceneData>();
         root.AddComponent<Torka::TorkaContext>();
-        manager = Torka::UIManager();
-        manager->Init("Widgets", "Widgets");
+        manager = Torka::LogoUI::InitUI();
         Torka::LobbyDialogs::Install();
         Torka::LobbyScreens::Install();
         Torka::LobbyUtil::SetUISoundPlayer([this](const std::string& sound) { sounds.push_back(sound); });
