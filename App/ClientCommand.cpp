@@ -605,7 +605,9 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     Torka::GetLocalData()->AccountId = options.account;
     Torka::ScreenRunner runner(client.World(), width, height);
     runner.SetSay([](const std::string& said) { std::cout << "torka client: " << said << std::endl; });
-    runner.Open("client", std::make_unique<Torka::ClientScreen>());
+    Torka::ScreenArgs args;
+    args.Frames = size;
+    runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
     ScreenPlay play;
     play.script = script ? &*script : nullptr;
     play.seconds = options.seconds.value_or(10);

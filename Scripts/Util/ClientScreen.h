@@ -1,22 +1,21 @@
-// The whole client as `torka client --lobby` runs it: the logo screen's boot in the signed-in client's
-// world, then whatever the client shows (the title, the lobby); read back as the lobby's values.
+// The whole client as `torka client --lobby` runs it: the logo screen's boot in the client's world, then
+// whatever the client shows (the title, which signs in, then the lobby); read back as the boot's and the
+// lobby's values.
 #pragma once
 
-#include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/LogoScreen.h"
 
 namespace Torka {
 
-class ClientScreen : public IScreen
+class ClientScreen : public LogoScreen
 {
 public:
-    void Open(ScreenRunner& runner) override;
-    // The lobby's values (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum, ...), "Booted", and what waits
-    // for the person: "Dialog" (the platform dialog's title) and "Popup" (the confirm dialog's texts).
-    boost::json::object Values() const override;
-    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
+    using LogoScreen::LogoScreen;
 
-private:
-    ScreenRunner* mRunner = nullptr;
+    // The boot's values (LogoScreen), the lobby's (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum,
+    // ...), and what waits for the person: "Dialog" (the platform dialog's title, none when none) and
+    // "Popup" (the confirm dialog's "Title" and "Message", none when none).
+    boost::json::object Values() const override;
 };
 
 }  // namespace Torka

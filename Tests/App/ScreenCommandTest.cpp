@@ -2,6 +2,7 @@
 // with frames drawn too, and its replay gives it again; the screen names, the faults of the command
 // line and of touch scripts (exit 1), a failing expect (exit 2), the dump and the drawn frame; the
 // sign-in at a server of the test's own.
+#include "App/TestServer.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
 #include "Host/AssetTypes.h"
@@ -195,37 +196,6 @@ TEST(ScreenCommandTest, TheHudLayerShowsForTheBattleAndTheBackKeyStopsIt)
     EXPECT_GT(ticks(stopped), 0) << stopped.out;
     EXPECT_LT(ticks(stopped), ticks(played)) << stopped.out << played.out;
 }
-
-// A server of the test's own on port 0, seeded with the accounts; its address.
-class TestServer
-{
-public:
-    TestServer(const fs::path& dir, const std::string& accountsJson)
-        : mServer(
-              [&] {
-                  std::ofstream(dir / "accounts.json") << accountsJson;
-                  return std::vector<std::string>{TORKA_EXE, "serve",      "--port",
-                                                  "0",       "--accounts", (dir / "accounts.json").string()};
-              }(),
-              (dir / "serve.err").string())
-    {
-        const std::string line = mServer.ReadLine().value_or("");
-        std::smatch m;
-        if (std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
-            mAddress = m[1].str();
-    }
-    ~TestServer()
-    {
-        mServer.Signal(SIGTERM);
-        mServer.Wait();
-    }
-    // Empty when the server did not start.
-    const std::string& Address() const { return mAddress; }
-
-private:
-    TorkaTest::ChildProcess mServer;
-    std::string mAddress;
-};
 
 TEST(ScreenCommandTest, SkillsAimedByTouchesGiveTheirRecordedTraceInEveryProcessAndFromTheReplay)
 {
