@@ -3,16 +3,12 @@
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
-#include "Host/AssetStore.h"
-#include "Host/Rasterizer.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/World.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/Torka.h"
-#include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyUI.h"
-#include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
 
@@ -85,18 +81,8 @@ LobbyScreen::~LobbyScreen()
 
 void LobbyScreen::Open(ScreenRunner& runner)
 {
-    mRunner = &runner;
-    if (!mAssetRoot.empty())
-        Host::AssetStore::SetBuiltInRoot(mAssetRoot);
-    Nimbra::RegisterTemplateComponents();
-    EnsureUIRoot(runner.World().GetScene());
-    runner.InitUILayers();
-    OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (manager == nullptr || manager->NormalTm() == nullptr)
-        throw ScreenError("lobby: the client has no UI layers");
-    if (manager->GetLayer<LobbyFunc>() == nullptr)
-        manager->AddLayer<LobbyFunc>(900, "LobbyFunc")->Init();
-    LobbyUI* lobby = manager->AddLayer<LobbyUI>();
+    OstrelLib::Engine::LUILayerManager& shell = OpenShell(runner, "lobby");
+    LobbyUI* lobby = shell.AddLayer<LobbyUI>();
     SetLobby(std::shared_ptr<ILobbyUI>(std::shared_ptr<void>{}, lobby));
     bool done = false;
     OstrelLib::Engine::LRoutine init;
@@ -174,15 +160,6 @@ boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
                           std::string(OstrelLib::LEnum<LobbyTab>::ToString(static_cast<LobbyTab>(active))))
                     : boost::json::value(nullptr);
     return values;
-}
-
-std::optional<Host::RenderTarget> LobbyScreen::Draw(int32_t width, int32_t height)
-{
-    if (mRunner == nullptr)
-        return std::nullopt;
-    Host::RenderTarget target(width, height);
-    Host::Rasterizer::RenderAll(mRunner->World().GetScene(), target);
-    return target;
 }
 
 }  // namespace Torka

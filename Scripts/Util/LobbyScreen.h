@@ -11,11 +11,10 @@ namespace Torka {
 
 class LobbyUI;
 
-class LobbyScreen : public IScreen
+class LobbyScreen : public SceneScreen
 {
 public:
-    // The templates come from the frames' asset folder.
-    explicit LobbyScreen(const ScreenArgs& args) : mAssetRoot(args.Frames.AssetRoot) {}
+    using SceneScreen::SceneScreen;
     ~LobbyScreen() override;
 
     // Opens the lobby on the normal stack, sets it in Torka::Lobby(), runs its start-up to the end and
@@ -27,13 +26,9 @@ public:
     boost::json::object Values() const override;
     // Those values of a lobby; only "Open" false without one.
     static boost::json::object ValuesOf(const LobbyUI* lobby);
-    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
 private:
     LobbyUI* Layer() const;
-
-    std::filesystem::path mAssetRoot;
-    ScreenRunner* mRunner = nullptr;
 };
 
 }  // namespace Torka

@@ -2,8 +2,6 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
-#include "Host/AssetStore.h"
-#include "Host/Rasterizer.h"
 #include "Host/SceneObject.h"
 #include "Host/World.h"
 #include "Scripts/System/Torka.h"
@@ -31,10 +29,7 @@ bool IsBootLayer(std::string_view name)
 
 void LogoScreen::Open(ScreenRunner& runner)
 {
-    mRunner = &runner;
-    if (!mAssetRoot.empty())
-        Host::AssetStore::SetBuiltInRoot(mAssetRoot);
-    EnsureUIRoot(runner.World().GetScene());
+    PrepareScene(runner);
     LogoUI::Create(runner.World().GetScene());
 }
 
@@ -60,15 +55,6 @@ boost::json::object LogoScreen::Values() const
     values["Layers"] = std::move(layers);
     values["Booted"] = LogoUI::Booted();
     return values;
-}
-
-std::optional<Host::RenderTarget> LogoScreen::Draw(int32_t width, int32_t height)
-{
-    if (mRunner == nullptr)
-        return std::nullopt;
-    Host::RenderTarget target(width, height);
-    Host::Rasterizer::RenderAll(mRunner->World().GetScene(), target);
-    return target;
 }
 
 }  // namespace Torka

@@ -9,22 +9,18 @@
 
 namespace Torka {
 
-class LogoScreen : public IScreen
+class LogoScreen : public SceneScreen
 {
 public:
-    // The templates come from the frames' asset folder.
-    explicit LogoScreen(const ScreenArgs& args) : mAssetRoot(args.Frames.AssetRoot) {}
+    using SceneScreen::SceneScreen;
 
     // Makes the logo object; its boot starts with the next frame.
     void Open(ScreenRunner& runner) override;
     // "Layers": {NAME: {"depth", "active"}} of the boot's layers that are open (DevPanel, Hud, LobbyFunc,
     // Intro); "Booted": whether the boot has ended.
     boost::json::object Values() const override;
-    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
 private:
-    std::filesystem::path mAssetRoot;
-    ScreenRunner* mRunner = nullptr;
 };
 
 }  // namespace Torka

@@ -2,7 +2,9 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Host/AssetStore.h"
 #include "Host/Camera.h"
+#include "Host/Rasterizer.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/TouchInput.h"
@@ -12,7 +14,9 @@
 #include "Host/World.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LogoUI.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
@@ -326,6 +330,36 @@ void EnsureUIRoot(Host::Scene& scene)
     camera.FarClipPlane = 1000;
     camera.CullingMask = 1 << 5;
     camera.Depth = 10;
+}
+
+std::optional<Host::RenderTarget> SceneScreen::Draw(int32_t width, int32_t height)
+{
+    if (mRunner == nullptr)
+        return std::nullopt;
+    Host::RenderTarget target(width, height);
+    Host::Rasterizer::RenderAll(mRunner->World().GetScene(), target);
+    return target;
+}
+
+void SceneScreen::PrepareScene(ScreenRunner& runner)
+{
+    mRunner = &runner;
+    if (!mAssetRoot.empty())
+        Host::AssetStore::SetBuiltInRoot(mAssetRoot);
+    Nimbra::RegisterTemplateComponents();
+    EnsureUIRoot(runner.World().GetScene());
+}
+
+OstrelLib::Engine::LUILayerManager& SceneScreen::OpenShell(ScreenRunner& runner, std::string_view screen)
+{
+    PrepareScene(runner);
+    runner.InitUILayers();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager == nullptr || manager->NormalTm() == nullptr)
+        throw ScreenError(std::string(screen) + ": the client has no UI layers");
+    if (manager->GetLayer<LobbyFunc>() == nullptr)
+        manager->AddLayer<LobbyFunc>(900, "LobbyFunc")->Init();
+    return *manager;
 }
 
 void ScreenRunner::InitUILayers()

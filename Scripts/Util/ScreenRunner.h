@@ -12,6 +12,7 @@
 #include <boost/json/value.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ class World;
 }  // namespace Host
 namespace OstrelLib::Engine {
 class LUILayerBase;
-}
+class LUILayerManager;
+}  // namespace OstrelLib::Engine
 
 namespace Torka {
 
@@ -175,6 +177,26 @@ private:
     };
     std::vector<SeenLayer> mSeenLayers;
     void SayLayers();
+};
+
+// A screen of the lobby shell drawn from the runner's whole scene, its templates from the frames' asset
+// folder.
+class SceneScreen : public IScreen
+{
+public:
+    explicit SceneScreen(const ScreenArgs& args) : mAssetRoot(args.Frames.AssetRoot) {}
+    // The scene drawn as it stands; none before the screen is open.
+    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
+
+protected:
+    // The asset folder, the template components and the UI root "Widgets" of the runner's scene.
+    void PrepareScene(ScreenRunner& runner);
+    // PrepareScene, the UI layers and the permanent blocker and fade layer LobbyFunc (900): the manager on
+    // which `screen` opens; a ScreenError naming the screen without UI layers.
+    OstrelLib::Engine::LUILayerManager& OpenShell(ScreenRunner& runner, std::string_view screen);
+
+    std::filesystem::path mAssetRoot;
+    ScreenRunner* mRunner = nullptr;
 };
 
 // A JSON value's text with object keys in sorted order, at every depth.

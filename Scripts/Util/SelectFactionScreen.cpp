@@ -2,17 +2,13 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
-#include "Host/AssetStore.h"
 #include "Host/Camera.h"
-#include "Host/Rasterizer.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Torka.h"
-#include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/SelectFactionUI.h"
 
 namespace Torka {
@@ -28,22 +24,12 @@ std::string Name(Faction faction)
 
 void SelectFactionScreen::Open(ScreenRunner& runner)
 {
-    mRunner = &runner;
-    if (!mAssetRoot.empty())
-        Host::AssetStore::SetBuiltInRoot(mAssetRoot);
-    Nimbra::RegisterTemplateComponents();
-    EnsureUIRoot(runner.World().GetScene());
-    runner.InitUILayers();
-    OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (manager == nullptr || manager->NormalTm() == nullptr)
-        throw ScreenError("select-faction: the client has no UI layers");
-    if (manager->GetLayer<LobbyFunc>() == nullptr)
-        manager->AddLayer<LobbyFunc>(900, "LobbyFunc")->Init();
+    OstrelLib::Engine::LUILayerManager& shell = OpenShell(runner, "select-faction");
     const auto& local = GetLocalData();
     const Faction current = local != nullptr && !local->CurrentCategory.empty()
                                 ? BattleUtil::GetCmdrFaction(local->CurrentCategory)
                                 : Faction::none;
-    SelectFactionUI* ui = manager->AddLayer<SelectFactionUI>(700, "SelectFaction");
+    SelectFactionUI* ui = shell.AddLayer<SelectFactionUI>(700, "SelectFaction");
     ui->Init(NimbraRoot(), current, [this](Faction faction) { mChosen = faction; });
 }
 
@@ -90,15 +76,6 @@ boost::json::object SelectFactionScreen::Values() const
         }
     values["Frames"] = std::move(frames);
     return values;
-}
-
-std::optional<Host::RenderTarget> SelectFactionScreen::Draw(int32_t width, int32_t height)
-{
-    if (mRunner == nullptr)
-        return std::nullopt;
-    Host::RenderTarget target(width, height);
-    Host::Rasterizer::RenderAll(mRunner->World().GetScene(), target);
-    return target;
 }
 
 }  // namespace Torka

@@ -12,11 +12,10 @@ namespace Torka {
 
 class SelectFactionUI;
 
-class SelectFactionScreen : public IScreen
+class SelectFactionScreen : public SceneScreen
 {
 public:
-    // The templates come from the frames' asset folder.
-    explicit SelectFactionScreen(const ScreenArgs& args) : mAssetRoot(args.Frames.AssetRoot) {}
+    using SceneScreen::SceneScreen;
 
     // Opens with the device's current commander's faction; without a current commander, the first
     // choice (no faction, depth 700).
@@ -26,13 +25,10 @@ public:
     // "Faction", "CurrentFaction", "EnableSelect", "Frames" (the local x, y of the alliances' "AN" and
     // "AP" transforms), "Chosen" (the faction handed to the caller, none until then), "Open".
     boost::json::object Values() const override;
-    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
 private:
     SelectFactionUI* Layer() const;
 
-    std::filesystem::path mAssetRoot;
-    ScreenRunner* mRunner = nullptr;
     std::optional<Faction> mChosen;
 };
 

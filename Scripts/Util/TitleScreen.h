@@ -13,24 +13,19 @@ namespace Torka {
 
 class IntroUI;
 
-class TitleScreen : public IScreen
+class TitleScreen : public SceneScreen
 {
 public:
-    // The templates come from the frames' asset folder.
-    explicit TitleScreen(const ScreenArgs& args) : mAssetRoot(args.Frames.AssetRoot) {}
+    using SceneScreen::SceneScreen;
 
     void Open(ScreenRunner& runner) override;
     // "LoadingPercent", "LoadingState" (-1 before the routine, 9 after it; none once closed), "Open",
     // "NativeDialog" (the open native dialog's title, none when none), "Confirm" (a confirm dialog is
     // open), "RetryConnect" (the retry dialog is open) and "Lobby" (the lobby exists).
     boost::json::object Values() const override;
-    std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
 private:
     IntroUI* Layer() const;
-
-    std::filesystem::path mAssetRoot;
-    ScreenRunner* mRunner = nullptr;
 };
 
 }  // namespace Torka
