@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& file)
-{
-    return "'" + file.string() + "'";
-}
-
 class ClientLobbyTest : public ::testing::Test
 {
 protected:

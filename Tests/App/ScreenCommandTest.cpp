@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& file)
-{
-    return "'" + file.string() + "'";
-}
-
 const fs::path kTrace = kTraceDir / "hud_training_trace.txt";
 
 TEST(ScreenCommandTest, TrainingBattleGivesItsRecordedTraceInEveryProcessWithFramesTooAndFromItsReplay)

@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& file)
-{
-    return "'" + file.string() + "'";
-}
-
 TEST(StrictInputTest, FaultsInTheProjectsFilesAreRefusedNamingThem)
 {
     OstrelTest::TempFolder temp;

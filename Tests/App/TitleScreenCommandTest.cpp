@@ -24,7 +24,7 @@ TEST(TitleScreenCommandTest, TheTitleAsksToTakeTheLiveSessionOverAndGoesOnWhenCo
            R"({"at": 1, "step": "expect", "key": "values.LoadingPercent", "value": "0E0"},)"
            R"({"at": 1, "step": "tap", "target": "action:OnClickYes"},)"
            R"({"at": 3, "step": "expect", "key": "values.Confirm", "value": "false"}]})";
-    const ProgramRun run = RunTorka("screen title --seconds 3 --dump --touches '" + touches.string() + "'");
+    const ProgramRun run = RunTorka("screen title --seconds 3 --dump --touches " + Quoted(touches));
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     // The title at 600 over the blocker at 900, its new login under way.
     EXPECT_NE(run.out.find(R"("Intro":{"active":true,"depth":600)"), std::string::npos) << run.out;

@@ -34,11 +34,6 @@ constexpr std::pair<int, int> kHandSlot0{100, 155};
 constexpr std::pair<int, int> kFieldPoint{160, 102};
 constexpr std::pair<double, double> kFieldWorld{0, -10};
 
-std::string Quoted(const fs::path& file)
-{
-    return "'" + file.string() + "'";
-}
-
 // The program's path on PATH; empty when it is not installed.
 std::string FindProgram(const std::string& name)
 {

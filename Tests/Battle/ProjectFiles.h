@@ -35,6 +35,12 @@ inline std::shared_ptr<BattleDatasheet> ProjectData()
 }
 
 // A whole file as text; a failure of the test when it cannot be opened.
+// A path quoted for the shell of RunTorka's command line.
+inline std::string Quoted(const std::filesystem::path& file)
+{
+    return "'" + file.string() + "'";
+}
+
 inline std::string ReadText(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -99,11 +99,6 @@ TEST(Replay, EveryCutOfARecordedReplayIsRefused)
 }
 
 #ifdef TORKA_EXE
-std::string Quoted(const fs::path& file)
-{
-    return "'" + file.string() + "'";
-}
-
 // Runs the program on the project's data.
 ProgramRun RunOnData(const std::string& args)
 {
