@@ -74,20 +74,8 @@ protected:
         settings.GatewayHost = server->HostAddr();
         Torka::ClientSettings::SetCurrent(settings);
 
-        OstrelLib::Engine::LAssetBundle::ClearBundles();
-        Host::AssetStore::SetBuiltInRoot(std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets");
-        Nimbra::RegisterTemplateComponents();
-        world = std::make_unique<Host::World>(clock);
-        Host::Scene& scene = world->GetScene();
-        Torka::EnsureUIRoot(scene);
-        Host::SceneObject& root = scene.CreateObject("Torka");
-        root.AddComponent<Torka::TorkaAssets>();
-        root.AddComponent<class Torka::SceneData>();
-        root.AddComponent<Torka::TorkaContext>();
-        manager = Torka::LogoUI::InitUI();
-        Torka::LobbyDialogs::Install();
+        StartClient();
         Torka::LobbyScreens::Install();
-        Torka::LobbyUtil::SetUISoundPlayer([this](const std::string& sound) { sounds.push_back(sound); });
         // The project's own texts.
         ASSERT_TRUE(Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile, ProjectStrings()));
         Torka::String()->Init();

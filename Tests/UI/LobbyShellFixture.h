@@ -37,6 +37,11 @@ protected:
     {
         SystemFixture::SetUp();
         ResetShell();
+        StartClient();
+    }
+    // The started client over the project's assets, its UI bound and the lobby's dialogs installed.
+    void StartClient()
+    {
         OstrelLib::Engine::LAssetBundle::ClearBundles();
         Host::AssetStore::SetBuiltInRoot(std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets");
         Nimbra::RegisterTemplateComponents();
