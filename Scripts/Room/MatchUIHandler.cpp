@@ -58,7 +58,8 @@ void HeadlessMatchScreens::ZoomCamera(bool zoomIn, bool replayMode)
     Record(fmt::format("Zoom {}{}", zoomIn ? "in" : "out", replayMode ? " replay" : ""));
 }
 
-void HeadlessMatchScreens::OpenIntroLayer(const std::string& layer, const std::string& templ, bool fastEnter,
+void HeadlessMatchScreens::OpenIntroLayer(const std::string& layer, const std::string& templ,
+                                          const BattlePlayer* /*player*/, bool fastEnter,
                                           std::function<void()> onFinish)
 {
     Record(fmt::format("IntroLayer {} {}{}", layer, templ, fastEnter ? " fast" : ""));
@@ -67,7 +68,8 @@ void HeadlessMatchScreens::OpenIntroLayer(const std::string& layer, const std::s
 }
 
 void HeadlessMatchScreens::OpenResultLayer(
-    const std::string& layer, const std::string& templ, const BattleResult& result,
+    const std::string& layer, const std::string& templ, const BattlePlayer* /*player*/,
+    const BattleResult& result, std::shared_ptr<struct Account> /*newAccount*/,
     std::function<void(const BattleResult&, std::shared_ptr<struct Account>)> onEnd)
 {
     Record(fmt::format("ResultLayer {} {}", layer, templ));
@@ -152,14 +154,14 @@ void LoadingBattle(float percentage)
         s->MatchSetLoadingGauge(percentage);
 }
 
-void StartBattle(const BattleView& view, const BattlePlayer* /*player*/, bool fastEnter, bool tutorialRun)
+void StartBattle(const BattleView& view, const BattlePlayer* player, bool fastEnter, bool tutorialRun)
 {
     IMatchScreens* s = Screens();
     if (!s)
         return;
     const bool replayMode = view.ReplayMode || view.WatchingMode;
     s->Fade(1.0f,
-            [s, view, fastEnter, tutorialRun, replayMode] {
+            [s, view, player, fastEnter, tutorialRun, replayMode] {
                 if (s->IsDiffrentFromSafeArea())
                     s->SetStatusBar(false);
                 s->MatchReset();
@@ -173,16 +175,17 @@ void StartBattle(const BattleView& view, const BattlePlayer* /*player*/, bool fa
                                     : view.DozadiRid ? "DozadiRidIntroUI"
                                                      : "MatchInfoUI";
                 const char* templ = view.TeamPlay || view.DozadiRid ? "" : "Opposition_Info";
-                s->OpenIntroLayer(layer, templ, fastEnter, [s, fastEnter, tutorialRun, challenge, view] {
-                    s->HudPlayIntroAnim(fastEnter, [s, tutorialRun, challenge, view] {
-                        if (tutorialRun)
-                            s->TutorialSetBattleStarted();
-                        else if (!view.ReplayMode && !challenge && !view.WatchingMode)
-                            s->OpenChat();
-                    });
-                    s->HudSystemMessage("Battle.Intro.BattleStart");
-                    s->PlayUISound("battleStart");
-                });
+                s->OpenIntroLayer(layer, templ, player, fastEnter,
+                                  [s, fastEnter, tutorialRun, challenge, view] {
+                                      s->HudPlayIntroAnim(fastEnter, [s, tutorialRun, challenge, view] {
+                                          if (tutorialRun)
+                                              s->TutorialSetBattleStarted();
+                                          else if (!view.ReplayMode && !challenge && !view.WatchingMode)
+                                              s->OpenChat();
+                                      });
+                                      s->HudSystemMessage("Battle.Intro.BattleStart");
+                                      s->PlayUISound("battleStart");
+                                  });
                 s->ZoomCamera(true, replayMode);
                 s->UnblockUI();
             },
@@ -214,8 +217,7 @@ void ResultBattle(const BattleView& view, const BattlePlayer* player, const Batt
         layer = dozadi ? "DozadiRid_ResultUI" : "Challenge_ResultUI";
         templ = dozadi ? "" : "Challenge_Result";
     }
-    (void)newAccount;  // the layer shows it and hands over what to apply
-    s->OpenResultLayer(layer, templ, result,
+    s->OpenResultLayer(layer, templ, player, result, std::move(newAccount),
                        [view](const BattleResult& upgraded, std::shared_ptr<struct Account> account) {
                            ReturnToLobby(view, upgraded, std::move(account), ReplayViewType::None);
                        });

@@ -99,12 +99,15 @@ public:
     virtual void OpenChat() = 0;
     virtual void ClearChat() = 0;
     virtual void ZoomCamera(bool zoomIn, bool replayMode) = 0;
-    // Layers: the intro layer and template, played with fastEnter; the result layer and template, whose
-    // animation hands over the result to return with and the account to apply (may be none).
-    virtual void OpenIntroLayer(const std::string& layer, const std::string& templ, bool fastEnter,
+    // Layers: the intro layer and template of the local player's battle, played with fastEnter; the result
+    // layer and template, given the account the battle's end sent (may be none), whose animation hands over
+    // the result to return with and the account to apply (may be none).
+    virtual void OpenIntroLayer(const std::string& layer, const std::string& templ,
+                                const BattlePlayer* player, bool fastEnter,
                                 std::function<void()> onFinish) = 0;
     virtual void
-    OpenResultLayer(const std::string& layer, const std::string& templ, const BattleResult& result,
+    OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
+                    const BattleResult& result, std::shared_ptr<Account> newAccount,
                     std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) = 0;
     virtual void Analytics(const std::string& event,
                            const std::vector<std::pair<std::string, std::string>>& params) = 0;
@@ -165,9 +168,10 @@ public:
     void OpenChat() override { Record("OpenChat"); }
     void ClearChat() override { Record("ClearChat"); }
     void ZoomCamera(bool zoomIn, bool replayMode) override;
-    void OpenIntroLayer(const std::string& layer, const std::string& templ, bool fastEnter,
-                        std::function<void()> onFinish) override;
-    void OpenResultLayer(const std::string& layer, const std::string& templ, const BattleResult& result,
+    void OpenIntroLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
+                        bool fastEnter, std::function<void()> onFinish) override;
+    void OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
+                         const BattleResult& result, std::shared_ptr<Account> newAccount,
                          std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) override;
     void Analytics(const std::string& event,
                    const std::vector<std::pair<std::string, std::string>>& params) override;

@@ -1,0 +1,142 @@
+// The three layers that carry a player from the battle tab into a battle and back: the matching overlay
+// over the battle tab (searching, match found, the arena's card level cap, the tip line, the loading gauge
+// and the play-against-AI button), the versus screen before a 1v1 battle, and the result screen of 1v1
+// and 2v2 battles with its reward counters, the rewarded ad for extra medals and the return to the lobby.
+// None of them decides anything: the match flow (MatchUIHandler) drives them through the lobby's screens.
+#pragma once
+
+#include "Externals/OstrelLib/Engine/LUILayerBase.h"
+#include "Host/Object.h"
+#include "Scripts/Room/MatchUIHandler.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host {
+class ClipPlayer;
+}
+namespace Nimbra {
+class NimbraDatayard;
+}
+
+namespace Torka {
+
+class BattlePlayer;
+class BattleUI;
+class LobbyUI;
+class SkippableAnimation;
+class TipUI;
+struct Account;
+
+// The versus screen's operations as the match flow calls them.
+class IMatchIntroUI
+{
+public:
+    virtual ~IMatchIntroUI() = default;
+    virtual void Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer* player,
+                      const std::string& arenaName) = 0;
+    virtual void ShowMatchAnimation(bool fastEnter, std::function<void()> onFinish) = 0;
+};
+
+// The result screen's operations as the match flow calls them; onFinish gets the account to return with.
+class IMatchResultUI
+{
+public:
+    virtual ~IMatchResultUI() = default;
+    virtual void Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer* player,
+                      const BattleResult& result, std::shared_ptr<Account> newAccount) = 0;
+    virtual void ShowResultAnimation(std::function<void(std::shared_ptr<Account>)> onFinish) = 0;
+    virtual BattleResult GetUpgradedResult() const = 0;
+};
+
+class MatchUI : public Host::Cloneable<MatchUI, OstrelLib::Engine::LUILayerBase>
+{
+public:
+    L_UI_LAYER(MatchUI)
+
+    static constexpr float MatchingFadeDuration = 0.4f;
+    static constexpr float MatchingFadeSpeed = 2.5f;
+
+    bool FullScreenUI() const override { return true; }
+    bool SmoothAppear() const override { return false; }
+
+    // The overlay of the template "Match" at the battle tab's depth, transparent and inactive; none
+    // without a layer manager or the template.
+    static MatchUI* Create(BattleUI& battleUI);
+    void Init(BattleUI& battleUI);
+    void EnterMatch(bool teamPlay);
+    void LeaveMatch();
+    void EnterBattle(const std::string& enterMessage, bool hideName);
+    void SetLoadingGauge(float value);
+    void Reset();
+    std::string GetArenaName() const;
+    void ShowAIModeButton(bool show);
+    void PlayTutorialEnd();
+    void SetFadeAlpha(float alpha);
+
+    bool MatchEntered() const { return mMatchEntered; }
+    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
+
+    // The fade, every frame while the overlay is active.
+    void OnUpdate() override;
+
+private:
+    void SetMatchEntered(bool enter);
+    void PlayAnimation(const std::string& clip, const std::string& queued = {});
+
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    bool mMatchEntered = false;
+    Host::Ref<LobbyUI> mLobbyUI;
+    Host::Ref<BattleUI> mBattleUI;
+    Host::Ref<TipUI> mTipUi;
+    std::vector<Host::Ref<Host::ClipPlayer>> mAnimList;
+};
+
+class MatchInfoUI : public Host::Cloneable<MatchInfoUI, OstrelLib::Engine::LUILayerBase>, public IMatchIntroUI
+{
+public:
+    L_UI_LAYER(MatchInfoUI)
+
+    void Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer* player,
+              const std::string& arenaName) override;
+    void ShowMatchAnimation(bool fastEnter, std::function<void()> onFinish) override;
+    void OnSkip();
+    void OnBackButton() override;
+
+private:
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    std::shared_ptr<SkippableAnimation> mAnim;
+};
+
+class MatchResultUI : public Host::Cloneable<MatchResultUI, OstrelLib::Engine::LUILayerBase>,
+                      public IMatchResultUI
+{
+public:
+    L_UI_LAYER(MatchResultUI)
+
+    void Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer* player, const BattleResult& result,
+              std::shared_ptr<Account> newAccount) override;
+    void ShowResultAnimation(std::function<void(std::shared_ptr<Account>)> onFinish) override;
+    BattleResult GetUpgradedResult() const override { return mResult; }
+
+    void OnClose();
+    void OnSkip();
+    void OnAdsButton();
+    void OnBackButton() override;
+
+    const std::shared_ptr<Account>& ResultAccount() const { return mAccount; }
+    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
+
+private:
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    std::shared_ptr<SkippableAnimation> mAnim;
+    std::shared_ptr<Account> mAccount;
+    const BattlePlayer* mPlayer = nullptr;
+    BattleResult mResult;
+    std::function<void(std::shared_ptr<Account>)> mOnFinish;
+    bool mAdsView = false;
+};
+
+}  // namespace Torka
