@@ -600,6 +600,7 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     const int32_t height = size.Height;
     // A window that cannot open ends the command before anything starts.
     const std::unique_ptr<Host::Window> window = OpenWindow(options.show, width, height);
+    OstrelLib::ProcessClock::SetSpeed(options.speed);
     HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version);
     // The title screen signs in, as --account: what the server answers is shown as a person sees it.
     Torka::GetLocalData()->AccountId = options.account;
@@ -607,6 +608,7 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     runner.SetSay([](const std::string& said) { std::cout << "torka client: " << said << std::endl; });
     Torka::ScreenArgs args;
     args.Frames = size;
+    args.Hashes = options.hashes;
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
     ScreenPlay play;
     play.script = script ? &*script : nullptr;

@@ -186,7 +186,8 @@ void BattleScreen::AfterFrame()
         mFrames->AfterFrame();
 }
 
-std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const std::string& rest)
+std::optional<Host::Vector3> BattleTarget(const ScreenRunner& runner, const BattleMachine* bm,
+                                          const std::string& kind, const std::string& rest)
 {
     const std::string target = kind + ":" + rest;
     const auto number = [](std::string_view text, auto& out) {
@@ -211,7 +212,7 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
         Host::Camera* ui = HudCoord::UICamera();
         if (ui == nullptr)
             throw ScreenError("target \"" + target + "\": no camera shows the hand");
-        ui->SetPixelSize(mRunner->Width(), mRunner->Height());
+        ui->SetPixelSize(runner.Width(), runner.Height());
         Host::Vector3 point = ui->WorldToScreenPoint((*anchors)[static_cast<std::size_t>(slot)]->Position());
         point.z = 0;
         return point;
@@ -220,8 +221,6 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
         float x = 0;
         float y = 0;
         if (kind == "entrance") {
-            const Simulator* simulator = LiveSimulator();
-            const BattleMachine* bm = simulator != nullptr ? simulator->BM() : nullptr;
             if (bm == nullptr)
                 throw ScreenError("target \"" + target + "\": no battle runs");
             const std::size_t count = bm->MapDesign().Entrances().size();
@@ -243,13 +242,19 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
         Host::Camera* world = HudCoord::WorldCamera();
         if (world == nullptr)
             throw ScreenError("target \"" + target + "\": no battle camera shows the field");
-        world->SetPixelSize(mRunner->Width(), mRunner->Height());
+        world->SetPixelSize(runner.Width(), runner.Height());
         const OstrelLib::LVector3 w = MapConvert::ToWorld(OstrelLib::LVector2(x, y));
         Host::Vector3 point = world->WorldToScreenPoint({w.X, w.Y, w.Z});
         point.z = 0;
         return point;
     }
     return std::nullopt;
+}
+
+std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const std::string& rest)
+{
+    const Simulator* simulator = LiveSimulator();
+    return BattleTarget(*mRunner, simulator != nullptr ? simulator->BM() : nullptr, kind, rest);
 }
 
 void BattleScreen::Keep(Simulator& simulator)

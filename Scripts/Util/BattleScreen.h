@@ -12,8 +12,16 @@
 namespace Torka {
 
 class BattleFrames;
+class BattleMachine;
 class IMatchScreens;
 class Simulator;
+
+// The battle's own targets of a screen that shows a battle through the HUD: "hand:N" (the hand's slot N,
+// 0 to 3), "skill:N" (the skill hand's slot N, 0 or 1), "field:X,Y" (that field position through the
+// battle camera) and "entrance:N" (the entrance N of `bm`'s map); none for other kinds, a ScreenError
+// naming what is wrong with a target of these kinds.
+std::optional<Host::Vector3> BattleTarget(const ScreenRunner& runner, const BattleMachine* bm,
+                                          const std::string& kind, const std::string& rest);
 
 class BattleScreen : public IScreen
 {

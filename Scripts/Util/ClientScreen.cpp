@@ -1,12 +1,94 @@
 #include "Scripts/Util/ClientScreen.h"
 
+#include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/PlatformSdk.h"
+#include "Scripts/Battle/BattleRenderer.h"
+#include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/Room/ClientBattleRoom.h"
+#include "Scripts/Room/ClientRoom.h"
+#include "Scripts/Room/Simulator.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 
+#include <chrono>
+#include <iostream>
+#include <thread>
+
 namespace Torka {
+
+namespace {
+
+ClientBattleRoom* RunningBattleRoom()
+{
+    ClientRoom* hub = Room();
+    return hub != nullptr ? hub->BattleRoom() : nullptr;
+}
+
+}  // namespace
+
+ClientScreen::ClientScreen(const ScreenArgs& args) : LogoScreen(args), mArgs(args) {}
+
+ClientScreen::~ClientScreen()
+{
+    if (ClientBattleRoom* room = RunningBattleRoom(); room != nullptr && room == mTracedRoom)
+        room->SetOnTick({});
+    if (mFrames)
+        Simulator::SetRendererFactory({});
+}
+
+void ClientScreen::Open(ScreenRunner& runner)
+{
+    LogoScreen::Open(runner);
+    mRunner = &runner;
+    BattleFrames::Options frames = mArgs.Frames;
+    frames.Width = runner.Width();
+    frames.Height = runner.Height();
+    mFrames = std::make_unique<BattleFrames>(runner.World(), frames);
+    Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
+}
+
+void ClientScreen::AfterFrame()
+{
+    if (mFrames)
+        mFrames->AfterFrame();
+    ClientBattleRoom* room = RunningBattleRoom();
+    if (room == nullptr) {
+        mTracedRoom = nullptr;
+        mPacedAt = -1;
+        return;
+    }
+    if (room != mTracedRoom) {
+        mTracedRoom = room;
+        if (mArgs.Hashes)
+            room->SetOnTick([room](int32_t tick) {
+                if (const BattleMachine* bm = room->BM())
+                    std::cout << TickTrace(*bm, tick, true) << std::flush;
+            });
+    }
+    // One frame is 1/30 s of the process clock (at its speed) while the battle runs.
+    const double now = OstrelLib::ProcessClock::Seconds();
+    if (mPacedAt >= 0) {
+        const double wait =
+            (mPacedAt + 1.0 / ScreenRunner::FramesPerSecond - now) / OstrelLib::ProcessClock::Speed();
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    mPacedAt = std::max(now, mPacedAt + 1.0 / ScreenRunner::FramesPerSecond);
+}
+
+std::optional<Host::Vector3> ClientScreen::Target(const std::string& kind, const std::string& rest)
+{
+    if (kind != "hand" && kind != "skill" && kind != "field" && kind != "entrance")
+        return std::nullopt;
+    const ClientBattleRoom* room = RunningBattleRoom();
+    if (mRunner == nullptr || room == nullptr)
+        throw ScreenError("target \"" + kind + ":" + rest + "\": no battle runs");
+    return BattleTarget(*mRunner, room->BM(), kind, rest);
+}
 
 boost::json::object ClientScreen::Values() const
 {

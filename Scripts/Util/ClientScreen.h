@@ -1,21 +1,43 @@
 // The whole client as `torka client --lobby` runs it: the logo screen's boot in the client's world, then
-// whatever the client shows (the title, which signs in, then the lobby); read back as the boot's and the
-// lobby's values.
+// whatever the client shows (the title, which signs in, then the lobby, the matching overlay, an online
+// battle through its HUD, the result and the return); read back as the boot's and the lobby's values.
 #pragma once
 
 #include "Scripts/Util/LogoScreen.h"
 
+#include <memory>
+
 namespace Torka {
+
+class BattleFrames;
+class LockstepRoom;
 
 class ClientScreen : public LogoScreen
 {
 public:
-    using LogoScreen::LogoScreen;
+    explicit ClientScreen(const ScreenArgs& args);
+    ~ClientScreen() override;
+    ClientScreen(const ClientScreen&) = delete;
+    ClientScreen& operator=(const ClientScreen&) = delete;
 
+    // The boot, and the renderer of the battles the client joins (drawn in the runner's world).
+    void Open(ScreenRunner& runner) override;
+    // Follows an online battle: its ticks in the trace on standard output with --hashes ("TICK HASH"
+    // every 10th tick), and the frames paced by the process clock while it runs, so that the relay's
+    // battle time and screen time go together.
+    void AfterFrame() override;
+    // The battle's targets (hand, skill, field, entrance) while the client plays an online battle.
+    std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     // The boot's values (LogoScreen), the lobby's (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum,
     // ...), and what waits for the person: "Dialog" (the platform dialog's title, none when none) and
     // "Popup" (the confirm dialog's "Title" and "Message", none when none).
     boost::json::object Values() const override;
+
+private:
+    ScreenArgs mArgs;
+    std::unique_ptr<BattleFrames> mFrames;
+    const LockstepRoom* mTracedRoom = nullptr;
+    double mPacedAt = -1;  // the process clock at the last paced frame
 };
 
 }  // namespace Torka
