@@ -56,12 +56,13 @@ void ClientScreen::AfterFrame()
     if (mFrames)
         mFrames->AfterFrame();
     ClientBattleRoom* room = RunningBattleRoom();
-    if (room == nullptr) {
+    const ClientRoom* hub = Room();
+    if (room == nullptr && (hub == nullptr || !hub->IsMatchEntered())) {
         mTracedRoom = nullptr;
         mPacedAt = -1;
         return;
     }
-    if (room != mTracedRoom) {
+    if (room != nullptr && room != mTracedRoom) {
         mTracedRoom = room;
         if (mArgs.Hashes)
             room->SetOnTick([room](int32_t tick) {
@@ -69,7 +70,7 @@ void ClientScreen::AfterFrame()
                     std::cout << TickTrace(*bm, tick, true) << std::flush;
             });
     }
-    // One frame is 1/30 s of the process clock (at its speed) while the battle runs.
+    // One frame is 1/30 s of the process clock (at its speed) while matching and while the battle runs.
     const double now = OstrelLib::ProcessClock::Seconds();
     if (mPacedAt >= 0) {
         const double wait =
