@@ -39,6 +39,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
+#include "Externals/OstrelLib/LJsonOutOfLine.h"
 #include "Externals/OstrelLib/LReflect.h"
 
 #include <boost/json/value.hpp>
@@ -357,7 +358,8 @@ template <ListedEnum E> struct LJsonTraits<E>
     }
 };
 
-template <ListedRecord R> struct LJsonTraits<R>
+// A listed record: its members as an object, members at their default left out.
+template <ListedRecord R> struct LJsonRecordTraits
 {
     static bool IsDefault(const R& record)
     {
@@ -419,6 +421,23 @@ private:
             auto scope = r.Enter(key);
             r.FailUnknown("unknown member", names);
         }
+    }
+};
+
+template <ListedRecord R> struct LJsonTraits<R> : LJsonRecordTraits<R>
+{
+};
+
+// A record named by OSTREL_JSON_OUT_OF_LINE: its code is in the file that names it with OSTREL_JSON_DEFINE.
+template <ListedRecord R>
+requires LJsonOutOfLine<R>
+struct LJsonTraits<R>
+{
+    static bool IsDefault(const R& record) { return LJsonOutOfLineIsDefault(record); }
+    static void Write(LJsonWriter& w, const R& record) { LJsonOutOfLineWrite(w, record); }
+    static void Read(const boost::json::value& v, R& record, LJsonReader& r)
+    {
+        LJsonOutOfLineRead(v, record, r);
     }
 };
 

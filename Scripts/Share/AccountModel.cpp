@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -429,3 +430,5 @@ std::pair<ResourceType, int32_t> AceInfo::GetChoicePrice(CardRarity rarity, bool
 }
 
 }  // namespace Torka
+
+OSTREL_JSON_DEFINE(Torka::Account)

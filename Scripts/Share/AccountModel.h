@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LJsonOutOfLine.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Externals/OstrelLib/LTuple.h"
 #include "Scripts/Share/AccountCards.h"
@@ -476,3 +477,6 @@ std::string AppleNew(std::string_view rawId);
 }  // namespace PlatformId
 
 }  // namespace Torka
+
+// Most requests' answers carry the account: its JSON is compiled once, in AccountModel.cpp.
+OSTREL_JSON_OUT_OF_LINE(Torka::Account)

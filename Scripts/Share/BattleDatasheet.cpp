@@ -182,4 +182,11 @@ void BattleDatasheet::ProcessDerivedFields()
             ProcessPlayStyle(*style);
 }
 
+BattleDatasheet::BattleDatasheet() = default;
+BattleDatasheet::~BattleDatasheet() = default;
+BattleDatasheet::BattleDatasheet(const BattleDatasheet&) = default;
+BattleDatasheet::BattleDatasheet(BattleDatasheet&&) noexcept = default;
+BattleDatasheet& BattleDatasheet::operator=(const BattleDatasheet&) = default;
+BattleDatasheet& BattleDatasheet::operator=(BattleDatasheet&&) noexcept = default;
+
 }  // namespace Torka

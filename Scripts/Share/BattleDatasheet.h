@@ -397,6 +397,14 @@ template <class Row> using DataTable = tsl::ordered_map<std::string, std::shared
 // The battle tables. Members named after their row types are qualified where the row type is meant.
 struct BattleDatasheet
 {
+    // Out of line: the hundreds of tables make the implicit members costly to compile everywhere.
+    BattleDatasheet();
+    ~BattleDatasheet();
+    BattleDatasheet(const BattleDatasheet&);
+    BattleDatasheet(BattleDatasheet&&) noexcept;
+    BattleDatasheet& operator=(const BattleDatasheet&);
+    BattleDatasheet& operator=(BattleDatasheet&&) noexcept;
+
     DataTable<Torka::UnitData> UnitData;
     DataTable<Torka::WeaponData> WeaponData;
     DataTable<Torka::CardData> CardData;

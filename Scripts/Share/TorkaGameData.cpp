@@ -46,4 +46,11 @@ void SetGameData(std::shared_ptr<TorkaGameData> gameData)
     GameDataSlot() = std::move(gameData);
 }
 
+TorkaGameData::TorkaGameData() = default;
+TorkaGameData::~TorkaGameData() = default;
+TorkaGameData::TorkaGameData(const TorkaGameData&) = default;
+TorkaGameData::TorkaGameData(TorkaGameData&&) noexcept = default;
+TorkaGameData& TorkaGameData::operator=(const TorkaGameData&) = default;
+TorkaGameData& TorkaGameData::operator=(TorkaGameData&&) noexcept = default;
+
 }  // namespace Torka

@@ -147,6 +147,14 @@ struct ChallengeDefenseSequenceData
 // null (or empty) until its table is applied. The fields are the keys of the data-sheet bag.
 struct TorkaGameData
 {
+    // Out of line: the hundreds of tables make the implicit members costly to compile everywhere.
+    TorkaGameData();
+    ~TorkaGameData();
+    TorkaGameData(const TorkaGameData&);
+    TorkaGameData(TorkaGameData&&) noexcept;
+    TorkaGameData& operator=(const TorkaGameData&);
+    TorkaGameData& operator=(TorkaGameData&&) noexcept;
+
     std::shared_ptr<Torka::CommonData> CommonData;
     std::shared_ptr<Torka::ShowUiData> ShowUiData;
     std::shared_ptr<Torka::BattleDatasheet> BattleDatasheet;
