@@ -149,6 +149,38 @@ std::size_t AccountStore::Size() const
     return mAccounts.size();
 }
 
+bool AccountStore::Update(const std::string& id, const std::function<void(struct Torka::Account&)>& change)
+{
+    std::lock_guard update(mUpdateMutex);
+    const auto account = Find(id);
+    if (!account)
+        return false;
+    change(*account);
+    Save(*account);
+    return true;
+}
+
+void AccountStore::RecordBattle(const std::string& id, FinishedBattle battle)
+{
+    std::lock_guard lock(mMutex);
+    mBattles[id] = battle;
+}
+
+std::optional<FinishedBattle> AccountStore::FindBattle(const std::string& id) const
+{
+    std::lock_guard lock(mMutex);
+    const auto found = mBattles.find(id);
+    if (found == mBattles.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void AccountStore::ForgetBattle(const std::string& id)
+{
+    std::lock_guard lock(mMutex);
+    mBattles.erase(id);
+}
+
 std::shared_ptr<struct Torka::Account> SessionAccount(const AccountStore& accounts, const Session* session)
 {
     auto account = accounts.Find(SignedInAccountId(session));

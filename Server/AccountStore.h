@@ -6,6 +6,7 @@
 #include "Scripts/Share/AccountModel.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,15 @@
 #include <vector>
 
 namespace TorkaServer {
+
+// The last finished ranked battle of an account, as the server paid it: what a rewarded advertisement
+// after the battle may pay again.
+struct FinishedBattle
+{
+    Torka::Faction Faction = Torka::Faction::none;
+    int32_t Medal = 0;  // the medals the battle paid
+    bool Won = false;
+};
 
 class AccountStore
 {
@@ -34,11 +44,24 @@ public:
     void Save(const struct Torka::Account& account);
     std::size_t Size() const;
 
+    // Changes the stored account under one lock with every other Update, so that changes from the
+    // lobby's requests and the relay's battles never overwrite each other, and saves it unless `change`
+    // throws. False when the account is not stored.
+    bool Update(const std::string& id, const std::function<void(struct Torka::Account&)>& change);
+
+    // The account's last finished ranked battle (kept in memory only; a new one replaces it). Read and
+    // changed inside Update's `change` so that a claim and a battle's end take turns.
+    void RecordBattle(const std::string& id, FinishedBattle battle);
+    std::optional<FinishedBattle> FindBattle(const std::string& id) const;
+    void ForgetBattle(const std::string& id);
+
 private:
     std::optional<std::filesystem::path> mDir;
+    std::mutex mUpdateMutex;
     mutable std::mutex mMutex;
     std::map<std::string, std::string> mAccounts;  // id -> JSON text in members' own names
     std::map<std::string, std::string> mDamaged;   // id (the file's name) -> why it cannot be read
+    std::map<std::string, FinishedBattle> mBattles;
 };
 
 struct Session;

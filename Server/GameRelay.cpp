@@ -234,6 +234,11 @@ struct GameRelay::Impl
         room->SetSpectatorCheck([&matches, roomId](const std::string& account) {
             return matches.AdmitsSpectator(roomId, account);
         });
+        if (setting.empty() && players.size() == 2 && relay.mRankedPayout)
+            room->SetPayout(
+                [rule = relay.mRankedPayout, players](int32_t index, int32_t mine, int32_t yours) {
+                    return rule(players.at(static_cast<std::size_t>(index)), mine, yours);
+                });
         room->SetOnFinished([this, &matches, roomId] {
             matches.EndBattle(roomId);
             friendly.OnBattleFinished(roomId);

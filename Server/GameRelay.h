@@ -17,6 +17,7 @@
 #pragma once
 
 #include "Scripts/Share/MatchInfoData.h"
+#include "Server/BattlePayout.h"
 #include "Server/MatchService.h"
 #include "Server/RelayPartyRoom.h"
 
@@ -42,6 +43,9 @@ public:
     // Serialises match information for the clients.
     using MatchSerializer = std::function<std::vector<uint8_t>(const Torka::MatchInfoData& info)>;
     using LogSink = std::function<void(const std::string& line)>;
+    // Pays one player of a finished ranked battle (from its side's score and the other's).
+    using PayoutRule =
+        std::function<BattlePayout(const WaitingPlayer& player, int32_t myScore, int32_t yourScore)>;
 
     static constexpr int32_t FirstBattleRoomId = 100;
 
@@ -63,6 +67,9 @@ public:
     int32_t BattlesMade() const { return mBattlesMade.load(); }
     // Before Start.
     void SetPartyRooms(RelayPartyRooms& rooms) { mPartyRooms = &rooms; }
+    // Before Start: what a ranked battle of two players pays each (RankedBattlePayouts). Without one,
+    // and for team-play and friendly battles, S_Finished carries no rewards.
+    void SetRankedPayout(PayoutRule rule) { mRankedPayout = std::move(rule); }
 
     // Runs `task` on the relay's thread and waits for it (at once before Start; a std::runtime_error
     // after Stop); what it throws is thrown here. The rooms below are only touched inside such a task.
@@ -78,6 +85,7 @@ private:
     MatchSerializer mSerialize;
     LogSink mLog;
     RelayPartyRooms* mPartyRooms = nullptr;
+    PayoutRule mRankedPayout;
     int64_t mClockStartMs = 0;
     std::atomic<int64_t> mDropped{0};
     std::atomic<int64_t> mAIModeRequests{0};

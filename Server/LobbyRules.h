@@ -8,6 +8,8 @@
 #include "Server/AccountStore.h"
 #include "Server/GameServer.h"
 
+#include <optional>
+
 namespace TorkaServer::LobbyRules {
 
 // "UpdateDailyQuest": every faction part's quests refreshed for the player's local date (drawn when a
@@ -20,6 +22,35 @@ Torka::S_UpdateDailyQuest UpdateDailyQuest(struct Torka::Account& account);
 Torka::S_RefreshEventInfo RefreshEventInfo(struct Torka::Account& account,
                                            const Torka::C_RefreshEventInfo& request);
 
+// "AttendanceCheck": the attendance brought to the player's local date (Attendance::UpdateAttendance with
+// the faction's arena): a new date number counts a day, adds the weekday's tokens and makes the day
+// rewards it reaches receivable. Refused (code 0) for a faction the account has not opened or an account
+// without an attendance record.
+Torka::S_AttendanceCheck AttendanceCheck(struct Torka::Account& account,
+                                         const Torka::C_AttendanceCheck& request);
+
+// "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
+// their own selections): it leaves the queue, its gold, gems and cards go to the account (cards past
+// their limit as gold, counted in its TotalOverGold) and it is kept as the last crate result until
+// confirmed. Refused (code 0) when no such crate is pending.
+Torka::S_FetchReward FetchReward(struct Torka::Account& account);
+
+// "ConfirmReward": clears the last crate result of that RewardUniqueId. Refused (code 0) when the account
+// holds no last result or one of another id.
+Torka::S_ConfirmReward ConfirmReward(struct Torka::Account& account, const Torka::C_ConfirmReward& request);
+
+// "AceRefresh": the faction's Ace season brought to the current one (AceInfo::GetSeason; a later stored
+// season stays) and the banned cards (AceInfo::IsBanCard) dropped from its rotation, additional and
+// chosen cards. Refused (code 0) for a faction the account has not opened.
+Torka::S_RefreshAce RefreshAce(struct Torka::Account& account, const Torka::C_RefreshAce& request);
+
+// "ViewAdsBattleWin": the medals of the account's recorded won battle paid once more to that battle's
+// faction, as far as its medal box takes them; the reply's Medal is what was paid. The request's Medal
+// and Faction are the client's word and are not used. Refused (code 0) without a recorded battle or for
+// one that was not won.
+Torka::S_ViewAdsBattleWin ViewAdsBattleWin(struct Torka::Account& account,
+                                           const std::optional<FinishedBattle>& battle);
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -30,10 +61,16 @@ class LobbyService
 {
 public:
     LobbyService(GameServer& server, AccountStore& accounts) : mServer(server), mAccounts(accounts) {}
-    // Registers "UpdateDailyQuest" and "RefreshEventInfo".
+    // Registers "UpdateDailyQuest", "RefreshEventInfo", "AttendanceCheck", "FetchReward",
+    // "ConfirmReward", "AceRefresh" and "ViewAdsBattleWin". A recorded battle is paid by the ad once: the
+    // claim forgets it.
     void Register();
 
 private:
+    // Registers `path` with a rule over the session's account, changed and saved under the store's
+    // update lock.
+    template <class C, class Rule> void OnAccount(const std::string& path, Rule rule);
+
     GameServer& mServer;
     AccountStore& mAccounts;
 };

@@ -228,7 +228,7 @@ void RelayBattleRoom::HandleSpectator(uint8_t cmd, uint16_t watchedIndex, Ostrel
         break;
     case BattleCmd::C_CheckFinish:
         if (mFinished)
-            SendFinished(peer, spectator.watchedIndex < PlayerCount() / 2, true);
+            SendFinished(peer, spectator.watchedIndex < PlayerCount() / 2, -1);
         break;
     case BattleCmd::C_ExitWatch:
     case BattleCmd::C_ResumeWatch:
@@ -367,7 +367,7 @@ void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
             w.WriteBool(true);
         });
     if (mFinished) {
-        SendFinished(*player.endpoint, blue, false);  // again, in case the first was lost
+        SendFinished(*player.endpoint, blue, playerIndex);  // again, in case the first was lost
         return;
     }
     bool all = true;
@@ -389,9 +389,10 @@ void RelayBattleRoom::Finish(int32_t hash, int32_t tick)
     mFinalTick = tick;
     mFinishedFlag = true;
     mFrameTimer.cancel();
+    Pay();
     for (int32_t i = 0; i < PlayerCount(); ++i)
         if (!Gone(mPlayers[static_cast<std::size_t>(i)]))
-            SendFinished(*mPlayers[static_cast<std::size_t>(i)].endpoint, i < PlayerCount() / 2, false);
+            SendFinished(*mPlayers[static_cast<std::size_t>(i)].endpoint, i < PlayerCount() / 2, i);
     if (mOnFinished)
         mOnFinished();
 }
@@ -436,22 +437,47 @@ void RelayBattleRoom::CheckDepartures()
     Finish(hash, tick);
 }
 
-// S_Finished: finished, the side's score first, then the rewards (none here). A spectator's (from the
-// watched player's side) ends with a one-byte mode value, a player's with a four-byte one.
-void RelayBattleRoom::SendFinished(const udp::endpoint& to, bool blueSide, bool spectator)
+// Every player is paid, present or not: a player who left still played the battle.
+void RelayBattleRoom::Pay()
+{
+    mPayouts.assign(mPlayers.size(), BattlePayout{});
+    if (!mPayout)
+        return;
+    const auto parts = Torka::StateHash::Decode(mFinalHash);
+    for (int32_t i = 0; i < PlayerCount(); ++i) {
+        const bool blue = i < PlayerCount() / 2;
+        try {
+            mPayouts[static_cast<std::size_t>(i)] =
+                mPayout(i, blue ? parts.score1 : parts.score2, blue ? parts.score2 : parts.score1);
+        } catch (const std::exception& e) {
+            if (mLog)
+                mLog(fmt::format("battle room {}: player {} was not paid: {}", mRoomId, i, e.what()));
+        }
+    }
+}
+
+// S_Finished: finished, the side's score first, then the rewards (a player's payout; a spectator's are
+// none). A spectator's (from the watched player's side) ends with a one-byte mode value, a player's with
+// a four-byte one.
+void RelayBattleRoom::SendFinished(const udp::endpoint& to, bool blueSide, int32_t playerIndex)
 {
     const auto parts = Torka::StateHash::Decode(mFinalHash);
+    const BattlePayout paid = playerIndex >= 0 && static_cast<std::size_t>(playerIndex) < mPayouts.size()
+                                  ? mPayouts[static_cast<std::size_t>(playerIndex)]
+                                  : BattlePayout{};
+    const auto byte = [](int32_t v) { return static_cast<int8_t>(std::clamp(v, -128, 127)); };
     SendTo(to, [&](OstrelLib::LBufferStream& w) {
         w.WriteUInt8(Cmd(BattleCmd::S_Finished));
         w.WriteBool(true);
         w.WriteInt8(blueSide ? parts.score1 : parts.score2);
         w.WriteInt8(blueSide ? parts.score2 : parts.score1);
-        for (int i = 0; i < 4; ++i)
-            w.WriteInt(0);  // gold, gems, ace tickets, tokens
+        w.WriteInt(paid.Gold);
+        for (int i = 0; i < 3; ++i)
+            w.WriteInt(0);  // gems, ace tickets, tokens
         w.WriteString(std::string_view());
-        w.WriteInt8(0);  // match point
-        w.WriteInt8(0);  // medal
-        if (spectator)
+        w.WriteInt8(byte(paid.MatchPoint));
+        w.WriteInt8(byte(paid.Medal));
+        if (playerIndex < 0)
             w.WriteInt8(0);
         else
             w.WriteInt(0);

@@ -21,6 +21,8 @@
 // Everyone in the room gets S_WatchingCount when the number of watching spectators changes.
 #pragma once
 
+#include "Server/BattlePayout.h"
+
 #include <asio.hpp>
 
 #include <atomic>
@@ -52,6 +54,9 @@ public:
     using SendFn = std::function<void(std::vector<uint8_t> bytes, const udp::endpoint& to)>;
     using ClockFn = std::function<int32_t()>;
     using LogFn = std::function<void(const std::string& line)>;
+    // Works out (and pays) what the finished battle gives player `playerIndex`, from its own side's score
+    // and the other side's.
+    using PayoutFn = std::function<BattlePayout(int32_t playerIndex, int32_t myScore, int32_t yourScore)>;
 
     // Player i has secrets[i] (never 0).
     RelayBattleRoom(asio::io_context& io, int32_t roomId, std::vector<uint16_t> secrets, ClockFn now,
@@ -69,6 +74,8 @@ public:
     void SetLog(LogFn log) { mLog = std::move(log); }
     // Called once when the battle has ended.
     void SetOnFinished(std::function<void()> onFinished) { mOnFinished = std::move(onFinished); }
+    // Asked once per player when the battle ends; its S_Finished carries the answer. None: no rewards.
+    void SetPayout(PayoutFn payout) { mPayout = std::move(payout); }
     // Relays these frames' records (frame number -> records) instead of the players' commands.
     void SetScriptedFrames(std::vector<std::vector<uint8_t>> frames) { mScriptedFrames = std::move(frames); }
 
@@ -132,7 +139,9 @@ private:
     int32_t TickAt(int32_t time) const;
     // Logs players newly departed; ends the battle when one side has departed and the other has not.
     void CheckDepartures();
-    void SendFinished(const udp::endpoint& to, bool blueSide, bool spectator);
+    // A player's result (playerIndex) or a spectator's (-1) from the watched side.
+    void SendFinished(const udp::endpoint& to, bool blueSide, int32_t playerIndex);
+    void Pay();
     void SendReady(const udp::endpoint& to, int32_t ping);
     void OnReadyToPlay(int32_t playerIndex, OstrelLib::LBufferStream& stream, const udp::endpoint& peer);
     void UpdateWatchingCount();
@@ -143,6 +152,8 @@ private:
     SendFn mSend;
     std::function<bool(const std::string&)> mAdmits;
     std::function<void()> mOnFinished;
+    PayoutFn mPayout;
+    std::vector<BattlePayout> mPayouts;  // by player index, set when the battle ends
     LogFn mLog;
     std::vector<Player> mPlayers;
     std::map<udp::endpoint, Spectator> mSpectators;

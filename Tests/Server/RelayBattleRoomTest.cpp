@@ -1,12 +1,15 @@
 // The relay's battle room and its spectators, driven directly: a spectator's first ready report opens a
 // place only for an admitted account, the count goes to everyone in the room, and only the spectator's
-// own endpoint stops and resumes its watching.
+// own endpoint stops and resumes its watching; a finished battle pays each player once, and its result
+// carries that player's payout.
 #include "Server/RelayBattleRoom.h"
 #include "Externals/OstrelLib/LBufferStream.h"
+#include "Scripts/Share/StateHash.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -100,6 +103,85 @@ TEST_F(RelayBattleRoomTest, OnlyAnAdmittedSpectatorGetsAPlaceAndOnlyItsEndpointL
     EXPECT_EQ(CommandsTo(6000), (std::vector<uint8_t>{3, 12})) << "no result before the end";
     room.Handle(Datagram(0, 1, 15, "WATCHER001"), At(6000));
     EXPECT_EQ(room.WatchingCount(), 1);
+}
+
+// A player's C_Ping of room 100: tick and state hash.
+std::vector<uint8_t> Ping(uint16_t secret, uint16_t index, int16_t tick, int32_t hash)
+{
+    std::vector<uint8_t> bytes(64);
+    OstrelLib::LBufferStream w(bytes);
+    w.WriteUInt16(100);
+    w.WriteUInt16(secret);
+    w.WriteUInt16(index);
+    w.WriteUInt8(9);
+    w.WriteInt16(tick);
+    w.WriteInt(hash);
+    bytes.resize(static_cast<std::size_t>(w.Pos()));
+    return bytes;
+}
+
+struct Result
+{
+    int32_t myScore = 0;
+    int32_t yourScore = 0;
+    int32_t gold = 0;
+    int32_t matchPoint = 0;
+    int32_t medal = 0;
+};
+
+// The last S_Finished sent to a port, read as a player's.
+Result LastResultTo(const std::vector<Sent>& sent, uint16_t port)
+{
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+        if (it->port != port || it->bytes.at(2) != 10)
+            continue;
+        std::vector<uint8_t> bytes = it->bytes;
+        OstrelLib::LBufferStream r(bytes);
+        r.ReadUInt16();
+        r.ReadUInt8();
+        EXPECT_TRUE(r.ReadBool());
+        Result result;
+        result.myScore = r.ReadInt8();
+        result.yourScore = r.ReadInt8();
+        result.gold = r.ReadInt();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(r.ReadInt(), 0);
+        r.ReadString();
+        result.matchPoint = r.ReadInt8();
+        result.medal = r.ReadInt8();
+        r.ReadInt();
+        EXPECT_FALSE(r.HaveData());
+        return result;
+    }
+    ADD_FAILURE() << "no S_Finished to " << port;
+    return {};
+}
+
+TEST_F(RelayBattleRoomTest, AFinishedBattlePaysEachPlayerOnceFromItsOwnSide)
+{
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> asked;
+    room.SetPayout([&](int32_t index, int32_t mine, int32_t yours) {
+        asked.emplace_back(index, mine, yours);
+        return index == 0 ? TorkaServer::BattlePayout{11, 30, mine} : TorkaServer::BattlePayout{0, -20, mine};
+    });
+    room.Handle(Datagram(0x1111, 0, 2, {}, true), At(4000));
+    room.Handle(Datagram(0x2222, 1, 2, {}, true), At(4001));
+    // Blue (player 0) scored 2, red 1.
+    const int32_t finished = Torka::StateHash::Encode(500, true, 2, 1);
+    room.Handle(Ping(0x1111, 0, 90, finished), At(4000));
+    EXPECT_TRUE(asked.empty()) << "red has not finished";
+    room.Handle(Ping(0x2222, 1, 90, finished), At(4001));
+    ASSERT_TRUE(room.Finished());
+    // A later ping gets the result again, without a second payout.
+    room.Handle(Ping(0x1111, 0, 91, finished), At(4000));
+    EXPECT_EQ(asked, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{0, 2, 1}, {1, 1, 2}}));
+
+    const Result blue = LastResultTo(sent, 4000);
+    EXPECT_EQ((std::vector<int32_t>{blue.myScore, blue.yourScore, blue.gold, blue.matchPoint, blue.medal}),
+              (std::vector<int32_t>{2, 1, 11, 30, 2}));
+    const Result red = LastResultTo(sent, 4001);
+    EXPECT_EQ((std::vector<int32_t>{red.myScore, red.yourScore, red.gold, red.matchPoint, red.medal}),
+              (std::vector<int32_t>{1, 2, 0, -20, 1}));
 }
 
 }  // namespace

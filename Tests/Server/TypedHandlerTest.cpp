@@ -11,6 +11,7 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/MatchService.h"
+#include "Server/RankedBattle.h"
 #include "Server/SocialService.h"
 #include "Share/LobbyRulesFixture.h"
 
@@ -215,6 +216,51 @@ TEST_F(TypedHandlerTest, TheServerOnlyAccountFieldsAreSentEmptyAndStayStored)
     const AccountFaction* kept = stored->GetFactionData(Faction::US);
     EXPECT_EQ(kept->CardShopInfo->CardCycle, (std::vector<std::string>{"US_Rifleman", "US_Sherman"}));
     EXPECT_EQ(kept->BattleStat->BoxCycle->BattleCycle, 7);
+}
+
+TEST_F(TypedHandlerTest, ARankedWinIsStoredAndItsAdPaysTheRecordedMedalsOnce)
+{
+    const auto collected = [this] {
+        const auto stored = accounts->Find(kAnn);
+        const AccountFaction* us = stored->GetFactionData(Faction::US);
+        return us->MedalBoxInfo ? us->MedalBoxInfo->CollectedMedal : 0;
+    };
+    const int32_t gold = accounts->Find(kAnn)->TotalGold;
+    const int32_t medals = collected();
+    WaitingPlayer ann{kAnn, 1, 1, {}};
+    ann.Entry.CmdrCategory = "US_Hartley";
+    const GameRelay::PayoutRule pay = RankedBattlePayouts(*accounts);
+    // Ann plays in arena_0, whose win pays 5 gold; her score of 3 pays 3 medals.
+    const BattlePayout paid = pay(ann, 3, 1);
+    EXPECT_EQ(paid.Gold, 5);
+    EXPECT_EQ(paid.Medal, 3);
+    EXPECT_EQ(accounts->Find(kAnn)->TotalGold, gold + 5);
+    EXPECT_EQ(collected(), medals + 3);
+
+    const std::string claim = R"({"Faction":"US","Medal":99})";
+    const Answer ad = Post("ViewAdsBattleWin", claim);
+    ASSERT_EQ(ad.status, 200) << ad.text;
+    const auto reply = OstrelLib::LJson::FromJson<S_ViewAdsBattleWin>(ad.text);
+    EXPECT_EQ(reply.Medal, 3);
+    EXPECT_EQ(collected(), medals + 6);
+    ASSERT_TRUE(reply.Account);
+    EXPECT_EQ(reply.Account->GetFactionData(Faction::US)->MedalBoxInfo->CollectedMedal, medals + 6);
+    const Answer again = Post("ViewAdsBattleWin", claim);
+    EXPECT_EQ(std::make_pair(again.status, again.code), std::make_pair(400, std::string("0"))) << "paid once";
+
+    pay(ann, 0, 2);
+    const Answer afterLoss = Post("ViewAdsBattleWin", claim);
+    EXPECT_EQ(std::make_pair(afterLoss.status, afterLoss.code), std::make_pair(400, std::string("0")));
+}
+
+TEST_F(TypedHandlerTest, TheAceRefreshIsStoredAndAFactionNotOpenedIsRefused)
+{
+    const Answer answer = Post("AceRefresh", R"({"Faction":"US"})");
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    // Seasons of 14 days from 2024-01-01: March 1st is in season 4.
+    EXPECT_EQ(accounts->Find(kAnn)->GetFactionData(Faction::US)->AceInfo.Season, 4);
+    const Answer refused = Post("AceRefresh", R"({"Faction":"GO"})");
+    EXPECT_EQ(std::make_pair(refused.status, refused.code), std::make_pair(400, std::string("0")));
 }
 
 TEST(ClientViewTest, WithholdingBlanksTheServerOnlyFieldsOfACopyAndTheBagsRankingTable)
