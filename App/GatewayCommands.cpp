@@ -30,6 +30,7 @@
 #include "Server/MatchMaking.h"
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
+#include "Server/RankedBattle.h"
 #include "Server/SocialService.h"
 #include "Server/TestAccounts.h"
 
@@ -172,6 +173,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         OstrelLib::ProcessClock::SetSpeed(options.speed);
         const int32_t port = server.Start(options.port);
         TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
+        // A finished ranked battle pays its players, and the stored accounts keep it.
+        relay.SetRankedPayout(TorkaServer::RankedBattlePayouts(accounts));
         relay.SetPartyRooms(partyRooms);
         relay.Start(port);
         TorkaServer::RegisterFriendService(
