@@ -288,5 +288,39 @@ TEST_F(BattleUITest, Arena0ShowsNoRushEventAndLeavesTheEventGuideAlone)
     }
 }
 
+TEST_F(BattleUITest, AccountUpdatesPublishTheFactionsCategoriesInTableOrderWithTheUnownedLocked)
+{
+    Torka::BattleUI& battle = OpenLobby();
+    EXPECT_EQ(Value("Category_1"), Of("US_Cmdr"));
+    EXPECT_EQ(Value("Selected_1"), Of(true));
+    EXPECT_EQ(Value("IsLocked_1"), Of(false));
+    EXPECT_EQ(Value("Category_2"), Of("US_Cmdr2")) << "GE_Cmdr is another faction's";
+    EXPECT_EQ(Value("Selected_2"), Of(false));
+    EXPECT_EQ(Value("IsLocked_2"), Of(true));
+    EXPECT_TRUE(Recorded("CmdrPanel2.UpdateData: US US_Cmdr 0"));
+
+    Torka::LobbyShell::Reset();
+    std::vector<Nimbra::NimbraValue> args{Nimbra::NimbraValue("US_Cmdr2")};
+    const Nimbra::NimbraValue select = battle.Datayard()->Get("SelectCategory");
+    ASSERT_NE(select.AsCallable(), nullptr);
+    select.AsCallable()->Invoke(args);
+    EXPECT_EQ(Torka::LobbyShell::Calls(),
+              (std::vector<std::string>{"DeckHandler.ChangeCmdr: US_Cmdr2", "UserGuide.CompleteCmdrChoice"}));
+}
+
+TEST_F(BattleUITest, TheHeartbeatRefreshesOnlyWhileTheBattleTabIsActive)
+{
+    OpenLobby();
+    Torka::GetLocalData()->FeaturedReplayRefreshDateNum = 20000101;
+    ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Deck));
+    lobby->OnHeartBeat().Raise(1);
+    EXPECT_EQ(Torka::GetLocalData()->FeaturedReplayRefreshDateNum, 20000101);
+
+    ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Battle));
+    lobby->OnHeartBeat().Raise(2);
+    EXPECT_EQ(Torka::GetLocalData()->FeaturedReplayRefreshDateNum, OstrelLib::LDateTime::TimeZoneDateNum(0));
+    EXPECT_EQ(Value("NewFeaturedRefreshed"), Of(true));
+}
+
 }  // namespace
 }  // namespace TorkaTest
