@@ -75,14 +75,14 @@ std::shared_ptr<ArenaData> FindArena(ArenaType arena)
     return found != data->ArenaData.end() ? found->second : nullptr;
 }
 
-// The screens of other issues the tab opens: until they exist each records its call.
+// The pop-ups, guides and panels of other screens the tab calls: until they exist each records its call.
 void Open(const std::string& call)
 {
     LobbyShell::Record(call);
 }
 
-// Stand-ins of the tab's own parts: the commander deck handler, the read-only commander panel, the lobby
-// background and the crate area.
+// Stand-ins of the tab's own parts until their screens exist: the commander deck handler (it accepts every
+// change) and the lobby background.
 struct DeckHandler
 {
     static bool ChangeCmdr(const std::string& category)
@@ -611,8 +611,7 @@ void BattleUI::RefreshEventInfo()
         node->Set("ShowResourceDesc", false);
     }
     node->Set("IsCompleteEvent", complete);
-    const auto [start, end] = EventInfo::GetEventStartEndTime(*event, account->TimeZone, 0);
-    (void)start;
+    const int32_t end = EventInfo::GetEventStartEndTime(*event, account->TimeZone, 0).Item2;
     const OstrelLib::LStringParam remain("RemainTime", RemainTime(end - OstrelLib::LDateTime::Now()));
     node->Set("RemainRushTime", Text("Event.Text.RemainTime", &remain));
     const bool taken = info.TakenGoodsValue > 0 || (aceRush && info.ProgressCounter > 0);
@@ -635,9 +634,8 @@ void BattleUI::RefreshAccountEvent()
         if (found == data->EventData.end() || found->second == nullptr ||
             found->second->type != EventModeType::winterToken)
             continue;
-        const auto [start, end] =
-            EventInfo::GetEventStartEndTime(*found->second, EventInfo::AccountEventTimeZone, 0);
-        (void)start;
+        const int32_t end =
+            EventInfo::GetEventStartEndTime(*found->second, EventInfo::AccountEventTimeZone, 0).Item2;
         const int32_t remain = end - OstrelLib::LDateTime::Now();
         node->Set("RemainedWinterEventTime",
                   remain <= 0 ? Text("Event.BoxGetEvent.RewardEnd_Out") : RemainTime(remain));
