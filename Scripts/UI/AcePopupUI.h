@@ -17,7 +17,11 @@ public:
     static void SendAceRefreshPacket(Action onSuccess, Action onError, Action onFinish);
     // Sends the refresh (true) when Ace is open for the lobby's faction and its season is stale or its Ace
     // cards hold a banned card; otherwise runs onFinish and returns false.
+    // A refresh that answers with a banned card still held is not sent again for it in that season (the
+    // server decides), so the gate lets the start go on.
     static bool CheckAceRefresh(Action onSuccess = {}, Action onError = {}, Action onFinish = {});
+    // Forgets the seasons refreshed for a banned card (a new process, for tests).
+    static void Reset();
 };
 
 }  // namespace Torka

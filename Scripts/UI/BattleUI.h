@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LEvent.h"
 #include "Host/Object.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDataEnums.h"
@@ -85,6 +86,9 @@ public:
     ArenaType ArenaNum() const { return mArenaNum; }
     bool PromotionBannerActive() const { return mPromotionBannerActive; }
 
+protected:
+    void OnDestroy() override;
+
 private:
     void RefreshCrossPromotion();
     void RefreshAccountEvent();
@@ -92,6 +96,10 @@ private:
     void RefreshCommanderPass();
     void RefreshFeaturedReplay();
     void RefreshBoxRewardEvent();
+    void RefreshCmdrPanel(const Account& account);
+    void PublishCorpsInfo();
+    // Sets key to value 0.4 s from now while the tab's node still exists.
+    void SetLater(std::string key, std::function<bool()> value);
 
     Host::Ref<LobbyUI> mLobby;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
@@ -99,6 +107,7 @@ private:
     ArenaType mArenaNum = ArenaType::arena_0;
     int32_t mOverrideMapIndex = 0;
     bool mPromotionBannerActive = false;
+    OstrelLib::LEvent<int32_t>::Token mHeartBeatToken = 0;
 };
 
 }  // namespace Torka

@@ -24,6 +24,7 @@
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -212,8 +213,10 @@ void LobbyUI::InstallResetHook()
     });
 }
 
-LobbyTabPage& LobbyUI::AddTabPage(LobbyTab /*tab*/, Host::SceneObject& pageObj)
+LobbyTabPage& LobbyUI::AddTabPage(LobbyTab tab, Host::SceneObject& pageObj)
 {
+    if (tab == LobbyTab::Battle)
+        return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<BattleUI>(pageObj);
     return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<EmptyTabUI>(pageObj);
 }
 
@@ -245,6 +248,8 @@ void LobbyUI::AfterLogin(const S_Login& /*loginPkt*/)
     UserGuide::Init();
     CorpsJoinPopupUI::CleanJoinRequestTimer();
     Advertisement::Init();
+    if (auto* battle = GetTab<BattleUI>())
+        battle->RefreshEventInfo();
 }
 
 bool LobbyUI::ChangeTab(LobbyTab tab)
@@ -296,6 +301,8 @@ LobbyTabPage* LobbyUI::ActiveTabPage() const
 void LobbyUI::SetBattleMode(bool battleMode)
 {
     mBattleMode = battleMode;
+    if (auto* battle = GetTab<BattleUI>())
+        battle->ShowBackground(!battleMode);
     SetActive(!battleMode);
     if (!battleMode)
         LobbyUtil::PlayLobbyBGM(mCurrentFaction);

@@ -8,6 +8,7 @@ void Tutorial::Close()
 {
     Calls.Record("Close");
     mActiveBattle.reset();
+    mActiveLobby.reset();
     if (GetTutorial() == this)
         SetTutorial(nullptr);
 }

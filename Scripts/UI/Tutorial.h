@@ -14,6 +14,11 @@ class TutorialBattle
 {
 };
 
+// A lobby phase of the tutorial (its steps come with the tutorial screens).
+class TutorialLobby
+{
+};
+
 class Tutorial
 {
 public:
@@ -21,6 +26,9 @@ public:
     TutorialBattle* ActiveBattle() const { return mActiveBattle.get(); }
     // Starts a battle phase (what the phase machine does for a phase of type battle).
     void StartBattlePhase() { mActiveBattle = std::make_unique<TutorialBattle>(); }
+    // The running phase when it is a lobby phase, else none.
+    TutorialLobby* ActiveLobby() const { return mActiveLobby.get(); }
+    void StartLobbyPhase() { mActiveLobby = std::make_unique<TutorialLobby>(); }
     // Ends the tutorial on this device: the phase closed and forgotten, the slot emptied.
     void Close();
 
@@ -28,6 +36,7 @@ public:
 
 private:
     std::unique_ptr<TutorialBattle> mActiveBattle;
+    std::unique_ptr<TutorialLobby> mActiveLobby;
 };
 
 }  // namespace Torka

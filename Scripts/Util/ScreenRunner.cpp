@@ -20,6 +20,7 @@
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
+#include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
@@ -123,6 +124,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<SelectFactionScreen>(args); }},
         {"lobby", "the lobby with its five tabs, as the first login opens it",
          [](const ScreenArgs& args) { return std::make_unique<LobbyScreen>(args); }},
+        {"battle-tab", "the lobby on its Battle tab: the start buttons, the commander panel, crates and menu",
+         [](const ScreenArgs& args) { return std::make_unique<BattleTabScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
     };

@@ -1,0 +1,88 @@
+#include "Scripts/Util/BattleTabScreen.h"
+
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraModel.h"
+
+namespace Torka {
+
+namespace {
+
+// The tab's published keys read back by Values.
+constexpr const char* kTabKeys[] = {
+    "ArenaNum",         "ArenaName",           "MapIndex",           "HideMapName",
+    "IsLeague",         "LeagueLevel",         "CmdrPresetIndex",    "CorpsName",
+    "CorpsBadge",       "ServerDownNotified",  "CrossPromotionOpen", "HideEvents",
+    "IsShowGoodsEvent", "IsVisibleAttendance", "MedalBoxRewardPoint"};
+
+boost::json::value ToJson(const Nimbra::NimbraValue& value)
+{
+    if (const auto* text = value.Get<std::string>())
+        return boost::json::value(*text);
+    if (const auto* i = value.Get<int32_t>())
+        return boost::json::value(*i);
+    if (const auto* f = value.Get<float>())
+        return boost::json::value(static_cast<double>(*f));
+    if (const auto* b = value.Get<bool>())
+        return boost::json::value(*b);
+    return boost::json::value(nullptr);
+}
+
+}  // namespace
+
+void BattleTabScreen::Open(ScreenRunner& runner)
+{
+    LobbyScreen::Open(runner);
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (LobbyUI* lobby = manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr)
+        lobby->ChangeTab(LobbyTab::Battle);
+    if (Tab() == nullptr)
+        throw ScreenError("battle-tab: the lobby has no battle tab");
+}
+
+BattleUI* BattleTabScreen::Tab() const
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const LobbyUI* lobby = manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr;
+    return lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
+}
+
+bool BattleTabScreen::Do(const std::string& action, const std::optional<std::string>& arg)
+{
+    if (action != "start" && action != "menu" && action != "cancel")
+        return LobbyScreen::Do(action, arg);
+    BattleUI* tab = Tab();
+    if (tab == nullptr)
+        throw ScreenError("--do " + action + ": the lobby has closed");
+    if (action == "start")
+        tab->OnStartBattleButton();
+    else if (action == "menu")
+        tab->OnShowMenuButton();
+    else
+        tab->OnCancelMatchingButton();
+    return true;
+}
+
+boost::json::object BattleTabScreen::Values() const
+{
+    boost::json::object values = LobbyScreen::Values();
+    const BattleUI* tab = Tab();
+    if (tab == nullptr)
+        return values;
+    if (const Nimbra::NimbraDatayard* node = tab->Datayard()) {
+        boost::json::object keys;
+        for (const char* key : kTabKeys)
+            if (const auto found = node->Data()->GetItems().find(key);
+                found != node->Data()->GetItems().end())
+                keys[key] = ToJson(found->second);
+        values["BattleTab"] = std::move(keys);
+    }
+    values["MenuStatus"] = std::string(OstrelLib::LEnum<EMenuStatus>::ToString(tab->MenuStatus()));
+    return values;
+}
+
+}  // namespace Torka
