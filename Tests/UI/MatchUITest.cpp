@@ -7,12 +7,16 @@
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Host/ClipPlayer.h"
+#include "Host/PlatformSdk.h"
 #include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -113,6 +117,7 @@ protected:
     }
     void TearDown() override
     {
+        Torka::Advertisement::SetAdsAnswer(false);
         machine.reset();
         Torka::ScreenHooks::Reset();
         Torka::SetLobby(nullptr);
@@ -438,6 +443,85 @@ TEST_F(MatchUITest, WithoutAnAccountLoadAccountIsSentAndItsErrorKeepsTheCurrentO
         EXPECT_EQ(manager->GetLayer<MatchResultUI>(), nullptr);
     }
     EXPECT_EQ(loads, 2) << Torka::GetServerComm()->LastFailure();
+}
+
+TEST_F(MatchUITest, TheRewardedAdAddsTheServersMedalsAndLeavesOnlyWhenTheRequestSucceeds)
+{
+    auto& data = *Torka::GetGameData();
+    data.MedalRewardData = std::make_shared<Torka::MedalRewardData>();
+    data.MedalRewardData->needMedalCount = 10;
+    data.BattleDatasheet->BattleCommonData = std::make_shared<Torka::BattleCommonData>();
+    data.BattleDatasheet->BattleCommonData->battleWinAdsProb = 1;
+    auto& medals = account->Factions[Faction::US]->MedalBoxInfo;
+    medals = std::make_shared<Torka::MedalBoxInfo>();
+    medals->StackCount = 1;
+    medals->CollectedMedal = 5;  // 5 still collectable
+    struct Case
+    {
+        int32_t myScore;
+        int32_t medal;
+        bool shown;
+    };
+    for (const Case c : {Case{2, 3, true}, Case{2, 5, false}, Case{0, 3, false}, Case{2, 0, false}}) {
+        BattleResult result;
+        result.MyScore = c.myScore;
+        result.Medal = c.medal;
+        MatchResultUI& ui = OpenResult(result, account);
+        EXPECT_EQ(Value(ui, "ShowAds"), NimbraValue(c.shown).Value()) << c.medal << " " << c.myScore;
+        ui.Close(true);
+    }
+
+    SignIn();
+    auto rewarded = std::make_shared<Torka::Account>();
+    rewarded->Id = "PLAYERA001";
+    rewarded->TotalGold = 999;
+    std::vector<std::pair<Faction, int32_t>> asked;
+    bool fail = true;
+    server->On<Torka::C_ViewAdsBattleWin>(
+        "ViewAdsBattleWin", TorkaServer::Access::Anyone,
+        [&](const Torka::C_ViewAdsBattleWin& request, const TorkaServer::Caller&) {
+            asked.emplace_back(request.Faction, request.Medal);
+            if (fail)
+                return TorkaServer::ErrorCodeReply(400, 7);
+            return TorkaServer::RecordReply(Torka::S_ViewAdsBattleWin{rewarded, 2});
+        });
+    Torka::Advertisement::SetAdsAnswer(true);
+    BattleResult result;
+    result.MyScore = 2;
+    result.Medal = 3;
+    MatchResultUI& ui = OpenResult(result, account);
+    std::vector<std::shared_ptr<Torka::Account>> handed;
+    int32_t medalOnReturn = 0;
+    // The match flow reads the upgraded result as the layer hands over.
+    ui.ShowResultAnimation([&](std::shared_ptr<Torka::Account> a) {
+        handed.push_back(std::move(a));
+        medalOnReturn = ui.GetUpgradedResult().Medal;
+    });
+    ui.OnAdsButton();
+    RunUntilIdle();
+    EXPECT_TRUE(asked.empty()) << "ignored while the clip runs";
+    EndClip(ui);
+
+    ui.OnAdsButton();
+    RunUntilIdle();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::pair(Faction::US, 3));
+    EXPECT_TRUE(handed.empty()) << "a failed request keeps the screen";
+    EXPECT_FALSE(ui.AdsViewed());
+    EXPECT_EQ(ui.GetUpgradedResult().Medal, 3);
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+
+    fail = false;
+    ui.OnAdsButton();
+    RunUntilIdle();
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_NE(handed[0], nullptr);
+    EXPECT_EQ(handed[0]->TotalGold, 999) << "the reply's account";
+    EXPECT_EQ(medalOnReturn, 5) << "the server's 2 added";
+    EXPECT_EQ(manager->GetLayer<MatchResultUI>(), nullptr);
+    const auto& sdk = Host::PlatformSdk::Calls();
+    EXPECT_EQ(std::count(sdk.begin(), sdk.end(), "Advertisement.StartAds: torkaads_win"), 2);
 }
 
 }  // namespace
