@@ -231,7 +231,7 @@ protected:
 
 // ---- The matching overlay
 
-TEST_F(MatchUITest, EnterMatchTwicePlaysBattleStartOnceThenSearches)
+TEST_F(MatchUITest, EnterMatchTwicePlaysBattleStartOnceThenSearchesAndTheAIButtonBringsItsTip)
 {
     MatchUI& ui = Overlay();
     EXPECT_FALSE(ui.Owner().ActiveSelf()) << "created inactive";
@@ -245,6 +245,16 @@ TEST_F(MatchUITest, EnterMatchTwicePlaysBattleStartOnceThenSearches)
     EXPECT_FALSE(MiddleAnim().IsPlaying("Battle_Start")) << "ignored while entered";
     EXPECT_TRUE(MiddleAnim().IsPlaying("Searching"));
     EXPECT_EQ(ui.Datayard()->Get("IsTeamPlay").Value(), NimbraValue(false).Value());
+
+    // The AI button appears with its hint in the tip line.
+    ui.ShowAIModeButton(true);
+    EXPECT_EQ(ui.Datayard()->Get("WaitAIMode").Value(), NimbraValue(true).Value());
+    Host::SceneObject* tipPlace = Nimbra::NimbraTagFindExt::FindNimbraTag(ui.Owner(), "Tip");
+    ASSERT_NE(tipPlace, nullptr);
+    const auto tips = tipPlace->GetComponentsInChildren<Nimbra::NimbraDatayard>(true);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.front()->Get("TipOfTheDay").Value(),
+              NimbraValue("No opponent yet? Press PLAY VS AI to battle the AI now.").Value());
 }
 
 TEST_F(MatchUITest, EnterBattleAlonePlaysTutorialThenMatchedAndFadesTheLobbyOut)
