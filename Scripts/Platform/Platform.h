@@ -100,6 +100,7 @@ public:
     // Shows a rewarded ad of the zone; callback(true) once it was watched to its end. This client has no
     // ad provider: the call is recorded and answered at once with the answer set (false by default).
     static void StartAds(AdvertiseZone zone, std::function<void(bool)> callback);
+    // What later StartAds calls answer.
     static void SetAdsAnswer(bool watched);
 };
 
