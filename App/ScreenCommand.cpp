@@ -64,6 +64,8 @@ struct ScreenOptions
     std::optional<int32_t> seed;
     bool hashes = false;
     std::string replayOut;
+    // The result screen's.
+    std::string result = "win";
 };
 
 // A folder of its own under the temporary folder, removed with the object.
@@ -156,6 +158,7 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.Red = options.red;
         args.Seed = options.seed;
         args.Hashes = options.hashes;
+        args.Result = options.result;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
         // A window that cannot open ends the command before anything starts.
         const std::unique_ptr<Host::Window> window =
@@ -298,6 +301,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "(--hashes), a line per command, refused use and result of the HUD (\"t=S tick=N ...\"), and\n"
         "writes its replay with --replay-out FILE; touch scripts reach its hand (hand:N) and field\n"
         "(field:X,Y).\n"
+        "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
+        "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "--window shows the screen in a window at real speed (--scale K times the frame size): the left\n"
         "button is a finger (drag a card from the hand onto the field), Escape and the right button the\n"
         "back key; the close button or Ctrl+Q stops the battle where it stands.\n"
@@ -329,6 +334,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--seed", options->seed, "battle: the seed of the shared generator (default 1)");
     cmd->add_flag("--hashes", options->hashes, "battle: print the state hash of every 10th tick");
     cmd->add_option("--replay-out", options->replayOut, "battle: write the battle's replay to FILE");
+    cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
+        ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {
         // --do and --type run in the order of the command line.
         std::vector<std::pair<bool, std::string>> steps;

@@ -1,5 +1,6 @@
 #include "Scripts/Platform/Platform.h"
 
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/PlatformSdk.h"
 
 #include <utility>
@@ -74,6 +75,22 @@ void Advertisement::Init()
 void Advertisement::Clear()
 {
     Host::PlatformSdk::Record("Advertisement", "Clear");
+}
+
+namespace {
+bool gAdsAnswer = false;
+}
+
+void Advertisement::StartAds(AdvertiseZone zone, std::function<void(bool)> callback)
+{
+    Host::PlatformSdk::Record("Advertisement", "StartAds", OstrelLib::LEnum<AdvertiseZone>::ToString(zone));
+    if (callback)
+        callback(gAdsAnswer);
+}
+
+void Advertisement::SetAdsAnswer(bool watched)
+{
+    gAdsAnswer = watched;
 }
 
 AttributionManager& AttributionManager::Instance()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Host/Component.h"
+#include "Scripts/Share/GameDataEnums.h"
 #include "Scripts/Share/Social.h"
 
 #include <exception>
@@ -96,6 +97,11 @@ public:
     static void Init();
     // Forgets a running rewarded-ad request (none runs on a device without network).
     static void Clear();
+    // Shows a rewarded ad of the zone; callback(true) once it was watched to its end. This client has no
+    // ad provider: the call is recorded and answered at once with the answer set (false by default).
+    static void StartAds(AdvertiseZone zone, std::function<void(bool)> callback);
+    // What later StartAds calls answer.
+    static void SetAdsAnswer(bool watched);
 };
 
 class CrashReports

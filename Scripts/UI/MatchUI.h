@@ -25,6 +25,7 @@ namespace Torka {
 
 class BattlePlayer;
 class BattleUI;
+class ClientBattleRenderer;
 class LobbyUI;
 class SkippableAnimation;
 class TipUI;
@@ -126,17 +127,36 @@ public:
     void OnAdsButton();
     void OnBackButton() override;
 
+    // A reward counter runs clamp(target x 0.005, 0.3, 1) seconds.
+    static float CounterDuration(int32_t target);
+
     const std::shared_ptr<Account>& ResultAccount() const { return mAccount; }
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
+    // The result clip is still running.
+    bool ClipRunning() const { return mAnim != nullptr; }
+    bool AdsViewed() const { return mAdsView; }
 
 private:
+    void PublishPlayers();
+    void SetBattleResult(const BattleResult& result);
+    void LoadAccount();
+    bool AdsAvailable() const;
+    void OnClipEnded();
+    void StartCounter(const std::string& key, int32_t target);
+    void SendViewAds();
+    // Closes the layer and hands over the account, once.
+    void Leave();
+
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     std::shared_ptr<SkippableAnimation> mAnim;
     std::shared_ptr<Account> mAccount;
     const BattlePlayer* mPlayer = nullptr;
     BattleResult mResult;
     std::function<void(std::shared_ptr<Account>)> mOnFinish;
+    // The battle's renderer, kept while the result shows (the battle is cleared after the layer closed).
+    const ClientBattleRenderer* mRenderer = nullptr;
     bool mAdsView = false;
+    std::vector<std::shared_ptr<OstrelLib::Engine::LRoutine>> mCounters;
 };
 
 }  // namespace Torka

@@ -23,6 +23,7 @@
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
+#include "Scripts/Util/MatchResultScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
@@ -126,6 +127,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<LobbyScreen>(args); }},
         {"battle-tab", "the lobby on its Battle tab: the start buttons, the commander panel, crates and menu",
          [](const ScreenArgs& args) { return std::make_unique<BattleTabScreen>(args); }},
+        {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
+         [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
     };

@@ -88,6 +88,7 @@ struct ScreenArgs
     std::optional<int32_t> Seed;   // seeds the shared generator that draws the battle seed (default 1)
     bool Hashes = false;           // the state hash of every 10th tick in the trace
     BattleFrames::Options Frames;  // Dir empty: no frame is written
+    std::string Result = "win";    // the result screen's outcome: win, draw or loss
 };
 
 struct ScreenInfo

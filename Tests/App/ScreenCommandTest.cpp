@@ -1,7 +1,7 @@
 // torka screen as a process: the training battle on the HUD gives its recorded trace in every process,
 // with frames drawn too, and its replay gives it again; the screen names, the faults of the command
 // line and of touch scripts (exit 1), a failing expect (exit 2), the dump and the drawn frame; the
-// sign-in at a server of the test's own.
+// sign-in at a server of the test's own; the match result of each outcome with its recorded frame.
 #include "App/TestServer.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
@@ -272,6 +272,31 @@ TEST(ScreenCommandTest, TheFactionChoiceShowsTheChosenAlliancesFrameInFront)
               std::string::npos)
         << run.out;
     ExpectRecordedFrame(Host::ReadPng(png.string()), "select_faction_ge");
+}
+
+TEST(ScreenCommandTest, TheMatchResultShowsTheOutcomeAndTheRatingChangeAfterLoadingTheAccount)
+{
+    struct Case
+    {
+        const char* result;
+        const char* values;
+    };
+    for (const Case c :
+         {Case{"win", R"("UserBattleResult":"VICTORY","UserName":"","UserSkillScore":"+18","WinGold":30)"},
+          Case{"draw", R"("UserBattleResult":"DRAW","UserName":"","UserSkillScore":"0","WinGold":0)"},
+          Case{"loss", R"("UserBattleResult":"DEFEAT","UserName":"","UserSkillScore":"-12","WinGold":0)"}}) {
+        OstrelTest::TempFolder temp;
+        const fs::path png = temp.Path() / "result.png";
+        const ProgramRun run = RunTorka(std::string("screen match-result --result ") + c.result +
+                                        " --seconds 3 --dump --out " + Quoted(png) + " --size 320x180");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE((run.out + run.err).find("request LoadAccount → ok"), std::string::npos) << c.result;
+        EXPECT_NE(run.out.find(R"("AccountKnown":true)"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.values), std::string::npos) << run.out;
+        if (std::string(c.result) == "loss")
+            ExpectRecordedFrame(Host::ReadPng(png.string()), "match_result_loss");
+    }
+    EXPECT_GE(RunTorka("screen match-result --result lost").exitCode, 100) << "not a result";
 }
 
 }  // namespace
