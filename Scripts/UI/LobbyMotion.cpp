@@ -12,6 +12,8 @@
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Room/ClientBattleRoom.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/Events.h"
@@ -334,8 +336,10 @@ void InlineNotification::Enqueue(const std::string& message)
     if (message.empty())
         return;
     mNotiMsgQueue.push_back(message);
-    if (mNotiRoutine.IsStopped() && mLobbyMotion->Owner().ActiveInHierarchy() && !mDisable)
+    if (!mShowing && mLobbyMotion->Owner().ActiveInHierarchy() && !mDisable) {
+        mShowing = true;
         mNotiRoutine.Start(mLobbyMotion, NotiRoutine(this));
+    }
 }
 
 void InlineNotification::SetEnable(bool enable)
@@ -347,8 +351,10 @@ void InlineNotification::SetEnable(bool enable)
 
 void InlineNotification::Check()
 {
-    if (!mNotiMsgQueue.empty() && !mDisable)
+    if (!mNotiMsgQueue.empty() && !mDisable) {
+        mShowing = true;
         mNotiRoutine.Start(mLobbyMotion, NotiRoutine(this));
+    }
 }
 
 Host::Routine InlineNotification::NotiRoutine(InlineNotification* self)
@@ -382,7 +388,7 @@ Host::Routine InlineNotification::NotiRoutine(InlineNotification* self)
         if (!self->mNotiMsgQueue.empty())
             self->mNotiMsgQueue.pop_front();
     }
-    self->mNotiRoutine.Stop();
+    self->mShowing = false;
 }
 
 // --- Queue core ---
@@ -532,6 +538,20 @@ void LobbyMotion::ContinueActiveBattle(const S_Login& login)
         OstrelLib::LDebug::Error("active battle room " + std::to_string(login.ActiveBattle->RoomId) +
                                  " not entered: " + e.what());
     }
+    const ClientBattleRoom* battleRoom = room->BattleRoom();
+    LobbyUI* lobby = GetLobbyUI();
+    BattleUI* battle = lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
+    if (battleRoom == nullptr || battle == nullptr)
+        return;
+    const BattleView& view = battleRoom->Renderer();
+    const BattleRoomSetting setting(view.RoomSetting, GetGameData());
+    if (setting.IsChallenge())
+        // The challenge titles come with the challenge screens; until then the mode's name stands in.
+        battle->TemporarilyOverrideLobbyBgMap(
+            view.MapIndex, OstrelLib::LEnum<ChallengeMode>::ToString(setting.ChallengeMode()));
+    else if (setting.IsFriendlyBattle())
+        battle->TemporarilyOverrideLobbyBgMap(
+            view.MapIndex, LobbyShell::Text("FriendlyBattle.Text.Title", "FriendlyBattle.Text.Title"));
 }
 
 void LobbyMotion::CheckUserName()

@@ -89,6 +89,7 @@ private:
     LobbyMotion* mLobbyMotion;
     std::deque<std::string> mNotiMsgQueue;
     OstrelLib::Engine::LRoutine mNotiRoutine;
+    bool mShowing = false;  // the routine runs and has not reached its end
     bool mDisable = false;
 };
 

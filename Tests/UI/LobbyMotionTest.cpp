@@ -5,6 +5,8 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Host/PlatformSdk.h"
+#include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/RewardBox.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -245,6 +248,29 @@ TEST_F(LobbyMotionTest, AFactionChangeQueuesTheAceSeasonRefreshALoginNot)
     EXPECT_EQ(queued, (std::vector<std::size_t>{2, 3}));
     const auto& sdk = Host::PlatformSdk::Calls();
     EXPECT_NE(std::find(sdk.begin(), sdk.end(), "Analytics.SetAnalyticsUserProp: Faction=US"), sdk.end());
+}
+
+TEST_F(LobbyMotionTest, InlineNoticesSkipEmptyTextsAndWaitOutABattle)
+{
+    Torka::InlineNotification& notices = motion->Notification();
+    Host::SceneObject* strip = motion->Owner().Find("CardSupportNotify");
+    ASSERT_NE(strip, nullptr);
+    auto* label = strip->Find("Label")->GetComponent<Host::Label>();
+    notices.SetEnable(false);  // a battle is shown
+    notices.Enqueue("");
+    notices.Enqueue("first");
+    notices.Enqueue("second");
+    Frames(10);
+    EXPECT_FALSE(strip->ActiveSelf());
+    EXPECT_EQ(notices.Messages(), (std::deque<std::string>{"first", "second"}));
+    notices.SetEnable(true);  // the lobby is back
+    EXPECT_TRUE(strip->ActiveSelf());
+    EXPECT_EQ(label->Text, "first");
+    Frames(61);  // the strip's clip lasts 3 s
+    EXPECT_EQ(label->Text, "second");
+    Frames(61);
+    EXPECT_FALSE(strip->ActiveSelf());
+    EXPECT_TRUE(notices.Messages().empty());
 }
 
 struct IntroduceCase
