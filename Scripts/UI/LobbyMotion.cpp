@@ -421,6 +421,7 @@ void LobbyMotion::Init()
     mRewardBoxQueue = std::make_unique<RewardBoxQueue>(*this);
     mQueuedMotions.clear();
     mRunningAction = nullptr;
+    SetLobbyMotion(this);
     Host::Ref<LobbyMotion> self = this;
     ScreenHooks::Set(ScreenHooks::Hook::ResetLobbyMotion, [self] {
         if (LobbyMotion* motion = self.Get())

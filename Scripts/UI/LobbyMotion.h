@@ -115,6 +115,8 @@ public:
     ~LobbyMotion() override;
 
     // The "LobbyFront" container, the icon player, the notice strip and the box queue; an empty queue.
+    // Also fills the slot Torka::GetLobbyMotion() and installs the session's reset hook. Once, while the
+    // lobby is built (the icon player finds the lobby's counters then).
     void Init();
 
     // Queue core.

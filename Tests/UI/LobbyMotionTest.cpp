@@ -180,6 +180,20 @@ TEST_F(LobbyMotionTest, DoneTwiceOrOnAnOldContextChangesNothing)
     EXPECT_FALSE(motion->Running());
 }
 
+TEST_F(LobbyMotionTest, TheSessionResetEmptiesTheQueueAndForgetsTheRunningAction)
+{
+    EXPECT_EQ(Torka::GetLobbyMotion(), motion);
+    motion->QueueAction(Logged("A"));
+    motion->QueueAction(Logged("B"));
+    Torka::ScreenHooks::Run(Torka::ScreenHooks::Hook::ResetLobbyMotion);
+    EXPECT_FALSE(motion->Running());
+    EXPECT_FALSE(motion->HaveQueuedMotion());
+    contexts[0]->Done();
+    EXPECT_EQ(ran, std::vector<std::string>{"A"}) << "B was dropped";
+    motion->QueueAction(Logged("C"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "C"}));
+}
+
 TEST_F(LobbyMotionTest, APrependedCrateLandsAfterTheRunningActionBeforeTheWaitingOnes)
 {
     motion->QueueAction(Logged("A"));
