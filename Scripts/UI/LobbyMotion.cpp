@@ -299,6 +299,11 @@ void RewardBoxQueue::CheckPendingBox(bool isReopen)
                 return;
             if (response.Account != nullptr)
                 AccountExt::ApplyToTorkaAccount(response.Account);
+            // A reply without a crate ends the chain rather than asking again.
+            if (response.TakeResult == nullptr) {
+                m->GetRewardBoxQueue().Finish(false);
+                return;
+            }
             const bool reopen = data.has_value() && std::any_cast<bool>(data);
             m->GetRewardBoxQueue().StartRewardBox(response.TakeResult, reopen);
         },

@@ -2,13 +2,18 @@
 // score, overlapping plays of one kind as one run, and bursts that end although icons are short or stuck.
 #include "UI/LobbyShellFixture.h"
 
+#include "Battle/ProjectFiles.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/PointMotion.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +195,37 @@ TEST_F(PointMotionTest, TwoGoldGainsInARowFormOneRunThatTheQueueWaitsFor)
     ASSERT_EQ(actionAt.size(), 1u);
     EXPECT_NEAR(actionAt[0], values.back().first, 1e-4f) << "the queue resumes at the second burst's end";
     EXPECT_GT(actionAt[0], 0.45f);
+}
+
+TEST_F(PointMotionTest, AnAceTicketGainShowsOnlyItsLabelForASecond)
+{
+    const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
+    ASSERT_TRUE(
+        Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile,
+                               Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())));
+    Torka::String()->Init();
+    Host::SceneObject& anchor = world->GetScene().CreateObject("Anchor", &manager->RootTm()->Owner());
+    PointMotion::Handler* handler = motion->GetPointMotion().GetHandler(PointMotionType::AceTicket);
+    handler->AnchorGoods = &anchor;
+    account->AccountResource = std::make_shared<Torka::AccountResource>();
+    account->AccountResource->AceTicket = 7;
+
+    motion->PlayAceTicket(3);
+    ASSERT_EQ(anchor.GetTransform().ChildCount(), 1);
+    Host::SceneObject& label = anchor.GetTransform().GetChild(0).Owner();
+    const auto* node = label.GetComponent<Nimbra::NimbraDatayard>();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Get("Value").Value(), Nimbra::NimbraValue("+3").Value());
+    EXPECT_EQ(node->Get("PointType").Value(), Nimbra::NimbraValue("AceTicket").Value());
+    EXPECT_EQ(node->Get("ShowSprite").Value(), Nimbra::NimbraValue(true).Value());
+    EXPECT_EQ(node->Get("SpriteName").Value(), Nimbra::NimbraValue("Icon_AceTicket").Value());
+    EXPECT_EQ(label.GetComponent<Host::Panel>()->Depth, 800);
+    EXPECT_TRUE(Icons().empty()) << "nothing flies";
+    EXPECT_FALSE(motion->GetPointMotion().HavePlayingMotions());
+    Step(95);
+    EXPECT_EQ(anchor.GetTransform().ChildCount(), 1);
+    Step(10);
+    EXPECT_EQ(anchor.GetTransform().ChildCount(), 0) << "gone after 1 s";
 }
 
 // A burst with fewer icons than its count, or icons that never start, must still end: the count is
