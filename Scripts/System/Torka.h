@@ -118,6 +118,10 @@ const std::shared_ptr<struct CorpsData>& GetCorpsData();
 // The lobby's one-time guide pointers: made by UserGuide::Init after the first login; null before.
 class UserGuide* GetUserGuide();
 void SetUserGuide(std::shared_ptr<class UserGuide> guide);
+// The lobby's action queue on the LobbyFunc layer: set when the lobby is built; null before and once its
+// object is gone. Kept by the screens' side, which owns the class.
+class LobbyMotion* GetLobbyMotion();
+void SetLobbyMotion(class LobbyMotion* motion);
 // The HUD of the running battle, or null.
 IHudUI* Hud();
 void SetHud(std::shared_ptr<IHudUI> hud);

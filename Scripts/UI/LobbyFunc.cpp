@@ -1,6 +1,7 @@
 #include "Scripts/UI/LobbyFunc.h"
 
 #include "Externals/OstrelLib/Engine/LClickable.h"
+#include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
@@ -10,6 +11,7 @@
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUtil.h"
 
 #include <algorithm>
@@ -150,6 +152,15 @@ void LobbyFunc::BlockUI(float showMsgDelay, std::function<void()> onTouch)
 void LobbyFunc::UnblockUI()
 {
     State().waiting->Unblock();
+}
+
+LobbyMotion* LobbyFunc::FindNotifyRoot()
+{
+    LobbyFunc* layer = State().layer.Get();
+    Host::SceneObject* direction = layer != nullptr ? layer->Owner().Find("Direction") : nullptr;
+    if (direction == nullptr)
+        return nullptr;
+    return &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<LobbyMotion>(*direction);
 }
 
 bool LobbyFunc::IsUIBlocked()

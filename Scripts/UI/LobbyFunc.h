@@ -66,6 +66,9 @@ public:
 
     // Once, by the boot, on the new layer: its fade cover "Fade" and its blocker "Waiting".
     void Init();
+    // The lobby's action queue: the LobbyMotion on the layer's child "Direction" (added on first use);
+    // none without the layer or that child.
+    static class LobbyMotion* FindNotifyRoot();
 
     static void BlockUI(float showMsgDelay, std::function<void()> onTouch = {});
     // The argument of a request's finally callback is ignored.

@@ -11,6 +11,7 @@
 #include "Host/Component.h"
 #include "Host/HostMath.h"
 #include "Host/Object.h"
+#include "Host/Routine.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/GameDataEnums.h"
@@ -30,6 +31,8 @@ namespace Torka {
 
 class LobbyMotion;
 class PointMotion;
+struct RewardBoxTakeResult;
+struct S_Login;
 
 // The crate scene of one opened crate; its show comes with the crate screens. Until then the stand-in
 // records the show and ends it at once.
@@ -42,8 +45,6 @@ public:
     virtual void ClearForReopen();
     virtual void Clear();
 };
-struct RewardBoxTakeResult;
-struct S_Login;
 
 // Why the lobby is being entered.
 // clang-format off
@@ -83,9 +84,12 @@ public:
     const std::deque<std::string>& Messages() const { return mNotiMsgQueue; }
 
 private:
+    static Host::Routine NotiRoutine(InlineNotification* self);
+
     LobbyMotion* mLobbyMotion;
     std::deque<std::string> mNotiMsgQueue;
     OstrelLib::Engine::LRoutine mNotiRoutine;
+    bool mShowing = false;  // the routine runs and has not reached its end
     bool mDisable = false;
 };
 
@@ -93,11 +97,11 @@ private:
 class LobbyMotionContext
 {
 public:
-    explicit LobbyMotionContext(LobbyMotion& motion) : mMotion(&motion) {}
+    explicit LobbyMotionContext(LobbyMotion& motion);
     void Done();
 
 private:
-    LobbyMotion* mMotion;
+    Host::Ref<LobbyMotion> mMotion;
 };
 
 class LobbyMotion : public Host::Cloneable<LobbyMotion>
@@ -111,12 +115,15 @@ public:
     ~LobbyMotion() override;
 
     // The "LobbyFront" container, the icon player, the notice strip and the box queue; an empty queue.
+    // Also fills the slot Torka::GetLobbyMotion() and installs the session's reset hook. Once, while the
+    // lobby is built (the icon player finds the lobby's counters then).
     void Init();
 
     // Queue core.
     void QueueAction(Action action, bool prepend = false);
     bool HaveQueuedMotion() const { return !mQueuedMotions.empty(); }
     bool Running() const { return mRunningAction != nullptr; }
+    std::size_t QueuedCount() const { return mQueuedMotions.size(); }
     Host::Transform* Container() const;
     PointMotion& GetPointMotion() const { return *mPointMotion; }
     InlineNotification& Notification() const { return *mInlineNotification; }
@@ -160,7 +167,7 @@ private:
     void CheckAceSeason(LobbyEnterReason reason);
     void ContinueActiveBattle(const S_Login& login);
 
-    Host::Ref<Host::Transform> mFrontContainer;
+    Host::Ref<Host::SceneObject> mFrontContainer;
     std::unique_ptr<PointMotion> mPointMotion;
     std::unique_ptr<InlineNotification> mInlineNotification;
     std::unique_ptr<RewardBoxQueue> mRewardBoxQueue;

@@ -7,9 +7,11 @@
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LReflect.h"
 #include "Host/Component.h"
 #include "Host/HostMath.h"
 #include "Host/Object.h"
+#include "Host/Routine.h"
 
 #include <functional>
 #include <map>
@@ -48,7 +50,7 @@ public:
         std::shared_ptr<PlayInst> LastInst;
         PointMotionType Type = PointMotionType::Gold;
         Host::Ref<OstrelLib::Engine::LTickScaler> Ticker;
-        Host::Ref<Host::Transform> AnchorGoods;
+        Host::Ref<Host::SceneObject> AnchorGoods;  // the label anchor's object
         std::function<void(int32_t)> ValueSetter;
         bool IsDiscreteValue = false;
         std::string AppearSound;
@@ -69,14 +71,25 @@ public:
         int32_t StartValue() const { return mStartValue; }
         int32_t ArrivedCount() const { return mArrivedCount; }
         int32_t TotalCount() const { return mTotalCount; }
+        // The icon template's name when it is not the kind's.
+        void SetAssetName(std::string assetName) { mAssetName = std::move(assetName); }
 
     private:
         void StartParticleAnimation(const Host::Vector3& startPos);
         void EmulateParticleArrives();
+        static Host::Routine EmulateRoutine(std::shared_ptr<PlayInst> self);
+        // Ends the play a while after its last arrival was due, arrived or not.
+        void StartSafetyTimer(float lastArrivalSec);
+        void ForceEnd();
         void OnArrivePoint(Host::SceneObject* icon);
         void OnAllPointArrived();
         void ShowAmountResult();
 
+        OstrelLib::Engine::LRoutine mDelay;
+        OstrelLib::Engine::LRoutine mArrivals;
+        OstrelLib::Engine::LRoutine mSafety;
+        std::string mAssetName;
+        bool mFinished = false;
         Host::Ref<Host::SceneObject> mGo;
         LobbyMotion* mLobbyMotion;
         Handler* mHandler;
@@ -113,6 +126,7 @@ public:
     bool StartAttract = false;
     float AttractDuration = 0.4f;
     float AttractPower = 2.0f;
+    OSTREL_RECORD(AttractParticle, (Visible)(StartAttract)(AttractDuration)(AttractPower))
 
     void Init(const Host::Vector3& destPos, bool destIsWorldPos, std::function<void()> onFinish);
     void OnLateUpdate() override;
@@ -136,6 +150,7 @@ public:
 
 private:
     Host::Vector3 mOriginSize{1, 1, 1};
+    OstrelLib::Engine::LRoutine mScale;
 };
 
 class CurrentSelect : public Host::Cloneable<CurrentSelect>
@@ -143,6 +158,9 @@ class CurrentSelect : public Host::Cloneable<CurrentSelect>
 public:
     float MaxSize[2] = {1.1f, 1.1f};
     void OnPress(bool down);
+
+private:
+    OstrelLib::Engine::LRoutine mScale;
 };
 
 // A full-screen fade whose one alpha tween plays forward and back once.
@@ -160,7 +178,7 @@ public:
     void OnUpdate() override;
 
 private:
-    Host::Ref<Host::Transform> mTarget;
+    Host::Ref<Host::SceneObject> mTarget;
     float mDuration = 0;
     float mElapsed = 0;
 };
@@ -174,5 +192,8 @@ public:
 private:
     std::function<void()> mOnComplete;
 };
+
+// Makes AttractParticle known to the icon templates.
+void RegisterPointMotionComponents();
 
 }  // namespace Torka

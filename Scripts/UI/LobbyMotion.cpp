@@ -1,0 +1,833 @@
+#include "Scripts/UI/LobbyMotion.h"
+
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LStringParam.h"
+#include "Host/ClipPlayer.h"
+#include "Host/Platform.h"
+#include "Host/PlatformSdk.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleExtension.h"
+#include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Room/ClientBattleRoom.h"
+#include "Scripts/Room/ClientRoom.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/Events.h"
+#include "Scripts/Share/MinMaxRange.h"
+#include "Scripts/Share/PacketConst.h"
+#include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/RewardRecords.h"
+#include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/AcePopupUI.h"
+#include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/PointMotion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <vector>
+
+namespace Torka {
+
+namespace {
+
+// The battle compatibility version the lobby-entry event carries.
+constexpr int32_t kBattleCompatVersion = 45;
+
+Host::Ref<LobbyMotion>& Slot()
+{
+    static Host::Ref<LobbyMotion> slot;
+    return slot;
+}
+
+LobbyUI* GetLobbyUI()
+{
+    return dynamic_cast<LobbyUI*>(Lobby());
+}
+
+// The lobby's current faction record, else the account's record of its current commander.
+AccountFaction* CurrentFactionData()
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr)
+        return nullptr;
+    if (LobbyUI* lobby = GetLobbyUI())
+        if (lobby->CurrentFactData() != nullptr)
+            return lobby->CurrentFactData().get();
+    return account->GetFactionData(AccountExt::GetCmdrCategory(*account));
+}
+
+std::string SystemText(std::string_view key)
+{
+    TorkaString* strings = String();
+    return strings != nullptr ? strings->SystemText(key) : std::string();
+}
+
+bool TutorialDone()
+{
+    const AccountFaction* faction = CurrentFactionData();
+    return faction == nullptr || faction->TutorialPhaseStep == 0;
+}
+
+void RecordAnalytics(std::string_view call, const std::string& argument)
+{
+    Host::PlatformSdk::Record("Analytics", call, argument);
+}
+
+// Lets the server forget a crate result the lobby is about to show.
+void ConfirmRewardBox(const RewardBoxTakeResult& result)
+{
+    ServerComm* comm = GetServerComm();
+    if (comm == nullptr)
+        return;
+    C_ConfirmReward request;
+    request.RewardUniqueId = result.UniqueId;
+    comm->Send<S_ConfirmReward>("ConfirmReward", request, [](const S_ConfirmReward&, const std::any&) {});
+}
+
+bool PassesType(const ContentIntroduceData& row, int32_t today)
+{
+    const LocalData* local = GetLocalData().get();
+    const auto found = local != nullptr ? local->ContentIntroduceDate.find(row.id)
+                                        : tsl::ordered_map<int32_t, int32_t>::const_iterator{};
+    const bool recorded = local != nullptr && found != local->ContentIntroduceDate.end();
+    switch (row.type) {
+    case IntroduceType::always:
+        return true;
+    case IntroduceType::once:
+        return !recorded;
+    case IntroduceType::dayOne:
+        return !recorded || found->second != today;
+    }
+    return false;
+}
+
+bool PassesReason(const ContentIntroduceData& row, LobbyEnterReason reason)
+{
+    int32_t bit = 0;
+    if (reason == LobbyEnterReason::Login)
+        bit = static_cast<int32_t>(IntroduceWhen::login);
+    else if (reason == LobbyEnterReason::ChangeFaction)
+        bit = static_cast<int32_t>(IntroduceWhen::faction);
+    else if (reason == LobbyEnterReason::TutorialComplete)
+        bit = static_cast<int32_t>(IntroduceWhen::tutorial);
+    return (static_cast<int32_t>(row.when) & bit) != 0;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool PassesConditions(const ContentIntroduceData& row)
+{
+    const AccountFaction* faction = CurrentFactionData();
+    for (std::size_t i = 0; i < row.condition.size(); ++i) {
+        const std::string value = i < row.conditionValue.size() ? row.conditionValue[i] : std::string();
+        switch (row.condition[i]) {
+        case IntroduceTargetCondition::rankPoint: {
+            MinMaxRange range;
+            try {
+                range = MinMaxRange::Parse(value);
+            } catch (const std::exception&) {
+                return false;
+            }
+            if (faction == nullptr || !range.IsInRange(faction->SkillScore))
+                return false;
+            break;
+        }
+        case IntroduceTargetCondition::currentFaction: {
+            const std::optional<Faction> named = OstrelLib::LEnum<Faction>::FromName(value);
+            const LobbyUI* lobby = GetLobbyUI();
+            const Faction current = lobby != nullptr     ? lobby->CurrentFaction()
+                                    : faction != nullptr ? faction->Faction
+                                                         : Faction::none;
+            if (!named || *named != current)
+                return false;
+            break;
+        }
+        case IntroduceTargetCondition::country: {
+            const std::string country = Lower(Host::Device::LocaleCountry());
+            bool found = false;
+            std::string_view rest = value;
+            while (!found) {
+                const std::size_t comma = rest.find(',');
+                found = Lower(Trim(rest.substr(0, comma))) == country;
+                if (comma == std::string_view::npos)
+                    break;
+                rest.remove_prefix(comma + 1);
+            }
+            if (!found)
+                return false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+int32_t StartTimeOf(const std::string& startDate)
+{
+    try {
+        return OstrelLib::LDateTime::DateNumToSec(std::stoi(startDate), 0);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The pop-ups of screens still to come: each records its opening and finishes at once.
+void OpenStandIn(const std::string& line, const std::function<void()>& onFinish)
+{
+    LobbyShell::Record(line);
+    if (onFinish)
+        onFinish();
+}
+
+}  // namespace
+
+LobbyMotion* GetLobbyMotion()
+{
+    return Slot().Get();
+}
+
+void SetLobbyMotion(LobbyMotion* motion)
+{
+    Slot() = motion;
+}
+
+void RewardBoxEnvironment::Init(std::shared_ptr<RewardBoxTakeResult> takeResult, bool afterAnotherBox)
+{
+    LobbyShell::Record("RewardBoxEnvironment.Init: " + std::to_string(takeResult ? takeResult->UniqueId : 0) +
+                       (afterAnotherBox ? " after another" : ""));
+}
+
+void RewardBoxEnvironment::ClearForReopen()
+{
+    LobbyShell::Record("RewardBoxEnvironment.ClearForReopen");
+}
+
+void RewardBoxEnvironment::Clear() {}
+
+// --- Reward-box queue ---
+
+void RewardBoxQueue::ProcessBox(std::shared_ptr<RewardBoxTakeResult> takeResult,
+                                std::shared_ptr<LobbyMotionContext> ctx)
+{
+    if (mContext != nullptr)
+        return;
+    mContext = std::move(ctx);
+    if (takeResult != nullptr)
+        StartRewardBox(std::move(takeResult), false);
+    else
+        CheckPendingBox(false);
+}
+
+void RewardBoxQueue::StartRewardBox(std::shared_ptr<RewardBoxTakeResult> takeResult, bool isReopen)
+{
+    const bool shownBefore = mBoxMotion != nullptr;
+    if (mBoxMotion != nullptr)
+        mBoxMotion->Clear();
+    auto box = std::make_shared<RewardBoxEnvironment>();
+    mBoxMotion = box;
+    box->Init(takeResult, shownBefore && !isReopen);
+    // The crate screens are not here yet: the show ends at once, as the crate-result screen ends one.
+    // A crate opened without a request (a draft or choice) leaves the queue as its pick would.
+    if (mBoxMotion != box)
+        return;
+    if (const std::shared_ptr<Account>& account = GetAccount())
+        if (std::shared_ptr<RewardBoxTakeResult> first = account->FirstPendingBox())
+            if (takeResult != nullptr && first->IsSame(*takeResult))
+                account->PopPendingBox();
+    ClearBoxForReopen();
+    CheckPendingBox(isReopen);
+}
+
+void RewardBoxQueue::CheckPendingBox(bool isReopen)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    std::shared_ptr<RewardBoxTakeResult> first = account != nullptr ? account->FirstPendingBox() : nullptr;
+    if (first == nullptr) {
+        Finish(false);
+        return;
+    }
+    if (first->IsDraft || first->IsChoice) {
+        StartRewardBox(first, isReopen);
+        return;
+    }
+    ServerComm* comm = GetServerComm();
+    if (comm == nullptr) {
+        Finish(false);
+        return;
+    }
+    LobbyFunc::BlockUI(3);
+    Host::Ref<LobbyMotion> motion = mLobbyMotion;
+    comm->Send<S_FetchReward>(
+        "FetchReward", C_FetchReward{},
+        [motion](const S_FetchReward& response, const std::any& data) {
+            LobbyMotion* m = motion.Get();
+            if (m == nullptr)
+                return;
+            if (response.Account != nullptr)
+                AccountExt::ApplyToTorkaAccount(response.Account);
+            // A reply without a crate ends the chain rather than asking again.
+            if (response.TakeResult == nullptr) {
+                m->GetRewardBoxQueue().Finish(false);
+                return;
+            }
+            const bool reopen = data.has_value() && std::any_cast<bool>(data);
+            m->GetRewardBoxQueue().StartRewardBox(response.TakeResult, reopen);
+        },
+        [motion](int32_t code, const std::any&) {
+            if (code >= 0)
+                LobbyUtil::ShowGenericError();
+            if (LobbyMotion* m = motion.Get())
+                m->GetRewardBoxQueue().Finish(false);
+        },
+        [](const std::any&) { LobbyFunc::UnblockUI(); }, std::any(isReopen));
+}
+
+void RewardBoxQueue::ClearBoxForReopen()
+{
+    if (mBoxMotion != nullptr)
+        mBoxMotion->ClearForReopen();
+}
+
+void RewardBoxQueue::Finish(bool ignoreContext)
+{
+    if (mBoxMotion != nullptr) {
+        mBoxMotion->Clear();
+        mBoxMotion = nullptr;
+    }
+    std::shared_ptr<LobbyMotionContext> ctx = std::move(mContext);
+    mContext = nullptr;
+    if (!ignoreContext && ctx != nullptr)
+        ctx->Done();
+}
+
+// --- Inline notices ---
+
+void InlineNotification::Enqueue(const std::string& message)
+{
+    if (message.empty())
+        return;
+    mNotiMsgQueue.push_back(message);
+    if (!mShowing && mLobbyMotion->Owner().ActiveInHierarchy() && !mDisable) {
+        mShowing = true;
+        mNotiRoutine.Start(mLobbyMotion, NotiRoutine(this));
+    }
+}
+
+void InlineNotification::SetEnable(bool enable)
+{
+    mDisable = !enable;
+    if (enable)
+        Check();
+}
+
+void InlineNotification::Check()
+{
+    if (!mNotiMsgQueue.empty() && !mDisable) {
+        mShowing = true;
+        mNotiRoutine.Start(mLobbyMotion, NotiRoutine(this));
+    }
+}
+
+Host::Routine InlineNotification::NotiRoutine(InlineNotification* self)
+{
+    Host::SceneObject* notify =
+        Nimbra::NimbraTagFindExt::FindNimbraTag(*self->mLobbyMotion, "CardSupportNotify");
+    Host::Ref<Host::SceneObject> notifyRef = notify;
+    Host::Ref<Host::ClipPlayer> animation =
+        notify != nullptr ? notify->GetComponent<Host::ClipPlayer>() : nullptr;
+    const std::string clipName = (static_cast<int32_t>(LobbyUtil::IsDiffrentFromSafeArea()) &
+                                  static_cast<int32_t>(LobbyUtil::ENotchType::Top)) != 0
+                                     ? "CardSupportNotify_iosX"
+                                     : "CardSupportNotify";
+    while (!self->mNotiMsgQueue.empty() && !self->mDisable) {
+        float length = 0;
+        if (Host::SceneObject* obj = notifyRef.Get()) {
+            if (Host::SceneObject* label = obj->Find("Label"))
+                if (auto* text = label->GetComponent<Host::Label>())
+                    text->Text = self->mNotiMsgQueue.front();
+            obj->SetActive(true);
+            if (Host::ClipPlayer* clips = animation.Get())
+                if (Host::ClipState* state = clips->GetState(clipName)) {
+                    state->time = 0;
+                    clips->Play(clipName);
+                    length = state->Length();
+                }
+        }
+        co_yield Host::Wait::Seconds(length);
+        if (Host::SceneObject* obj = notifyRef.Get())
+            obj->SetActive(false);
+        if (!self->mNotiMsgQueue.empty())
+            self->mNotiMsgQueue.pop_front();
+    }
+    self->mShowing = false;
+}
+
+// --- Queue core ---
+
+LobbyMotionContext::LobbyMotionContext(LobbyMotion& motion) : mMotion(&motion) {}
+
+void LobbyMotionContext::Done()
+{
+    if (LobbyMotion* motion = mMotion.Get())
+        motion->SetActionDone(*this);
+}
+
+LobbyMotion::LobbyMotion() = default;
+LobbyMotion::LobbyMotion(const LobbyMotion& other) : Host::Cloneable<LobbyMotion>(other) {}
+LobbyMotion::~LobbyMotion() = default;
+
+void LobbyMotion::Init()
+{
+    Host::Scene& scene = GetWorld().GetScene();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    Host::Transform* uiRoot = manager != nullptr ? manager->RootTm() : nullptr;
+    Host::SceneObject& front =
+        scene.CreateObject("LobbyFront", uiRoot != nullptr ? &uiRoot->Owner() : nullptr);
+    Host::Vector3 position = uiRoot != nullptr ? uiRoot->Position() : Host::Vector3{};
+    position.z = -0.5f;
+    front.GetTransform().SetPosition(position);
+    mFrontContainer = &front;
+    mPointMotion = std::make_unique<PointMotion>(*this);
+    mInlineNotification = std::make_unique<InlineNotification>(*this);
+    mRewardBoxQueue = std::make_unique<RewardBoxQueue>(*this);
+    mQueuedMotions.clear();
+    mRunningAction = nullptr;
+    SetLobbyMotion(this);
+    Host::Ref<LobbyMotion> self = this;
+    ScreenHooks::Set(ScreenHooks::Hook::ResetLobbyMotion, [self] {
+        if (LobbyMotion* motion = self.Get())
+            motion->Reset();
+    });
+}
+
+Host::Transform* LobbyMotion::Container() const
+{
+    Host::SceneObject* front = mFrontContainer.Get();
+    return front != nullptr ? &front->GetTransform() : nullptr;
+}
+
+void LobbyMotion::QueueAction(Action action, bool prepend)
+{
+    if (prepend)
+        mQueuedMotions.push_front(std::move(action));
+    else
+        mQueuedMotions.push_back(std::move(action));
+    ProcessPendingMotions();
+}
+
+void LobbyMotion::ProcessPendingMotions()
+{
+    if (mRunningAction != nullptr)
+        return;
+    if (IsPointMotionBlock())
+        return;
+    if (mQueuedMotions.empty())
+        return;
+    Action action = std::move(mQueuedMotions.front());
+    mQueuedMotions.pop_front();
+    auto context = std::make_shared<Context>(*this);
+    mRunningAction = context;
+    if (action)
+        action(context);
+}
+
+bool LobbyMotion::IsPointMotionBlock()
+{
+    if (mQueuedMotions.empty())
+        return false;
+    if (mPointMotion != nullptr && mPointMotion->HavePlayingMotions()) {
+        LobbyFunc::BlockUI(10);
+        return true;
+    }
+    LobbyFunc::UnblockUI();
+    return false;
+}
+
+void LobbyMotion::SetActionDone(const Context& context)
+{
+    if (mRunningAction.get() != &context)
+        return;
+    mRunningAction = nullptr;
+    ProcessPendingMotions();
+}
+
+void LobbyMotion::OnPointMotionCompleted()
+{
+    if (mPointMotion != nullptr && !mPointMotion->HavePlayingMotions() && HaveQueuedMotion())
+        ProcessPendingMotions();
+}
+
+void LobbyMotion::Reset()
+{
+    mQueuedMotions.clear();
+    mRunningAction = nullptr;
+    if (mRewardBoxQueue != nullptr)
+        mRewardBoxQueue->Finish(true);
+}
+
+// --- Lobby entry ---
+
+void LobbyMotion::CheckOnLobbyEnter(LobbyEnterReason reason, const S_Login* login)
+{
+    // 1.
+    if (login != nullptr && login->ActiveBattle != nullptr) {
+        ContinueActiveBattle(*login);
+        return;
+    }
+    // 2. to 9.
+    CheckUserName();
+    CheckPendingRewardBox();
+    CheckPendingAds();
+    CheckContentIntroduce(reason);
+    CheckLeagueReward();
+    CheckLeagueReset();
+    CheckAttendance();
+    CheckAceSeason(reason);
+    // 10.
+    if (const AccountFaction* faction = CurrentFactionData()) {
+        const std::string name = OstrelLib::LEnum<Faction>::ToString(faction->Faction);
+        RecordAnalytics("SetAnalyticsUserProp", "Faction=" + name);
+        if (faction->FactionLevel.Level > 0)
+            RecordAnalytics("SetAnalyticsUserProp",
+                            "FactionLv_" + name + "=" + std::to_string(faction->FactionLevel.Level));
+        RecordAnalytics(
+            "SetAnalyticsUserProp",
+            "Alliance=" + OstrelLib::LEnum<Alliance>::ToString(BattleExtension::Alliance(faction->Faction)));
+    }
+    // 11.
+    CheckOnLobbyInappMessaging();
+}
+
+void LobbyMotion::ContinueActiveBattle(const S_Login& login)
+{
+    ClientRoom* room = Room();
+    if (room == nullptr)
+        return;
+    // A room that cannot be entered leaves the lobby as it is; the login itself stands.
+    try {
+        room->StartBattleRoom(*login.ActiveBattle, true);
+    } catch (const std::exception& e) {
+        OstrelLib::LDebug::Error("active battle room " + std::to_string(login.ActiveBattle->RoomId) +
+                                 " not entered: " + e.what());
+    }
+    const ClientBattleRoom* battleRoom = room->BattleRoom();
+    LobbyUI* lobby = GetLobbyUI();
+    BattleUI* battle = lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
+    if (battleRoom == nullptr || battle == nullptr)
+        return;
+    const BattleView& view = battleRoom->Renderer();
+    const BattleRoomSetting setting(view.RoomSetting, GetGameData());
+    if (setting.IsChallenge())
+        // The challenge titles come with the challenge screens; until then the mode's name stands in.
+        battle->TemporarilyOverrideLobbyBgMap(
+            view.MapIndex, OstrelLib::LEnum<ChallengeMode>::ToString(setting.ChallengeMode()));
+    else if (setting.IsFriendlyBattle())
+        battle->TemporarilyOverrideLobbyBgMap(
+            view.MapIndex, LobbyShell::Text("FriendlyBattle.Text.Title", "FriendlyBattle.Text.Title"));
+}
+
+void LobbyMotion::CheckUserName()
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr || !TutorialDone() || !account->UserName.empty())
+        return;
+    QueueAction([](std::shared_ptr<Context> ctx) {
+        LobbyUI* lobby = GetLobbyUI();
+        LobbyUtil::ShowChangeNamePopup([ctx](bool) { ctx->Done(); }, false,
+                                       lobby != nullptr ? lobby->Datayard() : nullptr);
+    });
+}
+
+void LobbyMotion::CheckPendingRewardBox()
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr || (!account->HavePendingBox() && account->LastBoxResult == nullptr))
+        return;
+    QueueAction([this](std::shared_ptr<Context> ctx) {
+        std::shared_ptr<RewardBoxTakeResult> last;
+        if (const std::shared_ptr<Account>& current = GetAccount())
+            last = current->LastBoxResult;
+        if (last != nullptr)
+            ConfirmRewardBox(*last);
+        mRewardBoxQueue->ProcessBox(last, std::move(ctx));
+    });
+}
+
+void LobbyMotion::CheckPendingAds()
+{
+    // Watched crate adverts come with the crate screens; until then none is pending.
+}
+
+void LobbyMotion::CheckContentIntroduce(LobbyEnterReason reason)
+{
+    // 1.
+    if (!TutorialDone())
+        return;
+    if (reason != LobbyEnterReason::Login && reason != LobbyEnterReason::ChangeFaction &&
+        reason != LobbyEnterReason::TutorialComplete)
+        return;
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr)
+        return;
+    // 2. and 3.
+    const int32_t now = OstrelLib::LDateTime::Now();
+    const int32_t today = OstrelLib::LDateTime::DateNum();
+    std::vector<std::pair<int32_t, std::vector<std::shared_ptr<ContentIntroduceData>>>> groups;
+    for (const std::shared_ptr<ContentIntroduceData>& row : data->ContentIntroduceData) {
+        if (row == nullptr || !row->isShow)
+            continue;
+        const int64_t start = StartTimeOf(row->startDate);
+        if (now < start || now >= start + int64_t{row->period} * OstrelLib::LDateTime::SecondsInDay)
+            continue;
+        if (!PassesType(*row, today) || !PassesReason(*row, reason) || !PassesConditions(*row))
+            continue;
+        // 4.
+        auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == row->id; });
+        if (group == groups.end())
+            groups.push_back({row->id, {row}});
+        else
+            group->second.push_back(row);
+    }
+    // 5.
+    for (auto& [id, rows] : groups)
+        QueueAction([id = id, count = rows.size()](std::shared_ptr<Context> ctx) {
+            OpenStandIn("IntroducePopupUI.Open: " + std::to_string(id) + " (" + std::to_string(count) +
+                            " pages)",
+                        [ctx] { ctx->Done(); });
+        });
+}
+
+void LobbyMotion::CheckLeagueReward()
+{
+    const AccountFaction* faction = CurrentFactionData();
+    if (faction == nullptr || faction->LeagueInfo == nullptr || faction->LeagueInfo->SeasonReward.empty())
+        return;
+    QueueAction([reward = faction->LeagueInfo->SeasonReward](std::shared_ptr<Context> ctx) {
+        OpenStandIn("LeagueResultUI.Open: " + reward, [ctx] { ctx->Done(); });
+    });
+}
+
+void LobbyMotion::CheckLeagueReset()
+{
+    const AccountFaction* faction = CurrentFactionData();
+    const LocalData* local = GetLocalData().get();
+    if (faction == nullptr || local == nullptr)
+        return;
+    const auto found = local->FactionData.find(faction->Faction);
+    if (found == local->FactionData.end() || found->second.SeasonReward.empty())
+        return;
+    QueueAction([reward = found->second.SeasonReward](std::shared_ptr<Context> ctx) {
+        OpenStandIn("LeagueResetUI.Open: " + reward, [ctx] { ctx->Done(); });
+    });
+}
+
+void LobbyMotion::CheckAttendance()
+{
+    QueueAction([](std::shared_ptr<Context> ctx) {
+        LobbyUI* lobby = GetLobbyUI();
+        BattleUI* battle = lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
+        if (battle == nullptr) {
+            ctx->Done();
+            return;
+        }
+        battle->AttendanceDayCheck([ctx] { ctx->Done(); });
+    });
+}
+
+void LobbyMotion::CheckAceSeason(LobbyEnterReason reason)
+{
+    if (reason == LobbyEnterReason::Login || reason == LobbyEnterReason::TutorialComplete)
+        return;
+    QueueAction(
+        [](std::shared_ptr<Context> ctx) { AcePopupUI::CheckAceRefresh({}, {}, [ctx] { ctx->Done(); }); });
+}
+
+void LobbyMotion::CheckOnLobbyInappMessaging()
+{
+    if (!TutorialDone())
+        return;
+    QueueAction([](std::shared_ptr<Context> ctx) {
+        RecordAnalytics("LogEvent", "lobby_enter_" + std::to_string(kBattleCompatVersion));
+        RecordAnalytics("LogEvent", "lobby_enter_all");
+        if (const std::shared_ptr<Account>& account = GetAccount())
+            for (const auto& [key, rewarded] : account->EventMailRewardIds)
+                if (!rewarded)
+                    RecordAnalytics("LogEvent", key);
+        ctx->Done();
+    });
+}
+
+// --- Queued presentations ---
+
+void LobbyMotion::QueueRewardBox(std::shared_ptr<RewardBoxTakeResult> takeResult, bool prepend)
+{
+    if (takeResult == nullptr)
+        return;
+    QueueAction(
+        [this, takeResult](std::shared_ptr<Context> ctx) { mRewardBoxQueue->ProcessBox(takeResult, ctx); },
+        prepend);
+}
+
+void LobbyMotion::QueueFactionLevelUp()
+{
+    QueueAction([](std::shared_ptr<Context> ctx) {
+        OpenStandIn("Upgrade_FactionUI.Open", [ctx] { ctx->Done(); });
+        LobbyUtil::ShowNotify(SystemText("FactionLevelUp"), true);
+    });
+}
+
+void LobbyMotion::QueueArenaChange()
+{
+    QueueAction([this](std::shared_ptr<Context> ctx) {
+        const LobbyUI* lobby = GetLobbyUI();
+        const AccountFaction* faction = CurrentFactionData();
+        const ArenaType arena = faction != nullptr ? faction->ArenaNum : ArenaType::arena_0;
+        const ArenaType prev =
+            lobby != nullptr && lobby->PrevFactData() != nullptr ? lobby->PrevFactData()->ArenaNum : arena;
+        Host::Ref<LobbyMotion> self = this;
+        OpenStandIn("ArenaInfoUI.Open: " + OstrelLib::LEnum<ArenaType>::ToString(prev) + " -> " +
+                        OstrelLib::LEnum<ArenaType>::ToString(arena),
+                    [self, ctx] {
+                        if (LobbyMotion* m = self.Get()) {
+                            m->CheckUserName();
+                            m->CheckOnLobbyInappMessaging();
+                        }
+                        ctx->Done();
+                    });
+    });
+}
+
+// --- Reward plays ---
+
+void LobbyMotion::PlayGoldMotion(int32_t gold, std::optional<Host::Vector3> startPos, bool noDelay)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account != nullptr)
+        mPointMotion->Play(PointMotionType::Gold, account->TotalGold, gold, startPos, "", noDelay, false);
+}
+
+void LobbyMotion::PlayGemMotion(int32_t gem, std::optional<Host::Vector3> startPos, bool noDelay)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account != nullptr)
+        mPointMotion->Play(PointMotionType::Gem, account->TotalGem, gem, startPos, "", noDelay, false);
+}
+
+void LobbyMotion::PlayExpMotion(int32_t exp, std::optional<Host::Vector3> startPos, bool noDelay)
+{
+    if (const AccountFaction* faction = CurrentFactionData())
+        mPointMotion->Play(PointMotionType::Exp, faction->FactionLevel.CurrentExp, exp, startPos, "", noDelay,
+                           false);
+}
+
+void LobbyMotion::PlayMedalMotion(int32_t medal, std::optional<Host::Vector3> startPos)
+{
+    if (const AccountFaction* faction = CurrentFactionData())
+        mPointMotion->Play(PointMotionType::Medal,
+                           faction->MedalBoxInfo ? faction->MedalBoxInfo->CollectedMedal : 0, medal, startPos,
+                           "", false, false);
+}
+
+void LobbyMotion::PlayCardMotion(CardRarity cardRarity, int32_t card, std::optional<Host::Vector3> startPos)
+{
+    mPointMotion->Play(PointMotionType::Card, 0, card, startPos,
+                       "Card_" + OstrelLib::LEnum<CardRarity>::ToString(cardRarity), false, false);
+}
+
+void LobbyMotion::PlaySkillScore(int32_t matchPoint)
+{
+    if (const AccountFaction* faction = CurrentFactionData())
+        mPointMotion->Play(PointMotionType::SkillPoint, faction->SkillScore, matchPoint, std::nullopt, "",
+                           true, false);
+}
+
+void LobbyMotion::PlayAceTicket(int32_t ticketCount)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr)
+        return;
+    const int32_t tickets = account->AccountResource != nullptr ? account->AccountResource->AceTicket : 0;
+    mPointMotion->Play(PointMotionType::AceTicket, tickets, ticketCount, std::nullopt, "", false, true);
+}
+
+void LobbyMotion::PlayToken(int32_t tokenCount, CollectTokenType tokenType)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (tokenCount == 0 || tokenType == CollectTokenType::None || account == nullptr ||
+        account->CollectEvent == nullptr || !account->CollectEvent->IsEventOn())
+        return;
+    mPointMotion->Play(PointMotionType::WinterToken, account->CollectEvent->GetToken(tokenType), tokenCount,
+                       std::nullopt, "", false, true);
+}
+
+void LobbyMotion::PlayChallengeRewardBoxMotion(CardRarity boxRarity, int32_t box,
+                                               std::optional<Host::Vector3> startPos)
+{
+    mPointMotion->Play(PointMotionType::ChallengeRewardBox, 0, box, startPos,
+                       "ChallengeBox_" + OstrelLib::LEnum<CardRarity>::ToString(boxRarity), false, false);
+}
+
+void LobbyMotion::PlayChallengeMedalMotion(int32_t medal, std::optional<Host::Vector3> startPos)
+{
+    mPointMotion->Play(PointMotionType::ChallengeMedal, 0, medal, startPos, "Medal", false, false);
+}
+
+void LobbyMotion::PlayBattleResult(const BattleResult& result)
+{
+    PlayGoldMotion(result.Gold);
+    PlayGemMotion(result.Gem);
+    PlayMedalMotion(result.Medal);
+    PlaySkillScore(result.MatchPoint);
+    PlayAceTicket(result.AceTicket);
+    if (const std::shared_ptr<Account>& account = GetAccount())
+        PlayToken(result.Token, CollectEvent::GetTokenTypeInProgress(*account));
+    if (const LobbyUI* lobby = GetLobbyUI())
+        if (lobby->ArenaChanged())
+            QueueArenaChange();
+}
+
+void LobbyMotion::PlayChallengeModeResult(const BattleResult& result)
+{
+    PlayGoldMotion(result.Gold);
+    PlayChallengeMedalMotion(result.Medal);
+    if (!result.BoxGrade.empty())
+        PlayChallengeRewardBoxMotion(
+            OstrelLib::LEnum<CardRarity>::TryParse(result.BoxGrade).value_or(CardRarity::none), 1);
+}
+
+}  // namespace Torka
