@@ -26,6 +26,8 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyMatchScreens.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -183,6 +185,9 @@ Host::Routine LobbyUI::InitAsync()
     // The guide tooltips come with the user guide's screens; until then the press is recorded.
     node.Set("ClickGuidePopup",
              NimbraValue::Function([] { LobbyShell::Record("Tooltip.ShowGuideTooltip"); }));
+    // The lobby's action queue, once for the run, on the persistent LobbyFunc layer.
+    if (LobbyMotion* motion = LobbyFunc::FindNotifyRoot(); motion != nullptr && GetLobbyMotion() != motion)
+        motion->Init();
     ChangeTab(LobbyTab::Battle);
     OnAccountUpdated();
     co_yield nullptr;
@@ -198,6 +203,8 @@ Host::Routine LobbyUI::InitAsync()
     if (Maintenance* maintenance = GetMaintenance();
         maintenance != nullptr && maintenance->IsMaintenanceNotiTime())
         maintenance->RegisterToHeartBeat();
+    // The match flow's screens: the matching overlay over the battle tab and the lobby's side of a battle.
+    LobbyMatchScreens::Install(*this);
 }
 
 void LobbyUI::InstallResetHook()
@@ -241,15 +248,27 @@ void LobbyUI::AddTab(LobbyTab tab, const std::string& templateName)
     page.Init(*this, mDatayard.Get());
 }
 
-void LobbyUI::AfterLogin(const S_Login& /*loginPkt*/)
+void LobbyUI::AfterLogin(const S_Login& loginPkt)
 {
     mInitialized = true;
     LobbyFunc::UnblockUI();
     UserGuide::Init();
     CorpsJoinPopupUI::CleanJoinRequestTimer();
-    Advertisement::Init();
+    if (LobbyMotion* motion = GetLobbyMotion())
+        motion->CheckOnLobbyEnter(LobbyEnterReason::Login, &loginPkt);
     if (auto* battle = GetTab<BattleUI>())
         battle->RefreshEventInfo();
+    Advertisement::Init();
+}
+
+void LobbyUI::OnBattleFinish()
+{
+    // The corps beat and the challenge tab come with their screens.
+    LobbyShell::Record("LobbyUI.BeatCorpsInfo");
+    if (ActiveTab() == static_cast<int32_t>(LobbyTab::Challenge))
+        LobbyShell::Record("ChallengeLobbyUI.OnBattleFinish");
+    if (LobbyMotion* motion = GetLobbyMotion())
+        motion->CheckOnLobbyEnter(LobbyEnterReason::BattleFinish, nullptr);
 }
 
 bool LobbyUI::ChangeTab(LobbyTab tab)
@@ -307,6 +326,8 @@ void LobbyUI::SetBattleMode(bool battleMode)
     if (!battleMode)
         LobbyUtil::PlayLobbyBGM(mCurrentFaction);
     LobbyUtil::SetScreenSleepMode(battleMode);
+    if (LobbyMotion* motion = GetLobbyMotion())
+        motion->Notification().SetEnable(!battleMode);
 }
 
 void LobbyUI::OnCompleteFactionLevelUp()

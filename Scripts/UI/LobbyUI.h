@@ -119,6 +119,8 @@ public:
     bool IsActivePage(const LobbyTabPage& page) const;
     void SetBattleMode(bool battleMode);
     void OnCompleteFactionLevelUp();
+    // Back from a battle, once the lobby shows again: the lobby's entry checks after a battle.
+    void OnBattleFinish();
     const CorpsBasicInfo* GetCorpsInfo() const;
 
     void SetGoldValue(int32_t value);

@@ -9,6 +9,7 @@
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/Util/BattleScreen.h"
@@ -34,8 +35,10 @@ ClientScreen::ClientScreen(const ScreenArgs& args) : LogoScreen(args), mArgs(arg
 
 ClientScreen::~ClientScreen()
 {
-    if (ClientBattleRoom* room = RunningBattleRoom(); room != nullptr && room == mTracedRoom)
+    if (ClientBattleRoom* room = RunningBattleRoom(); room != nullptr && room == mTracedRoom) {
         room->SetOnTick({});
+        room->SetOnResult({});
+    }
     if (mFrames)
         Simulator::SetRendererFactory({});
 }
@@ -64,6 +67,11 @@ void ClientScreen::AfterFrame()
     }
     if (room != nullptr && room != mTracedRoom) {
         mTracedRoom = room;
+        // The server's result as the headless client prints it.
+        room->SetOnResult([room](const BattleResult& result) {
+            std::cout << "result: my=" << result.MyScore << " your=" << result.YourScore
+                      << " ticks=" << room->CurrentTick() << std::endl;
+        });
         if (mArgs.Hashes)
             room->SetOnTick([room](int32_t tick) {
                 if (const BattleMachine* bm = room->BM())
@@ -98,6 +106,11 @@ boost::json::object ClientScreen::Values() const
         values[key] = value;
     values["Dialog"] = Host::NativeDialog::IsOpen() ? boost::json::value(Host::NativeDialog::OpenTitle())
                                                     : boost::json::value(nullptr);
+    if (const LobbyMotion* motion = GetLobbyMotion())
+        values["Queue"] = boost::json::object{{"Running", motion->Running()},
+                                              {"Queued", static_cast<int64_t>(motion->QueuedCount())}};
+    else
+        values["Queue"] = nullptr;
     if (const YesNoPopupUI* popup = YesNoPopupUI::Top())
         values["Popup"] = boost::json::object{{"Title", popup->Title()}, {"Message", popup->Message()}};
     else

@@ -23,14 +23,16 @@ public:
     // The boot, and the renderer of the battles the client joins (drawn in the runner's world).
     void Open(ScreenRunner& runner) override;
     // Follows an online battle: its ticks in the trace on standard output with --hashes ("TICK HASH"
-    // every 10th tick), and the frames paced by the process clock while matching and while the battle
-    // runs, so that the match room's and the relay's time and screen time go together.
+    // every 10th tick), its result ("result: my=M your=Y ticks=T"), and the frames paced by the process clock
+    // while matching and while the battle runs, so that the match room's and the relay's time and screen time
+    // go together.
     void AfterFrame() override;
     // The battle's targets (hand, skill, field, entrance) while the client plays an online battle.
     std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     // The boot's values (LogoScreen), the lobby's (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum,
     // ...), and what waits for the person: "Dialog" (the platform dialog's title, none when none) and
-    // "Popup" (the confirm dialog's "Title" and "Message", none when none).
+    // "Popup" (the confirm dialog's "Title" and "Message", none when none) and "Queue" (the lobby's action
+    // queue: "Running" and "Queued", none before the lobby).
     boost::json::object Values() const override;
 
 private:

@@ -24,16 +24,17 @@ namespace TorkaTest {
 class ServeProcess
 {
 public:
-    // Writes `accountsJson` to DIR/accounts.json and starts the server on it; a failure to start is a
-    // fatal test failure.
-    void Start(const std::filesystem::path& dir, const std::string& accountsJson, const std::string& speed)
+    // Writes `accountsJson` to DIR/accounts.json and starts the server on it, with `more` arguments; a
+    // failure to start is a fatal test failure.
+    void Start(const std::filesystem::path& dir, const std::string& accountsJson, const std::string& speed,
+               const std::vector<std::string>& more = {})
     {
         const std::filesystem::path accounts = dir / "accounts.json";
         std::ofstream(accounts) << accountsJson;
-        mProcess = std::make_unique<ChildProcess>(std::vector<std::string>{TORKA_EXE, "serve", "--port", "0",
-                                                                           "--accounts", accounts.string(),
-                                                                           "--speed", speed},
-                                                  (dir / "serve.err").string());
+        std::vector<std::string> args{TORKA_EXE,    "serve",           "--port",  "0",
+                                      "--accounts", accounts.string(), "--speed", speed};
+        args.insert(args.end(), more.begin(), more.end());
+        mProcess = std::make_unique<ChildProcess>(args, (dir / "serve.err").string());
         const auto line = mProcess->ReadLine(20000);
         ASSERT_TRUE(line) << "serve: " << mProcess->Output();
         ASSERT_EQ(line->rfind("torka serve: listening on 127.0.0.1:", 0), 0u) << *line;

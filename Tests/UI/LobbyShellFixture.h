@@ -11,6 +11,7 @@
 #include "Host/Scene.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
@@ -62,6 +63,8 @@ protected:
         world.reset();
         ResetShell();
         Torka::LobbyShell::SetDialogs(nullptr);
+        // The lobby installs its match screens.
+        Torka::MatchUIHandler::SetScreens(nullptr);
         SystemFixture::TearDown();
     }
     static void ResetShell()
