@@ -57,18 +57,9 @@ public:
             return TorkaServer::RecordReply(ok);
         });
 
+        SetCmdrCategories({std::pair{"US_Cmdr", Torka::Faction::US}, std::pair{"GE_Cmdr", Torka::Faction::GE},
+                           std::pair{"US_Cmdr2", Torka::Faction::US}});
         auto& data = *Torka::GetGameData();
-        data.BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
-        for (const auto& [id, faction] :
-             {std::pair{"US_Cmdr", Torka::Faction::US}, std::pair{"GE_Cmdr", Torka::Faction::GE},
-              std::pair{"US_Cmdr2", Torka::Faction::US}}) {
-            auto category = std::make_shared<Torka::CmdrCategoryData>();
-            category->category = id;
-            category->faction = faction;
-            category->_index = static_cast<int32_t>(data.BattleDatasheet->CmdrCategoryData.size());
-            data.BattleDatasheet->CmdrCategoryData[id] = category;
-        }
-        data.BattleDatasheet->BuildIndices();
         auto arena = std::make_shared<Torka::ArenaData>();
         arena->arena = Torka::ArenaType::arena_1;
         data.ArenaData[arena->arena] = arena;

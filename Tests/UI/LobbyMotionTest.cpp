@@ -42,13 +42,7 @@ protected:
     {
         LobbyShellFixture::SetUp();
         OpenLobbyFunc();
-        auto& data = *Torka::GetGameData();
-        data.BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
-        auto category = std::make_shared<Torka::CmdrCategoryData>();
-        category->category = "US_Cmdr";
-        category->faction = Torka::Faction::US;
-        data.BattleDatasheet->CmdrCategoryData["US_Cmdr"] = category;
-        data.BattleDatasheet->BuildIndices();
+        SetCmdrCategories({{"US_Cmdr", Torka::Faction::US}});
         account = std::make_shared<Torka::Account>();
         account->Id = "PLAYERA001";
         account->UserName = "Tester";

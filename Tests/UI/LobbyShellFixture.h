@@ -12,6 +12,8 @@
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
@@ -25,6 +27,7 @@
 #include "Scripts/Util/ScreenRunner.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +69,20 @@ protected:
         // The lobby installs its match screens.
         Torka::MatchUIHandler::SetScreens(nullptr);
         SystemFixture::TearDown();
+    }
+    // Fresh battle tables holding these commander categories (ids and factions), in that order.
+    static void SetCmdrCategories(std::initializer_list<std::pair<const char*, Torka::Faction>> categories)
+    {
+        auto& data = *Torka::GetGameData();
+        data.BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
+        for (const auto& [id, faction] : categories) {
+            auto category = std::make_shared<Torka::CmdrCategoryData>();
+            category->category = id;
+            category->faction = faction;
+            category->_index = static_cast<int32_t>(data.BattleDatasheet->CmdrCategoryData.size());
+            data.BattleDatasheet->CmdrCategoryData[id] = category;
+        }
+        data.BattleDatasheet->BuildIndices();
     }
     static void ResetShell()
     {

@@ -80,17 +80,8 @@ protected:
     {
         LobbyShellFixture::SetUp();
         gPageEvents = &pageEvents;
+        SetCmdrCategories({std::pair{"US_Cmdr", Faction::US}, std::pair{"GE_Cmdr", Faction::GE}});
         auto& data = *Torka::GetGameData();
-        data.BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
-        for (const auto& [id, faction] :
-             {std::pair{"US_Cmdr", Faction::US}, std::pair{"GE_Cmdr", Faction::GE}}) {
-            auto category = std::make_shared<Torka::CmdrCategoryData>();
-            category->category = id;
-            category->faction = faction;
-            category->_index = static_cast<int32_t>(data.BattleDatasheet->CmdrCategoryData.size());
-            data.BattleDatasheet->CmdrCategoryData[id] = category;
-        }
-        data.BattleDatasheet->BuildIndices();
         // Five levels: the fifth is the maximum; reaching level n + 1 needs 100 x n.
         for (int32_t level = 1; level <= 5; ++level) {
             auto row = std::make_shared<Torka::FactionLevelData>();

@@ -87,17 +87,8 @@ protected:
             Torka::TorkaUtil::StringTableFile,
             Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())));
         Torka::String()->Init();
+        SetCmdrCategories({std::pair{"US_Cmdr", Faction::US}, std::pair{"GE_Cmdr", Faction::GE}});
         auto& data = *Torka::GetGameData();
-        data.BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
-        for (const auto& [id, faction] :
-             {std::pair{"US_Cmdr", Faction::US}, std::pair{"GE_Cmdr", Faction::GE}}) {
-            auto category = std::make_shared<Torka::CmdrCategoryData>();
-            category->category = id;
-            category->faction = faction;
-            category->_index = static_cast<int32_t>(data.BattleDatasheet->CmdrCategoryData.size());
-            data.BattleDatasheet->CmdrCategoryData[id] = category;
-        }
-        data.BattleDatasheet->BuildIndices();
         data.MatchCommonData = std::make_shared<Torka::MatchCommonData>();
         data.MatchCommonData->maxLimitpoint = kScoreCap;
 

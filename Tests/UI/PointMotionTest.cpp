@@ -40,13 +40,7 @@ protected:
     {
         LobbyShellFixture::SetUp();
         OpenLobbyFunc();
-        auto& data = *Torka::GetGameData();
-        data.BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
-        auto category = std::make_shared<Torka::CmdrCategoryData>();
-        category->category = "US_Cmdr";
-        category->faction = Torka::Faction::US;
-        data.BattleDatasheet->CmdrCategoryData["US_Cmdr"] = category;
-        data.BattleDatasheet->BuildIndices();
+        SetCmdrCategories({{"US_Cmdr", Torka::Faction::US}});
         account = std::make_shared<Torka::Account>();
         account->TotalGold = 120;
         auto us = Torka::AccountFaction::Create(Torka::Faction::US, 0);
