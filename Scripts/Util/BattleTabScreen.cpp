@@ -7,6 +7,7 @@
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
+#include "Scripts/Util/LobbyScreen.h"
 
 namespace Torka {
 
@@ -18,19 +19,6 @@ constexpr const char* kTabKeys[] = {
     "IsLeague",         "LeagueLevel",         "CmdrPresetIndex",    "CorpsName",
     "CorpsBadge",       "ServerDownNotified",  "CrossPromotionOpen", "HideEvents",
     "IsShowGoodsEvent", "IsVisibleAttendance", "MedalBoxRewardPoint"};
-
-boost::json::value ToJson(const Nimbra::NimbraValue& value)
-{
-    if (const auto* text = value.Get<std::string>())
-        return boost::json::value(*text);
-    if (const auto* i = value.Get<int32_t>())
-        return boost::json::value(*i);
-    if (const auto* f = value.Get<float>())
-        return boost::json::value(static_cast<double>(*f));
-    if (const auto* b = value.Get<bool>())
-        return boost::json::value(*b);
-    return boost::json::value(nullptr);
-}
 
 }  // namespace
 
@@ -78,7 +66,7 @@ boost::json::object BattleTabScreen::Values() const
         for (const char* key : kTabKeys)
             if (const auto found = node->Data()->GetItems().find(key);
                 found != node->Data()->GetItems().end())
-                keys[key] = ToJson(found->second);
+                keys[key] = LobbyScreen::ValueJson(found->second);
         values["BattleTab"] = std::move(keys);
     }
     values["MenuStatus"] = std::string(OstrelLib::LEnum<EMenuStatus>::ToString(tab->MenuStatus()));

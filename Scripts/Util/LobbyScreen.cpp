@@ -48,23 +48,6 @@ constexpr const char* kLobbyKeys[] = {"UserName",
                                       "HaveTutorial",
                                       "2v2ContentStatus"};
 
-boost::json::value ToJson(const Nimbra::NimbraValue& value)
-{
-    if (const auto* text = value.Get<std::string>())
-        return boost::json::value(*text);
-    if (const auto* i = value.Get<int32_t>())
-        return boost::json::value(*i);
-    if (const auto* f = value.Get<float>())
-        return boost::json::value(static_cast<double>(*f));
-    if (const auto* b = value.Get<bool>())
-        return boost::json::value(*b);
-    if (const auto* l = value.Get<int64_t>())
-        return boost::json::value(*l);
-    if (const auto* d = value.Get<double>())
-        return boost::json::value(*d);
-    return boost::json::value(nullptr);
-}
-
 Host::Routine RunInit(LobbyUI* lobby, bool* done)
 {
     co_yield lobby->InitAsync();
@@ -139,6 +122,23 @@ boost::json::object LobbyScreen::Values() const
     return ValuesOf(Layer());
 }
 
+boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)
+{
+    if (const auto* text = value.Get<std::string>())
+        return boost::json::value(*text);
+    if (const auto* i = value.Get<int32_t>())
+        return boost::json::value(*i);
+    if (const auto* f = value.Get<float>())
+        return boost::json::value(static_cast<double>(*f));
+    if (const auto* b = value.Get<bool>())
+        return boost::json::value(*b);
+    if (const auto* l = value.Get<int64_t>())
+        return boost::json::value(*l);
+    if (const auto* d = value.Get<double>())
+        return boost::json::value(*d);
+    return boost::json::value(nullptr);
+}
+
 boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
 {
     boost::json::object values;
@@ -150,10 +150,10 @@ boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
         for (const char* key : kLobbyKeys)
             if (const auto found = node->Data()->GetItems().find(key);
                 found != node->Data()->GetItems().end())
-                values[key] = ToJson(found->second);
+                values[key] = ValueJson(found->second);
     if (const NavBarUI* navBar = lobby->NavBar())
         if (const auto* node = navBar->Owner().GetComponent<Nimbra::NimbraDatayard>())
-            values["CurrentTabIndex"] = ToJson(node->Get("CurrentTabIndex"));
+            values["CurrentTabIndex"] = ValueJson(node->Get("CurrentTabIndex"));
     const int32_t active = lobby->ActiveTab();
     values["ActiveTab"] =
         active >= 0 ? boost::json::value(

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <optional>
 
+namespace Nimbra {
+class NimbraValue;
+}
+
 namespace Torka {
 
 class LobbyUI;
@@ -26,6 +30,8 @@ public:
     boost::json::object Values() const override;
     // Those values of a lobby; only "Open" false without one.
     static boost::json::object ValuesOf(const LobbyUI* lobby);
+    // A binding value as JSON (text, number or bool; null for other kinds).
+    static boost::json::value ValueJson(const Nimbra::NimbraValue& value);
 
 private:
     LobbyUI* Layer() const;

@@ -11,6 +11,7 @@
 #include "Scripts/UI/MatchUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
+#include "Scripts/Util/LobbyScreen.h"
 
 namespace Torka {
 
@@ -29,17 +30,6 @@ constexpr const char* kResultKeys[] = {"UserName",
                                        "HaveReward",
                                        "WinGold",
                                        "ShowAds"};
-
-boost::json::value ToJson(const Nimbra::NimbraValue& value)
-{
-    if (const auto* text = value.Get<std::string>())
-        return boost::json::value(*text);
-    if (const auto* i = value.Get<int32_t>())
-        return boost::json::value(*i);
-    if (const auto* b = value.Get<bool>())
-        return boost::json::value(*b);
-    return boost::json::value(nullptr);
-}
 
 // A player of the made-up battle: the commander category's row, a name and a score.
 MatchInfoData::Player MakePlayer(const std::shared_ptr<CmdrCategoryData>& category, std::string name,
@@ -153,7 +143,7 @@ boost::json::object MatchResultScreen::Values() const
         for (const char* key : kResultKeys)
             if (const auto found = node->Data()->GetItems().find(key);
                 found != node->Data()->GetItems().end())
-                values[key] = ToJson(found->second);
+                values[key] = LobbyScreen::ValueJson(found->second);
     return values;
 }
 
