@@ -87,22 +87,6 @@ protected:
     std::vector<std::unique_ptr<ChildProcess>> clients;
 };
 
-// Both play to results from the two sides of one battle with the same trace at every tick.
-void ExpectOneBattle(const TorkaTest::ClientRun& a, const TorkaTest::ClientRun& b)
-{
-    EXPECT_EQ(a.exit, 0);
-    EXPECT_EQ(b.exit, 0);
-    EXPECT_GT(a.trace.size(), 50u);
-    EXPECT_EQ(a.trace, b.trace);
-    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
-    std::smatch ma, mb;
-    ASSERT_TRUE(std::regex_match(a.result, ma, resultForm)) << a.result;
-    ASSERT_TRUE(std::regex_match(b.result, mb, resultForm)) << b.result;
-    EXPECT_EQ(ma[1].str(), mb[2].str());
-    EXPECT_EQ(ma[2].str(), mb[1].str());
-    EXPECT_EQ(ma[3].str(), mb[3].str());
-}
-
 TEST_F(MatchmakingEndToEndTest, TwoAIClientsAreMatchedAndPlayToTheirResultsWithOneTrace)
 {
     ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
@@ -116,7 +100,7 @@ TEST_F(MatchmakingEndToEndTest, TwoAIClientsAreMatchedAndPlayToTheirResultsWithO
     EXPECT_NE(roomA, roomB);
     Finish(a, runA);
     Finish(b, runB);
-    ExpectOneBattle(runA, runB);
+    TorkaTest::ExpectOneBattle(runA, runB);
 }
 
 TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceAndResult)
@@ -136,7 +120,7 @@ TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceA
     Finish(a, runA);
     Finish(b, runB);
     Finish(watcher, runWatch);
-    ExpectOneBattle(runA, runB);
+    TorkaTest::ExpectOneBattle(runA, runB);
     EXPECT_EQ(runWatch.exit, 0) << ErrText(2) << watcher.Output();
     EXPECT_TRUE(std::filesystem::exists(frames.Path() / "frame_000100.png")) << ErrText(2);
     ASSERT_FALSE(runWatch.trace.empty());
@@ -162,7 +146,7 @@ TEST_F(MatchmakingEndToEndTest, AStoppedSpectatorSendsItsQuitBeforeItExits)
     ASSERT_TRUE(ReadUntil(a, runA, "torka client: watched by 0")) << ErrText(0);
     Finish(a, runA);
     Finish(b, runB);
-    ExpectOneBattle(runA, runB);
+    TorkaTest::ExpectOneBattle(runA, runB);
 }
 
 }  // namespace

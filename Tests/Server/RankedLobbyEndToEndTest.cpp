@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,15 +74,7 @@ TEST_F(RankedLobbyEndToEndTest,
     ASSERT_EQ(runB.exit, 0) << TorkaTest::FileText(temp.Path() / "b.err");
 
     // Both sides of one battle, with the same trace at every tick and mirrored results.
-    EXPECT_GT(runA.trace.size(), 50u);
-    EXPECT_EQ(runA.trace, runB.trace);
-    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
-    std::smatch ma, mb;
-    ASSERT_TRUE(std::regex_match(runA.result, ma, resultForm)) << runA.result;
-    ASSERT_TRUE(std::regex_match(runB.result, mb, resultForm)) << runB.result;
-    EXPECT_EQ(ma[1].str(), mb[2].str());
-    EXPECT_EQ(ma[2].str(), mb[1].str());
-    EXPECT_EQ(ma[3].str(), mb[3].str());
+    TorkaTest::ExpectOneBattle(runA, runB);
 
     // The start button's match-making, the versus screen, the server's result on the result screen, the
     // account read back, the result screen closed.

@@ -89,4 +89,20 @@ inline std::string FileText(const std::filesystem::path& path)
     return text.str();
 }
 
+// Both play to results from the two sides of one battle with the same trace at every tick.
+inline void ExpectOneBattle(const ClientRun& a, const ClientRun& b)
+{
+    EXPECT_EQ(a.exit, 0);
+    EXPECT_EQ(b.exit, 0);
+    EXPECT_GT(a.trace.size(), 50u);
+    EXPECT_EQ(a.trace, b.trace);
+    static const std::regex resultForm(R"(my=(\d+) your=(\d+) ticks=(\d+))");
+    std::smatch ma, mb;
+    ASSERT_TRUE(std::regex_match(a.result, ma, resultForm)) << a.result;
+    ASSERT_TRUE(std::regex_match(b.result, mb, resultForm)) << b.result;
+    EXPECT_EQ(ma[1].str(), mb[2].str());
+    EXPECT_EQ(ma[2].str(), mb[1].str());
+    EXPECT_EQ(ma[3].str(), mb[3].str());
+}
+
 }  // namespace TorkaTest
