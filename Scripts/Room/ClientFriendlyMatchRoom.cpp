@@ -289,11 +289,11 @@ void ClientFriendlyMatchRoom::OnBattleStart(OstrelLib::LBufferStream& stream)
         popup->FadeOut(0.3f);
     }
     mHub->StartBattleRoom(info, false);
-    // The lobby's battle tab background comes with the lobby screens, so the call is recorded.
+    // The lobby's battle tab shows the battle's map under the friendly battle's title.
     if (ClientBattleRoom* room = mHub->BattleRoom())
-        LobbyShell::Record(
-            fmt::format("BattleUI.TemporarilyOverrideLobbyBgMap: {0} {1}", room->Renderer().MapIndex,
-                        LobbyShell::Text("FriendlyBattle.Text.Title", "FriendlyBattle.Text.Title")));
+        LobbyShell::OverrideLobbyBgMap(
+            room->Renderer().MapIndex,
+            LobbyShell::Text("FriendlyBattle.Text.Title", "FriendlyBattle.Text.Title"));
     mState = State::BattleStarted;
 }
 

@@ -92,10 +92,8 @@ void ClientWatchRoom::OnEnterWatchSuccess(const S_EnterWatch& reply)
     const ClientWatchRoom* room = hub->WatchRoom();
     if (!room || !room->mMatchInfo)
         return;
-    // The lobby's battle tab shows the watched arena until the battle's screens take over; that
-    // background comes with the lobby screens, so the call is recorded.
-    LobbyShell::Record(fmt::format("BattleUI.TemporarilyOverrideLobbyBgMap: {0} {1}", room->mView.MapIndex,
-                                   ArenaName(room->mMatchInfo->ArenaNum)));
+    // The lobby's battle tab shows the watched arena until the battle's screens take over.
+    LobbyShell::OverrideLobbyBgMap(room->mView.MapIndex, ArenaName(room->mMatchInfo->ArenaNum));
 }
 
 void ClientWatchRoom::OnEnterWatchError(int32_t err)

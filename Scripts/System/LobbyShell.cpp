@@ -113,6 +113,13 @@ void LobbyShell::Record(std::string line)
 {
     State().calls.Record(std::move(line));
 }
+void LobbyShell::OverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName)
+{
+    if (ILobbyUI* lobby = Lobby())
+        lobby->TemporarilyOverrideLobbyBgMap(mapIndex, arenaName);
+    else
+        Record("BattleUI.TemporarilyOverrideLobbyBgMap: " + std::to_string(mapIndex) + " " + arenaName);
+}
 const std::vector<std::string>& LobbyShell::Calls()
 {
     return State().calls.Calls();

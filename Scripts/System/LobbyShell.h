@@ -72,6 +72,8 @@ class LobbyShell
 public:
     LobbyShell() = delete;
     static void Record(std::string line);
+    // ILobbyUI::TemporarilyOverrideLobbyBgMap on the lobby, recorded when there is none.
+    static void OverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName);
     static const std::vector<std::string>& Calls();
     static OstrelLib::CallLog& Log();
     // Forgets the calls, the handlers of the events, the text source and the stand-ins' state; installed
@@ -118,6 +120,13 @@ public:
     // The lobby's own layer on the normal stack (closing the layers above it stops there); none when the
     // lobby has no layer.
     virtual const OstrelLib::Engine::LUILayerBase* Layer() const { return nullptr; }
+    // The battle tab's background shows that map with that title until the next account update (a
+    // watched or friendly battle about to start); recorded by a lobby without a battle tab.
+    virtual void TemporarilyOverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName)
+    {
+        LobbyShell::Record("BattleUI.TemporarilyOverrideLobbyBgMap: " + std::to_string(mapIndex) + " " +
+                           arenaName);
+    }
 };
 
 }  // namespace Torka

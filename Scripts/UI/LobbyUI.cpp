@@ -261,6 +261,12 @@ void LobbyUI::AfterLogin(const S_Login& loginPkt)
     Advertisement::Init();
 }
 
+void LobbyUI::TemporarilyOverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName)
+{
+    if (auto* battle = GetTab<BattleUI>())
+        battle->TemporarilyOverrideLobbyBgMap(mapIndex, arenaName);
+}
+
 void LobbyUI::OnBattleFinish()
 {
     // The corps beat and the challenge tab come with their screens.

@@ -145,6 +145,7 @@ public:
     bool ServerDownNotified() const override { return mServerDownNotified; }
     void SetServerDownNotified(bool notified) override { mServerDownNotified = notified; }
     const OstrelLib::Engine::LUILayerBase* Layer() const override { return this; }
+    void TemporarilyOverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName) override;
 
     // Read-only state.
     NavBarUI* NavBar() const { return mNavBar.Get(); }
