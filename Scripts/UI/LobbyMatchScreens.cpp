@@ -231,4 +231,3 @@ std::string LobbyMatchScreens::LobbyCorpsName()
 }
 
 }  // namespace Torka
-
