@@ -80,10 +80,11 @@ public:
     {
         if (world && Torka::Room())
             Torka::Room()->CloseSocket();
+        // The lobby leaves its slot while it lives: the maintenance notice lets go of its heartbeat there.
+        Torka::SetLobby(nullptr);
         world.reset();
         server.reset();
         Torka::ScreenHooks::Reset();
-        Torka::SetLobby(nullptr);
         Torka::SetTutorial(nullptr);
         Torka::AcePopupUI::Reset();
         LobbyShellFixture::TearDown();
