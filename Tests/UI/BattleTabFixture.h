@@ -95,21 +95,10 @@ public:
     {
         OpenLobbyFunc();
         lobby = manager->AddLayer<Torka::LobbyUI>("Lobby");
-        Torka::SetLobby(std::shared_ptr<Torka::ILobbyUI>(std::shared_ptr<void>{}, lobby));
-        bool done = false;
-        OstrelLib::Engine::LRoutine init;
-        init.Start(lobby, RunInit(lobby, &done));
-        for (int i = 0; i < 30 && !done; ++i)
-            Frames(1);
-        EXPECT_TRUE(done) << "the start-up ended";
+        EXPECT_TRUE(StartLobby(lobby)) << "the start-up ended";
         tab = lobby->GetTab<Torka::BattleUI>();
         EXPECT_NE(tab, nullptr);
         return *tab;
-    }
-    static Host::Routine RunInit(Torka::LobbyUI* lobby, bool* done)
-    {
-        co_yield lobby->InitAsync();
-        *done = true;
     }
     // Frames until no request is in flight.
     void RunUntilIdle()

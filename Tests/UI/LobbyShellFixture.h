@@ -6,6 +6,7 @@
 #include "System/SystemFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/AssetStore.h"
 #include "Host/Scene.h"
@@ -21,6 +22,7 @@
 #include "Scripts/UI/LobbyDialogs.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/LogoUI.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
@@ -99,6 +101,23 @@ protected:
         return *func;
     }
     // Frames of dt seconds, clock and world together.
+    // Sets the lobby in Torka::Lobby() and runs its start-up to the end, frames of dt; false when it had
+    // not ended after 30 frames.
+    bool StartLobby(Torka::LobbyUI* lobby, float dt = 0.05f)
+    {
+        Torka::SetLobby(std::shared_ptr<Torka::ILobbyUI>(std::shared_ptr<void>{}, lobby));
+        bool done = false;
+        OstrelLib::Engine::LRoutine init;
+        init.Start(lobby, RunLobbyInit(lobby, &done));
+        for (int i = 0; i < 30 && !done; ++i)
+            Frames(1, dt);
+        return done;
+    }
+    static Host::Routine RunLobbyInit(Torka::LobbyUI* lobby, bool* done)
+    {
+        co_yield lobby->InitAsync();
+        *done = true;
+    }
     void Frames(int count, float dt = 0.05f)
     {
         for (int i = 0; i < count; ++i) {

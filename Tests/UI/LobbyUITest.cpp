@@ -67,12 +67,6 @@ protected:
     }
 };
 
-Host::Routine RunInit(LobbyUI* lobby, bool* done)
-{
-    co_yield lobby->InitAsync();
-    *done = true;
-}
-
 class LobbyUITest : public TorkaTest::LobbyShellFixture
 {
 protected:
@@ -127,13 +121,7 @@ protected:
     {
         OpenLobbyFunc();
         lobby = manager->AddLayer<RecordingLobbyUI>("Lobby");
-        Torka::SetLobby(std::shared_ptr<Torka::ILobbyUI>(std::shared_ptr<void>{}, lobby));
-        bool done = false;
-        OstrelLib::Engine::LRoutine init;
-        init.Start(lobby, RunInit(lobby, &done));
-        for (int i = 0; i < 30 && !done; ++i)
-            Frames(1);
-        EXPECT_TRUE(done) << "the start-up ended";
+        EXPECT_TRUE(StartLobby(lobby)) << "the start-up ended";
         return *lobby;
     }
     float ContainerX() const { return lobby->SwipeFrame()->ContainerTm()->LocalPosition().x; }

@@ -69,12 +69,6 @@ protected:
     }
 };
 
-Host::Routine RunInit(Torka::LobbyUI* lobby, bool* done)
-{
-    co_yield lobby->InitAsync();
-    *done = true;
-}
-
 class MatchUITest : public TorkaTest::LobbyShellFixture
 {
 protected:
@@ -119,13 +113,7 @@ protected:
     {
         OpenLobbyFunc();
         lobby = manager->AddLayer<BattleLobbyUI>("Lobby");
-        Torka::SetLobby(std::shared_ptr<Torka::ILobbyUI>(std::shared_ptr<void>{}, lobby));
-        bool done = false;
-        OstrelLib::Engine::LRoutine init;
-        init.Start(lobby, RunInit(lobby, &done));
-        for (int i = 0; i < 30 && !done; ++i)
-            Frames(1, kFrame);
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(StartLobby(lobby, kFrame));
         ASSERT_NE(lobby->GetTab<Torka::BattleUI>(), nullptr);
     }
     MatchUI& Overlay()
