@@ -53,6 +53,11 @@ void HeadlessMatchScreens::HudPlayIntroAnim(bool fastEnter, std::function<void()
         onEnd();
 }
 
+void HeadlessMatchScreens::HudNetworkWarning(double seconds)
+{
+    Record(fmt::format("NetworkWarning {:.1f}", seconds));
+}
+
 void HeadlessMatchScreens::ZoomCamera(bool zoomIn, bool replayMode)
 {
     Record(fmt::format("Zoom {}{}", zoomIn ? "in" : "out", replayMode ? " replay" : ""));

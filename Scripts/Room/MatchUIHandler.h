@@ -98,6 +98,11 @@ public:
     virtual void HudSystemMessage(const std::string& textKey) = 0;
     virtual void OpenChat() = 0;
     virtual void ClearChat() = 0;
+    // A player's emoticon (-1 hides the player's bubble) on the battle's chat layer when it is open.
+    virtual void ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex) = 0;
+    // The spectator count and the network warning of a watched battle, on the battle's own HUD.
+    virtual void HudWatchingCount(int32_t count) = 0;
+    virtual void HudNetworkWarning(double seconds) = 0;
     virtual void ZoomCamera(bool zoomIn, bool replayMode) = 0;
     // Layers: the intro layer and template of the local player's battle, played with fastEnter; the result
     // layer and template, given the account the battle's end sent (may be none), whose animation hands over
@@ -167,6 +172,12 @@ public:
     void HudSystemMessage(const std::string& textKey) override { Record("SystemMessage " + textKey); }
     void OpenChat() override { Record("OpenChat"); }
     void ClearChat() override { Record("ClearChat"); }
+    void ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex) override
+    {
+        Record("Emoticon " + std::to_string(playerIndex) + " " + std::to_string(emoticonIndex));
+    }
+    void HudWatchingCount(int32_t count) override { Record("WatchingCount " + std::to_string(count)); }
+    void HudNetworkWarning(double seconds) override;
     void ZoomCamera(bool zoomIn, bool replayMode) override;
     void OpenIntroLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
                         bool fastEnter, std::function<void()> onFinish) override;

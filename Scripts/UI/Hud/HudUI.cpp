@@ -494,4 +494,33 @@ void HudMatchScreens::HudSystemMessage(const std::string& textKey)
         hud->ShowSystemMessage(RenderServices::GetText(textKey), nullptr, false, 0);
 }
 
+// The chat layer of the battle.
+
+void HudMatchScreens::OpenChat()
+{
+    HeadlessMatchScreens::OpenChat();
+}
+
+void HudMatchScreens::ClearChat()
+{
+    HeadlessMatchScreens::ClearChat();
+}
+
+void HudMatchScreens::ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex)
+{
+    HeadlessMatchScreens::ShowEmoticon(playerIndex, emoticonIndex);
+}
+
+// The watched battle's HUD.
+
+void HudMatchScreens::HudWatchingCount(int32_t count)
+{
+    HeadlessMatchScreens::HudWatchingCount(count);
+}
+
+void HudMatchScreens::HudNetworkWarning(double seconds)
+{
+    HeadlessMatchScreens::HudNetworkWarning(seconds);
+}
+
 }  // namespace Torka

@@ -174,6 +174,11 @@ public:
     void HudPlayOutroAnim() override;
     void HudTick() override;
     void HudSystemMessage(const std::string& textKey) override;
+    void OpenChat() override;
+    void ClearChat() override;
+    void ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex) override;
+    void HudWatchingCount(int32_t count) override;
+    void HudNetworkWarning(double seconds) override;
 };
 
 }  // namespace Torka
