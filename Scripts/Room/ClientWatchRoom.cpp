@@ -8,7 +8,6 @@
 #include "Scripts/Battle/BattleRoomSetting.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Room/ClientRoom.h"
-#include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/PacketManager.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Room/SyncTimer.h"
@@ -165,9 +164,10 @@ void ClientWatchRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
         OnFinishPacket(stream);
         break;
     case BattleCmd::S_WatchingCount: {
+        // The count goes to the watched battle's own HUD, not to the main HUD slot.
         const int32_t count = stream.ReadUInt8();
-        if (IHudUI* hud = Hud())
-            hud->ShowWatchingCount(count);
+        if (IMatchScreens* screens = MatchUIHandler::Screens())
+            screens->HudWatchingCount(count);
         break;
     }
     default:

@@ -182,9 +182,15 @@ void LockstepRoom::Tick(int32_t nowTick)
 
 void LockstepRoom::CheckNetworkStatus(int32_t nowTick)
 {
-    if (mTick > 0 && mTick + NetworkConst::BattleNotResponding < nowTick && mStatus <= RoomStatus::Started)
-        if (IHudUI* hud = Hud())
-            hud->ShowNetworkWarning(1.0);
+    if (mTick <= 0 || mTick + NetworkConst::BattleNotResponding >= nowTick || mStatus > RoomStatus::Started)
+        return;
+    // A spectator's warning shows on the watched battle's own HUD; a player's on the main HUD slot.
+    if (mView.WatchingMode) {
+        if (IMatchScreens* screens = MatchUIHandler::Screens())
+            screens->HudNetworkWarning(1.0);
+    } else if (IHudUI* hud = Hud()) {
+        hud->ShowNetworkWarning(1.0);
+    }
 }
 
 void LockstepRoom::OnGameFinished()

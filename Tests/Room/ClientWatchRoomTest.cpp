@@ -262,11 +262,32 @@ TEST_F(ClientWatchRoomTest, TheSpectatorsResultEndsWithAOneByteModeValue)
     EXPECT_EQ(room->Result().ModeValue, 3);
 }
 
-TEST_F(ClientWatchRoomTest, TheWatchingCountGoesToTheHud)
+TEST_F(ClientWatchRoomTest, TheWatchingCountGoesToTheWatchedBattlesHud)
 {
     ToRoom(BattleCmd::S_WatchingCount, {7});
-    ASSERT_FALSE(hud->Calls.empty());
-    EXPECT_EQ(hud->Calls.back(), "ShowWatchingCount 7");
+    ASSERT_FALSE(screens->Calls.empty());
+    EXPECT_EQ(screens->Calls.back(), "WatchingCount 7");
+    EXPECT_EQ(hud->Calls.size(), 0u) << "the main HUD slot gets nothing";
+}
+
+TEST_F(ClientWatchRoomTest, TheNetworkWarningGoesToTheWatchedBattlesHudOnlyWhileLagging)
+{
+    ServerGot();
+    StartBattle();
+    // Frames 0 to 5 let the room run to tick 39 (a frame's commands run two frames later): at delayed
+    // tick 49 that is not more than 10 behind, at 50 it is.
+    ReceiveEmpty(0, 5);
+    struct Step
+    {
+        int32_t clockTick;
+        int32_t warnings;
+    };
+    for (const Step& step : {Step{89, 0}, Step{90, 1}, Step{91, 2}}) {
+        ClockAt(step.clockTick);
+        room->Update();
+        EXPECT_EQ(screens->Calls.Count("NetworkWarning 1.0"), step.warnings) << step.clockTick;
+    }
+    EXPECT_EQ(hud->Calls.Count("ShowNetworkWarning 1.0"), 0);
 }
 
 TEST_F(ClientWatchRoomTest, ClearEmptiesTheBattleInputAndLeavesTheHub)
