@@ -165,6 +165,38 @@ void WriteBytesFile(const std::vector<uint8_t>& blob, const fs::path& file)
         throw std::runtime_error(fmt::format("{}: the replay cannot be written", file.string()));
 }
 
+std::shared_ptr<ReplayData> ReadReplayFile(const fs::path& file, const BattleDatasheet& sheet)
+{
+    const std::string name = file.string();
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    if (bytes.empty())
+        throw std::runtime_error(fmt::format("{}: the file is empty", name));
+    std::shared_ptr<ReplayData> replay;
+    int32_t version = 0;
+    try {
+        if (IsText(bytes)) {
+            const std::string text(bytes.begin(), bytes.end());
+            replay = ReplayData::FromBase64(text, sheet);
+            if (!replay)
+                version = static_cast<int8_t>(OstrelLib::LUtil::FromBase64(text).front());
+        } else if (IsBlob(bytes)) {
+            replay = PacketStream::ReadReplayData(bytes, sheet);
+            version = static_cast<int8_t>(bytes.front());
+        } else {
+            const auto bad = std::find_if_not(bytes.begin(), bytes.end(), IsBase64Char);
+            throw std::runtime_error(
+                fmt::format("neither a replay blob (it would begin with its version byte) nor Base64 text "
+                            "(byte {} is 0x{:02X})",
+                            bad - bytes.begin(), *bad));
+        }
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fmt::format("{}: {}", name, e.what()));
+    }
+    if (!replay)
+        throw std::runtime_error(fmt::format("{}: {}", name, UnknownVersion(version)));
+    return replay;
+}
+
 namespace {
 
 // The replay through the local simulator's replay mode, with the same checks as the plain playback.
@@ -219,31 +251,7 @@ int RunReplay(const ReplayOptions& options, const fs::path& dataDir, const fs::p
             expected = BattleDataLoader::ReadTextFile(options.expect);
             CheckTrace(expected, options.expect);
         }
-        const std::vector<uint8_t> bytes = ReadBytes(options.file);
-        if (bytes.empty())
-            throw std::runtime_error(fmt::format("{}: the file is empty", name));
-        int32_t version = 0;
-        try {
-            if (IsText(bytes)) {
-                const std::string text(bytes.begin(), bytes.end());
-                replay = ReplayData::FromBase64(text, *sheet);
-                if (!replay)
-                    version = static_cast<int8_t>(OstrelLib::LUtil::FromBase64(text).front());
-            } else if (IsBlob(bytes)) {
-                replay = PacketStream::ReadReplayData(bytes, *sheet);
-                version = static_cast<int8_t>(bytes.front());
-            } else {
-                const auto bad = std::find_if_not(bytes.begin(), bytes.end(), IsBase64Char);
-                throw std::runtime_error(fmt::format(
-                    "neither a replay blob (it would begin with its version byte) nor Base64 text "
-                    "(byte {} is 0x{:02X})",
-                    bad - bytes.begin(), *bad));
-            }
-        } catch (const std::exception& e) {
-            throw std::runtime_error(fmt::format("{}: {}", name, e.what()));
-        }
-        if (!replay)
-            throw std::runtime_error(fmt::format("{}: {}", name, UnknownVersion(version)));
+        replay = ReadReplayFile(options.file, *sheet);
     } catch (const std::exception& e) {
         std::cerr << "torka replay: " << e.what() << "\n";
         return Exit::Failed;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class App;
 namespace Torka {
 struct BattleDatasheet;
 class HeadlessBattle;
+class ReplayData;
 }  // namespace Torka
 
 namespace TorkaApp {
@@ -33,6 +35,11 @@ void WriteBytesFile(const std::vector<uint8_t>& blob, const std::filesystem::pat
 // its result (the finish time as the final tick x 100 ms). Failures are exceptions naming the file.
 void WriteReplayFile(const Torka::HeadlessBattle& battle, const Torka::BattleDatasheet& sheet,
                      const std::filesystem::path& file);
+
+// The replay in `file`, a blob or its Base64 text, read with `sheet`; a std::runtime_error naming the file
+// and what is wrong (it cannot be read, is empty, is not a replay, holds a fault, is of an unknown version).
+std::shared_ptr<Torka::ReplayData> ReadReplayFile(const std::filesystem::path& file,
+                                                  const Torka::BattleDatasheet& sheet);
 
 class CommandLine;
 

@@ -7,6 +7,7 @@
 #include "Host/DataFolder.h"
 #include "Host/Window.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
@@ -66,6 +67,8 @@ struct ScreenOptions
     std::string replayOut;
     // The result screen's.
     std::string result = "win";
+    // The replay screen's.
+    std::string replay;
 };
 
 // A folder of its own under the temporary folder, removed with the object.
@@ -125,6 +128,22 @@ private:
     std::unique_ptr<TorkaServer::LoginService> mLogins;
 };
 
+// The replay of --replay as the client's tables read it; a std::runtime_error naming the file and what
+// is wrong, a replay cut short or not playable with these tables too.
+std::shared_ptr<const Torka::ReplayData> ReadPlayableReplay(const std::string& file)
+{
+    const std::shared_ptr<Torka::TorkaGameData>& gameData = Torka::GameData();
+    if (!gameData || !gameData->BattleDatasheet)
+        throw std::runtime_error("--replay: the client holds no battle tables");
+    std::shared_ptr<Torka::ReplayData> replay = ReadReplayFile(file, *gameData->BattleDatasheet);
+    if (const std::string early = replay->EndsEarly(); !early.empty())
+        throw std::runtime_error(file + ": " + early);
+    const std::vector<std::string> failures = replay->PlayableFailures(*gameData->BattleDatasheet);
+    if (!failures.empty())
+        throw std::runtime_error(file + " is not playable: " + failures.front());
+    return replay;
+}
+
 void PrintList()
 {
     for (const Torka::ScreenInfo& info : Torka::Screens())
@@ -142,6 +161,13 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
     const Torka::ScreenInfo* info = Torka::FindScreen(options.name);
     if (info == nullptr) {
         std::cerr << "torka screen: no screen \"" << options.name << "\" (torka screen --list names them)\n";
+        return Exit::Failed;
+    }
+    if ((info->Name == "replay") != !options.replay.empty()) {
+        std::cerr << "torka screen: "
+                  << (options.replay.empty() ? "screen replay needs --replay FILE"
+                                             : "--replay goes with screen replay")
+                  << "\n";
         return Exit::Failed;
     }
     if (!options.server.empty() && options.account.empty()) {
@@ -188,6 +214,8 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         }
         // --category, else the commander the lobby would show: the one chosen on this device, else the first.
         Torka::AccountExt::ChooseCategory(*Torka::GetAccount(), options.category);
+        if (!options.replay.empty())
+            args.Replay = ReadPlayableReplay(options.replay);
 
         Torka::ScreenRunner runner(client.World(), args.Frames.Width, args.Frames.Height);
         // On standard error: standard output is the screen's own (a battle's trace).
@@ -229,7 +257,7 @@ int PlayScreen(Torka::ScreenRunner& runner, const ScreenPlay& play, Host::Window
     }
     if (play.script != nullptr)
         play.script->Play(runner);
-    auto* battle = dynamic_cast<Torka::BattleScreen*>(runner.Screen());
+    auto* battle = dynamic_cast<Torka::SimulatorScreen*>(runner.Screen());
     if (window) {
         // At real speed, until the battle ends, --seconds have run or the window is closed; closing it
         // stops the battle as the end of --seconds does.
@@ -301,13 +329,18 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "(--hashes), a line per command, refused use and result of the HUD (\"t=S tick=N ...\"), and\n"
         "writes its replay with --replay-out FILE; touch scripts reach its hand (hand:N) and field\n"
         "(field:X,Y).\n"
+        "Screen replay: the replay --replay FILE (a blob or its Base64 text, as torka replay reads it)\n"
+        "in the simulator's replay mode on the replay HUD, run to its result (at most --seconds); it\n"
+        "prints torka replay --simulator's lines (--hashes). --do OnSpeedButton (x1, x2, x4, x1/2),\n"
+        "OnPauseButton and OnStopButton press the replay HUD's buttons.\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "--window shows the screen in a window at real speed (--scale K times the frame size): the left\n"
         "button is a finger (drag a card from the hand onto the field), Escape and the right button the\n"
         "back key; the close button or Ctrl+Q stops the battle where it stands.\n"
         "Exit: 0 done, 1 an unknown screen, action or tag, a bad touch script or target, a failed\n"
-        "login, a file that cannot be read or written or no display for --window, 2 an expect of the touch "
+        "login, a file that cannot be read or written, a replay that is none, is cut short or is not\n"
+        "playable, or no display for --window, 2 an expect of the touch "
         "script failed,\n"
         "3 a tick failed or an asset failed (0 with --keep-going), 100 and above a bad command line\n"
         "(CLI11's codes).");
@@ -334,6 +367,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--seed", options->seed, "battle: the seed of the shared generator (default 1)");
     cmd->add_flag("--hashes", options->hashes, "battle: print the state hash of every 10th tick");
     cmd->add_option("--replay-out", options->replayOut, "battle: write the battle's replay to FILE");
+    cmd->add_option("--replay", options->replay,
+                    "replay: the replay FILE played (a blob or its Base64 text)");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {

@@ -90,37 +90,25 @@ private:
     IBattleUserInput& mInner;
 };
 
-BattleScreen::BattleScreen(ScreenArgs args) : mArgs(std::move(args)) {}
+SimulatorScreen::SimulatorScreen(ScreenArgs args) : mArgs(std::move(args)) {}
 
-BattleScreen::~BattleScreen()
+SimulatorScreen::~SimulatorScreen()
 {
-    if (mInput != nullptr && GetBattleInput() == mInput.get())
-        SetBattleInput(LiveSimulator() != nullptr ? &mInput->Inner() : nullptr);
-    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr) {
-        hud->Card()->SetUseLog({});
-        hud->Skill()->SetUseLog({});
-    }
     if (Simulator* simulator = LiveSimulator())
         simulator->SetOnTick({});
     Simulator::SetRendererFactory({});
-    ZetagoAI::SetClock(nullptr);
     if (mRunner != nullptr)
         MatchUIHandler::SetScreens(mPreviousScreens);
 }
 
-Simulator* BattleScreen::LiveSimulator() const
+Simulator* SimulatorScreen::LiveSimulator() const
 {
     return mSimulator != nullptr && GetSimulator() == mSimulator ? mSimulator : nullptr;
 }
 
-void BattleScreen::Open(ScreenRunner& runner)
+void SimulatorScreen::OpenBattle(ScreenRunner& runner, const char* what,
+                                 const std::function<Simulator*()>& start)
 {
-    const std::shared_ptr<TorkaGameData>& gameData = GameData();
-    if (!gameData || !gameData->BattleDatasheet)
-        throw ScreenError("battle: the client holds no battle tables");
-    const auto red =
-        SimulatorRun::FindDeck(*gameData, mArgs.Red, SimulatorRun::FindDeck(*gameData, {}, nullptr));
-
     mRunner = &runner;
     mPreviousScreens = MatchUIHandler::SharedScreens();
     // A battle stopped by the back key goes back to the lobby at once, and the simulator clears itself
@@ -130,11 +118,6 @@ void BattleScreen::Open(ScreenRunner& runner)
             simulator != nullptr && !mOutcome && simulator->Finished())
             Keep(*simulator);
     }));
-    // The AIs' chat runs on battle time, as in every headless battle.
-    ZetagoAI::SetClock([] {
-        const Simulator* s = GetSimulator();
-        return s ? s->CurrentTick() / 10 : 0;
-    });
     BattleFrames::Options frames = mArgs.Frames;
     frames.Width = runner.Width();
     frames.Height = runner.Height();
@@ -145,14 +128,98 @@ void BattleScreen::Open(ScreenRunner& runner)
         HudUI::Install();
     Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
 
-    const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mArgs.Seed.value_or(1)));
-    OstrelLib::LRandom::Seed(seed, seed);
-    mSimulator = Simulator::StartTraining(red);
+    mSimulator = start();
     if (mSimulator == nullptr)
-        throw ScreenError("battle: a local or online battle is already running");
+        throw ScreenError(std::string(what) + ": a local or online battle is already running");
     mSimulator->SetOnTick([this](int32_t tick) {
         if (const Simulator* s = LiveSimulator())
             mTrace += TickTrace(*s->BM(), tick, mArgs.Hashes);
+    });
+}
+
+void SimulatorScreen::AfterFrame()
+{
+    if (mFrames)
+        mFrames->AfterFrame();
+}
+
+void SimulatorScreen::Keep(Simulator& simulator)
+{
+    mOutcome.emplace();
+    mOutcome->Text = mTrace;
+    SimulatorRun::CollectOutcome(simulator, *mOutcome);
+    // The dump after the battle shows it as it ended.
+    mFinalValues = Values();
+}
+
+bool SimulatorScreen::Ended() const
+{
+    const Simulator* simulator = LiveSimulator();
+    if (simulator == nullptr)
+        return mSimulator != nullptr;
+    return (simulator->Finished() && !simulator->GameStarted()) ||
+           simulator->CurrentTick() >= HeadlessBattle::MaxTicks;
+}
+
+std::optional<Host::RenderTarget> SimulatorScreen::Draw(int32_t width, int32_t height)
+{
+    if (!mFrames)
+        return std::nullopt;
+    return mFrames->Draw(width, height);
+}
+
+SimulatorRun::Outcome SimulatorScreen::Finish()
+{
+    if (!mOutcome) {
+        Simulator* simulator = LiveSimulator();
+        if (simulator == nullptr || mRunner == nullptr)
+            throw ScreenError(mRunner != nullptr ? mRunner->ScreenName() + ": the battle was not started"
+                                                 : std::string("the battle was not started"));
+        mOutcome.emplace();
+        mOutcome->Text = mTrace;
+        SimulatorRun::FinishBattle(
+            *simulator, [this] { mRunner->Frame(); }, *mOutcome);
+        mFinalValues = Values();
+    }
+    // The result shows 1.5 s after the finish, then the flow returns to the lobby and the simulator
+    // clears itself.
+    for (int32_t i = 0; i < 5 * ScreenRunner::FramesPerSecond && GetSimulator() != nullptr; ++i)
+        mRunner->Frame();
+    if (mFrames)
+        mFrames->Finish();
+    return *mOutcome;
+}
+
+BattleScreen::BattleScreen(ScreenArgs args) : SimulatorScreen(std::move(args)) {}
+
+BattleScreen::~BattleScreen()
+{
+    if (mInput != nullptr && GetBattleInput() == mInput.get())
+        SetBattleInput(LiveSimulator() != nullptr ? &mInput->Inner() : nullptr);
+    if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr) {
+        hud->Card()->SetUseLog({});
+        hud->Skill()->SetUseLog({});
+    }
+    ZetagoAI::SetClock(nullptr);
+}
+
+void BattleScreen::Open(ScreenRunner& runner)
+{
+    const std::shared_ptr<TorkaGameData>& gameData = GameData();
+    if (!gameData || !gameData->BattleDatasheet)
+        throw ScreenError("battle: the client holds no battle tables");
+    const auto red =
+        SimulatorRun::FindDeck(*gameData, mArgs.Red, SimulatorRun::FindDeck(*gameData, {}, nullptr));
+
+    // The AIs' chat runs on battle time, as in every headless battle.
+    ZetagoAI::SetClock([] {
+        const Simulator* s = GetSimulator();
+        return s ? s->CurrentTick() / 10 : 0;
+    });
+    OpenBattle(runner, "battle", [this, &red] {
+        const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mArgs.Seed.value_or(1)));
+        OstrelLib::LRandom::Seed(seed, seed);
+        return Simulator::StartTraining(red);
     });
     if (auto* hud = dynamic_cast<HudUI*>(Hud()); hud != nullptr) {
         hud->Card()->SetUseLog([this](const std::string& line) { Log(line); });
@@ -182,8 +249,7 @@ void BattleScreen::AfterFrame()
     // The simulator sets its input when its battle is set up.
     if (LiveSimulator() != nullptr)
         WrapInput();
-    if (mFrames)
-        mFrames->AfterFrame();
+    SimulatorScreen::AfterFrame();
 }
 
 std::optional<Host::Vector3> BattleTarget(const ScreenRunner& runner, const BattleMachine* bm,
@@ -257,24 +323,6 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
     return BattleTarget(*mRunner, simulator != nullptr ? simulator->BM() : nullptr, kind, rest);
 }
 
-void BattleScreen::Keep(Simulator& simulator)
-{
-    mOutcome.emplace();
-    mOutcome->Text = mTrace;
-    SimulatorRun::CollectOutcome(simulator, *mOutcome);
-    // The dump after the battle shows it as it ended.
-    mFinalValues = Values();
-}
-
-bool BattleScreen::Ended() const
-{
-    const Simulator* simulator = LiveSimulator();
-    if (simulator == nullptr)
-        return mSimulator != nullptr;
-    return (simulator->Finished() && !simulator->GameStarted()) ||
-           simulator->CurrentTick() >= HeadlessBattle::MaxTicks;
-}
-
 boost::json::object BattleScreen::Values() const
 {
     boost::json::object values;
@@ -310,34 +358,6 @@ boost::json::object BattleScreen::Values() const
         values["cp"] = static_cast<int32_t>(hud->Skill()->GetDeducedCP());
     }
     return values;
-}
-
-std::optional<Host::RenderTarget> BattleScreen::Draw(int32_t width, int32_t height)
-{
-    if (!mFrames)
-        return std::nullopt;
-    return mFrames->Draw(width, height);
-}
-
-SimulatorRun::Outcome BattleScreen::Finish()
-{
-    if (!mOutcome) {
-        Simulator* simulator = LiveSimulator();
-        if (simulator == nullptr || mRunner == nullptr)
-            throw ScreenError("battle: the battle was not started");
-        mOutcome.emplace();
-        mOutcome->Text = mTrace;
-        SimulatorRun::FinishBattle(
-            *simulator, [this] { mRunner->Frame(); }, *mOutcome);
-        mFinalValues = Values();
-    }
-    // The result shows 1.5 s after the finish, then the flow returns to the lobby and the simulator
-    // clears itself.
-    for (int32_t i = 0; i < 5 * ScreenRunner::FramesPerSecond && GetSimulator() != nullptr; ++i)
-        mRunner->Frame();
-    if (mFrames)
-        mFrames->Finish();
-    return *mOutcome;
 }
 
 }  // namespace Torka

@@ -6,8 +6,10 @@
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Util/ScreenRunner.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Torka {
 
@@ -23,24 +25,20 @@ class Simulator;
 std::optional<Host::Vector3> BattleTarget(const ScreenRunner& runner, const BattleMachine* bm,
                                           const std::string& kind, const std::string& rest);
 
-class BattleScreen : public IScreen
+// A screen that plays one battle of the local simulator drawn as a player sees it: the frames' renderer
+// factory installed, the main HUD layer on the UI root of the drawn scene, the match screens that reach
+// the HUD, the battle's trace kept from its ticks, and its result taken when it ends.
+class SimulatorScreen : public IScreen
 {
 public:
-    explicit BattleScreen(ScreenArgs args);
-    ~BattleScreen() override;
-    BattleScreen(const BattleScreen&) = delete;
-    BattleScreen& operator=(const BattleScreen&) = delete;
+    explicit SimulatorScreen(ScreenArgs args);
+    ~SimulatorScreen() override;
+    SimulatorScreen(const SimulatorScreen&) = delete;
+    SimulatorScreen& operator=(const SimulatorScreen&) = delete;
 
-    // Starts the training battle: the renderer factory of the frames installed, the match screens that
-    // reach the HUD, the shared generator seeded, Simulator::StartTraining against the AI deck.
-    void Open(ScreenRunner& runner) override;
     void AfterFrame() override;
     // The battle has finished and the simulator has shown its result.
     bool Ended() const override;
-    // "hand:N": the hand's slot N (0 to 3); "skill:N": the skill hand's slot N (0 or 1); "field:X,Y": that
-    // field position through the battle camera.
-    std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
-    boost::json::object Values() const override;
     std::optional<Host::RenderTarget> Draw(int32_t width, int32_t height) override;
 
     // Ends the battle where it stands when it has not finished (--seconds ran out), runs the frames of
@@ -50,24 +48,49 @@ public:
     // The frames that show the battle (once opened).
     BattleFrames* Frames() const { return mFrames.get(); }
 
+protected:
+    // The frames, the HUD layer and the match screens on `runner`, then the simulator `start` makes (none:
+    // another battle runs, a ScreenError naming `what`), its ticks in the trace.
+    void OpenBattle(ScreenRunner& runner, const char* what, const std::function<Simulator*()>& start);
+    Simulator* LiveSimulator() const;
+
+    ScreenArgs mArgs;
+    ScreenRunner* mRunner = nullptr;
+    Simulator* mSimulator = nullptr;
+    std::string mTrace;
+    boost::json::object mFinalValues;  // the values when the battle had ended
+
+private:
+    void Keep(Simulator& simulator);
+
+    std::unique_ptr<BattleFrames> mFrames;
+    std::shared_ptr<IMatchScreens> mPreviousScreens;
+    std::optional<SimulatorRun::Outcome> mOutcome;
+};
+
+class BattleScreen : public SimulatorScreen
+{
+public:
+    explicit BattleScreen(ScreenArgs args);
+    ~BattleScreen() override;
+
+    // Starts the training battle: the renderer factory of the frames installed, the match screens that
+    // reach the HUD, the shared generator seeded, Simulator::StartTraining against the AI deck.
+    void Open(ScreenRunner& runner) override;
+    void AfterFrame() override;
+    // "hand:N": the hand's slot N (0 to 3); "skill:N": the skill hand's slot N (0 or 1); "field:X,Y": that
+    // field position through the battle camera.
+    std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
+    boost::json::object Values() const override;
+
 private:
     class LoggingInput;
 
-    Simulator* LiveSimulator() const;
     // The battle input through the logging input, once the simulator has set one.
     void WrapInput();
     // A line of the HUD in the trace: screen time, tick and the line.
     void Log(const std::string& line);
-    void Keep(Simulator& simulator);
 
-    ScreenArgs mArgs;
-    ScreenRunner* mRunner = nullptr;
-    std::unique_ptr<BattleFrames> mFrames;
-    std::shared_ptr<IMatchScreens> mPreviousScreens;
-    Simulator* mSimulator = nullptr;
-    std::string mTrace;
-    boost::json::object mFinalValues;  // the values when the battle had ended
-    std::optional<SimulatorRun::Outcome> mOutcome;
     std::unique_ptr<LoggingInput> mInput;
 };
 

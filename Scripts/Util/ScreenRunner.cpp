@@ -24,6 +24,7 @@
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
+#include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
@@ -129,6 +130,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<BattleTabScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
+        {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
+         [](const ScreenArgs& args) { return std::make_unique<ReplayScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
     };

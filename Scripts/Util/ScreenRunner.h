@@ -32,6 +32,7 @@ class LUILayerManager;
 
 namespace Torka {
 
+class ReplayData;
 class ScreenRunner;
 
 // Input the runner cannot follow: an unknown screen, action or tag, a target not on screen, a bad
@@ -89,6 +90,8 @@ struct ScreenArgs
     bool Hashes = false;           // the state hash of every 10th tick in the trace
     BattleFrames::Options Frames;  // Dir empty: no frame is written
     std::string Result = "win";    // the result screen's outcome: win, draw or loss
+    std::shared_ptr<const ReplayData> Replay;  // the replay screen's replay, read and checked
+    std::string Watch;                         // the lobby client spectates this account's battle
 };
 
 struct ScreenInfo

@@ -1,0 +1,107 @@
+#include "Scripts/Util/ReplayScreen.h"
+
+#include "Host/World.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayStatus.h"
+#include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
+
+#include <iterator>
+
+namespace Torka {
+
+namespace {
+
+// The speeds the replay's speed button steps through, from x1.
+constexpr float kSpeeds[] = {1.0f, 2.0f, 4.0f, 0.5f};
+// Screen time a click waits at most for the replay HUD to show its button.
+constexpr double kButtonWait = 10.0;
+
+}  // namespace
+
+ReplayScreen::ReplayScreen(ScreenArgs args) : SimulatorScreen(std::move(args)) {}
+
+void ReplayScreen::Open(ScreenRunner& runner)
+{
+    if (!mArgs.Replay)
+        throw ScreenError("replay: give the replay to play with --replay FILE");
+    const std::shared_ptr<TorkaGameData>& gameData = GameData();
+    if (!gameData || !gameData->BattleDatasheet)
+        throw ScreenError("replay: the client holds no battle tables");
+    OpenBattle(runner, "replay",
+               [this] { return Simulator::StartReplay(mArgs.Replay, 0, ReplayViewType::ReplayNormal, {}); });
+}
+
+bool ReplayScreen::HudHasButtons()
+{
+    return static_cast<bool>(HudContext::GetHooks().MakeReplayHud);
+}
+
+bool ReplayScreen::WaitForButton(const std::string& action)
+{
+    const auto bound = [this, &action] {
+        try {
+            mRunner->Resolve("action:" + action);
+            return true;
+        } catch (const ScreenError&) {
+            return false;
+        }
+    };
+    const double until = mRunner->Time() + kButtonWait;
+    while (!bound()) {
+        if (Ended() || mRunner->Time() >= until)
+            return false;
+        mRunner->Frame();
+    }
+    return true;
+}
+
+bool ReplayScreen::Do(const std::string& action, const std::optional<std::string>& /*arg*/)
+{
+    if (action != SpeedAction && action != PauseAction && action != StopAction)
+        return false;
+    if (mRunner == nullptr)
+        throw ScreenError("--do " + action + ": the replay is not open");
+    if (HudHasButtons()) {
+        // A frame between two clicks, so that each is a press of its own; the runner then clicks the
+        // button (or names the action the screen lacks).
+        mRunner->Frame();
+        WaitForButton(action);
+        return false;
+    }
+    Simulator* simulator = LiveSimulator();
+    if (simulator == nullptr)
+        throw ScreenError("--do " + action + ": the replay has ended");
+    if (action == SpeedAction) {
+        mSpeedIndex = (mSpeedIndex + 1) % std::size(kSpeeds);
+        simulator->SetPlaySpeed(kSpeeds[mSpeedIndex]);
+    } else if (action == PauseAction) {
+        simulator->TogglePause();
+    } else {
+        simulator->Stop(true);
+    }
+    return true;
+}
+
+boost::json::object ReplayScreen::Values() const
+{
+    const Simulator* simulator = LiveSimulator();
+    const BattleMachine* bm = simulator != nullptr ? simulator->BM() : nullptr;
+    if (bm == nullptr)
+        return mFinalValues.empty() ? boost::json::object{{"battle", false}} : mFinalValues;
+    boost::json::object values;
+    values["battle"] = true;
+    values["started"] = simulator->GameStarted();
+    values["finished"] = bm->Finished();
+    values["tick"] = bm->CurrentTick();
+    values["blue"] = bm->PlayStatus().GetScore(BattleTeam::blue);
+    values["red"] = bm->PlayStatus().GetScore(BattleTeam::red);
+    values["replay"] = simulator->IsReplayMode();
+    values["paused"] = simulator->Paused();
+    values["timeScale"] = static_cast<double>(mRunner->World().TimeScale());
+    return values;
+}
+
+}  // namespace Torka

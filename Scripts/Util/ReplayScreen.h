@@ -1,0 +1,42 @@
+// The screen "replay" of `torka screen`: a replay played in the local simulator's replay mode, drawn with
+// its HUD as the lobby's replay button shows it, played to its result. Its trace is the one `torka replay
+// --simulator` prints: the replay's ticks from 0.
+#pragma once
+
+#include "Scripts/Util/BattleScreen.h"
+
+#include <cstddef>
+
+namespace Torka {
+
+class ReplayScreen : public SimulatorScreen
+{
+public:
+    // The replay's buttons, as the replay HUD binds them.
+    static constexpr const char* SpeedAction = "OnSpeedButton";
+    static constexpr const char* PauseAction = "OnPauseButton";
+    static constexpr const char* StopAction = "OnStopButton";
+
+    // `args.Replay` is the replay played (read and checked by the command).
+    explicit ReplayScreen(ScreenArgs args);
+
+    // Starts Simulator::StartReplay from the first player's side; a ScreenError without a replay.
+    void Open(ScreenRunner& runner) override;
+    // The replay HUD's buttons: once the HUD shows them they are clicked as a finger would (the frames
+    // run until it does); a HUD without them has its buttons' steps run here on the simulator: the speed
+    // x1, x2, x4, x1/2 in turn, pause and resume, stop at once.
+    bool Do(const std::string& action, const std::optional<std::string>& arg) override;
+    // "battle", "started", "finished", "tick", "blue", "red", "replay" (true), "paused" and "timeScale"
+    // (the world's, 0 while paused).
+    boost::json::object Values() const override;
+
+private:
+    // Whether the replay HUD binds its buttons (a HUD of its own is made for the replay).
+    static bool HudHasButtons();
+    // Frames until an active button is bound to `action` or the screen ends; whether one is.
+    bool WaitForButton(const std::string& action);
+
+    std::size_t mSpeedIndex = 0;  // the stand-in's place in the speed cycle
+};
+
+}  // namespace Torka
