@@ -166,7 +166,8 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "time (default 10), --dump prints the layer stack and the lobby's values as JSON, --out FILE\n"
         "writes the last frame as PNG (--size), --window shows it. It prints each layer opened\n"
         "(\"open NAME DEPTH\", \" inactive\" when it is) and closed, and each request with its answer\n"
-        "(\"request CMD → ok\" or \"→ error N\").");
+        "(\"request CMD → ok\" or \"→ error N\"). With --watch ACCOUNT, once in the lobby, it spectates\n"
+        "that account's battle on the spectator HUD and returns to the lobby after it.");
     auto* roomInfo = cmd->add_option("--room-info", options->roomInfo, "The player's room info (JSON)");
     auto* server = AddServerOption(*cmd, options->server);
     roomInfo->excludes(server);
@@ -190,7 +191,7 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     AddFrameOptions(*cmd, options->show, false, "the client's own player");
     auto* lobby =
         cmd->add_flag("--lobby", options->lobby, "Run the whole client on its screens")->needs(server);
-    lobby->excludes(matchmaking)->excludes(watch);
+    lobby->excludes(matchmaking);
     cmd->add_option("--touches", options->touches, "lobby: play the touch script FILE")->needs(lobby);
     cmd->add_option("--seconds", options->seconds, "lobby: run for S seconds of screen time")
         ->check(Between(0, 1e6))
@@ -609,6 +610,7 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     Torka::ScreenArgs args;
     args.Frames = size;
     args.Hashes = options.hashes;
+    args.Watch = options.watch;
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
     ScreenPlay play;
     play.script = script ? &*script : nullptr;

@@ -1,5 +1,6 @@
 #include "Scripts/Util/ClientScreen.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/PlatformSdk.h"
 #include "Scripts/Battle/BattleRenderer.h"
@@ -7,11 +8,13 @@
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/Room/ClientBattleRoom.h"
 #include "Scripts/Room/ClientRoom.h"
+#include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 
@@ -29,13 +32,24 @@ ClientBattleRoom* RunningBattleRoom()
     return hub != nullptr ? hub->BattleRoom() : nullptr;
 }
 
+// The battle room, else the spectator room; none when neither is open.
+LockstepRoom* RunningRoom()
+{
+    ClientRoom* hub = Room();
+    if (hub == nullptr)
+        return nullptr;
+    if (LockstepRoom* battle = hub->BattleRoom())
+        return battle;
+    return hub->WatchRoom();
+}
+
 }  // namespace
 
 ClientScreen::ClientScreen(const ScreenArgs& args) : LogoScreen(args), mArgs(args) {}
 
 ClientScreen::~ClientScreen()
 {
-    if (ClientBattleRoom* room = RunningBattleRoom(); room != nullptr && room == mTracedRoom) {
+    if (LockstepRoom* room = RunningRoom(); room != nullptr && room == mTracedRoom) {
         room->SetOnTick({});
         room->SetOnResult({});
     }
@@ -54,11 +68,30 @@ void ClientScreen::Open(ScreenRunner& runner)
     Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
 }
 
+bool ClientScreen::LobbyIdle()
+{
+    const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
+    if (lobby == nullptr || !lobby->Initialized() || !lobby->FullyLogined() || lobby->IsBattleMode())
+        return false;
+    const LobbyMotion* motion = GetLobbyMotion();
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    return (motion == nullptr || (!motion->Running() && motion->QueuedCount() == 0)) &&
+           YesNoPopupUI::Top() == nullptr && !Host::NativeDialog::IsOpen() &&
+           (manager == nullptr || manager->GetLayer<SelectFactionUI>() == nullptr);
+}
+
 void ClientScreen::AfterFrame()
 {
     if (mFrames)
         mFrames->AfterFrame();
-    ClientBattleRoom* room = RunningBattleRoom();
+    if (!mArgs.Watch.empty() && !mWatchAsked && LobbyIdle()) {
+        mWatchAsked = true;
+        const std::string watched = mArgs.Watch;
+        ClientWatchRoom::EnterWatch(watched, nullptr, [watched] {
+            std::cout << "torka client: watching " << watched << " failed" << std::endl;
+        });
+    }
+    LockstepRoom* room = RunningRoom();
     const ClientRoom* hub = Room();
     if (room == nullptr && (hub == nullptr || !hub->IsMatchEntered())) {
         mTracedRoom = nullptr;
@@ -67,6 +100,8 @@ void ClientScreen::AfterFrame()
     }
     if (room != nullptr && room != mTracedRoom) {
         mTracedRoom = room;
+        if (hub != nullptr && room == hub->WatchRoom())
+            std::cout << "torka client: watching room " << room->RoomId() << std::endl;
         // The server's result as the headless client prints it.
         room->SetOnResult([room](const BattleResult& result) {
             std::cout << "result: my=" << result.MyScore << " your=" << result.YourScore

@@ -22,10 +22,12 @@ public:
 
     // The boot, and the renderer of the battles the client joins (drawn in the runner's world).
     void Open(ScreenRunner& runner) override;
-    // Follows an online battle: its ticks in the trace on standard output with --hashes ("TICK HASH"
-    // every 10th tick), its result ("result: my=M your=Y ticks=T"), and the frames paced by the process clock
-    // while matching and while the battle runs, so that the match room's and the relay's time and screen time
-    // go together.
+    // Follows an online battle, played or watched: its ticks in the trace on standard output with --hashes
+    // ("TICK HASH" every 10th tick), its result ("result: my=M your=Y ticks=T"), and the frames paced by the
+    // process clock while matching and while the battle runs, so that the match room's and the relay's time
+    // and screen time go together. With a watched account, once the lobby stands idle (signed in, nothing
+    // queued or asked), the client asks once to spectate that account's battle, as the lobby's watch
+    // button does.
     void AfterFrame() override;
     // The battle's targets (hand, skill, field, entrance) while the client plays an online battle.
     std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
@@ -36,7 +38,11 @@ public:
     boost::json::object Values() const override;
 
 private:
+    // The lobby stands idle for a watch request.
+    static bool LobbyIdle();
+
     ScreenArgs mArgs;
+    bool mWatchAsked = false;
     std::unique_ptr<BattleFrames> mFrames;
     const LockstepRoom* mTracedRoom = nullptr;
     double mPacedAt = -1;  // the process clock at the last paced frame

@@ -129,6 +129,38 @@ TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceA
     EXPECT_EQ(runWatch.result, runA.result) << "the watched player's side";
 }
 
+// The whole client on its screens spectates from the lobby: once signed in (terms, faction) it watches
+// the player's battle on the spectator HUD with the players' trace and result, closes the result screen
+// and is back in the lobby.
+TEST_F(MatchmakingEndToEndTest, ALobbyClientSpectatingGivesThePlayersTraceAndResultAndReturnsToTheLobby)
+{
+    const fs::path script = dir / "watch.json";
+    std::ofstream(script) << R"({"steps": [{"at": 4, "dialog": "positive"},
+                                           {"at": 5, "step": "tap", "target": "tag:SelectFactionUS"},
+                                           {"at": 6, "step": "tap", "target": "action:Close"},
+                                           {"at": 400, "step": "tap", "target": "action:Close"}]})";
+    ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
+    ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});
+    TorkaTest::ClientRun runA, runB, runWatch;
+    ASSERT_TRUE(ReadUntil(a, runA, "torka client: battle room ")) << ErrText(0);
+    ChildProcess& watcher = StartClient(2, {"--watch", kAccounts[0], "--lobby", "--touches", script.string(),
+                                            "--seconds", "420", "--size", "320x180", "--dump"});
+    ASSERT_TRUE(ReadUntil(watcher, runWatch, "torka client: watching room ")) << ErrText(2);
+    Finish(a, runA);
+    Finish(b, runB);
+    for (const std::string& line : watcher.ReadLines(240000))
+        runWatch.Keep(line);
+    runWatch.exit = watcher.Wait(10000);
+    TorkaTest::ExpectOneBattle(runA, runB);
+    ASSERT_EQ(runWatch.exit, 0) << ErrText(2);
+    EXPECT_EQ(runWatch.trace, runA.trace);
+    EXPECT_EQ(runWatch.result, runA.result) << "the watched player's side";
+    // Back in the lobby, the battle's layers gone.
+    const std::string& dump = runWatch.lines.back();
+    EXPECT_NE(dump.find(R"("ActiveTab":"Battle")"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find(R"("Opposition_Info")"), std::string::npos) << dump;
+}
+
 // SIGTERM quits the spectator's application in order: its quit signal reaches the battle, whose players
 // see the watching count fall back, before it exits with 4.
 TEST_F(MatchmakingEndToEndTest, AStoppedSpectatorSendsItsQuitBeforeItExits)
