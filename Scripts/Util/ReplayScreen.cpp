@@ -41,7 +41,11 @@ bool ReplayScreen::HudHasButtons()
 
 bool ReplayScreen::WaitForButton(const std::string& action)
 {
+    // The HUD binds its buttons as the battle starts.
     const auto bound = [this, &action] {
+        const Simulator* simulator = LiveSimulator();
+        if (simulator == nullptr || !simulator->GameStarted())
+            return false;
         try {
             mRunner->Resolve("action:" + action);
             return true;

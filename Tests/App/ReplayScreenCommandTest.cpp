@@ -1,9 +1,13 @@
 // torka screen replay as a process: an AI battle's replay played on the replay HUD at every speed its
-// speed button gives prints the battle's recorded trace; a replay file that is missing, none or cut short
-// is named with what is wrong.
+// speed button gives prints the battle's recorded trace; at x4 it runs four ticks a tick of screen time,
+// drawn with its recorded frame; a replay file that is missing, none or cut short is named with what is
+// wrong.
 #include "Battle/ProjectFiles.h"
+#include "BattleRender/RecordedFrame.h"
+#include "Host/AssetTypes.h"
 #include "OstrelLib/TempFolder.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +48,26 @@ TEST(ReplayScreenCommandTest, TheReplayGivesTheBattlesTraceAtEverySpeed)
         EXPECT_EQ(run.exitCode, 0) << c.speed << ": " << run.err;
         EXPECT_EQ(run.out, expected) << c.speed;
     }
+}
+
+TEST(ReplayScreenCommandTest, TwoSpeedPressesPlayTheReplayAtX4OnTheReplayHud)
+{
+    OstrelTest::TempFolder temp;
+    const fs::path replay = WriteAIReplay(temp.Path());
+    const fs::path png = temp.Path() / "x4.png";
+    const auto ticksIn8s = [&](const std::string& presses, const std::string& out) {
+        const ProgramRun run = RunTorka("screen replay --replay " + Quoted(replay) + presses +
+                                        " --seconds 8 --dump --size 320x180" + out);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string dump = run.out.substr(run.out.find('\n') + 1);
+        return boost::json::parse(dump).at("values").at("tick").to_number<int64_t>();
+    };
+    const int64_t x1 = ticksIn8s("", "");
+    const int64_t x4 = ticksIn8s(" --do OnSpeedButton --do OnSpeedButton", " --out " + Quoted(png));
+    // The same start, then four ticks for each one at x1.
+    EXPECT_GT(x1, 30);
+    EXPECT_GT(x4, 3 * x1) << "x1: " << x1;
+    ExpectRecordedFrame(Host::ReadPng(png.string()), "hud_replay_x4");
 }
 
 TEST(ReplayScreenCommandTest, BadReplaysAreNamedWithWhatIsWrong)
