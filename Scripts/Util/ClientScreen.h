@@ -1,6 +1,7 @@
 // The whole client as `torka client --lobby` runs it: the logo screen's boot in the client's world, then
 // whatever the client shows (the title, which signs in, then the lobby, the matching overlay, an online
-// battle through its HUD, the result and the return); read back as the boot's and the lobby's values.
+// battle through its HUD or a watched one on the spectator HUD, the result and the return); read back as
+// the boot's and the lobby's values.
 #pragma once
 
 #include "Scripts/Util/LogoScreen.h"
