@@ -88,11 +88,19 @@ void ClientBattleRoom::OnPacketReceived(OstrelLib::LBufferStream& stream)
         if (mPacketManager)
             mPacketManager->ReceiveFrames(stream);
         break;
-    case BattleCmd::S_Emoticon:
-        // Shown when the emoticon chat layer is open; the chat layer is not built yet.
-        stream.ReadUInt8();
-        stream.ReadUInt8();
+    case BattleCmd::S_Emoticon: {
+        // u8 sender's player index, u8 emoticon index, both checked by the chat layer; a cut datagram is
+        // dropped.
+        if (stream.Remain() < 2) {
+            OstrelLib::LDebug::Warn("ClientBattleRoom: a cut S_Emoticon of {} bytes", stream.Remain());
+            break;
+        }
+        const int32_t sender = stream.ReadUInt8();
+        const int32_t emoticon = stream.ReadUInt8();
+        if (IMatchScreens* screens = MatchUIHandler::Screens())
+            screens->ShowEmoticon(sender, emoticon);
         break;
+    }
     case BattleCmd::S_Finished:
         OnFinishPacket(stream);
         break;

@@ -545,9 +545,11 @@ void Simulator::UseSkill(BattlePlayer* player, int32_t deckIndex, DVector2 pos, 
     Queue(mTick + 10, MakeCommand(true, *player, deckIndex, pos, dir, actor, entranceIndex, 0));
 }
 
-void Simulator::SendEmoticon(BattlePlayer* /*player*/, int32_t /*emoticon*/)
+void Simulator::SendEmoticon(BattlePlayer* player, int32_t emoticon)
 {
-    // Shown on the player's anchor when the chat layer is open; the chat layer is not built yet.
+    // Shown at once on the player's anchor when the chat layer is open; nothing is queued or recorded.
+    if (IMatchScreens* screens = MatchUIHandler::Screens(); screens != nullptr && player != nullptr)
+        screens->ShowEmoticon(player->Index(), emoticon);
 }
 
 // ---- running ----

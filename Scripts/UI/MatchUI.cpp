@@ -28,6 +28,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/Hud/HudChat.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyUI.h"
@@ -445,13 +446,17 @@ void MatchResultUI::PublishPlayers()
 
 void MatchResultUI::SetBattleResult(const BattleResult& result)
 {
-    // 18.1. The chat's result mode comes with the battle's chat layer.
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
     mResult = result;
     const bool haveReward = result.Gold > 0 || result.Gem > 0 || result.AceTicket > 0 || result.Token > 0 ||
                             result.Medal > 0 || result.MatchPoint > 0 || !result.BoxGrade.empty();
     const bool draw = result.MyScore == result.YourScore;
     const bool win = result.MyScore > result.YourScore;
+    // 18.1. The battle's chat layer moves above this screen.
+    if (HudChat* chat = HudChat::Find()) {
+        const Simulator* simulator = GetSimulator();
+        chat->ResultMode(win && (simulator == nullptr || simulator->IsTutorialMode()));
+    }
     const BattleRoomSetting* setting = RoomSettingOf(mRenderer);
     const bool friendly = setting != nullptr && setting->IsFriendlyBattle();
     // 18.3.

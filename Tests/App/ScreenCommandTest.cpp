@@ -174,7 +174,10 @@ TEST(ScreenCommandTest, TheHudLayerShowsForTheBattleAndTheBackKeyStopsIt)
         std::ofstream(file, std::ios::binary)
             << R"({"steps": [{"step": "expect", "key": "layers.Hud.active", "value": false},)"
             << R"({"at": 4, "step": "expect", "key": "layers.Hud.active", "value": true})"
-            << (back ? R"(, {"at": 4, "step": "back"})" : "") << "]}";
+            << (back
+                    ? R"(, {"at": 4, "step": "back"}, {"at": 4.2, "step": "tap", "target": "action:OnClickYes"})"
+                    : "")
+            << "]}";
         return RunTorka("screen battle --seconds 8 --touches " + Quoted(file));
     };
     // The result line's tick count.
@@ -185,7 +188,8 @@ TEST(ScreenCommandTest, TheHudLayerShowsForTheBattleAndTheBackKeyStopsIt)
     // The HUD layer is on the layer stack, inactive until the battle starts, shown once it runs.
     const ProgramRun played = run(false);
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    // Against the AI the back key stops the battle where it stands, and its result is printed.
+    // Against the AI the back key asks to end the training, and yes stops the battle where it stands; its
+    // result is printed.
     const ProgramRun stopped = run(true);
     ASSERT_EQ(stopped.exitCode, 0) << stopped.err;
     EXPECT_GT(ticks(stopped), 0) << stopped.out;

@@ -138,6 +138,22 @@ TEST_F(ClientBattleRoomTest, OnceTheHubClosedItsSocketTheRoomSendsNothingAndKeep
     EXPECT_EQ(Packets().SentPackets().size(), 1u) << "kept, as for a resend";
 }
 
+TEST_F(ClientBattleRoomTest, AnEmoticonReachesTheScreensAndACutOneIsDroppedWhileTheRoomGoesOn)
+{
+    StartBattle();
+    ToRoom(BattleCmd::S_Emoticon, {});
+    ToRoom(BattleCmd::S_Emoticon, {1});
+    EXPECT_EQ(std::count_if(screens->Calls.begin(), screens->Calls.end(),
+                            [](const std::string& call) { return call.starts_with("Emoticon"); }),
+              0);
+    ToRoom(BattleCmd::S_Emoticon, {1, 3});
+    EXPECT_EQ(screens->Calls.Count("Emoticon 1 3"), 1);
+    ClockAt(12);
+    ReceiveEmpty(0, 0);
+    room->Tick(12);
+    EXPECT_EQ(room->CurrentTick(), 12);
+}
+
 TEST_F(ClientBattleRoomTest, AWrongHashWarnsAndOneThatAsksSendsTheBattleLog)
 {
     // The re-login of the tenth is the session's (TorkaSessionTest); no session exists here.

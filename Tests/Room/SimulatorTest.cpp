@@ -246,6 +246,20 @@ TEST_F(SimulatorTest, TheFactorysRendererShowsTheReplayAndItsPreloadHoldsTheStar
     EXPECT_EQ(s->CurrentTick(), 0);
 }
 
+TEST_F(SimulatorTest, TheUsersEmoticonShowsAtOnceAndAReplayDropsIt)
+{
+    Simulator* s = Simulator::StartTraining(Deck("GE_Recruit"));
+    ASSERT_NE(s, nullptr);
+    mWorld.Frame(1.0f);
+    ASSERT_NE(GetBattleInput(), nullptr);
+    GetBattleInput()->SendEmoticon(3);
+    EXPECT_TRUE(Called("Emoticon 0 3"));
+    Simulator::NullHost replayInput;
+    const std::size_t before = mScreens->Calls.size();
+    replayInput.SendEmoticon(2);
+    EXPECT_EQ(mScreens->Calls.size(), before);
+}
+
 TEST_F(SimulatorTest, StopWithoutFastStopShowsTheResultOneAndAHalfSecondsLater)
 {
     Simulator* s = Simulator::StartTraining(Deck("GE_Recruit"));

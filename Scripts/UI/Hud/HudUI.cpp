@@ -22,6 +22,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudChat.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudEffect.h"
 #include "Scripts/UI/Hud/HudEntrances.h"
@@ -499,16 +500,27 @@ void HudMatchScreens::HudSystemMessage(const std::string& textKey)
 void HudMatchScreens::OpenChat()
 {
     HeadlessMatchScreens::OpenChat();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager == nullptr || manager->NormalTm() == nullptr)
+        return;
+    // One chat layer per battle: one left open by an earlier battle goes first.
+    if (HudChat* earlier = HudChat::Find())
+        earlier->Clear();
+    manager->AddLayer<HudChat>()->Init();
 }
 
 void HudMatchScreens::ClearChat()
 {
     HeadlessMatchScreens::ClearChat();
+    if (HudChat* chat = HudChat::Find())
+        chat->Clear();
 }
 
 void HudMatchScreens::ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex)
 {
     HeadlessMatchScreens::ShowEmoticon(playerIndex, emoticonIndex);
+    if (HudChat* chat = HudChat::Find())
+        chat->ShowEmoticon(playerIndex, emoticonIndex);
 }
 
 // The watched battle's HUD.
