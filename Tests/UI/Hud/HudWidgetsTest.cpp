@@ -375,6 +375,27 @@ TEST_F(HudWidgetsTest, AFlyingPointIconWithoutAGaugePulseLandsAtTheTopOfTheConta
     EXPECT_TRUE(std::find(sounds.begin(), sounds.end(), "getMpCp") == sounds.end());
 }
 
+TEST_F(HudWidgetsTest, TheLaneEffectLiesBesideTheSideItemOfItsSideAndGoesAfterItsTime)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    hud->Show(true);
+    Host::SceneObject& container = hud->HudObjContainer()->Owner();
+    // The sheet's side item stands at x 8: the lane one inside it, on the left negated.
+    for (const auto& [area, x] : {std::pair{GridArea::Left, -7.0f}, std::pair{GridArea::Right, 7.0f}}) {
+        sounds.clear();
+        hud->OnEffectLane(1.0f, area, BattleTeam::blue);
+        Host::Ref<Host::SceneObject> lane = container.Find("Lane_Effect");
+        ASSERT_TRUE(lane);
+        const OstrelLib::LVector3 w = MapConvert::ToWorld(OstrelLib::LVector2(x, 0));
+        EXPECT_NEAR(lane->GetTransform().LocalPosition().x, w.X, 1e-4);
+        EXPECT_EQ(sounds, std::vector<std::string>{"laneEffect"});
+        Run(1.5f);
+        EXPECT_TRUE(lane);
+        Run(0.5f);
+        EXPECT_FALSE(lane);
+    }
+}
+
 TEST_F(HudWidgetsTest, AnAttachedUIFollowsItsUnitUntilRemovedOrGone)
 {
     Battle b = Start(MakeMatch(*sheet));
