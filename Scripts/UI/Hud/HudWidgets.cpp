@@ -309,9 +309,8 @@ void HudScoreWidget::SetScore(BattleTeam team, int32_t score)
     if (medal == nullptr)
         return;
     // The hide runs on the medal: a newer score destroys this medal and its pending hide with it.
-    const ShowUiData* data = UiData();
     auto& behaviour = medal->AddComponent<OstrelLib::Engine::LEmptyComponent>();
-    Scene::DelayedCall(&behaviour, data != nullptr ? data->showScoreDuration : 0.0f, [panel, medal] {
+    Scene::DelayedCall(&behaviour, DisplayDuration(0, &ShowUiData::showScoreDuration), [panel, medal] {
         panel->SetActive(false);
         Scene::Destroy(*medal);
     });

@@ -161,6 +161,27 @@ TEST_F(HudWidgetsTest, DoubleMPBlinksYellowOnOddAndRedOnEvenSecondsAndFinishPuts
     EXPECT_FALSE(time.DoubleMP());
 }
 
+TEST_F(HudWidgetsTest, ANewScoreOfATeamKeepsItsPanelTheFullTime)
+{
+    Battle b = Start(MakeMatch(*sheet));
+    hud->Show(true);
+    HudScoreWidget& score = Widget<HudScoreWidget>();
+    Host::SceneObject* forces = score.AllyObj();
+    ASSERT_EQ(score.TeamScoreObj(BattleTeam::blue), forces);
+    EXPECT_EQ(LabelAt(forces, "ID_Label")->Text, "Alice");
+    EXPECT_FALSE(forces->ActiveSelf());
+    hud->SetScore(BattleTeam::blue, 1);
+    EXPECT_TRUE(forces->ActiveSelf());
+    EXPECT_FALSE(score.EnemyObj()->ActiveSelf());
+    Run(1.5f);
+    hud->SetScore(BattleTeam::blue, 2);
+    // The first score's hide (at 2 s) went with its medals; the sheet's 2 s run from the second.
+    Run(1.0f);
+    EXPECT_TRUE(forces->ActiveSelf());
+    Run(1.2f);
+    EXPECT_FALSE(forces->ActiveSelf());
+}
+
 TEST_F(HudWidgetsTest, AMessageWithoutDurationTakesTheSheetsTimeAndASecondReplacesTheFirst)
 {
     Battle b = Start(MakeMatch(*sheet));
