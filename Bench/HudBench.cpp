@@ -10,7 +10,10 @@
 // the blue commander its mortar strike and holds it aimed over the enemy half, the finger moving every
 // frame: the target area is queried each tick and the placement title follows the finger;
 // BM_HudFrameAndTickSkillMarking does the same with the strike on an armoured unit, whose aid tags every
-// enemy armour each frame and marks the one under the finger. Goal: the HUD's frame update plus a tick within
+// enemy armour each frame and marks the one under the finger. BM_HudFrameAndTickAttachedGauges runs the
+// HUD with its displays on (time, score, panels, a system message restarted every 2 s) and 150 UI gauges
+// attached (HudIcon::AddAttachedUI) to anchors on the units, which the HUD moves with them each frame.
+// Goal: the HUD's frame update plus a tick within
 // 1 ms, 6 % of a 60 Hz frame.
 #include "Bench/BenchData.h"
 
@@ -19,12 +22,14 @@
 #include "Host/SceneObject.h"
 #include "Host/TouchInput.h"
 #include "Host/Transform.h"
+#include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -149,6 +154,30 @@ public:
         Host::TouchInput::Move(p.x, p.y);
     }
     int32_t Actors() const { return static_cast<int32_t>(mFrames->Renderer()->UnitInstances().size()); }
+    // count gauge widgets in the HUD's container, each following an anchor of its own set 2 above a unit
+    // (the units taken in turn); false without the HUD or units.
+    bool AttachGauges(int32_t count)
+    {
+        IHud* hud = Hud();
+        HudIcon* icon = hud != nullptr ? hud->Icon() : nullptr;
+        const auto& units = mFrames->Renderer()->UnitInstances();
+        if (icon == nullptr || icon->UIContainer() == nullptr || units.empty())
+            return false;
+        Host::Scene& scene = Host::World::Current().GetScene();
+        for (int32_t i = 0; i < count; ++i) {
+            Host::SceneObject* unit = units[static_cast<std::size_t>(i) % units.size()]->Go();
+            if (unit == nullptr)
+                return false;
+            Host::SceneObject& anchor = scene.CreateObject("GaugeAnchor", unit);
+            anchor.GetTransform().SetLocalPosition({0, 2, 0});
+            Host::SceneObject& gauge = scene.CreateObject("Gauge", &icon->UIContainer()->Owner());
+            auto& sprite = gauge.AddComponent<Host::Sprite>();
+            sprite.Width = 20;
+            sprite.Height = 3;
+            icon->AddAttachedUI({&anchor.GetTransform(), &gauge.GetTransform(), {}, {0, 8, 0}});
+        }
+        return icon->AttachedCount() == static_cast<std::size_t>(count);
+    }
 
 private:
     static Host::Vector3 FieldPoint(float x, float y)
@@ -182,7 +211,10 @@ enum class Touch
     None,
     CardDragged,
     SkillAimed,
+    Gauges,  // no touch: the displays on and gauges attached
 };
+
+constexpr int32_t kAttachedGauges = 150;
 
 // skill: the commander's skill held aimed with Touch::SkillAimed.
 void RunShown(benchmark::State& state, bool withHud, Touch touch = Touch::None, const std::string& skill = {})
@@ -191,6 +223,7 @@ void RunShown(benchmark::State& state, bool withHud, Touch touch = Touch::None, 
     const auto start = [&] {
         return touch == Touch::CardDragged  ? shown.StartDrag()
                : touch == Touch::SkillAimed ? shown.StartAim()
+               : touch == Touch::Gauges     ? shown.AttachGauges(kAttachedGauges)
                                             : true;
     };
     if (!start()) {
@@ -214,8 +247,16 @@ void RunShown(benchmark::State& state, bool withHud, Touch touch = Touch::None, 
             state.ResumeTiming();
             shown.Step();
         }
-        if (touch != Touch::None)
+        if (touch == Touch::CardDragged || touch == Touch::SkillAimed)
             shown.MoveDrag(ticks);
+        // A system message every 2 s, a score change every 4 s.
+        if (touch == Touch::Gauges && ticks % 20 == 0) {
+            if (IHud* hud = shown.Hud()) {
+                hud->ShowSystemMessage("Bench", nullptr, false, 0);
+                if (ticks % 40 == 0)
+                    hud->SetScore(BattleTeam::blue, static_cast<int32_t>(ticks / 40 % 3 + 1));
+            }
+        }
         actorTicks += shown.Actors();
         ++ticks;
     }
@@ -246,6 +287,12 @@ void BM_HudFrameAndTickSkillMarking(benchmark::State& state)
     RunShown(state, true, Touch::SkillAimed, "US_Hartley_Marksman");
 }
 BENCHMARK(BM_HudFrameAndTickSkillMarking)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameAndTickAttachedGauges(benchmark::State& state)
+{
+    RunShown(state, true, Touch::Gauges);
+}
+BENCHMARK(BM_HudFrameAndTickAttachedGauges)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_TickOnly(benchmark::State& state)
 {

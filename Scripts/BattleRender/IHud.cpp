@@ -51,8 +51,121 @@ void HudComponentContainer::Finish()
 
 void HudIcon::Init()
 {
-    if (mUIContainer == nullptr && mHudObj != nullptr)
-        mUIContainer = &mHudObj->GetTransform();
+    mAttachedUI.clear();
+    if (mUIContainer != nullptr || mHudObj == nullptr)
+        return;
+    // A HUD object without one (its template missing) gets an empty one, so that the end of a battle
+    // destroys only what was put into it.
+    Host::SceneObject* container = mHudObj->Find("UIContainer");
+    if (container == nullptr)
+        container = &mHudObj->GetScene().CreateObject("UIContainer", mHudObj);
+    mUIContainer = &container->GetTransform();
+}
+
+namespace {
+
+// WorldToUIContainer for one frame, for many points: the world camera's matrices, and the container's
+// local position of a screen point, which is affine in it (the UI camera's plane at depth 0, then the
+// container's inverse), taken from three screen points.
+struct ContainerMapping
+{
+    explicit ContainerMapping(const HudIcon& icon)
+    {
+        world = HudCoord::WorldCamera();
+        if (world == nullptr || HudCoord::UICamera() == nullptr || icon.UIContainer() == nullptr)
+            return;
+        view = world->WorldToCameraMatrix();
+        projection = world->ProjectionMatrix();
+        const Host::Transform& container = *icon.UIContainer();
+        const auto at = [&](float x, float y) {
+            Host::Camera* ui = HudCoord::UICamera();
+            Host::Vector3 uiWorld = ui->ScreenToWorldPoint({x, y, 0});
+            uiWorld.z = 0;
+            return container.InverseTransformPoint(uiWorld);
+        };
+        origin = at(0, 0);
+        alongX = at(1, 0) - origin;
+        alongY = at(0, 1) - origin;
+        fast = true;
+    }
+    Host::Vector3 Map(const HudIcon& icon, Host::Vector3 worldPosition) const
+    {
+        if (!fast)
+            return icon.WorldToUIContainer(worldPosition);
+        const Host::Vector3 v = view.MultiplyPoint3x4(worldPosition);
+        const Host::Vector4 clip = projection.Multiply(Host::Vector4(v, 1));
+        const float w = clip.w != 0 ? clip.w : 1;
+        const float x = (clip.x / w * 0.5f + 0.5f) * static_cast<float>(world->PixelWidth());
+        const float y = (clip.y / w * 0.5f + 0.5f) * static_cast<float>(world->PixelHeight());
+        Host::Vector3 local = origin + alongX * x + alongY * y;
+        local.z = 0;
+        return local;
+    }
+
+    const Host::Camera* world = nullptr;
+    bool fast = false;
+    Host::Matrix4x4 view;
+    Host::Matrix4x4 projection;
+    Host::Vector3 origin;
+    Host::Vector3 alongX;
+    Host::Vector3 alongY;
+};
+
+}  // namespace
+
+void HudIcon::Update(float /*deltaTime*/)
+{
+    if (mAttachedUI.empty())
+        return;
+    const ContainerMapping mapping(*this);
+    for (auto it = mAttachedUI.begin(); it != mAttachedUI.end();) {
+        if (!it->second.world || !it->second.element) {
+            it = mAttachedUI.erase(it);
+            continue;
+        }
+        const AttachedUI& ui = it->second.ui;
+        ui.UITm->SetLocalPosition(mapping.Map(*this, ui.WorldTm->TransformPoint(ui.WorldOffset)) +
+                                  ui.UIOffset);
+        ++it;
+    }
+}
+
+void HudIcon::Finish()
+{
+    mAttachedUI.clear();
+    if (mUIContainer == nullptr)
+        return;
+    Host::SceneObject& container = mUIContainer->Owner();
+    for (int32_t i = container.ChildCount() - 1; i >= 0; --i) {
+        Host::SceneObject& child = container.GetChild(i);
+        child.GetScene().Destroy(child);
+    }
+}
+
+void HudIcon::Place(const AttachedUI& ui) const
+{
+    ui.UITm->SetLocalPosition(WorldToUIContainer(ui.WorldTm->TransformPoint(ui.WorldOffset)) + ui.UIOffset);
+}
+
+void HudIcon::AddAttachedUI(const AttachedUI& ui)
+{
+    if (ui.WorldTm == nullptr || ui.UITm == nullptr)
+        return;
+    if (mUIContainer != nullptr)
+        ui.UITm->Owner().SetParent(&mUIContainer->Owner(), false);
+    Place(ui);
+    const Host::SceneObject* key = &ui.WorldTm->Owner();
+    mAttachedUI.insert_or_assign(key, Attached{ui, &ui.WorldTm->Owner(), &ui.UITm->Owner()});
+}
+
+void HudIcon::RemoveAttachedUI(const Host::SceneObject* worldObj)
+{
+    mAttachedUI.erase(worldObj);
+}
+
+Host::Vector3 HudIcon::UIToUIContainer(Host::Vector3 uiPosition) const
+{
+    return mUIContainer != nullptr ? mUIContainer->InverseTransformPoint(uiPosition) : uiPosition;
 }
 
 void HudIcon::AlignToUI(Host::Transform& ui, Host::Vector3 worldPosition, Host::Vector3 uiOffset) const

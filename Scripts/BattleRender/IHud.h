@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/CallLog.h"
 #include "Externals/OstrelLib/LVector.h"
 #include "Host/HostMath.h"
+#include "Host/Object.h"
 #include "Scripts/Battle/BattleEnums.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace Host {
@@ -110,22 +112,56 @@ private:
     std::vector<std::unique_ptr<HudComponent>> mComponents;
 };
 
+// A UI element placed over a point that follows a transform: the point WorldOffset in the followed
+// transform's space, put into the container, plus UIOffset.
+struct AttachedUI
+{
+    Host::Transform* WorldTm = nullptr;
+    Host::Transform* UITm = nullptr;
+    Host::Vector3 WorldOffset;
+    Host::Vector3 UIOffset;
+};
+
 // The world-anchored UI container: UI objects that follow a point of the battlefield live under it (the
-// HUD's root object, when a HUD adds it without one).
+// child "UIContainer" of the HUD's root object, when a HUD adds it without one). Attached elements are
+// moved with their followed transforms every frame.
 class HudIcon : public HudComponent
 {
 public:
     explicit HudIcon(Host::Transform* uiContainer = nullptr) : mUIContainer(uiContainer) {}
 
     void Init() override;
+    void Update(float deltaTime) override;
+    // Forgets the attached elements and destroys every child of the container.
+    void Finish() override;
 
     // Reparents ui into the container and places it at the world position, converted into the
     // container, plus the offset.
     void AlignToUI(Host::Transform& ui, Host::Vector3 worldPosition, Host::Vector3 uiOffset) const;
     // The world position in the container's local space (the world position itself without cameras).
     Host::Vector3 WorldToUIContainer(Host::Vector3 worldPosition) const;
+    // A UI world position in the container's local space.
+    Host::Vector3 UIToUIContainer(Host::Vector3 uiPosition) const;
+    // Reparents the element under the container, places it at once and keeps it following; a new element
+    // of the same followed object replaces the older one.
+    void AddAttachedUI(const AttachedUI& ui);
+    // Stops the element that follows the object (nothing for none).
+    void RemoveAttachedUI(const Host::SceneObject* worldObj);
+    Host::Transform* UIContainer() const { return mUIContainer; }
+    std::size_t AttachedCount() const { return mAttachedUI.size(); }
 
     Host::Transform* mUIContainer = nullptr;
+
+private:
+    struct Attached
+    {
+        AttachedUI ui;
+        Host::Ref<Host::SceneObject> world;  // the followed transform's object
+        Host::Ref<Host::SceneObject> element;
+    };
+    void Place(const AttachedUI& ui) const;
+
+    std::unordered_map<const Host::SceneObject*, Attached> mAttachedUI;
 };
 
 // The cameras of every HUD coordinate conversion.

@@ -19,8 +19,11 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudWidgets.h"
 
 #include "Host/Camera.h"
+#include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/Component/ActorComp.h"
@@ -47,6 +50,70 @@ public:
 private:
     std::function<void()> mBeforeHide;
 };
+
+// The text of a label the player sees (active and not faded out), else empty.
+std::string Shown(const Host::Label* label)
+{
+    return label != nullptr && label->Owner().ActiveInHierarchy() && label->GetAlpha() > 0 ? label->Text
+                                                                                           : std::string();
+}
+
+const Host::Label* LabelAt(const Host::SceneObject* object, std::string_view path)
+{
+    const Host::SceneObject* child = object != nullptr ? object->Find(path) : nullptr;
+    return child != nullptr ? child->GetComponent<Host::Label>() : nullptr;
+}
+
+// The texts of the HUD's displays: time, countdown, score panels, messages, the other players' panels
+// and the spectator count, empty where nothing shows.
+boost::json::object DisplayValues(const HudUI& hud)
+{
+    boost::json::object displays;
+    const HudComponentContainer& comps = *hud.Components();
+    if (const HudTimeWidget* time = comps.Get<HudTimeWidget>()) {
+        displays["time"] = Shown(time->TimeLabel());
+        displays["countdown"] = Shown(time->Countdown()->Label());
+    }
+    if (const HudScoreWidget* score = comps.Get<HudScoreWidget>()) {
+        boost::json::object panels;
+        for (const auto& [name, panel] :
+             {std::pair{"forces", score->AllyObj()}, std::pair{"enemy", score->EnemyObj()}})
+            panels[name] =
+                panel != nullptr && panel->ActiveInHierarchy() ? LabelAt(panel, "ID_Label")->Text : "";
+        displays["score"] = std::move(panels);
+    }
+    if (const HudMessageWidget* messages = comps.Get<HudMessageWidget>()) {
+        displays["message"] = Shown(LabelAt(messages->SysMsg(), "Middle_Label"));
+        displays["messageTop"] = Shown(LabelAt(messages->SysMsg(), "Big_Label"));
+        displays["messageBottom"] = Shown(LabelAt(messages->SysMsg(), "Small_Label"));
+        displays["notice"] = Shown(LabelAt(messages->NotiMsg(), "Middle_Label"));
+        displays["network"] =
+            messages->NetworkWarning() != nullptr && messages->NetworkWarning()->ActiveInHierarchy();
+    }
+    boost::json::array panels;
+    for (const HudOtherInfoWidget* panel :
+         {hud.EnemyInfoWidget(), hud.EnemyInfoWidget2(), hud.AllyInfoWidget()}) {
+        if (panel == nullptr || panel->GetPlayer() == nullptr || panel->Panel() == nullptr)
+            continue;
+        const Host::SceneObject* obj = panel->Panel();
+        const auto text = [obj](std::string_view path) {
+            const Host::Label* label = LabelAt(obj, path);
+            return label != nullptr ? label->Text : std::string();
+        };
+        panels.push_back(boost::json::object{{"panel", panel->Tag()},
+                                             {"name", text("ID_Label")},
+                                             {"corps", text("Guild_Label")},
+                                             {"level", text("Level/Label")},
+                                             {"cp", text("Point/CP_Icon/Label")},
+                                             {"mp", text("Point/MP_Icon/Label")}});
+    }
+    displays["panels"] = std::move(panels);
+    if (const HudWatchingCountWidget* watching = comps.Get<HudWatchingCountWidget>()) {
+        const bool shown = watching->CountWidget() != nullptr && watching->CountWidget()->ActiveInHierarchy();
+        displays["watching"] = shown && watching->Label() != nullptr ? watching->Label()->Text : "0";
+    }
+    return displays;
+}
 
 }  // namespace
 
@@ -356,6 +423,7 @@ boost::json::object BattleScreen::Values() const
                                                      {"available", item->Available()}});
         values["skills"] = std::move(skills);
         values["cp"] = static_cast<int32_t>(hud->Skill()->GetDeducedCP());
+        values["displays"] = DisplayValues(*hud);
     }
     return values;
 }

@@ -157,7 +157,11 @@ TEST(ScreenCommandTest, ListDumpAndDrawnFrame)
         dump,
         std::regex(
             R"(\{"layers":\{.*\},"screen":"battle","values":\{"battle":true,)"
-            R"("blue":0,"cp":\d+,"finished":true,"hand":\[(\{"card":"\w+","slot":[0-3],"touch":1\},?){4}\],"mp":\d+,)"
+            R"("blue":0,"cp":\d+,"displays":\{"countdown":"\d*","message":"[^"]*","messageBottom":"[^"]*",)"
+            R"("messageTop":"[^"]*","network":(true|false),"notice":"[^"]*","panels":\[\{"corps":"[^"]*",)"
+            R"("cp":"\d+","level":"\d+","mp":"\d+","name":"[^"]*","panel":"EnemyInfo"\}\],)"
+            R"("score":\{"enemy":"[^"]*","forces":"[^"]*"\},"time":"\d+:\d\d","watching":"\d+"\},)"
+            R"("finished":true,"hand":\[(\{"card":"\w+","slot":[0-3],"touch":1\},?){4}\],"mp":\d+,)"
             R"("red":0,"skills":\[\],"started":false,"tick":\d+,)"
             R"("training":true\}\}\n)")))
         << dump;

@@ -373,6 +373,23 @@ TEST_F(BattleTouchTest, TouchesBeforeTheStartAndAfterTheFinishDoNothing)
     EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
 }
 
+TEST_F(BattleTouchTest, TheHudShowsTheTimeAScoreAndASystemMessageLegibly)
+{
+    RunUntil(4);
+    hud->SetScore(BattleTeam::blue, 1);
+    hud->ShowSystemMessage("Base destroyed!", nullptr, false, 0);
+    runner->RunUntil(runner->Time() + 0.5);
+    const boost::json::object displays =
+        static_cast<BattleScreen*>(runner->Screen())->Values().at("displays").as_object();
+    EXPECT_EQ(displays.at("message").as_string(), "Base destroyed!");
+    EXPECT_FALSE(displays.at("time").as_string().empty());
+    EXPECT_FALSE(displays.at("score").as_object().at("forces").as_string().empty());
+    EXPECT_EQ(displays.at("score").as_object().at("enemy").as_string(), "");
+    const std::optional<Host::RenderTarget> frame = runner->Screen()->Draw(320, 180);
+    ASSERT_TRUE(frame.has_value());
+    ExpectRecordedFrame(frame->ColorBuffer(), "hud_time_score_message");
+}
+
 // The player's commander with an area strike and a strike on a marked unit.
 class BattleSkillTouchTest : public BattleTouchTest
 {

@@ -130,9 +130,12 @@ public:
     }
     std::string Notice() const
     {
-        Host::SceneObject* notice = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "Notice");
-        return notice != nullptr && notice->ActiveInHierarchy() ? notice->GetComponent<Host::Label>()->Text
-                                                                : "";
+        // The notice label of the messages, shown while it is not faded out.
+        Host::SceneObject* messages = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "Messages");
+        Host::SceneObject* notice =
+            messages != nullptr ? messages->Find("NotifyMessage/Middle_Label") : nullptr;
+        const Host::Label* label = notice != nullptr ? notice->GetComponent<Host::Label>() : nullptr;
+        return label != nullptr && notice->ActiveInHierarchy() && label->GetAlpha() > 0 ? label->Text : "";
     }
 };
 

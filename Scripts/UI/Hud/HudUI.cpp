@@ -234,9 +234,9 @@ void HudUI::StartBattle(ClientBattleRenderer* renderer)
     BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
     const std::vector<BattlePlayer*> none;
     const std::vector<BattlePlayer*>& members = opponents != nullptr ? opponents->Members() : none;
-    mEnemyInfoWidget->SetPlayer(members.empty() ? nullptr : members[0], true);
-    mEnemyInfoWidget2->SetPlayer(members.size() == 2 ? members[1] : nullptr, true);
-    mAllyInfoWidget->SetPlayer(mPlayer != nullptr ? mPlayer->AllyPlayer() : nullptr, false);
+    mEnemyInfoWidget->SetOtherPlayer(members.empty() ? nullptr : members[0], false);
+    mEnemyInfoWidget2->SetOtherPlayer(members.size() == 2 ? members[1] : nullptr, false);
+    mAllyInfoWidget->SetOtherPlayer(mPlayer != nullptr ? mPlayer->AllyPlayer() : nullptr, true);
     // 5.
     mHudComps->Begin();
     // 6. The lobby's rush event comes with the lobby's event information; until then no event runs.
@@ -435,7 +435,7 @@ void HudUI::ShowChallengeStep(int32_t step)
 
 int32_t HudUI::GetChallengeStep()
 {
-    return mChallengeModeWidget->CurrentStep();
+    return mChallengeModeWidget->GetDefenseStep();
 }
 
 void HudUI::OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam)

@@ -170,7 +170,8 @@ TEST_F(HudUITest, TheTimeShowsTheMachinesRemainingSecondsRoundedUp)
     ASSERT_TRUE(b.bm->PlayStatus().TimeLimited());
     Host::SceneObject* time = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "Time");
     ASSERT_NE(time, nullptr);
-    auto* label = time->GetComponent<Host::Label>();
+    auto* label =
+        time->Find("Time_Label") != nullptr ? time->Find("Time_Label")->GetComponent<Host::Label>() : nullptr;
     ASSERT_NE(label, nullptr);
     struct Case
     {
@@ -619,7 +620,8 @@ TEST_F(HudCardTest, ANetworkFailureFreesTheCardAndShowsTheWarning)
     SetMP(10);
     ASSERT_TRUE(PickAndUse(item));
     EXPECT_LT(card->GetDeducedMP(), 10.0f);
-    Host::SceneObject* warning = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "NetworkWarning");
+    Host::SceneObject* messages = Nimbra::NimbraTagFindExt::FindNimbraTag(hud->Owner(), "Messages");
+    Host::SceneObject* warning = messages != nullptr ? messages->Find("Network") : nullptr;
     ASSERT_NE(warning, nullptr);
     warning->SetActive(false);
     hud->OnUseItemNetworkFail(false, 2);
