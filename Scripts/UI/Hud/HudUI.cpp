@@ -305,14 +305,7 @@ void HudUI::PlayOtherPlayerSpellSound(const std::string& cardId) const
         return;
     // A mirror card shows the card it copied, which the renderer's card data does not name: only spell
     // cards of their own play here.
-    if (it->second->cardType2 != CardType2::spell)
-        return;
-    const auto& gameData = GetGameData();
-    if (gameData == nullptr)
-        return;
-    const auto row = gameData->CardSkillSoundData.find(it->second->cardSkillId);
-    if (row != gameData->CardSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
-        SoundGroup::PlaySound(row->second->sound);
+    HudUtil::PlaySpellCardSound(*it->second);
 }
 
 void HudUI::OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded)
