@@ -29,6 +29,8 @@
 #include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/Hud/ReplayHud.h"
+#include "Scripts/UI/Hud/WatchingHud.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -84,6 +86,8 @@ HudUI& HudUI::Install(const SlotMaker& slot)
         std::shared_ptr<HudUI> layer = weak.lock();
         return layer != nullptr && live && Hud() == inSlot ? layer : nullptr;
     };
+    hooks.MakeReplayHud = &ReplayHud::Make;
+    hooks.MakeWatchingHud = &WatchingHud::Make;
     HudContext::SetHooks(std::move(hooks));
     ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {
         if (Tutorial* tutorial = GetTutorial())
@@ -509,11 +513,15 @@ void HudMatchScreens::ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex)
 void HudMatchScreens::HudWatchingCount(int32_t count)
 {
     HeadlessMatchScreens::HudWatchingCount(count);
+    if (auto* hud = dynamic_cast<WatchingHud*>(HudContext::Current()))
+        hud->ShowWatchingCount(count);
 }
 
 void HudMatchScreens::HudNetworkWarning(double seconds)
 {
     HeadlessMatchScreens::HudNetworkWarning(seconds);
+    if (auto* hud = dynamic_cast<WatchingHud*>(HudContext::Current()))
+        hud->ShowNetworkWarning(static_cast<float>(seconds));
 }
 
 }  // namespace Torka
