@@ -18,6 +18,7 @@
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaNimbra.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudEffect.h"
 #include "Scripts/UI/Hud/HudHands.h"
@@ -188,6 +189,28 @@ bool IsDefenseChallenge(const ClientBattleRenderer* renderer)
     return setting != nullptr && setting->ChallengeMode() == ChallengeMode::defense;
 }
 
+Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& hudObject, Host::Ref<Host::SceneObject>& ownRoot)
+{
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    if (root == nullptr) {
+        Host::SceneObject* object = ownRoot.Get();
+        if (object == nullptr) {
+            object = &hudObject.GetScene().CreateObject(hudObject.Name() + "BindingRoot");
+            TorkaNimbra::CreateNimbraRoot(*object);
+            ownRoot = object;
+        }
+        root = object->GetComponent<Nimbra::NimbraDatayard>();
+    }
+    return Nimbra::NimbraDatayard::Install(hudObject, root);
+}
+
+void DestroyOwnRoot(Host::Ref<Host::SceneObject>& ownRoot)
+{
+    if (Host::SceneObject* object = ownRoot.Get())
+        object->GetScene().Destroy(*object);
+    ownRoot = nullptr;
+}
+
 }  // namespace ReplayHands
 
 // ---- ReplayHud ----
@@ -253,20 +276,18 @@ void ReplayHud::StartBattle(ClientBattleRenderer* renderer)
         old->GetScene().Destroy(*old);
     mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
     // 3.
-    if (Nimbra::NimbraDatayard* root = NimbraRoot()) {
-        Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(Owner(), root);
-        mDatayard = &node;
-        Host::Ref<ReplayHud> self = this;
-        const auto bind = [&node, self](const char* key, void (ReplayHud::*action)()) {
-            node.Set(key, Nimbra::NimbraValue::Function([self, action] {
-                         if (ReplayHud* hud = self.Get())
-                             (hud->*action)();
-                     }));
-        };
-        bind("OnStopButton", &ReplayHud::OnStopButton);
-        bind("OnPauseButton", &ReplayHud::OnPauseButton);
-        bind("OnSpeedButton", &ReplayHud::OnSpeedButton);
-    }
+    Nimbra::NimbraDatayard& node = ReplayHands::InstallNode(Owner(), mOwnBindingRoot);
+    mDatayard = &node;
+    Host::Ref<ReplayHud> self = this;
+    const auto bind = [&node, self](const char* key, void (ReplayHud::*action)()) {
+        node.Set(key, Nimbra::NimbraValue::Function([self, action] {
+                     if (ReplayHud* hud = self.Get())
+                         (hud->*action)();
+                 }));
+    };
+    bind("OnStopButton", &ReplayHud::OnStopButton);
+    bind("OnPauseButton", &ReplayHud::OnPauseButton);
+    bind("OnSpeedButton", &ReplayHud::OnSpeedButton);
     UpdatePlaySpeed();
     // 4. The point-of-view hand; the opponents' primary player's unless in a defence challenge.
     mPlayerDecks.clear();
@@ -321,6 +342,11 @@ void ReplayHud::OnUpdate()
     for (const auto& view : mPlayerDecks)
         view->Update(deltaTime);
     mHudComps->Update(deltaTime);
+}
+
+void ReplayHud::OnDestroy()
+{
+    ReplayHands::DestroyOwnRoot(mOwnBindingRoot);
 }
 
 void ReplayHud::Tick()

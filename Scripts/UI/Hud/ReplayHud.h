@@ -85,6 +85,10 @@ OstrelLib::Engine::LTickScaler* PointTickScaler(const Views& views, CostType cos
 void PlaySpellSound(const Views& views, const BattlePlayer* player, const std::string& cardId);
 // Whether the renderer's room setting is a defence challenge (the opponents' hand is not shown).
 bool IsDefenseChallenge(const ClientBattleRenderer* renderer);
+// The HUD's binding node on its object, under the binding root; a client without one (a headless screen)
+// gets a root of the HUD's own on a new object kept in ownRoot, so that the HUD's keys still bind.
+Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& hudObject, Host::Ref<Host::SceneObject>& ownRoot);
+void DestroyOwnRoot(Host::Ref<Host::SceneObject>& ownRoot);
 
 }  // namespace ReplayHands
 
@@ -161,6 +165,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     bool mGameStarted = false;
@@ -170,6 +175,7 @@ private:
     Host::Ref<Host::SceneObject> mHudObjContainer;
     Host::Ref<Simulator> mSimulator;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    Host::Ref<Host::SceneObject> mOwnBindingRoot;
     std::unique_ptr<HudComponentContainer> mHudComps;
     HudIcon* mIcon = nullptr;
     HudUtil* mUtil = nullptr;

@@ -114,14 +114,12 @@ void WatchingHud::StartBattle(ClientBattleRenderer* renderer)
         old->GetScene().Destroy(*old);
     mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
     // 2.
-    if (Nimbra::NimbraDatayard* root = NimbraRoot()) {
-        Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(Owner(), root);
-        mDatayard = &node;
-        node.Set("OnStopButton", Nimbra::NimbraValue::Function([self = Host::Ref<WatchingHud>(this)] {
-                     if (WatchingHud* hud = self.Get())
-                         hud->OnStopButton();
-                 }));
-    }
+    Nimbra::NimbraDatayard& node = ReplayHands::InstallNode(Owner(), mOwnBindingRoot);
+    mDatayard = &node;
+    node.Set("OnStopButton", Nimbra::NimbraValue::Function([self = Host::Ref<WatchingHud>(this)] {
+                 if (WatchingHud* hud = self.Get())
+                     hud->OnStopButton();
+             }));
     // 3. Both hands face down; the opponents' only outside a defence challenge.
     mPlayerDecks.clear();
     Host::SceneObject* ally = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Ally");
@@ -179,6 +177,11 @@ void WatchingHud::OnUpdate()
     for (const auto& view : mPlayerDecks)
         view->Update(deltaTime);
     mHudComps->Update(deltaTime);
+}
+
+void WatchingHud::OnDestroy()
+{
+    ReplayHands::DestroyOwnRoot(mOwnBindingRoot);
 }
 
 void WatchingHud::Tick()

@@ -96,6 +96,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     void StartAutoHide();
@@ -109,6 +110,7 @@ private:
     ClientBattleRenderer* mRenderer = nullptr;
     Host::Ref<Host::SceneObject> mHudObjContainer;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    Host::Ref<Host::SceneObject> mOwnBindingRoot;
     std::unique_ptr<HudComponentContainer> mHudComps;
     HudIcon* mIcon = nullptr;
     HudUtil* mUtil = nullptr;
