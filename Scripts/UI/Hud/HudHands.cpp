@@ -738,6 +738,25 @@ void HudCardDeckWidget::Arrange()
     }
 }
 
+void HudCardDeckWidget::SwapUsedAndBlindCard(HudCardItem* card)
+{
+    Host::Transform* cardTm = card != nullptr ? card->CardTm() : nullptr;
+    if (cardTm == nullptr || mAnchors.empty())
+        return;
+    const auto faceUp = static_cast<std::size_t>(std::count_if(
+        mCards.begin(), mCards.end(), [](const HudCardItem* item) { return !item->IsBlind(); }));
+    Host::Transform* target = mAnchors[std::min(faceUp, mAnchors.size() - 1)];
+    Host::Transform* from = cardTm->Parent();
+    if (from == target)
+        return;
+    for (HudCardItem* item : mCards)
+        if (item != card && item->CardTm() != nullptr && item->CardTm()->Parent() == target) {
+            item->SetAnchor(from, 0);
+            break;
+        }
+    card->SetAnchor(target, 0);
+}
+
 HudCardItem* HudCardDeckWidget::GetCardItem(int32_t cardIndex) const
 {
     return cardIndex >= 0 && static_cast<std::size_t>(cardIndex) < mCards.size()

@@ -161,6 +161,9 @@ public:
     void Init(BattleCardDeck* cardDeck, std::vector<HudCardItem*> cards);
     // Item k to anchor k (the last anchor past the end) and to the card in position k of the deck order.
     void Arrange();
+    // A face-down card of a spectator's hand, used: it and the item on anchor n (n the items face up,
+    // clamped to the last anchor) exchange anchors at once, so revealed cards fill the anchors in order.
+    void SwapUsedAndBlindCard(HudCardItem* card);
     // The MP gauge to the given values, or to the deck's pool.
     void SetGauge(float mp, int32_t maxMp);
     void SetGauge();

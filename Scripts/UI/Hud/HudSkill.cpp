@@ -644,6 +644,25 @@ HudSkillItem* HudSkillDeckWidget::GetSkillItem(const std::string& skillId) const
     return nullptr;
 }
 
+void HudSkillDeckWidget::SwapUsedAndBlindSkill(HudSkillItem* skill)
+{
+    Host::Transform* skillTm = skill != nullptr ? skill->SkillTm() : nullptr;
+    const auto faceUp = static_cast<std::size_t>(std::count_if(
+        mSkills.begin(), mSkills.end(), [](const HudSkillItem* item) { return !item->IsBlind(); }));
+    if (skillTm == nullptr || mSkillAnchors.empty() || faceUp > mSkillAnchors.size())
+        return;
+    Host::Transform* target = mSkillAnchors[std::min(faceUp, mSkillAnchors.size() - 1)];
+    Host::Transform* from = skillTm->Parent();
+    if (from == target)
+        return;
+    for (HudSkillItem* item : mSkills)
+        if (item != skill && item->SkillTm() != nullptr && item->SkillTm()->Parent() == target) {
+            item->SetAnchor(from);
+            break;
+        }
+    skill->SetAnchor(target);
+}
+
 // ---- HudSkill ----
 
 namespace {

@@ -150,6 +150,10 @@ public:
     void UpdateRadioJammingEffect();
     static void UpdateRadioJammingEffect(Host::SceneObject* cmdrObj, const BattleCmdrSkill* cmdrSkill);
     HudSkillItem* GetSkillItem(const std::string& skillId) const;
+    // A face-down skill of a spectator's hand, used: it and the item on anchor n (n the items face up,
+    // clamped to the anchors; nothing past them) exchange anchors, so revealed skills fill the anchors in
+    // order of first use.
+    void SwapUsedAndBlindSkill(HudSkillItem* skill);
 
     HudGauge& CPGauge() { return mCPGauge; }
     const std::vector<Host::Transform*>& SkillAnchors() const { return mSkillAnchors; }

@@ -30,6 +30,8 @@
 #include "Scripts/UI/Hud/HudSpawnInfo.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/Hud/ReplayHud.h"
+#include "Scripts/UI/Hud/WatchingHud.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -85,6 +87,8 @@ HudUI& HudUI::Install(const SlotMaker& slot)
         std::shared_ptr<HudUI> layer = weak.lock();
         return layer != nullptr && live && Hud() == inSlot ? layer : nullptr;
     };
+    hooks.MakeReplayHud = &ReplayHud::Make;
+    hooks.MakeWatchingHud = &WatchingHud::Make;
     HudContext::SetHooks(std::move(hooks));
     ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {
         if (Tutorial* tutorial = GetTutorial())
@@ -306,14 +310,7 @@ void HudUI::PlayOtherPlayerSpellSound(const std::string& cardId) const
         return;
     // A mirror card shows the card it copied, which the renderer's card data does not name: only spell
     // cards of their own play here.
-    if (it->second->cardType2 != CardType2::spell)
-        return;
-    const auto& gameData = GetGameData();
-    if (gameData == nullptr)
-        return;
-    const auto row = gameData->CardSkillSoundData.find(it->second->cardSkillId);
-    if (row != gameData->CardSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
-        SoundGroup::PlaySound(row->second->sound);
+    HudUtil::PlaySpellCardSound(*it->second);
 }
 
 void HudUI::OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded)
@@ -528,11 +525,15 @@ void HudMatchScreens::ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex)
 void HudMatchScreens::HudWatchingCount(int32_t count)
 {
     HeadlessMatchScreens::HudWatchingCount(count);
+    if (auto* hud = dynamic_cast<WatchingHud*>(HudContext::Current()))
+        hud->ShowWatchingCount(count);
 }
 
 void HudMatchScreens::HudNetworkWarning(double seconds)
 {
     HeadlessMatchScreens::HudNetworkWarning(seconds);
+    if (auto* hud = dynamic_cast<WatchingHud*>(HudContext::Current()))
+        hud->ShowNetworkWarning(static_cast<float>(seconds));
 }
 
 }  // namespace Torka

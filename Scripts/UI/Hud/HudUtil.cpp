@@ -16,9 +16,13 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CellParsers.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -242,6 +246,18 @@ Host::SceneObject* HudUtil::ShowMedalAni(int32_t score, Host::SceneObject& paren
                 &behaviour, delays[i], [] { LobbyUtil::PlayUISound("battleResultMedal"); });
     }
     return medal;
+}
+
+void HudUtil::PlaySpellCardSound(const CardData& card)
+{
+    if (card.cardType2 != CardType2::spell)
+        return;
+    const auto& gameData = GetGameData();
+    if (gameData == nullptr)
+        return;
+    const auto row = gameData->CardSkillSoundData.find(card.cardSkillId);
+    if (row != gameData->CardSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
+        SoundGroup::PlaySound(row->second->sound);
 }
 
 }  // namespace Torka

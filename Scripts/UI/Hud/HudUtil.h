@@ -19,6 +19,8 @@ class Tween;
 
 namespace Torka {
 
+struct CardData;
+
 class HudUtil : public HudComponent
 {
 public:
@@ -44,6 +46,9 @@ public:
     static void ObjSwing(Host::Tween* tweenObj, bool isFull);
     // A new "UI/Icon/Medal_Hud" under the parent (the previous one destroyed) showing score medals.
     static Host::SceneObject* ShowMedalAni(int32_t score, Host::SceneObject& parentObj, bool isResult);
+    // The sound of a spell card another player used: its card skill's CardSkillSoundData row, when the
+    // card is a spell card and the row names a sound.
+    static void PlaySpellCardSound(const CardData& card);
 
     Host::SceneObject* DeployLimitMask() const { return mDeployLimitMask; }
     const std::string& IntroAnim() const { return mIntroAnim; }

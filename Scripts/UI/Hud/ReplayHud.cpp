@@ -1,0 +1,506 @@
+#include "Scripts/UI/Hud/ReplayHud.h"
+
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Host/Scene.h"
+#include "Host/SceneObject.h"
+#include "Host/Transform.h"
+#include "Host/UIWidgets.h"
+#include "Host/World.h"
+#include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCmdrSkill.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaNimbra.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Hud/HudEffect.h"
+#include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudParts.h"
+#include "Scripts/UI/Hud/HudSkill.h"
+#include "Scripts/UI/Hud/HudUtil.h"
+#include "Scripts/UI/Hud/HudWidgets.h"
+#include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+
+namespace Torka {
+
+using HudParts::PartOf;
+
+namespace {
+
+std::string Text(const char* id)
+{
+    return String() != nullptr ? String()->Get(id) : id;
+}
+
+void SetLabel(Host::SceneObject* root, std::string_view path, const std::string& text)
+{
+    if (Host::Label* label = PartOf<Host::Label>(root, path))
+        label->Text = text;
+}
+
+}  // namespace
+
+// ---- ReplayPlayer ----
+
+ReplayPlayer::ReplayPlayer(BattlePlayer* player, Host::SceneObject* parentObj, bool isWatchingMode)
+    : mPlayer(player)
+{
+    std::vector<HudCardItem*> cards;
+    BattleCardDeck* deck = player != nullptr ? &player->CardDeck() : nullptr;
+    if (deck != nullptr)
+        for (const auto& card : deck->Cards()) {
+            auto item = std::make_unique<HudCardItem>(nullptr, card.get());
+            item->SetBlind(isWatchingMode);
+            cards.push_back(item.get());
+            mCards[card->Id()] = std::move(item);
+        }
+    mCardWidget = std::make_unique<HudCardDeckWidget>(parentObj);
+    mCardWidget->Init(deck, std::move(cards));
+    std::vector<HudSkillItem*> skills;
+    BattleCmdrSkill* cmdrSkill = player != nullptr ? &player->Skill() : nullptr;
+    if (cmdrSkill != nullptr)
+        for (CmdrSkillInst* skill : cmdrSkill->GetActiveSkills()) {
+            if (skill == nullptr)
+                continue;
+            auto item = std::make_unique<HudSkillItem>(nullptr, skill);
+            item->SetBlind(isWatchingMode);
+            skills.push_back(item.get());
+            mSkills[skill->Id()] = std::move(item);
+        }
+    mSkillWidget = std::make_unique<HudSkillDeckWidget>(parentObj);
+    mSkillWidget->Init(cmdrSkill, std::move(skills));
+    SetPlayerInfo(parentObj);
+}
+
+ReplayPlayer::~ReplayPlayer() = default;
+
+void ReplayPlayer::SetPlayerInfo(Host::SceneObject* parentObj)
+{
+    Host::SceneObject* info = parentObj != nullptr ? parentObj->Find("Info") : nullptr;
+    if (info == nullptr || mPlayer == nullptr)
+        return;
+    SetLabel(info, "Level/Label", std::to_string(mPlayer->UserLevel()));
+    SetLabel(info, "ID_Label", mPlayer->UserName());
+    SetLabel(info, "Rank_Point/Label", std::to_string(mPlayer->SkillScore()));
+    SetLabel(info, "Corps/Name_Label",
+             mPlayer->CorpsName().empty() ? Text("Corps.Text.NoCorps") : mPlayer->CorpsName());
+}
+
+void ReplayPlayer::Update(float deltaTime)
+{
+    for (const auto& [id, card] : mCards)
+        card->Update(deltaTime);
+    for (const auto& [id, skill] : mSkills)
+        skill->Update(deltaTime);
+    mCardWidget->Update(deltaTime);
+    mSkillWidget->Update(deltaTime);
+}
+
+void ReplayPlayer::Tick()
+{
+    for (const auto& [id, card] : mCards)
+        card->Tick();
+    for (const auto& [id, skill] : mSkills)
+        skill->Tick();
+    mCardWidget->SetGauge();
+    mSkillWidget->SetGauge();
+    mSkillWidget->UpdateRadioJammingEffect();
+}
+
+void ReplayPlayer::Finish()
+{
+    for (const auto& [id, card] : mCards)
+        card->Clear();
+    for (const auto& [id, skill] : mSkills)
+        skill->Clear();
+    mCardWidget->Clear();
+    mSkillWidget->Clear();
+}
+
+HudCardItem* ReplayPlayer::Card(const std::string& cardId) const
+{
+    // The item showing the card: the widget's arrangement gave each item the card of its deck position.
+    return mCardWidget->GetCardItem(cardId);
+}
+
+HudSkillItem* ReplayPlayer::Skill(const std::string& skillId) const
+{
+    const auto it = mSkills.find(skillId);
+    return it != mSkills.end() ? it->second.get() : nullptr;
+}
+
+// ---- ReplayHands ----
+
+namespace ReplayHands {
+
+ReplayPlayer* Find(const Views& views, const BattlePlayer* player)
+{
+    if (player == nullptr)
+        return nullptr;
+    for (const auto& view : views)
+        if (view->Player() == player)
+            return view.get();
+    return nullptr;
+}
+
+OstrelLib::Engine::LTickScaler* PointTickScaler(const Views& views, CostType costType, BattleTeam ownerTeam)
+{
+    for (const auto& view : views) {
+        if (view->Player() == nullptr || view->Player()->Team() != ownerTeam)
+            continue;
+        if (costType == CostType::CP)
+            return view->SkillWidget().CPGauge().TickScaler();
+        if (costType == CostType::MP)
+            return view->CardWidget().MPGauge().TickScaler();
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void PlaySpellSound(const Views& views, const BattlePlayer* player, const std::string& cardId)
+{
+    const ReplayPlayer* view = Find(views, player);
+    const HudCardItem* item = view != nullptr ? view->Card(cardId) : nullptr;
+    const CardDeckInst* card = item != nullptr ? item->CardInst() : nullptr;
+    if (card == nullptr)
+        return;
+    if (card->Data().cardType2 == CardType2::mirror) {
+        const auto* mirror = dynamic_cast<const CardDeck_mirror*>(card);
+        card = mirror != nullptr ? dynamic_cast<const CardDeck_spell*>(mirror->CopiedCard()) : nullptr;
+        if (card == nullptr)
+            return;
+    }
+    HudUtil::PlaySpellCardSound(card->Data());
+}
+
+bool IsDefenseChallenge(const ClientBattleRenderer* renderer)
+{
+    const BattleRoomSetting* setting = renderer != nullptr ? renderer->RoomSetting().get() : nullptr;
+    return setting != nullptr && setting->ChallengeMode() == ChallengeMode::defense;
+}
+
+Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& hudObject, Host::Ref<Host::SceneObject>& ownRoot)
+{
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    if (root == nullptr) {
+        Host::SceneObject* object = ownRoot.Get();
+        if (object == nullptr) {
+            object = &hudObject.GetScene().CreateObject(hudObject.Name() + "BindingRoot");
+            TorkaNimbra::CreateNimbraRoot(*object);
+            ownRoot = object;
+        }
+        root = object->GetComponent<Nimbra::NimbraDatayard>();
+    }
+    return Nimbra::NimbraDatayard::Install(hudObject, root);
+}
+
+void DestroyOwnRoot(Host::Ref<Host::SceneObject>& ownRoot)
+{
+    if (Host::SceneObject* object = ownRoot.Get())
+        object->GetScene().Destroy(*object);
+    ownRoot = nullptr;
+}
+
+}  // namespace ReplayHands
+
+// ---- ReplayHud ----
+
+ReplayHud::ReplayHud() = default;
+
+ReplayHud::ReplayHud(const ReplayHud& other) : Cloneable(other) {}
+
+ReplayHud::~ReplayHud() = default;
+
+std::shared_ptr<IHud> ReplayHud::Make(Host::SceneObject& hudObject)
+{
+    ReplayHud& hud = hudObject.AddComponent<ReplayHud>();
+    hud.CreateComponents();
+    return std::shared_ptr<IHud>(&hud, [](IHud*) {});
+}
+
+void ReplayHud::CreateComponents()
+{
+    mHudComps = std::make_unique<HudComponentContainer>(this);
+    HudComponentContainer& c = *mHudComps;
+    mIcon = &c.Add<HudIcon>();
+    mUtil = &c.Add<HudUtil>();
+    mEffect = &c.Add<HudEffect>();
+    mMessageWidget = &c.Add<HudMessageWidget>();
+    mTimeWidget = &c.Add<HudTimeWidget>();
+    mScoreWidget = &c.Add<HudScoreWidget>();
+    mTotalWarModeWidget = &c.Add<HudTotalWarModeWidget>();
+    mChallengeModeWidget = &c.Add<HudChallengeModeWidget>();
+    // Notched screens: the top edge's widgets 70 lower, the bottom edge's 50 higher.
+    LobbyUtil::BasicAdjustResolutionAnchor(*this);
+}
+
+Nimbra::NimbraDatayard* ReplayHud::Datayard() const
+{
+    return mDatayard.Get();
+}
+
+Host::Transform* ReplayHud::HudObjContainer() const
+{
+    Host::SceneObject* object = mHudObjContainer.Get();
+    return object != nullptr ? &object->GetTransform() : nullptr;
+}
+
+void ReplayHud::Show(bool show)
+{
+    Owner().SetActive(show);
+    if (show)
+        mUtil->ResetHudAnim();
+}
+
+void ReplayHud::StartBattle(ClientBattleRenderer* renderer)
+{
+    // 1.
+    mGameStarted = true;
+    SetEnabled(true);
+    mRenderer = renderer;
+    mPlayer = renderer != nullptr ? renderer->Player() : nullptr;
+    mBM = renderer != nullptr ? renderer->BM() : nullptr;
+    mSimulator = GetSimulator();
+    // 2.
+    if (Host::SceneObject* old = mHudObjContainer.Get())
+        old->GetScene().Destroy(*old);
+    mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
+    // 3.
+    Nimbra::NimbraDatayard& node = ReplayHands::InstallNode(Owner(), mOwnBindingRoot);
+    mDatayard = &node;
+    Host::Ref<ReplayHud> self = this;
+    const auto bind = [&node, self](const char* key, void (ReplayHud::*action)()) {
+        node.Set(key, Nimbra::NimbraValue::Function([self, action] {
+                     if (ReplayHud* hud = self.Get())
+                         (hud->*action)();
+                 }));
+    };
+    bind("OnStopButton", &ReplayHud::OnStopButton);
+    bind("OnPauseButton", &ReplayHud::OnPauseButton);
+    bind("OnSpeedButton", &ReplayHud::OnSpeedButton);
+    UpdatePlaySpeed();
+    // 4. The point-of-view hand; the opponents' primary player's unless in a defence challenge.
+    mPlayerDecks.clear();
+    mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(
+        mPlayer, Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Ally"), false));
+    Host::SceneObject* enemy = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Enemy");
+    const bool showEnemy = !ReplayHands::IsDefenseChallenge(renderer);
+    if (enemy != nullptr)
+        enemy->SetActive(showEnemy);
+    BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
+    if (showEnemy && opponents != nullptr && opponents->PrimaryPlayer() != nullptr)
+        mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(opponents->PrimaryPlayer(), enemy, false));
+    // 5.
+    mHudComps->Begin();
+    // 6.
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->SetBackButtonHandler([self = Host::Ref<ReplayHud>(this)] {
+            if (ReplayHud* hud = self.Get())
+                hud->OnStopButton();
+        });
+}
+
+void ReplayHud::FinishBattle()
+{
+    YesNoPopupUI::FindAndCancel();
+}
+
+void ReplayHud::ClearBattle()
+{
+    mGameStarted = false;
+    SetEnabled(false);
+    mPlayer = nullptr;
+    mBM = nullptr;
+    if (Host::SceneObject* object = mHudObjContainer.Get())
+        object->GetScene().Destroy(*object);
+    mHudObjContainer = nullptr;
+    mHudComps->Finish();
+    for (const auto& view : mPlayerDecks)
+        view->Finish();
+    mPlayerDecks.clear();
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->SetBackButtonHandler({});
+}
+
+void ReplayHud::OnUpdate()
+{
+    if (!mGameStarted) {
+        SetEnabled(false);
+        return;
+    }
+    const float deltaTime = GetWorld().DeltaTime();
+    for (const auto& view : mPlayerDecks)
+        view->Update(deltaTime);
+    mHudComps->Update(deltaTime);
+}
+
+void ReplayHud::OnDestroy()
+{
+    ReplayHands::DestroyOwnRoot(mOwnBindingRoot);
+}
+
+void ReplayHud::Tick()
+{
+    for (const auto& view : mPlayerDecks)
+        view->Tick();
+    mHudComps->Tick();
+}
+
+void ReplayHud::PlayIntroAnim(bool fastEnter, std::function<void()> onFinish)
+{
+    mUtil->PlayHudAnim(true, std::move(onFinish), fastEnter);
+}
+
+void ReplayHud::PlayOutroAnim()
+{
+    mUtil->PlayHudAnim(false, {}, false);
+}
+
+void ReplayHud::OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t /*deckIndex*/,
+                                bool /*succeeded*/)
+{
+    ReplayHands::PlaySpellSound(mPlayerDecks, player, cardId);
+}
+
+void ReplayHud::OnCardRotated(BattlePlayer* player)
+{
+    if (mRenderer != nullptr && mRenderer->WatchingMode())
+        return;
+    if (ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player))
+        view->CardWidget().Arrange();
+}
+
+void ReplayHud::OnTimeRefreshAddPoint(EffectType effectType, float addPoint, float elapsed, float total)
+{
+    mTotalWarModeWidget->OnTimeRefreshAddPoint(effectType, addPoint, elapsed, total);
+}
+
+void ReplayHud::SetRemainTime(float remainSec)
+{
+    mTimeWidget->SetRemainTime(remainSec, false);
+}
+
+void ReplayHud::ShowDoubleMP(bool show)
+{
+    mTimeWidget->ShowDoubleMP(show);
+}
+
+void ReplayHud::ShowSuddenDeath(bool show)
+{
+    mTimeWidget->ShowSuddenDeath(show);
+}
+
+void ReplayHud::ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
+                                  float duration)
+{
+    mMessageWidget->ShowSystemMessage(msg, std::move(onFinish), isShowIcon, duration);
+}
+
+void ReplayHud::ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration)
+{
+    mMessageWidget->ShowSystemMessage(topMsg, bottomMsg, duration);
+}
+
+void ReplayHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)
+{
+    mMessageWidget->ShowNotify(msg, relavantTouchPos, duration);
+}
+
+void ReplayHud::ShowNetworkWarning(float duration)
+{
+    mMessageWidget->ShowNetworkWarning(duration);
+}
+
+void ReplayHud::SetScore(BattleTeam team, int32_t score)
+{
+    mScoreWidget->SetScore(team, score);
+}
+
+void ReplayHud::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
+{
+    mEffect->ShowPointAcquiredEffect(actor, costType, point);
+}
+
+void ReplayHud::ShowPointAcquiredEffectFromUI(CostType costType, int32_t point)
+{
+    mTotalWarModeWidget->ShowPointAcquiredEffect(costType, point);
+}
+
+void ReplayHud::ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData)
+{
+    if (ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player))
+        view->SkillWidget().ShowSkillName(skillData);
+}
+
+OstrelLib::Engine::LTickScaler* ReplayHud::GetPointTickScaler(CostType costType, BattleTeam ownerTeam)
+{
+    return ReplayHands::PointTickScaler(mPlayerDecks, costType, ownerTeam);
+}
+
+void ReplayHud::ShowChallengeStep(int32_t step)
+{
+    mChallengeModeWidget->ShowDefenseStep(step);
+}
+
+int32_t ReplayHud::GetChallengeStep()
+{
+    return mChallengeModeWidget->CurrentStep();
+}
+
+void ReplayHud::OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam)
+{
+    mEffect->ShowEffectLane(duration, gridArea, battleTeam, HudObjContainer());
+}
+
+void ReplayHud::OnStopButton()
+{
+    if (!mGameStarted)
+        return;
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->PlayUISound1();
+    YesNoPopupUI::Show(Text("Replay.ReturnMenu.Title"), Text("Replay.ReturnMenu.Info"), [] {
+        if (Simulator* simulator = GetSimulator())
+            simulator->Stop(true);
+    });
+}
+
+void ReplayHud::OnPauseButton()
+{
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->PlayUISound1();
+    Simulator* simulator = mSimulator.Get();
+    if (simulator == nullptr)
+        return;
+    simulator->TogglePause();
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("Paused", simulator->Paused());
+}
+
+void ReplayHud::OnSpeedButton()
+{
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->PlayUISound1();
+    mSpeedIndex = (mSpeedIndex + 1) % static_cast<int32_t>(mSpeedSteps.size());
+    UpdatePlaySpeed();
+}
+
+void ReplayHud::UpdatePlaySpeed()
+{
+    const SpeedStep& step = mSpeedSteps[static_cast<std::size_t>(mSpeedIndex)];
+    if (Simulator* simulator = mSimulator.Get())
+        simulator->SetPlaySpeed(step.speed);
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("Speed", std::string(step.label));
+}
+
+}  // namespace Torka
