@@ -8,14 +8,10 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 
-#include <iterator>
-
 namespace Torka {
 
 namespace {
 
-// The speeds the replay's speed button steps through, from x1.
-constexpr float kSpeeds[] = {1.0f, 2.0f, 4.0f, 0.5f};
 // Screen time a click waits at most for the replay HUD to show its button.
 constexpr double kButtonWait = 10.0;
 
@@ -32,11 +28,6 @@ void ReplayScreen::Open(ScreenRunner& runner)
         throw ScreenError("replay: the client holds no battle tables");
     OpenBattle(runner, "replay",
                [this] { return Simulator::StartReplay(mArgs.Replay, 0, ReplayViewType::ReplayNormal, {}); });
-}
-
-bool ReplayScreen::HudHasButtons()
-{
-    return static_cast<bool>(HudContext::GetHooks().MakeReplayHud);
 }
 
 bool ReplayScreen::WaitForButton(const std::string& action)
@@ -68,25 +59,11 @@ bool ReplayScreen::Do(const std::string& action, const std::optional<std::string
         return false;
     if (mRunner == nullptr)
         throw ScreenError("--do " + action + ": the replay is not open");
-    if (HudHasButtons()) {
-        // A frame between two clicks, so that each is a press of its own; the runner then clicks the
-        // button (or names the action the screen lacks).
-        mRunner->Frame();
-        WaitForButton(action);
-        return false;
-    }
-    Simulator* simulator = LiveSimulator();
-    if (simulator == nullptr)
-        throw ScreenError("--do " + action + ": the replay has ended");
-    if (action == SpeedAction) {
-        mSpeedIndex = (mSpeedIndex + 1) % std::size(kSpeeds);
-        simulator->SetPlaySpeed(kSpeeds[mSpeedIndex]);
-    } else if (action == PauseAction) {
-        simulator->TogglePause();
-    } else {
-        simulator->Stop(true);
-    }
-    return true;
+    // A frame between two clicks, so that each is a press of its own; the runner then clicks the button
+    // (or names the action the screen lacks).
+    mRunner->Frame();
+    WaitForButton(action);
+    return false;
 }
 
 boost::json::object ReplayScreen::Values() const

@@ -5,8 +5,6 @@
 
 #include "Scripts/Util/BattleScreen.h"
 
-#include <cstddef>
-
 namespace Torka {
 
 class ReplayScreen : public SimulatorScreen
@@ -23,21 +21,16 @@ public:
     // Starts Simulator::StartReplay from the first player's side; a ScreenError without a replay.
     void Open(ScreenRunner& runner) override;
     // The replay HUD's buttons: once the battle has started and the HUD shows them they are clicked as a
-    // finger would (the frames run until then); a HUD without them has its buttons' steps run here on the
-    // simulator: the speed x1, x2, x4, x1/2 in turn, pause and resume, stop at once.
+    // finger would (the frames run until then).
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
     // "battle", "started", "finished", "tick", "blue", "red", "replay" (true), "paused" and "timeScale"
     // (the world's, 0 while paused).
     boost::json::object Values() const override;
 
 private:
-    // Whether the replay HUD binds its buttons (a HUD of its own is made for the replay).
-    static bool HudHasButtons();
     // Frames until the battle has started with an active button bound to `action`, or the screen ends;
     // whether one is.
     bool WaitForButton(const std::string& action);
-
-    std::size_t mSpeedIndex = 0;  // the stand-in's place in the speed cycle
 };
 
 }  // namespace Torka

@@ -139,37 +139,146 @@ HudSkillItem* ReplayPlayer::Skill(const std::string& skillId) const
     return it != mSkills.end() ? it->second.get() : nullptr;
 }
 
-// ---- ReplayHands ----
+// ---- HandViewHud ----
 
-namespace ReplayHands {
+HandViewHud::HandViewHud() = default;
 
-ReplayPlayer* Find(const Views& views, const BattlePlayer* player)
+HandViewHud::HandViewHud(const HandViewHud& other) : Component(other) {}
+
+HandViewHud::~HandViewHud() = default;
+
+HudComponentContainer& HandViewHud::CreateSharedComponents()
+{
+    mHudComps = std::make_unique<HudComponentContainer>(this);
+    HudComponentContainer& c = *mHudComps;
+    mIcon = &c.Add<HudIcon>();
+    mUtil = &c.Add<HudUtil>();
+    mEffect = &c.Add<HudEffect>();
+    mMessageWidget = &c.Add<HudMessageWidget>();
+    mTimeWidget = &c.Add<HudTimeWidget>();
+    mScoreWidget = &c.Add<HudScoreWidget>();
+    return c;
+}
+
+Host::Transform* HandViewHud::HudObjContainer() const
+{
+    Host::SceneObject* object = mHudObjContainer.Get();
+    return object != nullptr ? &object->GetTransform() : nullptr;
+}
+
+ReplayPlayer* HandViewHud::FindView(const BattlePlayer* player) const
 {
     if (player == nullptr)
         return nullptr;
-    for (const auto& view : views)
+    for (const auto& view : mPlayerDecks)
         if (view->Player() == player)
             return view.get();
     return nullptr;
 }
 
-OstrelLib::Engine::LTickScaler* PointTickScaler(const Views& views, CostType costType, BattleTeam ownerTeam)
+void HandViewHud::Show(bool show)
 {
-    for (const auto& view : views) {
-        if (view->Player() == nullptr || view->Player()->Team() != ownerTeam)
-            continue;
-        if (costType == CostType::CP)
-            return view->SkillWidget().CPGauge().TickScaler();
-        if (costType == CostType::MP)
-            return view->CardWidget().MPGauge().TickScaler();
-        return nullptr;
-    }
-    return nullptr;
+    Owner().SetActive(show);
+    if (show)
+        mUtil->ResetHudAnim();
 }
 
-void PlaySpellSound(const Views& views, const BattlePlayer* player, const std::string& cardId)
+Nimbra::NimbraDatayard& HandViewHud::StartShared(ClientBattleRenderer* renderer)
 {
-    const ReplayPlayer* view = Find(views, player);
+    mGameStarted = true;
+    SetEnabled(true);
+    mRenderer = renderer;
+    mPlayer = renderer != nullptr ? renderer->Player() : nullptr;
+    mBM = renderer != nullptr ? renderer->BM() : nullptr;
+    if (Host::SceneObject* old = mHudObjContainer.Get())
+        old->GetScene().Destroy(*old);
+    mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    if (root == nullptr) {
+        Host::SceneObject* object = mOwnBindingRoot.Get();
+        if (object == nullptr) {
+            object = &Owner().GetScene().CreateObject(Owner().Name() + "BindingRoot");
+            TorkaNimbra::CreateNimbraRoot(*object);
+            mOwnBindingRoot = object;
+        }
+        root = object->GetComponent<Nimbra::NimbraDatayard>();
+    }
+    Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(Owner(), root);
+    mDatayard = &node;
+    return node;
+}
+
+BattlePlayer* HandViewHud::MakeHands(bool faceDown)
+{
+    mPlayerDecks.clear();
+    mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(
+        mPlayer, Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Ally"), faceDown));
+    const BattleRoomSetting* setting = mRenderer != nullptr ? mRenderer->RoomSetting().get() : nullptr;
+    const bool showEnemy = setting == nullptr || setting->ChallengeMode() != ChallengeMode::defense;
+    Host::SceneObject* enemy = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Enemy");
+    if (enemy != nullptr)
+        enemy->SetActive(showEnemy);
+    BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
+    BattlePlayer* opponent = opponents != nullptr ? opponents->PrimaryPlayer() : nullptr;
+    if (!showEnemy || opponent == nullptr)
+        return nullptr;
+    mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(opponent, enemy, faceDown));
+    return opponent;
+}
+
+void HandViewHud::BeginShared(std::function<void()> onBack)
+{
+    mHudComps->Begin();
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->SetBackButtonHandler(std::move(onBack));
+}
+
+void HandViewHud::ClearBattle()
+{
+    mGameStarted = false;
+    SetEnabled(false);
+    mPlayer = nullptr;
+    mBM = nullptr;
+    if (Host::SceneObject* object = mHudObjContainer.Get())
+        object->GetScene().Destroy(*object);
+    mHudObjContainer = nullptr;
+    mHudComps->Finish();
+    for (const auto& view : mPlayerDecks)
+        view->Finish();
+    mPlayerDecks.clear();
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->SetBackButtonHandler({});
+}
+
+void HandViewHud::OnUpdate()
+{
+    if (!mGameStarted) {
+        SetEnabled(false);
+        return;
+    }
+    const float deltaTime = GetWorld().DeltaTime();
+    for (const auto& view : mPlayerDecks)
+        view->Update(deltaTime);
+    mHudComps->Update(deltaTime);
+}
+
+void HandViewHud::OnDestroy()
+{
+    if (Host::SceneObject* object = mOwnBindingRoot.Get())
+        object->GetScene().Destroy(*object);
+    mOwnBindingRoot = nullptr;
+}
+
+void HandViewHud::Tick()
+{
+    for (const auto& view : mPlayerDecks)
+        view->Tick();
+    mHudComps->Tick();
+}
+
+void HandViewHud::PlaySpellSound(const BattlePlayer* player, const std::string& cardId) const
+{
+    const ReplayPlayer* view = FindView(player);
     const HudCardItem* item = view != nullptr ? view->Card(cardId) : nullptr;
     const CardDeckInst* card = item != nullptr ? item->CardInst() : nullptr;
     if (card == nullptr)
@@ -183,35 +292,71 @@ void PlaySpellSound(const Views& views, const BattlePlayer* player, const std::s
     HudUtil::PlaySpellCardSound(card->Data());
 }
 
-bool IsDefenseChallenge(const ClientBattleRenderer* renderer)
+void HandViewHud::SetRemainTime(float remainSec)
 {
-    const BattleRoomSetting* setting = renderer != nullptr ? renderer->RoomSetting().get() : nullptr;
-    return setting != nullptr && setting->ChallengeMode() == ChallengeMode::defense;
+    mTimeWidget->SetRemainTime(remainSec, false);
 }
 
-Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& hudObject, Host::Ref<Host::SceneObject>& ownRoot)
+void HandViewHud::ShowDoubleMP(bool show)
 {
-    Nimbra::NimbraDatayard* root = NimbraRoot();
-    if (root == nullptr) {
-        Host::SceneObject* object = ownRoot.Get();
-        if (object == nullptr) {
-            object = &hudObject.GetScene().CreateObject(hudObject.Name() + "BindingRoot");
-            TorkaNimbra::CreateNimbraRoot(*object);
-            ownRoot = object;
-        }
-        root = object->GetComponent<Nimbra::NimbraDatayard>();
+    mTimeWidget->ShowDoubleMP(show);
+}
+
+void HandViewHud::ShowSuddenDeath(bool show)
+{
+    mTimeWidget->ShowSuddenDeath(show);
+}
+
+void HandViewHud::ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
+                                    float duration)
+{
+    mMessageWidget->ShowSystemMessage(msg, std::move(onFinish), isShowIcon, duration);
+}
+
+void HandViewHud::ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration)
+{
+    mMessageWidget->ShowSystemMessage(topMsg, bottomMsg, duration);
+}
+
+void HandViewHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)
+{
+    mMessageWidget->ShowNotify(msg, relavantTouchPos, duration);
+}
+
+void HandViewHud::ShowNetworkWarning(float duration)
+{
+    mMessageWidget->ShowNetworkWarning(duration);
+}
+
+void HandViewHud::SetScore(BattleTeam team, int32_t score)
+{
+    mScoreWidget->SetScore(team, score);
+}
+
+void HandViewHud::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
+{
+    mEffect->ShowPointAcquiredEffect(actor, costType, point);
+}
+
+void HandViewHud::ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData)
+{
+    if (ReplayPlayer* view = FindView(player))
+        view->SkillWidget().ShowSkillName(skillData);
+}
+
+OstrelLib::Engine::LTickScaler* HandViewHud::GetPointTickScaler(CostType costType, BattleTeam ownerTeam)
+{
+    for (const auto& view : mPlayerDecks) {
+        if (view->Player() == nullptr || view->Player()->Team() != ownerTeam)
+            continue;
+        if (costType == CostType::CP)
+            return view->SkillWidget().CPGauge().TickScaler();
+        if (costType == CostType::MP)
+            return view->CardWidget().MPGauge().TickScaler();
+        return nullptr;
     }
-    return Nimbra::NimbraDatayard::Install(hudObject, root);
+    return nullptr;
 }
-
-void DestroyOwnRoot(Host::Ref<Host::SceneObject>& ownRoot)
-{
-    if (Host::SceneObject* object = ownRoot.Get())
-        object->GetScene().Destroy(*object);
-    ownRoot = nullptr;
-}
-
-}  // namespace ReplayHands
 
 // ---- ReplayHud ----
 
@@ -230,54 +375,19 @@ std::shared_ptr<IHud> ReplayHud::Make(Host::SceneObject& hudObject)
 
 void ReplayHud::CreateComponents()
 {
-    mHudComps = std::make_unique<HudComponentContainer>(this);
-    HudComponentContainer& c = *mHudComps;
-    mIcon = &c.Add<HudIcon>();
-    mUtil = &c.Add<HudUtil>();
-    mEffect = &c.Add<HudEffect>();
-    mMessageWidget = &c.Add<HudMessageWidget>();
-    mTimeWidget = &c.Add<HudTimeWidget>();
-    mScoreWidget = &c.Add<HudScoreWidget>();
+    HudComponentContainer& c = CreateSharedComponents();
     mTotalWarModeWidget = &c.Add<HudTotalWarModeWidget>();
     mChallengeModeWidget = &c.Add<HudChallengeModeWidget>();
     // Notched screens: the top edge's widgets 70 lower, the bottom edge's 50 higher.
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
 }
 
-Nimbra::NimbraDatayard* ReplayHud::Datayard() const
-{
-    return mDatayard.Get();
-}
-
-Host::Transform* ReplayHud::HudObjContainer() const
-{
-    Host::SceneObject* object = mHudObjContainer.Get();
-    return object != nullptr ? &object->GetTransform() : nullptr;
-}
-
-void ReplayHud::Show(bool show)
-{
-    Owner().SetActive(show);
-    if (show)
-        mUtil->ResetHudAnim();
-}
-
 void ReplayHud::StartBattle(ClientBattleRenderer* renderer)
 {
-    // 1.
-    mGameStarted = true;
-    SetEnabled(true);
-    mRenderer = renderer;
-    mPlayer = renderer != nullptr ? renderer->Player() : nullptr;
-    mBM = renderer != nullptr ? renderer->BM() : nullptr;
+    // 1. and 2.
+    Nimbra::NimbraDatayard& node = StartShared(renderer);
     mSimulator = GetSimulator();
-    // 2.
-    if (Host::SceneObject* old = mHudObjContainer.Get())
-        old->GetScene().Destroy(*old);
-    mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
     // 3.
-    Nimbra::NimbraDatayard& node = ReplayHands::InstallNode(Owner(), mOwnBindingRoot);
-    mDatayard = &node;
     Host::Ref<ReplayHud> self = this;
     const auto bind = [&node, self](const char* key, void (ReplayHud::*action)()) {
         node.Set(key, Nimbra::NimbraValue::Function([self, action] {
@@ -289,71 +399,18 @@ void ReplayHud::StartBattle(ClientBattleRenderer* renderer)
     bind("OnPauseButton", &ReplayHud::OnPauseButton);
     bind("OnSpeedButton", &ReplayHud::OnSpeedButton);
     UpdatePlaySpeed();
-    // 4. The point-of-view hand; the opponents' primary player's unless in a defence challenge.
-    mPlayerDecks.clear();
-    mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(
-        mPlayer, Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Ally"), false));
-    Host::SceneObject* enemy = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Enemy");
-    const bool showEnemy = !ReplayHands::IsDefenseChallenge(renderer);
-    if (enemy != nullptr)
-        enemy->SetActive(showEnemy);
-    BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
-    if (showEnemy && opponents != nullptr && opponents->PrimaryPlayer() != nullptr)
-        mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(opponents->PrimaryPlayer(), enemy, false));
-    // 5.
-    mHudComps->Begin();
-    // 6.
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        manager->SetBackButtonHandler([self = Host::Ref<ReplayHud>(this)] {
-            if (ReplayHud* hud = self.Get())
-                hud->OnStopButton();
-        });
+    // 4. Both hands face up.
+    MakeHands(false);
+    // 5. and 6.
+    BeginShared([self] {
+        if (ReplayHud* hud = self.Get())
+            hud->OnStopButton();
+    });
 }
 
 void ReplayHud::FinishBattle()
 {
     YesNoPopupUI::FindAndCancel();
-}
-
-void ReplayHud::ClearBattle()
-{
-    mGameStarted = false;
-    SetEnabled(false);
-    mPlayer = nullptr;
-    mBM = nullptr;
-    if (Host::SceneObject* object = mHudObjContainer.Get())
-        object->GetScene().Destroy(*object);
-    mHudObjContainer = nullptr;
-    mHudComps->Finish();
-    for (const auto& view : mPlayerDecks)
-        view->Finish();
-    mPlayerDecks.clear();
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        manager->SetBackButtonHandler({});
-}
-
-void ReplayHud::OnUpdate()
-{
-    if (!mGameStarted) {
-        SetEnabled(false);
-        return;
-    }
-    const float deltaTime = GetWorld().DeltaTime();
-    for (const auto& view : mPlayerDecks)
-        view->Update(deltaTime);
-    mHudComps->Update(deltaTime);
-}
-
-void ReplayHud::OnDestroy()
-{
-    ReplayHands::DestroyOwnRoot(mOwnBindingRoot);
-}
-
-void ReplayHud::Tick()
-{
-    for (const auto& view : mPlayerDecks)
-        view->Tick();
-    mHudComps->Tick();
 }
 
 void ReplayHud::PlayIntroAnim(bool fastEnter, std::function<void()> onFinish)
@@ -369,14 +426,14 @@ void ReplayHud::PlayOutroAnim()
 void ReplayHud::OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t /*deckIndex*/,
                                 bool /*succeeded*/)
 {
-    ReplayHands::PlaySpellSound(mPlayerDecks, player, cardId);
+    PlaySpellSound(player, cardId);
 }
 
 void ReplayHud::OnCardRotated(BattlePlayer* player)
 {
     if (mRenderer != nullptr && mRenderer->WatchingMode())
         return;
-    if (ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player))
+    if (ReplayPlayer* view = FindView(player))
         view->CardWidget().Arrange();
 }
 
@@ -385,66 +442,9 @@ void ReplayHud::OnTimeRefreshAddPoint(EffectType effectType, float addPoint, flo
     mTotalWarModeWidget->OnTimeRefreshAddPoint(effectType, addPoint, elapsed, total);
 }
 
-void ReplayHud::SetRemainTime(float remainSec)
-{
-    mTimeWidget->SetRemainTime(remainSec, false);
-}
-
-void ReplayHud::ShowDoubleMP(bool show)
-{
-    mTimeWidget->ShowDoubleMP(show);
-}
-
-void ReplayHud::ShowSuddenDeath(bool show)
-{
-    mTimeWidget->ShowSuddenDeath(show);
-}
-
-void ReplayHud::ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
-                                  float duration)
-{
-    mMessageWidget->ShowSystemMessage(msg, std::move(onFinish), isShowIcon, duration);
-}
-
-void ReplayHud::ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration)
-{
-    mMessageWidget->ShowSystemMessage(topMsg, bottomMsg, duration);
-}
-
-void ReplayHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)
-{
-    mMessageWidget->ShowNotify(msg, relavantTouchPos, duration);
-}
-
-void ReplayHud::ShowNetworkWarning(float duration)
-{
-    mMessageWidget->ShowNetworkWarning(duration);
-}
-
-void ReplayHud::SetScore(BattleTeam team, int32_t score)
-{
-    mScoreWidget->SetScore(team, score);
-}
-
-void ReplayHud::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
-{
-    mEffect->ShowPointAcquiredEffect(actor, costType, point);
-}
-
 void ReplayHud::ShowPointAcquiredEffectFromUI(CostType costType, int32_t point)
 {
     mTotalWarModeWidget->ShowPointAcquiredEffect(costType, point);
-}
-
-void ReplayHud::ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData)
-{
-    if (ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player))
-        view->SkillWidget().ShowSkillName(skillData);
-}
-
-OstrelLib::Engine::LTickScaler* ReplayHud::GetPointTickScaler(CostType costType, BattleTeam ownerTeam)
-{
-    return ReplayHands::PointTickScaler(mPlayerDecks, costType, ownerTeam);
 }
 
 void ReplayHud::ShowChallengeStep(int32_t step)
@@ -454,7 +454,7 @@ void ReplayHud::ShowChallengeStep(int32_t step)
 
 int32_t ReplayHud::GetChallengeStep()
 {
-    return mChallengeModeWidget->CurrentStep();
+    return mChallengeModeWidget->GetDefenseStep();
 }
 
 void ReplayHud::OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam)

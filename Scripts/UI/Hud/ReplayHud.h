@@ -8,6 +8,7 @@
 #include "Host/Component.h"
 #include "Host/Object.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
 #include <array>
 #include <cstdint>
@@ -22,9 +23,6 @@ namespace Host {
 class SceneObject;
 class Transform;
 }  // namespace Host
-namespace Nimbra {
-class NimbraDatayard;
-}
 
 namespace Torka {
 
@@ -73,26 +71,93 @@ private:
     std::unique_ptr<HudSkillDeckWidget> mSkillWidget;
 };
 
-// What the replay and spectator HUDs share: the hand views of the shown players.
-namespace ReplayHands {
+using HandViews = std::vector<std::unique_ptr<ReplayPlayer>>;
 
-using Views = std::vector<std::unique_ptr<ReplayPlayer>>;
+// What the replay and spectator HUDs share: the shown battle, the hand views of its two sides, the
+// display parts both have and the IHud calls that only reach those parts.
+class HandViewHud : public Host::Component, public IHud
+{
+public:
+    Host::SceneObject* RootObj() override { return &Owner(); }
+    ClientBattleRenderer* Renderer() override { return mRenderer; }
+    BattlePlayer* Player() override { return mPlayer; }
+    Host::Component* Behaviour() override { return this; }
+    HudIcon* Icon() override { return mIcon; }
+    // Activates or deactivates the object; showing rewinds the HUD animation.
+    void Show(bool show) override;
+    // Not started, updates off, the battle forgotten, "HudObj" destroyed, the parts and every hand view
+    // finished, the layer manager's back-button handler cleared.
+    void ClearBattle() override;
+    // Every hand view's tick, then the parts'.
+    void Tick() override;
+    void SetRemainTime(float remainSec) override;
+    void ShowDoubleMP(bool show) override;
+    void ShowSuddenDeath(bool show) override;
+    void ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
+                           float duration) override;
+    void ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration) override;
+    void ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration) override;
+    void ShowNetworkWarning(float duration) override;
+    void SetScore(BattleTeam team, int32_t score) override;
+    void ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point) override;
+    void OnEntranceChanged(MapEntrance*) override {}
+    // On that player's skill widget, when the player has a hand view.
+    void ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData) override;
+    // The pulse of the CP gauge (skill widget) or MP gauge (card widget) of the hand view of that team;
+    // none when no hand view belongs to it.
+    OstrelLib::Engine::LTickScaler* GetPointTickScaler(CostType costType, BattleTeam ownerTeam) override;
 
-ReplayPlayer* Find(const Views& views, const BattlePlayer* player);
-// The pulse of the CP gauge (skill widget) or MP gauge (card widget) of the hand view of that team.
-OstrelLib::Engine::LTickScaler* PointTickScaler(const Views& views, CostType costType, BattleTeam ownerTeam);
-// The spell-card sound of the player's card item: a spell card's own, a mirror's copied spell card's.
-void PlaySpellSound(const Views& views, const BattlePlayer* player, const std::string& cardId);
-// Whether the renderer's room setting is a defence challenge (the opponents' hand is not shown).
-bool IsDefenseChallenge(const ClientBattleRenderer* renderer);
-// The HUD's binding node on its object, under the binding root; a client without one (a headless screen)
-// gets a root of the HUD's own on a new object kept in ownRoot, so that the HUD's keys still bind.
-Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& hudObject, Host::Ref<Host::SceneObject>& ownRoot);
-void DestroyOwnRoot(Host::Ref<Host::SceneObject>& ownRoot);
+    bool GameStarted() const { return mGameStarted; }
+    const HandViews& PlayerDecks() const { return mPlayerDecks; }
+    // The hand view of the player, or none.
+    ReplayPlayer* FindView(const BattlePlayer* player) const;
+    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
+    Host::Transform* HudObjContainer() const;
 
-}  // namespace ReplayHands
+protected:
+    HandViewHud();
+    // A copy is a fresh HUD: its parts are made by CreateComponents.
+    HandViewHud(const HandViewHud& other);
+    ~HandViewHud() override;
 
-class ReplayHud : public Host::Cloneable<ReplayHud>, public IHud
+    // The container with the parts both HUDs have, in their order: icon, util, effect, message, time,
+    // score; the HUD adds its own after them.
+    HudComponentContainer& CreateSharedComponents();
+    // Started, updates on, the renderer with its player and machine, a new "HudObj"; the HUD's binding
+    // node installed on its object under the binding root (a client without one, a headless screen,
+    // gets a root of the HUD's own so that the keys still bind), returned.
+    Nimbra::NimbraDatayard& StartShared(ClientBattleRenderer* renderer);
+    // The hand views: the renderer's player's over the object tagged "Ally"; the object tagged "Enemy"
+    // shown unless the room is a defence challenge, and then the opponents' primary player's over it.
+    // The opponent shown, or none.
+    BattlePlayer* MakeHands(bool faceDown);
+    // The parts' Begin; the layer manager's back button becomes onBack.
+    void BeginShared(std::function<void()> onBack);
+    // The spell-card sound of the player's card item: a spell card's own, a mirror's copied spell card's.
+    void PlaySpellSound(const BattlePlayer* player, const std::string& cardId) const;
+
+    // Per frame while started: the hand views' Update, then the parts'.
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    bool mGameStarted = false;
+    BattleMachine* mBM = nullptr;
+    BattlePlayer* mPlayer = nullptr;
+    ClientBattleRenderer* mRenderer = nullptr;
+    Host::Ref<Host::SceneObject> mHudObjContainer;
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    Host::Ref<Host::SceneObject> mOwnBindingRoot;
+    std::unique_ptr<HudComponentContainer> mHudComps;
+    HudIcon* mIcon = nullptr;
+    HudUtil* mUtil = nullptr;
+    HudEffect* mEffect = nullptr;
+    HudMessageWidget* mMessageWidget = nullptr;
+    HudTimeWidget* mTimeWidget = nullptr;
+    HudScoreWidget* mScoreWidget = nullptr;
+    HandViews mPlayerDecks;
+};
+
+class ReplayHud : public Host::Cloneable<ReplayHud, HandViewHud>
 {
 public:
     struct SpeedStep
@@ -104,7 +169,6 @@ public:
         {{1.0f, "x1"}, {2.0f, "x2"}, {4.0f, "x4"}, {0.5f, "x\u00bd"}}};
 
     ReplayHud();
-    // A copy is a fresh HUD: its parts are made by CreateComponents.
     ReplayHud(const ReplayHud& other);
     ~ReplayHud() override;
 
@@ -114,17 +178,9 @@ public:
     // The parts in their order, then the notched screen's edges.
     void CreateComponents();
 
-    Host::SceneObject* RootObj() override { return &Owner(); }
-    ClientBattleRenderer* Renderer() override { return mRenderer; }
-    BattlePlayer* Player() override { return mPlayer; }
-    Host::Component* Behaviour() override { return this; }
-    HudIcon* Icon() override { return mIcon; }
-    void Show(bool show) override;
     void StartBattle(ClientBattleRenderer* renderer) override;
     // Cancels an open stop confirmation.
     void FinishBattle() override;
-    void ClearBattle() override;
-    void Tick() override;
     void PlayIntroAnim(bool fastEnter, std::function<void()> onFinish) override;
     void PlayOutroAnim() override;
     void OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t deckIndex,
@@ -132,20 +188,7 @@ public:
     void OnSkillUseResult(BattlePlayer*, const std::string&, bool) override {}
     void OnCardRotated(BattlePlayer* player) override;
     void OnTimeRefreshAddPoint(EffectType effectType, float addPoint, float elapsed, float total) override;
-    void SetRemainTime(float remainSec) override;
-    void ShowDoubleMP(bool show) override;
-    void ShowSuddenDeath(bool show) override;
-    void ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
-                           float duration) override;
-    void ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration) override;
-    void ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration) override;
-    void ShowNetworkWarning(float duration) override;
-    void SetScore(BattleTeam team, int32_t score) override;
-    void ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point) override;
     void ShowPointAcquiredEffectFromUI(CostType costType, int32_t point) override;
-    void OnEntranceChanged(MapEntrance*) override {}
-    void ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData) override;
-    OstrelLib::Engine::LTickScaler* GetPointTickScaler(CostType costType, BattleTeam ownerTeam) override;
     void ShowChallengeStep(int32_t step) override;
     int32_t GetChallengeStep() override;
     void OnEffectLane(float duration, GridArea gridArea, BattleTeam battleTeam) override;
@@ -157,35 +200,12 @@ public:
     void OnSpeedButton();
     void UpdatePlaySpeed();
 
-    bool GameStarted() const { return mGameStarted; }
     int32_t SpeedIndex() const { return mSpeedIndex; }
-    const ReplayHands::Views& PlayerDecks() const { return mPlayerDecks; }
-    Nimbra::NimbraDatayard* Datayard() const;
-    Host::Transform* HudObjContainer() const;
-
-protected:
-    void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
-    bool mGameStarted = false;
-    BattleMachine* mBM = nullptr;
-    BattlePlayer* mPlayer = nullptr;
-    ClientBattleRenderer* mRenderer = nullptr;
-    Host::Ref<Host::SceneObject> mHudObjContainer;
     Host::Ref<Simulator> mSimulator;
-    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    Host::Ref<Host::SceneObject> mOwnBindingRoot;
-    std::unique_ptr<HudComponentContainer> mHudComps;
-    HudIcon* mIcon = nullptr;
-    HudUtil* mUtil = nullptr;
-    HudEffect* mEffect = nullptr;
-    HudMessageWidget* mMessageWidget = nullptr;
-    HudTimeWidget* mTimeWidget = nullptr;
-    HudScoreWidget* mScoreWidget = nullptr;
     HudTotalWarModeWidget* mTotalWarModeWidget = nullptr;
     HudChallengeModeWidget* mChallengeModeWidget = nullptr;
-    ReplayHands::Views mPlayerDecks;
     int32_t mSpeedIndex = 0;
 };
 

@@ -77,118 +77,36 @@ std::shared_ptr<IHud> WatchingHud::Make(Host::SceneObject& hudObject)
 
 void WatchingHud::CreateComponents()
 {
-    mHudComps = std::make_unique<HudComponentContainer>(this);
-    HudComponentContainer& c = *mHudComps;
-    mIcon = &c.Add<HudIcon>();
-    mUtil = &c.Add<HudUtil>();
-    mEffect = &c.Add<HudEffect>();
-    mMessageWidget = &c.Add<HudMessageWidget>();
-    mTimeWidget = &c.Add<HudTimeWidget>();
-    mScoreWidget = &c.Add<HudScoreWidget>();
+    HudComponentContainer& c = CreateSharedComponents();
     mWatchingCountWidget = &c.Add<HudWatchingCountWidget>();
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
 }
 
-Host::Transform* WatchingHud::HudObjContainer() const
-{
-    Host::SceneObject* object = mHudObjContainer.Get();
-    return object != nullptr ? &object->GetTransform() : nullptr;
-}
-
-void WatchingHud::Show(bool show)
-{
-    Owner().SetActive(show);
-    if (show)
-        mUtil->ResetHudAnim();
-}
-
 void WatchingHud::StartBattle(ClientBattleRenderer* renderer)
 {
-    // 1.
-    mGameStarted = true;
-    SetEnabled(true);
-    mRenderer = renderer;
-    mPlayer = renderer != nullptr ? renderer->Player() : nullptr;
-    mBM = renderer != nullptr ? renderer->BM() : nullptr;
-    if (Host::SceneObject* old = mHudObjContainer.Get())
-        old->GetScene().Destroy(*old);
-    mHudObjContainer = &Host::World::Current().GetScene().CreateObject("HudObj");
-    // 2.
-    Nimbra::NimbraDatayard& node = ReplayHands::InstallNode(Owner(), mOwnBindingRoot);
-    mDatayard = &node;
-    node.Set("OnStopButton", Nimbra::NimbraValue::Function([self = Host::Ref<WatchingHud>(this)] {
+    // 1. and 2.
+    Nimbra::NimbraDatayard& node = StartShared(renderer);
+    Host::Ref<WatchingHud> self = this;
+    node.Set("OnStopButton", Nimbra::NimbraValue::Function([self] {
                  if (WatchingHud* hud = self.Get())
                      hud->OnStopButton();
              }));
-    // 3. Both hands face down; the opponents' only outside a defence challenge.
-    mPlayerDecks.clear();
-    Host::SceneObject* ally = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Ally");
-    mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(mPlayer, ally, true));
-    ShowPassName(ally, "PlayerUserName", mPlayer);
-    Host::SceneObject* enemy = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Enemy");
-    const bool showEnemy = !ReplayHands::IsDefenseChallenge(renderer);
-    if (enemy != nullptr)
-        enemy->SetActive(showEnemy);
-    BattlePlayTeam* opponents = mPlayer != nullptr ? mPlayer->OpponentPlayTeam() : nullptr;
-    BattlePlayer* opponent = opponents != nullptr ? opponents->PrimaryPlayer() : nullptr;
-    if (showEnemy && opponent != nullptr) {
-        ShowPassName(enemy, "EnemyUserName", opponent);
-        mPlayerDecks.push_back(std::make_unique<ReplayPlayer>(opponent, enemy, true));
-    }
+    // 3. Both hands face down, with the names of pass holders lit.
+    BattlePlayer* opponent = MakeHands(true);
+    ShowPassName(Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Ally"), "PlayerUserName", mPlayer);
+    if (opponent != nullptr)
+        ShowPassName(Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Enemy"), "EnemyUserName", opponent);
     // 4.
-    mHudComps->Begin();
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        manager->SetBackButtonHandler([self = Host::Ref<WatchingHud>(this)] {
-            if (WatchingHud* hud = self.Get())
-                hud->OnStopButton();
-        });
+    BeginShared([self] {
+        if (WatchingHud* hud = self.Get())
+            hud->OnStopButton();
+    });
 }
 
 void WatchingHud::FinishBattle()
 {
     mHideMenuRoutine.Stop();
     YesNoPopupUI::FindAndCancel();
-}
-
-void WatchingHud::ClearBattle()
-{
-    mGameStarted = false;
-    SetEnabled(false);
-    mPlayer = nullptr;
-    mBM = nullptr;
-    if (Host::SceneObject* object = mHudObjContainer.Get())
-        object->GetScene().Destroy(*object);
-    mHudObjContainer = nullptr;
-    mHudComps->Finish();
-    for (const auto& view : mPlayerDecks)
-        view->Finish();
-    mPlayerDecks.clear();
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        manager->SetBackButtonHandler({});
-}
-
-void WatchingHud::OnUpdate()
-{
-    if (!mGameStarted) {
-        SetEnabled(false);
-        return;
-    }
-    const float deltaTime = GetWorld().DeltaTime();
-    for (const auto& view : mPlayerDecks)
-        view->Update(deltaTime);
-    mHudComps->Update(deltaTime);
-}
-
-void WatchingHud::OnDestroy()
-{
-    ReplayHands::DestroyOwnRoot(mOwnBindingRoot);
-}
-
-void WatchingHud::Tick()
-{
-    for (const auto& view : mPlayerDecks)
-        view->Tick();
-    mHudComps->Tick();
 }
 
 void WatchingHud::PlayIntroAnim(bool fastEnter, std::function<void()> onFinish)
@@ -207,7 +125,7 @@ void WatchingHud::PlayOutroAnim()
 void WatchingHud::OnCardUseResult(BattlePlayer* player, const std::string& cardId, int32_t /*deckIndex*/,
                                   bool succeeded)
 {
-    ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player);
+    ReplayPlayer* view = FindView(player);
     HudCardItem* item = view != nullptr ? view->Card(cardId) : nullptr;
     if (!succeeded || item == nullptr)
         return;
@@ -219,12 +137,12 @@ void WatchingHud::OnCardUseResult(BattlePlayer* player, const std::string& cardI
     } else {
         PlayClip(item->CardObj(), player == mPlayer ? "Card_Use" : "Card_Use_Enemy");
     }
-    ReplayHands::PlaySpellSound(mPlayerDecks, player, cardId);
+    PlaySpellSound(player, cardId);
 }
 
 void WatchingHud::OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded)
 {
-    ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player);
+    ReplayPlayer* view = FindView(player);
     HudSkillItem* item = view != nullptr ? view->Skill(skillId) : nullptr;
     if (!succeeded || item == nullptr)
         return;
@@ -235,63 +153,6 @@ void WatchingHud::OnSkillUseResult(BattlePlayer* player, const std::string& skil
     } else {
         PlayClip(item->ItemObj(), "Cmd_Use");
     }
-}
-
-void WatchingHud::SetRemainTime(float remainSec)
-{
-    mTimeWidget->SetRemainTime(remainSec, false);
-}
-
-void WatchingHud::ShowDoubleMP(bool show)
-{
-    mTimeWidget->ShowDoubleMP(show);
-}
-
-void WatchingHud::ShowSuddenDeath(bool show)
-{
-    mTimeWidget->ShowSuddenDeath(show);
-}
-
-void WatchingHud::ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
-                                    float duration)
-{
-    mMessageWidget->ShowSystemMessage(msg, std::move(onFinish), isShowIcon, duration);
-}
-
-void WatchingHud::ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration)
-{
-    mMessageWidget->ShowSystemMessage(topMsg, bottomMsg, duration);
-}
-
-void WatchingHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)
-{
-    mMessageWidget->ShowNotify(msg, relavantTouchPos, duration);
-}
-
-void WatchingHud::ShowNetworkWarning(float duration)
-{
-    mMessageWidget->ShowNetworkWarning(duration);
-}
-
-void WatchingHud::SetScore(BattleTeam team, int32_t score)
-{
-    mScoreWidget->SetScore(team, score);
-}
-
-void WatchingHud::ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point)
-{
-    mEffect->ShowPointAcquiredEffect(actor, costType, point);
-}
-
-void WatchingHud::ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData)
-{
-    if (ReplayPlayer* view = ReplayHands::Find(mPlayerDecks, player))
-        view->SkillWidget().ShowSkillName(skillData);
-}
-
-OstrelLib::Engine::LTickScaler* WatchingHud::GetPointTickScaler(CostType costType, BattleTeam ownerTeam)
-{
-    return ReplayHands::PointTickScaler(mPlayerDecks, costType, ownerTeam);
 }
 
 void WatchingHud::ShowWatchingCount(int32_t count)

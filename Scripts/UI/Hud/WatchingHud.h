@@ -21,13 +21,12 @@ namespace Torka {
 
 class HudWatchingCountWidget;
 
-class WatchingHud : public Host::Cloneable<WatchingHud>, public IHud, public Host::TouchReceiver
+class WatchingHud : public Host::Cloneable<WatchingHud, HandViewHud>, public Host::TouchReceiver
 {
 public:
     static constexpr float AutoHideMenuSec = 3;
 
     WatchingHud();
-    // A copy is a fresh HUD: its parts are made by CreateComponents.
     WatchingHud(const WatchingHud& other);
     ~WatchingHud() override;
 
@@ -37,17 +36,9 @@ public:
     // The parts in their order, then the notched screen's edges.
     void CreateComponents();
 
-    Host::SceneObject* RootObj() override { return &Owner(); }
-    ClientBattleRenderer* Renderer() override { return mRenderer; }
-    BattlePlayer* Player() override { return mPlayer; }
-    Host::Component* Behaviour() override { return this; }
-    HudIcon* Icon() override { return mIcon; }
-    void Show(bool show) override;
     void StartBattle(ClientBattleRenderer* renderer) override;
     // Stops the auto-hide and cancels an open stop confirmation.
     void FinishBattle() override;
-    void ClearBattle() override;
-    void Tick() override;
     // The intro; then the menu counts as shown and hides itself after AutoHideMenuSec.
     void PlayIntroAnim(bool fastEnter, std::function<void()> onFinish) override;
     // The outro, at its end at once while the menu is hidden; the auto-hide stops.
@@ -58,20 +49,7 @@ public:
     void OnSkillUseResult(BattlePlayer* player, const std::string& skillId, bool succeeded) override;
     void OnCardRotated(BattlePlayer*) override {}
     void OnTimeRefreshAddPoint(EffectType, float, float, float) override {}
-    void SetRemainTime(float remainSec) override;
-    void ShowDoubleMP(bool show) override;
-    void ShowSuddenDeath(bool show) override;
-    void ShowSystemMessage(const std::string& msg, std::function<void()> onFinish, bool isShowIcon,
-                           float duration) override;
-    void ShowSystemMessage(const std::string& topMsg, const std::string& bottomMsg, float duration) override;
-    void ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration) override;
-    void ShowNetworkWarning(float duration) override;
-    void SetScore(BattleTeam team, int32_t score) override;
-    void ShowPointAcquiredEffect(ActorComp* actor, CostType costType, int32_t point) override;
     void ShowPointAcquiredEffectFromUI(CostType, int32_t) override {}
-    void OnEntranceChanged(MapEntrance*) override {}
-    void ShowSkillName(BattlePlayer* player, const CmdrSkillData* skillData) override;
-    OstrelLib::Engine::LTickScaler* GetPointTickScaler(CostType costType, BattleTeam ownerTeam) override;
     void ShowChallengeStep(int32_t) override {}
     int32_t GetChallengeStep() override { return 0; }
     void OnEffectLane(float, GridArea, BattleTeam) override {}
@@ -87,39 +65,16 @@ public:
     // room and returns to the lobby.
     void OnStopButton();
 
-    bool GameStarted() const { return mGameStarted; }
     bool IsShowMenu() const { return mIsShowMenu; }
-    const ReplayHands::Views& PlayerDecks() const { return mPlayerDecks; }
     HudWatchingCountWidget* WatchingCountWidget() const { return mWatchingCountWidget; }
-    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
-    Host::Transform* HudObjContainer() const;
-
-protected:
-    void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     void StartAutoHide();
     static Host::Routine AutoHideMenu(WatchingHud* hud);
 
-    bool mGameStarted = false;
     bool mIsShowMenu = false;
     OstrelLib::Engine::LRoutine mHideMenuRoutine;
-    BattleMachine* mBM = nullptr;
-    BattlePlayer* mPlayer = nullptr;
-    ClientBattleRenderer* mRenderer = nullptr;
-    Host::Ref<Host::SceneObject> mHudObjContainer;
-    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    Host::Ref<Host::SceneObject> mOwnBindingRoot;
-    std::unique_ptr<HudComponentContainer> mHudComps;
-    HudIcon* mIcon = nullptr;
-    HudUtil* mUtil = nullptr;
-    HudEffect* mEffect = nullptr;
-    HudMessageWidget* mMessageWidget = nullptr;
-    HudTimeWidget* mTimeWidget = nullptr;
-    HudScoreWidget* mScoreWidget = nullptr;
     HudWatchingCountWidget* mWatchingCountWidget = nullptr;
-    ReplayHands::Views mPlayerDecks;
 };
 
 }  // namespace Torka

@@ -73,10 +73,7 @@ public:
         sheet->CmdrSkillData[id] = row;
         return row;
     }
-    ReplayPlayer& Hand(int32_t playerIndex) const
-    {
-        return *ReplayHands::Find(watching->PlayerDecks(), bm->GetPlayer(playerIndex));
-    }
+    ReplayPlayer& Hand(int32_t playerIndex) const { return *watching->FindView(bm->GetPlayer(playerIndex)); }
     void Step(float seconds)
     {
         for (float t = 0; t < seconds - 1e-4f; t += 0.1f)
@@ -196,7 +193,9 @@ TEST_F(WatchingHudTest, TheRoomsSpectatorCountReachesTheSpectatorHud)
 {
     HudMatchScreens screens;
     screens.HudWatchingCount(7);
-    EXPECT_EQ(watching->WatchingCountWidget()->Count(), 7);
+    ASSERT_NE(watching->WatchingCountWidget()->Label(), nullptr);
+    EXPECT_EQ(watching->WatchingCountWidget()->Label()->Text, "7");
+    EXPECT_TRUE(watching->WatchingCountWidget()->CountWidget()->ActiveSelf());
     EXPECT_EQ(screens.Calls.Calls(), std::vector<std::string>{"WatchingCount 7"});
 }
 
