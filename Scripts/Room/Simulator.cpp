@@ -31,6 +31,7 @@
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/DevCommand.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 
 #include <cmath>
 
@@ -368,15 +369,17 @@ MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> a
         if (found != mGameData->TutorialBattleAiData.end())
             tutorialAi = found->second;
     }
+    // The training opponent's name and corps are texts of the string table.
+    const auto text = [](const char* id) { return String() != nullptr ? String()->Get(id) : std::string(id); };
     if (IsTrainingMode())
-        ai.UserName = "Tutorial.Enemy.Name";
+        ai.UserName = text("Tutorial.Enemy.Name");
     else if (IsTutorialMode())
         ai.UserName = tutorialAi ? tutorialAi->aiName : std::string();
     else
         ai.UserName = player.UserName + (friendlyAI ? "_Friend" : "_AI");
     ai.UserName += namePostfix;
     if (IsTrainingMode())
-        ai.CorpsName = "Tutorial.Enemy.CorpsName";
+        ai.CorpsName = text("Tutorial.Enemy.CorpsName");
     else if (IsTutorialMode())
         ai.CorpsName = tutorialAi ? tutorialAi->aiCorpsName : std::string();
     ai.FactionLevel = aiData ? aiData->factionLevel : player.FactionLevel;
