@@ -370,7 +370,9 @@ MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> a
             tutorialAi = found->second;
     }
     // The training opponent's name and corps are texts of the string table.
-    const auto text = [](const char* id) { return String() != nullptr ? String()->Get(id) : std::string(id); };
+    const auto text = [](const char* id) {
+        return String() != nullptr ? String()->Get(id) : std::string(id);
+    };
     if (IsTrainingMode())
         ai.UserName = text("Tutorial.Enemy.Name");
     else if (IsTutorialMode())
