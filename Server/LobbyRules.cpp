@@ -1,7 +1,11 @@
 #include "Server/LobbyRules.h"
 
+#include "Scripts/Battle/BattleUtilFaction.h"
+#include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/Share/Attendance.h"
 #include "Scripts/Share/DataUtil.h"
+#include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Server/RankedBattle.h"
 
@@ -148,6 +152,135 @@ S_ViewAdsBattleWin ViewAdsBattleWin(Account& account, const std::optional<Finish
     return reply;
 }
 
+namespace {
+
+// A deck of a request that passed every check, with the faction it belongs to.
+struct CheckedDeck
+{
+    std::shared_ptr<DeckData> Deck;
+    AccountFaction* Part = nullptr;
+    const AccountFaction* Ally = nullptr;
+    bool LastOwned = true;  // false: the last card is the ally's, to be lent
+};
+
+// The card an "_Ace" variant is of: the copy the inventory holds.
+std::string BaseCardId(std::string_view id)
+{
+    std::string base(id);
+    for (std::size_t at; (at = base.find("_Ace")) != std::string::npos;)
+        base.erase(at, 4);
+    return base;
+}
+
+// The ally's level of a card it lends.
+int32_t LeaseLevel(const AccountFaction& ally, std::string_view cardId)
+{
+    return ally.GetCardInvenInfo(BaseCardId(cardId), {}).Level;
+}
+
+// The deck of a share code, refused unless it may be stored as the commander's preset `preset`.
+CheckedDeck ReadDeck(Account& account, const std::string& code, int32_t preset, const std::string& command)
+{
+    const auto& data = GetGameData();
+    if (!data || !data->BattleDatasheet)
+        throw Refusal(command + ": no battle datasheet is loaded");
+    const BattleDatasheet& sheet = *data->BattleDatasheet;
+    CheckedDeck checked;
+    checked.Deck = DeckDataSerializer::FromBase64(code, sheet);
+    if (!checked.Deck || !checked.Deck->Cards)
+        throw Refusal(command + ": the deck code cannot be read");
+    const DeckData& deck = *checked.Deck;
+    checked.Part = account.GetFactionData(deck.Category);
+    if (!checked.Part)
+        throw Refusal(command + ": the account has no faction of commander " + deck.Category);
+    AccountFaction& part = *checked.Part;
+    if (preset < 0 || preset >= Const::DeckPresetCount)
+        throw Refusal(command + ": no deck preset " + std::to_string(preset));
+    const std::vector<std::string>& cards = *deck.Cards;
+    if (cards.size() != static_cast<std::size_t>(Const::DeckCardCount))
+        throw Refusal(command + ": the deck holds " + std::to_string(cards.size()) + " distinct cards, not " +
+                      std::to_string(Const::DeckCardCount));
+    for (const std::string& card : cards)
+        if (!sheet.CardData.contains(card))
+            throw Refusal(command + ": no card " + card);
+    const std::vector<SharedCardUnitFaction> shared = account.GetSharedCardUnitFactions(part.Faction);
+    checked.Ally = account.GetAllyFactionData(part.Faction);
+    // The account's own inventories decide, never the client: only the last card may be the ally's.
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::string base = BaseCardId(cards[i]);
+        if (part.HaveCard(base, shared))
+            continue;
+        if (i + 1 == cards.size() && checked.Ally && checked.Ally->GetCardInvenInfo(base, {}).IsValid()) {
+            checked.LastOwned = false;
+            continue;
+        }
+        throw Refusal(command + ": the account does not own " + cards[i]);
+    }
+    if (!part.IsValidDeckData(deck, preset, checked.Ally, shared))
+        throw Refusal(command + ": commander " + deck.Category + " may not field the deck as preset " +
+                      std::to_string(preset) + " (commander, preset or skills not opened)");
+    // The rules judge a lent card by the lease record, so the last card is leased for the check only.
+    const LendLeaseInfo kept = part.LendLeaseInfo;
+    if (!checked.LastOwned)
+        part.LendLeaseInfo.CreateLendLeaseCard(deck.Category, preset, cards.back(),
+                                               LeaseLevel(*checked.Ally, cards.back()));
+    const bool valid = BattleUtil::IsValidDeck(account, part.Faction, deck);
+    part.LendLeaseInfo = kept;
+    if (!valid)
+        throw Refusal(command + (checked.LastOwned ? ": the deck's cards may not be fielded together"
+                                                   : ": " + cards.back() + " may not be lent"));
+    return checked;
+}
+
+}  // namespace
+
+S_Deck Deck(Account& account, const C_Deck& request)
+{
+    const CheckedDeck checked = ReadDeck(account, request.DeckBase64, request.PresetIndex, "Deck");
+    if (checked.LastOwned)
+        checked.Part->LendLeaseInfo.ReturnLeaseCard(checked.Deck->Category, request.PresetIndex);
+    account.SetDeckData(checked.Deck, request.PresetIndex);
+    return {};
+}
+
+S_LendLease LendLease(Account& account, const C_LendLease& request)
+{
+    const CheckedDeck checked = ReadDeck(account, request.DeckBase64, request.PresetIndex, "LendLease");
+    const std::string& last = checked.Deck->Cards->back();
+    if (request.LeaseCardId != last)
+        throw Refusal("LendLease: " + request.LeaseCardId + " is not the deck's last card " + last);
+    if (checked.LastOwned)
+        throw Refusal("LendLease: the account owns " + last + ", which is not lent");
+    checked.Part->LendLeaseInfo.CreateLendLeaseCard(checked.Deck->Category, request.PresetIndex, last,
+                                                    LeaseLevel(*checked.Ally, last));
+    account.SetDeckData(checked.Deck, request.PresetIndex);
+    S_LendLease reply;
+    reply.LendLeaseCardId = last;
+    return reply;
+}
+
+S_ClearNewCards ClearNewCards(Account& account, const C_ClearNewCards& request)
+{
+    AccountFaction& part = OpenedFaction(account, request.Faction, "ClearNewCards");
+    const auto clear = [](tsl::ordered_map<std::string, uint32_t>& inven, const std::string& id) {
+        auto found = inven.find(id);
+        if (found == inven.end())
+            return;
+        CardInvenInfo info = CardInvenInfo::FromUInt(found->second);
+        info.IsNewCard = false;
+        found.value() = info.ToUInt();
+    };
+    for (const std::string& id : request.Cards) {
+        clear(part.CardInven, id);
+        if (SharedCardUnitFaction* shared =
+                account.GetSharedCardUnitFaction(request.Faction, BattleUtil::GetUnitFactionPrefix(id)))
+            clear(shared->CardInven, id);
+    }
+    S_ClearNewCards reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -182,6 +315,9 @@ void LobbyService::Register()
             mAccounts.ForgetBattle(account.Id);
             return reply;
         });
+    OnAccount<Torka::C_Deck>("Deck", LobbyRules::Deck);
+    OnAccount<Torka::C_LendLease>("LendLease", LobbyRules::LendLease);
+    OnAccount<Torka::C_ClearNewCards>("ClearNewCards", LobbyRules::ClearNewCards);
 }
 
 }  // namespace TorkaServer

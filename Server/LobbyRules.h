@@ -51,6 +51,28 @@ Torka::S_RefreshAce RefreshAce(struct Torka::Account& account, const Torka::C_Re
 Torka::S_ViewAdsBattleWin ViewAdsBattleWin(struct Torka::Account& account,
                                            const std::optional<FinishedBattle>& battle);
 
+// Decks come from other players (corps chat, profiles), so neither the deck code nor the client's word on
+// the cards it owns is trusted. A deck is accepted only when its code reads (DeckDataSerializer), every
+// card names a card row, the commander's faction holds it (AccountFaction::IsValidDeckData: preset,
+// commander, eight distinct cards, opened skills), BattleUtil::IsValidDeck holds with its last card
+// counted as lent when the faction lacks it (so IsValidLendLeaseCard judges it), and the faction owns
+// every card (its own or a shared unit faction's inventory) but the last, which the ally faction may own
+// instead. Anything else is refused (code 0) and nothing is stored.
+
+// "Deck": the deck stored as the commander's preset PresetIndex (the presets grow up to it, filled with
+// the same deck). When the faction owns the last card, the preset's lease is returned.
+Torka::S_Deck Deck(struct Torka::Account& account, const Torka::C_Deck& request);
+
+// "LendLease": the deck stored as "Deck" stores it, and LeaseCardId, which must be its last card, a
+// card the faction lacks and the ally faction owns, recorded as the preset's lease at the ally's level
+// of it (replacing the preset's earlier lease).
+Torka::S_LendLease LendLease(struct Torka::Account& account, const Torka::C_LendLease& request);
+
+// "ClearNewCards": the new-card marks of the listed cards cleared in the faction's inventory and its
+// shared unit factions'; ids it does not hold are passed over. Refused (code 0) for a faction the account
+// has not opened.
+Torka::S_ClearNewCards ClearNewCards(struct Torka::Account& account, const Torka::C_ClearNewCards& request);
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -62,8 +84,8 @@ class LobbyService
 public:
     LobbyService(GameServer& server, AccountStore& accounts) : mServer(server), mAccounts(accounts) {}
     // Registers "UpdateDailyQuest", "RefreshEventInfo", "AttendanceCheck", "FetchReward",
-    // "ConfirmReward", "AceRefresh" and "ViewAdsBattleWin". A recorded battle is paid by the ad once: the
-    // claim forgets it.
+    // "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease" and "ClearNewCards". A
+    // recorded battle is paid by the ad once: the claim forgets it.
     void Register();
 
 private:
