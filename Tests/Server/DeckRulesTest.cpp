@@ -29,8 +29,8 @@ std::vector<std::shared_ptr<CardData>> OwnCards(Faction faction)
     return own;
 }
 
-// An SU account owning eight SU cards (a ninth is not owned) with the first SU commander, beside a US
-// part (the ally) owning two cards it may lend and an epic one.
+// An SU account owning eight SU cards (a ninth is not owned) with the first SU commander, beside its
+// ally US owning two cards it may lend and an epic one.
 class DeckRulesTest : public Test::LobbyRulesTest
 {
 protected:
