@@ -7,6 +7,7 @@
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DeckDataSerializer.h"
+#include "Server/ExpectRefused.h"
 #include "Server/LobbyRules.h"
 #include "Share/LobbyRulesFixture.h"
 
@@ -101,14 +102,7 @@ void ExpectRefusedUnchanged(const Account& account, const std::function<void()>&
                             const std::string& what, const std::string& why)
 {
     const std::string before = OstrelLib::LJson::ToJson(account);
-    try {
-        rule();
-        ADD_FAILURE() << what << ": not refused";
-    } catch (const RequestError& e) {
-        EXPECT_EQ(e.Code, InvalidRequestCode) << what;
-        EXPECT_EQ(e.Status, 400) << what;
-        EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << what << ": " << e.what();
-    }
+    ExpectRefused(rule, what, why);
     EXPECT_EQ(OstrelLib::LJson::ToJson(account), before) << what << ": the account changed";
 }
 

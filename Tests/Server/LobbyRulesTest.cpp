@@ -4,6 +4,7 @@
 #include "Server/LobbyRules.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/Attendance.h"
+#include "Server/ExpectRefused.h"
 #include "Server/RankedBattle.h"
 #include "Share/LobbyRulesFixture.h"
 
@@ -73,18 +74,6 @@ TEST_F(ServerLobbyRulesTest, RefreshEventInfoJoinsOpenEventsAndDropsEndedOnes)
     // A faction the account has not opened changes only the account-wide events.
     LobbyRules::RefreshEventInfo(account, C_RefreshEventInfo{Faction::GO});
     EXPECT_EQ(OstrelLib::LJson::ToJson(account), before);
-}
-
-// A refusal of the rule: code 0 (the command's Invalid).
-void ExpectRefused(const std::function<void()>& rule, const std::string& what)
-{
-    try {
-        rule();
-        ADD_FAILURE() << what << ": not refused";
-    } catch (const RequestError& e) {
-        EXPECT_EQ(e.Code, InvalidRequestCode) << what;
-        EXPECT_EQ(e.Status, 400) << what;
-    }
 }
 
 TEST_F(ServerLobbyRulesTest, AttendanceCheckCountsEachNewLocalDateOnce)
