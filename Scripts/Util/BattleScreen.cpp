@@ -390,20 +390,30 @@ std::optional<Host::Vector3> BattleScreen::Target(const std::string& kind, const
     return BattleTarget(*mRunner, simulator != nullptr ? simulator->BM() : nullptr, kind, rest);
 }
 
-boost::json::object BattleScreen::Values() const
+boost::json::object SimulatorScreen::BattleValues(bool& running) const
 {
-    boost::json::object values;
     const Simulator* simulator = LiveSimulator();
     const BattleMachine* bm = simulator != nullptr ? simulator->BM() : nullptr;
+    running = bm != nullptr;
     if (bm == nullptr)
         return mFinalValues.empty() ? boost::json::object{{"battle", false}} : mFinalValues;
+    boost::json::object values;
     values["battle"] = true;
     values["started"] = simulator->GameStarted();
     values["finished"] = bm->Finished();
     values["tick"] = bm->CurrentTick();
     values["blue"] = bm->PlayStatus().GetScore(BattleTeam::blue);
     values["red"] = bm->PlayStatus().GetScore(BattleTeam::red);
-    values["training"] = simulator->IsTrainingMode();
+    return values;
+}
+
+boost::json::object BattleScreen::Values() const
+{
+    bool running = false;
+    boost::json::object values = BattleValues(running);
+    if (!running)
+        return values;
+    values["training"] = LiveSimulator()->IsTrainingMode();
     // The hand as the HUD shows it: each slot's card and its touch type, and the MP less the costs
     // reserved for cards on their way.
     if (const auto* hud = dynamic_cast<const HudUI*>(Hud()); hud != nullptr && hud->Card() != nullptr) {

@@ -53,6 +53,10 @@ protected:
     // another battle runs, a ScreenError naming `what`), its ticks in the trace.
     void OpenBattle(ScreenRunner& runner, const char* what, const std::function<Simulator*()>& start);
     Simulator* LiveSimulator() const;
+    // The values every battle screen gives: "battle" true, "started", "finished", "tick", "blue" and
+    // "red" while its simulator runs the battle; without one, those kept when it ended ({"battle": false}
+    // before it started), and `running` false.
+    boost::json::object BattleValues(bool& running) const;
 
     ScreenArgs mArgs;
     ScreenRunner* mRunner = nullptr;

@@ -1,8 +1,6 @@
 #include "Scripts/Util/ReplayScreen.h"
 
 #include "Host/World.h"
-#include "Scripts/Battle/BattleMachine.h"
-#include "Scripts/Battle/BattlePlayStatus.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -68,17 +66,11 @@ bool ReplayScreen::Do(const std::string& action, const std::optional<std::string
 
 boost::json::object ReplayScreen::Values() const
 {
+    bool running = false;
+    boost::json::object values = BattleValues(running);
+    if (!running)
+        return values;
     const Simulator* simulator = LiveSimulator();
-    const BattleMachine* bm = simulator != nullptr ? simulator->BM() : nullptr;
-    if (bm == nullptr)
-        return mFinalValues.empty() ? boost::json::object{{"battle", false}} : mFinalValues;
-    boost::json::object values;
-    values["battle"] = true;
-    values["started"] = simulator->GameStarted();
-    values["finished"] = bm->Finished();
-    values["tick"] = bm->CurrentTick();
-    values["blue"] = bm->PlayStatus().GetScore(BattleTeam::blue);
-    values["red"] = bm->PlayStatus().GetScore(BattleTeam::red);
     values["replay"] = simulator->IsReplayMode();
     values["paused"] = simulator->Paused();
     values["timeScale"] = static_cast<double>(mRunner->World().TimeScale());

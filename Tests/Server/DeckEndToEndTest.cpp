@@ -69,7 +69,7 @@ protected:
 
 TEST_F(DeckEndToEndTest, DeckAndLendLeaseStoreOnlyDecksTheAccountMayField)
 {
-    // A new account's SU commander holds its eight owned cards; its US part owns the US start cards.
+    // A new account's SU commander holds its eight owned cards; its US faction owns the US start cards.
     std::vector<std::string> cards = Preset0(Account());
     ASSERT_EQ(cards.size(), 8u);
     std::reverse(cards.begin(), cards.end());

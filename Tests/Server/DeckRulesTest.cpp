@@ -96,7 +96,7 @@ protected:
     std::string allyNotOwned;  // a lendable US card the ally does not own
 };
 
-// A refusal of the rule (code 0) for the reason `why` (a part of its text) that leaves the account as it
+// A refusal of the rule (code 0) for the reason `why` (found in its text) that leaves the account as it
 // was.
 void ExpectRefusedUnchanged(const Account& account, const std::function<void()>& rule,
                             const std::string& what, const std::string& why)

@@ -3,6 +3,7 @@
 // every static state of the dialogs is put back at the end.
 #pragma once
 
+#include "Battle/ProjectFiles.h"
 #include "System/SystemFixture.h"
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
@@ -14,11 +15,14 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/LobbyDialogs.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -71,6 +75,18 @@ protected:
         // The lobby installs its match screens.
         Torka::MatchUIHandler::SetScreens(nullptr);
         SystemFixture::TearDown();
+    }
+    // The project's own texts (Data/Strings/strings.csv) saved as the client's string table and loaded;
+    // whether they were saved.
+    static bool UseProjectStrings()
+    {
+        const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
+        if (!Torka::TorkaUtil::Save(
+                Torka::TorkaUtil::StringTableFile,
+                Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())))
+            return false;
+        Torka::String()->Init();
+        return true;
     }
     // Fresh battle tables holding these commander categories (ids and factions), in that order.
     static void SetCmdrCategories(std::initializer_list<std::pair<const char*, Torka::Faction>> categories)

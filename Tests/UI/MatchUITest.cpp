@@ -17,7 +17,6 @@
 #include "Scripts/Share/MatchInfoData.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
-#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/UdpAddr.h"
@@ -26,7 +25,6 @@
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/MatchUI.h"
@@ -75,12 +73,7 @@ protected:
     void SetUp() override
     {
         LobbyShellFixture::SetUp();
-        // The project's own texts.
-        const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
-        ASSERT_TRUE(Torka::TorkaUtil::Save(
-            Torka::TorkaUtil::StringTableFile,
-            Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())));
-        Torka::String()->Init();
+        ASSERT_TRUE(UseProjectStrings());
         SetCmdrCategories({std::pair{"US_Cmdr", Faction::US}, std::pair{"GE_Cmdr", Faction::GE}});
         auto& data = *Torka::GetGameData();
         data.MatchCommonData = std::make_shared<Torka::MatchCommonData>();

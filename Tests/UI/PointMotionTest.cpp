@@ -10,7 +10,6 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -193,11 +192,7 @@ TEST_F(PointMotionTest, TwoGoldGainsInARowFormOneRunThatTheQueueWaitsFor)
 
 TEST_F(PointMotionTest, AnAceTicketGainShowsOnlyItsLabelForASecond)
 {
-    const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
-    ASSERT_TRUE(
-        Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile,
-                               Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())));
-    Torka::String()->Init();
+    ASSERT_TRUE(UseProjectStrings());
     Host::SceneObject& anchor = world->GetScene().CreateObject("Anchor", &manager->RootTm()->Owner());
     PointMotion::Handler* handler = motion->GetPointMotion().GetHandler(PointMotionType::AceTicket);
     handler->AnchorGoods = &anchor;

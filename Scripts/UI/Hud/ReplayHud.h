@@ -74,7 +74,7 @@ private:
 using HandViews = std::vector<std::unique_ptr<ReplayPlayer>>;
 
 // What the replay and spectator HUDs share: the shown battle, the hand views of its two sides, the
-// display parts both have and the IHud calls that only reach those parts.
+// display components both have and the IHud calls that only reach those components.
 class HandViewHud : public Host::Component, public IHud
 {
 public:
@@ -85,10 +85,10 @@ public:
     HudIcon* Icon() override { return mIcon; }
     // Activates or deactivates the object; showing rewinds the HUD animation.
     void Show(bool show) override;
-    // Not started, updates off, the battle forgotten, "HudObj" destroyed, the parts and every hand view
+    // Not started, updates off, the battle forgotten, "HudObj" destroyed, the components and every hand view
     // finished, the layer manager's back-button handler cleared.
     void ClearBattle() override;
-    // Every hand view's tick, then the parts'.
+    // Every hand view's tick, then the components'.
     void Tick() override;
     void SetRemainTime(float remainSec) override;
     void ShowDoubleMP(bool show) override;
@@ -116,11 +116,11 @@ public:
 
 protected:
     HandViewHud();
-    // A copy is a fresh HUD: its parts are made by CreateComponents.
+    // A copy is a fresh HUD: its components are made by CreateComponents.
     HandViewHud(const HandViewHud& other);
     ~HandViewHud() override;
 
-    // The container with the parts both HUDs have, in their order: icon, util, effect, message, time,
+    // The container with the components both HUDs have, in their order: icon, util, effect, message, time,
     // score; the HUD adds its own after them.
     HudComponentContainer& CreateSharedComponents();
     // Started, updates on, the renderer with its player and machine, a new "HudObj"; the HUD's binding
@@ -131,12 +131,12 @@ protected:
     // shown unless the room is a defence challenge, and then the opponents' primary player's over it.
     // The opponent shown, or none.
     BattlePlayer* MakeHands(bool faceDown);
-    // The parts' Begin; the layer manager's back button becomes onBack.
+    // The components' Begin; the layer manager's back button becomes onBack.
     void BeginShared(std::function<void()> onBack);
     // The spell-card sound of the player's card item: a spell card's own, a mirror's copied spell card's.
     void PlaySpellSound(const BattlePlayer* player, const std::string& cardId) const;
 
-    // Per frame while started: the hand views' Update, then the parts'.
+    // Per frame while started: the hand views' Update, then the components'.
     void OnUpdate() override;
     void OnDestroy() override;
 
@@ -172,10 +172,10 @@ public:
     ReplayHud(const ReplayHud& other);
     ~ReplayHud() override;
 
-    // The HUD added to its template's object with its parts; the object owns it, the returned pointer
+    // The HUD added to its template's object with its components; the object owns it, the returned pointer
     // does not.
     static std::shared_ptr<IHud> Make(Host::SceneObject& hudObject);
-    // The parts in their order, then the notched screen's edges.
+    // The components in their order, then the notched screen's edges.
     void CreateComponents();
 
     void StartBattle(ClientBattleRenderer* renderer) override;

@@ -30,10 +30,10 @@ public:
     WatchingHud(const WatchingHud& other);
     ~WatchingHud() override;
 
-    // The HUD added to its template's object with its parts; the object owns it, the returned pointer
+    // The HUD added to its template's object with its components; the object owns it, the returned pointer
     // does not.
     static std::shared_ptr<IHud> Make(Host::SceneObject& hudObject);
-    // The parts in their order, then the notched screen's edges.
+    // The components in their order, then the notched screen's edges.
     void CreateComponents();
 
     void StartBattle(ClientBattleRenderer* renderer) override;

@@ -17,10 +17,8 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/GameDataRender.h"
-#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/Hud/HudChat.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -48,11 +46,7 @@ protected:
     void SetUp() override
     {
         LobbyShellFixture::SetUp();
-        const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
-        ASSERT_TRUE(Torka::TorkaUtil::Save(
-            Torka::TorkaUtil::StringTableFile,
-            Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())));
-        Torka::String()->Init();
+        ASSERT_TRUE(UseProjectStrings());
         Torka::SetGameData(Torka::Test::GameDataCopy());
         Torka::Test::SetCurrentAccount(Torka::Test::MakeAccount());
         screens = std::make_shared<Torka::HudMatchScreens>();
