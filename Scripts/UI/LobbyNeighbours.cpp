@@ -37,6 +37,61 @@ void UserGuide::CheckEnoughHaveChallengeMedal()
     LobbyShell::Record("UserGuide.CheckEnoughHaveChallengeMedal");
 }
 
+void UserGuide::CheckCmdrChoice()
+{
+    LobbyShell::Record("UserGuide.CheckCmdrChoice");
+}
+
+void UserGuide::CheckCmdrPresetOpen()
+{
+    LobbyShell::Record("UserGuide.CheckCmdrPresetOpen");
+}
+
+void UserGuide::CheckUnlockLendLease()
+{
+    LobbyShell::Record("UserGuide.CheckUnlockLendLease");
+}
+
+void UserGuide::CheckEpicLendLease()
+{
+    LobbyShell::Record("UserGuide.CheckEpicLendLease");
+}
+
+void UserGuide::CompleteEpicLendLease_Tab()
+{
+    LobbyShell::Record("UserGuide.CompleteEpicLendLease_Tab");
+}
+
+void UserGuide::CheckUnlockAce()
+{
+    LobbyShell::Record("UserGuide.CheckUnlockAce");
+}
+
+void UserGuide::CompleteCmdrChoice()
+{
+    LobbyShell::Record("UserGuide.CompleteCmdrChoice");
+}
+
+void UserGuide::CompleteCmdrPresetOpen()
+{
+    LobbyShell::Record("UserGuide.CompleteCmdrPresetOpen");
+}
+
+void UserGuide::CompleteUnlocAce()
+{
+    LobbyShell::Record("UserGuide.CompleteUnlocAce");
+}
+
+void UserGuide::CompleteUnlockLendLease()
+{
+    LobbyShell::Record("UserGuide.CompleteUnlockLendLease");
+}
+
+void UserGuide::CompleteEpicLendLease_Button()
+{
+    LobbyShell::Record("UserGuide.CompleteEpicLendLease_Button");
+}
+
 UIHighlight::UIHighlight(Nimbra::NimbraDatayard* lobbyDatayard) : mDatayard(lobbyDatayard) {}
 
 void UIHighlight::Refresh()

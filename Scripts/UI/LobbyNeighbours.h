@@ -25,6 +25,18 @@ public:
     static void LocalizeDynamic();
     static void CompleteFactionChoice();
     static void CheckEnoughHaveChallengeMedal();
+    // The deck screens' guides.
+    static void CheckCmdrChoice();
+    static void CheckCmdrPresetOpen();
+    static void CheckUnlockLendLease();
+    static void CheckEpicLendLease();
+    static void CompleteEpicLendLease_Tab();
+    static void CheckUnlockAce();
+    static void CompleteCmdrChoice();
+    static void CompleteCmdrPresetOpen();
+    static void CompleteUnlocAce();
+    static void CompleteUnlockLendLease();
+    static void CompleteEpicLendLease_Button();
 };
 
 // The badge counter over the lobby's binding node ("UIHL." keys); it counts nothing yet.
