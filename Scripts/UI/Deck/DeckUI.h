@@ -70,7 +70,8 @@ public:
     void OnPress(bool press) override;
     void OnDrag(Host::Vector3 delta) override;
 
-    CardItemObj* Card() const { return mCardItemObj.lock().get(); }
+    // The tile that owns this component (it destroys the component's object when it goes).
+    CardItemObj* Card() const { return mCardItemObj; }
 
 private:
     static DeckUI* Deck();
@@ -79,7 +80,7 @@ private:
     void ReturnCard(DeckUI& deck);
 
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    std::weak_ptr<CardItemObj> mCardItemObj;
+    CardItemObj* mCardItemObj = nullptr;
     std::optional<CardItemData> mCardItemData;
     Host::Ref<Host::Transform> originParent;
     Host::Vector3 originPos;
