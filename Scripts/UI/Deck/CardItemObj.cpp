@@ -237,6 +237,13 @@ void CardItemObj::Destroy()
     OstrelLib::Engine::LExtenstionScene::Destroy(*object);
 }
 
+void CardItemObj::Abandon()
+{
+    mItemObj = nullptr;
+    mDatayard = nullptr;
+    mCardDraggable = nullptr;
+}
+
 Host::Transform* CardItemObj::ItemTm() const
 {
     Host::SceneObject* object = mItemObj.Get();
