@@ -23,6 +23,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
+#include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -279,7 +280,8 @@ void BattleUI::OnStartBattleButton()
     }
     // 4. The lent card.
     if (!IsValidLastCard()) {
-        Open("LendLeaseEpicBattleRejectPopupUI.Init");
+        if (LobbyUI* lobby = mLobby.Get())
+            LendLeaseEpicBattleRejectPopupUI::Open(*lobby);
         return;
     }
     // 5. to 7.
