@@ -24,6 +24,8 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
+#include "Scripts/UI/Deck/DeckLendLeaseManager.h"
+#include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -167,7 +169,8 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (lobby == nullptr)
                      return;
                  lobby->ChangeTab(LobbyTab::Deck);
-                 Open("DeckUI.OnOpenCmdrButton");
+                 if (DeckUI* deck = lobby->GetTab<DeckUI>())
+                     deck->OnOpenCmdrButton();
              }));
     bind("ShowMenu", &BattleUI::OnShowMenuButton);
     popup("ShowTorkaPassPopupButton", "TorkaPassPopupUI.Init: TorkaPass_Popup");
@@ -263,7 +266,8 @@ void BattleUI::OnStartBattleButton()
     }
     // 4. The lent card.
     if (!IsValidLastCard()) {
-        Open("LendLeaseEpicBattleRejectPopupUI.Init");
+        if (LobbyUI* lobby = mLobby.Get())
+            LendLeaseEpicBattleRejectPopupUI::Open(*lobby);
         return;
     }
     // 5. to 7.
