@@ -24,6 +24,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
+#include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -182,7 +183,8 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (lobby == nullptr)
                      return;
                  lobby->ChangeTab(LobbyTab::Deck);
-                 Open("DeckUI.OnOpenCmdrButton");
+                 if (DeckUI* deck = lobby->GetTab<DeckUI>())
+                     deck->OnOpenCmdrButton();
              }));
     bind("ShowMenu", &BattleUI::OnShowMenuButton);
     popup("ShowTorkaPassPopupButton", "TorkaPassPopupUI.Init: TorkaPass_Popup");
