@@ -23,6 +23,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
+#include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -83,22 +84,7 @@ void Open(const std::string& call)
     LobbyShell::Record(call);
 }
 
-// Stand-ins of the tab's own parts until their screens exist: the commander deck handler (it accepts every
-// change) and the lobby background.
-struct DeckHandler
-{
-    static bool ChangeCmdr(const std::string& category)
-    {
-        LobbyShell::Record("DeckHandler.ChangeCmdr: " + category);
-        return true;
-    }
-    static bool ChangePreset(int32_t index)
-    {
-        LobbyShell::Record("DeckHandler.ChangePreset: " + std::to_string(index));
-        return true;
-    }
-};
-
+// Stand-in of the lobby background until its screen exists.
 struct LobbyBg
 {
     static void Init() { LobbyShell::Record("LobbyBg.Init"); }

@@ -299,13 +299,21 @@ TEST_F(BattleUITest, AccountUpdatesPublishTheFactionsCategoriesInTableOrderWithT
     EXPECT_EQ(Value("IsLocked_2"), Of(true));
     EXPECT_TRUE(Recorded("CmdrPanel2.UpdateData: US US_Cmdr 0"));
 
+    // A locked commander is refused; once owned it becomes the current one.
     Torka::LobbyShell::Reset();
     std::vector<Nimbra::NimbraValue> args{Nimbra::NimbraValue("US_Cmdr2")};
     const Nimbra::NimbraValue select = battle.Datayard()->Get("SelectCategory");
     ASSERT_NE(select.AsCallable(), nullptr);
     select.AsCallable()->Invoke(args);
-    EXPECT_EQ(Torka::LobbyShell::Calls(),
-              (std::vector<std::string>{"DeckHandler.ChangeCmdr: US_Cmdr2", "UserGuide.CompleteCmdrChoice"}));
+    EXPECT_FALSE(Recorded("UserGuide.CompleteCmdrChoice"));
+    EXPECT_EQ(Torka::GetLocalData()->CurrentCategory, "US_Cmdr");
+
+    Us().CmdrData["US_Cmdr2"] = std::make_shared<Torka::CmdrData>(std::make_shared<Torka::DeckData>(
+        Torka::DeckData{"US_Cmdr2", std::vector<std::string>{}, std::nullopt}));
+    args = {Nimbra::NimbraValue("US_Cmdr2")};
+    select.AsCallable()->Invoke(args);
+    EXPECT_TRUE(Recorded("UserGuide.CompleteCmdrChoice"));
+    EXPECT_EQ(Torka::GetLocalData()->CurrentCategory, "US_Cmdr2");
 }
 
 TEST_F(BattleUITest, TheHeartbeatRefreshesOnlyWhileTheBattleTabIsActive)
