@@ -289,7 +289,7 @@ void LendLeasePopupUI::ShowMenu(CardItemObj& card)
                 return;
             popup->PlayUISound1();
             auto onLend = popup->mOnLend;
-            popup->OnBackButton();
+            popup->Close(false);
             if (onLend)
                 onLend(id);
         },
