@@ -237,6 +237,13 @@ void CardItemObj::Destroy()
     OstrelLib::Engine::LExtenstionScene::Destroy(*object);
 }
 
+void CardItemObj::Abandon()
+{
+    mItemObj = nullptr;
+    mDatayard = nullptr;
+    mCardDraggable = nullptr;
+}
+
 Host::Transform* CardItemObj::ItemTm() const
 {
     Host::SceneObject* object = mItemObj.Get();
@@ -391,17 +398,19 @@ void CardItemObj::Refresh(const CmdrCardChange* cardChange)
     node->Set("SharedCard", mSharedCard);
     node->Set("UnitFaction", std::string(OstrelLib::LEnum<UnitFaction>::ToString(
                                  BattleUtil::GetUnitFactionPrefix(card->id))));
+    int32_t level = mData.CardLevel();
+    const int32_t modelLevelBefore = level;
     if (info.IsValid()) {
-        int32_t level = info.Level;
+        level = info.Level;
         if (mSharedCard && mHaveInven && faction != nullptr)
             level = ClampShared(card->rarity, *faction, level);
         node->Set("Level", level);
-        const int32_t modelLevelBefore = mData.CardLevel();
         mData.SetCardLevel(info.Level);
-        const bool noNext = mData.GetLevelData() == nullptr;
-        node->Set("IsMaxLevel", noNext && (level == Const::MaxLevel || !mSharedCard));
-        PublishGauge(info, modelLevelBefore);
     }
+    const bool noNext = mData.GetLevelData() == nullptr;
+    node->Set("IsMaxLevel", noNext && (level == Const::MaxLevel || !mSharedCard));
+    if (info.IsValid())
+        PublishGauge(info, modelLevelBefore);
     SetSkinMode(true);
 }
 

@@ -84,6 +84,9 @@ public:
 
     // Destroys the tile object once; later calls do nothing.
     void Destroy();
+    // Forgets the tile without destroying it: for owners torn down with the whole scene (no destroy
+    // notice), where the scene frees the tile itself.
+    void Abandon();
     void Select(bool isSelected);
     void ChangeMpCost(int32_t cost, bool isRemainDurationEffect, bool isPenalty);
     void SetLendLease(bool state) { mLendLease = state; }

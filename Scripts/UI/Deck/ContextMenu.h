@@ -4,6 +4,7 @@
 // layer; during a lobby tutorial phase only its buttons close it.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 
@@ -74,6 +75,9 @@ private:
     std::shared_ptr<CardItemObj> mCardItem;
     Host::Ref<DetailInfoUnitUI> mDetailInfoUnitUI;
     int32_t mPressToken = -1;
+    bool mAlreadyUsed = true;
+    // A release on the menu closes it in the next frame, after the click of the button under it ran.
+    OstrelLib::Engine::LRoutine mCloseRoutine;
 };
 
 class ContextMenuSkill : public Host::Cloneable<ContextMenuSkill, OstrelLib::Engine::LUILayerBase>
@@ -100,6 +104,7 @@ protected:
 private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     int32_t mPressToken = -1;
+    OstrelLib::Engine::LRoutine mCloseRoutine;
 };
 
 }  // namespace Torka
