@@ -22,6 +22,7 @@
 #include "Server/AccountStore.h"
 #include "Server/DatasheetService.h"
 #include "Server/GameServer.h"
+#include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 
 #include <CLI/CLI.hpp>
@@ -95,8 +96,8 @@ private:
     fs::path mPath;
 };
 
-// A game server in this process that signs new accounts in with the data folder's tables and texts (the
-// sign-in of `torka serve`, accounts in memory).
+// A game server in this process that signs new accounts in with the data folder's tables and texts and
+// serves their lobby commands (the sign-in and lobby rules of `torka serve`, accounts in memory).
 class LocalServer
 {
 public:
@@ -113,6 +114,8 @@ public:
             mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
             Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
         mLogins->Register();
+        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);
+        mLobby->Register();
         mServer.Start(0);
     }
     ~LocalServer() { mServer.Stop(); }
@@ -126,6 +129,7 @@ private:
     TorkaServer::DatasheetService mDatasheets;
     TorkaServer::AccountStore mAccounts;
     std::unique_ptr<TorkaServer::LoginService> mLogins;
+    std::unique_ptr<TorkaServer::LobbyService> mLobby;
 };
 
 // The replay of --replay as the client's tables read it; a std::runtime_error naming the file and what

@@ -23,6 +23,9 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
+#include "Scripts/UI/Deck/DeckHandler.h"
+#include "Scripts/UI/Deck/DeckLendLeaseManager.h"
+#include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -81,22 +84,7 @@ void Open(const std::string& call)
     LobbyShell::Record(call);
 }
 
-// Stand-ins of the tab's own parts until their screens exist: the commander deck handler (it accepts every
-// change) and the lobby background.
-struct DeckHandler
-{
-    static bool ChangeCmdr(const std::string& category)
-    {
-        LobbyShell::Record("DeckHandler.ChangeCmdr: " + category);
-        return true;
-    }
-    static bool ChangePreset(int32_t index)
-    {
-        LobbyShell::Record("DeckHandler.ChangePreset: " + std::to_string(index));
-        return true;
-    }
-};
-
+// Stand-in of the lobby background until its screen exists.
 struct LobbyBg
 {
     static void Init() { LobbyShell::Record("LobbyBg.Init"); }
@@ -181,7 +169,8 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (lobby == nullptr)
                      return;
                  lobby->ChangeTab(LobbyTab::Deck);
-                 Open("DeckUI.OnOpenCmdrButton");
+                 if (DeckUI* deck = lobby->GetTab<DeckUI>())
+                     deck->OnOpenCmdrButton();
              }));
     bind("ShowMenu", &BattleUI::OnShowMenuButton);
     popup("ShowTorkaPassPopupButton", "TorkaPassPopupUI.Init: TorkaPass_Popup");
@@ -277,7 +266,8 @@ void BattleUI::OnStartBattleButton()
     }
     // 4. The lent card.
     if (!IsValidLastCard()) {
-        Open("LendLeaseEpicBattleRejectPopupUI.Init");
+        if (LobbyUI* lobby = mLobby.Get())
+            LendLeaseEpicBattleRejectPopupUI::Open(*lobby);
         return;
     }
     // 5. to 7.

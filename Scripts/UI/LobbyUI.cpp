@@ -25,6 +25,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
 #include "Scripts/UI/LobbyMotion.h"
@@ -224,6 +225,8 @@ LobbyTabPage& LobbyUI::AddTabPage(LobbyTab tab, Host::SceneObject& pageObj)
 {
     if (tab == LobbyTab::Battle)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<BattleUI>(pageObj);
+    if (tab == LobbyTab::Deck)
+        return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<DeckUI>(pageObj);
     return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<EmptyTabUI>(pageObj);
 }
 

@@ -16,6 +16,7 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -521,15 +522,19 @@ void LobbyUtil::ClosePopupAndGoToShop(const std::string& itemType, const std::st
     }
 }
 
-void LobbyUtil::ClosePopupAndGoToDeck(LobbyTabPage* /*deckUI*/)
+void LobbyUtil::ClosePopupAndGoToDeck(LobbyTabPage* deckUI)
 {
     CloseLayersAboveLobby();
-    if (LobbyUI* lobby = TheLobby())
+    LobbyUI* lobby = TheLobby();
+    if (lobby != nullptr)
         lobby->ChangeTab(LobbyTab::Deck);
     if (const auto& account = GetAccount())
         ValidateLastCard(*account);
-    // The deck tab sends its changes once it exists.
-    LobbyShell::Record("DeckUI.CommitDeckChanges");
+    auto* deck = dynamic_cast<DeckUI*>(deckUI);
+    if (deck == nullptr && lobby != nullptr)
+        deck = lobby->GetTab<DeckUI>();
+    if (deck != nullptr)
+        deck->CommitDeckChanges();
 }
 
 void LobbyUtil::ShowChangeNamePopup(std::function<void(bool changed)> callBack, bool canCancel,

@@ -21,6 +21,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
+#include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
@@ -128,6 +129,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<LobbyScreen>(args); }},
         {"battle-tab", "the lobby on its Battle tab: the start buttons, the commander panel, crates and menu",
          [](const ScreenArgs& args) { return std::make_unique<BattleTabScreen>(args); }},
+        {"deck", "the lobby on its Deck tab: the deck slots, the card lists and their editing",
+         [](const ScreenArgs& args) { return std::make_unique<DeckScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

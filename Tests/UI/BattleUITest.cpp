@@ -10,6 +10,7 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/System/Maintenance.h"
+#include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
         bool serverDown;
         bool aceSent;
         bool entered;
+        bool rejected = false;  // the lent card's notice opened
     };
     const std::string tryAgain = "ShowNotify: Please try again in a moment. [fail]";
     const std::string lock = "ShowNotify: Due to server maintenance cannot enter the battlefield. [fail]";
@@ -77,10 +79,11 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
              deck.Cards->push_back(card->id);
              t.Us().LendLeaseInfo.CreateLendLeaseCard("US_Cmdr", 0, card->id, 5);
          },
-         {"LendLeaseEpicBattleRejectPopupUI.Init"},
+         {},
          false,
          false,
-         false},
+         false,
+         true},
         {"all pass", [](BattleUITest&) {}, {"UserGuide.HideBattleFieldUp"}, false, false, true},
     };
     for (const Case& c : cases) {
@@ -106,6 +109,7 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
         EXPECT_EQ(Sent("acerefresh"), c.aceSent);
         EXPECT_EQ(Sent("entermatch"), c.entered);
         EXPECT_EQ(Torka::Room()->IsMatchEntered(), c.entered);
+        EXPECT_EQ(manager->GetLayer<Torka::LendLeaseEpicBattleRejectPopupUI>() != nullptr, c.rejected);
     }
 }
 
@@ -299,13 +303,21 @@ TEST_F(BattleUITest, AccountUpdatesPublishTheFactionsCategoriesInTableOrderWithT
     EXPECT_EQ(Value("IsLocked_2"), Of(true));
     EXPECT_TRUE(Recorded("CmdrPanel2.UpdateData: US US_Cmdr 0"));
 
+    // A locked commander is refused; once owned it becomes the current one.
     Torka::LobbyShell::Reset();
     std::vector<Nimbra::NimbraValue> args{Nimbra::NimbraValue("US_Cmdr2")};
     const Nimbra::NimbraValue select = battle.Datayard()->Get("SelectCategory");
     ASSERT_NE(select.AsCallable(), nullptr);
     select.AsCallable()->Invoke(args);
-    EXPECT_EQ(Torka::LobbyShell::Calls(),
-              (std::vector<std::string>{"DeckHandler.ChangeCmdr: US_Cmdr2", "UserGuide.CompleteCmdrChoice"}));
+    EXPECT_FALSE(Recorded("UserGuide.CompleteCmdrChoice"));
+    EXPECT_EQ(Torka::GetLocalData()->CurrentCategory, "US_Cmdr");
+
+    Us().CmdrData["US_Cmdr2"] = std::make_shared<Torka::CmdrData>(std::make_shared<Torka::DeckData>(
+        Torka::DeckData{"US_Cmdr2", std::vector<std::string>{}, std::nullopt}));
+    args = {Nimbra::NimbraValue("US_Cmdr2")};
+    select.AsCallable()->Invoke(args);
+    EXPECT_TRUE(Recorded("UserGuide.CompleteCmdrChoice"));
+    EXPECT_EQ(Torka::GetLocalData()->CurrentCategory, "US_Cmdr2");
 }
 
 TEST_F(BattleUITest, TheHeartbeatRefreshesOnlyWhileTheBattleTabIsActive)

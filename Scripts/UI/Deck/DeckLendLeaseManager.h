@@ -32,6 +32,7 @@ namespace Torka {
 class CardItemObj;
 class DeckUI;
 class LendLeasePopupUI;
+class LobbyUI;
 struct AccountFaction;
 struct EventData;
 enum class DeckSortCriteria : int32_t;
@@ -76,8 +77,8 @@ private:
 
     DeckUI* mDeckUI;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    Host::Ref<Host::Transform> mButtonAnchor;
-    Host::Ref<Host::Transform> mLendLeaseAnchor;
+    Host::Ref<Host::SceneObject> mButtonAnchor;
+    Host::Ref<Host::SceneObject> mLendLeaseAnchor;
     std::optional<std::string> mLendLeaseCardId;
     std::shared_ptr<CardItemObj> mLendLeaseCard;
     std::shared_ptr<CardItemObj> mPlaceCard;
@@ -101,6 +102,9 @@ public:
     LendLeasePopupUI* Init(DeckUI* deckUI, std::function<void(const std::string&)> onLend);
     void OnSortButton();
     void OnCardSelect(const std::string& cardId);
+    // A menu whose local y lies below -325 scrolls the list and the menu up by the difference, a tenth a
+    // frame for 10 frames.
+    void AdjustScrollForMenu(Host::SceneObject& menu);
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     const std::vector<std::shared_ptr<CardItemObj>>& Candidates() const { return mLendLeaseList; }
@@ -122,13 +126,13 @@ private:
     std::string mSelectedCardId;
     Faction mFriendFaction = Faction::none;
     AccountFaction* mFriendFactionData = nullptr;
-    std::vector<Host::Ref<Host::Transform>> mLendLeaseTmList;
+    std::vector<Host::Ref<Host::SceneObject>> mLendLeaseTmList;
     tsl::ordered_map<std::string, std::shared_ptr<CardItemObj>> mLendLeaseCards;
     std::vector<std::shared_ptr<CardItemObj>> mLendLeaseList;
     int32_t mDeckSortCriteria = 0;
     Host::Ref<Host::SceneObject> mUIScrollView;
     std::shared_ptr<CardItemObj> mSelectedCard;
-    Host::Ref<Host::Transform> mContextShelter;
+    Host::Ref<Host::SceneObject> mContextShelter;
     std::shared_ptr<EventData> mLendLeaseEpicEvent;
     bool mCanLendLeaseEpic = false;
     OstrelLib::Engine::LRoutine mScrollAdjust;
@@ -143,6 +147,8 @@ class LendLeaseEpicBattleRejectPopupUI
 {
 public:
     L_UI_LAYER(LendLeaseEpicBattleRejectPopupUI)
+    // Opens the notice over the lobby, bound to the lobby's node and its deck tab.
+    static LendLeaseEpicBattleRejectPopupUI* Open(LobbyUI& lobby);
     void Init(Nimbra::NimbraDatayard* dataParent, DeckUI* deckUI);
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
 

@@ -6,6 +6,7 @@
 // outside the deck waits to place it, a hold on a deck card drags it onto another slot to swap the two.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/Component.h"
 #include "Host/HostMath.h"
 #include "Host/Object.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 namespace Host {
+class SceneObject;
 class Transform;
 class Widget;
 }  // namespace Host
@@ -82,7 +84,7 @@ private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     CardItemObj* mCardItemObj = nullptr;
     std::optional<CardItemData> mCardItemData;
-    Host::Ref<Host::Transform> originParent;
+    Host::Ref<Host::SceneObject> originParent;
     Host::Vector3 originPos;
     Host::Vector3 dragOffset;
     std::vector<Host::Ref<Host::Widget>> widgets;
@@ -175,7 +177,7 @@ public:
     bool IsDragMode() const { return isDragMode; }
     const std::string& SyncedDeckJson() const { return mSyncedDeckJson; }
     const tsl::ordered_set<std::string>& PendingReadNewCards() const { return mPendingReadNewCards; }
-    Host::Transform* DraggingVirtualPanel() const { return mDraggingVirtualPanel.Get(); }
+    Host::Transform* DraggingVirtualPanel() const;
     // The "CardSelect" action: the tap handler, or the lend-lease slot's swap while its card waits.
     void BindCardSelect(std::function<void(const std::string&)> handler);
 
@@ -184,8 +186,8 @@ private:
     void SendPendingReadCards();
     void UpdateCmdrDeckData();
     void RefreshCmdrPanel();
-    void PlaceList(const std::vector<CardPtr>& cards, const std::vector<Host::Ref<Host::Transform>>& anchors,
-                   bool smooth);
+    void PlaceList(const std::vector<CardPtr>& cards,
+                   const std::vector<Host::Ref<Host::SceneObject>>& anchors, bool smooth);
     void RefreshActiveMarks();
     void PublishCounts();
     void PublishAverageMp();
@@ -195,9 +197,9 @@ private:
     OstrelLib::Engine::LSwipeFramePage* mSwipePage = nullptr;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     std::unique_ptr<CmdrPanel2> mCmdrPanel;
-    std::vector<Host::Ref<Host::Transform>> mActiveAnchors, mInvenAnchors, mRemainAnchors, mSharedAnchors;
-    Host::Ref<Host::Transform> mPlaceAnchor;
-    Host::Ref<Host::Transform> mDraggingVirtualPanel;
+    std::vector<Host::Ref<Host::SceneObject>> mActiveAnchors, mInvenAnchors, mRemainAnchors, mSharedAnchors;
+    Host::Ref<Host::SceneObject> mPlaceAnchor;
+    Host::Ref<Host::SceneObject> mDraggingVirtualPanel;
     std::shared_ptr<Torka::CmdrData> mCmdrData;
     int32_t mPresetIndex = 0;
     std::shared_ptr<Torka::DeckData> mDeckData;
@@ -211,6 +213,8 @@ private:
     tsl::ordered_set<std::string> mPendingReadNewCards;
     std::unique_ptr<DeckLendLeaseManager> mLendLeaseManager;
     bool isDragMode = false;
+    std::optional<Faction> mSetupFaction;
+    OstrelLib::Engine::LRoutine mScrollSettle;
 };
 
 }  // namespace Torka
