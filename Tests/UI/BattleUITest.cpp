@@ -10,6 +10,7 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/System/Maintenance.h"
+#include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
         bool serverDown;
         bool aceSent;
         bool entered;
+        bool rejected = false;  // the lent card's notice opened
     };
     const std::string tryAgain = "ShowNotify: Please try again in a moment. [fail]";
     const std::string lock = "ShowNotify: Due to server maintenance cannot enter the battlefield. [fail]";
@@ -77,10 +79,11 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
              deck.Cards->push_back(card->id);
              t.Us().LendLeaseInfo.CreateLendLeaseCard("US_Cmdr", 0, card->id, 5);
          },
-         {"LendLeaseEpicBattleRejectPopupUI.Init"},
+         {},
          false,
          false,
-         false},
+         false,
+         true},
         {"all pass", [](BattleUITest&) {}, {"UserGuide.HideBattleFieldUp"}, false, false, true},
     };
     for (const Case& c : cases) {
@@ -106,6 +109,7 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
         EXPECT_EQ(Sent("acerefresh"), c.aceSent);
         EXPECT_EQ(Sent("entermatch"), c.entered);
         EXPECT_EQ(Torka::Room()->IsMatchEntered(), c.entered);
+        EXPECT_EQ(manager->GetLayer<Torka::LendLeaseEpicBattleRejectPopupUI>() != nullptr, c.rejected);
     }
 }
 

@@ -10,8 +10,8 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
-#include "Scripts/System/TorkaString.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
@@ -102,8 +102,8 @@ void DeckLendLeaseManager::UpdateLendLease()
     if (lobby == nullptr || lobby->CurrentFactData() == nullptr)
         return;
     LeaseCard lease;
-    if (!lobby->CurrentFactData()->LendLeaseInfo.HaveLendLease(lobby->CurrentCategory(), DeckHandler::CurrentPreset(),
-                                                               lease))
+    if (!lobby->CurrentFactData()->LendLeaseInfo.HaveLendLease(lobby->CurrentCategory(),
+                                                               DeckHandler::CurrentPreset(), lease))
         return;
     auto card = std::make_shared<CardItemObj>(mDatayard.Get(), lease.Id, lease.Level);
     card->SetLendLease(true);
@@ -131,7 +131,8 @@ void DeckLendLeaseManager::EnableLendLease()
     const AccountFaction* own = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     const AccountFaction* ally = lobby != nullptr ? AllyData(lobby->CurrentFaction()) : nullptr;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
-        node->Set("LendLeaseOpened", BattleUtil::IsLendLeaseOpened(own) && BattleUtil::IsLendLeaseOpened(ally));
+        node->Set("LendLeaseOpened",
+                  BattleUtil::IsLendLeaseOpened(own) && BattleUtil::IsLendLeaseOpened(ally));
 }
 
 void DeckLendLeaseManager::SetLendLeaseMode(const std::optional<std::string>& cardId)
@@ -140,7 +141,11 @@ void DeckLendLeaseManager::SetLendLeaseMode(const std::optional<std::string>& ca
     DeckUI* deck = mDeckUI;
     if (on) {
         ClearPlaceCard();
-        auto card = std::make_shared<CardItemObj>(mDatayard.Get(), *cardId);
+        // The allied faction's own level of the card (the start level when it lacks the card).
+        const LobbyUI* lobby = CurrentLobby();
+        const AccountFaction* ally = lobby != nullptr ? AllyData(lobby->CurrentFaction()) : nullptr;
+        const int32_t allyLevel = ally != nullptr ? ally->GetCardInvenInfo(*cardId, {}).Level : 0;
+        auto card = std::make_shared<CardItemObj>(mDatayard.Get(), *cardId, allyLevel);
         card->SetLendLease(true);
         card->LendLeaseRefresh(&deck->CardChanger(), true,
                                GetLendLeaseAdjustLevel(*cardId, card->ItemData().CardLevel()));
@@ -150,8 +155,8 @@ void DeckLendLeaseManager::SetLendLeaseMode(const std::optional<std::string>& ca
             if (move == nullptr)
                 move = &obj->AddComponent<SmoothMove>();
             Host::SceneObject* anchor = mLendLeaseAnchor.Get();
-            move->MoveTo(anchor != nullptr ? &anchor->GetTransform() : nullptr, Host::Vector3::Zero(), Host::Vector3::One(), kMoveSec, nullptr,
-                         nullptr);
+            move->MoveTo(anchor != nullptr ? &anchor->GetTransform() : nullptr, Host::Vector3::Zero(),
+                         Host::Vector3::One(), kMoveSec, nullptr, nullptr);
         }
         if (OstrelLib::Engine::LSwipeFramePage* page = deck->SwipePage())
             page->SetScrollY(kPlaceScrollY, true, kMoveSec);
@@ -161,7 +166,7 @@ void DeckLendLeaseManager::SetLendLeaseMode(const std::optional<std::string>& ca
         });
     } else {
         ClearPlaceCard();
-        deck->BindCardSelect([deck](const std::string& id) { deck->OnCardSelected(id); });
+        deck->BindCardSelect({});
         deck->ArrangeCards(true);
     }
     deck->TriggerAnimEvent("LendLeaseModeAni", on);
@@ -225,7 +230,8 @@ void DeckLendLeaseManager::ShowLendLeaseContextMenu()
     if (manager == nullptr)
         return;
     ContextMenu* menu = manager->AddLayer<ContextMenu>();
-    menu->LendLeaseInit(*mLendLeaseCard, mDeckUI, {}, [this] { OnDetail(); }, true);
+    menu->LendLeaseInit(
+        *mLendLeaseCard, mDeckUI, {}, [this] { OnDetail(); }, true);
     if (OstrelLib::Engine::LSwipeFramePage* page = mDeckUI->SwipePage())
         page->EnsureVisible(menu->GetTransform(), kMenuMargin, kMoveSec);
 }
@@ -298,7 +304,7 @@ void DeckLendLeaseManager::OnSwap(const std::string& cardId)
             if (DeckUI* tab = alive.Get()) {
                 if (DeckLendLeaseManager* manager = tab->LendLeaseManager())
                     manager->mLendLeaseCardId = newId;
-                tab->BindCardSelect([tab](const std::string& id) { tab->OnCardSelected(id); });
+                tab->BindCardSelect({});
             }
             AccountEvents::FireLocalUpdate();
         });

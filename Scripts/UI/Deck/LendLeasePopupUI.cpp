@@ -12,8 +12,8 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LocalData.h"
-#include "Scripts/System/TorkaString.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
@@ -119,8 +119,8 @@ LendLeasePopupUI* LendLeasePopupUI::Init(DeckUI* deckUI, std::function<void(cons
         for (int32_t i = 0; i < view->ChildCount(); ++i)
             mLendLeaseTmList.emplace_back(&view->GetChild(i));
 
-    mLendLeaseEpicEvent =
-        BattleUtil::QueryLendLeaseEpicEvent(account != nullptr ? account->TimeZone : EventInfo::AccountEventTimeZone);
+    mLendLeaseEpicEvent = BattleUtil::QueryLendLeaseEpicEvent(
+        account != nullptr ? account->TimeZone : EventInfo::AccountEventTimeZone);
     mCanLendLeaseEpic = mLendLeaseEpicEvent != nullptr;
     node.Set("CanLendLeaseEpic", mCanLendLeaseEpic);
     if (mCanLendLeaseEpic) {
@@ -156,11 +156,13 @@ void LendLeasePopupUI::BuildCandidates()
             if (!info.IsValid() || (row->rarity > CardRarity::elite && !mCanLendLeaseEpic))
                 continue;
             auto card = std::make_shared<CardItemObj>(node, id, info.Level);
-            card->LendLeaseRefresh(mDeckUI != nullptr ? &mDeckUI->CardChanger() : nullptr, false,
-                                   DeckLendLeaseManager::GetLendLeaseAdjustLevel(id, card->ItemData().CardLevel()));
+            card->LendLeaseRefresh(
+                mDeckUI != nullptr ? &mDeckUI->CardChanger() : nullptr, false,
+                DeckLendLeaseManager::GetLendLeaseAdjustLevel(id, card->ItemData().CardLevel()));
             if (Host::SceneObject* obj = card->ItemObj()) {
-                if (auto* area = mUIScrollView.Get() != nullptr ? mUIScrollView->GetComponent<Host::ScrollArea>()
-                                                                 : nullptr)
+                if (auto* area = mUIScrollView.Get() != nullptr
+                                     ? mUIScrollView->GetComponent<Host::ScrollArea>()
+                                     : nullptr)
                     obj->AddComponent<LendLeaseDragScroll>().area = area;
                 auto* collider = obj->GetComponent<Host::BoxCollider>();
                 auto* widget = obj->GetComponent<Host::Widget>();
@@ -201,7 +203,8 @@ void LendLeasePopupUI::PlaceCandidates(bool smooth)
             auto* move = obj->GetComponent<SmoothMove>();
             if (move == nullptr)
                 move = &obj->AddComponent<SmoothMove>();
-            move->MoveTo(&anchor->GetTransform(), Host::Vector3::Zero(), Host::Vector3::One(), kMoveSec, nullptr, nullptr);
+            move->MoveTo(&anchor->GetTransform(), Host::Vector3::Zero(), Host::Vector3::One(), kMoveSec,
+                         nullptr, nullptr);
         } else if (obj->Parent() != anchor) {
             obj->SetParent(anchor, false);
             obj->GetTransform().SetLocalPosition(Host::Vector3::Zero());
@@ -220,8 +223,9 @@ void LendLeasePopupUI::RefreshTimeLabel()
     const int32_t end = EventInfo::GetEventStartEndTime(*mLendLeaseEpicEvent, zone, 0).Item2;
     const int32_t remaining = end - OstrelLib::LDateTime::Now();
     TorkaString* strings = String();
-    const OstrelLib::LStringParam param(
-        "RemainTime", strings != nullptr ? strings->RemainTimeStr(remaining, false) : std::to_string(remaining));
+    const OstrelLib::LStringParam param("RemainTime", strings != nullptr
+                                                          ? strings->RemainTimeStr(remaining, false)
+                                                          : std::to_string(remaining));
     mDatayard->Set("Label_TimeLeft", Text("Vip.Detail.EventRemainTime", &param));
     if (remaining < 0)
         OnBackButton();
@@ -253,7 +257,8 @@ void LendLeasePopupUI::OnSortButton()
 {
     PlayUISound1();
     mDeckSortCriteria = (mDeckSortCriteria + 1) % (static_cast<int32_t>(DeckSortCriteria::Level) + 1);
-    DeckUI::SortCardsByCriteria(mDatayard.Get(), mLendLeaseList, static_cast<DeckSortCriteria>(mDeckSortCriteria));
+    DeckUI::SortCardsByCriteria(mDatayard.Get(), mLendLeaseList,
+                                static_cast<DeckSortCriteria>(mDeckSortCriteria));
     PlaceCandidates(true);
 }
 
@@ -283,8 +288,9 @@ void LendLeasePopupUI::ShowMenu(CardItemObj& card)
             if (popup == nullptr)
                 return;
             popup->PlayUISound1();
+            ContextMenu::CloseCurrent();
             auto onLend = popup->mOnLend;
-            popup->OnBackButton();
+            popup->Close(false);
             if (onLend)
                 onLend(id);
         },
@@ -316,10 +322,10 @@ void LendLeasePopupUI::OnDetail()
         return;
     PlayUISound1();
     const int32_t level = mSelectedCard->ItemData().CardLevel();
-    DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::LendLease, mSelectedCardId, level,
-                           "InitLendLease(" +
-                               std::to_string(DeckLendLeaseManager::GetLendLeaseAdjustLevel(mSelectedCardId, level)) +
-                               ")");
+    DetailInfoUnitUI::Open(
+        DetailInfoUnitUIAccess::LendLease, mSelectedCardId, level,
+        "InitLendLease(" +
+            std::to_string(DeckLendLeaseManager::GetLendLeaseAdjustLevel(mSelectedCardId, level)) + ")");
 }
 
 LendLeaseEpicBattleRejectPopupUI* LendLeaseEpicBattleRejectPopupUI::Open(LobbyUI& lobby)

@@ -49,6 +49,27 @@ TEST_F(CardItemObjTest, TheTileShowsTheLevelAndTheUpgradeMarksOfItsOwnedCard)
     }
 }
 
+TEST_F(CardItemObjTest, TheAceAndDetailFormCapsASharedCardOnlyWhenItIsOwned)
+{
+    OpenLobby();
+    Us().FactionLevel.Level = 9;
+    struct Case
+    {
+        bool haveInven;
+        int32_t level;
+    };
+    for (const Case& c : {Case{true, 9}, Case{false, 12}}) {
+        SCOPED_TRACE(c.haveInven ? "owned" : "not owned");
+        CardItemObj tile(Node(), "UK_Tank", 12);
+        tile.Refresh(false, c.haveInven, nullptr, true);
+        EXPECT_EQ(Key(tile, "Level"), Storage(c.level));
+        EXPECT_EQ(Key(tile, "HaveCard"), Storage(c.haveInven));
+        EXPECT_EQ(Key(tile, "ShowAceIcon"), Storage(true));
+        EXPECT_EQ(Key(tile, "SharedCard"), Storage(true));
+        EXPECT_EQ(Key(tile, "UnitFaction"), Storage(std::string("UK")));
+    }
+}
+
 TEST_F(CardItemObjTest, AMirrorCardCostsAQuestionMarkAndANotOwnedCardShowsNoLevel)
 {
     OpenLobby();

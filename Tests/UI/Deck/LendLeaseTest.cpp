@@ -6,9 +6,11 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/GameDataTables.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
+#include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -54,6 +56,9 @@ protected:
         open->openCondition = Torka::ContentsOpenCondition::factionLevel;
         open->openConditionValue = 5;
         data.ContentsOpenData[Torka::ContentsOpenData::Key(open->category, "")] = open;
+        auto tap = std::make_shared<Torka::UISoundData>();
+        tap->id = tap->sound = "choiceCardSkillLobby";
+        data.UISoundData[tap->id] = tap;
 
         Us().FactionLevel.Level = 9;
         for (int i = 0; i < 7; ++i)
@@ -83,7 +88,10 @@ protected:
         card->cardType = Torka::CardType::infantry;
         card->showInDeck = true;
         card->unitId = id;
-        Torka::GetGameData()->BattleDatasheet->CardData[id] = card;
+        auto& sheet = *Torka::GetGameData()->BattleDatasheet;
+        card->_index = static_cast<int32_t>(sheet.CardData.size());
+        sheet.CardData[id] = card;
+        sheet.BuildIndices();
     }
     static void AddEpicEvent(const std::string& startTime, int32_t hours)
     {
@@ -122,7 +130,7 @@ protected:
     DeckLendLeaseManager& Manager() const { return *deck->LendLeaseManager(); }
     LendLeasePopupUI* OpenChooser()
     {
-        deck->Datayard()->TriggerEvent("ShowLendLease");
+        Call(deck->Datayard(), "ShowLendLease");
         return Manager().Popup();
     }
     static std::vector<std::string> Ids(const LendLeasePopupUI& popup)
@@ -134,6 +142,14 @@ protected:
         return ids;
     }
     static Storage Key(Nimbra::NimbraDatayard* node, const char* key) { return node->Get(key).Value(); }
+    // Runs the action bound to the key, with the arguments.
+    static void Call(Nimbra::NimbraDatayard* node, const char* key,
+                     std::vector<Nimbra::NimbraValue> args = {})
+    {
+        const Nimbra::NimbraValue action = node->Get(key);
+        ASSERT_NE(action.AsCallable(), nullptr) << key;
+        action.AsCallable()->Invoke(args);
+    }
     bool Played(const std::string& sound) const
     {
         return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
@@ -196,6 +212,35 @@ TEST_F(LendLeaseTest, TheChooserOffersEpicCardsOnlyDuringTheEpicEventAndNeverThe
     }
 }
 
+TEST_F(LendLeaseTest, ACandidatesMenuShowsItsDetailAtTheLentLevelAndLendsIt)
+{
+    OpenDeck();
+    LendLeasePopupUI* popup = OpenChooser();
+    ASSERT_NE(popup, nullptr);
+    Host::Ref<LendLeasePopupUI> chooser = popup;
+    sounds.clear();
+    Call(popup->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Epic")});
+    EXPECT_EQ(Torka::ContextMenu::Current(), nullptr) << "SU_Epic is not offered";
+    EXPECT_TRUE(Played("choiceCardSkillLobby")) << "every tap";
+
+    Call(popup->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Elite")});
+    Torka::ContextMenu* menu = Torka::ContextMenu::Current();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Owner().Parent(),
+              Nimbra::NimbraTagFindExt::FindNimbraTag(popup->Owner(), "ContextShelter"));
+    Torka::LobbyShell::Reset();
+    Call(menu->Datayard(), "Popup_Detail");
+    // SU holds it at 12; the US faction is at 9.
+    EXPECT_TRUE(Recorded("DetailInfoUnitUI.Init: LendLease SU_Elite 12 InitLendLease(9)"));
+
+    Call(menu->Datayard(), "Popup_Use");
+    Frames(10);
+    EXPECT_EQ(chooser.Get(), nullptr) << "the chooser closed";
+    ASSERT_NE(Manager().PlaceCard(), nullptr);
+    EXPECT_EQ(Manager().PlaceCard()->ItemData().OrgCardId(), "SU_Elite");
+    EXPECT_EQ(Key(deck->Datayard(), "IsLendLeaseMode"), Storage(true));
+}
+
 TEST_F(LendLeaseTest, AChosenCardWaitsForSlot7AndBecomesTheLentCardThere)
 {
     ServeLobbyRules();
@@ -206,23 +251,24 @@ TEST_F(LendLeaseTest, AChosenCardWaitsForSlot7AndBecomesTheLentCardThere)
     const std::size_t before = Requests().size();
 
     for (int slot = 0; slot < 7; ++slot)
-        deck->Datayard()->TriggerEvent("CardSelect", {kDeck[static_cast<std::size_t>(slot)]});
+        Call(deck->Datayard(), "CardSelect", {Nimbra::NimbraValue(kDeck[static_cast<std::size_t>(slot)])});
     RunUntilIdle();
     EXPECT_EQ(*deck->DeckData()->Cards, kDeck) << "a tap on slots 0 to 6 changes nothing";
     EXPECT_NE(Manager().PlaceCard(), nullptr) << "the card still waits";
     EXPECT_EQ(Requests().size(), before);
 
-    deck->Datayard()->TriggerEvent("CardSelect", {std::string("SU_Lent")});
+    Call(deck->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Lent")});
     EXPECT_EQ(deck->DeckData()->Cards->at(7), "SU_Elite");
     EXPECT_EQ(Manager().PlaceCard(), nullptr);
     EXPECT_EQ(Key(deck->Datayard(), "IsLendLeaseMode"), Storage(false));
     RunUntilIdle();
     const auto sent = Requests();
-    ASSERT_EQ(sent.size(), before + 1);
+    ASSERT_EQ(sent.size(), before + 1) << sent.back();
     EXPECT_EQ(sent.back(), "lendlease");
     EXPECT_EQ(Manager().LendLeaseCardId(), std::optional<std::string>("SU_Elite"));
-    EXPECT_EQ(store->Find(Torka::GetAccount()->Id)->GetFactionData(Torka::Faction::US)->LendLeaseInfo.GetLendCardId(
-                  Torka::LendLeaseInfo::MakeKey("US_Cmdr", 0)),
+    EXPECT_EQ(store->Find(Torka::GetAccount()->Id)
+                  ->GetFactionData(Torka::Faction::US)
+                  ->LendLeaseInfo.GetLendCardId(Torka::LendLeaseInfo::MakeKey("US_Cmdr", 0)),
               std::optional<std::string>("SU_Elite"))
         << "the server keeps the new lease";
 }
@@ -263,11 +309,14 @@ TEST_F(LendLeaseTest, AMenuLowInTheListScrollsItUp75In10StepsOf7_5)
     menu.GetTransform().SetLocalPosition({0, -400, 0});
     const float viewY = view->GetTransform().LocalPosition().y;
 
-    popup->AdjustScrollForMenu(menu);
+    // The first step is taken at once, one more every frame.
     std::vector<float> steps;
     for (int frame = 0; frame < 12; ++frame) {
         const float y = menu.GetTransform().LocalPosition().y;
-        Frames(1);
+        if (frame == 0)
+            popup->AdjustScrollForMenu(menu);
+        else
+            Frames(1);
         if (menu.GetTransform().LocalPosition().y != y)
             steps.push_back(menu.GetTransform().LocalPosition().y - y);
     }
@@ -333,7 +382,7 @@ TEST_F(LendLeaseTest, TheRejectNoticeGoesToTheDeckTabOrOnlyCloses)
             Torka::LendLeaseEpicBattleRejectPopupUI::Open(*lobby);
         ASSERT_NE(popup.Get(), nullptr);
         EXPECT_EQ(popup->Datayard()->Parent(), lobby->Datayard());
-        popup->Datayard()->TriggerEvent(c.button);
+        Call(popup->Datayard(), c.button);
         Frames(10);
         EXPECT_EQ(popup.Get(), nullptr) << "closed";
         EXPECT_EQ(lobby->ActiveTabPage(), lobby->GetTab(c.tab));
