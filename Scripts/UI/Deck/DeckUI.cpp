@@ -559,10 +559,10 @@ void DeckUI::PublishAverageMp()
     node->Set("AverageMp", strings != nullptr ? strings->ApplyDecimalSeparator(text) : std::string(text));
 }
 
-// The comparison as first specified puts a mirror card (MP) or a special card (Category) on the right
-// ahead of the left card without looking at the left one, which is no strict weak order and must not
-// reach a sort. Mended: those cards form a group of their own that comes first, each group ordered by the
-// chain, in a stable sort so that equal cards keep their order and screens repeat.
+// Mended: the original comparison put a mirror card (MP) or a special card (Category) on the right ahead
+// of the left card without looking at the left one, which is no strict weak order and must not reach a
+// sort. Those cards form a group of their own that comes first, each group ordered by the chain, in a
+// stable sort so that equal cards keep their order and screens repeat.
 void DeckUI::SortCardsByCriteria(Nimbra::NimbraDatayard* datayard, std::vector<CardPtr>& cards,
                                  DeckSortCriteria sortCriteria)
 {

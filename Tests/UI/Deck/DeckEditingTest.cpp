@@ -139,6 +139,9 @@ TEST_F(DeckEditingTest, TwoSwapsBackToTheOldOrderSendTwoRequests)
     RunUntilIdle();
     EXPECT_EQ(*Deck()->Cards, kDeck);
     EXPECT_EQ(Count("deck"), 2);
+    deck->CommitDeckChanges();
+    RunUntilIdle();
+    EXPECT_EQ(Count("deck"), 2) << "an unchanged deck sends nothing";
 }
 
 TEST_F(DeckEditingTest, ADropOutsideAnotherCardReturnsTheCardAndSendsNothing)
