@@ -96,15 +96,53 @@ void StableSortBy(std::vector<DeckUI::CardPtr>& cards,
 
 }  // namespace
 
-DeckUI::DeckUI() = default;
+namespace {
 
-DeckUI::DeckUI(const DeckUI& other) : Cloneable(other) {}
+// Tiles of a page whose world is being torn down: destroying them then would queue their objects on a
+// scene that is going, so they are let go once their objects are gone (the next page, or the exit).
+std::vector<std::shared_ptr<void>>& TileGraveyard()
+{
+    static std::vector<std::shared_ptr<void>> graveyard;
+    return graveyard;
+}
+
+}  // namespace
+
+DeckUI::DeckUI()
+{
+    TileGraveyard().clear();
+}
+
+DeckUI::DeckUI(const DeckUI& other) : Cloneable(other)
+{
+    TileGraveyard().clear();
+}
 
 DeckUI::~DeckUI()
 {
+    if (mTilesReleased)
+        return;
+    auto& graveyard = TileGraveyard();
     for (auto& [id, card] : mAllCards)
-        if (card != nullptr)
-            card->Destroy();
+        graveyard.push_back(card);
+    for (auto* list : {&mActiveCards, &mInvenCards, &mRemainCards, &mSharedCards})
+        for (const CardPtr& card : *list)
+            graveyard.push_back(card);
+    graveyard.push_back(mPlaceCard);
+    graveyard.push_back(std::shared_ptr<DeckLendLeaseManager>(std::move(mLendLeaseManager)));
+}
+
+void DeckUI::OnDestroy()
+{
+    mTilesReleased = true;
+    mPlaceCard = nullptr;
+    mActiveCards.clear();
+    mInvenCards.clear();
+    mRemainCards.clear();
+    mSharedCards.clear();
+    mAllCards.clear();
+    mLendLeaseManager.reset();
+    LobbyTabPage::OnDestroy();
 }
 
 // ---- Set-up

@@ -110,6 +110,7 @@ public:
     void OnTabReenter() override {}
     void OnAccountUpdated() override;
     void Close(bool /*immediate*/) override {}
+    void OnDestroy() override;
 
     void SetupFactionCards(Faction faction);
     void UpdateCardData();
@@ -214,6 +215,7 @@ private:
     std::unique_ptr<DeckLendLeaseManager> mLendLeaseManager;
     bool isDragMode = false;
     std::optional<Faction> mSetupFaction;
+    bool mTilesReleased = false;
     OstrelLib::Engine::LRoutine mScrollSettle;
 };
 
