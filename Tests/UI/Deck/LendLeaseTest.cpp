@@ -182,6 +182,19 @@ TEST_F(LendLeaseTest, TheLentCardShowsTheSmallerOfItsLevelAndTheFactionLevel)
     }
 }
 
+TEST_F(LendLeaseTest, ATapOnTheLentCardOpensItsMenuWhoseDetailIsTheSlots)
+{
+    OpenDeck();
+    Call(deck->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Lent")});
+    Torka::ContextMenu* menu = Torka::ContextMenu::Current();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->CardItem()->ItemData().OrgCardId(), "SU_Lent");
+    Torka::LobbyShell::Reset();
+    Call(menu->Datayard(), "Popup_Detail");
+    EXPECT_TRUE(
+        Recorded("DetailInfoUnitUI.Init: DeckLendLeaseManager SU_Lent 12 InitDeckLendLeaseManager()"));
+}
+
 TEST_F(LendLeaseTest, TheChooserOffersEpicCardsOnlyDuringTheEpicEventAndNeverTheLentCard)
 {
     struct Case
