@@ -62,12 +62,6 @@ std::vector<Host::Ref<Host::SceneObject>> CollectAnchors(Host::SceneObject& root
     return anchors;
 }
 
-Host::Transform* FindTm(Host::SceneObject& root, const char* tag)
-{
-    Host::SceneObject* found = Nimbra::NimbraTagFindExt::FindNimbraTag(root, tag);
-    return found != nullptr ? &found->GetTransform() : nullptr;
-}
-
 // Negative, zero or positive as a comes before, with or after b.
 int32_t Order(int32_t a, int32_t b)
 {
@@ -200,6 +194,11 @@ void DeckUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     mLendLeaseManager = std::make_unique<DeckLendLeaseManager>(*this, &node);
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
     mDraggingVirtualPanel = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "DraggingVirtualPanel");
+    mLastAnchor = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "LastAnchor");
+    mDeckBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "DeckBackgroundImage");
+    mCmdrSkillBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "CmdrSkillBackground");
+    mRemainBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "RemainBackground");
+    mInvenBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "InvenBackground");
 }
 
 Host::Transform* DeckUI::DraggingVirtualPanel() const
@@ -683,18 +682,20 @@ void DeckUI::SetScrollRange()
 
 void DeckUI::SetScrollRangeNow()
 {
-    Host::SceneObject& root = Owner();
-    Host::Transform* last = FindTm(root, "LastAnchor");
+    const auto tm = [](const Host::Ref<Host::SceneObject>& object) {
+        return object.Get() != nullptr ? &object->GetTransform() : nullptr;
+    };
+    Host::Transform* last = tm(mLastAnchor);
     if (last == nullptr)
         return;
-    Host::Transform* background = FindTm(root, "DeckBackgroundImage");
+    Host::Transform* background = tm(mDeckBackground);
     Host::Transform* target = nullptr;
     if (mCmdrUI != nullptr && mCmdrUI->Opened())
-        target = FindTm(root, "CmdrSkillBackground");
+        target = tm(mCmdrSkillBackground);
     if (target == nullptr) {
-        target = FindTm(root, "RemainBackground");
+        target = tm(mRemainBackground);
         if (target == nullptr || !target->Owner().ActiveInHierarchy())
-            target = FindTm(root, "InvenBackground");
+            target = tm(mInvenBackground);
     }
     // The last anchor sits on the bottom edge of the target.
     if (target != nullptr && last->Parent() != nullptr) {

@@ -201,6 +201,9 @@ private:
     std::vector<Host::Ref<Host::SceneObject>> mActiveAnchors, mInvenAnchors, mRemainAnchors, mSharedAnchors;
     Host::Ref<Host::SceneObject> mPlaceAnchor;
     Host::Ref<Host::SceneObject> mDraggingVirtualPanel;
+    // The scroll range's objects, found once: the last anchor, the page background and the bottom targets.
+    Host::Ref<Host::SceneObject> mLastAnchor, mDeckBackground, mCmdrSkillBackground, mRemainBackground,
+        mInvenBackground;
     std::shared_ptr<Torka::CmdrData> mCmdrData;
     int32_t mPresetIndex = 0;
     std::shared_ptr<Torka::DeckData> mDeckData;
