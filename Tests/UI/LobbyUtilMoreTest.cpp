@@ -13,7 +13,6 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/System/TorkaUtil.h"
-#include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUI.h"
 
 #include <gtest/gtest.h>
@@ -219,10 +218,6 @@ TEST_F(LobbyUtilMoreTest, TheShortcutsCloseEveryPopUpAboveTheLobbyAtOnce)
     LobbyUtil::ClosePopupAndGoToDeck(lobby.GetTab(Torka::LobbyTab::Deck));
     EXPECT_TRUE(onlyLobby());
     EXPECT_EQ(deck->Cards->back(), "US_Spare");
-    const auto* deckTab = dynamic_cast<Torka::DeckUI*>(lobby.GetTab(Torka::LobbyTab::Deck));
-    ASSERT_NE(deckTab, nullptr);
-    EXPECT_NE(deckTab->SyncedDeckJson().find("US_Spare"), std::string::npos)
-        << "the deck tab committed the change";
 }
 
 TEST_F(LobbyUtilMoreTest, TheNameChangeStartsUnderTheNodeAndLeavesOtherPopUpsClosable)

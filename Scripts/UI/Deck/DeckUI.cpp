@@ -62,12 +62,6 @@ std::vector<Host::Ref<Host::SceneObject>> CollectAnchors(Host::SceneObject& root
     return anchors;
 }
 
-Host::Transform* FindTm(Host::SceneObject& root, const char* tag)
-{
-    Host::SceneObject* found = Nimbra::NimbraTagFindExt::FindNimbraTag(root, tag);
-    return found != nullptr ? &found->GetTransform() : nullptr;
-}
-
 // Negative, zero or positive as a comes before, with or after b.
 int32_t Order(int32_t a, int32_t b)
 {
@@ -96,15 +90,53 @@ void StableSortBy(std::vector<DeckUI::CardPtr>& cards,
 
 }  // namespace
 
-DeckUI::DeckUI() = default;
+namespace {
 
-DeckUI::DeckUI(const DeckUI& other) : Cloneable(other) {}
+// Tiles of a page whose world is being torn down: destroying them then would queue their objects on a
+// scene that is going, so they are let go once their objects are gone (the next page, or the exit).
+std::vector<std::shared_ptr<void>>& TileGraveyard()
+{
+    static std::vector<std::shared_ptr<void>> graveyard;
+    return graveyard;
+}
+
+}  // namespace
+
+DeckUI::DeckUI()
+{
+    TileGraveyard().clear();
+}
+
+DeckUI::DeckUI(const DeckUI& other) : Cloneable(other)
+{
+    TileGraveyard().clear();
+}
 
 DeckUI::~DeckUI()
 {
+    if (mTilesReleased)
+        return;
+    auto& graveyard = TileGraveyard();
     for (auto& [id, card] : mAllCards)
-        if (card != nullptr)
-            card->Destroy();
+        graveyard.push_back(card);
+    for (auto* list : {&mActiveCards, &mInvenCards, &mRemainCards, &mSharedCards})
+        for (const CardPtr& card : *list)
+            graveyard.push_back(card);
+    graveyard.push_back(mPlaceCard);
+    graveyard.push_back(std::shared_ptr<DeckLendLeaseManager>(std::move(mLendLeaseManager)));
+}
+
+void DeckUI::OnDestroy()
+{
+    mTilesReleased = true;
+    mPlaceCard = nullptr;
+    mActiveCards.clear();
+    mInvenCards.clear();
+    mRemainCards.clear();
+    mSharedCards.clear();
+    mAllCards.clear();
+    mLendLeaseManager.reset();
+    LobbyTabPage::OnDestroy();
 }
 
 // ---- Set-up
@@ -162,6 +194,11 @@ void DeckUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     mLendLeaseManager = std::make_unique<DeckLendLeaseManager>(*this, &node);
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
     mDraggingVirtualPanel = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "DraggingVirtualPanel");
+    mLastAnchor = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "LastAnchor");
+    mDeckBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "DeckBackgroundImage");
+    mCmdrSkillBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "CmdrSkillBackground");
+    mRemainBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "RemainBackground");
+    mInvenBackground = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "InvenBackground");
 }
 
 Host::Transform* DeckUI::DraggingVirtualPanel() const
@@ -521,10 +558,10 @@ void DeckUI::PublishAverageMp()
     node->Set("AverageMp", strings != nullptr ? strings->ApplyDecimalSeparator(text) : std::string(text));
 }
 
-// The comparison as first specified puts a mirror card (MP) or a special card (Category) on the right
-// ahead of the left card without looking at the left one, which is no strict weak order and must not
-// reach a sort. Mended: those cards form a group of their own that comes first, each group ordered by the
-// chain, in a stable sort so that equal cards keep their order and screens repeat.
+// Mended: the original comparison put a mirror card (MP) or a special card (Category) on the right ahead
+// of the left card without looking at the left one, which is no strict weak order and must not reach a
+// sort. Those cards form a group of their own that comes first, each group ordered by the chain, in a
+// stable sort so that equal cards keep their order and screens repeat.
 void DeckUI::SortCardsByCriteria(Nimbra::NimbraDatayard* datayard, std::vector<CardPtr>& cards,
                                  DeckSortCriteria sortCriteria)
 {
@@ -645,18 +682,20 @@ void DeckUI::SetScrollRange()
 
 void DeckUI::SetScrollRangeNow()
 {
-    Host::SceneObject& root = Owner();
-    Host::Transform* last = FindTm(root, "LastAnchor");
+    const auto tm = [](const Host::Ref<Host::SceneObject>& object) {
+        return object.Get() != nullptr ? &object->GetTransform() : nullptr;
+    };
+    Host::Transform* last = tm(mLastAnchor);
     if (last == nullptr)
         return;
-    Host::Transform* background = FindTm(root, "DeckBackgroundImage");
+    Host::Transform* background = tm(mDeckBackground);
     Host::Transform* target = nullptr;
     if (mCmdrUI != nullptr && mCmdrUI->Opened())
-        target = FindTm(root, "CmdrSkillBackground");
+        target = tm(mCmdrSkillBackground);
     if (target == nullptr) {
-        target = FindTm(root, "RemainBackground");
+        target = tm(mRemainBackground);
         if (target == nullptr || !target->Owner().ActiveInHierarchy())
-            target = FindTm(root, "InvenBackground");
+            target = tm(mInvenBackground);
     }
     // The last anchor sits on the bottom edge of the target.
     if (target != nullptr && last->Parent() != nullptr) {

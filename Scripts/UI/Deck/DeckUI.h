@@ -110,6 +110,7 @@ public:
     void OnTabReenter() override {}
     void OnAccountUpdated() override;
     void Close(bool /*immediate*/) override {}
+    void OnDestroy() override;
 
     void SetupFactionCards(Faction faction);
     void UpdateCardData();
@@ -200,6 +201,9 @@ private:
     std::vector<Host::Ref<Host::SceneObject>> mActiveAnchors, mInvenAnchors, mRemainAnchors, mSharedAnchors;
     Host::Ref<Host::SceneObject> mPlaceAnchor;
     Host::Ref<Host::SceneObject> mDraggingVirtualPanel;
+    // The scroll range's objects, found once: the last anchor, the page background and the bottom targets.
+    Host::Ref<Host::SceneObject> mLastAnchor, mDeckBackground, mCmdrSkillBackground, mRemainBackground,
+        mInvenBackground;
     std::shared_ptr<Torka::CmdrData> mCmdrData;
     int32_t mPresetIndex = 0;
     std::shared_ptr<Torka::DeckData> mDeckData;
@@ -214,6 +218,7 @@ private:
     std::unique_ptr<DeckLendLeaseManager> mLendLeaseManager;
     bool isDragMode = false;
     std::optional<Faction> mSetupFaction;
+    bool mTilesReleased = false;
     OstrelLib::Engine::LRoutine mScrollSettle;
 };
 

@@ -288,6 +288,7 @@ void LendLeasePopupUI::ShowMenu(CardItemObj& card)
             if (popup == nullptr)
                 return;
             popup->PlayUISound1();
+            ContextMenu::CloseCurrent();
             auto onLend = popup->mOnLend;
             popup->Close(false);
             if (onLend)

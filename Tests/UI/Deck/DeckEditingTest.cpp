@@ -1,6 +1,8 @@
 #include "UI/Deck/DeckTabFixture.h"
 
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/UI/Deck/ContextMenu.h"
+#include "Scripts/UI/LobbyUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,19 @@ TEST_F(LentCardTest, PlacingOntoTheLentCardReturnsTheLease)
     EXPECT_EQ(tab.LendLeaseManager()->LendLeaseCard(), nullptr);
     EXPECT_FALSE(tab.AllCards().contains("GE_L"));
     EXPECT_EQ(Count("deck"), 1);
+}
+
+TEST_F(LentCardTest, GoingToTheDeckFromAPopupCommitsTheRepairedLastSlot)
+{
+    Torka::DeckUI& tab = OpenDeck();
+    ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Battle));
+    Frames(2);
+    // Lend-lease is not open for this account: the slot takes the first owned card outside the deck.
+    Torka::LobbyUtil::ClosePopupAndGoToDeck(&tab);
+    RunUntilIdle();
+    EXPECT_EQ((*Deck()->Cards)[7], "US_D7");
+    EXPECT_EQ(Count("deck"), 1);
+    EXPECT_NE(tab.SyncedDeckJson().find("US_D7"), std::string::npos);
 }
 
 TEST_F(LentCardTest, AHoldWhileALentCardWaitsStartsNoDragButStillPlaces)
@@ -124,6 +139,9 @@ TEST_F(DeckEditingTest, TwoSwapsBackToTheOldOrderSendTwoRequests)
     RunUntilIdle();
     EXPECT_EQ(*Deck()->Cards, kDeck);
     EXPECT_EQ(Count("deck"), 2);
+    deck->CommitDeckChanges();
+    RunUntilIdle();
+    EXPECT_EQ(Count("deck"), 2) << "an unchanged deck sends nothing";
 }
 
 TEST_F(DeckEditingTest, ADropOutsideAnotherCardReturnsTheCardAndSendsNothing)
@@ -180,7 +198,9 @@ TEST_F(DeckEditingTest, ANewCardsMarkGoesAtOnceAndClearNewCardsWaitsForLeaving)
     RunUntilIdle();
     EXPECT_FALSE(Sent("clearnewcards"));
 
-    lobby->ChangeTab(Torka::LobbyTab::Battle);
+    Torka::ContextMenu::CloseCurrent();
+    Frames(2);
+    ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Battle));
     Frames(2);
     RunUntilIdle();
     ASSERT_EQ(Count("clearnewcards"), 1);

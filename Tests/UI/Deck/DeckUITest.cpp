@@ -22,6 +22,28 @@ TEST_F(DeckUITest, OwnedCardsSortByMpWithMirrorsFirstAndEqualCardsInRowOrder)
     EXPECT_EQ(Ids(tab.ActiveCards()), kDeck);
 }
 
+TEST_F(DeckUITest, EachCriterionSortsByItsChainWithSpecialCardsFirstByCategory)
+{
+    Torka::DeckUI& tab = OpenDeck();
+    auto& rows = Torka::GetGameData()->BattleDatasheet->CardData;
+    rows.at("US_A")->cardType = Torka::CardType::special;
+    rows.at("US_B")->cardType = Torka::CardType::heavy;
+    rows.at("US_E")->cardType = Torka::CardType::light;
+    struct Case
+    {
+        Torka::DeckSortCriteria criterion;
+        IdList sorted;
+    };
+    // Owned: A common 3, B rare 2, C common 3, E rare 3, M epic 6 (a mirror), all at level 3.
+    for (const Case& c : {Case{Torka::DeckSortCriteria::Category, {"US_A", "US_C", "US_M", "US_E", "US_B"}},
+                          Case{Torka::DeckSortCriteria::Grade, {"US_A", "US_C", "US_B", "US_E", "US_M"}},
+                          Case{Torka::DeckSortCriteria::Level, {"US_A", "US_C", "US_B", "US_E", "US_M"}}}) {
+        std::vector<Torka::DeckUI::CardPtr> cards = tab.InvenCards();
+        Torka::DeckUI::SortCardsByCriteria(tab.Datayard(), cards, c.criterion);
+        EXPECT_EQ(Ids(cards), c.sorted) << static_cast<int32_t>(c.criterion);
+    }
+}
+
 TEST_F(DeckUITest, TheSortButtonGoesRoundFromLevelToMp)
 {
     Torka::DeckUI& tab = OpenDeck();

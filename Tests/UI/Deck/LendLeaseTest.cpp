@@ -6,9 +6,11 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/GameDataTables.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
+#include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -54,6 +56,9 @@ protected:
         open->openCondition = Torka::ContentsOpenCondition::factionLevel;
         open->openConditionValue = 5;
         data.ContentsOpenData[Torka::ContentsOpenData::Key(open->category, "")] = open;
+        auto tap = std::make_shared<Torka::UISoundData>();
+        tap->id = tap->sound = "choiceCardSkillLobby";
+        data.UISoundData[tap->id] = tap;
 
         Us().FactionLevel.Level = 9;
         for (int i = 0; i < 7; ++i)
@@ -177,6 +182,19 @@ TEST_F(LendLeaseTest, TheLentCardShowsTheSmallerOfItsLevelAndTheFactionLevel)
     }
 }
 
+TEST_F(LendLeaseTest, ATapOnTheLentCardOpensItsMenuWhoseDetailIsTheSlots)
+{
+    OpenDeck();
+    Call(deck->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Lent")});
+    Torka::ContextMenu* menu = Torka::ContextMenu::Current();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->CardItem()->ItemData().OrgCardId(), "SU_Lent");
+    Torka::LobbyShell::Reset();
+    Call(menu->Datayard(), "Popup_Detail");
+    EXPECT_TRUE(
+        Recorded("DetailInfoUnitUI.Init: DeckLendLeaseManager SU_Lent 12 InitDeckLendLeaseManager()"));
+}
+
 TEST_F(LendLeaseTest, TheChooserOffersEpicCardsOnlyDuringTheEpicEventAndNeverTheLentCard)
 {
     struct Case
@@ -205,6 +223,35 @@ TEST_F(LendLeaseTest, TheChooserOffersEpicCardsOnlyDuringTheEpicEventAndNeverThe
         EXPECT_EQ(Key(popup->Datayard(), "CanLendLeaseEpic"), Storage(c.event));
         EXPECT_TRUE(deck->PlaceMode()) << "the chooser keeps the slot busy";
     }
+}
+
+TEST_F(LendLeaseTest, ACandidatesMenuShowsItsDetailAtTheLentLevelAndLendsIt)
+{
+    OpenDeck();
+    LendLeasePopupUI* popup = OpenChooser();
+    ASSERT_NE(popup, nullptr);
+    Host::Ref<LendLeasePopupUI> chooser = popup;
+    sounds.clear();
+    Call(popup->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Epic")});
+    EXPECT_EQ(Torka::ContextMenu::Current(), nullptr) << "SU_Epic is not offered";
+    EXPECT_TRUE(Played("choiceCardSkillLobby")) << "every tap";
+
+    Call(popup->Datayard(), "CardSelect", {Nimbra::NimbraValue("SU_Elite")});
+    Torka::ContextMenu* menu = Torka::ContextMenu::Current();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Owner().Parent(),
+              Nimbra::NimbraTagFindExt::FindNimbraTag(popup->Owner(), "ContextShelter"));
+    Torka::LobbyShell::Reset();
+    Call(menu->Datayard(), "Popup_Detail");
+    // SU holds it at 12; the US faction is at 9.
+    EXPECT_TRUE(Recorded("DetailInfoUnitUI.Init: LendLease SU_Elite 12 InitLendLease(9)"));
+
+    Call(menu->Datayard(), "Popup_Use");
+    Frames(10);
+    EXPECT_EQ(chooser.Get(), nullptr) << "the chooser closed";
+    ASSERT_NE(Manager().PlaceCard(), nullptr);
+    EXPECT_EQ(Manager().PlaceCard()->ItemData().OrgCardId(), "SU_Elite");
+    EXPECT_EQ(Key(deck->Datayard(), "IsLendLeaseMode"), Storage(true));
 }
 
 TEST_F(LendLeaseTest, AChosenCardWaitsForSlot7AndBecomesTheLentCardThere)
