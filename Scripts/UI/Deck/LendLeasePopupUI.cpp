@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Torka {
 
@@ -94,7 +95,16 @@ LendLeasePopupUI::LendLeasePopupUI() = default;
 // A copy starts unbound: its node and lists belong to the layer it is opened as.
 LendLeasePopupUI::LendLeasePopupUI(const LendLeasePopupUI& other) : Cloneable(other) {}
 
-LendLeasePopupUI::~LendLeasePopupUI() = default;
+// Tiles still held here were not released by OnDestroy: the world is being torn down with them, and
+// destroying their objects now would queue work on a scene that is going. They are kept to the end.
+LendLeasePopupUI::~LendLeasePopupUI()
+{
+    static std::vector<std::shared_ptr<CardItemObj>> kept;
+    for (auto& [id, card] : mLendLeaseCards)
+        kept.push_back(card);
+    kept.insert(kept.end(), mLendLeaseList.begin(), mLendLeaseList.end());
+    kept.push_back(std::move(mSelectedCard));
+}
 
 LendLeasePopupUI* LendLeasePopupUI::Init(DeckUI* deckUI, std::function<void(const std::string&)> onLend)
 {
