@@ -110,11 +110,8 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
         Nimbra::NimbraDatayard::Install(Owner(), dataParent != nullptr ? dataParent : NimbraRoot());
     mDatayard = &node;
     Host::Ref<BattleUI> self = this;
-    const auto bind = [&node, self](const char* key, void (BattleUI::*action)()) {
-        node.Set(key, NimbraValue::Function([self, action] {
-                     if (BattleUI* tab = self.Get())
-                         (tab->*action)();
-                 }));
+    const auto bind = [&node, this](const char* key, void (BattleUI::*action)()) {
+        Nimbra::BindAction(node, key, *this, action);
     };
     // A pop-up of another screen: UI sound 1 and its recorded opening.
     const auto popup = [&node, self](const char* key, std::string call) {

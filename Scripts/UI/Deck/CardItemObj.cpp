@@ -374,6 +374,32 @@ void CardItemObj::PublishGauge(const CardInvenInfo& info, int32_t modelLevelBefo
     node->Set("UpgradeIconVisible", upgradeIconVisible);
 }
 
+// The keys the deck tab's and the pick-up list's tiles share: whether the card is owned, its new mark,
+// whether it fits the current arena, its unit symbol and faction. The pick-up list shows no gauge and
+// counts a card without a faction record as outside the arena. Returns the faction record that limits
+// the card.
+const AccountFaction* CardItemObj::PublishOwnership(Nimbra::NimbraDatayard& node, const CardData& card,
+                                                    const CardInvenInfo& info, bool pickUp)
+{
+    const auto& account = GetAccount();
+    mSharedCard = !HasPlayablePrefix(card.id);
+    mHaveInven = account != nullptr && account->HasCard(mData.OrgCardId());
+    const AccountFaction* faction = mData.GetFactionInfoOrNull(CurrentFactData());
+    node.Set("HaveCard", mHaveInven);
+    node.Set("DetailPos", mHaveInven);
+    node.Set("ShowLevel", info.IsValid());
+    node.Set("IsShowGauge", !pickUp && info.IsValid());
+    node.Set("IsNewCard", info.IsNewCard);
+    const bool inArena = faction != nullptr ? faction->ArenaNum >= card.arena : !pickUp;
+    node.Set("InCurrentArena", inArena);
+    node.Set("TargetIcon", LobbyUtil::GetUnitSymbolName(card.id));
+    node.Set("CardAffected", mData.CardAffected());
+    node.Set("SharedCard", mSharedCard);
+    node.Set("UnitFaction",
+             std::string(OstrelLib::LEnum<UnitFaction>::ToString(BattleUtil::GetUnitFactionPrefix(card.id))));
+    return faction;
+}
+
 void CardItemObj::Refresh(const CmdrCardChange* cardChange)
 {
     CommonRefresh(cardChange);
@@ -381,23 +407,8 @@ void CardItemObj::Refresh(const CmdrCardChange* cardChange)
     const auto& card = mData.ChangedCardData();
     if (node == nullptr || card == nullptr)
         return;
-    const std::string& baseId = mData.OrgCardId();
-    const auto& account = GetAccount();
-    mSharedCard = !HasPlayablePrefix(card->id);
-    mHaveInven = account != nullptr && account->HasCard(baseId);
     const CardInvenInfo info = mData.GetInvenInfo();
-    const AccountFaction* faction = mData.GetFactionInfoOrNull(CurrentFactData());
-    node->Set("HaveCard", mHaveInven);
-    node->Set("DetailPos", mHaveInven);
-    node->Set("ShowLevel", info.IsValid());
-    node->Set("IsShowGauge", info.IsValid());
-    node->Set("IsNewCard", info.IsNewCard);
-    node->Set("InCurrentArena", faction == nullptr || faction->ArenaNum >= card->arena);
-    node->Set("TargetIcon", LobbyUtil::GetUnitSymbolName(card->id));
-    node->Set("CardAffected", mData.CardAffected());
-    node->Set("SharedCard", mSharedCard);
-    node->Set("UnitFaction", std::string(OstrelLib::LEnum<UnitFaction>::ToString(
-                                 BattleUtil::GetUnitFactionPrefix(card->id))));
+    const AccountFaction* faction = PublishOwnership(*node, *card, info, false);
     int32_t level = mData.CardLevel();
     const int32_t modelLevelBefore = level;
     if (info.IsValid()) {
@@ -483,23 +494,8 @@ void CardItemObj::PickUpRefresh(const CmdrCardChange* cardChange)
     const auto& card = mData.ChangedCardData();
     if (node == nullptr || card == nullptr)
         return;
-    const std::string& baseId = mData.OrgCardId();
-    const auto& account = GetAccount();
-    mSharedCard = !HasPlayablePrefix(card->id);
-    mHaveInven = account != nullptr && account->HasCard(baseId);
     const CardInvenInfo info = mData.GetInvenInfo();
-    const AccountFaction* faction = mData.GetFactionInfoOrNull(CurrentFactData());
-    node->Set("HaveCard", mHaveInven);
-    node->Set("DetailPos", mHaveInven);
-    node->Set("ShowLevel", info.IsValid());
-    node->Set("IsShowGauge", false);
-    node->Set("IsNewCard", info.IsNewCard);
-    node->Set("InCurrentArena", faction != nullptr && faction->ArenaNum >= card->arena);
-    node->Set("TargetIcon", LobbyUtil::GetUnitSymbolName(card->id));
-    node->Set("CardAffected", mData.CardAffected());
-    node->Set("SharedCard", mSharedCard);
-    node->Set("UnitFaction", std::string(OstrelLib::LEnum<UnitFaction>::ToString(
-                                 BattleUtil::GetUnitFactionPrefix(card->id))));
+    PublishOwnership(*node, *card, info, true);
     if (info.IsValid()) {
         node->Set("Level", info.Level);
         mData.SetCardLevel(info.Level);

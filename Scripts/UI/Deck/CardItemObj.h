@@ -118,6 +118,8 @@ public:
 private:
     void Create(Nimbra::NimbraDatayard* dataParent);
     void CommonRefresh(const CmdrCardChange* cardChange);
+    const AccountFaction* PublishOwnership(Nimbra::NimbraDatayard& node, const CardData& card,
+                                           const CardInvenInfo& info, bool pickUp);
     void PublishGauge(const CardInvenInfo& info, int32_t modelLevelBefore);
 
     CardItemData mData;

@@ -65,11 +65,45 @@ void MakeInert(Host::SceneObject& tile)
 
 }  // namespace
 
+// ---- MenuPressWatcher ----
+
+void MenuPressWatcher::Watch(OstrelLib::Engine::LUILayerBase& menu)
+{
+    Stop();
+    mMenu = &menu;
+    if (LobbyTutorialActive())
+        return;
+    mToken = Host::TouchInput::AddPressListener(
+        [this](Host::SceneObject* pressed, bool down) { Check(pressed, down); });
+}
+
+void MenuPressWatcher::Stop()
+{
+    mCloseRoutine.Stop();
+    if (mToken < 0)
+        return;
+    Host::TouchInput::RemoveListener(mToken);
+    mToken = -1;
+}
+
+void MenuPressWatcher::Check(Host::SceneObject* pressed, bool press)
+{
+    OstrelLib::Engine::LUILayerBase* menu = mMenu.Get();
+    if (menu == nullptr || press == IsAtOrBelow(pressed, menu->Owner()))
+        return;
+    if (press) {
+        menu->Close(true);
+        return;
+    }
+    // The click of the button under the released finger comes after this notice.
+    mCloseRoutine.PostCall(menu, [menu] { menu->Close(true); });
+}
+
 // ---- ContextMenu ----
 
 ContextMenu::~ContextMenu()
 {
-    UnregisterPressWatcher();
+    mPressWatcher.Stop();
     // Without a destroy notice the whole scene goes, the copy tile with it.
     if (mCardItem != nullptr)
         mCardItem->Abandon();
@@ -119,7 +153,7 @@ void ContextMenu::InternalInit(CardItemObj& cardItem, DeckUI* deckUI)
         copy->GetTransform().SetLocalScale({1, 1, 1});
     }
     mCardItem->Refresh(nullptr);
-    RegisterPressWatcher();
+    mPressWatcher.Watch(*this);
 }
 
 void ContextMenu::Init(Nimbra::NimbraDatayard* /*parent*/, DeckUI* deck, CardItemObj& cardItem)
@@ -219,51 +253,16 @@ void ContextMenu::OnSkin()
 
 void ContextMenu::Close(bool immediate)
 {
-    UnregisterPressWatcher();
-    mCloseRoutine.Stop();
+    mPressWatcher.Stop();
     if (OpenMenu().Get() == this)
         OpenMenu() = nullptr;
     if (!IsClosing())
         LUILayerBase::Close(immediate);
 }
 
-void ContextMenu::CheckPressForClose(Host::SceneObject* pressed, bool press)
-{
-    const bool onMenu = IsAtOrBelow(pressed, Owner());
-    if (press == onMenu)
-        return;
-    if (press) {
-        Close(true);
-        return;
-    }
-    // A release on the menu: the click of the button under it comes after this notice, so the menu
-    // stays until the next frame.
-    mCloseRoutine.PostCall(this, [this] { Close(true); });
-}
-
-void ContextMenu::RegisterPressWatcher()
-{
-    UnregisterPressWatcher();
-    if (LobbyTutorialActive())
-        return;
-    Host::Ref<ContextMenu> self = this;
-    mPressToken = Host::TouchInput::AddPressListener([self](Host::SceneObject* pressed, bool down) {
-        if (ContextMenu* menu = self.Get())
-            menu->CheckPressForClose(pressed, down);
-    });
-}
-
-void ContextMenu::UnregisterPressWatcher()
-{
-    if (mPressToken < 0)
-        return;
-    Host::TouchInput::RemoveListener(mPressToken);
-    mPressToken = -1;
-}
-
 void ContextMenu::OnDestroy()
 {
-    UnregisterPressWatcher();
+    mPressWatcher.Stop();
     if (OpenMenu().Get() == this)
         OpenMenu() = nullptr;
     mCardItem.reset();
@@ -274,8 +273,7 @@ void ContextMenu::OnDestroy()
 
 ContextMenuSkill::~ContextMenuSkill()
 {
-    if (mPressToken >= 0)
-        Host::TouchInput::RemoveListener(mPressToken);
+    mPressWatcher.Stop();
 }
 
 void ContextMenuSkill::Init(Nimbra::NimbraDatayard* parent,
@@ -303,40 +301,19 @@ void ContextMenuSkill::Init(Nimbra::NimbraDatayard* parent,
     node.Set("Popup_Use", wrap(onUseButton));
     node.Set("Popup_Unequip", wrap(onUseButton));
     node.Set("OnHoldCard", wrap(onUseButton));
-    if (!LobbyTutorialActive())
-        mPressToken = Host::TouchInput::AddPressListener([self](Host::SceneObject* pressed, bool down) {
-            if (ContextMenuSkill* menu = self.Get())
-                menu->CheckPressForClose(pressed, down);
-        });
+    mPressWatcher.Watch(*this);
 }
 
 void ContextMenuSkill::Close(bool immediate)
 {
-    if (mPressToken >= 0)
-        Host::TouchInput::RemoveListener(mPressToken);
-    mPressToken = -1;
-    mCloseRoutine.Stop();
+    mPressWatcher.Stop();
     if (!IsClosing())
         LUILayerBase::Close(immediate);
 }
 
-void ContextMenuSkill::CheckPressForClose(Host::SceneObject* pressed, bool press)
-{
-    const bool onMenu = IsAtOrBelow(pressed, Owner());
-    if (press == onMenu)
-        return;
-    if (press) {
-        Close(true);
-        return;
-    }
-    mCloseRoutine.PostCall(this, [this] { Close(true); });
-}
-
 void ContextMenuSkill::OnDestroy()
 {
-    if (mPressToken >= 0)
-        Host::TouchInput::RemoveListener(mPressToken);
-    mPressToken = -1;
+    mPressWatcher.Stop();
     LUILayerBase::OnDestroy();
 }
 

@@ -26,6 +26,29 @@ class DeckUI;
 class DetailInfoUnitUI;
 struct CmdrSkillData;
 
+// Closes a menu layer on a press that starts outside it or a release on it. A release on the menu closes
+// it in the next frame, so the click of the button under the finger runs first. It does not watch during
+// a lobby tutorial phase, when only the menu's buttons close it.
+class MenuPressWatcher
+{
+public:
+    MenuPressWatcher() = default;
+    MenuPressWatcher(const MenuPressWatcher&) = delete;
+    MenuPressWatcher& operator=(const MenuPressWatcher&) = delete;
+    ~MenuPressWatcher() { Stop(); }
+
+    void Watch(OstrelLib::Engine::LUILayerBase& menu);
+    // Stops watching and drops a pending close.
+    void Stop();
+    // Closes the menu when press differs from whether the pressed object is the menu or below it.
+    void Check(Host::SceneObject* pressed, bool press);
+
+private:
+    Host::Ref<OstrelLib::Engine::LUILayerBase> mMenu;
+    int32_t mToken = -1;
+    OstrelLib::Engine::LRoutine mCloseRoutine;
+};
+
 class ContextMenu : public Host::Cloneable<ContextMenu, OstrelLib::Engine::LUILayerBase>
 {
 public:
@@ -46,9 +69,9 @@ public:
     // Unregisters the press watcher, then closes the layer while its object exists.
     void Close(bool immediate) override;
 
-    // The press watcher: closes the menu when press differs from whether the pressed object is the menu
-    // or below it.
-    void CheckPressForClose(Host::SceneObject* pressed, bool press);
+    // The press watcher's test: closes the menu when press differs from whether the pressed object is the
+    // menu or below it.
+    void CheckPressForClose(Host::SceneObject* pressed, bool press) { mPressWatcher.Check(pressed, press); }
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     CardItemObj* CardItem() const { return mCardItem.get(); }
@@ -67,17 +90,13 @@ private:
     void OnDetail();
     void OnUse();
     void OnSkin();
-    void RegisterPressWatcher();
-    void UnregisterPressWatcher();
 
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     Host::Ref<DeckUI> mDeck;
     std::shared_ptr<CardItemObj> mCardItem;
     Host::Ref<DetailInfoUnitUI> mDetailInfoUnitUI;
-    int32_t mPressToken = -1;
     bool mAlreadyUsed = true;
-    // A release on the menu closes it in the next frame, after the click of the button under it ran.
-    OstrelLib::Engine::LRoutine mCloseRoutine;
+    MenuPressWatcher mPressWatcher;
 };
 
 class ContextMenuSkill : public Host::Cloneable<ContextMenuSkill, OstrelLib::Engine::LUILayerBase>
@@ -95,7 +114,7 @@ public:
     void Init(Nimbra::NimbraDatayard* parent, const std::shared_ptr<CmdrSkillData>& skillData,
               Action onDetailButton, Action onUseButton);
     void Close(bool immediate) override;
-    void CheckPressForClose(Host::SceneObject* pressed, bool press);
+    void CheckPressForClose(Host::SceneObject* pressed, bool press) { mPressWatcher.Check(pressed, press); }
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
 
 protected:
@@ -103,8 +122,7 @@ protected:
 
 private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    int32_t mPressToken = -1;
-    OstrelLib::Engine::LRoutine mCloseRoutine;
+    MenuPressWatcher mPressWatcher;
 };
 
 }  // namespace Torka

@@ -29,11 +29,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr float kMoveSec = 0.3f;
-constexpr float kPlaceScrollY = 260;
-constexpr float kMenuMargin = 160;
-constexpr int32_t kLendLeaseSlot = 7;
-
 const char* Bool(bool value)
 {
     return value ? "true" : "false";
@@ -83,7 +78,7 @@ void DeckUI::ShowContextMenu(CardItemObj& cardItem)
         return;
     menu->Init(mDatayard.Get(), this, cardItem);
     if (mSwipePage != nullptr)
-        mSwipePage->EnsureVisible(menu->Owner().GetTransform(), kMenuMargin, kMoveSec);
+        mSwipePage->EnsureVisible(menu->Owner().GetTransform(), DeckUI::MenuMargin, DeckUI::MoveSec);
 }
 
 void DeckUI::SetPlaceMode(const std::string& cardId)
@@ -120,10 +115,10 @@ void DeckUI::SetPlaceMode(const std::string& cardId)
     TriggerAnimEvent("PlaceModeAni", true);
     if (Host::Transform* tm = card->ItemTm(); tm != nullptr && mPlaceAnchor.Get() != nullptr)
         OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SmoothMove>(tm->Owner())
-            .MoveTo(&mPlaceAnchor->GetTransform(), Host::Vector3::Zero(), Host::Vector3::One(), kMoveSec,
-                    nullptr, {});
+            .MoveTo(&mPlaceAnchor->GetTransform(), Host::Vector3::Zero(), Host::Vector3::One(),
+                    DeckUI::MoveSec, nullptr, {});
     if (mSwipePage != nullptr)
-        mSwipePage->SetScrollY(kPlaceScrollY, true, kMoveSec);
+        mSwipePage->SetScrollY(DeckUI::PlaceScrollY, true, DeckUI::MoveSec);
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
         node->Set("IsPlaceMode", true);
     if (LobbyUI* lobby = mLobby.Get(); lobby != nullptr && lobby->SwipeFrame() != nullptr)
@@ -139,7 +134,7 @@ void DeckUI::MoveCard(const std::string& cardId)
                                     : nullptr;
         (*mDeckData->Cards)[static_cast<size_t>(slot)] = mPlaceCard->ItemData().OrgCardId();
         CardItemObj* lent = mLendLeaseManager != nullptr ? mLendLeaseManager->LendLeaseCard() : nullptr;
-        if (slot == kLendLeaseSlot && lent != nullptr && slotCard == lent) {
+        if (slot == DeckUI::LendLeaseSlot && lent != nullptr && slotCard == lent) {
             LobbyUI* lobby = mLobby.Get();
             if (AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr)
                 faction->LendLeaseInfo.ReturnLeaseCard(mDeckData->Category, mPresetIndex);
@@ -192,18 +187,18 @@ void DeckUI::TriggerAnimEvent(const std::string& eventName, bool param)
         node->TriggerEvent("Card" + std::to_string(slot) + "ShakeAni", {NimbraValue(on)});
     };
     if (eventName == "PlaceModeAni") {
-        for (int32_t slot = 0; slot <= kLendLeaseSlot; ++slot)
+        for (int32_t slot = 0; slot <= DeckUI::LendLeaseSlot; ++slot)
             shake(slot, param);
     } else if (eventName == "LendLeaseModeAni") {
-        shake(kLendLeaseSlot, param);
+        shake(DeckUI::LendLeaseSlot, param);
     } else if (eventName == "DraggableModeAni") {
-        for (int32_t slot = 0; slot < kLendLeaseSlot; ++slot)
+        for (int32_t slot = 0; slot < DeckUI::LendLeaseSlot; ++slot)
             shake(slot, param);
         const CardItemObj* lent = mLendLeaseManager != nullptr ? mLendLeaseManager->LendLeaseCard() : nullptr;
-        const bool slot7Lent = mActiveCards.size() > kLendLeaseSlot && lent != nullptr &&
-                               mActiveCards[kLendLeaseSlot].get() == lent;
+        const bool slot7Lent = mActiveCards.size() > DeckUI::LendLeaseSlot && lent != nullptr &&
+                               mActiveCards[DeckUI::LendLeaseSlot].get() == lent;
         if (!slot7Lent)
-            shake(kLendLeaseSlot, param);
+            shake(DeckUI::LendLeaseSlot, param);
         // The dragged card itself does not shake.
         if (mDraggedCard.has_value())
             if (const int32_t slot = GetIndexOfActiveCard(mDraggedCard->OrgCardId()); slot >= 0)

@@ -32,11 +32,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr float kMoveSec = 0.3f;
-// The deck page's scroll that shows slot 7 and the waiting card together.
-constexpr float kPlaceScrollY = 260;
-constexpr float kMenuMargin = 160;
-
 LobbyUI* CurrentLobby()
 {
     return dynamic_cast<LobbyUI*>(Lobby());
@@ -156,10 +151,10 @@ void DeckLendLeaseManager::SetLendLeaseMode(const std::optional<std::string>& ca
                 move = &obj->AddComponent<SmoothMove>();
             Host::SceneObject* anchor = mLendLeaseAnchor.Get();
             move->MoveTo(anchor != nullptr ? &anchor->GetTransform() : nullptr, Host::Vector3::Zero(),
-                         Host::Vector3::One(), kMoveSec, nullptr, nullptr);
+                         Host::Vector3::One(), DeckUI::MoveSec, nullptr, nullptr);
         }
         if (OstrelLib::Engine::LSwipeFramePage* page = deck->SwipePage())
-            page->SetScrollY(kPlaceScrollY, true, kMoveSec);
+            page->SetScrollY(DeckUI::PlaceScrollY, true, DeckUI::MoveSec);
         deck->BindCardSelect([deck](const std::string& id) {
             if (DeckLendLeaseManager* manager = deck->LendLeaseManager())
                 manager->OnSwap(id);
@@ -233,7 +228,7 @@ void DeckLendLeaseManager::ShowLendLeaseContextMenu()
     menu->LendLeaseInit(
         *mLendLeaseCard, mDeckUI, {}, [this] { OnDetail(); }, true);
     if (OstrelLib::Engine::LSwipeFramePage* page = mDeckUI->SwipePage())
-        page->EnsureVisible(menu->GetTransform(), kMenuMargin, kMoveSec);
+        page->EnsureVisible(menu->GetTransform(), DeckUI::MenuMargin, DeckUI::MoveSec);
 }
 
 void DeckLendLeaseManager::OnShowLendLease()

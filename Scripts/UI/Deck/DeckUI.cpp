@@ -30,6 +30,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -39,7 +40,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr float kMoveSec = 0.3f;
 constexpr float kScrollMargin = 300;
 constexpr float kScrollSettleSec = 1.0f;
 
@@ -62,30 +62,30 @@ std::vector<Host::Ref<Host::SceneObject>> CollectAnchors(Host::SceneObject& root
     return anchors;
 }
 
-// Negative, zero or positive as a comes before, with or after b.
-int32_t Order(int32_t a, int32_t b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 const CardData* Changed(const DeckUI::CardPtr& card)
 {
     return card != nullptr ? card->ItemData().ChangedCardData().get() : nullptr;
 }
 
-// Sorts stably by the chain, cards without data last.
+// A card's sort keys, compared in order, each ascending.
+using SortKeys = std::array<int32_t, 4>;
+
+// Sorts stably by the keys, cards without data last.
 void StableSortBy(std::vector<DeckUI::CardPtr>& cards,
-                  const std::function<int32_t(const CardData&, const CardItemObj&, const CardData&,
-                                              const CardItemObj&)>& chain)
+                  const std::function<SortKeys(const CardData&, const CardItemObj&)>& keys)
 {
-    std::stable_sort(cards.begin(), cards.end(),
-                     [&chain](const DeckUI::CardPtr& a, const DeckUI::CardPtr& b) {
-                         const CardData* da = Changed(a);
-                         const CardData* db = Changed(b);
-                         if (da == nullptr || db == nullptr)
-                             return da != nullptr && db == nullptr;
-                         return chain(*da, *a, *db, *b) < 0;
-                     });
+    std::stable_sort(cards.begin(), cards.end(), [&keys](const DeckUI::CardPtr& a, const DeckUI::CardPtr& b) {
+        const CardData* da = Changed(a);
+        const CardData* db = Changed(b);
+        if (da == nullptr || db == nullptr)
+            return da != nullptr && db == nullptr;
+        return keys(*da, *a) < keys(*db, *b);
+    });
+}
+
+int32_t Rarity(const CardData& card)
+{
+    return static_cast<int32_t>(card.rarity);
 }
 
 }  // namespace
@@ -151,25 +151,13 @@ void DeckUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     mDatayard = &node;
 
     Host::Ref<DeckUI> self = this;
-    const auto bind = [&node, self](const char* key, void (DeckUI::*action)()) {
-        node.Set(key, NimbraValue::Function([self, action] {
-                     if (DeckUI* tab = self.Get())
-                         (tab->*action)();
-                 }));
+    const auto bind = [&node, this](const char* key, auto action) {
+        Nimbra::BindAction(node, key, *this, action);
     };
-    const auto bindId = [&node, self](const char* key, void (DeckUI::*action)(const std::string&)) {
-        node.Set(key, NimbraValue::Function([self, action](const std::string& id) {
-                     if (DeckUI* tab = self.Get())
-                         (tab->*action)(id);
-                 }));
-    };
-    bindId("SelectCategory", &DeckUI::OnCmdrCategoryButton);
-    node.Set("SelectPreset", NimbraValue::Function([self](int32_t index) {
-                 if (DeckUI* tab = self.Get())
-                     tab->OnCmdrPresetButton(index);
-             }));
+    bind("SelectCategory", &DeckUI::OnCmdrCategoryButton);
+    bind("SelectPreset", &DeckUI::OnCmdrPresetButton);
     BindCardSelect({});
-    bindId("CardHold", &DeckUI::OnCardHold);
+    bind("CardHold", &DeckUI::OnCardHold);
     bind("OpenCmdrButton", &DeckUI::OnOpenCmdrButton);
     node.Set("CancelPlaceMode", NimbraValue::Function([self] {
                  if (DeckUI* tab = self.Get())
@@ -178,7 +166,7 @@ void DeckUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     bind("SortCard", &DeckUI::OnSortCardButton);
     bind("DeckSharePopup", &DeckUI::OnDeckSharePopupButton);
     bind("CommandInfoButton", &DeckUI::OnCommandInfoButton);
-    bindId("SkinSelect", &DeckUI::OnSkinButton);
+    bind("SkinSelect", &DeckUI::OnSkinButton);
     bind("AcePopupButton", &DeckUI::OnAcePopupButton);
     bind("SharedDesc", &DeckUI::OnSharedDescButton);
 
@@ -482,7 +470,7 @@ void DeckUI::PlaceList(const std::vector<CardPtr>& cards,
         if (tm->Parent() != anchor) {
             SmoothMove& mover =
                 OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SmoothMove>(tm->Owner());
-            mover.MoveTo(anchor, Host::Vector3::Zero(), Host::Vector3::One(), smooth ? kMoveSec : 0.0f,
+            mover.MoveTo(anchor, Host::Vector3::Zero(), Host::Vector3::One(), smooth ? DeckUI::MoveSec : 0.0f,
                          nullptr, {});
             tm->SetLocalRotation(Host::Quaternion::Identity());
         }
@@ -569,54 +557,25 @@ void DeckUI::SortCardsByCriteria(Nimbra::NimbraDatayard* datayard, std::vector<C
         datayard->Set("SortMethod", OstrelLib::LEnum<DeckSortCriteria>::ToString(sortCriteria));
     switch (sortCriteria) {
     case DeckSortCriteria::MP:
-        StableSortBy(cards, [](const CardData& a, const CardItemObj&, const CardData& b, const CardItemObj&) {
-            const int32_t group =
-                Order(a.cardType2 == CardType2::mirror ? 0 : 1, b.cardType2 == CardType2::mirror ? 0 : 1);
-            if (group != 0)
-                return group;
-            if (const int32_t c = Order(a.mpCost, b.mpCost); c != 0)
-                return c;
-            if (const int32_t c = Order(static_cast<int32_t>(a.rarity), static_cast<int32_t>(b.rarity));
-                c != 0)
-                return c;
-            return Order(a._index, b._index);
+        StableSortBy(cards, [](const CardData& c, const CardItemObj&) {
+            return SortKeys{c.cardType2 == CardType2::mirror ? 0 : 1, c.mpCost, Rarity(c), c._index};
         });
         break;
     case DeckSortCriteria::Category:
-        StableSortBy(cards, [](const CardData& a, const CardItemObj&, const CardData& b, const CardItemObj&) {
-            const int32_t group =
-                Order(a.cardType == CardType::special ? 0 : 1, b.cardType == CardType::special ? 0 : 1);
-            if (group != 0)
-                return group;
-            if (const int32_t c = Order(static_cast<int32_t>(a.cardType), static_cast<int32_t>(b.cardType));
-                c != 0)
-                return c;
-            if (const int32_t c = Order(static_cast<int32_t>(a.rarity), static_cast<int32_t>(b.rarity));
-                c != 0)
-                return c;
-            return Order(a._index, b._index);
+        StableSortBy(cards, [](const CardData& c, const CardItemObj&) {
+            return SortKeys{c.cardType == CardType::special ? 0 : 1, static_cast<int32_t>(c.cardType),
+                            Rarity(c), c._index};
         });
         break;
     case DeckSortCriteria::Grade:
-        StableSortBy(cards, [](const CardData& a, const CardItemObj&, const CardData& b, const CardItemObj&) {
-            if (const int32_t c = Order(static_cast<int32_t>(a.rarity), static_cast<int32_t>(b.rarity));
-                c != 0)
-                return c;
-            if (const int32_t c = Order(a.mpCost, b.mpCost); c != 0)
-                return c;
-            return Order(a._index, b._index);
+        StableSortBy(cards, [](const CardData& c, const CardItemObj&) {
+            return SortKeys{Rarity(c), c.mpCost, c._index, 0};
         });
         break;
     case DeckSortCriteria::Level:
-        StableSortBy(
-            cards, [](const CardData& a, const CardItemObj& ca, const CardData& b, const CardItemObj& cb) {
-                if (const int32_t c = Order(cb.ItemData().CardLevel(), ca.ItemData().CardLevel()); c != 0)
-                    return c;
-                if (const int32_t c = Order(static_cast<int32_t>(a.rarity), static_cast<int32_t>(b.rarity));
-                    c != 0)
-                    return c;
-                return Order(a.mpCost, b.mpCost);
-            });
+        StableSortBy(cards, [](const CardData& c, const CardItemObj& tile) {
+            return SortKeys{-tile.ItemData().CardLevel(), Rarity(c), c.mpCost, 0};
+        });
         break;
     default:
         break;
@@ -625,12 +584,8 @@ void DeckUI::SortCardsByCriteria(Nimbra::NimbraDatayard* datayard, std::vector<C
 
 void DeckUI::SortByArena(std::vector<CardPtr>& cards)
 {
-    StableSortBy(cards, [](const CardData& a, const CardItemObj&, const CardData& b, const CardItemObj&) {
-        if (const int32_t c = Order(static_cast<int32_t>(a.arena), static_cast<int32_t>(b.arena)); c != 0)
-            return c;
-        if (const int32_t c = Order(static_cast<int32_t>(a.rarity), static_cast<int32_t>(b.rarity)); c != 0)
-            return c;
-        return Order(a.mpCost, b.mpCost);
+    StableSortBy(cards, [](const CardData& c, const CardItemObj&) {
+        return SortKeys{static_cast<int32_t>(c.arena), Rarity(c), c.mpCost, 0};
     });
 }
 
@@ -754,7 +709,7 @@ void DeckUI::OnOpenCmdrButton()
 {
     SetPlaceMode({});
     if (mSwipePage != nullptr)
-        mSwipePage->SetScrollY(0, false, kMoveSec);
+        mSwipePage->SetScrollY(0, false, DeckUI::MoveSec);
     if (mCmdrUI != nullptr)
         mCmdrUI->OnOpenButton();
     if (mLendLeaseManager != nullptr) {

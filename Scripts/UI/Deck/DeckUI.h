@@ -95,6 +95,13 @@ class DeckUI : public Host::Cloneable<DeckUI, LobbyTabPage>
 public:
     L_UI_LAYER(DeckUI)
     using CardPtr = std::shared_ptr<CardItemObj>;
+    // The glide of a tile to its anchor.
+    static constexpr float MoveSec = 0.3f;
+    // The page's scroll that shows the deck row with a card waiting to be placed.
+    static constexpr float PlaceScrollY = 260;
+    // The margin kept around a card menu scrolled into view.
+    static constexpr float MenuMargin = 160;
+    static constexpr int32_t LendLeaseSlot = 7;
     // Negative when left comes first.
     using CardCompare = std::function<int32_t(const CardItemObj& left, const CardItemObj& right)>;
 

@@ -36,7 +36,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr float kMoveSec = 0.3f;
 // A menu whose local y is below this scrolls the list up by the difference.
 constexpr float kMenuLowestY = -325;
 constexpr int32_t kScrollSteps = 10;
@@ -213,8 +212,8 @@ void LendLeasePopupUI::PlaceCandidates(bool smooth)
             auto* move = obj->GetComponent<SmoothMove>();
             if (move == nullptr)
                 move = &obj->AddComponent<SmoothMove>();
-            move->MoveTo(&anchor->GetTransform(), Host::Vector3::Zero(), Host::Vector3::One(), kMoveSec,
-                         nullptr, nullptr);
+            move->MoveTo(&anchor->GetTransform(), Host::Vector3::Zero(), Host::Vector3::One(),
+                         DeckUI::MoveSec, nullptr, nullptr);
         } else if (obj->Parent() != anchor) {
             obj->SetParent(anchor, false);
             obj->GetTransform().SetLocalPosition(Host::Vector3::Zero());

@@ -389,11 +389,8 @@ void ReplayHud::StartBattle(ClientBattleRenderer* renderer)
     mSimulator = GetSimulator();
     // 3.
     Host::Ref<ReplayHud> self = this;
-    const auto bind = [&node, self](const char* key, void (ReplayHud::*action)()) {
-        node.Set(key, Nimbra::NimbraValue::Function([self, action] {
-                     if (ReplayHud* hud = self.Get())
-                         (hud->*action)();
-                 }));
+    const auto bind = [&node, this](const char* key, void (ReplayHud::*action)()) {
+        Nimbra::BindAction(node, key, *this, action);
     };
     bind("OnStopButton", &ReplayHud::OnStopButton);
     bind("OnPauseButton", &ReplayHud::OnPauseButton);

@@ -117,4 +117,15 @@ private:
     OstrelLib::LEvent<const NimbraModel::IDatayard&>::Token mChangedToken = 0;
 };
 
+// Binds key to a call of the member on owner; once owner is destroyed the call does nothing.
+template <class T, class... Args>
+void BindAction(NimbraDatayard& node, std::string key, T& owner, void (T::*action)(Args...))
+{
+    Host::Ref<T> self = &owner;
+    node.Set(std::move(key), NimbraValue::Function([self, action](Args... args) {
+                 if (T* target = self.Get())
+                     (target->*action)(args...);
+             }));
+}
+
 }  // namespace Nimbra
