@@ -7,6 +7,7 @@
 #include "Bench/BenchData.h"
 
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -29,9 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -44,16 +43,6 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kFactionCards = 200;
 
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A game server that signs new accounts in and serves their lobby commands, as `torka screen` has one.
 class Server
 {
@@ -64,7 +53,8 @@ public:
         mDatasheets.Register(mServer);
         const fs::path strings = dataDir / "Strings" / "strings.csv";
         mLogins = std::make_unique<TorkaServer::LoginService>(
-            mServer, mDatasheets, StringTableDepot::FromCsv(ReadText(strings), strings.string()),
+            mServer, mDatasheets,
+            StringTableDepot::FromCsv(BattleDataLoader::ReadTextFile(strings), strings.string()),
             DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
         mLogins->Register();
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);

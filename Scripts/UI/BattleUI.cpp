@@ -26,6 +26,7 @@
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -345,7 +346,7 @@ void BattleUI::OnCmdrCategoryButton(const std::string& category)
     PlayUISound1();
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
         node->TriggerEvent("RefreshCmdrInfo", {NimbraValue(true)});
-    Open("UserGuide.CompleteCmdrChoice");
+    UserGuide::CompleteCmdrChoice();
 }
 
 void BattleUI::OnCmdrPresetButton(int32_t presetIndex)

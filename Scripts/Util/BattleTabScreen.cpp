@@ -1,6 +1,5 @@
 #include "Scripts/Util/BattleTabScreen.h"
 
-#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/BattleUI.h"
@@ -25,8 +24,7 @@ constexpr const char* kTabKeys[] = {
 void BattleTabScreen::Open(ScreenRunner& runner)
 {
     LobbyScreen::Open(runner);
-    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (LobbyUI* lobby = manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr)
+    if (LobbyUI* lobby = Layer())
         lobby->ChangeTab(LobbyTab::Battle);
     if (Tab() == nullptr)
         throw ScreenError("battle-tab: the lobby has no battle tab");
@@ -34,8 +32,7 @@ void BattleTabScreen::Open(ScreenRunner& runner)
 
 BattleUI* BattleTabScreen::Tab() const
 {
-    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    const LobbyUI* lobby = manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr;
+    const LobbyUI* lobby = Layer();
     return lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
 }
 

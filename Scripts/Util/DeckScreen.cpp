@@ -45,8 +45,7 @@ DeckScreen::~DeckScreen()
 void DeckScreen::Open(ScreenRunner& runner)
 {
     LobbyScreen::Open(runner);
-    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (LobbyUI* lobby = manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr)
+    if (LobbyUI* lobby = Layer())
         lobby->ChangeTab(LobbyTab::Deck);
     if (Tab() == nullptr)
         throw ScreenError("deck: the lobby has no deck tab");
@@ -54,8 +53,7 @@ void DeckScreen::Open(ScreenRunner& runner)
 
 DeckUI* DeckScreen::Tab() const
 {
-    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    const LobbyUI* lobby = manager != nullptr ? manager->GetLayer<LobbyUI>() : nullptr;
+    const LobbyUI* lobby = Layer();
     return lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
 }
 

@@ -33,7 +33,8 @@ public:
     // A binding value as JSON (text, number or bool; null for other kinds).
     static boost::json::value ValueJson(const Nimbra::NimbraValue& value);
 
-private:
+protected:
+    // The lobby layer open on the normal stack, or none.
     LobbyUI* Layer() const;
 };
 
