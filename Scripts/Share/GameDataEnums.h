@@ -114,6 +114,11 @@ OSTREL_ENUM(TutorialSyncType, int32_t, TORKA_TUTORIAL_SYNC_TYPE_LIST)
     4) X(torkaads_ace_reselect, 5)
 OSTREL_ENUM(AdvertiseZone, int32_t, TORKA_ADVERTISE_ZONE_LIST)
 
+// The kind of battle a deck is chosen for, as bits: a friendly match, every card and the faction at the
+// fixed level, a total war, a 2v2 team battle.
+#define TORKA_BATTLE_MODE_BITS_LIST(X) X(none, 0) X(friendly, 1) X(fixedLevel, 2) X(totalWar, 4) X(teamPlay, 8)
+OSTREL_ENUM(BattleModeBits, int32_t, TORKA_BATTLE_MODE_BITS_LIST)
+
 // clang-format on
 
 }  // namespace Torka
