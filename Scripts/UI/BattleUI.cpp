@@ -30,6 +30,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <algorithm>
@@ -200,6 +201,9 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     node.Set("MedalBoxRewardPoint", "+" + std::to_string(medalPoint));
 
     // The commander panel, the crate area, the background, the menu, the anchors and the heartbeat.
+    mCmdrPanel = std::make_shared<CmdrPanel2>(lobby.CurrentFactData(), std::vector<SharedCardUnitFaction>{},
+                                              Nimbra::NimbraTagFindExt::FindDatayard(node, "CmdrPanel"),
+                                              BattleModeBits::none);
     LobbyShell::Record("RewardPanel.Init");
     LobbyBg::Init();
     ResetShowMenuButton();
@@ -464,8 +468,8 @@ void BattleUI::RefreshCmdrPanel(const Account& account)
             node->Set("IsLocked_" + n, data == nullptr || data->GetCmdr(row->category) == nullptr);
         }
     }
-    LobbyShell::Record("CmdrPanel2.UpdateData: " + FactionName(faction) + " " + category + " " +
-                       std::to_string(preset));
+    if (mCmdrPanel != nullptr)
+        mCmdrPanel->UpdateData(lobby->CurrentFactData(), category, preset, true, true);
 }
 
 void BattleUI::PublishCorpsInfo()

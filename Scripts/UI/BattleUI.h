@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ class NimbraDatayard;
 }
 
 namespace Torka {
+
+class CmdrPanel2;
 
 // clang-format off
 #define TORKA_EMENU_STATUS_LIST(X) X(Init, 0) X(Show, 1) X(Hide, 2)
@@ -103,6 +106,8 @@ private:
 
     Host::Ref<LobbyUI> mLobby;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    // Made by Init over the child node "CmdrPanel" (shared, so the page keeps its plain copy).
+    std::shared_ptr<CmdrPanel2> mCmdrPanel;
     EMenuStatus mIsShowMenu = EMenuStatus::Init;
     ArenaType mArenaNum = ArenaType::arena_0;
     int32_t mOverrideMapIndex = 0;

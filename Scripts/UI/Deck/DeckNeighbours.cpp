@@ -1,6 +1,6 @@
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 
-#include "Scripts/Battle/CmdrCardChange.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/System/LobbyShell.h"
 
@@ -20,14 +20,6 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* /*detail*/, U
 {
     LobbyShell::Record("SkinInfoUI.Init: " + cardId + " " +
                        std::string(OstrelLib::LEnum<UnitFaction>::ToString(faction)));
-}
-
-CmdrPanel2::CmdrPanel2(AccountFaction* /*factData*/, Nimbra::NimbraDatayard* /*node*/) {}
-
-void CmdrPanel2::UpdateData(AccountFaction* /*factData*/, const std::string& category, int32_t presetIndex,
-                            bool /*showActiveAce*/, bool /*showAceMark*/)
-{
-    LobbyShell::Record("CmdrPanel2.UpdateData: " + category + " " + std::to_string(presetIndex));
 }
 
 DeckCmdrUI::DeckCmdrUI(DeckUI& /*deck*/, Nimbra::NimbraDatayard* /*deckDatayard*/) {}
@@ -53,12 +45,9 @@ void DeckCmdrUI::InitPassiveSkilInfo()
     LobbyShell::Record("DeckCmdrUI.InitPassiveSkilInfo");
 }
 
-void CommandInfoPopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, const CmdrCardChange& cardChange)
+void DeckCmdrUI::SelectActiveSkill(const std::shared_ptr<CmdrSkillData>& skill)
 {
-    std::string changes;
-    for (const auto& [from, change] : cardChange.CardChanges())
-        changes += (changes.empty() ? "" : ",") + from + ">" + change.ChangedTo;
-    LobbyShell::Record("CommandInfoPopupUI.Init: " + changes);
+    LobbyShell::Record("DeckCmdrUI.SelectActiveSkill: " + (skill != nullptr ? skill->id : std::string()));
 }
 
 void CorpsSharePopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, const DeckData& deck)

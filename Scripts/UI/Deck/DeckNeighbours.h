@@ -1,7 +1,6 @@
 // The deck screens' neighbours from screens still to come, each a recording stand-in: the unit detail
-// popup, the skin popup, the commander panel, the commander-skill panel, the command
-// info popup, the Ace popup and the corps share popup. Each call is recorded through LobbyShell::Record
-// as "<Class>.<Call>[: <argument>]".
+// popup, the skin popup, the commander-skill panel, the Ace popup and the corps share popup. Each call is
+// recorded through LobbyShell::Record as "<Class>.<Call>[: <argument>]".
 #pragma once
 
 #include "Host/Object.h"
@@ -19,9 +18,8 @@ class NimbraDatayard;
 
 namespace Torka {
 
-class CmdrCardChange;
 class DeckUI;
-struct AccountFaction;
+struct CmdrSkillData;
 struct DeckData;
 
 // The unit detail popup: Open records "DetailInfoUnitUI.Init: <access> <card> <level> <init>" (init: the
@@ -41,15 +39,6 @@ public:
                      std::function<void()> onClose);
 };
 
-// The read-only commander panel: records "CmdrPanel2.UpdateData: <category> <preset>".
-class CmdrPanel2
-{
-public:
-    CmdrPanel2(AccountFaction* factData, Nimbra::NimbraDatayard* node);
-    void UpdateData(AccountFaction* factData, const std::string& category, int32_t presetIndex,
-                    bool showActiveAce, bool showAceMark);
-};
-
 // The commander-skill panel inside the deck tab: records each call; it opens and closes.
 class DeckCmdrUI
 {
@@ -60,16 +49,11 @@ public:
     void OnCloseButton();
     void OnAccountUpdated();
     void InitPassiveSkilInfo();
+    // Records "DeckCmdrUI.SelectActiveSkill: <skill id>".
+    void SelectActiveSkill(const std::shared_ptr<CmdrSkillData>& skill);
 
 private:
     bool mOpened = false;
-};
-
-// Records "CommandInfoPopupUI.Init: <changed cards>".
-class CommandInfoPopupUI
-{
-public:
-    static void Init(Nimbra::NimbraDatayard* datayard, const CmdrCardChange& cardChange);
 };
 
 // Records "CorpsSharePopupUI.Init: <category> <card ids joined by commas>".

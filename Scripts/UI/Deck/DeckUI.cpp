@@ -23,6 +23,8 @@
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
+#include "Scripts/UI/DetailInfo/CmdrPanel2.h"
+#include "Scripts/UI/DetailInfo/CommandInfoPopupUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -176,8 +178,9 @@ void DeckUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     mRemainAnchors = CollectAnchors(root, "RemainAnchors");
     mSharedAnchors = CollectAnchors(root, "SharedAnchors");
     mPlaceAnchor = Nimbra::NimbraTagFindExt::FindNimbraTag(root, "CardPlaceAnchor");
-    mCmdrPanel = std::make_unique<CmdrPanel2>(lobby.CurrentFactData().get(),
-                                              Nimbra::NimbraTagFindExt::FindDatayard(node, "CmdrPanel"));
+    mCmdrPanel = std::make_unique<CmdrPanel2>(lobby.CurrentFactData(), std::vector<SharedCardUnitFaction>{},
+                                              Nimbra::NimbraTagFindExt::FindDatayard(node, "CmdrPanel"),
+                                              BattleModeBits::none);
     mCmdrUI = std::make_unique<DeckCmdrUI>(*this, &node);
     mLendLeaseManager = std::make_unique<DeckLendLeaseManager>(*this, &node);
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
@@ -748,8 +751,7 @@ void DeckUI::RefreshCmdrPanel()
         }
     }
     if (mCmdrPanel != nullptr)
-        mCmdrPanel->UpdateData(lobby->CurrentFactData().get(), lobby->CurrentCategory(), mPresetIndex, true,
-                               true);
+        mCmdrPanel->UpdateData(lobby->CurrentFactData(), lobby->CurrentCategory(), mPresetIndex, true, true);
 }
 
 void DeckUI::OnDeckSharePopupButton()
@@ -790,7 +792,8 @@ void DeckUI::OnAcePopupButton()
 
 void DeckUI::OnCommandInfoButton()
 {
-    CommandInfoPopupUI::Init(mDatayard.Get(), mCardChange);
+    if (CommandInfoPopupUI* popup = CommandInfoPopupUI::Open())
+        popup->Init(mDatayard.Get(), mCardChange);
 }
 
 void DeckUI::OnSharedDescButton()

@@ -14,7 +14,6 @@
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
-#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -320,17 +319,13 @@ void CmdrPanel2::OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustL
     const bool isLendLeaseUnit = mFactionData != nullptr &&
                                  BattleUtil::GetFactionPrefix(cardId) != mFactionData->Faction &&
                                  (account == nullptr || account->GetSharedCardUnitFactionOrNull(cardId) == nullptr);
-    OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (manager == nullptr)
-        return;
-    DetailInfoUnitUI* detail = manager->AddLayer<DetailInfoUnitUI>();
-    if (detail == nullptr)
-        return;
-    detail->BeforehandSetCardChange(mCardChange);
     DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::CmdrPanel, cardId, level);
-    if (DetailInfoUnitUIParam* record = param.InitCmdrPanel(isLendLeaseUnit, isActiveAce, category, adjustLevel,
-                                                            showAceMark))
-        detail->Init(*record);
+    if (param.InitCmdrPanel(isLendLeaseUnit, isActiveAce, category, adjustLevel, showAceMark) == nullptr)
+        return;
+    const auto flag = [](bool b) { return b ? "true" : "false"; };
+    DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::CmdrPanel, param.CardId, param.CardLevel,
+                           std::string("InitCmdrPanel(") + flag(isLendLeaseUnit) + "," + flag(isActiveAce) + "," +
+                               category + "," + std::to_string(adjustLevel) + "," + flag(showAceMark) + ")");
 }
 
 void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_ptr<CmdrSkillData>& skillData,
@@ -343,7 +338,7 @@ void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_
     if (skillData != nullptr) {
         if (manager == nullptr)
             return;
-        DetailInfoSkillUI* detail = manager->AddLayer<DetailInfoSkillUI>("DetailInfo_CommanderSkill");
+        DetailInfoSkillUI* detail = DetailInfoSkillUI::Open();
         if (detail == nullptr)
             return;
         detail->BeforehandSetCardChange(mCardChange);
