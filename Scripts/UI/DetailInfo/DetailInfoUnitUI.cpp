@@ -1,9 +1,9 @@
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LStringParam.h"
-#include "Externals/OstrelLib/LDebug.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Host/Tween.h"
@@ -278,10 +278,12 @@ void DetailInfoUnitUI::InitInternal()
     const std::string unitId = mUnitData != nullptr ? mUnitData->id : std::string();
     node.Set("UnitId", unitId);
     node.Set("UnitName", Text("Unit.Name." + unitId + (aceOpened && mParam.ShowAceFirst ? kAceSuffix : "")));
-    node.Set("CardRarity", changed != nullptr ? std::string(OstrelLib::LEnum<CardRarity>::ToString(changed->rarity))
-                                              : std::string());
-    node.Set("UnitType", changed != nullptr ? std::string(OstrelLib::LEnum<CardType>::ToString(changed->cardType))
-                                            : std::string());
+    node.Set("CardRarity", changed != nullptr
+                               ? std::string(OstrelLib::LEnum<CardRarity>::ToString(changed->rarity))
+                               : std::string());
+    node.Set("UnitType", changed != nullptr
+                             ? std::string(OstrelLib::LEnum<CardType>::ToString(changed->cardType))
+                             : std::string());
     node.Set("MpCost", changed != nullptr ? std::to_string(changed->mpCost) : std::string());
     node.Set("WeaponTabIndex", 0);
     node.Set("Faction", std::string(OstrelLib::LEnum<Faction>::ToString(mParam.Faction)));
@@ -399,17 +401,18 @@ void DetailInfoUnitUI::RefreshLevelInfo()
     int32_t limit = 0;
     if (next != nullptr) {
         limit = next->needCard;
-    } else if (const auto& card = mCardItem->ItemData().OrgCardData(); card != nullptr && gameData != nullptr) {
+    } else if (const auto& card = mCardItem->ItemData().OrgCardData();
+               card != nullptr && gameData != nullptr) {
         if (const auto found = gameData->CardMaxLevelData.find(card->rarity);
             found != gameData->CardMaxLevelData.end() && found->second != nullptr)
             limit = found->second->getLimit;
     }
     node->Set("CardCount", fmt::format("{0} / {1}", inven.CardCount, limit));
     node->Set("IsMaxLevel", next == nullptr);
-    const float fill = next != nullptr && next->needCard > 0
-                           ? std::clamp(static_cast<float>(inven.CardCount) / static_cast<float>(next->needCard),
-                                        0.0f, 1.0f)
-                           : (next != nullptr ? 1.0f : 0.0f);
+    const float fill =
+        next != nullptr && next->needCard > 0
+            ? std::clamp(static_cast<float>(inven.CardCount) / static_cast<float>(next->needCard), 0.0f, 1.0f)
+            : (next != nullptr ? 1.0f : 0.0f);
     node->Set("CardCountGaugeFillAmount", fill);
 }
 
@@ -449,13 +452,14 @@ bool DetailInfoUnitUI::IsLentCard() const
     if (mParam.IsLendleaseUnit)
         return true;
     const AccountFaction* faction = LobbyFactionData();
-    return faction != nullptr && mCardItemData && faction->LendLeaseInfo.IsLendCard(mCardItemData->ChangedCardId());
+    return faction != nullptr && mCardItemData &&
+           faction->LendLeaseInfo.IsLendCard(mCardItemData->ChangedCardId());
 }
 
 bool DetailInfoUnitUI::EnableLevelUpPreview() const
 {
-    return mCardItem != nullptr && mCardItem->ItemData().HaveEnoughCardForLevelUp() && !mParam.IsSetStartLevel &&
-           !IsLentCard();
+    return mCardItem != nullptr && mCardItem->ItemData().HaveEnoughCardForLevelUp() &&
+           !mParam.IsSetStartLevel && !IsLentCard();
 }
 
 void DetailInfoUnitUI::InitAffectBySkill()
@@ -471,7 +475,8 @@ void DetailInfoUnitUI::InitAffectBySkill()
             if (std::find(skills.begin(), skills.end(), id) == skills.end())
                 skills.push_back(id);
     }
-    DetailInfoPopup::InitAffectBySkill(*mAffectSkillEffectId, mUnitData->id, mCardChange ? &*mCardChange : nullptr,
+    DetailInfoPopup::InitAffectBySkill(*mAffectSkillEffectId, mUnitData->id,
+                                       mCardChange ? &*mCardChange : nullptr,
                                        mParam.Category.value_or(std::string()), true, &skills);
 }
 
@@ -509,8 +514,9 @@ bool DetailInfoUnitUI::CreateUnitPanel(int32_t adjustLevel, bool isAce)
         isAce ? UnitInfoDocument::AceUnitInfo() : UnitInfoDocument::UnitInfo();
     if (document == nullptr || !mCardItemData)
         return false;
-    const std::string elementId = (mParam.IsSetStartLevel ? mCardItemData->OrgCardId() : mCardItemData->ChangedCardId()) +
-                                  (isAce ? kAceSuffix : "");
+    const std::string elementId =
+        (mParam.IsSetStartLevel ? mCardItemData->OrgCardId() : mCardItemData->ChangedCardId()) +
+        (isAce ? kAceSuffix : "");
     const pugi::xml_node element = document->FindElement(isAce ? "ACard" : "Card", elementId);
     if (!element)
         return false;
@@ -576,7 +582,8 @@ void DetailInfoUnitUI::ShowUnitInfo(int32_t adjustLevel, bool isAce)
 
     // 6. The key point of the changed card (its Ace row on the Ace tab).
     std::string keyPoint;
-    if (const auto& gameData = GameData(); gameData != nullptr && gameData->BattleDatasheet != nullptr && mCardItemData) {
+    if (const auto& gameData = GameData();
+        gameData != nullptr && gameData->BattleDatasheet != nullptr && mCardItemData) {
         const auto& cards = gameData->BattleDatasheet->CardData;
         const std::string id = mCardItemData->ChangedCardId() + (isAce ? kAceSuffix : "");
         if (const auto found = cards.find(id); found != cards.end() && found->second != nullptr)
@@ -615,7 +622,8 @@ void DetailInfoUnitUI::OnSelectWeaponTabButton(int32_t index)
         if (DetailInfoUnitUI* layer = self.Get())
             layer->ShowPopupData(stat);
     };
-    DetailInfoUI::RefreshStat(*atk, weapon.StatStorage(), &weapon, EnableLevelUpPreview(), nullptr, onPopup, false);
+    DetailInfoUI::RefreshStat(*atk, weapon.StatStorage(), &weapon, EnableLevelUpPreview(), nullptr, onPopup,
+                              false);
     DetailInfoUI::InitAtkPerSec(*atk, weapon);
     node->Set("HasWeapon", true);
     node->Set("WeaponStatCount", weapon.StatCount());
@@ -634,7 +642,8 @@ void DetailInfoUnitUI::ShowPopupData(PopupStat& popupStat)
     case EPopupStatType::Unit:
         if (mCardChange)
             popup->BeforehandSetCardChange(*mCardChange);
-        popup->Init(mDatayard.Get(), popupStat, mParam.Category, mParam.IsAffectBySkill, EnableLevelUpPreview());
+        popup->Init(mDatayard.Get(), popupStat, mParam.Category, mParam.IsAffectBySkill,
+                    EnableLevelUpPreview());
         break;
     case EPopupStatType::String:
         popup->Init(mDatayard.Get(), popupStat, EnableLevelUpPreview());
@@ -713,12 +722,14 @@ void DetailInfoUnitUI::OnUpgradeButton()
     if (missing <= 0)
         return;
     const auto& gameData = GameData();
-    const int32_t goldPerGem =
-        gameData != nullptr && gameData->GemExchangeData != nullptr ? gameData->GemExchangeData->goldPerGem : 0;
+    const int32_t goldPerGem = gameData != nullptr && gameData->GemExchangeData != nullptr
+                                   ? gameData->GemExchangeData->goldPerGem
+                                   : 0;
     if (goldPerGem <= 0) {
-        OstrelLib::LDebug::Warn("GemExchangeData.goldPerGem is {}, not positive: no gem exchange is offered for "
-                                "the upgrade of {}",
-                                goldPerGem, mParam.CardId);
+        OstrelLib::LDebug::Warn(
+            "GemExchangeData.goldPerGem is {}, not positive: no gem exchange is offered for "
+            "the upgrade of {}",
+            goldPerGem, mParam.CardId);
         return;
     }
     Host::Ref<DetailInfoUnitUI> self = this;
@@ -749,7 +760,8 @@ void DetailInfoUnitUI::OnSkinButton()
     if (!mCardItemData)
         return;
     PlayUISound1();
-    SkinInfoUI::Init(mParam.CardId, this, BattleUtil::GetUnitFactionPrefix(mCardItemData->ChangedCardId()), {});
+    SkinInfoUI::Init(mParam.CardId, this, BattleUtil::GetUnitFactionPrefix(mCardItemData->ChangedCardId()),
+                     {});
 }
 
 void DetailInfoUnitUI::OnSharedDescButton()
@@ -757,7 +769,8 @@ void DetailInfoUnitUI::OnSharedDescButton()
     PlayUISound2();
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
         if (InfoPopupUI* info = manager->AddLayer<InfoPopupUI>())
-            info->Init(mDatayard.Get(), SystemText("NeutralFactionTitle"), SystemText("NeutralFactionDesc_1"));
+            info->Init(mDatayard.Get(), SystemText("NeutralFactionTitle"),
+                       SystemText("NeutralFactionDesc_1"));
 }
 
 void DetailInfoUnitUI::OnChoiceAce()

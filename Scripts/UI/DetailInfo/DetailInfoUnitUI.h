@@ -47,7 +47,8 @@ public:
 
     // Opens the layer with its default template, stores cardChange (when given) and calls Init; none
     // without a UI manager or without a record (a builder of another access kind gave null).
-    static DetailInfoUnitUI* Open(const DetailInfoUnitUIParam* param, const CmdrCardChange* cardChange = nullptr);
+    static DetailInfoUnitUI* Open(const DetailInfoUnitUIParam* param,
+                                  const CmdrCardChange* cardChange = nullptr);
 
     // Stores the record and builds the layer.
     void Init(const DetailInfoUnitUIParam& param);

@@ -42,7 +42,8 @@ template <class F> F Take(F& pending)
 
 }  // namespace
 
-void UpgradeUI::Init(Nimbra::NimbraDatayard* /*parent*/, CardItemObj& cardItem, bool useGem, OnResult onResult)
+void UpgradeUI::Init(Nimbra::NimbraDatayard* /*parent*/, CardItemObj& cardItem, bool useGem,
+                     OnResult onResult)
 {
     PendingUpgrade() = std::move(onResult);
     LobbyShell::Record("UpgradeUI.Init: " + cardItem.ItemData().OrgCardId() + " " + Bool(useGem));
