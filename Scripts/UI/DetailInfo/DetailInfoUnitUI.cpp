@@ -84,12 +84,17 @@ Host::SceneObject* FindByName(Host::SceneObject& root, std::string_view name)
     return nullptr;
 }
 
-// The card widget inside the layer only shows the card: its press feedback goes.
+// The card widget inside the layer only shows the card: its press feedback goes, and so does its drag,
+// which would move the deck tab's cards.
 void RemoveClickMotion(Host::SceneObject& tile)
 {
     for (ClickMotion* motion : tile.GetComponentsInChildren<ClickMotion>(true)) {
         motion->SetEnabled(false);
         motion->Owner().GetScene().Destroy(*motion);
+    }
+    for (CardDraggable* draggable : tile.GetComponentsInChildren<CardDraggable>(true)) {
+        draggable->SetEnabled(false);
+        draggable->Owner().GetScene().Destroy(*draggable);
     }
 }
 
