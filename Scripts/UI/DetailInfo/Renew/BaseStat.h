@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Torka {
 
@@ -29,10 +30,10 @@ public:
     EStatType Type() const { return mType; }
     float Value() const { return mValue; }
     int LevelUpIncreaseValue() const { return mLevelUpIncreaseValue; }
-    bool IsLevelUpStat() const;
+    bool IsLevelUpStat() const { return mLevelUpStat; }
     // 0-based element of level-indexed data the row reads.
     int ValueIndex() const { return mValueIndex; }
-    ELevelType LevelType() const;
+    ELevelType LevelType() const { return mLevelType; }
     int CardLevel() const { return mCardLevel; }
     int FactionLevel() const { return mFactionLevel; }
     const StatAttributes& Attributes() const { return mAttributes; }
@@ -45,6 +46,9 @@ public:
     float mValue = 0;
 
 protected:
+    // Reads the attributes every row has ("levelUpStat", "changeStatColor", "levelType") and the value
+    // index they give; a malformed one raises UnitInfoError.
+    void ReadCommon();
     // Computes Value and LevelUpIncreaseValue from the attribute (a level name after "#", else an
     // expression read at the value index, again at the next level for the gain).
     void Parse(std::string_view attribute);
@@ -58,6 +62,9 @@ protected:
     int mValueIndex = 0;
     int mCardLevel = 0;
     int mFactionLevel = 0;
+    bool mLevelUpStat = false;
+    bool mChangeStatColor = false;
+    ELevelType mLevelType = ELevelType::None;
 };
 
 class CommonStat : public BaseStat
@@ -71,7 +78,7 @@ public:
 
     std::string Display() const override;
     bool IsChangedStat() const override;
-    bool CantAttack() const;
+    bool CantAttack() const { return mCantAttack; }
     std::string GetStatType() const;
     EffectType GetEffectType() const { return mEffectType; }
     // The origin after the permanent commander-skill effects of the list that work on this row, as text.
@@ -84,6 +91,7 @@ public:
 private:
     EffectIdList mAffectSkillEffectId;
     EffectType mEffectType = EffectType::none;
+    bool mCantAttack = false;
     mutable bool mChanged = false;
     std::string mUnitId;
     Torka::WeaponType mWeaponType = Torka::WeaponType::none;

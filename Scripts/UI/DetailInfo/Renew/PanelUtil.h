@@ -5,9 +5,11 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Scripts/UI/DetailInfo/Renew/StatEnums.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
+#include "Scripts/UI/Nimbra/NimbraValue.h"
 
 #include <tsl/ordered_map.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,20 @@ public:
     static std::string IntegrationConvert(const StatAttributes& map, const std::string& value);
     static std::string RangeConvertToValue(std::string_view tableName, const std::string& value);
     static std::string ConvertToValue(std::string_view tableName, const std::string& value);
+
+    // The levels bound as the local names "CardLevel" and "FactionLevel" of an evaluation.
+    struct Levels
+    {
+        int cardLevel = 0;
+        int factionLevel = 0;
+    };
+    // Evaluates a document's expression read-only: the binding root's values, its data-sheet references
+    // read at valueIndex (reset to 0 afterwards) and the evaluator's own functions; a published callable
+    // yields none and is never run. A level-indexed read at index -1 and any parse or evaluation failure
+    // raise a std::runtime_error.
+    static Nimbra::NimbraValue Evaluate(std::string_view text, int valueIndex, std::optional<Levels> levels);
+    // A float in its shortest text that reads back ("3", "1.75").
+    static std::string NumberText(float value);
 
 private:
     [[noreturn]] static void ThrowBadEnum(pugi::xml_node element, std::string_view name,

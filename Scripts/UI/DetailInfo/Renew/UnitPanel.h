@@ -62,7 +62,7 @@ public:
     std::string WeaponId() const;
     // The "weaponType" text ("weapon", "secondWeapon", "squadWeapon"), empty when missing.
     std::string WeaponType() const;
-    bool ShowDpsButton() const;
+    bool ShowDpsButton() const { return mShowDpsButton; }
     // The weapon's amplifyMax when "isAmplify" is true and "weaponId" names a weapon; else 0.
     float AmplifyValue() const { return mAmplifyValue; }
     const StatAttributes& Attributes() const { return mAttributes; }
@@ -74,6 +74,7 @@ private:
     int mFactionLevel;
     StatAttributes mAttributes;
     pugi::xml_node mElement;
+    bool mShowDpsButton = false;
     float mAmplifyValue = 0;
 };
 
