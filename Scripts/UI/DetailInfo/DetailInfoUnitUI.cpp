@@ -163,6 +163,15 @@ void DetailInfoUnitUI::OnDestroy()
     LUILayerBase::OnDestroy();
 }
 
+std::string DetailInfoUnitUI::UnitId() const
+{
+    if (mUnitData != nullptr)
+        return mUnitData->id;
+    // Without the unit row, the unit the card names.
+    const std::shared_ptr<CardData> card = mCardItemData ? mCardItemData->ChangedCardData() : nullptr;
+    return card != nullptr ? card->unitId.value_or(std::string()) : std::string();
+}
+
 bool DetailInfoUnitUI::AceOpened() const
 {
     return BattleUtil::IsAceOpened(LobbyFactionData());
@@ -280,7 +289,7 @@ void DetailInfoUnitUI::InitInternal()
     node.Set("ShowRemainedTime", bind([](DetailInfoUnitUI& l) { l.OnShowRemainedTime(); }));
 
     node.Set("AlreadyUsed", !owned || mParam.DisableAction || mParam.AlreadyUsed);
-    const std::string unitId = mUnitData != nullptr ? mUnitData->id : std::string();
+    const std::string unitId = UnitId();
     node.Set("UnitId", unitId);
     node.Set("UnitName", Text("Unit.Name." + unitId + (aceOpened && mParam.ShowAceFirst ? kAceSuffix : "")));
     node.Set("CardRarity", changed != nullptr
@@ -446,7 +455,7 @@ void DetailInfoUnitUI::ChangeTab(int32_t index)
         return;
     mTabIndex = index;
     node->Set("TabIndex", mTabIndex);
-    const std::string unitId = mUnitData != nullptr ? mUnitData->id : std::string();
+    const std::string unitId = UnitId();
     node->Set("UnitName", Text("Unit.Name." + unitId + (index == 1 ? kAceSuffix : "")));
     mCardItem->Refresh(mParam.IsShowGauge, IsOwned(), nullptr, index == 1);
     ShowUnitInfo(mParam.IsLendleaseUnit ? mParam.AdjustLevel : 0, index == 1);

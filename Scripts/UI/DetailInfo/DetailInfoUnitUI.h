@@ -107,6 +107,8 @@ private:
     // The Ace tab and Ace actions' check: Ace open and the card not banned, else the buzz and the notice.
     bool CheckAceAvailable();
     bool AceOpened() const;
+    // The shown unit's id.
+    std::string UnitId() const;
     bool IsOwned() const;
     // The row of the next level and the inventory entry the level area reads.
     std::shared_ptr<CardLevelData> NextLevelRow();
