@@ -1,8 +1,14 @@
 #include "Scripts/UI/Tutorial.h"
 
+#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 
 namespace Torka {
+
+void TutorialLobby::OnPacketSuccess(const std::string& command)
+{
+    LobbyShell::Record("TutorialLobby.OnPacketSuccess: " + command);
+}
 
 void Tutorial::Close()
 {

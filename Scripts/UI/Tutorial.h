@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/CallLog.h"
 
 #include <memory>
+#include <string>
 
 namespace Torka {
 
@@ -17,6 +18,9 @@ class TutorialBattle
 // A lobby phase of the tutorial (its steps come with the tutorial screens).
 class TutorialLobby
 {
+public:
+    // A screen's request of the phase succeeded: recorded as "TutorialLobby.OnPacketSuccess: <command>".
+    void OnPacketSuccess(const std::string& command);
 };
 
 class Tutorial

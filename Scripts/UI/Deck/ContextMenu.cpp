@@ -12,6 +12,7 @@
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
@@ -227,10 +228,9 @@ void ContextMenu::OnDetail()
     const int32_t level = data.CardLevel();
     DeckUI* deck = mDeck.Get();
     const bool isActiveAce = mCardItem->IsAce() && deck != nullptr && deck->GetIndexOfActiveCard(baseId) == 0;
-    const std::string init = std::string("InitDeckContext(") + (mAlreadyUsed ? "true" : "false") + "," +
-                             (isActiveAce ? "true" : "false") + ")";
+    DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckContext, baseId, level);
     Close(true);
-    mDetailInfoUnitUI = DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::DeckContext, baseId, level, init);
+    mDetailInfoUnitUI = DetailInfoUnitUI::Open(param.InitDeckContext(mAlreadyUsed, isActiveAce));
 }
 
 void ContextMenu::OnUse()

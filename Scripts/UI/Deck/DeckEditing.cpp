@@ -18,6 +18,7 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
@@ -28,11 +29,6 @@ namespace Torka {
 namespace {
 
 using Nimbra::NimbraValue;
-
-const char* Bool(bool value)
-{
-    return value ? "true" : "false";
-}
 
 }  // namespace
 
@@ -57,9 +53,9 @@ void DeckUI::OnCardSelected(const std::string& cardId)
         mLendLeaseManager->ShowLendLeaseContextMenu();
     } else {
         const bool alreadyUsed = IsCardUsedInDeck(card->ItemData().ChangedCardId());
-        DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::DeckUnavailable, card->ItemData().OrgCardId(),
-                               card->ItemData().CardLevel(),
-                               std::string("InitDeckUnavailable(") + Bool(alreadyUsed) + ")");
+        DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckUnavailable, card->ItemData().OrgCardId(),
+                                    card->ItemData().CardLevel());
+        DetailInfoUnitUI::Open(param.InitDeckUnavailable(alreadyUsed));
     }
     LobbyUtil::PlayUISound("choiceCardSkillLobby");
 }
@@ -233,9 +229,8 @@ void DeckUI::OnSkinButton(const std::string& cardId)
     const CardItemData& data = found->second->ItemData();
     PlayUISound1();
     const bool alreadyUsed = IsCardUsedInDeck(data.OrgCardId());
-    DetailInfoUnitUI* detail =
-        DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::DeckSkin, data.OrgCardId(), data.CardLevel(),
-                               std::string("InitDeckSkin(") + Bool(alreadyUsed) + ")");
+    DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckSkin, data.OrgCardId(), data.CardLevel());
+    DetailInfoUnitUI* detail = DetailInfoUnitUI::Open(param.InitDeckSkin(alreadyUsed));
     SkinInfoUI::Init(data.OrgCardId(), detail, BattleUtil::GetUnitFactionPrefix(cardId), {});
 }
 

@@ -17,6 +17,7 @@
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -310,8 +311,9 @@ void DeckLendLeaseManager::OnDetail()
     if (mLendLeaseCard == nullptr || !mLendLeaseCardId.has_value())
         return;
     mDeckUI->PlayUISound1();
-    DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::DeckLendLeaseManager, *mLendLeaseCardId,
-                           mLendLeaseCard->ItemData().CardLevel(), "InitDeckLendLeaseManager()");
+    DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckLendLeaseManager, *mLendLeaseCardId,
+                                mLendLeaseCard->ItemData().CardLevel());
+    DetailInfoUnitUI::Open(param.InitDeckLendLeaseManager());
 }
 
 }  // namespace Torka

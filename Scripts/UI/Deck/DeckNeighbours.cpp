@@ -6,15 +6,6 @@
 
 namespace Torka {
 
-DetailInfoUnitUI* DetailInfoUnitUI::Open(DetailInfoUnitUIAccess access, const std::string& cardId,
-                                         int32_t level, const std::string& init)
-{
-    LobbyShell::Record(
-        "DetailInfoUnitUI.Init: " + std::string(OstrelLib::LEnum<DetailInfoUnitUIAccess>::ToString(access)) +
-        " " + cardId + " " + std::to_string(level) + " " + init);
-    return nullptr;
-}
-
 void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* /*detail*/, UnitFaction faction,
                       std::function<void()> /*onClose*/)
 {

@@ -1,11 +1,9 @@
-// The deck screens' neighbours from screens still to come, each a recording stand-in: the unit detail
-// popup, the skin popup, the commander-skill panel, the Ace popup and the corps share popup. Each call is
-// recorded through LobbyShell::Record as "<Class>.<Call>[: <argument>]".
+// The deck screens' neighbours from screens still to come, each a recording stand-in: the skin popup, the
+// commander-skill panel, the Ace popup and the corps share popup. Each call is recorded through
+// LobbyShell::Record as "<Class>.<Call>[: <argument>]".
 #pragma once
 
-#include "Host/Object.h"
 #include "Scripts/Share/BattleDataEnums.h"
-#include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,17 +17,9 @@ class NimbraDatayard;
 namespace Torka {
 
 class DeckUI;
+class DetailInfoUnitUI;
 struct CmdrSkillData;
 struct DeckData;
-
-// The unit detail popup: Open records "DetailInfoUnitUI.Init: <access> <card> <level> <init>" (init: the
-// builder and its arguments, e.g. "InitDeckContext(false,true)") and gives no layer yet.
-class DetailInfoUnitUI : public Host::Object
-{
-public:
-    static DetailInfoUnitUI* Open(DetailInfoUnitUIAccess access, const std::string& cardId, int32_t level,
-                                  const std::string& init);
-};
 
 // The skin popup: records "SkinInfoUI.Init: <card> <unit faction>".
 class SkinInfoUI

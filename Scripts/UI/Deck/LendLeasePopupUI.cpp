@@ -20,6 +20,7 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -331,10 +332,9 @@ void LendLeasePopupUI::OnDetail()
         return;
     PlayUISound1();
     const int32_t level = mSelectedCard->ItemData().CardLevel();
+    DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::LendLease, mSelectedCardId, level);
     DetailInfoUnitUI::Open(
-        DetailInfoUnitUIAccess::LendLease, mSelectedCardId, level,
-        "InitLendLease(" +
-            std::to_string(DeckLendLeaseManager::GetLendLeaseAdjustLevel(mSelectedCardId, level)) + ")");
+        param.InitLendLease(DeckLendLeaseManager::GetLendLeaseAdjustLevel(mSelectedCardId, level)));
 }
 
 LendLeaseEpicBattleRejectPopupUI* LendLeaseEpicBattleRejectPopupUI::Open(LobbyUI& lobby)

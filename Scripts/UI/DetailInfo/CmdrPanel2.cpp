@@ -14,6 +14,7 @@
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -320,12 +321,8 @@ void CmdrPanel2::OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustL
                                  BattleUtil::GetFactionPrefix(cardId) != mFactionData->Faction &&
                                  (account == nullptr || account->GetSharedCardUnitFactionOrNull(cardId) == nullptr);
     DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::CmdrPanel, cardId, level);
-    if (param.InitCmdrPanel(isLendLeaseUnit, isActiveAce, category, adjustLevel, showAceMark) == nullptr)
-        return;
-    const auto flag = [](bool b) { return b ? "true" : "false"; };
-    DetailInfoUnitUI::Open(DetailInfoUnitUIAccess::CmdrPanel, param.CardId, param.CardLevel,
-                           std::string("InitCmdrPanel(") + flag(isLendLeaseUnit) + "," + flag(isActiveAce) + "," +
-                               category + "," + std::to_string(adjustLevel) + "," + flag(showAceMark) + ")");
+    DetailInfoUnitUI::Open(param.InitCmdrPanel(isLendLeaseUnit, isActiveAce, category, adjustLevel, showAceMark),
+                           &mCardChange);
 }
 
 void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_ptr<CmdrSkillData>& skillData,

@@ -7,6 +7,7 @@
 #include "Host/SceneObject.h"
 #include "Host/TouchInput.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/Tutorial.h"
 
 namespace TorkaTest {
@@ -124,8 +125,15 @@ TEST_F(ContextMenuTest, DetailOpensTheUnitDetailInTheDeckContextAndClosesTheMenu
     Host::Ref<ContextMenu> ref = menu;
     Frames(1);
     Tap(ScreenOf(*menu, "Detail"));
-    EXPECT_TRUE(Recorded("DetailInfoUnitUI.Init: DeckContext US_Rifle 4 InitDeckContext(true,false)"))
-        << "without a deck tab the card counts as used";
+    const auto* detail = Torka::UIManager()->GetLayer<Torka::DetailInfoUnitUI>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->Param().Access, Torka::DetailInfoUnitUIAccess::DeckContext);
+    EXPECT_EQ(detail->Param().CardId, "US_Rifle");
+    EXPECT_EQ(detail->Param().CardLevel, 4);
+    EXPECT_TRUE(detail->Param().AlreadyUsed) << "without a deck tab the card counts as used";
+    EXPECT_FALSE(detail->Param().IsActiveAce);
+    EXPECT_TRUE(detail->Param().IsShowGauge);
+    EXPECT_EQ(menu->DetailInfoUnit(), detail);
     Frames(1);
     EXPECT_EQ(ref.Get(), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Server/AccountStore.h"
 #include "Server/LobbyRules.h"
@@ -191,8 +192,14 @@ TEST_F(LendLeaseTest, ATapOnTheLentCardOpensItsMenuWhoseDetailIsTheSlots)
     EXPECT_EQ(menu->CardItem()->ItemData().OrgCardId(), "SU_Lent");
     Torka::LobbyShell::Reset();
     Call(menu->Datayard(), "Popup_Detail");
-    EXPECT_TRUE(
-        Recorded("DetailInfoUnitUI.Init: DeckLendLeaseManager SU_Lent 12 InitDeckLendLeaseManager()"));
+    const auto* detail = Torka::UIManager()->GetLayer<Torka::DetailInfoUnitUI>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->Param().Access, Torka::DetailInfoUnitUIAccess::DeckLendLeaseManager);
+    EXPECT_EQ(detail->Param().CardId, "SU_Lent");
+    EXPECT_EQ(detail->Param().CardLevel, 12);
+    EXPECT_TRUE(detail->Param().IsLendleaseUnit);
+    EXPECT_TRUE(detail->Param().DisableAction);
+    EXPECT_FALSE(detail->Param().Category.has_value());
 }
 
 TEST_F(LendLeaseTest, TheChooserOffersEpicCardsOnlyDuringTheEpicEventAndNeverTheLentCard)
@@ -244,7 +251,14 @@ TEST_F(LendLeaseTest, ACandidatesMenuShowsItsDetailAtTheLentLevelAndLendsIt)
     Torka::LobbyShell::Reset();
     Call(menu->Datayard(), "Popup_Detail");
     // SU holds it at 12; the US faction is at 9.
-    EXPECT_TRUE(Recorded("DetailInfoUnitUI.Init: LendLease SU_Elite 12 InitLendLease(9)"));
+    auto* detail = Torka::UIManager()->GetLayer<Torka::DetailInfoUnitUI>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->Param().Access, Torka::DetailInfoUnitUIAccess::LendLease);
+    EXPECT_EQ(detail->Param().CardId, "SU_Elite");
+    EXPECT_EQ(detail->Param().CardLevel, 12);
+    EXPECT_EQ(detail->Param().AdjustLevel, 9);
+    EXPECT_TRUE(detail->Param().IsLendleaseUnit);
+    detail->Close(true);
 
     Call(menu->Datayard(), "Popup_Use");
     Frames(10);
