@@ -11,6 +11,7 @@
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <functional>
@@ -301,7 +302,11 @@ TEST_F(BattleUITest, AccountUpdatesPublishTheFactionsCategoriesInTableOrderWithT
     EXPECT_EQ(Value("Category_2"), Of("US_Cmdr2")) << "GE_Cmdr is another faction's";
     EXPECT_EQ(Value("Selected_2"), Of(false));
     EXPECT_EQ(Value("IsLocked_2"), Of(true));
-    EXPECT_TRUE(Recorded("CmdrPanel2.UpdateData: US US_Cmdr 0"));
+    // The commander panel shows the selected commander's preset.
+    Nimbra::NimbraDatayard* panel = Nimbra::NimbraTagFindExt::FindDatayard(*battle.Datayard(), "CmdrPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Get("Category").Value(), Of("US_Cmdr"));
+    EXPECT_EQ(panel->Get("IsLocked").Value(), Of(false));
 
     // A locked commander is refused; once owned it becomes the current one.
     Torka::LobbyShell::Reset();
