@@ -26,11 +26,11 @@
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <algorithm>

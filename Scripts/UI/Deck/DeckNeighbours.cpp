@@ -1,7 +1,7 @@
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 
-#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/System/LobbyShell.h"
 
 namespace Torka {

@@ -77,8 +77,8 @@ LobbyUI* CurrentLobby()
 }  // namespace
 
 CmdrPanel2::CmdrPanel2(std::shared_ptr<AccountFaction> factionData,
-                       std::vector<SharedCardUnitFaction> sharedCardUnitFactions, Nimbra::NimbraDatayard* datayard,
-                       BattleModeBits battleModeBits)
+                       std::vector<SharedCardUnitFaction> sharedCardUnitFactions,
+                       Nimbra::NimbraDatayard* datayard, BattleModeBits battleModeBits)
     : mDatayard(datayard), mFactionData(std::move(factionData)), mBattleModeBits(battleModeBits),
       mSharedCardUnitFactions(std::move(sharedCardUnitFactions)), mSelf(std::make_shared<CmdrPanel2*>(this))
 {
@@ -237,8 +237,9 @@ void CmdrPanel2::UpdateData(std::shared_ptr<AccountFaction> factionData, const s
         // 7. The phase step is phase x 100 + step: no active slot during tutorial phases 1 to 3.
         for (int32_t slot = 1; slot <= Const::ActiveSkills; ++slot) {
             const std::string n = std::to_string(slot);
-            const std::shared_ptr<CmdrSkillData> skill =
-                slot <= static_cast<int32_t>(actives.size()) ? actives[static_cast<size_t>(slot - 1)] : nullptr;
+            const std::shared_ptr<CmdrSkillData> skill = slot <= static_cast<int32_t>(actives.size())
+                                                             ? actives[static_cast<size_t>(slot - 1)]
+                                                             : nullptr;
             node->Set("ActiveSkill_" + n, skill != nullptr ? skill->id : std::string());
             node->Set("ActiveSkillIcon_" + n, skill != nullptr ? skill->icon : std::string());
             SetSlotAction("ShowDetailActiveSkillInfo_" + n, [skill](CmdrPanel2& panel, int32_t lineNum) {
@@ -257,8 +258,9 @@ void CmdrPanel2::UpdateData(std::shared_ptr<AccountFaction> factionData, const s
         // 8.
         for (int32_t slot = 1; slot <= Const::PassiveSkills; ++slot) {
             const std::string n = std::to_string(slot);
-            const std::shared_ptr<CmdrSkillData> skill =
-                slot <= static_cast<int32_t>(passives.size()) ? passives[static_cast<size_t>(slot - 1)] : nullptr;
+            const std::shared_ptr<CmdrSkillData> skill = slot <= static_cast<int32_t>(passives.size())
+                                                             ? passives[static_cast<size_t>(slot - 1)]
+                                                             : nullptr;
             node->Set("PassiveSkill_" + n, skill != nullptr ? skill->id : std::string());
             node->Set("PassiveSkillIcon_" + n, skill != nullptr ? skill->icon : std::string());
             node->Set("PassiveSkillInfo_" + n, false);
@@ -317,12 +319,12 @@ void CmdrPanel2::OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustL
     if (HasMode(BattleModeBits::fixedLevel))
         level = Const::FixedLevel;
     const std::shared_ptr<Account>& account = GetAccount();
-    const bool isLendLeaseUnit = mFactionData != nullptr &&
-                                 BattleUtil::GetFactionPrefix(cardId) != mFactionData->Faction &&
-                                 (account == nullptr || account->GetSharedCardUnitFactionOrNull(cardId) == nullptr);
+    const bool isLendLeaseUnit =
+        mFactionData != nullptr && BattleUtil::GetFactionPrefix(cardId) != mFactionData->Faction &&
+        (account == nullptr || account->GetSharedCardUnitFactionOrNull(cardId) == nullptr);
     DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::CmdrPanel, cardId, level);
-    DetailInfoUnitUI::Open(param.InitCmdrPanel(isLendLeaseUnit, isActiveAce, category, adjustLevel, showAceMark),
-                           &mCardChange);
+    DetailInfoUnitUI::Open(
+        param.InitCmdrPanel(isLendLeaseUnit, isActiveAce, category, adjustLevel, showAceMark), &mCardChange);
 }
 
 void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_ptr<CmdrSkillData>& skillData,
@@ -358,7 +360,8 @@ void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_
     if (open == nullptr)
         return;
     if (factionLevel < open->openLevel) {
-        LobbyUtil::ShowNotify(Text("System.Message.CmdrSkillSlotOpenCondition", "CmdrSkillSlotOpenCondition"), true);
+        LobbyUtil::ShowNotify(Text("System.Message.CmdrSkillSlotOpenCondition", "CmdrSkillSlotOpenCondition"),
+                              true);
         return;
     }
     if (lobby == nullptr)

@@ -31,19 +31,21 @@ class CmdrPanel2
 {
 public:
     // Keeps the four values; publishes nothing. No node: the panel publishes nothing at all.
-    CmdrPanel2(std::shared_ptr<AccountFaction> factionData, std::vector<SharedCardUnitFaction> sharedCardUnitFactions,
-               Nimbra::NimbraDatayard* datayard, BattleModeBits battleModeBits);
+    CmdrPanel2(std::shared_ptr<AccountFaction> factionData,
+               std::vector<SharedCardUnitFaction> sharedCardUnitFactions, Nimbra::NimbraDatayard* datayard,
+               BattleModeBits battleModeBits);
     ~CmdrPanel2();
     CmdrPanel2(const CmdrPanel2&) = delete;
     CmdrPanel2& operator=(const CmdrPanel2&) = delete;
 
     // Clears the node and publishes preset presetIndex of the category's commander (preset 0 when the
     // index is not a stored one); rebuilds the card-change table from the deck's skills.
-    void UpdateData(std::shared_ptr<AccountFaction> factionData, const std::string& category, int32_t presetIndex,
-                    bool showActiveAce, bool showAceMark);
+    void UpdateData(std::shared_ptr<AccountFaction> factionData, const std::string& category,
+                    int32_t presetIndex, bool showActiveAce, bool showAceMark);
 
     // The actions of the published keys.
-    void OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustLevel, bool isActiveAce, bool showAceMark);
+    void OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustLevel, bool isActiveAce,
+                              bool showAceMark);
     void OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_ptr<CmdrSkillData>& skillData,
                                      int32_t factionLevel);
     void OnShowDetailPassiveSkillInfo(int32_t lineNum, bool isLocked);
@@ -64,7 +66,10 @@ public:
     const CmdrCardChange& CardChange() const { return mCardChange; }
     const std::shared_ptr<AccountFaction>& FactionData() const { return mFactionData; }
     BattleModeBits GetBattleModeBits() const { return mBattleModeBits; }
-    const std::vector<SharedCardUnitFaction>& SharedCardUnitFactions() const { return mSharedCardUnitFactions; }
+    const std::vector<SharedCardUnitFaction>& SharedCardUnitFactions() const
+    {
+        return mSharedCardUnitFactions;
+    }
 
 private:
     bool HasMode(BattleModeBits bit) const;

@@ -61,8 +61,10 @@ void CommandInfoPopupUI::Init(Nimbra::NimbraDatayard* datayard, const CmdrCardCh
         return;
 
     // 3.
-    CreateBuildingInfo(*xdoc, "Base", Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ProfileBaseInfoStat"));
-    CreateBuildingInfo(*xdoc, "Side", Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ProfileSideInfoStat"));
+    CreateBuildingInfo(*xdoc, "Base",
+                       Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ProfileBaseInfoStat"));
+    CreateBuildingInfo(*xdoc, "Side",
+                       Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ProfileSideInfoStat"));
 }
 
 void CommandInfoPopupUI::CreateBuildingInfo(const UnitInfoDocument& xdoc, const std::string& buildingName,
@@ -83,7 +85,8 @@ void CommandInfoPopupUI::CreateBuildingInfo(const UnitInfoDocument& xdoc, const 
     // 5.
     const AccountFaction* factData = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     const int32_t factionLevel = factData != nullptr ? factData->FactionLevel.Level : 0;
-    std::shared_ptr<UnitPanel> panel = xdoc.BuildUnitPanel(unitElement, buildingId, 0, factionLevel, effectIds);
+    std::shared_ptr<UnitPanel> panel =
+        xdoc.BuildUnitPanel(unitElement, buildingId, 0, factionLevel, effectIds);
     DetailInfoUI::RestartAnchorIndex();
     if (panel == nullptr)
         return;

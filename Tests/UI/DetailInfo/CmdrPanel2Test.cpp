@@ -39,10 +39,9 @@ protected:
         data.CardStartLevelData[epic->rarity] = epic;
         SetSlotOpenLevels(3, 8);
         auto& sheet = *data.BattleDatasheet;
-        for (auto [id, kind] : {std::pair{"A1", Torka::CmdrSkillKind::active},
-                                std::pair{"P1", Torka::CmdrSkillKind::passive},
-                                std::pair{"A2", Torka::CmdrSkillKind::active},
-                                std::pair{"B0", Torka::CmdrSkillKind::basic}}) {
+        for (auto [id, kind] :
+             {std::pair{"A1", Torka::CmdrSkillKind::active}, std::pair{"P1", Torka::CmdrSkillKind::passive},
+              std::pair{"A2", Torka::CmdrSkillKind::active}, std::pair{"B0", Torka::CmdrSkillKind::basic}}) {
             auto skill = std::make_shared<Torka::CmdrSkillData>();
             skill->id = id;
             skill->icon = std::string("Icon_") + id;
@@ -69,8 +68,8 @@ protected:
         auto faction = std::make_shared<Torka::AccountFaction>(Us());
         faction->FactionLevel.Level = level;
         faction->CmdrData.clear();
-        faction->CmdrData["US_Cmdr"] = std::make_shared<Torka::CmdrData>(
-            std::make_shared<Torka::DeckData>(Torka::DeckData{"US_Cmdr", std::move(cards), std::move(skills)}));
+        faction->CmdrData["US_Cmdr"] = std::make_shared<Torka::CmdrData>(std::make_shared<Torka::DeckData>(
+            Torka::DeckData{"US_Cmdr", std::move(cards), std::move(skills)}));
         return faction;
     }
     // A panel on a node of its own under the binding root.
@@ -110,7 +109,8 @@ TEST_F(CmdrPanel2Test, TheShownLevelClampsLentAndSharedCardsAndIsTenInAFixedLeve
         int32_t shown;
     };
     const Case cases[] = {
-        {"a lent 12 at faction 9 whose rarity starts at 5 shows 9", "GE_Lent", 0, 12, 9, BattleModeBits::none, 9},
+        {"a lent 12 at faction 9 whose rarity starts at 5 shows 9", "GE_Lent", 0, 12, 9, BattleModeBits::none,
+         9},
         {"a lent 12 at faction 4 shows the start level 5", "GE_Lent", 0, 12, 4, BattleModeBits::none, 5},
         {"a lent 12 at faction 13 shows 12", "GE_Lent", 0, 12, 13, BattleModeBits::none, 12},
         {"a shared 11 at faction 8 shows 8", "UK_Tank", 11, 0, 8, BattleModeBits::none, 8},
@@ -198,7 +198,8 @@ TEST_F(CmdrPanel2Test, ActiveSlotsOpenByLevelOutsideTheTutorialAndCompareTenInAF
 TEST_F(CmdrPanel2Test, TheDecksSkillsSplitIntoActiveAndPassiveSlotsInListOrder)
 {
     // An id missing from the data sheet leaves its slot empty and counts for no average.
-    Panel(Faction(5, {"US_Rifle", "US_Tank", "US_Nope", "US_Decoy"}, {"A1", "P1", "A2"}), BattleModeBits::none);
+    Panel(Faction(5, {"US_Rifle", "US_Tank", "US_Nope", "US_Decoy"}, {"A1", "P1", "A2"}),
+          BattleModeBits::none);
     EXPECT_EQ(Val("Category"), Storage(std::string("US_Cmdr")));
     EXPECT_EQ(Val("BasicSkill"), Storage(std::string("B0")));
     EXPECT_EQ(Val("ActiveSkill_1"), Storage(std::string("A1")));
@@ -309,7 +310,8 @@ TEST_F(CmdrPanel2Test, AnEmptyActiveSlotDoesNothingInAFriendlyPanelElseNotifiesO
         EXPECT_EQ(RecordedPrefix("ShowNotify: "), c.notice);
         EXPECT_EQ(lobby->ActiveTab() == static_cast<int32_t>(Torka::LobbyTab::Deck), c.skillPanel);
         EXPECT_EQ(Recorded("DeckCmdrUI.OnOpenButton"), c.skillPanel);
-        if (Torka::DeckUI* deck = lobby->GetTab<Torka::DeckUI>(); deck != nullptr && deck->CmdrUI() != nullptr)
+        if (Torka::DeckUI* deck = lobby->GetTab<Torka::DeckUI>();
+            deck != nullptr && deck->CmdrUI() != nullptr)
             deck->CmdrUI()->OnCloseButton();
     }
 }
