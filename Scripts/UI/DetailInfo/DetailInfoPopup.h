@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 #include "Scripts/Battle/CmdrCardChange.h"
+#include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +22,6 @@ namespace Torka {
 
 class PopupStat;
 class UnitPanel;
-using EffectIdList = std::shared_ptr<std::vector<std::string>>;
 
 class DetailInfoPopup : public Host::Cloneable<DetailInfoPopup, OstrelLib::Engine::LUILayerBase>
 {

@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 #include "Scripts/Battle/CmdrCardChange.h"
+#include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,6 @@ class CmdrSkillPanel;
 class PopupStat;
 class Weapon;
 struct CmdrSkillData;
-using EffectIdList = std::shared_ptr<std::vector<std::string>>;
 
 class DetailInfoSkillUI : public Host::Cloneable<DetailInfoSkillUI, OstrelLib::Engine::LUILayerBase>
 {
@@ -61,7 +61,7 @@ public:
     CmdrSkillPanel* Panel() const { return mCmdrSkillPanel.get(); }
 
 private:
-    void BuildPanel();
+    void BuildPanel(int32_t factionLevel);
     void ShowUnitStat();
     void ShowWeapon();
     void RefreshWeaponData(Host::SceneObject* anchor, Weapon& weapon);

@@ -57,6 +57,8 @@ private:
     static bool UpgradeContext(bool enableLevelUp);
     void SetLabelColor(bool tween);
     void WriteValue(const std::string& text);
+    // The final value in blue, the view complete (the count-up's last step and CalcComplete).
+    void WriteFinal();
 
     OstrelLib::Engine::LRoutine mRoutine;
     bool mHasCommon = false;
