@@ -53,8 +53,8 @@ std::string LineAndColumn(std::string_view text, std::size_t offset)
     return fmt::format("line {}, column {}", line, column);
 }
 
-// The text of an XML document file, kept as it is once it is well-formed; DataFileError naming the
-// place of the first fault otherwise.
+// The text of an XML document file, kept as it is once it is well-formed (a text without an element is
+// not); DataFileError naming the place of the first fault otherwise.
 std::string ReadXmlFile(const fs::path& file)
 {
     std::string text = BattleDataLoader::ReadTextFile(file);
@@ -64,8 +64,6 @@ std::string ReadXmlFile(const fs::path& file)
         throw DataFileError(file, fmt::format("malformed XML at {} (offset {}): {}",
                                               LineAndColumn(text, static_cast<std::size_t>(result.offset)),
                                               result.offset, result.description()));
-    if (!document.document_element())
-        throw DataFileError(file, "malformed XML: the document has no root element");
     return text;
 }
 

@@ -159,8 +159,8 @@ TEST(DatasheetCook, TheUnitInfoDocumentsAreReadAsTextAndAFaultNamesItsPlace)
          "<AceUnitInfo>\n  <ACard id=\"A_Ace\">\n    <StatPanel>\n  </ACard>\n</AceUnitInfo>",
          "line 4, column 5"},
         {"CmdrSkillInfoXml.xml",
-         "<CmdrSkillInfo>\n<CmdrSkill id=\"S\" unitId=US_Rifleman/>\n</CmdrSkillInfo>", "line 2, column 22"},
-        {"UnitInfoXml.xml", "  \n", "no root element"},
+         "<CmdrSkillInfo>\n<CmdrSkill id=\"S\" unitId=US_Rifleman/>\n</CmdrSkillInfo>", "line 2, column 26"},
+        {"UnitInfoXml.xml", "  \n", "line 2, column 1"},
     };
     for (const Case& c : cases) {
         OstrelTest::TempFolder temp;
