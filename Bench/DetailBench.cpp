@@ -12,6 +12,7 @@
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"

@@ -32,8 +32,8 @@ TEST(DetailScreenCommandTest, TheRiflemansDetailShowsItsStatRowsAsTheRecordedFra
 {
     OstrelTest::TempFolder temp;
     const fs::path png = temp.Path() / "detail.png";
-    const ProgramRun run =
-        RunTorka("screen unit-detail --card US_Rifleman --dump --out " + Quoted(png) + " --size 320x180");
+    const ProgramRun run = RunTorka("screen unit-detail --card US_Rifleman --seconds 1 --dump --out " +
+                                    Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const boost::json::object values = Values(run.out);
     ASSERT_TRUE(values.contains("Detail")) << run.out;
@@ -61,7 +61,8 @@ TEST(DetailScreenCommandTest, ABadOptionIsNamedWithWhyAndNothingOpens)
         const char* args;
         const char* said;
     } cases[] = {
-        {"screen unit-detail --card US_Nobody", "--card US_Nobody: the battle tables have no card of that id"},
+        {"screen unit-detail --card US_Nobody",
+         "--card US_Nobody: the battle tables have no card of that id"},
         {"screen unit-detail", "screen unit-detail needs --card ID"},
         {"screen unit-detail --card US_Rifleman --access Lobby", "--access Lobby: not an access kind"},
         {"screen unit-detail --card US_Rifleman --level 101", "--level 101: a card level is 1 to 100"},
