@@ -3,6 +3,7 @@
 #include "App/CommandLine.h"
 #include "App/FrameOptions.h"
 #include "App/ReplayCommand.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/AssetTypes.h"
 #include "Host/DataFolder.h"
 #include "Host/Window.h"
@@ -15,6 +16,7 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/HeadlessClient.h"
 #include "Scripts/Util/ScreenRunner.h"
@@ -70,7 +72,34 @@ struct ScreenOptions
     std::string result = "win";
     // The replay screen's.
     std::string replay;
+    // The detail screens'.
+    std::string card;
+    std::string access;
+    std::optional<int32_t> level;
+    std::string skill;
 };
+
+// What is wrong with the detail screens' options for this screen; empty when nothing.
+std::string DetailOptionsError(const ScreenOptions& options, const std::string& screen)
+{
+    const bool unit = screen == "unit-detail";
+    if (unit && options.card.empty())
+        return "screen unit-detail needs --card ID";
+    if (!unit && (!options.card.empty() || !options.access.empty() || options.level))
+        return "--card, --access and --level go with screen unit-detail";
+    if (!options.access.empty() && !OstrelLib::LEnum<Torka::DetailInfoUnitUIAccess>::TryParse(options.access))
+        return "--access " + options.access +
+               ": not an access kind of the unit detail (DeckContext, "
+               "DeckUnavailable, DeckLendLeaseManager, DeckSkin, CmdrPanel, Ace, Arena, LendLease, "
+               "DetailBattleHistory, DetailBattleHistory2v2, FeaturedReplayItem, ChallengeTroop, "
+               "ChatDeckShare)";
+    if (options.level && (*options.level < 1 || *options.level > 100))
+        return "--level " + std::to_string(*options.level) + ": a card level is 1 to 100";
+    if ((screen == "skill-detail") != !options.skill.empty())
+        return options.skill.empty() ? "screen skill-detail needs --skill ID"
+                                     : "--skill goes with screen skill-detail";
+    return {};
+}
 
 // A folder of its own under the temporary folder, removed with the object.
 class TempHome
@@ -174,6 +203,10 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
                   << "\n";
         return Exit::Failed;
     }
+    if (const std::string error = DetailOptionsError(options, info->Name); !error.empty()) {
+        std::cerr << "torka screen: " << error << "\n";
+        return Exit::Failed;
+    }
     if (!options.server.empty() && options.account.empty()) {
         std::cerr << "torka screen: --server needs --account, the account to sign in as\n";
         return Exit::Failed;
@@ -189,6 +222,10 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.Seed = options.seed;
         args.Hashes = options.hashes;
         args.Result = options.result;
+        args.Card = options.card;
+        args.Access = options.access;
+        args.Level = options.level;
+        args.Skill = options.skill;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
         // A window that cannot open ends the command before anything starts.
         const std::unique_ptr<Host::Window> window =
@@ -337,6 +374,11 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "in the simulator's replay mode on the replay HUD, run to its result (at most --seconds); it\n"
         "prints torka replay --simulator's lines (--hashes). --do OnSpeedButton (x1, x2, x4, x1/2),\n"
         "OnPauseButton and OnStopButton press the replay HUD's buttons.\n"
+        "Screen unit-detail: the unit detail of the card --card ID over the Deck tab, opened as the\n"
+        "access kind --access KIND opens it (default DeckContext) at --level N (default the account's\n"
+        "level of the card); --dump adds the layer's values (\"Detail\") and its stat rows (\"Stats\").\n"
+        "Screen skill-detail: the detail of the commander skill --skill ID over the Deck tab.\n"
+        "Screen command-info: the Deck tab's command info popup.\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "--window shows the screen in a window at real speed (--scale K times the frame size): the left\n"
@@ -373,6 +415,10 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--replay-out", options->replayOut, "battle: write the battle's replay to FILE");
     cmd->add_option("--replay", options->replay,
                     "replay: the replay FILE played (a blob or its Base64 text)");
+    cmd->add_option("--card", options->card, "unit-detail: the card shown (an id, \"_Ace\" for its Ace tab)");
+    cmd->add_option("--access", options->access, "unit-detail: the access kind it is opened as");
+    cmd->add_option("--level", options->level, "unit-detail: the card level shown (1 to 100)");
+    cmd->add_option("--skill", options->skill, "skill-detail: the commander skill shown");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {

@@ -7,10 +7,13 @@
 #include "Scripts/Share/TorkaGameDataProcess.h"
 
 #include <fmt/format.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 namespace Torka::DatasheetCook {
 
@@ -24,6 +27,44 @@ template <class T> bool IsNull(const T& value)
         return value == nullptr;
     else
         return value.empty();
+}
+
+// The text fields that hold XML documents, read from "<Field>.xml" instead of a JSON file.
+constexpr std::array<std::string_view, 3> XmlFields = {"UnitInfoXml", "AceUnitInfoXml", "CmdrSkillInfoXml"};
+
+bool IsXmlField(std::string_view name)
+{
+    return std::ranges::find(XmlFields, name) != XmlFields.end();
+}
+
+// "line L, column C" of a byte offset into `text`, both counted from 1.
+std::string LineAndColumn(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
+
+// The text of an XML document file, kept as it is once it is well-formed (a text without an element is
+// not); DataFileError naming the place of the first fault otherwise.
+std::string ReadXmlFile(const fs::path& file)
+{
+    std::string text = BattleDataLoader::ReadTextFile(file);
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+    if (!result)
+        throw DataFileError(file, fmt::format("malformed XML at {} (offset {}): {}",
+                                              LineAndColumn(text, static_cast<std::size_t>(result.offset)),
+                                              result.offset, result.description()));
+    return text;
 }
 
 }  // namespace
@@ -53,6 +94,14 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
         const std::string name(member.name);
         if (name == "BattleDatasheet" || std::ranges::find(aiFiles, name) != aiFiles.end())
             return;
+        if constexpr (std::is_same_v<typename decltype(member)::Type, std::string>) {
+            if (IsXmlField(name)) {
+                const fs::path file = folder / (name + ".xml");
+                if (fs::exists(file, ec))
+                    member.Get(*data) = ReadXmlFile(file);
+                return;
+            }
+        }
         const fs::path file = folder / (name + ".json");
         if (!fs::exists(file, ec))
             return;

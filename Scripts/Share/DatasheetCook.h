@@ -1,8 +1,8 @@
 // The project's data as the server delivers it: the authored tables of a data folder's "Datasheet/"
 // (the battle tables in "BattleDatasheet/", one file per battle table; every other table in "<Field>.json",
-// named after its field of TorkaGameData) cooked into a data-sheet bag, and that bag enciphered as the
-// cooked asset. The authored files are read strictly: a fault names the file, and where there is one the
-// line and column or the row and field.
+// named after its field of TorkaGameData; the unit-info documents in "<Field>.xml") cooked into a
+// data-sheet bag, and that bag enciphered as the cooked asset. The authored files are read strictly: a
+// fault names the file, and where there is one the line and column or the row and field.
 #pragma once
 
 #include "Scripts/Share/PropertyBag.h"
@@ -32,7 +32,8 @@ std::filesystem::path BattleFolder(const std::filesystem::path& dataDir);
 
 // Reads every table of `dataDir`'s Datasheet/ into a new game-data object: the battle tables through the
 // battle data loader (which checks them and sets the battle data hash), the AI tables through their loader,
-// every other field from its file when the file exists. DataFileError for any fault.
+// every other field from its file when the file exists (the text fields UnitInfoXml, AceUnitInfoXml and
+// CmdrSkillInfoXml from "<Field>.xml", kept as text once well-formed). DataFileError for any fault.
 std::shared_ptr<TorkaGameData> ReadTables(const std::filesystem::path& dataDir);
 
 // The bag of every table that `data` holds (null and empty tables are left out), keyed by field (through

@@ -22,6 +22,7 @@
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/DeckScreen.h"
+#include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
@@ -131,6 +132,12 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<BattleTabScreen>(args); }},
         {"deck", "the lobby on its Deck tab: the deck slots, the card lists and their editing",
          [](const ScreenArgs& args) { return std::make_unique<DeckScreen>(args); }},
+        {"unit-detail", "the unit detail of one card (--card ID, --access KIND, --level N) over the Deck tab",
+         [](const ScreenArgs& args) { return std::make_unique<UnitDetailScreen>(args); }},
+        {"skill-detail", "the detail of one commander skill (--skill ID) over the Deck tab",
+         [](const ScreenArgs& args) { return std::make_unique<SkillDetailScreen>(args); }},
+        {"command-info", "the command info popup of the Deck tab's commander: the building stats",
+         [](const ScreenArgs& args) { return std::make_unique<CommandInfoScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

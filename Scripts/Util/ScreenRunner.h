@@ -92,6 +92,10 @@ struct ScreenArgs
     std::string Result = "win";    // the result screen's outcome: win, draw or loss
     std::shared_ptr<const ReplayData> Replay;  // the replay screen's replay, read and checked
     std::string Watch;                         // the lobby client spectates this account's battle
+    std::string Card;                          // the unit detail's card id
+    std::string Access;                        // the unit detail's access kind (empty: DeckContext)
+    std::optional<int32_t> Level;              // the unit detail's card level (none: the account's)
+    std::string Skill;                         // the skill detail's commander skill id
 };
 
 struct ScreenInfo

@@ -144,5 +144,52 @@ TEST(DatasheetCook, AFaultyTableNamesItsFileLineAndColumn)
     }
 }
 
+// The unit-info documents are kept as their text once well-formed; a fault names the file and its place.
+TEST(DatasheetCook, TheUnitInfoDocumentsAreReadAsTextAndAFaultNamesItsPlace)
+{
+    struct Case
+    {
+        std::string file;
+        std::string text;
+        std::string where;  // empty: the text lands in its field
+    };
+    const Case cases[] = {
+        {"UnitInfoXml.xml", "<UnitInfo>\n  <Card id=\"US_Rifleman\"><StatPanel/></Card>\n</UnitInfo>\n", ""},
+        {"AceUnitInfoXml.xml",
+         "<AceUnitInfo>\n  <ACard id=\"A_Ace\">\n    <StatPanel>\n  </ACard>\n</AceUnitInfo>",
+         "line 4, column 5"},
+        {"CmdrSkillInfoXml.xml",
+         "<CmdrSkillInfo>\n<CmdrSkill id=\"S\" unitId=US_Rifleman/>\n</CmdrSkillInfo>", "line 2, column 26"},
+        {"UnitInfoXml.xml", "  \n", "line 2, column 1"},
+    };
+    for (const Case& c : cases) {
+        OstrelTest::TempFolder temp;
+        std::filesystem::copy(Torka::Test::kDatasheetDir, temp.Path() / "Datasheet",
+                              std::filesystem::copy_options::recursive);
+        {
+            std::ofstream out(temp.Path() / "Datasheet" / c.file, std::ios::binary);
+            out << c.text;
+        }
+        if (c.where.empty()) {
+            const auto data = DatasheetCook::ReadTables(temp.Path());
+            EXPECT_EQ(data->UnitInfoXml, c.text);
+            // The document reaches a client through the bag, and leaves the battle data's hash alone.
+            const auto client = DatasheetCook::GameDataFromBag(DatasheetCook::MakeBag(*data));
+            EXPECT_EQ(client->UnitInfoXml, c.text);
+            ASSERT_TRUE(client->BattleDatasheet);
+            EXPECT_EQ(client->BattleDatasheet->Hash, Torka::Test::ProjectData()->Hash);
+            continue;
+        }
+        try {
+            DatasheetCook::Cook(temp.Path());
+            ADD_FAILURE() << c.file << ": no error";
+        } catch (const DataFileError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.file), std::string::npos) << what;
+            EXPECT_NE(what.find(c.where), std::string::npos) << what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Torka

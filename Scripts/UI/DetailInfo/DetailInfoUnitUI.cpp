@@ -479,7 +479,7 @@ bool DetailInfoUnitUI::EnableLevelUpPreview() const
 void DetailInfoUnitUI::InitAffectBySkill()
 {
     mAffectSkillEffectId->clear();
-    if (mUnitData == nullptr || !mCardItemData)
+    if (!mCardItemData)
         return;
     // The table's skills for the card as it was, then those for the card it became.
     std::vector<std::string> skills;
@@ -489,8 +489,7 @@ void DetailInfoUnitUI::InitAffectBySkill()
             if (std::find(skills.begin(), skills.end(), id) == skills.end())
                 skills.push_back(id);
     }
-    DetailInfoPopup::InitAffectBySkill(*mAffectSkillEffectId, mUnitData->id,
-                                       mCardChange ? &*mCardChange : nullptr,
+    DetailInfoPopup::InitAffectBySkill(*mAffectSkillEffectId, UnitId(), mCardChange ? &*mCardChange : nullptr,
                                        mParam.Category.value_or(std::string()), true, &skills);
 }
 

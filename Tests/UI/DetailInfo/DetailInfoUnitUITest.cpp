@@ -41,8 +41,9 @@ protected:
     }
     void TearDown() override
     {
-        Torka::UpgradeUI::Complete(false);
+        // Pending stand-in callbacks go with the test.
         Torka::Gem_PopupUI::Agree();
+        Torka::UpgradeUI::Complete(false);
         Torka::UnitInfoDocument::ResetCache();
         DeckCardFixture::TearDown();
     }

@@ -1,0 +1,188 @@
+// The unit detail of one card: the lobby on its Deck tab (`torka screen deck`, signed in at a game server
+// in this process), and over it the detail of the Rifleman as the deck tab's card menu opens it. One
+// iteration opens the layer (the card widget, the level area, the stat model built from the parsed
+// unit-info document and every stat widget laid out) and runs the world frame that follows, in which the
+// binding pass writes the values into the widgets; closing the layer is not counted.
+// Goal: within 8 ms, half a 16.7 ms frame, so that the detail opens in the frame of the tap.
+// Reported: the one-time parse of a 5 MB unit-info document made of copies of the card's element.
+#include "Bench/BenchData.h"
+
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/StringTableDepot.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
+#include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/Util/DeckScreen.h"
+#include "Scripts/Util/HeadlessClient.h"
+#include "Scripts/Util/ScreenRunner.h"
+#include "Server/AccountStore.h"
+#include "Server/DatasheetService.h"
+#include "Server/GameServer.h"
+#include "Server/LobbyRules.h"
+#include "Server/LoginService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace Torka;
+namespace fs = std::filesystem;
+
+constexpr const char* kCard = "US_Rifleman";
+constexpr std::size_t kStressBytes = 5 * 1024 * 1024;
+
+// A game server that signs new accounts in and serves their lobby commands, as `torka screen` has one.
+class Server
+{
+public:
+    explicit Server(const fs::path& dataDir)
+        : mServer(ClientSettings{}.InitialKeyBytes()), mBag(DatasheetCook::Cook(dataDir)), mDatasheets(mBag)
+    {
+        mDatasheets.Register(mServer);
+        const fs::path strings = dataDir / "Strings" / "strings.csv";
+        mLogins = std::make_unique<TorkaServer::LoginService>(
+            mServer, mDatasheets,
+            StringTableDepot::FromCsv(BattleDataLoader::ReadTextFile(strings), strings.string()),
+            DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
+        mLogins->Register();
+        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);
+        mLobby->Register();
+        mServer.Start(0);
+    }
+    ~Server() { mServer.Stop(); }
+    std::string HostAddr() const { return mServer.HostAddr(); }
+
+private:
+    TorkaServer::GameServer mServer;
+    PropertyBag mBag;
+    TorkaServer::DatasheetService mDatasheets;
+    TorkaServer::AccountStore mAccounts;
+    std::unique_ptr<TorkaServer::LoginService> mLogins;
+    std::unique_ptr<TorkaServer::LobbyService> mLobby;
+};
+
+class DetailScene
+{
+public:
+    DetailScene()
+        : mHome(fs::temp_directory_path() / ("torka-detail-bench-" + std::to_string(::getpid()))),
+          mServer(Bench::DataDir())
+    {
+        fs::create_directories(mHome);
+        HeadlessClientOptions start;
+        start.server = mServer.HostAddr();
+        start.home = mHome.string();
+        start.data = Bench::DataDir().string();
+        mClient = std::make_unique<HeadlessClient>(start, Bench::DataDir(), fs::current_path(), "0.1.0");
+        if (const auto error = mClient->Login(false))
+            throw std::runtime_error("login failed with " + std::to_string(*error));
+        AccountExt::ChooseCategory(*GetAccount());
+        mRunner = std::make_unique<ScreenRunner>(mClient->World(), 640, 360);
+        mRunner->Open("deck", std::make_unique<DeckScreen>(ScreenArgs{}));
+        mRunner->RunUntil(1.0);
+        // The documents are parsed once per process: the first opening parses them, outside the timing.
+        Close(Open());
+    }
+    ~DetailScene()
+    {
+        mRunner.reset();
+        mClient.reset();
+        std::error_code ignored;
+        fs::remove_all(mHome, ignored);
+    }
+
+    // The detail opened as the deck tab's card menu opens it, and the frame after it.
+    DetailInfoUnitUI* Open()
+    {
+        DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckContext, kCard, 0);
+        DetailInfoUnitUI* layer = DetailInfoUnitUI::Open(param.InitDeckContext(true, false));
+        if (layer == nullptr)
+            throw std::runtime_error("the unit detail did not open");
+        mRunner->Frame();
+        return layer;
+    }
+    void Close(DetailInfoUnitUI* layer)
+    {
+        mStatWidgets = layer->StatViews().size();
+        layer->Close(true);
+        mRunner->Frame();
+    }
+    std::size_t StatWidgets() const { return mStatWidgets; }
+
+private:
+    fs::path mHome;
+    Server mServer;
+    std::unique_ptr<HeadlessClient> mClient;
+    std::unique_ptr<ScreenRunner> mRunner;
+    std::size_t mStatWidgets = 0;
+};
+
+void BM_OpenUnitDetail(benchmark::State& state)
+{
+    DetailScene scene;
+    for (auto _ : state) {
+        DetailInfoUnitUI* layer = scene.Open();
+        state.PauseTiming();
+        scene.Close(layer);
+        state.ResumeTiming();
+    }
+    state.counters["stat_widgets"] = static_cast<double>(scene.StatWidgets());
+}
+BENCHMARK(BM_OpenUnitDetail)->Unit(benchmark::kMillisecond);
+
+// The project's unit-info document widened to 5 MB with copies of the card's element under new ids.
+std::string StressDocument()
+{
+    const std::string text = BattleDataLoader::ReadTextFile(Bench::DatasheetDir() / "UnitInfoXml.xml");
+    const std::shared_ptr<UnitInfoDocument> document = UnitInfoDocument::Parse(text, "UnitInfoXml");
+    if (document == nullptr)
+        throw std::runtime_error("the unit-info document does not parse");
+    const pugi::xml_node card = document->FindElement("Card", kCard);
+    if (!card)
+        throw std::runtime_error(std::string("the unit-info document has no element for ") + kCard);
+    std::string out = "<UnitInfo>";
+    for (int32_t n = 0; out.size() < kStressBytes; ++n) {
+        pugi::xml_document copy;
+        pugi::xml_node element = copy.append_copy(card);
+        element.attribute("id").set_value(("US_Stress" + std::to_string(n)).c_str());
+        struct Writer : pugi::xml_writer
+        {
+            std::string* text;
+            void write(const void* data, size_t size) override
+            {
+                text->append(static_cast<const char*>(data), size);
+            }
+        } writer;
+        writer.text = &out;
+        copy.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+    }
+    return out + "</UnitInfo>";
+}
+
+void BM_ParseStressDocument5MB(benchmark::State& state)
+{
+    const std::string text = StressDocument();
+    for (auto _ : state) {
+        std::shared_ptr<UnitInfoDocument> document = UnitInfoDocument::Parse(text, "UnitInfoXml");
+        if (document == nullptr)
+            state.SkipWithError("the stress document does not parse");
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseStressDocument5MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,78 @@
+// `torka screen unit-detail`, `skill-detail` and `command-info`: the lobby on its Deck tab with one
+// card's unit detail, one commander skill's detail or the commander's command info popup opened over it.
+#pragma once
+
+#include "Scripts/Util/DeckScreen.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace OstrelLib::Engine {
+class LUILayerBase;
+}
+
+namespace Torka {
+
+class DetailInfoUnitUI;
+
+// The detail screens' common ground: the Deck tab, then the detail's own layer; the dump adds that
+// layer's values under "Detail".
+class DetailScreenBase : public DeckScreen
+{
+public:
+    using DeckScreen::DeckScreen;
+    boost::json::object Values() const override;
+
+protected:
+    // The detail layer opened by the screen (none before, or after it closed).
+    virtual const OstrelLib::Engine::LUILayerBase* DetailLayer() const = 0;
+};
+
+// The unit detail of --card ID, opened as --access KIND opens it (DeckContext when not given) at
+// --level N (else the account's level of the card); the dump's "Stats" holds the shown stat rows'
+// "StatName" and "StatValue" in order.
+class UnitDetailScreen : public DetailScreenBase
+{
+public:
+    explicit UnitDetailScreen(const ScreenArgs& args);
+    void Open(ScreenRunner& runner) override;
+    boost::json::object Values() const override;
+
+protected:
+    const OstrelLib::Engine::LUILayerBase* DetailLayer() const override;
+
+private:
+    DetailInfoUnitUI* Layer() const;
+
+    std::string mCardId;
+    std::string mAccess;
+    std::optional<int32_t> mLevel;
+};
+
+// The skill detail of --skill ID at the lobby faction's level, with the deck's skill effects.
+class SkillDetailScreen : public DetailScreenBase
+{
+public:
+    explicit SkillDetailScreen(const ScreenArgs& args);
+    void Open(ScreenRunner& runner) override;
+
+protected:
+    const OstrelLib::Engine::LUILayerBase* DetailLayer() const override;
+
+private:
+    std::string mSkillId;
+};
+
+// The Deck tab's command info button pressed: the popup of the commander's building stats.
+class CommandInfoScreen : public DetailScreenBase
+{
+public:
+    using DetailScreenBase::DetailScreenBase;
+    void Open(ScreenRunner& runner) override;
+
+protected:
+    const OstrelLib::Engine::LUILayerBase* DetailLayer() const override;
+};
+
+}  // namespace Torka
