@@ -283,3 +283,53 @@ TEST_F(DetailInfoUITest, RowsTakeTheAnchorsInOrderAndAWeaponTabClearsTheAnchorsA
 
 }  // namespace
 }  // namespace TorkaTest
+
+namespace TorkaTest {
+namespace {
+
+TEST_F(DetailInfoUITest, TheEffectIdsOfAUnitStartWithTheBasicSkillAndFollowTheTablesSkillsWithTheirHashChain)
+{
+    auto& sheet = *Torka::GetGameData()->BattleDatasheet;
+    auto skill = [&](const char* id, const char* effectId, Torka::CmdrSkillKind kind,
+                     Torka::UnitTypeBits target, const char* value3) {
+        auto row = std::make_shared<Torka::CmdrSkillData>();
+        row->id = id;
+        row->effectId = effectId;
+        row->kind = kind;
+        row->category = "US_Cmdr";
+        row->target = target;
+        row->value3 = value3;
+        sheet.CmdrSkillData[id] = row;
+    };
+    skill("S_Basic", "E_Basic", Torka::CmdrSkillKind::basic, Torka::UnitTypeBits::none, "US_D0,US_D1");
+    skill("S_Fire", "E_Fire", Torka::CmdrSkillKind::passive, Torka::UnitTypeBits::none, "");
+    skill("S_Plain", "", Torka::CmdrSkillKind::passive, Torka::UnitTypeBits::none, "");
+    skill("S_Twin", "E_Fire", Torka::CmdrSkillKind::passive, Torka::UnitTypeBits::none, "");
+    for (const char* id : {"E_Fire", "E_Fire#", "E_Fire##", "E_Basic"}) {
+        auto effect = std::make_shared<Torka::EffectData>();
+        effect->id = id;
+        sheet.EffectData[id] = effect;
+    }
+    Torka::CmdrCardChange table;
+    for (const char* id : {"S_Fire", "S_Plain", "S_Twin"})
+        table.AddAffectSkill("US_D0", id);
+    struct Case
+    {
+        const char* unit;
+        const char* category;
+        bool chain;
+        std::vector<std::string> ids;
+    };
+    for (const Case& c :
+         {Case{"US_D0", "US_Cmdr", true, {"E_Basic", "E_Fire", "E_Fire#", "E_Fire##", "S_Plain"}},
+          Case{"US_D0", "US_Cmdr", false, {"E_Basic", "E_Fire", "S_Plain"}},
+          Case{"US_D0", "", true, {"E_Fire", "E_Fire#", "E_Fire##", "S_Plain"}},
+          Case{"US_Unknown", "US_Cmdr", true, {}}}) {
+        std::vector<std::string> ids{"stale"};
+        Torka::DetailInfoPopup::InitAffectBySkill(ids, c.unit, &table, c.category, c.chain);
+        EXPECT_EQ(ids, c.ids) << c.unit << " " << c.category << " " << c.chain;
+    }
+}
+
+}  // namespace
+}  // namespace TorkaTest
