@@ -8,6 +8,7 @@
 #include "Host/World.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/DetailInfo/Renew/PanelUtil.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -28,10 +29,9 @@ using OstrelLib::LMath;
 
 constexpr const char* kGainFormat = "{0} [c][126FB0]{1}[-][/c]";
 
-// The value's plain number text: shortest form, no trailing ".0".
 std::string NumberText(float value)
 {
-    return fmt::format("{}", value);
+    return PanelUtil::NumberText(value);
 }
 
 // The system text "IncreaseFront" with "Value" = value.
