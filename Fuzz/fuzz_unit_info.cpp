@@ -4,7 +4,6 @@
 // effects, and unit sub-popups are opened a few levels deep. Malformed input may only warn. Broken
 // invariants abort: a document expression that calls the published action, a data-sheet value index left
 // set after an evaluation.
-#include "Externals/OstrelLib/LDebug.h"
 #include "Host/World.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -30,7 +29,6 @@ struct Setup
 {
     Setup()
     {
-        OstrelLib::LDebug::AddLogCallback([](OstrelLib::LDebug::LogLevel, const std::string&) {});
         auto data = std::make_shared<TorkaGameData>();
         data->BattleDatasheet = std::make_shared<BattleDatasheet>();
         auto unit = std::make_shared<UnitData>();
