@@ -55,30 +55,30 @@ protected:
     }
 
     // Writes every row of the panel (and builds the panels of its unit rows), as the screens do.
-    static void WriteRows(const StatRows& rows)
+    static void WriteRows(const StatRows& rows, const EffectIdList& effects)
     {
         for (const CommonStat* row : rows.CommonStatStorage())
             EXPECT_FALSE(row->Display().empty()) << row->Element().path();
         for (PopupStat* row : rows.PopupStatStorage()) {
             EXPECT_FALSE(row->Display().empty()) << row->Element().path();
             if (row->PopupStatType() == EPopupStatType::Unit) {
-                const UnitPanel* nested = row->UnitPanel(nullptr);
+                const UnitPanel* nested = row->UnitPanel(effects);
                 ASSERT_NE(nested, nullptr) << row->Element().path();
-                WriteUnit(*nested);
+                WriteUnit(*nested, effects);
             }
         }
     }
-    static void WriteWeapons(const Torka::WeaponPanelElement& weapons)
+    static void WriteWeapons(const Torka::WeaponPanelElement& weapons, const EffectIdList& effects)
     {
         for (const auto& weapon : weapons.WeaponStorage())
-            WriteRows(*weapon);
+            WriteRows(*weapon, effects);
     }
-    static void WriteUnit(const UnitPanel& panel)
+    static void WriteUnit(const UnitPanel& panel, const EffectIdList& effects)
     {
         if (panel.StatPanelElement() != nullptr)
-            WriteRows(*panel.StatPanelElement());
+            WriteRows(*panel.StatPanelElement(), effects);
         if (panel.WeaponPanelElement() != nullptr)
-            WriteWeapons(*panel.WeaponPanelElement());
+            WriteWeapons(*panel.WeaponPanelElement(), effects);
     }
 
     Host::World world;
@@ -97,46 +97,53 @@ TEST_F(ProjectUnitInfoTest, EveryElementBuildsItsPanelAtEveryLevelOfItsScreen)
     ASSERT_TRUE(units && aces && skills);
     const BattleDatasheet& sheet = *data.BattleDatasheet;
 
-    // The unit detail: every card (and the Ace tab of every Ace card) at card levels 1..15, faction 0.
-    for (const auto& [id, card] : sheet.CardData) {
-        const bool ace = id.ends_with("_Ace");
-        for (int level = 1; level <= 15; ++level) {
-            const auto panel = units->BuildUnitPanel(units->FindElement("Card", id), id, level, 0, nullptr);
-            ASSERT_NE(panel, nullptr) << id << " at level " << level;
-            ASSERT_NE(panel->StatPanelElement(), nullptr) << id;
-            WriteUnit(*panel);
-            if (ace) {
-                const auto acePanel =
-                    aces->BuildUnitPanel(aces->FindElement("ACard", id), id, level, 0, nullptr);
-                ASSERT_NE(acePanel, nullptr) << id << " at level " << level;
-                WriteUnit(*acePanel);
-            }
-        }
-    }
-    // The command info: each faction's buildings at card level 0 and faction levels 1..15.
-    for (const char* faction : {"US", "GE", "SU", "GO"})
-        for (const char* building : {"Base", "Side"}) {
-            const std::string id = std::string(faction) + "_" + building;
+    // Without skill effects, and with every effect of the battle data working on the rows.
+    auto everyEffect = std::make_shared<std::vector<std::string>>();
+    for (const auto& [id, effect] : sheet.EffectData)
+        everyEffect->push_back(id);
+    for (const EffectIdList& effects : {EffectIdList(), EffectIdList(everyEffect)}) {
+        // The unit detail: every card (and the Ace tab of every Ace card) at card levels 1..15, faction 0.
+        for (const auto& [id, card] : sheet.CardData) {
+            const bool ace = id.ends_with("_Ace");
             for (int level = 1; level <= 15; ++level) {
                 const auto panel =
-                    units->BuildUnitPanel(units->FindElement("Card", id), id, 0, level, nullptr);
-                ASSERT_NE(panel, nullptr) << id << " at faction level " << level;
-                ASSERT_NE(panel->WeaponPanelElement(), nullptr) << id;
-                WriteUnit(*panel);
+                    units->BuildUnitPanel(units->FindElement("Card", id), id, level, 0, effects);
+                ASSERT_NE(panel, nullptr) << id << " at level " << level;
+                ASSERT_NE(panel->StatPanelElement(), nullptr) << id;
+                WriteUnit(*panel, effects);
+                if (ace) {
+                    const auto acePanel =
+                        aces->BuildUnitPanel(aces->FindElement("ACard", id), id, level, 0, effects);
+                    ASSERT_NE(acePanel, nullptr) << id << " at level " << level;
+                    WriteUnit(*acePanel, effects);
+                }
             }
         }
-    // The skill detail: every skill element at card level 0 and faction levels 1..15.
-    for (const pugi::xml_node skill : skills->Root().children("CmdrSkill"))
-        for (int level = 1; level <= 15; ++level) {
-            const auto panel = skills->BuildCmdrSkillPanel(skill, 0, level, nullptr);
-            ASSERT_NE(panel, nullptr) << skill.attribute("id").value() << " at faction level " << level;
-            ASSERT_TRUE(panel->UnitPanel() != nullptr || panel->WeaponPanelElement() != nullptr)
-                << skill.attribute("id").value();
-            if (panel->UnitPanel() != nullptr)
-                WriteUnit(*panel->UnitPanel());
-            else
-                WriteWeapons(*panel->WeaponPanelElement());
-        }
+        // The command info: each faction's buildings at card level 0 and faction levels 1..15.
+        for (const char* faction : {"US", "GE", "SU", "GO"})
+            for (const char* building : {"Base", "Side"}) {
+                const std::string id = std::string(faction) + "_" + building;
+                for (int level = 1; level <= 15; ++level) {
+                    const auto panel =
+                        units->BuildUnitPanel(units->FindElement("Card", id), id, 0, level, effects);
+                    ASSERT_NE(panel, nullptr) << id << " at faction level " << level;
+                    ASSERT_NE(panel->WeaponPanelElement(), nullptr) << id;
+                    WriteUnit(*panel, effects);
+                }
+            }
+        // The skill detail: every skill element at card level 0 and faction levels 1..15.
+        for (const pugi::xml_node skill : skills->Root().children("CmdrSkill"))
+            for (int level = 1; level <= 15; ++level) {
+                const auto panel = skills->BuildCmdrSkillPanel(skill, 0, level, effects);
+                ASSERT_NE(panel, nullptr) << skill.attribute("id").value() << " at faction level " << level;
+                ASSERT_TRUE(panel->UnitPanel() != nullptr || panel->WeaponPanelElement() != nullptr)
+                    << skill.attribute("id").value();
+                if (panel->UnitPanel() != nullptr)
+                    WriteUnit(*panel->UnitPanel(), effects);
+                else
+                    WriteWeapons(*panel->WeaponPanelElement(), effects);
+            }
+    }
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
@@ -154,6 +161,7 @@ TEST_F(ProjectUnitInfoTest, RowsReadTheTablesAtTheLevelOfTheirScreen)
         float value;
         int gain;
         const char* display;
+        const char* effect = nullptr;  // a skill effect working on the panel
     };
     const Case cases[] = {
         {"UnitInfoXml", "US_Rifleman", 7, 0, "Card.Stat.Level", -1, 7, 1, "7"},
@@ -168,6 +176,10 @@ TEST_F(ProjectUnitInfoTest, RowsReadTheTablesAtTheLevelOfTheirScreen)
         {"CmdrSkillInfoXml", "US_Hartley_Barrage", 0, 4, "Card.Stat.DamageBuilding", 0, 149, 9, "149"},
         {"CmdrSkillInfoXml", "US_Hartley_Barrage", 0, 4, "Card.Stat.SplashRange", 0, 3, 0, "3"},
         {"CmdrSkillInfoXml", "US_Hartley_Airborne", 0, 2, "Card.Stat.UnitCount", -1, 4, 0, "4"},
+        // A permanent attack ratio of 0.05 raises the damage rows (rounded up), and leaves the others.
+        {"UnitInfoXml", "SU_Strelok", 1, 0, "Card.Stat.DamageInfantry", 0, 17, 1, "18", "SU_Bratstvo_Atk"},
+        {"UnitInfoXml", "SU_Strelok", 3, 0, "Card.Stat.DamageInfantry", 0, 20, 1, "21", "SU_Bratstvo_Atk"},
+        {"UnitInfoXml", "SU_Strelok", 1, 0, "Card.Stat.AtkSpeed", 0, 1.2f, 0, "1.2", "SU_Bratstvo_Atk"},
     };
     const auto& data = *GameData();
     for (const Case& c : cases) {
@@ -177,20 +189,22 @@ TEST_F(ProjectUnitInfoTest, RowsReadTheTablesAtTheLevelOfTheirScreen)
                                                                   : data.CmdrSkillInfoXml,
                                        c.document);
         ASSERT_TRUE(document);
+        const EffectIdList effects =
+            c.effect != nullptr ? std::make_shared<std::vector<std::string>>(1, c.effect) : nullptr;
         std::unique_ptr<CmdrSkillPanel> skill;
         std::unique_ptr<UnitPanel> unit;
         const UnitPanel* panel = nullptr;
         const Torka::WeaponPanelElement* weapons = nullptr;
         if (name == "CmdrSkillInfoXml") {
             skill = document->BuildCmdrSkillPanel(document->FindElement("CmdrSkill", c.element), c.cardLevel,
-                                                  c.factionLevel, nullptr);
+                                                  c.factionLevel, effects);
             ASSERT_NE(skill, nullptr) << c.element;
             panel = skill->UnitPanel();
             weapons = panel != nullptr ? panel->WeaponPanelElement() : skill->WeaponPanelElement();
         } else {
             unit = document->BuildUnitPanel(
                 document->FindElement(name == "UnitInfoXml" ? "Card" : "ACard", c.element), c.element,
-                c.cardLevel, c.factionLevel, nullptr);
+                c.cardLevel, c.factionLevel, effects);
             ASSERT_NE(unit, nullptr) << c.element;
             panel = unit.get();
             weapons = panel->WeaponPanelElement();
@@ -212,6 +226,9 @@ TEST_F(ProjectUnitInfoTest, RowsReadTheTablesAtTheLevelOfTheirScreen)
         EXPECT_FLOAT_EQ(row->Value(), c.value) << c.element << " " << c.statName;
         EXPECT_EQ(row->LevelUpIncreaseValue(), c.gain) << c.element << " " << c.statName;
         EXPECT_EQ(row->Display(), c.display) << c.element << " " << c.statName;
+        // Only a skill effect that changed the number marks the row.
+        EXPECT_EQ(row->IsChangedStat(), c.effect != nullptr && c.display != PanelUtil::NumberText(c.value))
+            << c.element << " " << c.statName;
     }
     // A skill that only attacks has no unit block.
     const auto skills = Document(data.CmdrSkillInfoXml, "CmdrSkillInfoXml");
