@@ -190,6 +190,7 @@ void StatView::RefreshPerDmg(const std::string& perDmg, float weaponAtkSpeed)
 void StatView::PlayCalcStat()
 {
     if (mIsShowUpgrade) {
+        mIsCompleteCalc = false;
         mRoutine.Start(this, CalcStat());
         return;
     }
