@@ -117,6 +117,8 @@ void CommandInfoPopupUI::CreateBuildingInfo(const UnitInfoDocument& xdoc, const 
         return;
     const Weapon& weapon = *weapons->WeaponStorage().front();
     DetailInfoUI::RefreshStat(*atkInfo, weapon.StatStorage(), &weapon, false, nullptr, {}, false);
+    // The attack block's rows show as many anchors as the weapon has rows.
+    atkInfo->Set("WeaponStatCount", weapon.StatCount());
     DetailInfoUI::InitAtkPerSec(*atkInfo, weapon);
     popupNode->Set(fmt::format("{0}WeaponName", buildingName), weapon.WeaponName());
 }
