@@ -155,13 +155,13 @@ int32_t CmdrPanel2::GetAdjustLevel(const CardData& card) const
 void CmdrPanel2::UpdateData(std::shared_ptr<AccountFaction> factionData, const std::string& category,
                             int32_t presetIndex, bool showActiveAce, bool showAceMark)
 {
+    // 1. Actions published before are dropped with the values.
+    mFactionData = std::move(factionData);
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         return;
-    // 1. Actions published before are dropped with the values.
     node->ClearData();
     mSelf = std::make_shared<CmdrPanel2*>(this);
-    mFactionData = std::move(factionData);
     const BattleDatasheet* sheet = Sheet();
 
     // 2.

@@ -56,14 +56,14 @@ void CommandInfoPopupUI::Init(Nimbra::NimbraDatayard* datayard, const CmdrCardCh
     mPanels.assign(2, nullptr);
 
     // 2.
-    const std::shared_ptr<const UnitInfoDocument> xdoc = UnitInfoDocument::UnitInfo();
-    if (xdoc == nullptr || !xdoc->Root())
+    mDocument = UnitInfoDocument::UnitInfo();
+    if (mDocument == nullptr || !mDocument->Root())
         return;
 
     // 3.
-    CreateBuildingInfo(*xdoc, "Base",
+    CreateBuildingInfo(*mDocument, "Base",
                        Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ProfileBaseInfoStat"));
-    CreateBuildingInfo(*xdoc, "Side",
+    CreateBuildingInfo(*mDocument, "Side",
                        Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ProfileSideInfoStat"));
 }
 
@@ -117,6 +117,8 @@ void CommandInfoPopupUI::CreateBuildingInfo(const UnitInfoDocument& xdoc, const 
         return;
     const Weapon& weapon = *weapons->WeaponStorage().front();
     DetailInfoUI::RefreshStat(*atkInfo, weapon.StatStorage(), &weapon, false, nullptr, {}, false);
+    // The attack block's rows show as many anchors as the weapon has rows.
+    atkInfo->Set("WeaponStatCount", weapon.StatCount());
     DetailInfoUI::InitAtkPerSec(*atkInfo, weapon);
     popupNode->Set(fmt::format("{0}WeaponName", buildingName), weapon.WeaponName());
 }

@@ -61,6 +61,8 @@ public:
 private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     CmdrCardChange mCardChange;
+    // The panels read their document's elements, so the popup keeps the document they came from.
+    std::shared_ptr<const UnitInfoDocument> mDocument;
     std::vector<std::shared_ptr<UnitPanel>> mPanels;
 };
 
