@@ -25,11 +25,13 @@ public:
     {
     }
     OstrelLib::LStringValue Get(std::string_view name) const override { return mRef.Get(name); }
+    // The references' value index is set by whoever reads through the chain.
+    RefDataSheetParam& Ref() const { return mRef; }
 
 private:
     std::shared_ptr<const Nimbra::NimbraModel::IDatayard> mStrings;
     Nimbra::NimbraModel::DatayardStringParam mStringParam;
-    RefDataSheetParam mRef;
+    mutable RefDataSheetParam mRef;
 };
 
 }  // namespace
@@ -45,6 +47,17 @@ Nimbra::NimbraDatayard& TorkaNimbra::CreateNimbraRoot(Host::SceneObject& uiRoot)
     datayard.InitRoot(context, std::move(references));
     AddNimbraActions(datayard);
     return datayard;
+}
+
+RefDataSheetParam* TorkaNimbra::DataSheetParam(const Nimbra::NimbraDatayard& root)
+{
+    const auto& data = root.Data();
+    const auto* references =
+        data ? dynamic_cast<const Nimbra::NimbraModel::StringParamDatayard*>(data->StringParam().get())
+             : nullptr;
+    const auto* source =
+        references != nullptr ? dynamic_cast<const DataSheetRefSource*>(references->Source().get()) : nullptr;
+    return source != nullptr ? &source->Ref() : nullptr;
 }
 
 void TorkaNimbra::AddNimbraActions(Nimbra::NimbraDatayard& datayard)

@@ -107,6 +107,7 @@ public:
     // Always an InvalidOperationError.
     void Set(std::string name, NimbraValue value) override;
     bool Changed() const override { return false; }
+    const std::shared_ptr<const OstrelLib::IStringParam>& Source() const { return mSource; }
 
 private:
     std::shared_ptr<const OstrelLib::IStringParam> mSource;
