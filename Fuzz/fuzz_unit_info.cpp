@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Torka;
 
@@ -116,27 +117,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 64 * 1024)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto document = UnitInfoDocument::Parse(text, "UnitInfoXml");
+    auto document = UnitInfoDocument::Parse(text, "UnitInfoXml");
     if (document == nullptr)
         return 0;
+    std::vector<std::unique_ptr<UnitPanel>> panels;
+    std::vector<std::unique_ptr<CmdrSkillPanel>> skills;
     int built = 0;
     for (const pugi::xml_node child : document->Root().children()) {
         if (child.type() != pugi::node_element || ++built > 16)
             continue;
         const pugi::xml_node element = document->FindElement(child.name(), child.attribute("id").value());
         for (const auto& [cardLevel, factionLevel] : {std::pair{2, 0}, std::pair{0, 2}}) {
-            const auto panel = document->BuildUnitPanel(element, "U", cardLevel, factionLevel, setup.effects);
+            panels.push_back(document->BuildUnitPanel(element, "U", cardLevel, factionLevel, setup.effects));
             CheckIndex(setup);
-            Visit(setup, panel.get(), 0);
-            const auto skill = document->BuildCmdrSkillPanel(element, cardLevel, factionLevel, nullptr);
+            skills.push_back(document->BuildCmdrSkillPanel(element, cardLevel, factionLevel, nullptr));
             CheckIndex(setup);
-            if (skill != nullptr) {
-                Visit(setup, skill->UnitPanel(), 0);
-                if (const WeaponPanelElement* weapons = skill->WeaponPanelElement())
-                    for (const auto& weapon : weapons->WeaponStorage())
-                        Visit(setup, *weapon, 0);
-            }
         }
+    }
+    // The panels keep what they read: the document goes before they are written.
+    document.reset();
+    for (const auto& panel : panels)
+        Visit(setup, panel.get(), 0);
+    for (const auto& skill : skills) {
+        if (skill == nullptr)
+            continue;
+        Visit(setup, skill->UnitPanel(), 0);
+        if (const WeaponPanelElement* weapons = skill->WeaponPanelElement())
+            for (const auto& weapon : weapons->WeaponStorage())
+                Visit(setup, *weapon, 0);
     }
     return 0;
 }

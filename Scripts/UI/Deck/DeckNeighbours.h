@@ -1,12 +1,12 @@
 // The deck screens' neighbours from screens still to come, each a recording stand-in: the unit detail
-// popup and its access kinds, the skin popup, the commander panel, the commander-skill panel, the command
+// popup, the skin popup, the commander panel, the commander-skill panel, the command
 // info popup, the Ace popup and the corps share popup. Each call is recorded through LobbyShell::Record
 // as "<Class>.<Call>[: <argument>]".
 #pragma once
 
-#include "Externals/OstrelLib/LEnum.h"
 #include "Host/Object.h"
 #include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,15 +23,6 @@ class CmdrCardChange;
 class DeckUI;
 struct AccountFaction;
 struct DeckData;
-
-// Where the unit detail was opened from (the values are shared by all screens).
-// clang-format off
-#define TORKA_DETAIL_INFO_UNIT_ACCESS_LIST(X) X(DeckContext, 0) X(DeckUnavailable, 1) \
-    X(DeckLendLeaseManager, 2) X(DeckSkin, 3) X(CmdrPanel, 4) X(Ace, 5) X(Arena, 6) X(LendLease, 7) \
-    X(DetailBattleHistory, 8) X(DetailBattleHistory2v2, 9) X(FeaturedReplayItem, 10) X(ChallengeTroop, 11) \
-    X(ChatDeckShare, 12)
-OSTREL_ENUM(DetailInfoUnitUIAccess, int32_t, TORKA_DETAIL_INFO_UNIT_ACCESS_LIST)
-// clang-format on
 
 // The unit detail popup: Open records "DetailInfoUnitUI.Init: <access> <card> <level> <init>" (init: the
 // builder and its arguments, e.g. "InitDeckContext(false,true)") and gives no layer yet.

@@ -233,7 +233,7 @@ TEST_F(StatModelTest, RowsOfTheDocumentsAndTheirErrors)
          .unitBlock = false},
         {.what = "a skill with both blocks deploys a unit",
          .elements =
-             R"(<CmdrSkill id="C" unitId="U_Rifle"><StatPanel><CommonStat value="3"/></StatPanel><WeaponPanel/></CmdrSkill>)",
+             R"(<CmdrSkill id="C" unitId="U_Rifle"><StatPanel><PopupStat popupType="Unit" unitId="U_Rifle" value="3"><StatPanel><CommonStat value="4"/></StatPanel></PopupStat></StatPanel><WeaponPanel/></CmdrSkill>)",
          .skill = true,
          .unitBlock = true},
         // Errors of the document.
@@ -304,8 +304,17 @@ TEST_F(StatModelTest, RowsOfTheDocumentsAndTheirErrors)
                 EXPECT_NE(warnings[0].find(part), std::string::npos) << warnings[0] << " lacks " << part;
             continue;
         }
-        if (c.skill)
+        if (c.skill) {
+            // The skill document is parsed for each panel, and the panel keeps it: its unit sub-popup reads
+            // the row's element after the lookup's document is gone.
+            if (*c.unitBlock) {
+                PopupStat* popup = unitPanel->StatPanelElement()->PopupStatStorage().front();
+                ASSERT_NE(popup->UnitPanel(nullptr), nullptr);
+                EXPECT_EQ(popup->UnitPanel(nullptr)->StatPanelElement()->CommonStatStorage().front()->Value(),
+                          4);
+            }
             continue;
+        }
         ASSERT_NE(unitPanel, nullptr);
         const StatRows* rows =
             c.inWeapon

@@ -133,6 +133,7 @@ std::unique_ptr<UnitPanel> UnitInfoDocument::BuildUnitPanel(pugi::xml_node unitE
         return nullptr;
     try {
         auto panel = std::make_unique<UnitPanel>();
+        panel->KeepDocument(shared_from_this());
         panel->Init(unitElement, std::move(unitId), cardLevel, factionLevel, std::move(affectSkillEffectId));
         return panel;
     } catch (const UnitInfoError& error) {
@@ -151,6 +152,7 @@ std::unique_ptr<CmdrSkillPanel> UnitInfoDocument::BuildCmdrSkillPanel(pugi::xml_
         return nullptr;
     try {
         auto panel = std::make_unique<CmdrSkillPanel>();
+        panel->KeepDocument(shared_from_this());
         panel->Init(cmdrSkillElement, cardLevel, factionLevel, std::move(affectSkillEffectId));
         return panel;
     } catch (const UnitInfoError& error) {

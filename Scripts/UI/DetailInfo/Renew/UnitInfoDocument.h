@@ -37,7 +37,7 @@ private:
     std::string mAttribute;
 };
 
-class UnitInfoDocument
+class UnitInfoDocument : public std::enable_shared_from_this<UnitInfoDocument>
 {
 public:
     UnitInfoDocument(const UnitInfoDocument&) = delete;
@@ -55,7 +55,7 @@ public:
     pugi::xml_node FindElement(std::string_view childName, std::string_view id) const;
 
     // The panel of a unit element, or null: no element, or a document error (one warning naming the
-    // document, the element's id and the attribute).
+    // document, the element's id and the attribute). A panel keeps its document alive.
     std::unique_ptr<UnitPanel> BuildUnitPanel(pugi::xml_node unitElement, std::string unitId, int cardLevel,
                                               int factionLevel, EffectIdList affectSkillEffectId) const;
     std::unique_ptr<CmdrSkillPanel> BuildCmdrSkillPanel(pugi::xml_node cmdrSkillElement, int cardLevel,

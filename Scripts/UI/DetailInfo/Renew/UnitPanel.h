@@ -104,8 +104,11 @@ public:
     const std::string& UnitId() const { return mUnitId; }
     Torka::StatPanelElement* StatPanelElement() const { return mStatPanelElement.get(); }
     Torka::WeaponPanelElement* WeaponPanelElement() const { return mWeaponPanelElement.get(); }
+    // The document the rows read their elements from, kept while the panel lives.
+    void KeepDocument(std::shared_ptr<const UnitInfoDocument> document) { mDocument = std::move(document); }
 
 private:
+    std::shared_ptr<const UnitInfoDocument> mDocument;
     std::string mUnitId;
     std::unique_ptr<Torka::StatPanelElement> mStatPanelElement;
     std::unique_ptr<Torka::WeaponPanelElement> mWeaponPanelElement;
@@ -122,8 +125,11 @@ public:
     const std::string& UnitId() const { return mUnitId; }
     Torka::UnitPanel* UnitPanel() const { return mUnitPanel.get(); }
     Torka::WeaponPanelElement* WeaponPanelElement() const { return mWeaponPanelElement.get(); }
+    // The document the rows read their elements from, kept while the panel lives.
+    void KeepDocument(std::shared_ptr<const UnitInfoDocument> document) { mDocument = std::move(document); }
 
 private:
+    std::shared_ptr<const UnitInfoDocument> mDocument;
     std::string mUnitId;
     std::unique_ptr<Torka::UnitPanel> mUnitPanel;
     std::unique_ptr<Torka::WeaponPanelElement> mWeaponPanelElement;
