@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "Externals/OstrelLib/LUtf.h"
@@ -215,45 +216,131 @@ int32_t CellOf(unsigned char c)
     return kBox;
 }
 
+int32_t HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The colour of a "[RRGGBB]" tag at `at`, or none.
+std::optional<Color> ColorTag(std::string_view text, std::size_t at)
+{
+    if (at + 8 > text.size() || text[at] != '[' || text[at + 7] != ']')
+        return std::nullopt;
+    float channels[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t hi = HexDigit(text[at + 1 + 2 * i]);
+        const int32_t lo = HexDigit(text[at + 2 + 2 * i]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return Color{channels[0], channels[1], channels[2], 1};
+}
+
 }  // namespace
+
+std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color tint)
+{
+    std::vector<Run> runs;
+    std::vector<Color> colors{tint};
+    std::size_t i = 0;
+    std::size_t begin = 0;
+    const auto flush = [&](std::size_t end) {
+        if (end > begin) {
+            if (runs.empty() || !(runs.back().color == colors.back()))
+                runs.push_back({std::string(), colors.back()});
+            runs.back().text.append(text.substr(begin, end - begin));
+        }
+    };
+    while (i < text.size()) {
+        if (text[i] != '[') {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        if (const auto color = ColorTag(text, i)) {
+            flush(i);
+            colors.push_back({color->r, color->g, color->b, tint.a});
+            length = 8;
+        } else if (text.substr(i, 3) == "[-]") {
+            flush(i);
+            if (colors.size() > 1)
+                colors.pop_back();
+            length = 3;
+        } else if (text.substr(i, 3) == "[c]" || text.substr(i, 4) == "[/c]") {
+            flush(i);
+            length = text[i + 1] == '/' ? 4 : 3;
+        } else {
+            ++i;
+            continue;
+        }
+        i += length;
+        begin = i;
+    }
+    flush(text.size());
+    return runs;
+}
 
 void Label::CollectQuads(std::vector<Drawable::Part>& out) const
 {
     const auto font = FontTexture();
-    // One code point per glyph; a UTF-8 sequence of several bytes is one box.
-    std::vector<int32_t> cells;
-    for (const char32_t c : OstrelLib::LUtf::ToUtf32(Text))
-        cells.push_back(c < 0x80 ? CellOf(static_cast<unsigned char>(c)) : kBox);
-    auto mesh = std::make_shared<Mesh>();
+    // One code point per glyph; a UTF-8 sequence of several bytes is one box. Each colour of the text's
+    // markup is a mesh of its own.
+    const std::vector<Run> runs = ParseMarkup(Text, WidgetColor);
+    std::vector<std::vector<int32_t>> cells;
+    std::size_t count = 0;
+    for (const Run& run : runs) {
+        auto& runCells = cells.emplace_back();
+        for (const char32_t c : OstrelLib::LUtf::ToUtf32(run.text))
+            runCells.push_back(c < 0x80 ? CellOf(static_cast<unsigned char>(c)) : kBox);
+        count += runCells.size();
+    }
+    if (count == 0)
+        return;
     const float scale = FontSize / static_cast<float>(kCell);
-    const float total = static_cast<float>(cells.size()) * 6 * scale;
+    const float total = static_cast<float>(count) * 6 * scale;
     const auto tw = static_cast<float>(font->width);
     const auto th = static_cast<float>(font->height);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int32_t cell = cells[i];
-        const float x0 = -total * 0.5f + static_cast<float>(i) * 6 * scale;
-        const float x1 = x0 + 6 * scale;
-        const float y0 = -FontSize * 0.5f;
-        const float y1 = FontSize * 0.5f;
-        const float u0 = static_cast<float>((cell % kColumns) * 6) / tw + 0.01f / tw;
-        const float u1 = static_cast<float>((cell % kColumns) * 6 + 6) / tw - 0.01f / tw;
-        const float v1 = 1 - static_cast<float>((cell / kColumns) * kCell) / th - 0.01f / th;
-        const float v0 = 1 - static_cast<float>((cell / kColumns) * kCell + kCell) / th + 0.01f / th;
-        const auto base = static_cast<int32_t>(mesh->positions.size());
-        mesh->positions.insert(mesh->positions.end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
-        mesh->uv0.insert(mesh->uv0.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
-        if (mesh->subMeshes.empty())
-            mesh->subMeshes.resize(1);
-        for (int32_t k : {0, 1, 2, 0, 2, 3})
-            mesh->subMeshes[0].push_back(base + k);
-    }
-    if (cells.empty())
-        return;
-    mMeshes = {mesh};
+    mMeshes.clear();
     const Matrix4x4& m = GetTransform().LocalToWorldMatrix();
-    if (Effect)
-        out.push_back({mesh.get(), m * Matrix4x4::Translate({scale, -scale, 0}), font, EffectColor});
-    out.push_back({mesh.get(), m, font, WidgetColor});
+    std::size_t index = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->subMeshes.resize(1);
+        for (const int32_t cell : cells[r]) {
+            const float x0 = -total * 0.5f + static_cast<float>(index++) * 6 * scale;
+            const float x1 = x0 + 6 * scale;
+            const float y0 = -FontSize * 0.5f;
+            const float y1 = FontSize * 0.5f;
+            const float u0 = static_cast<float>((cell % kColumns) * 6) / tw + 0.01f / tw;
+            const float u1 = static_cast<float>((cell % kColumns) * 6 + 6) / tw - 0.01f / tw;
+            const float v1 = 1 - static_cast<float>((cell / kColumns) * kCell) / th - 0.01f / th;
+            const float v0 = 1 - static_cast<float>((cell / kColumns) * kCell + kCell) / th + 0.01f / th;
+            const auto base = static_cast<int32_t>(mesh->positions.size());
+            mesh->positions.insert(mesh->positions.end(),
+                                   {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+            mesh->uv0.insert(mesh->uv0.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+            for (int32_t k : {0, 1, 2, 0, 2, 3})
+                mesh->subMeshes[0].push_back(base + k);
+        }
+        if (mesh->positions.empty())
+            continue;
+        if (Effect)
+            out.push_back({mesh.get(), m * Matrix4x4::Translate({scale, -scale, 0}), font, EffectColor});
+        mMeshes.push_back(mesh);
+    }
+    // The shadows first, then the glyphs over them.
+    for (std::size_t r = 0, k = 0; r < runs.size() && k < mMeshes.size(); ++r) {
+        if (cells[r].empty())
+            continue;
+        out.push_back({mMeshes[k++].get(), m, font, runs[r].color});
+    }
 }
 
 std::shared_ptr<const SpriteAtlas> Sprite::GetAtlas() const

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Externals/OstrelLib/LEvent.h"
@@ -116,10 +117,20 @@ private:
 };
 
 // Text in the built-in 6 x 8 bitmap font (printable ASCII; any other character as a box), FontSize
-// pixels high, centred on the object.
+// pixels high, centred on the object. Colour markup in the text: "[RRGGBB]" draws what follows in that
+// colour (at the label's alpha) until its "[-]"; "[c]" and "[/c]" are dropped.
 class Label : public Cloneable<Label, Widget>
 {
 public:
+    // A stretch of text in one colour.
+    struct Run
+    {
+        std::string text;
+        Color color;
+    };
+    // The text without its markup, in runs of one colour; text outside any colour tag takes `tint`.
+    static std::vector<Run> ParseMarkup(std::string_view text, Color tint);
+
     std::string Text;
     float FontSize = 16;
     Color EffectColor{0, 0, 0, 1};

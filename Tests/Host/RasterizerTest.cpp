@@ -358,3 +358,50 @@ TEST(ImageCompareTest, MatchesWithinTheToleranceOnEnoughPixelsAndReportsAMismatc
 
 }  // namespace
 }  // namespace Host
+
+namespace Host {
+namespace {
+
+TEST(LabelMarkupTest, ColourTagsSplitTheTextIntoRunsAndTheirMarkersAreDropped)
+{
+    const Color tint{0.5f, 0.5f, 0.5f, 0.8f};
+    const Color blue{0x12 / 255.0f, 0x6F / 255.0f, 0xB0 / 255.0f, 0.8f};
+    const Color red{1, 0, 0, 0.8f};
+    struct Case
+    {
+        const char* text;
+        std::vector<Label::Run> runs;
+    };
+    const Case cases[] = {
+        {"120", {{"120", tint}}},
+        {"120 [c][126FB0]+12[-][/c]", {{"120 ", tint}, {"+12", blue}}},
+        {"[FF0000]a[126fb0]b[-]c[-]d", {{"a", red}, {"b", blue}, {"c", red}, {"d", tint}}},
+        // Not markup: kept as written; an extra "[-]" pops nothing.
+        {"[1] [12345G] x[-]", {{"[1] [12345G] x", tint}}},
+        {"[c][/c]", {}},
+    };
+    for (const Case& c : cases) {
+        const auto runs = Label::ParseMarkup(c.text, tint);
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.text;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.runs[i].text) << c.text;
+            EXPECT_EQ(runs[i].color, c.runs[i].color) << c.text;
+        }
+    }
+}
+
+TEST(LabelMarkupTest, EachColourIsDrawnWithItsOwnGlyphs)
+{
+    World world;
+    Label& label = world.GetScene().CreateObject("Label").AddComponent<Label>();
+    label.Text = "12 [126FB0]+3[-]";
+    std::vector<Drawable::Part> parts;
+    label.CollectQuads(parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].mesh->positions.size(), 3u * 4u);  // "12 "
+    EXPECT_EQ(parts[1].mesh->positions.size(), 2u * 4u);  // "+3"
+    EXPECT_EQ(parts[1].tint, (Color{0x12 / 255.0f, 0x6F / 255.0f, 0xB0 / 255.0f, 1}));
+}
+
+}  // namespace
+}  // namespace Host
