@@ -108,18 +108,15 @@ void CommandInfoPopupUI::CreateBuildingInfo(const UnitInfoDocument& xdoc, const 
     Host::SceneObject* anchor = Nimbra::NimbraTagFindExt::FindNimbraTag(*parentObj, "AnchorWeaponStatInfo");
     if (weapons == nullptr || anchor == nullptr)
         return;
-    Nimbra::NimbraDatayard* atkInfo = DetailInfoUI::CreateAtkInfoObj(buildingNode, anchor->GetTransform());
-    if (atkInfo == nullptr)
-        return;
-    DetailInfoUI::InitWeaponStat(&anchor->GetTransform());
-    DetailInfoUI::RestartAnchorIndex();
     if (weapons->WeaponStorage().empty() || weapons->WeaponStorage().front() == nullptr)
         return;
     const Weapon& weapon = *weapons->WeaponStorage().front();
-    DetailInfoUI::RefreshStat(*atkInfo, weapon.StatStorage(), &weapon, false, nullptr, {}, false);
+    Nimbra::NimbraDatayard* atkInfo =
+        DetailInfoUI::LayOutWeapon(buildingNode, anchor->GetTransform(), weapon, false, {});
+    if (atkInfo == nullptr)
+        return;
     // The attack block's rows show as many anchors as the weapon has rows.
     atkInfo->Set("WeaponStatCount", weapon.StatCount());
-    DetailInfoUI::InitAtkPerSec(*atkInfo, weapon);
     popupNode->Set(fmt::format("{0}WeaponName", buildingName), weapon.WeaponName());
 }
 

@@ -15,7 +15,6 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
-#include <charconv>
 #include <utility>
 
 namespace Torka {
@@ -23,13 +22,6 @@ namespace Torka {
 namespace {
 
 constexpr const char* kWeaponInfoAnchor = "DetailInfoUnitPopupWeaponInfoAnchor";
-
-int32_t TabIndex(const std::string& text)
-{
-    int32_t index = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
-    return ec == std::errc() && end == text.data() + text.size() ? index : 0;
-}
 
 const DeckUI* DeckTab()
 {
@@ -103,44 +95,33 @@ void DetailInfoPopup::BeforehandSetCardChange(CmdrCardChange cardChange)
     mCardChange = std::move(cardChange);
 }
 
+DetailInfoUI::OnShowPopupData DetailInfoPopup::PopupAction()
+{
+    Host::Ref<DetailInfoPopup> self = this;
+    return [self](PopupStat& stat) {
+        if (DetailInfoPopup* popup = self.Get())
+            popup->ShowPopupData(stat);
+    };
+}
+
 void DetailInfoPopup::ShowUnitStat()
 {
-    StatPanelElement* stats = mUnitPanel != nullptr ? mUnitPanel->StatPanelElement() : nullptr;
-    if (stats == nullptr) {
-        mDatayard->Set("HasUnitStat", false);
-        return;
-    }
-    mDatayard->Set("HasUnitStat", true);
-    mDatayard->Set("StatCount", stats->StatCount());
-    Host::Ref<DetailInfoPopup> self = this;
-    DetailInfoUI::RefreshStat(
-        *mDatayard.Get(), stats->StatStorage(), nullptr, mIsShowUpgrade, nullptr,
-        [self](PopupStat& stat) {
-            if (DetailInfoPopup* popup = self.Get())
-                popup->ShowPopupData(stat);
-        },
-        false);
+    DetailInfoUI::ShowUnitStats(*mDatayard.Get(),
+                                mUnitPanel != nullptr ? mUnitPanel->StatPanelElement() : nullptr,
+                                mIsShowUpgrade, nullptr, PopupAction());
 }
 
 void DetailInfoPopup::ShowWeapon()
 {
-    WeaponPanelElement* weapons = mUnitPanel != nullptr ? mUnitPanel->WeaponPanelElement() : nullptr;
-    if (weapons == nullptr) {
-        mDatayard->Set("HasWeapon", false);
-        return;
-    }
-    mDatayard->Set("HasWeapon", true);
-    const auto& storage = weapons->WeaponStorage();
-    mDatayard->Set("HasWeaponCount", static_cast<int32_t>(storage.size()));
-    for (std::size_t i = 0; i < storage.size(); ++i)
-        mDatayard->Set("WeaponType_" + std::to_string(i), storage[i]->TabName());
-    ShowWeaponTab(0);
+    if (DetailInfoUI::ShowWeaponTabs(*mDatayard.Get(),
+                                     mUnitPanel != nullptr ? mUnitPanel->WeaponPanelElement() : nullptr))
+        ShowWeaponTab(0);
 }
 
 void DetailInfoPopup::OnSelectTabButton(const std::string& index)
 {
     if (mDatayard)
-        ShowWeaponTab(TabIndex(index));
+        ShowWeaponTab(DetailInfoUI::TabIndex(index));
 }
 
 void DetailInfoPopup::ShowWeaponTab(int32_t index)
@@ -156,22 +137,10 @@ void DetailInfoPopup::ShowWeaponTab(int32_t index)
     Host::SceneObject* anchor = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), kWeaponInfoAnchor);
     if (anchor == nullptr)
         return;
-    Nimbra::NimbraDatayard* atkInfo =
-        DetailInfoUI::CreateAtkInfoObj(*mDatayard.Get(), anchor->GetTransform());
-    if (atkInfo == nullptr)
+    const Weapon& weapon = *storage[static_cast<std::size_t>(index)];
+    if (DetailInfoUI::LayOutWeapon(*mDatayard.Get(), anchor->GetTransform(), weapon, mIsShowUpgrade,
+                                   PopupAction()) == nullptr)
         return;
-    DetailInfoUI::InitWeaponStat(&anchor->GetTransform());
-    DetailInfoUI::RestartAnchorIndex();
-    Weapon& weapon = *storage[static_cast<std::size_t>(index)];
-    Host::Ref<DetailInfoPopup> self = this;
-    DetailInfoUI::RefreshStat(
-        *atkInfo, weapon.StatStorage(), &weapon, mIsShowUpgrade, nullptr,
-        [self](PopupStat& stat) {
-            if (DetailInfoPopup* popup = self.Get())
-                popup->ShowPopupData(stat);
-        },
-        false);
-    DetailInfoUI::InitAtkPerSec(*atkInfo, weapon);
     mDatayard->Set("HasWeapon", true);
     mDatayard->Set("WeaponStatCount", weapon.StatCount());
     mDatayard->Set("PopupTabIndex", index);
@@ -181,21 +150,31 @@ void DetailInfoPopup::ShowWeaponTab(int32_t index)
 
 void DetailInfoPopup::ShowPopupData(PopupStat& popupStat)
 {
+    OpenFor(popupStat, mDatayard.Get(), mCardChange ? &*mCardChange : nullptr, mCategory, mIsAffectBySkill,
+            mIsShowUpgrade, false);
+}
+
+DetailInfoPopup* DetailInfoPopup::OpenFor(PopupStat& popupStat, Nimbra::NimbraDatayard* datayard,
+                                          const CmdrCardChange* cardChange,
+                                          const std::optional<std::string>& category, bool isAffectBySkill,
+                                          bool isShowUpgrade, bool isTextShowUpgrade)
+{
     DetailInfoPopup* popup = Open();
     if (popup == nullptr)
-        return;
+        return nullptr;
     switch (popupStat.PopupStatType()) {
     case EPopupStatType::Unit:
-        if (mCardChange)
-            popup->BeforehandSetCardChange(*mCardChange);
-        popup->Init(mDatayard.Get(), popupStat, mCategory, mIsAffectBySkill, mIsShowUpgrade);
+        if (cardChange != nullptr)
+            popup->BeforehandSetCardChange(*cardChange);
+        popup->Init(datayard, popupStat, category, isAffectBySkill, isShowUpgrade);
         break;
     case EPopupStatType::String:
-        popup->Init(mDatayard.Get(), popupStat, false);
+        popup->Init(datayard, popupStat, isTextShowUpgrade);
         break;
     default:
         break;
     }
+    return popup;
 }
 
 void DetailInfoPopup::InitAffectBySkill(std::vector<std::string>& list, const std::string& unitId,

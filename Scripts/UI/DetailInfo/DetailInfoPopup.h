@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 #include "Scripts/Battle/CmdrCardChange.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUI.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 
 #include <memory>
@@ -49,6 +50,13 @@ public:
     void OnSelectTabButton(const std::string& index);
     // Opens a further sub-popup for the row.
     void ShowPopupData(PopupStat& popupStat);
+    // Opens the sub-popup of a row under `datayard`: a unit row gets the card-change table, category,
+    // affect flag and isShowUpgrade; a text row the text form with isTextShowUpgrade; a row of no popup
+    // type the layer unfilled.
+    static DetailInfoPopup* OpenFor(PopupStat& popupStat, Nimbra::NimbraDatayard* datayard,
+                                    const CmdrCardChange* cardChange,
+                                    const std::optional<std::string>& category, bool isAffectBySkill,
+                                    bool isShowUpgrade, bool isTextShowUpgrade);
 
     // The skill effect ids that change the unit's stats, into `list` (cleared first): the basic skill's
     // effect of `category` when it targets the unit, then the effect ids of the table's skills for the
@@ -65,6 +73,7 @@ public:
     UnitPanel* GetUnitPanel() const { return mUnitPanel; }
 
 private:
+    DetailInfoUI::OnShowPopupData PopupAction();
     void ShowUnitStat();
     void ShowWeapon();
     void ShowWeaponTab(int32_t index);

@@ -14,7 +14,6 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
 
-#include <charconv>
 #include <utility>
 
 namespace Torka {
@@ -24,13 +23,6 @@ namespace {
 constexpr const char* kKeyPointAnchor = "DetailInfoActiveSkillEffectiveAnchor";
 constexpr const char* kWeaponAtkAnchor = "DetailInfoWeaponAtkSkillWeaponInfo";
 constexpr const char* kDeployUnitWeaponAnchor = "DetailInfoDeployUnitSkillWeaponInfo";
-
-int32_t TabIndex(const std::string& text)
-{
-    int32_t index = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
-    return ec == std::errc() && end == text.data() + text.size() ? index : 0;
-}
 
 }  // namespace
 
@@ -149,40 +141,25 @@ void DetailInfoSkillUI::BuildPanel(int32_t factionLevel)
     mCmdrSkillPanel = document->BuildCmdrSkillPanel(element, 0, factionLevel, mAffectSkillEffectId);
 }
 
+DetailInfoUI::OnShowPopupData DetailInfoSkillUI::PopupAction()
+{
+    Host::Ref<DetailInfoSkillUI> self = this;
+    return [self](PopupStat& stat) {
+        if (DetailInfoSkillUI* layer = self.Get())
+            layer->ShowPopupData(stat);
+    };
+}
+
 void DetailInfoSkillUI::ShowUnitStat()
 {
-    StatPanelElement* stats = mCmdrSkillPanel->UnitPanel()->StatPanelElement();
-    if (stats == nullptr) {
-        mDatayard->Set("HasUnitStat", false);
-        mDatayard->Set("StatCount", 0);
-        return;
-    }
-    mDatayard->Set("HasUnitStat", true);
-    mDatayard->Set("StatCount", stats->StatCount());
-    Host::Ref<DetailInfoSkillUI> self = this;
-    DetailInfoUI::RefreshStat(
-        *mDatayard.Get(), stats->StatStorage(), nullptr, false, nullptr,
-        [self](PopupStat& stat) {
-            if (DetailInfoSkillUI* layer = self.Get())
-                layer->ShowPopupData(stat);
-        },
-        false);
+    DetailInfoUI::ShowUnitStats(*mDatayard.Get(), mCmdrSkillPanel->UnitPanel()->StatPanelElement(), false,
+                                nullptr, PopupAction());
 }
 
 void DetailInfoSkillUI::ShowWeapon()
 {
-    WeaponPanelElement* weapons = mCmdrSkillPanel->UnitPanel()->WeaponPanelElement();
-    if (weapons == nullptr) {
-        mDatayard->Set("HasWeapon", false);
-        mDatayard->Set("HasWeaponCount", 0);
-        return;
-    }
-    const auto& storage = weapons->WeaponStorage();
-    mDatayard->Set("HasWeapon", true);
-    mDatayard->Set("HasWeaponCount", static_cast<int32_t>(storage.size()));
-    for (std::size_t i = 0; i < storage.size(); ++i)
-        mDatayard->Set("WeaponType_" + std::to_string(i), storage[i]->TabName());
-    OnSelectWeaponTabButton("0");
+    if (DetailInfoUI::ShowWeaponTabs(*mDatayard.Get(), mCmdrSkillPanel->UnitPanel()->WeaponPanelElement()))
+        OnSelectWeaponTabButton("0");
 }
 
 void DetailInfoSkillUI::OnSelectWeaponTabButton(const std::string& index)
@@ -192,7 +169,7 @@ void DetailInfoSkillUI::OnSelectWeaponTabButton(const std::string& index)
     WeaponPanelElement* weapons = mCmdrSkillPanel->UnitPanel()->WeaponPanelElement();
     if (weapons == nullptr)
         return;
-    const int32_t tab = TabIndex(index);
+    const int32_t tab = DetailInfoUI::TabIndex(index);
     const auto& storage = weapons->WeaponStorage();
     if (tab < 0 || static_cast<std::size_t>(tab) >= storage.size())
         return;
@@ -203,23 +180,9 @@ void DetailInfoSkillUI::OnSelectWeaponTabButton(const std::string& index)
 
 void DetailInfoSkillUI::RefreshWeaponData(Host::SceneObject* anchor, Weapon& weapon)
 {
-    if (anchor == nullptr)
+    if (anchor == nullptr || DetailInfoUI::LayOutWeapon(*mDatayard.Get(), anchor->GetTransform(), weapon,
+                                                        false, PopupAction()) == nullptr)
         return;
-    Nimbra::NimbraDatayard* atkInfo =
-        DetailInfoUI::CreateAtkInfoObj(*mDatayard.Get(), anchor->GetTransform());
-    if (atkInfo == nullptr)
-        return;
-    DetailInfoUI::InitWeaponStat(&anchor->GetTransform());
-    DetailInfoUI::RestartAnchorIndex();
-    Host::Ref<DetailInfoSkillUI> self = this;
-    DetailInfoUI::RefreshStat(
-        *atkInfo, weapon.StatStorage(), &weapon, false, nullptr,
-        [self](PopupStat& stat) {
-            if (DetailInfoSkillUI* layer = self.Get())
-                layer->ShowPopupData(stat);
-        },
-        false);
-    DetailInfoUI::InitAtkPerSec(*atkInfo, weapon);
     mDatayard->Set("WeaponStatCount", weapon.StatCount());
     mDatayard->Set("WeaponName", weapon.WeaponName());
     mDatayard->PropagateChanges(true);
@@ -240,21 +203,9 @@ void DetailInfoSkillUI::OnToggleSkillButton(const Action& onUseAction)
 
 void DetailInfoSkillUI::ShowPopupData(PopupStat& popupStat)
 {
-    DetailInfoPopup* popup = DetailInfoPopup::Open();
-    if (popup == nullptr || mSkillData == nullptr)
-        return;
-    switch (popupStat.PopupStatType()) {
-    case EPopupStatType::Unit:
-        if (mCardChange)
-            popup->BeforehandSetCardChange(*mCardChange);
-        popup->Init(mDatayard.Get(), popupStat, mSkillData->category, mIsAffectBySkill, false);
-        break;
-    case EPopupStatType::String:
-        popup->Init(mDatayard.Get(), popupStat, false);
-        break;
-    default:
-        break;
-    }
+    if (mSkillData != nullptr)
+        DetailInfoPopup::OpenFor(popupStat, mDatayard.Get(), mCardChange ? &*mCardChange : nullptr,
+                                 mSkillData->category, mIsAffectBySkill, false, false);
 }
 
 }  // namespace Torka

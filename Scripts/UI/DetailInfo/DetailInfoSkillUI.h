@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 #include "Scripts/Battle/CmdrCardChange.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUI.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 
 #include <functional>
@@ -61,6 +62,7 @@ public:
     CmdrSkillPanel* Panel() const { return mCmdrSkillPanel.get(); }
 
 private:
+    DetailInfoUI::OnShowPopupData PopupAction();
     void BuildPanel(int32_t factionLevel);
     void ShowUnitStat();
     void ShowWeapon();

@@ -297,4 +297,47 @@ void DetailInfoUI::ShowKeyPoint(Nimbra::NimbraDatayard& parent, Host::Transform*
     node->Set("KeyPoint", strings != nullptr ? strings->KeyPoint(keyPoint) : keyPoint);
 }
 
+bool DetailInfoUI::ShowUnitStats(Nimbra::NimbraDatayard& datayard, const StatPanelElement* stats,
+                                 bool enableLevelUp, std::vector<StatView*>* views,
+                                 const OnShowPopupData& onShowPopupData)
+{
+    datayard.Set("HasUnitStat", stats != nullptr);
+    datayard.Set("StatCount", stats != nullptr ? stats->StatCount() : 0);
+    if (stats == nullptr)
+        return false;
+    RefreshStat(datayard, stats->StatStorage(), nullptr, enableLevelUp, views, onShowPopupData, false);
+    return true;
+}
+
+bool DetailInfoUI::ShowWeaponTabs(Nimbra::NimbraDatayard& datayard, const WeaponPanelElement* weapons)
+{
+    const std::size_t count = weapons != nullptr ? weapons->WeaponStorage().size() : 0;
+    datayard.Set("HasWeapon", weapons != nullptr);
+    datayard.Set("HasWeaponCount", static_cast<int32_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        datayard.Set(fmt::format("WeaponType_{0}", i), weapons->WeaponStorage()[i]->TabName());
+    return weapons != nullptr;
+}
+
+Nimbra::NimbraDatayard* DetailInfoUI::LayOutWeapon(Nimbra::NimbraDatayard& datayard, Host::Transform& anchor,
+                                                   const Weapon& weapon, bool enableLevelUp,
+                                                   const OnShowPopupData& onShowPopupData)
+{
+    Nimbra::NimbraDatayard* atkInfo = CreateAtkInfoObj(datayard, anchor);
+    if (atkInfo == nullptr)
+        return nullptr;
+    InitWeaponStat(&anchor);
+    RestartAnchorIndex();
+    RefreshStat(*atkInfo, weapon.StatStorage(), &weapon, enableLevelUp, nullptr, onShowPopupData, false);
+    InitAtkPerSec(*atkInfo, weapon);
+    return atkInfo;
+}
+
+int32_t DetailInfoUI::TabIndex(const std::string& text)
+{
+    int32_t index = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+    return ec == std::errc() && end == text.data() + text.size() ? index : 0;
+}
+
 }  // namespace Torka

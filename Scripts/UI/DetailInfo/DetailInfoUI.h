@@ -21,8 +21,10 @@ namespace Torka {
 
 class BaseStat;
 class PopupStat;
+class StatPanelElement;
 class StatView;
 class Weapon;
+class WeaponPanelElement;
 
 class DetailInfoUI
 {
@@ -75,6 +77,22 @@ public:
     // (instantiate) or on the datayard found under it.
     static void ShowKeyPoint(Nimbra::NimbraDatayard& parent, Host::Transform* anchor,
                              const std::string& keyPoint, bool instantiate);
+
+    // The blocks every detail screen lays out the same way:
+    // "HasUnitStat", "StatCount" and the unit rows from anchor 1 on (false, 0 without a stat block).
+    static bool ShowUnitStats(Nimbra::NimbraDatayard& datayard, const StatPanelElement* stats,
+                              bool enableLevelUp, std::vector<StatView*>* views,
+                              const OnShowPopupData& onShowPopupData);
+    // "HasWeapon", "HasWeaponCount" and each weapon's tab name as "WeaponType_{0}" (false, 0 without a
+    // weapon block).
+    static bool ShowWeaponTabs(Nimbra::NimbraDatayard& datayard, const WeaponPanelElement* weapons);
+    // One weapon under the anchor: its attack-info object, the stale rows cleared, its rows from anchor 1
+    // on and its damage-per-second toggle. The attack-info datayard, or null.
+    static Nimbra::NimbraDatayard* LayOutWeapon(Nimbra::NimbraDatayard& datayard, Host::Transform& anchor,
+                                                const Weapon& weapon, bool enableLevelUp,
+                                                const OnShowPopupData& onShowPopupData);
+    // A tab index sent as text by a template; 0 when it is not a number.
+    static int32_t TabIndex(const std::string& text);
 
 private:
     static int32_t mStatAnchorIndex;

@@ -563,35 +563,17 @@ void DetailInfoUnitUI::ShowUnitInfo(int32_t adjustLevel, bool isAce)
     // 3. The model; a card without an element keeps the area as it was.
     if (!CreateUnitPanel(adjustLevel, isAce) || mUnitPanel == nullptr)
         return;
-    const bool preview = EnableLevelUpPreview();
-    Host::Ref<DetailInfoUnitUI> self = this;
-    const DetailInfoUI::OnShowPopupData onPopup = [self](PopupStat& stat) {
-        if (DetailInfoUnitUI* layer = self.Get())
-            layer->ShowPopupData(stat);
-    };
 
     // 4. Unit stats.
-    if (const StatPanelElement* stats = mUnitPanel->StatPanelElement()) {
-        node->Set("HasUnitStat", true);
-        node->Set("StatCount", stats->StatCount());
-        std::vector<StatView*> views;
-        DetailInfoUI::RefreshStat(*node, stats->StatStorage(), nullptr, preview, &views, onPopup, false);
-        for (StatView* view : views)
-            mStatView.emplace_back(view);
-    } else {
-        node->Set("HasUnitStat", false);
-    }
+    std::vector<StatView*> views;
+    DetailInfoUI::ShowUnitStats(*node, mUnitPanel->StatPanelElement(), EnableLevelUpPreview(), &views,
+                                PopupAction());
+    for (StatView* view : views)
+        mStatView.emplace_back(view);
 
     // 5. Weapons.
-    if (const WeaponPanelElement* weapons = mUnitPanel->WeaponPanelElement()) {
-        node->Set("HasWeapon", true);
-        node->Set("HasWeaponCount", static_cast<int32_t>(weapons->WeaponStorage().size()));
-        for (std::size_t i = 0; i < weapons->WeaponStorage().size(); ++i)
-            node->Set(fmt::format("WeaponType_{0}", i), weapons->WeaponStorage()[i]->TabName());
+    if (DetailInfoUI::ShowWeaponTabs(*node, mUnitPanel->WeaponPanelElement()))
         OnSelectWeaponTabButton(mWeaponTabIndex);
-    } else {
-        node->Set("HasWeapon", false);
-    }
 
     // 6. The key point of the changed card (its Ace row on the Ace tab).
     std::string keyPoint;
@@ -625,19 +607,9 @@ void DetailInfoUnitUI::OnSelectWeaponTabButton(int32_t index)
         return;
     mWeaponTabIndex = index;
     const Weapon& weapon = *weapons->WeaponStorage()[static_cast<std::size_t>(index)];
-    Nimbra::NimbraDatayard* atk = DetailInfoUI::CreateAtkInfoObj(*node, anchor->GetTransform());
-    if (atk == nullptr)
+    if (DetailInfoUI::LayOutWeapon(*node, anchor->GetTransform(), weapon, EnableLevelUpPreview(),
+                                   PopupAction()) == nullptr)
         return;
-    DetailInfoUI::InitWeaponStat(&anchor->GetTransform());
-    DetailInfoUI::RestartAnchorIndex();
-    Host::Ref<DetailInfoUnitUI> self = this;
-    const DetailInfoUI::OnShowPopupData onPopup = [self](PopupStat& stat) {
-        if (DetailInfoUnitUI* layer = self.Get())
-            layer->ShowPopupData(stat);
-    };
-    DetailInfoUI::RefreshStat(*atk, weapon.StatStorage(), &weapon, EnableLevelUpPreview(), nullptr, onPopup,
-                              false);
-    DetailInfoUI::InitAtkPerSec(*atk, weapon);
     node->Set("HasWeapon", true);
     node->Set("WeaponStatCount", weapon.StatCount());
     node->Set("WeaponTabIndex", index);
@@ -648,22 +620,18 @@ void DetailInfoUnitUI::OnSelectWeaponTabButton(int32_t index)
 void DetailInfoUnitUI::ShowPopupData(PopupStat& popupStat)
 {
     ShowSkillList(false);
-    DetailInfoPopup* popup = DetailInfoPopup::Open();
-    if (popup == nullptr)
-        return;
-    switch (popupStat.PopupStatType()) {
-    case EPopupStatType::Unit:
-        if (mCardChange)
-            popup->BeforehandSetCardChange(*mCardChange);
-        popup->Init(mDatayard.Get(), popupStat, mParam.Category, mParam.IsAffectBySkill,
-                    EnableLevelUpPreview());
-        break;
-    case EPopupStatType::String:
-        popup->Init(mDatayard.Get(), popupStat, EnableLevelUpPreview());
-        break;
-    default:
-        break;
-    }
+    DetailInfoPopup::OpenFor(popupStat, mDatayard.Get(), mCardChange ? &*mCardChange : nullptr,
+                             mParam.Category, mParam.IsAffectBySkill, EnableLevelUpPreview(),
+                             EnableLevelUpPreview());
+}
+
+DetailInfoUI::OnShowPopupData DetailInfoUnitUI::PopupAction()
+{
+    Host::Ref<DetailInfoUnitUI> self = this;
+    return [self](PopupStat& stat) {
+        if (DetailInfoUnitUI* layer = self.Get())
+            layer->ShowPopupData(stat);
+    };
 }
 
 void DetailInfoUnitUI::ShowSkillList(bool isShow)

@@ -9,6 +9,7 @@
 #include "Host/Object.h"
 #include "Scripts/Battle/CmdrCardChange.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
+#include "Scripts/UI/DetailInfo/DetailInfoUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 
@@ -96,6 +97,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    DetailInfoUI::OnShowPopupData PopupAction();
     void InitInternal();
     void RefreshAceInfo();
     void RefreshLevelInfo();
