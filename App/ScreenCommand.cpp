@@ -16,8 +16,8 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 #include "Scripts/Util/BattleScreen.h"
+#include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/HeadlessClient.h"
 #include "Scripts/Util/ScreenRunner.h"
 #include "Scripts/Util/TouchScript.h"
@@ -87,14 +87,8 @@ std::string DetailOptionsError(const ScreenOptions& options, const std::string& 
         return "screen unit-detail needs --card ID";
     if (!unit && (!options.card.empty() || !options.access.empty() || options.level))
         return "--card, --access and --level go with screen unit-detail";
-    if (!options.access.empty() && !OstrelLib::LEnum<Torka::DetailInfoUnitUIAccess>::TryParse(options.access))
-        return "--access " + options.access +
-               ": not an access kind of the unit detail (DeckContext, "
-               "DeckUnavailable, DeckLendLeaseManager, DeckSkin, CmdrPanel, Ace, Arena, LendLease, "
-               "DetailBattleHistory, DetailBattleHistory2v2, FeaturedReplayItem, ChallengeTroop, "
-               "ChatDeckShare)";
-    if (options.level && (*options.level < 1 || *options.level > 100))
-        return "--level " + std::to_string(*options.level) + ": a card level is 1 to 100";
+    if (const std::string error = Torka::UnitDetailOptionError(options.access, options.level); !error.empty())
+        return error;
     if ((screen == "skill-detail") != !options.skill.empty())
         return options.skill.empty() ? "screen skill-detail needs --skill ID"
                                      : "--skill goes with screen skill-detail";
@@ -417,7 +411,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
                     "replay: the replay FILE played (a blob or its Base64 text)");
     cmd->add_option("--card", options->card, "unit-detail: the card shown (an id, \"_Ace\" for its Ace tab)");
     cmd->add_option("--access", options->access, "unit-detail: the access kind it is opened as");
-    cmd->add_option("--level", options->level, "unit-detail: the card level shown (1 to 100)");
+    cmd->add_option("--level", options->level, "unit-detail: the card level shown (1 to 15)");
     cmd->add_option("--skill", options->skill, "skill-detail: the commander skill shown");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));

@@ -301,6 +301,22 @@ std::string ToSignString(int32_t value)
     return text;
 }
 
+std::string TextPlace(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
+           std::to_string(offset) + ")";
+}
+
 std::vector<uint8_t> ReadAll(std::istream& stream)
 {
     std::vector<uint8_t> bytes;

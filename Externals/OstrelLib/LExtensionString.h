@@ -89,6 +89,10 @@ std::string ToCommaString(int32_t value);
 // "+5", "-5", "0".
 std::string ToSignString(int32_t value);
 
+// "line L, column C (offset N)" of a byte offset into `text`, lines and columns counted from 1: where a
+// reader of a text format names its fault.
+std::string TextPlace(std::string_view text, std::size_t offset);
+
 // Everything from the stream's position to its end. A stream in a failed state after reading
 // raises std::ios_base::failure.
 std::vector<uint8_t> ReadAll(std::istream& stream);

@@ -1,5 +1,6 @@
 #include "Externals/OstrelLib/LJson.h"
 
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LUtf.h"
 
 #include <boost/json/basic_parser_impl.hpp>
@@ -76,21 +77,9 @@ std::string_view MapMemberName(const LJsonSymbolMap* symbols, std::string_view m
     return member;
 }
 
-// "line L, column C (offset N)" of a byte offset into `text`, lines and columns counted from 1.
 std::string Where(std::string_view text, std::size_t offset)
 {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
-           std::to_string(offset) + ")";
+    return LExtenstion::TextPlace(text, offset);
 }
 
 char LowerAscii(char c)

@@ -1,6 +1,7 @@
 #include "Scripts/Share/DatasheetCook.h"
 
 #include "Externals/OstrelLib/LCipher.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AIData.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -37,22 +38,6 @@ bool IsXmlField(std::string_view name)
     return std::ranges::find(XmlFields, name) != XmlFields.end();
 }
 
-// "line L, column C" of a byte offset into `text`, both counted from 1.
-std::string LineAndColumn(std::string_view text, std::size_t offset)
-{
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
 // The text of an XML document file, kept as it is once it is well-formed (a text without an element is
 // not); DataFileError naming the place of the first fault otherwise.
 std::string ReadXmlFile(const fs::path& file)
@@ -61,9 +46,10 @@ std::string ReadXmlFile(const fs::path& file)
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result)
-        throw DataFileError(file, fmt::format("malformed XML at {} (offset {}): {}",
-                                              LineAndColumn(text, static_cast<std::size_t>(result.offset)),
-                                              result.offset, result.description()));
+        throw DataFileError(file, fmt::format("malformed XML at {}: {}",
+                                              OstrelLib::LExtenstion::TextPlace(
+                                                  text, static_cast<std::size_t>(result.offset)),
+                                              result.description()));
     return text;
 }
 

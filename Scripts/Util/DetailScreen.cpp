@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Scripts/Battle/Const.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
@@ -97,6 +98,20 @@ UnitDetailScreen::UnitDetailScreen(const ScreenArgs& args)
 {
 }
 
+std::string UnitDetailOptionError(const std::string& access, std::optional<int32_t> level)
+{
+    if (!access.empty() && !OstrelLib::LEnum<DetailInfoUnitUIAccess>::FromName(access)) {
+        std::string kinds;
+        for (const auto& entry : OstrelLib::LEnum<DetailInfoUnitUIAccess>::Entries())
+            kinds += (kinds.empty() ? "" : ", ") + std::string(entry.name);
+        return "--access " + access + ": not an access kind of the unit detail (" + kinds + ")";
+    }
+    if (level && (*level < 1 || *level > Const::MaxLevel))
+        return "--level " + std::to_string(*level) + ": a card level is 1 to " +
+               std::to_string(Const::MaxLevel);
+    return {};
+}
+
 void UnitDetailScreen::Open(ScreenRunner& runner)
 {
     // The card is named before the lobby opens.
@@ -108,20 +123,18 @@ void UnitDetailScreen::Open(ScreenRunner& runner)
         baseId.resize(baseId.size() - 4);
     if (!sheet.CardData.contains(baseId))
         throw ScreenError("--card " + mCardId + ": the battle tables have no card of that id");
-    const std::optional<DetailInfoUnitUIAccess> access =
-        mAccess.empty() ? DetailInfoUnitUIAccess::DeckContext
-                        : OstrelLib::LEnum<DetailInfoUnitUIAccess>::TryParse(mAccess);
-    if (!access)
-        throw ScreenError("--access " + mAccess +
-                          ": not an access kind of the unit detail (DeckContext, "
-                          "DeckUnavailable, ... ChatDeckShare)");
+    if (const std::string error = UnitDetailOptionError(mAccess, mLevel); !error.empty())
+        throw ScreenError(error);
+    const DetailInfoUnitUIAccess access = mAccess.empty()
+                                              ? DetailInfoUnitUIAccess::DeckContext
+                                              : *OstrelLib::LEnum<DetailInfoUnitUIAccess>::TryParse(mAccess);
     DetailScreenBase::Open(runner);
     const LobbyUI* lobby = LobbyScreen::Layer();
     const DeckUI* deck = lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
     if (deck == nullptr)
         throw ScreenError("unit-detail: the lobby has no deck tab");
     const int32_t level = mLevel.value_or(CardItemData(baseId).CardLevel());
-    DetailInfoUnitUIParam param(*access, mCardId, level);
+    DetailInfoUnitUIParam param(access, mCardId, level);
     if (DetailInfoUnitUI::Open(Build(param, *deck, *lobby)) == nullptr)
         throw ScreenError("unit-detail: the unit detail did not open");
 }

@@ -29,6 +29,10 @@ protected:
     virtual const OstrelLib::Engine::LUILayerBase* DetailLayer() const = 0;
 };
 
+// What is wrong with the --access and --level of a unit detail, or empty: the access kind is one of
+// DetailInfoUnitUIAccess's names and the level is 1 to Const::MaxLevel.
+std::string UnitDetailOptionError(const std::string& access, std::optional<int32_t> level);
+
 // The unit detail of --card ID, opened as --access KIND opens it (DeckContext when not given) at
 // --level N (else the account's level of the card); the dump's "Stats" holds the shown stat rows'
 // "StatName" and "StatValue" in order.

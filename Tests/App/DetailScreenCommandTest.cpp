@@ -65,7 +65,7 @@ TEST(DetailScreenCommandTest, ABadOptionIsNamedWithWhyAndNothingOpens)
          "--card US_Nobody: the battle tables have no card of that id"},
         {"screen unit-detail", "screen unit-detail needs --card ID"},
         {"screen unit-detail --card US_Rifleman --access Lobby", "--access Lobby: not an access kind"},
-        {"screen unit-detail --card US_Rifleman --level 101", "--level 101: a card level is 1 to 100"},
+        {"screen unit-detail --card US_Rifleman --level 16", "--level 16: a card level is 1 to 15"},
         {"screen skill-detail --skill NoSkill", "--skill NoSkill: the battle tables have no commander skill"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 
@@ -50,24 +51,6 @@ std::shared_ptr<const UnitInfoDocument> Kept(KeptDocument& kept, std::string Tor
     return kept.document;
 }
 
-// Line and column (from 1) of a byte offset.
-std::pair<int, int> LineColumn(std::string_view text, std::ptrdiff_t offset)
-{
-    int line = 1;
-    int column = 1;
-    const auto end = static_cast<std::size_t>(
-        std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 void Warn(const std::string& message)
 {
     OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Warning, message);
@@ -87,11 +70,10 @@ std::shared_ptr<UnitInfoDocument> UnitInfoDocument::Parse(std::string_view text,
     const pugi::xml_parse_result result =
         document->mDocument.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        const auto [line, column] = LineColumn(text, result.offset);
-        Warn("The unit info \"" + document->mName + "\" is not well-formed XML at line " +
-             std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
-             std::to_string(result.offset) + "): " + result.description() +
-             "; no card of it gets a stat panel");
+        Warn("The unit info \"" + document->mName + "\" is not well-formed XML at " +
+             OstrelLib::LExtenstion::TextPlace(
+                 text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0))) +
+             ": " + result.description() + "; no card of it gets a stat panel");
         return nullptr;
     }
     if (!document->Root()) {
