@@ -5,6 +5,7 @@
 // follows it, in which the binding pass writes the tiles' values into their widgets.
 // Goal: within 4 ms.
 #include "Bench/BenchData.h"
+#include "Bench/BenchLobbyServer.h"
 
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -43,35 +44,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kFactionCards = 200;
 
-// A game server that signs new accounts in and serves their lobby commands, as `torka screen` has one.
-class Server
-{
-public:
-    explicit Server(const fs::path& dataDir)
-        : mServer(ClientSettings{}.InitialKeyBytes()), mBag(DatasheetCook::Cook(dataDir)), mDatasheets(mBag)
-    {
-        mDatasheets.Register(mServer);
-        const fs::path strings = dataDir / "Strings" / "strings.csv";
-        mLogins = std::make_unique<TorkaServer::LoginService>(
-            mServer, mDatasheets,
-            StringTableDepot::FromCsv(BattleDataLoader::ReadTextFile(strings), strings.string()),
-            DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
-        mLogins->Register();
-        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);
-        mLobby->Register();
-        mServer.Start(0);
-    }
-    ~Server() { mServer.Stop(); }
-    std::string HostAddr() const { return mServer.HostAddr(); }
-
-private:
-    TorkaServer::GameServer mServer;
-    PropertyBag mBag;
-    TorkaServer::DatasheetService mDatasheets;
-    TorkaServer::AccountStore mAccounts;
-    std::unique_ptr<TorkaServer::LoginService> mLogins;
-    std::unique_ptr<TorkaServer::LobbyService> mLobby;
-};
+using Server = Torka::Bench::LobbyServer;
 
 // The US faction's card rows grown to kFactionCards with copies of its first card, every other new one
 // owned by the account.

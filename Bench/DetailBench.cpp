@@ -6,6 +6,7 @@
 // Goal: within 8 ms, half a 16.7 ms frame, so that the detail opens in the frame of the tap.
 // Reported: the one-time parse of a 5 MB unit-info document made of copies of the card's element.
 #include "Bench/BenchData.h"
+#include "Bench/BenchLobbyServer.h"
 
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDataLoader.h"
@@ -44,35 +45,7 @@ namespace fs = std::filesystem;
 constexpr const char* kCard = "US_Rifleman";
 constexpr std::size_t kStressBytes = 5 * 1024 * 1024;
 
-// A game server that signs new accounts in and serves their lobby commands, as `torka screen` has one.
-class Server
-{
-public:
-    explicit Server(const fs::path& dataDir)
-        : mServer(ClientSettings{}.InitialKeyBytes()), mBag(DatasheetCook::Cook(dataDir)), mDatasheets(mBag)
-    {
-        mDatasheets.Register(mServer);
-        const fs::path strings = dataDir / "Strings" / "strings.csv";
-        mLogins = std::make_unique<TorkaServer::LoginService>(
-            mServer, mDatasheets,
-            StringTableDepot::FromCsv(BattleDataLoader::ReadTextFile(strings), strings.string()),
-            DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
-        mLogins->Register();
-        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);
-        mLobby->Register();
-        mServer.Start(0);
-    }
-    ~Server() { mServer.Stop(); }
-    std::string HostAddr() const { return mServer.HostAddr(); }
-
-private:
-    TorkaServer::GameServer mServer;
-    PropertyBag mBag;
-    TorkaServer::DatasheetService mDatasheets;
-    TorkaServer::AccountStore mAccounts;
-    std::unique_ptr<TorkaServer::LoginService> mLogins;
-    std::unique_ptr<TorkaServer::LobbyService> mLobby;
-};
+using Server = Torka::Bench::LobbyServer;
 
 class DetailScene
 {
