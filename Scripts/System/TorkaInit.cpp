@@ -210,12 +210,6 @@ void SendCrashLog(const std::string& condition, const std::string& stackTrace, H
     ClientBattleRoom::SendDebugLog(name + "_Exception", condition + "\r\n" + stackTrace, true);
 }
 
-// Here, not with the other slots: a reference to the binding root needs its class.
-void SetNimbraRoot(Nimbra::NimbraDatayard* root)
-{
-    S().nimbraRoot = root;
-}
-
 void ResetServices()
 {
     Slots& s = S();

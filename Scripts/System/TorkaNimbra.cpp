@@ -5,6 +5,7 @@
 #include "Host/SceneObject.h"
 #include "Scripts/Share/TorkaServices.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSlots.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -88,6 +89,12 @@ void TorkaNimbra::PlayAnim(const std::string& clip, float speed, float delay)
         if (speed != 0)
             state->speed = speed;
     });
+}
+
+// Here, not with the other slots: a reference to the binding root needs its class.
+void SetNimbraRoot(Nimbra::NimbraDatayard* root)
+{
+    Locator::S().nimbraRoot = root;
 }
 
 }  // namespace Torka

@@ -1,5 +1,6 @@
-// The locator's slot storage: read and written by the slot functions (Torka.cpp) and filled by start-up
-// (TorkaInit.cpp); no other file includes it. Its members name the rooms', the presentation's and the
+// The locator's slot storage: read and written by the slot functions (Torka.cpp; the binding root's setter
+// in TorkaNimbra.cpp, which knows its class) and filled by start-up (TorkaInit.cpp); no other file includes
+// it. Its members name the rooms', the presentation's and the
 // platform's types only as declared in Torka.h.
 #pragma once
 
