@@ -12,11 +12,12 @@ namespace Torka {
 
 namespace {
 
-// The documents alive, so that an error on one of their elements names its document.
+// The documents alive, so that an error on one of their elements names its document. Never destroyed,
+// because the documents kept for the process may be destroyed after it.
 std::vector<const UnitInfoDocument*>& LiveDocuments()
 {
-    static std::vector<const UnitInfoDocument*> documents;
-    return documents;
+    static auto* documents = new std::vector<const UnitInfoDocument*>();
+    return *documents;
 }
 
 struct KeptDocument
