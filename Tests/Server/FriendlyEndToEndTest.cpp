@@ -163,7 +163,10 @@ TEST_F(FriendlyEndToEndTest, AnInvitedFriendJoinsTheRoomBothPlayToTheirResultsWi
     EXPECT_EQ(mh[1].str(), mg[2].str());
     EXPECT_EQ(mh[2].str(), mg[1].str());
     EXPECT_EQ(mh[3].str(), mg[3].str());
-    EXPECT_GT(hostRun.traces[0].size(), 150u) << "the first battle ran to its end";
+    // The hashes come every 10th tick, so the first battle's trace reaches its last ten ticks.
+    ASSERT_FALSE(hostRun.traces[0].empty());
+    EXPECT_GE(hostRun.traces[0].rbegin()->first + 10, std::stoi(mh[3].str()))
+        << "the first battle ran to its end";
 }
 
 }  // namespace
