@@ -278,13 +278,13 @@ BENCHMARK(BM_HudFrameAndTickCardDragged)->Iterations(kTimedTicks)->Unit(benchmar
 
 void BM_HudFrameAndTickSkillAimed(benchmark::State& state)
 {
-    RunShown(state, true, Touch::SkillAimed, "US_Hartley_Mortar");
+    RunShown(state, true, Touch::SkillAimed, "US_Hartley_A_Mortar");
 }
 BENCHMARK(BM_HudFrameAndTickSkillAimed)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_HudFrameAndTickSkillMarking(benchmark::State& state)
 {
-    RunShown(state, true, Touch::SkillAimed, "US_Hartley_Marksman");
+    RunShown(state, true, Touch::SkillAimed, "US_Hartley_A_Marksman");
 }
 BENCHMARK(BM_HudFrameAndTickSkillMarking)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 

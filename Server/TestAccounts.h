@@ -1,6 +1,6 @@
 // Test accounts that `torka serve --accounts FILE` seeds its store with: a JSON array of
 //   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
-//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley": [["US_Hartley_Mortar"]]},
+//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley": [["US_Hartley_A_Mortar"]]},
 //    "Friends": ["OTHERID123", ...], "Developer": true, "BanTag": "cheat"}
 // (decks by commander category, one card list per preset; the commander skills of those presets, by
 // category and preset, each a skill of that commander; friends by account id). Each becomes a new

@@ -207,7 +207,7 @@ TEST(ScreenCommandTest, SkillsAimedByTouchesGiveTheirRecordedTraceInEveryProcess
     const TestServer server(temp.Path(), R"([{"Id": "SKILLS0001", "Name": "Orlov", "FactionLevel": 5,
         "Decks": {"SU_Orlov": [["SU_Strelok", "SU_Maxim", "SU_PTR", "SU_Razved", "SU_Gazik", "SU_Bronevik",
                                 "SU_Minomet", "SU_Gaubitsa"]]},
-        "Skills": {"SU_Orlov": [["SU_Orlov_Katyusha", "SU_Orlov_Koridor", "SU_Orlov_Conscripts"]]}}])");
+        "Skills": {"SU_Orlov": [["SU_Orlov_A_Katyusha", "SU_Orlov_A_Koridor", "SU_Orlov_P_Conscripts"]]}}])");
     ASSERT_FALSE(server.Address().empty());
     const fs::path trace = kTraceDir / "hud_skill_trace.txt";
     const std::string expected = ReadText(trace);

@@ -364,7 +364,7 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
     ExpectSeen(renderer.seen, {
                                   "Used weaponAttack", "Used weaponAttackTarget", "Used deployUnit",
                                   "Used deployUnitRnd", "Used deployUnitAll", "Used deployUnitAdd",
-                                  "Aim US_Hartley_Marksman",  // weaponAttackTarget on the marked vehicle
+                                  "Aim US_Hartley_A_Marksman",  // weaponAttackTarget on the marked vehicle
                                   "Unfired US_Strike_Shell",  // weaponAttackRnd
                                   "Point US_Base MP +",       // cpToMp
                                   "Point GE_Base CP +",       // the cp effect of deployUnitAll
@@ -575,10 +575,10 @@ TEST(HeadlessBattle, TheProgramLogsEverySkillOfTheCommanderBattleAsUsed)
     const ProgramRun run = RunTorka("battle " + kDataOption + " --match Data/commander_match.json --log");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    for (const char* skill : {"Blue, US_Hartley_Barrage, True", "Blue, US_Hartley_Mortar, True",
-                              "Blue, US_Hartley_Marksman, True", "Blue, US_Hartley_Airborne, True",
-                              "Red, GE_Vossberg_Stuka, True", "Red, GE_Vossberg_Fallschirm, True",
-                              "Red, GE_Vossberg_Blitz, True", "Red, GE_Vossberg_Storm, True"})
+    for (const char* skill : {"Blue, US_Hartley_A_Barrage, True", "Blue, US_Hartley_A_Mortar, True",
+                              "Blue, US_Hartley_A_Marksman, True", "Blue, US_Hartley_A_Airborne, True",
+                              "Red, GE_Vossberg_A_Stuka, True", "Red, GE_Vossberg_A_Fallschirm, True",
+                              "Red, GE_Vossberg_A_Blitz, True", "Red, GE_Vossberg_A_Storm, True"})
         EXPECT_NE(run.out.find(std::string("ExecuteSkill : ") + skill), std::string::npos) << skill;
     for (std::size_t at = 0; (at = run.out.find("ExecuteSkill : ", at)) != std::string::npos; ++at) {
         const std::string line = run.out.substr(at, run.out.find('\r', at) - at);

@@ -142,20 +142,20 @@ TEST(HeadlessMatch, ABadMatchFileIsNamedWithThePlaceAndWhatIsWrong)
         {Commands(R"({"Tick": 5, "Player": 0, "Slot": 0}, {"Tick": 6, "Player": 1, "Card": "US_Rifleman"})"),
          "$.Commands[1].Card: \"US_Rifleman\" is not in the deck of player 1"},
         // Skills.
-        {SkillCommands(R"("US_Hartley_Mortar", "Nope")", ""),
+        {SkillCommands(R"("US_Hartley_A_Mortar", "Nope")", ""),
          "$.Players[0].Deck.Skills[1]: \"Nope\" is not in CmdrSkillData"},
-        {SkillCommands(R"("US_Hartley_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Supply"})"),
-         "$.Commands[0].Skill: \"US_Hartley_Supply\" is no active skill of the deck of player 0"},
-        {SkillCommands(R"("US_Hartley_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar"})"),
-         "$.Commands[0].Skill: \"US_Hartley_Mortar\" is no active skill of the deck of player 0"},
-        {SkillCommands(R"("US_Hartley_Mortar")",
-                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar", "Card": "US_Jeep"})"),
+        {SkillCommands(R"("US_Hartley_P_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_P_Supply"})"),
+         "$.Commands[0].Skill: \"US_Hartley_P_Supply\" is no active skill of the deck of player 0"},
+        {SkillCommands(R"("US_Hartley_P_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar"})"),
+         "$.Commands[0].Skill: \"US_Hartley_A_Mortar\" is no active skill of the deck of player 0"},
+        {SkillCommands(R"("US_Hartley_A_Mortar")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar", "Card": "US_Jeep"})"),
          "$.Commands[0].Skill: give Card or Skill, not both"},
-        {SkillCommands(R"("US_Hartley_Mortar")",
-                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar", "Slot": 0})"),
+        {SkillCommands(R"("US_Hartley_A_Mortar")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar", "Slot": 0})"),
          "$.Commands[0].Skill: give Skill or Slot, not both"},
-        {SkillCommands(R"("US_Hartley_Mortar")",
-                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Mortar", "Dir": 400})"),
+        {SkillCommands(R"("US_Hartley_A_Mortar")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar", "Dir": 400})"),
          "$.Commands[0].Dir: 400 is outside -360..360"},
     };
     OstrelTest::TempFolder temp;
@@ -191,8 +191,8 @@ TEST(HeadlessMatch, ASkillCommandIsSentAsItsSlotWithItsDirectionAndMark)
     const fs::path file = temp.Path() / "m.json";
     WriteText(file,
               SkillCommands(
-                  R"("US_Hartley_Mortar", "US_Hartley_Supply", "US_Hartley_Marksman")",
-                  R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_Marksman", "Dir": 90, "Mark": true})"));
+                  R"("US_Hartley_A_Mortar", "US_Hartley_P_Supply", "US_Hartley_A_Marksman")",
+                  R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Marksman", "Dir": 90, "Mark": true})"));
     const HeadlessMatch match = HeadlessMatch::Load(file, *ProjectData());
     ASSERT_EQ(match.Info.Players[0].DeckData->Skills.size(), 3u);
     ASSERT_EQ(match.Commands.size(), 1u);

@@ -93,7 +93,7 @@ TEST_F(SimulatorTest, ACommandOfTheFirstSecondOrOfTickZeroRunsWhereItsReplayRuns
 {
     auto account = MakeAccount();
     account->Factions.at(Faction::US)->CmdrData.at("US_Hartley")->DeckData.front()->Skills =
-        std::vector<std::string>{"US_Hartley_Barrage"};
+        std::vector<std::string>{"US_Hartley_A_Barrage"};
     SetCurrentAccount(account);
     struct Case
     {

@@ -25,7 +25,7 @@ TEST_F(TestAccountsTest, SeededAccountsCarryTheirLevelScoreAndDecks)
 {
     ASSERT_EQ(Seed(R"([{"Id":"alice","Name":"Alice","FactionLevel":4,"SkillScore":1300,
                         "Decks":{"US_Hartley":[["US_Rifleman"],["US_Gunner","US_Bazooka"]]},
-                        "Skills":{"US_Hartley":[[],["US_Hartley_Mortar","US_Hartley_Supply"]]},
+                        "Skills":{"US_Hartley":[[],["US_Hartley_A_Mortar","US_Hartley_P_Supply"]]},
                         "Friends":["bob","carol","bob"]},
                        {"Id":"bob"}, {"Id":"carol"}])"),
               3);
@@ -40,7 +40,7 @@ TEST_F(TestAccountsTest, SeededAccountsCarryTheirLevelScoreAndDecks)
     ASSERT_TRUE(second && second->Cards);
     EXPECT_EQ(*second->Cards, (std::vector<std::string>{"US_Gunner", "US_Bazooka"}));
     ASSERT_TRUE(second->Skills);
-    EXPECT_EQ(*second->Skills, (std::vector<std::string>{"US_Hartley_Mortar", "US_Hartley_Supply"}));
+    EXPECT_EQ(*second->Skills, (std::vector<std::string>{"US_Hartley_A_Mortar", "US_Hartley_P_Supply"}));
     ASSERT_TRUE(alice->FriendsManager);
     EXPECT_EQ(alice->FriendsManager->MyFriends, (std::vector<std::string>{"bob", "carol"}));
     ASSERT_TRUE(accounts->Find("bob"));
@@ -69,8 +69,8 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Id":"b"}])", "accounts.json: duplicate member \"Id\" at line 1"},
           Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[[],[]]}}])",
                "account 0 (a): Skills of \"US_Hartley\" name a preset without a deck"},
-          Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_Koridor"]]}}])",
-               "account 0 (a): \"SU_Orlov_Koridor\" is no commander skill of \"US_Hartley\""}}) {
+          Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_A_Koridor"]]}}])",
+               "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;

@@ -352,7 +352,7 @@ TEST_F(AccountTest, DeckValidation)
     EXPECT_TRUE(valid(*Deck("US_Hartley", kUsCards, {"T_Active1", "T_Active2"}), 0));
     EXPECT_FALSE(valid(*Deck("US_Hartley", kUsCards, {"T_Active1", "T_Active2", "T_Active3"}), 0));
     // An unopened line, a skill of another commander.
-    EXPECT_FALSE(valid(*Deck("US_Hartley", kUsCards, {"GE_Vossberg_Stuka"}), 0));
+    EXPECT_FALSE(valid(*Deck("US_Hartley", kUsCards, {"GE_Vossberg_A_Stuka"}), 0));
     // Without the "activeSlot" row the deck is refused.
     data->CmdrOpenData.erase("activeSlot_1");
     EXPECT_FALSE(valid(*Deck("US_Hartley", kUsCards, {"T_Active1"}), 0));

@@ -401,13 +401,13 @@ TEST(BattleDataLoader, CountsThatSizeWorkAreBounded)
         {"CardData", "\"unit\": \"US_Rifleman*4\"", "\"unit\": \"US_Rifleman*101\"",
          "$.US_Rifleman.unit: the count 101 of \"US_Rifleman*101\" is above the bound 100"},
         {"CmdrSkillData", fallschirm, "\"value2\": 2.5,\n    \"value3\": \"GE_Jaeger*20000\"",
-         "$.GE_Vossberg_Fallschirm.value3: the count 20000 of \"GE_Jaeger*20000\" is above the bound 100"},
+         "$.GE_Vossberg_A_Fallschirm.value3: the count 20000 of \"GE_Jaeger*20000\" is above the bound 100"},
         // The drops of deployUnitRnd and the shots of weaponAttackTarget.
         {"CmdrSkillData", fallschirm, "\"value2\": 100,\n    \"value3\": \"GE_Jaeger*2\"", ""},
         {"CmdrSkillData", fallschirm, "\"value2\": 100.5,\n    \"value3\": \"GE_Jaeger*2\"",
-         "$.GE_Vossberg_Fallschirm.value2: 100.5 is above the bound 100"},
+         "$.GE_Vossberg_A_Fallschirm.value2: 100.5 is above the bound 100"},
         {"CmdrSkillData", "\"value2\": 2.5,", "\"value2\": 101,",
-         "$.US_Hartley_Marksman.value2: 101 is above the bound 100"},
+         "$.US_Hartley_A_Marksman.value2: 101 is above the bound 100"},
         // A weapon's projectiles a shot.
         {"WeaponData", "\"atkSpeed\": 1.2,", "\"atkSpeed\": 1.2, \"projectileCount\": 100,", ""},
         {"WeaponData", "\"atkSpeed\": 1.2,", "\"atkSpeed\": 1.2, \"projectileCount\": 101,",

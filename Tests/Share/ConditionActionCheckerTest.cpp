@@ -191,7 +191,7 @@ TEST_F(ConditionActionCheckerTest, ARuleEndingInMpGivesNoActorLocation)
 TEST_F(ConditionActionCheckerTest, SkillUseNeverPasses)
 {
     EXPECT_FALSE(mBlue->Check(Rule(AIConditionType::skillUse, TargetTeam::none,
-                                   "US_Hartley_Barrage,left_back", 100, AIUpDownType::up),
+                                   "US_Hartley_A_Barrage,left_back", 100, AIUpDownType::up),
                               Control()));
 }
 

@@ -42,7 +42,7 @@ TEST(DeckDataSerializer, ReadPutsTheBasicSkillFirstAndNoneWhereThereIsNone)
     EXPECT_EQ(CardIds(*deck), (std::vector<std::string>{"US_Rifleman", "US_Tank"}));
     EXPECT_EQ(deck->CardLevels, (std::vector<int32_t>{5, 7}));
     EXPECT_EQ(SkillIds(*deck),
-              (std::vector<std::string>{"US_Hartley_Basic", "US_Hartley_Barrage", "US_Hartley_Supply"}));
+              (std::vector<std::string>{"US_Hartley_Basic", "US_Hartley_A_Barrage", "US_Hartley_P_Supply"}));
 
     const auto noBasic = DeckDataSerializer::Read(std::vector<uint8_t>{1, 0, 1, 3}, *sheet);
     EXPECT_EQ(SkillIds(*noBasic), (std::vector<std::string>{"GE_Vossberg_Flak"}));
@@ -68,8 +68,8 @@ TEST(DeckDataSerializer, WritersLeaveTheBasicSkillOutAndReadBack)
     ai.category = "US_Hartley";
     ai.card = {"US_Jeep"};
     ai.level = {3};
-    ai.cmdrActive = {"US_Hartley_Barrage"};
-    ai.cmdrPassive = {"US_Hartley_Supply"};
+    ai.cmdrActive = {"US_Hartley_A_Barrage"};
+    ai.cmdrPassive = {"US_Hartley_P_Supply"};
     EXPECT_EQ(DeckDataSerializer::Write(*sheet, ai), (std::vector<uint8_t>{0, 1, 1, 0, 3, 2, 1, 2}));
     ai.card = {"US_Nothing"};
     EXPECT_THROW(DeckDataSerializer::Write(*sheet, ai), OstrelLib::ArgumentError);
@@ -81,7 +81,7 @@ TEST(DeckDataSerializer, ShareCodes)
     DeckData deck;
     deck.Category = "US_Hartley";
     deck.Cards = std::vector<std::string>{"US_Rifleman", "US_Tank"};
-    deck.Skills = std::vector<std::string>{"US_Hartley_Barrage"};
+    deck.Skills = std::vector<std::string>{"US_Hartley_A_Barrage"};
     EXPECT_EQ(DeckDataSerializer::ToBase64(*sheet, deck), "AAIAACwBAQE=");
     const auto back = DeckDataSerializer::FromBase64("AAIAACwBAQE=", *sheet);
     ASSERT_TRUE(back);
@@ -93,7 +93,7 @@ TEST(DeckDataSerializer, ShareCodes)
     const auto twice = DeckDataSerializer::FromBase64("AAMAAAEAAAACAAE=", *sheet);
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->Cards, (std::vector<std::string>{"US_Rifleman", "US_Jeep"}));
-    EXPECT_EQ(twice->Skills, (std::vector<std::string>{"US_Hartley_Barrage"}));
+    EXPECT_EQ(twice->Skills, (std::vector<std::string>{"US_Hartley_A_Barrage"}));
 
     for (const char* bad : {"abc", "", "AAIAACwB", "AAEC", "AAnnnn==", "AP8=", "not base64!"})
         EXPECT_FALSE(DeckDataSerializer::FromBase64(bad, *sheet)) << bad;
@@ -183,11 +183,11 @@ TEST(DeckDataSerializer, EffectiveCardLevels)
     DeckData deck;
     deck.Category = "US_Hartley";
     deck.Cards = std::vector<std::string>{"US_Rifleman_Ace", "US_Jeep"};
-    deck.Skills = std::vector<std::string>{"US_Hartley_Supply"};
+    deck.Skills = std::vector<std::string>{"US_Hartley_P_Supply"};
     const auto running = DeckDataSerializer::WriteAndRead(*sheet, own, deck, &ally, shared);
     EXPECT_EQ(CardIds(*running), (std::vector<std::string>{"US_Rifleman_Ace", "US_Jeep"}));
     EXPECT_EQ(running->CardLevels, (std::vector<int32_t>{9, 10}));
-    EXPECT_EQ(SkillIds(*running), (std::vector<std::string>{"US_Hartley_Basic", "US_Hartley_Supply"}));
+    EXPECT_EQ(SkillIds(*running), (std::vector<std::string>{"US_Hartley_Basic", "US_Hartley_P_Supply"}));
     SetGameData(previous);
 }
 

@@ -47,9 +47,9 @@ inline std::shared_ptr<BattleDatasheet> WireSheet()
         row->kind = kind;
         sheet->CmdrSkillData.emplace(id, row);
     };
-    skill("US_Hartley_Barrage", 1, "US_Hartley", CmdrSkillKind::active);
+    skill("US_Hartley_A_Barrage", 1, "US_Hartley", CmdrSkillKind::active);
     skill("US_Hartley_Basic", 0, "US_Hartley", CmdrSkillKind::basic);
-    skill("US_Hartley_Supply", 2, "US_Hartley", CmdrSkillKind::passive);
+    skill("US_Hartley_P_Supply", 2, "US_Hartley", CmdrSkillKind::passive);
     skill("GE_Vossberg_Flak", 3, "GE_Vossberg", CmdrSkillKind::active);
     sheet->Hash = 0x0123456789ABCDEF;
     sheet->BuildIndices();

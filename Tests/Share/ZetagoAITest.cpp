@@ -103,11 +103,11 @@ TEST_F(ZetagoAITest, ACopySkillIsPlayedByTheRuleOfTheSkillItCopied)
     cond.conditionType = AIConditionType::immediateUse;
     always->parsedCondition = {cond};
     auto stuka = std::make_shared<AIConditionMappingData>();
-    stuka->id = "GE_Vossberg_Stuka";
+    stuka->id = "GE_Vossberg_A_Stuka";
     stuka->conditionCheckCoolTime = 20;
     stuka->conditionActions = {always};
     data->AIConditionActionData = {{"always", always}};
-    data->AIConditionMappingData = {{"GE_Vossberg_Stuka", stuka}};
+    data->AIConditionMappingData = {{"GE_Vossberg_A_Stuka", stuka}};
     mGameData = data;
     SetGameData(data);
     OstrelLib::LRandom::Seed(7, 7);
@@ -115,8 +115,8 @@ TEST_F(ZetagoAITest, ACopySkillIsPlayedByTheRuleOfTheSkillItCopied)
     MatchInfoData info;
     info.RandSeed = 11;
     for (const auto& [deck, skills] :
-         {std::pair{"GE_Recruit", std::vector{"GE_Vossberg_Levy", "GE_Vossberg_Stuka"}},
-          std::pair{"SU_Recruit", std::vector{"SU_Orlov_Conscripts", "SU_Orlov_Kopiya"}}}) {
+         {std::pair{"GE_Recruit", std::vector{"GE_Vossberg_P_Levy", "GE_Vossberg_A_Stuka"}},
+          std::pair{"SU_Recruit", std::vector{"SU_Orlov_P_Conscripts", "SU_Orlov_A_Kopiya"}}}) {
         info.Players.push_back(AIPlayerInfo(*Deck(deck), sheet, 500));
         for (const char* id : skills)
             info.Players.back().DeckData->Skills.push_back(sheet.CmdrSkillData.at(id));
@@ -145,17 +145,17 @@ TEST_F(ZetagoAITest, ACopySkillIsPlayedByTheRuleOfTheSkillItCopied)
     mBM->GetPlayer(0)->Skill().CP()->SetPoint(10);
     MachineTick(tick++, {strike});
     ASSERT_NE(copy->CopiedSkill(), nullptr);
-    ASSERT_EQ(copy->CopiedSkill()->Id(), "GE_Vossberg_Stuka");
+    ASSERT_EQ(copy->CopiedSkill()->Id(), "GE_Vossberg_A_Stuka");
     for (const int32_t end = tick + 300; tick < end && mHost.Uses.empty(); ++tick)
         step(tick);
     ASSERT_EQ(mHost.Uses.size(), 1u);
     EXPECT_TRUE(mHost.Uses[0].Skill);
     EXPECT_EQ(mHost.Uses[0].Index, 0);
     EXPECT_EQ(mHost.Uses[0].Entrance, -1);  // the Stuka deploys no unit
-    EXPECT_EQ(mAI->PendingItem(), std::optional<std::string>("SU_Orlov_Kopiya"));
+    EXPECT_EQ(mAI->PendingItem(), std::optional<std::string>("SU_Orlov_A_Kopiya"));
     const int32_t decidedAt = mBM->CurrentTick() - 1;  // the AI ticks before the machine
-    EXPECT_EQ(mAI->CooltimeOf("SU_Orlov_Kopiya"), decidedAt + 200);
-    EXPECT_EQ(mAI->SkillUse().at("SU_Orlov_Kopiya").Tick, decidedAt);
+    EXPECT_EQ(mAI->CooltimeOf("SU_Orlov_A_Kopiya"), decidedAt + 200);
+    EXPECT_EQ(mAI->SkillUse().at("SU_Orlov_A_Kopiya").Tick, decidedAt);
 }
 
 // Through the simulator: the AI's commands run ten ticks later, as in any battle.

@@ -398,7 +398,7 @@ public:
     {
         auto account = MakeAccount();
         account->GetFactionData(Faction::US)->GetDeck("US_Hartley", 0)->Skills =
-            std::vector<std::string>{"US_Hartley_Mortar", "US_Hartley_Marksman"};
+            std::vector<std::string>{"US_Hartley_A_Mortar", "US_Hartley_A_Marksman"};
         return account;
     }
     // Presses the skill's button and moves the finger onto the target over a few frames, then holds it

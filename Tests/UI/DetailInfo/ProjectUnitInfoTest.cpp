@@ -173,9 +173,9 @@ TEST_F(ProjectUnitInfoTest, RowsReadTheTablesAtTheLevelOfTheirScreen)
         {"UnitInfoXml", "US_Howitzer", 9, 0, "Card.Stat.SplashRange", 0, 2.4f, 0, "2.4"},
         {"UnitInfoXml", "GE_Base", 0, 3, "Card.Stat.Hp", -1, 4400, 200, "4400"},
         {"AceUnitInfoXml", "US_Rifleman_Ace", 2, 0, "Card.Stat.Hp", -1, 190, 15, "190"},
-        {"CmdrSkillInfoXml", "US_Hartley_Barrage", 0, 4, "Card.Stat.DamageBuilding", 0, 149, 9, "149"},
-        {"CmdrSkillInfoXml", "US_Hartley_Barrage", 0, 4, "Card.Stat.SplashRange", 0, 3, 0, "3"},
-        {"CmdrSkillInfoXml", "US_Hartley_Airborne", 0, 2, "Card.Stat.UnitCount", -1, 4, 0, "4"},
+        {"CmdrSkillInfoXml", "US_Hartley_A_Barrage", 0, 4, "Card.Stat.DamageBuilding", 0, 149, 9, "149"},
+        {"CmdrSkillInfoXml", "US_Hartley_A_Barrage", 0, 4, "Card.Stat.SplashRange", 0, 3, 0, "3"},
+        {"CmdrSkillInfoXml", "US_Hartley_A_Airborne", 0, 2, "Card.Stat.UnitCount", -1, 4, 0, "4"},
         // A permanent attack ratio of 0.05 raises the damage rows (rounded up), and leaves the others.
         {"UnitInfoXml", "SU_Strelok", 1, 0, "Card.Stat.DamageInfantry", 0, 17, 1, "18", "SU_Bratstvo_Atk"},
         {"UnitInfoXml", "SU_Strelok", 3, 0, "Card.Stat.DamageInfantry", 0, 20, 1, "21", "SU_Bratstvo_Atk"},
@@ -233,7 +233,7 @@ TEST_F(ProjectUnitInfoTest, RowsReadTheTablesAtTheLevelOfTheirScreen)
     // A skill that only attacks has no unit block.
     const auto skills = Document(data.CmdrSkillInfoXml, "CmdrSkillInfoXml");
     const auto barrage =
-        skills->BuildCmdrSkillPanel(skills->FindElement("CmdrSkill", "US_Hartley_Barrage"), 0, 1, nullptr);
+        skills->BuildCmdrSkillPanel(skills->FindElement("CmdrSkill", "US_Hartley_A_Barrage"), 0, 1, nullptr);
     ASSERT_NE(barrage, nullptr);
     EXPECT_EQ(barrage->UnitPanel(), nullptr);
     EXPECT_NE(barrage->WeaponPanelElement(), nullptr);
