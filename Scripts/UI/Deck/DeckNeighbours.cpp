@@ -50,9 +50,4 @@ void CorpsSharePopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, const DeckDat
     LobbyShell::Record("CorpsSharePopupUI.Init: " + deck.Category + " " + cards);
 }
 
-void OpenAcePopup(Nimbra::NimbraDatayard* /*datayard*/)
-{
-    LobbyShell::Record("AcePopupUI.Init");
-}
-
 }  // namespace Torka

@@ -1,6 +1,6 @@
 // The deck screens' neighbours from screens still to come, each a recording stand-in: the skin popup, the
-// commander-skill panel, the Ace popup and the corps share popup. Each call is recorded through
-// LobbyShell::Record as "<Class>.<Call>[: <argument>]".
+// commander-skill panel and the corps share popup. Each call is recorded through LobbyShell::Record as
+// "<Class>.<Call>[: <argument>]".
 #pragma once
 
 #include "Scripts/Share/BattleDataEnums.h"
@@ -52,8 +52,5 @@ class CorpsSharePopupUI
 public:
     static void Init(Nimbra::NimbraDatayard* datayard, const DeckData& deck);
 };
-
-// The Ace popup: records "AcePopupUI.Init".
-void OpenAcePopup(Nimbra::NimbraDatayard* datayard);
 
 }  // namespace Torka

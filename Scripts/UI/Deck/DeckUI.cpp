@@ -787,7 +787,8 @@ void DeckUI::OnAcePopupButton()
     }
     UserGuide::CompleteUnlocAce();
     PlayUISound1();
-    OpenAcePopup(mDatayard.Get());
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->AddLayer<AcePopupUI>()->Init(mDatayard.Get());
 }
 
 void DeckUI::OnCommandInfoButton()

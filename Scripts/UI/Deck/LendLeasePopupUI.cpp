@@ -20,6 +20,7 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/Deck/DragScroll.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -47,29 +48,6 @@ std::string Text(const std::string& id, const OstrelLib::IStringParam* param = n
     std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
     return !text.empty() ? text : id;
 }
-
-// On a candidate tile: dragging it drags the chooser's list.
-class LendLeaseDragScroll : public Host::Cloneable<LendLeaseDragScroll>, public Host::TouchReceiver
-{
-public:
-    Host::Ref<Host::ScrollArea> area;
-
-    void OnDragStart() override
-    {
-        if (Host::ScrollArea* a = area.Get())
-            a->OnDragStart();
-    }
-    void OnDrag(Host::Vector3 delta) override
-    {
-        if (Host::ScrollArea* a = area.Get())
-            a->OnDrag(delta);
-    }
-    void OnDragEnd() override
-    {
-        if (Host::ScrollArea* a = area.Get())
-            a->OnDragEnd();
-    }
-};
 
 // Moves the list and the menu up by step a frame for kScrollSteps frames; stops when either is gone.
 Host::Routine ScrollUp(Host::Ref<Host::SceneObject> scrollView, Host::Ref<Host::SceneObject> menu, float step)
@@ -173,7 +151,7 @@ void LendLeasePopupUI::BuildCandidates()
                 if (auto* area = mUIScrollView.Get() != nullptr
                                      ? mUIScrollView->GetComponent<Host::ScrollArea>()
                                      : nullptr)
-                    obj->AddComponent<LendLeaseDragScroll>().area = area;
+                    obj->AddComponent<DragScroll>().area = area;
                 auto* collider = obj->GetComponent<Host::BoxCollider>();
                 auto* widget = obj->GetComponent<Host::Widget>();
                 if (collider != nullptr && widget != nullptr) {

@@ -14,6 +14,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/AcePopupUI.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
@@ -775,7 +776,8 @@ void DetailInfoUnitUI::OnShowRemainedTime()
 {
     if (!mParam.ShowAceMarkButton || !CheckAceAvailable())
         return;
-    AceRemainTimePopupUI::Init(mDatayard.Get());
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->AddLayer<AceRemainTimePopupUI>()->Init(mDatayard.Get());
 }
 
 }  // namespace Torka

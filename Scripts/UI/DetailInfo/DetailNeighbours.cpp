@@ -91,9 +91,4 @@ bool ChoiceAceMiniPopupUI::Choose()
     return true;
 }
 
-void AceRemainTimePopupUI::Init(Nimbra::NimbraDatayard* /*parent*/)
-{
-    LobbyShell::Record("AceRemainTimePopupUI.Init");
-}
-
 }  // namespace Torka

@@ -1,5 +1,5 @@
 // The unit detail's neighbours from screens still to come, each a recording stand-in: the card upgrade
-// show, the gem popup for a shortage of gold, the Ace choice popup and the Ace remaining-time popup. Each
+// show, the gem popup for a shortage of gold, and the Ace choice popup. Each
 // call is recorded through LobbyShell::Record as "<Class>.<Call>[: <arguments>]"; what the real screen
 // would hand back later (the upgrade's result, the gem agreement, the Ace choice) a caller completes by
 // hand through the stand-in's Complete/Agree/Choose.
@@ -49,13 +49,6 @@ public:
     static void Init(Nimbra::NimbraDatayard* parent, const std::string& cardId, bool showTicketCount,
                      OnFinish onFinish);
     static bool Choose();
-};
-
-// The Ace remaining-time popup: records "AceRemainTimePopupUI.Init".
-class AceRemainTimePopupUI
-{
-public:
-    static void Init(Nimbra::NimbraDatayard* parent);
 };
 
 }  // namespace Torka
