@@ -29,6 +29,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -146,6 +147,39 @@ public:
     LocalServer& operator=(const LocalServer&) = delete;
     std::string HostAddr() const { return mServer.HostAddr(); }
 
+    // Stores, before the login, an account of the server's rules whose every faction has Ace open: a
+    // season long past (the popup refreshes it when it opens), the faction's first four cards of the tables
+    // as the rotation and the fifth in the first additional slot. Its id, to sign in as.
+    std::string SeedAceAccount()
+    {
+        auto account = mLogins->NewAccount(0);
+        account->Id = "ACEPLAYER1";
+        const std::shared_ptr<Torka::TorkaGameData> data = Torka::DatasheetCook::GameDataFromBag(mBag);
+        std::vector<std::shared_ptr<Torka::CardData>> cards;
+        if (data != nullptr && data->BattleDatasheet != nullptr)
+            for (const auto& [id, card] : data->BattleDatasheet->CardData)
+                if (card != nullptr && card->showInDeck)
+                    cards.push_back(card);
+        std::stable_sort(cards.begin(), cards.end(),
+                         [](const auto& a, const auto& b) { return a->_index < b->_index; });
+        for (auto& [faction, part] : account->Factions) {
+            const std::string prefix =
+                std::string(OstrelLib::LEnum<Torka::Faction>::NameOf(faction).value_or("")) + "_";
+            std::vector<std::string> ids;
+            for (const auto& card : cards)
+                if (card->id.starts_with(prefix))
+                    ids.push_back(card->id);
+            Torka::AceInfo& ace = part->AceInfo;
+            ace.Season = 1;
+            ace.RotationCards.assign(
+                ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, ids.size())));
+            if (ids.size() > 4)
+                ace.AdditionalCards = {ids[4]};
+        }
+        mAccounts.Save(*account);
+        return account->Id;
+    }
+
 private:
     TorkaServer::GameServer mServer;
     Torka::PropertyBag mBag;
@@ -234,8 +268,10 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         start.home = !options.home.empty() ? options.home : temp.Path().string();
         start.data = options.data;
         Torka::HeadlessClient client(start, dataDir, line.ProgramDir(), line.Version());
-        // A fresh account has no id yet; the server makes one at the first login.
-        Torka::GetLocalData()->AccountId = options.account;
+        // A fresh account has no id yet; the server makes one at the first login. The Ace screen signs in
+        // as an account with Ace open, seeded on the server of this process.
+        Torka::GetLocalData()->AccountId =
+            local && info->Name == "ace" ? local->SeedAceAccount() : options.account;
         if (const std::optional<int32_t> error = client.Login(false)) {
             std::cerr << "torka screen: login failed with " << Torka::GetServerComm()->DescribeError(*error)
                       << "\n";

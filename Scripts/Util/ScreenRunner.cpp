@@ -19,6 +19,7 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/Util/AceScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/DeckScreen.h"
@@ -138,6 +139,9 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<SkillDetailScreen>(args); }},
         {"command-info", "the command info popup of the Deck tab's commander: the building stats",
          [](const ScreenArgs& args) { return std::make_unique<CommandInfoScreen>(args); }},
+        {"ace",
+         "the Ace popup of the Deck tab on its normal tab: the season's Ace cards and additional slots",
+         [](const ScreenArgs& args) { return std::make_unique<AceScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
