@@ -149,7 +149,8 @@ public:
 
     // Stores, before the login, an account of the server's rules whose every faction has Ace open: a
     // season long past (the popup refreshes it when it opens), the faction's first four cards of the tables
-    // as the rotation and the fifth in the first additional slot. Its id, to sign in as.
+    // as the rotation and the next two as additional cards (the slots' prices, which fall by the day, are
+    // then not shown). Its id, to sign in as.
     std::string SeedAceAccount()
     {
         auto account = mLogins->NewAccount(0);
@@ -173,8 +174,8 @@ public:
             ace.Season = 1;
             ace.RotationCards.assign(
                 ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, ids.size())));
-            if (ids.size() > 4)
-                ace.AdditionalCards = {ids[4]};
+            for (std::size_t i = 4; i < std::min<std::size_t>(6, ids.size()); ++i)
+                ace.AdditionalCards.push_back(ids[i]);
         }
         mAccounts.Save(*account);
         return account->Id;

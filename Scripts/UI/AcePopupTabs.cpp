@@ -23,6 +23,7 @@
 #include "Scripts/UI/Deck/DragScroll.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 
@@ -276,6 +277,9 @@ void AcePopupNormalTab::RefreshAdditionalCardList()
             mAdditionalCardList.push_back(card);
         }
     }
+    // Slots of the template beyond the faction's slot count stay hidden.
+    for (int32_t i = slotCount; Nimbra::NimbraDatayard* slot = SlotNode(i); ++i)
+        slot->Set("IsVisibleSlot", false);
     // In slot order: a card's place is its position in the list.
     std::stable_sort(mAdditionalCardList.begin(), mAdditionalCardList.end(),
                      [&](const AceCardPtr& a, const AceCardPtr& b) {
