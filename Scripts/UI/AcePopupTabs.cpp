@@ -118,6 +118,16 @@ void DropCards(tsl::ordered_map<std::string, AceCardPtr>& cards, std::vector<Ace
     }
 }
 
+// Tiles still held when a tab goes without the layer's OnDestroy go with the world being torn down:
+// destroying their objects then would queue work on a scene that is going, so they are let go of.
+void AbandonAll(tsl::ordered_map<std::string, AceCardPtr>& cards, std::vector<AceCardPtr>& list)
+{
+    for (const AceCardPtr& card : list)
+        card->Abandon();
+    for (auto& [id, card] : cards)
+        card->Abandon();
+}
+
 void DestroyAll(tsl::ordered_map<std::string, AceCardPtr>& cards, std::vector<AceCardPtr>& list)
 {
     for (const AceCardPtr& card : list)
@@ -190,7 +200,11 @@ AcePopupNormalTab::AcePopupNormalTab(AcePopupUI& parent, Nimbra::NimbraDatayard*
     mAdditionalCardTmList = Anchors(&datayard->Owner(), "AdditionalTmList");
 }
 
-AcePopupNormalTab::~AcePopupNormalTab() = default;
+AcePopupNormalTab::~AcePopupNormalTab()
+{
+    AbandonAll(mCards, mCardList);
+    AbandonAll(mAdditionalCards, mAdditionalCardList);
+}
 
 void AcePopupNormalTab::Clear()
 {
@@ -425,7 +439,12 @@ AcePopupChoiceTab::AcePopupChoiceTab(AcePopupUI& parent, Nimbra::NimbraDatayard*
     mContextShelter = FindTag(datayard, "ContextShelter");
 }
 
-AcePopupChoiceTab::~AcePopupChoiceTab() = default;
+AcePopupChoiceTab::~AcePopupChoiceTab()
+{
+    AbandonAll(mCards, mCardList);
+    if (mSelectedCard != nullptr)
+        mSelectedCard->Abandon();
+}
 
 void AcePopupChoiceTab::Clear()
 {

@@ -186,21 +186,22 @@ protected:
         OstrelLib::LDateTime::SetTimeSource(nullptr);
     }
 
-    // The deck tab's Ace button pressed, the answers taken.
+    // The deck tab's Ace button pressed, the answers taken; refreshes counts the popup's.
     Torka::AcePopupUI* OpenPopup()
     {
         OpenDeck();
+        RunUntilIdle();
+        refreshes = 0;  // the deck tab's own gate refreshes a stale season too
         Torka::LobbyShell::Reset();
         Call(deck->Datayard(), "AcePopupButton");
         RunUntilIdle();
         return Popup();
     }
     static Torka::AcePopupUI* Popup() { return Torka::UIManager()->GetLayer<Torka::AcePopupUI>(); }
-    // The clock `seconds` before the end of the current season.
+    // The clock `seconds` (1 to 60) before the end of the current season, the day of 2024-03-01.
     void SecondsLeft(int32_t seconds)
     {
-        clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 2, 0, 0, 0));
-        clock->Advance(-static_cast<int64_t>(seconds) * 10'000'000);
+        clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 1, 23, 59, 60 - seconds));
     }
     static void Call(Nimbra::NimbraDatayard* node, const char* key,
                      std::vector<Nimbra::NimbraValue> args = {})
@@ -246,8 +247,9 @@ TEST_F(AcePopupTest, WithTwoAdditionalCardsOnlySlot2IsBuyableAndSlot3IsRefused)
         Nimbra::NimbraDatayard* slot = tab.SlotNode(s.index);
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(Key(slot, "IsVisibleSlot"), Nimbra::NimbraValue::Storage(s.visible));
-        if (s.visible)
+        if (s.visible) {
             EXPECT_EQ(Key(slot, "IsBuyableSlot"), Nimbra::NimbraValue::Storage(s.buyable));
+        }
     }
     EXPECT_EQ(Key(tab.SlotNode(2), "Price"), Nimbra::NimbraValue::Storage(500));
     EXPECT_EQ(Key(tab.SlotNode(2), "PriceType"), Nimbra::NimbraValue::Storage(std::string("gem")));
@@ -301,6 +303,7 @@ TEST_F(AcePopupTest, InTheSeasonsLastMinuteSlotAndChoiceSayTryAgainAndAt60Second
         SCOPED_TRACE(c.left);
         TearDown();
         SetUp();
+        Torka::GetAccount()->TotalGold = 20000;
         Torka::AcePopupUI* popup = OpenPopup();
         ASSERT_NE(popup, nullptr);
         SecondsLeft(c.left);
@@ -327,16 +330,17 @@ TEST_F(AcePopupTest, AStaleSeasonRefreshesAtOpeningAndAgainWhenTheTimerSeesTheNe
     EXPECT_EQ(popup->CurSeason(), Torka::AceInfo::GetSeason());
     Frames(25, 0.1f);
     EXPECT_EQ(refreshes, 1) << "the same season";
-    EXPECT_NE(std::get_if<std::string>(&Key(popup->Datayard(), "RemainTime")), nullptr);
+    const Nimbra::NimbraValue::Storage remain = Key(popup->Datayard(), "RemainTime");
+    EXPECT_NE(std::get_if<std::string>(&remain), nullptr) << "published by the timer";
 
-    SecondsLeft(1);
+    clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 2, 0, 0, 1));
     Frames(25, 0.1f);
     RunUntilIdle();
     EXPECT_EQ(refreshes, 2) << "the season changed while open";
     EXPECT_EQ(Popup(), popup);
 
     failRefresh = true;
-    clock->Advance(int64_t{86400} * 10'000'000);
+    clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 3, 0, 0, 1));
     Frames(25, 0.1f);
     RunUntilIdle();
     Frames(10);
@@ -372,9 +376,7 @@ TEST_F(AcePopupTest, TheChoiceListLeavesOutAceAndIgnoredCardsAndTheTotalCountsOw
     EXPECT_EQ(Key(popup->ChoiceTab()->Datayard(), "TotalCount"), Nimbra::NimbraValue::Storage(12));
 
     // A card chosen on the server leaves the list at the account update.
-    auto chosen = std::make_shared<Torka::AccountFaction>(Us());
-    chosen->AceInfo.ChoiceCards.push_back("US_M");
-    Torka::GetAccount()->Factions[Torka::Faction::US] = chosen;
+    Us().AceInfo.ChoiceCards.push_back("US_M");
     popup->OnAccountUpdated();
     EXPECT_EQ(ChoiceIds(*popup), std::vector<std::string>(shown.begin(), shown.end() - 1));
     EXPECT_EQ(Key(popup->ChoiceTab()->Datayard(), "TotalCount"), Nimbra::NimbraValue::Storage(12));
