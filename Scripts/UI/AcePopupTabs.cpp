@@ -433,7 +433,7 @@ AcePopupChoiceTab::AcePopupChoiceTab(AcePopupUI& parent, Nimbra::NimbraDatayard*
     datayard->Set("CardSelect", NimbraValue::Function([this](const std::string& id) { OnSelectedCard(id); }));
     datayard->Set("CardHold", NimbraValue::Function([] {}));
     datayard->Set("SortButton", NimbraValue::Function([this] { OnSortButton(); }));
-    datayard->Set("SortMethod", static_cast<int32_t>(mCriteria));
+    datayard->Set("SortMethod", OstrelLib::LEnum<DeckSortCriteria>::ToString(mCriteria));
     mScrollView = FindTag(datayard, "ScrollView");
     mCardTmList = Anchors(&datayard->Owner(), "ScrollViewTm");
     mContextShelter = FindTag(datayard, "ContextShelter");
