@@ -446,5 +446,29 @@ TEST_F(AcePopupTest, ACardOfTheNormalTabOpensItsUnitDetailAsTheAcePopupDoes)
     EXPECT_EQ(detail->Param().CardLevel, 3);
 }
 
+TEST_F(AcePopupTest, TheUnitDetailsRemainingTimePopupCountsDownEachSecondUntilClosed)
+{
+    ASSERT_TRUE(UseProjectStrings());
+    OpenDeck();
+    Torka::DetailInfoUnitUIParam param(Torka::DetailInfoUnitUIAccess::DeckContext, "US_A", 3);
+    Torka::DetailInfoUnitUI* detail = Torka::DetailInfoUnitUI::Open(param.InitDeckContext(false, false));
+    ASSERT_NE(detail, nullptr);
+    clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 1, 23, 58, 30));
+    detail->OnShowRemainedTime();
+    Torka::AceRemainTimePopupUI* popup = Torka::UIManager()->GetLayer<Torka::AceRemainTimePopupUI>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Key(popup->Datayard(), "AceRemainTimeDesc"),
+              Nimbra::NimbraValue::Storage(std::string("Ace season time left: 1m 30s")));
+    clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 1, 23, 58, 40));
+    Frames(22);
+    EXPECT_EQ(Key(popup->Datayard(), "AceRemainTimeDesc"),
+              Nimbra::NimbraValue::Storage(std::string("Ace season time left: 1m 20s")));
+
+    Call(popup->Datayard(), "Close");
+    clock->SetUtcNow(OstrelLib::DateTime(2024, 3, 1, 23, 58, 50));
+    Frames(22);
+    EXPECT_EQ(Torka::UIManager()->GetLayer<Torka::AceRemainTimePopupUI>(), nullptr);
+}
+
 }  // namespace
 }  // namespace TorkaTest
