@@ -113,7 +113,8 @@ protected:
         popup->Init(lobby->Datayard(), [this] { finished.push_back("reselect"); });
         return popup;
     }
-    // Answers the command with the current account at `gold` (an error with gold < 0); keeps the bodies.
+    // Answers the command with the current account at `gold` (a refusal with gold < 0, whose code the
+    // client leaves to the caller); keeps the bodies.
     // The three answers carry the account alone, so one record serves them all.
     void Answer(const std::string& command, int32_t gold)
     {
@@ -122,15 +123,15 @@ protected:
             if (gold < 0) {
                 TorkaServer::Reply reply;
                 reply.Status = 400;
-                reply.Headers.emplace_back("qv.err", "-1");
+                reply.Headers.emplace_back("qv.err", "1");
                 return reply;
             }
             return AccountReply<Torka::S_ChoiceAce>(gold, true);
         });
     }
-    static Storage Key(const OstrelLib::Engine::LUILayerBase& popup, const char* key)
+    static Storage Key(const OstrelLib::Engine::LUILayerBase* popup, const char* key)
     {
-        const auto* node = popup.Owner().GetComponent<Nimbra::NimbraDatayard>();
+        const auto* node = popup != nullptr ? popup->Owner().GetComponent<Nimbra::NimbraDatayard>() : nullptr;
         return node != nullptr ? node->Get(key).Value() : Storage{};
     }
     static bool AdStarted()
@@ -169,8 +170,9 @@ TEST_F(AceMiniPopupUITest, AChoiceSentBeforeTheLastMinuteIsNotCutOffWhenTheTimer
         EXPECT_EQ(popup.Get(), nullptr) << "closed by the answer or by the timer";
         EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
         EXPECT_EQ(bodies.size(), confirm ? 1u : 0u);
-        EXPECT_EQ(finished, confirm ? std::vector<std::string>{"before 10000", "after 777"}
-                                    : std::vector<std::string>{});
+        const std::vector<std::string> expected =
+            confirm ? std::vector<std::string>{"before 10000", "after 777"} : std::vector<std::string>{};
+        EXPECT_EQ(finished, expected);
     }
 }
 
@@ -221,10 +223,11 @@ TEST_F(AceMiniPopupUITest, TheChoiceSendsItsCardAndPriceAndAnswersAroundTheAccou
             EXPECT_TRUE(RecordedPrefix("ShowGenericError"));
             EXPECT_TRUE(finished.empty());
             EXPECT_EQ(Torka::GetAccount()->TotalGold, 10000);
+            EXPECT_EQ(sounds, (std::vector<std::string>{"button", "fail"})) << "one notice";
         } else {
             EXPECT_EQ(finished, (std::vector<std::string>{"before 10000", "after 4000"}));
             EXPECT_EQ(updatesSeen, 1) << "the account update comes between the two calls";
-            EXPECT_EQ(sounds, std::vector<std::string>{"battleResultMedal"});
+            EXPECT_EQ(sounds, (std::vector<std::string>{"button", "battleResultMedal"}));
         }
     }
     Torka::AccountEvents::Unsubscribe(token);
@@ -261,8 +264,9 @@ TEST_F(AceMiniPopupUITest, TheChoiceChecksTheResourcesOfItsPriceKindAndIgnoresAn
         RunUntilIdle();
         EXPECT_EQ(bodies.size(), c.sent ? 1u : 0u);
         EXPECT_EQ(Torka::LobbyShell::Calls().empty(), std::string(c.notice).empty()) << "no notice";
-        if (!std::string(c.notice).empty())
+        if (!std::string(c.notice).empty()) {
             EXPECT_TRUE(Recorded(c.notice));
+        }
         if (!c.sent) {
             ASSERT_NE(popup.Get(), nullptr) << "a refusal keeps the popup open";
             EXPECT_FALSE(popup->IsRunning());
@@ -275,7 +279,7 @@ TEST_F(AceMiniPopupUITest, TheChoiceChecksTheResourcesOfItsPriceKindAndIgnoresAn
     Torka::LobbyShell::Reset();
     AddCard("US_Elite", Torka::CardRarity::elite, 4);
     Host::Ref<Torka::ChoiceAceMiniPopupUI> popup = Choice("US_Elite");
-    EXPECT_EQ(Key(*popup, "CanUseTicket"), Storage(false));
+    EXPECT_EQ(Key(popup.Get(), "CanUseTicket"), Storage(false));
     popup->UseTicket();
     EXPECT_TRUE(Recorded("ShowNotify: Ace.Ticket.Error [fail]"));
     EXPECT_FALSE(popup->IsRunning());
@@ -312,7 +316,7 @@ TEST_F(AceMiniPopupUITest, NinetySecondsBeforeTheEndTheReselectTakesGemsButNotAn
     Torka::LobbyShell::Reset();
     bodies.clear();
     Host::Ref<Torka::ReselectAceMiniPopupUI> poor = Reselect();
-    EXPECT_EQ(Key(*poor, "PriceValue"), Storage(50));
+    EXPECT_EQ(Key(poor.Get(), "PriceValue"), Storage(50));
     poor->Confirm();
     RunUntilIdle();
     EXPECT_TRUE(Recorded("ShowNotify: System.Message.NotEnoughGem [fail]"));
@@ -344,7 +348,7 @@ TEST_F(AceMiniPopupUITest, TheDaysAdReselectsAreUsedUpOnlyByReselectsOfToday)
         Torka::LobbyShell::Reset();
         Host::Ref<Torka::ReselectAceMiniPopupUI> popup = Reselect();
         EXPECT_EQ(popup->AdsAvailable(), c.available);
-        EXPECT_EQ(Key(*popup, "AdsAvailable"), Storage(c.available));
+        EXPECT_EQ(Key(popup.Get(), "AdsAvailable"), Storage(c.available));
         popup->ViewAdsButton();
         EXPECT_EQ(Recorded("ShowNotify: Ace.Reselect.AdError [fail]"), !c.available);
         popup->Close(true);
@@ -399,12 +403,12 @@ TEST_F(AceMiniPopupUITest, TheAdditionalSlotSendsItsSlotAndPriceAndRefreshesTheR
         Answer("BuyAdditionalAceCard", fail ? -1 : 600);
         Host::Ref<Torka::AdditionalAceMiniPopupUI> popup = Add<Torka::AdditionalAceMiniPopupUI>();
         popup->Init(lobby->Datayard(), 1, [this] { finished.push_back("bought"); });
-        EXPECT_EQ(Key(*popup, "RemainTime"), Storage(std::string("Ace.Text.RemainTime")));
-        EXPECT_EQ(Key(*popup, "PriceValue"), Storage(20000));
+        EXPECT_EQ(Key(popup.Get(), "RemainTime"), Storage(std::string("Ace.Text.RemainTime")));
+        EXPECT_EQ(Key(popup.Get(), "PriceValue"), Storage(20000));
         // The price is read again every second.
         Torka::GetGameData()->AceAdditionalData[Torka::Faction::US]->slotPrice[1] = 15000;
         Frames(25);
-        EXPECT_EQ(Key(*popup, "PriceValue"), Storage(15000));
+        EXPECT_EQ(Key(popup.Get(), "PriceValue"), Storage(15000));
         popup->Confirm();
         RunUntilIdle();
         Frames(10);
@@ -444,13 +448,14 @@ TEST_F(AceMiniPopupUITest, FromTheUnitDetailTheTicketPriceReadsSlashAndTheNumber
     ASSERT_NE(detail, nullptr);
     const Nimbra::NimbraValue action = detail->Datayard()->Get("ChoiceAce");
     ASSERT_NE(action.AsCallable(), nullptr);
-    action.AsCallable()->Invoke({});
+    std::vector<Nimbra::NimbraValue> none;
+    action.AsCallable()->Invoke(none);
     Host::Ref<Torka::ChoiceAceMiniPopupUI> popup = manager->GetLayer<Torka::ChoiceAceMiniPopupUI>();
     ASSERT_NE(popup.Get(), nullptr);
-    EXPECT_EQ(Key(*popup, "Price"), Storage(std::string("/2")));
-    EXPECT_EQ(Key(*popup, "ShowTicketCountInclude"), Storage(true));
-    EXPECT_EQ(Key(*popup, "TicketCount"), Storage(2));
-    EXPECT_EQ(Key(*popup, "CanUseTicket"), Storage(true));
+    EXPECT_EQ(Key(popup.Get(), "Price"), Storage(std::string("/2")));
+    EXPECT_EQ(Key(popup.Get(), "ShowTicketCountInclude"), Storage(true));
+    EXPECT_EQ(Key(popup.Get(), "TicketCount"), Storage(2));
+    EXPECT_EQ(Key(popup.Get(), "CanUseTicket"), Storage(true));
 
     // The answer turns the detail to its Ace tab.
     Answer("ChoiceAceCard", 100);
@@ -463,7 +468,7 @@ TEST_F(AceMiniPopupUITest, FromTheUnitDetailTheTicketPriceReadsSlashAndTheNumber
 
     // Elsewhere the price is the number alone.
     Host::Ref<Torka::ChoiceAceMiniPopupUI> plain = Choice("US_Tank", false);
-    EXPECT_EQ(Key(*plain, "Price"), Storage(std::string("2")));
+    EXPECT_EQ(Key(plain.Get(), "Price"), Storage(std::string("2")));
     plain->Close(true);
     Torka::UnitInfoDocument::ResetCache();
 }
