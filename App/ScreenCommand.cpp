@@ -271,8 +271,9 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         Torka::HeadlessClient client(start, dataDir, line.ProgramDir(), line.Version());
         // A fresh account has no id yet; the server makes one at the first login. The Ace screen signs in
         // as an account with Ace open, seeded on the server of this process.
-        Torka::GetLocalData()->AccountId =
-            local && info->Name == "ace" ? local->SeedAceAccount() : options.account;
+        Torka::GetLocalData()->AccountId = local && info->Name == "ace" && options.account.empty()
+                                               ? local->SeedAceAccount()
+                                               : options.account;
         if (const std::optional<int32_t> error = client.Login(false)) {
             std::cerr << "torka screen: login failed with " << Torka::GetServerComm()->DescribeError(*error)
                       << "\n";

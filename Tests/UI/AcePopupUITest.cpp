@@ -159,6 +159,9 @@ protected:
         slots->slotPriceType = {R::gem, R::gold, R::gem, R::gem};
         slots->slotPrice = {300, 20000, 500, 900};
         data.AceAdditionalData[Torka::Faction::US] = slots;
+        auto roll = std::make_shared<Torka::UISoundData>();
+        roll->id = roll->sound = "shopRefresh";
+        data.UISoundData[roll->id] = roll;
         data.AceIgnoreData = std::make_shared<Torka::AceIgnoreData>();
         data.AceIgnoreData->ignoreChoiceCardIds = {"US_E"};
         Us().AceInfo.Season = Torka::AceInfo::GetSeason();
@@ -328,6 +331,7 @@ TEST_F(AcePopupTest, AStaleSeasonRefreshesAtOpeningAndAgainWhenTheTimerSeesTheNe
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(popup->CurSeason(), Torka::AceInfo::GetSeason());
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "shopRefresh"), 0) << "no roll at opening";
     Frames(25, 0.1f);
     EXPECT_EQ(refreshes, 1) << "the same season";
     const Nimbra::NimbraValue::Storage remain = Key(popup->Datayard(), "RemainTime");
@@ -337,6 +341,7 @@ TEST_F(AcePopupTest, AStaleSeasonRefreshesAtOpeningAndAgainWhenTheTimerSeesTheNe
     Frames(25, 0.1f);
     RunUntilIdle();
     EXPECT_EQ(refreshes, 2) << "the season changed while open";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "shopRefresh"), 1) << "the rotation cards roll";
     EXPECT_EQ(Popup(), popup);
 
     failRefresh = true;
