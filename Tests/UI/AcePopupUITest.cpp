@@ -6,6 +6,7 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/SceneObject.h"
+#include "Scripts/Render/SmoothMove.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/UI/AceMiniPopupUI.h"
@@ -385,6 +386,48 @@ TEST_F(AcePopupTest, TheChoiceListLeavesOutAceAndIgnoredCardsAndTheTotalCountsOw
     popup->OnAccountUpdated();
     EXPECT_EQ(ChoiceIds(*popup), std::vector<std::string>(shown.begin(), shown.end() - 1));
     EXPECT_EQ(Key(popup->ChoiceTab()->Datayard(), "TotalCount"), Nimbra::NimbraValue::Storage(12));
+}
+
+TEST_F(AcePopupTest, AChosenCardLeavesTheListAndTheRestMoveSmoothlyIntoPlace)
+{
+    auto& data = *Torka::GetGameData();
+    data.AceChoiceData = std::make_shared<Torka::AceChoiceData>();
+    data.AceChoiceData->priceType.assign(4, Torka::ResourceType::gold);
+    data.AceChoiceData->price.assign(4, 100);
+    Torka::GetAccount()->TotalGold = 1000;
+    server->SetHandler(
+        "ChoiceAceCard", [](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
+            const auto chosen = OstrelLib::LJson::FromJson<Torka::C_ChoiceAce>(request.Json);
+            Torka::S_ChoiceAce reply;
+            reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+            auto us = std::make_shared<Torka::AccountFaction>(*reply.Account->Factions[Torka::Faction::US]);
+            us->AceInfo.ChoiceCards.push_back(chosen.CardId);
+            reply.Account->Factions[Torka::Faction::US] = us;
+            return TorkaServer::RecordReply(reply);
+        });
+    Torka::AcePopupUI* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    Call(popup->Datayard(), "OnTabButton", {Nimbra::NimbraValue(1)});
+    Torka::AcePopupChoiceTab& tab = *popup->ChoiceTab();
+    ASSERT_GE(tab.CardList().size(), 2u);
+    const std::string first = tab.CardList()[0]->ItemData().OrgCardId();
+    const Torka::AceCardPtr next = tab.CardList()[1];
+    Host::SceneObject* anchors =
+        Nimbra::NimbraTagFindExt::FindNimbraTag(tab.Datayard()->Owner(), "ScrollViewTm");
+    ASSERT_NE(anchors, nullptr);
+    ASSERT_EQ(next->ItemObj()->Parent(), &anchors->GetChild(1));
+    Call(tab.Datayard(), "CardSelect", {Nimbra::NimbraValue(first)});
+    tab.OnChoiceCardButton();
+    auto* choice = Torka::UIManager()->GetLayer<Torka::ChoiceAceMiniPopupUI>();
+    ASSERT_NE(choice, nullptr);
+    choice->Confirm();
+    RunUntilIdle();
+    ASSERT_TRUE(Us().AceInfo.CheckAceCard(first)) << "the server's account is current";
+    EXPECT_FALSE(tab.IsPurchaseRefresh());
+    ASSERT_EQ(tab.CardList().front(), next) << first << " left the list";
+    Frames(20);
+    EXPECT_NE(next->ItemObj()->GetComponent<Torka::SmoothMove>(), nullptr) << "placed smoothly";
+    EXPECT_EQ(next->ItemObj()->Parent(), &anchors->GetChild(0));
 }
 
 TEST_F(AcePopupTest, AMenuLowInTheChoiceListEndsAtMinus445After10Frames)
