@@ -163,14 +163,14 @@ public:
                     cards.push_back(card);
         std::stable_sort(cards.begin(), cards.end(),
                          [](const auto& a, const auto& b) { return a->_index < b->_index; });
-        for (auto& [faction, part] : account->Factions) {
+        for (auto& [faction, factionData] : account->Factions) {
             const std::string prefix =
                 std::string(OstrelLib::LEnum<Torka::Faction>::NameOf(faction).value_or("")) + "_";
             std::vector<std::string> ids;
             for (const auto& card : cards)
                 if (card->id.starts_with(prefix))
                     ids.push_back(card->id);
-            Torka::AceInfo& ace = part->AceInfo;
+            Torka::AceInfo& ace = factionData->AceInfo;
             ace.Season = 1;
             ace.RotationCards.assign(
                 ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, ids.size())));
