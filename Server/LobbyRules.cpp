@@ -562,7 +562,7 @@ S_UpgradeCard UpgradeCard(Account& account, const C_UpgradeCard& request)
     if (!entry.IsValid() || entry.Level <= 0)
         throw Refusal(command + ": the account does not own " + id);
     const std::shared_ptr<CardLevelData> next = BattleUtil::GetCardLevelData(card->rarity, entry.Level + 1);
-    if (!next)
+    if (!next || entry.Level >= Const::MaxLevel)
         throw Refusal(command + ": " + id + " is at its maximum level " + std::to_string(entry.Level));
     if (shared && entry.Level >= part.FactionLevel.Level)
         throw Refusal(command + ": " + id + " is at the faction level " +
