@@ -125,7 +125,7 @@ std::string DrawAdditionalCard(const Torka::AccountFaction& part, int32_t slot);
 
 // "Upgrade": the card, of CurrentFaction's own cards or of one of its shared unit factions, raised one
 // level: the CardLevelData row of its rarity and the next level (none: at its maximum) gives needCard,
-// the copies taken, and needGold, the gold taken (UseGem: the missing part in gems). A shared unit
+// the copies taken, and needGold, the gold taken (UseGem: the gold missing in gems). A shared unit
 // faction's card cannot pass the faction's level and pays the eliteCardGem of the
 // SharedFactionLevelUpReward row of the new level in gems; any other card adds the row's getExp to the
 // faction's experience (FactionLevel::AddExp), and FactionLevelChanged tells whether that raised the

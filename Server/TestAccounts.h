@@ -6,7 +6,7 @@
 // (decks by commander category, one card list per preset; the commander skills of those presets, by
 // category and preset, each a skill of that commander; friends by account id; cards by id with the copies
 // to add). Each becomes a new account of the server's rules with that id, name, faction level and skill
-// score in every faction part, those decks and those friends (the lists "GetFriendsInfo" answers from).
+// score in every faction, those decks and those friends (the lists "GetFriendsInfo" answers from).
 // `Gold` and `Gems` replace the new account's gold and gems (left out: the DefaultAccountSetData amounts).
 // Each card of `Cards` gets its copies added to the inventory of the card's faction, or of its shared
 // unit faction, a card not held yet at the start level of its rarity. `Developer` marks the account
