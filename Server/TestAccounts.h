@@ -2,7 +2,7 @@
 //   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
 //    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley":
 //    [["US_Hartley_A_Mortar"]]}, "Friends": ["OTHERID123", ...], "Developer": true, "BanTag": "cheat",
-//    "Gold": 5000, "Gems": 100, "Cards": {"US_Rifleman": 12, "UK_Commando": 3}}
+//    "Gold": 5000, "Gems": 100, "Cards": {"US_Rifleman": 12, "UK_PIAT": 3}}
 // (decks by commander category, one card list per preset; the commander skills of those presets, by
 // category and preset, each a skill of that commander; friends by account id; cards by id with the copies
 // to add). Each becomes a new account of the server's rules with that id, name, faction level and skill
