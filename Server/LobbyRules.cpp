@@ -520,7 +520,8 @@ S_ReselectAceCard ReselectAceCard(Account& account, const C_ReselectAceCard& req
     const auto& data = GetGameData();
     const AceReselectData rules = data && data->AceReselectData ? *data->AceReselectData : AceReselectData{};
     const int32_t today = OstrelLib::LDateTime::DateNum();
-    const bool sameDay = ace.ReselectDateNum == today;
+    // As the client judges the ad: the counters run until a date after the last reselect's.
+    const bool sameDay = ace.ReselectDateNum >= today;
     const int32_t ads = sameDay ? ace.AdReselectCount : 0;
     const int32_t reselects = sameDay ? ace.ReselectCount : 0;
     if (rules.count > 0 && reselects >= rules.count)
@@ -536,7 +537,7 @@ S_ReselectAceCard ReselectAceCard(Account& account, const C_ReselectAceCard& req
     for (std::size_t slot = 0; slot < slots; ++slot)
         if (std::string card = DrawAdditionalCard(part, static_cast<int32_t>(slot)); !card.empty())
             ace.AdditionalCards.push_back(std::move(card));
-    ace.ReselectDateNum = today;
+    ace.ReselectDateNum = std::max(ace.ReselectDateNum, today);
     ace.AdReselectCount = ads + (request.Ads ? 1 : 0);
     ace.ReselectCount = reselects + 1;
     S_ReselectAceCard reply;

@@ -110,10 +110,10 @@ Torka::S_BuyAdditionalAceCard BuyAdditionalAceCard(struct Torka::Account& accoun
 Torka::S_ChoiceAce ChoiceAceCard(struct Torka::Account& account, const Torka::C_ChoiceAce& request);
 
 // "ReselectAceCard": every additional card drawn again (there must be one). The day's counters start
-// afresh on a new UTC date number (ReselectDateNum). Ads: allowed while AdReselectCount is below
-// AceReselectData.adCount (0: no limit), counted in AdReselectCount (the ad is the client's word: the
-// loopback server has no ad provider to ask); else AceReselectData.gem gems. Every reselect counts in
-// ReselectCount, refused at AceReselectData.count a day (0: no limit).
+// afresh on a UTC date number after ReselectDateNum, the date of the last reselect. Ads: allowed while
+// AdReselectCount is below AceReselectData.adCount (0: no limit), counted in AdReselectCount (the ad is the
+// client's word: the loopback server has no ad provider to ask); else AceReselectData.gem gems. Every
+// reselect counts in ReselectCount, refused at AceReselectData.count a day (0: no limit).
 Torka::S_ReselectAceCard ReselectAceCard(struct Torka::Account& account,
                                          const Torka::C_ReselectAceCard& request);
 

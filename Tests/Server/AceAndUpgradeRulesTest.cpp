@@ -290,6 +290,8 @@ TEST_F(AceAndUpgradeRulesTest, AReselectRedrawsForGemsOrAnAdWithinTheDaysLimits)
         {"by ad", true, 20240301, 2, 2, 0, nullptr, 3, 3, 0},
         {"by ad, limit reached today", true, 20240301, 3, 3, 100, "3 reselects by ad today", 3, 3, 100},
         {"by ad, limit reached yesterday", true, 20240229, 3, 5, 0, nullptr, 1, 1, 0},
+        {"by ad, last dated tomorrow (a clock set back)", true, 20240302, 3, 3, 0, "3 reselects by ad today",
+         3, 3, 0},
         {"by gems after the day's ads", false, 20240301, 3, 3, 50, nullptr, 3, 4, 0},
         {"the day's reselects done", false, 20240301, 0, 5, 100, "5 reselects today", 0, 5, 100},
     };
