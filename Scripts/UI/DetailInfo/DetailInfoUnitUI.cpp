@@ -14,6 +14,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/AceMiniPopupUI.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
@@ -759,8 +760,12 @@ void DetailInfoUnitUI::OnChoiceAce()
     if (!mParam.ShowAceMarkButton || !CheckAceAvailable())
         return;
     PlayUISound1();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    ChoiceAceMiniPopupUI* popup = manager != nullptr ? manager->AddLayer<ChoiceAceMiniPopupUI>() : nullptr;
+    if (popup == nullptr)
+        return;
     Host::Ref<DetailInfoUnitUI> self = this;
-    ChoiceAceMiniPopupUI::Init(mDatayard.Get(), mParam.CardId, true, [self](bool beforeApply) {
+    popup->Init(mDatayard.Get(), mParam.CardId, true, [self](bool beforeApply) {
         DetailInfoUnitUI* layer = self.Get();
         if (beforeApply || layer == nullptr)
             return;

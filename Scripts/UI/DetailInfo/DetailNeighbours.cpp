@@ -21,12 +21,6 @@ Gem_PopupUI::OnExecute& PendingGem()
     return pending;
 }
 
-ChoiceAceMiniPopupUI::OnFinish& PendingChoice()
-{
-    static ChoiceAceMiniPopupUI::OnFinish pending;
-    return pending;
-}
-
 const char* Bool(bool value)
 {
     return value ? "true" : "false";
@@ -71,23 +65,6 @@ bool Gem_PopupUI::Agree()
     if (!execute)
         return false;
     execute(true);
-    return true;
-}
-
-void ChoiceAceMiniPopupUI::Init(Nimbra::NimbraDatayard* /*parent*/, const std::string& cardId,
-                                bool showTicketCount, OnFinish onFinish)
-{
-    PendingChoice() = std::move(onFinish);
-    LobbyShell::Record("ChoiceAceMiniPopupUI.Init: " + cardId + " " + Bool(showTicketCount));
-}
-
-bool ChoiceAceMiniPopupUI::Choose()
-{
-    OnFinish finish = Take(PendingChoice());
-    if (!finish)
-        return false;
-    finish(true);
-    finish(false);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The unit detail's neighbours from screens still to come, each a recording stand-in: the card upgrade
-// show, the gem popup for a shortage of gold, the Ace choice popup and the Ace remaining-time popup. Each
-// call is recorded through LobbyShell::Record as "<Class>.<Call>[: <arguments>]"; what the real screen
-// would hand back later (the upgrade's result, the gem agreement, the Ace choice) a caller completes by
-// hand through the stand-in's Complete/Agree/Choose.
+// show, the gem popup for a shortage of gold and the Ace remaining-time popup. Each call is recorded
+// through LobbyShell::Record as "<Class>.<Call>[: <arguments>]"; what the real screen would hand back
+// later (the upgrade's result, the gem agreement) a caller completes by hand through the stand-in's
+// Complete/Agree.
 #pragma once
 
 #include <cstdint>
@@ -37,18 +37,6 @@ public:
     static void Init(Nimbra::NimbraDatayard* datayard, int32_t exchangeGold, int32_t needGem,
                      OnExecute onExecute);
     static bool Agree();
-};
-
-// The Ace choice popup: records "ChoiceAceMiniPopupUI.Init: <card> <showTicketCount>". Choose plays a
-// successful choice: the finish action with true, then with false, as the popup calls it around applying
-// the new account.
-class ChoiceAceMiniPopupUI
-{
-public:
-    using OnFinish = std::function<void(bool beforeApply)>;
-    static void Init(Nimbra::NimbraDatayard* parent, const std::string& cardId, bool showTicketCount,
-                     OnFinish onFinish);
-    static bool Choose();
 };
 
 // The Ace remaining-time popup: records "AceRemainTimePopupUI.Init".
