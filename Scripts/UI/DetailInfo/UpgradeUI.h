@@ -9,10 +9,12 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 #include "Host/Routine.h"
+#include "Scripts/UI/Deck/CardItemObj.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,6 @@ class NimbraDatayard;
 
 namespace Torka {
 
-class CardItemObj;
 class StatView;
 class UnitPanel;
 struct S_UpgradeCard;
@@ -70,8 +71,12 @@ public:
     static Host::Routine AniLoop(Host::Ref<Host::ClipPlayer> animation, std::string name,
                                  std::function<void(float)> frameEvent, std::function<void()> onFinished,
                                  std::shared_ptr<const bool> skipped);
-    // The routine that plays "upgradeStatUp", counts every row up, waits for all and stops the sound.
-    static Host::Routine CalcStatRoutine(std::vector<Host::Ref<StatView>> views);
+    // The count-up both shows run: plays "upgradeStatUp", counts every row up, waits until all are
+    // complete, stops the sound and runs onDone.
+    static Host::Routine CalcStatRoutine(std::vector<Host::Ref<StatView>> views,
+                                         std::function<void()> onDone);
+    // Scales every particle emitter below root (inactive ones included) for the screen.
+    static void ScaleParticlesForScreen(Host::SceneObject& root);
 
     // State for tests and screens.
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
@@ -82,7 +87,9 @@ public:
     bool GaugeRun() const { return mEnableCardCountGauge; }
     bool StatShown() const { return mEnableShowStat; }
     // True once the count-up has finished (every row complete).
-    bool CalcDone() const;
+    bool CalcDone() const { return mCalcDone; }
+    // The glow effects under the "CardEffect" anchor.
+    int32_t CardEffectCount() const;
 
 protected:
     void OnDestroy() override;
@@ -102,9 +109,14 @@ private:
     void OnUpgradeError(int32_t code);
     void ShowUpgradeStat();
     void PlayRewardMotion();
+    // Appends the views not held yet (a reused widget keeps its view).
+    void CollectViews(const std::vector<StatView*>& views);
 
     OstrelLib::Engine::LRoutine mRtShowNotify;
     std::shared_ptr<CardItemObj> mCardItem;
+    // What the show reads of the card, copied at opening: the unit detail may let its widget go first.
+    std::optional<CardItemData> mCardData;
+    bool mSharedCard = false;
     std::shared_ptr<UnitData> mUnitData;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     OstrelLib::Engine::LRoutine mAniRoutine;
@@ -114,6 +126,7 @@ private:
     bool mEnableCardCountGauge = false;
     bool mEnableShowStat = false;
     bool mCalcDone = false;
+    bool mAniFinished = false;
     std::unique_ptr<UnitPanel> mUnitPanel;
     OnResult mPacketResult;
     bool mPacketReceived = false;

@@ -62,6 +62,8 @@ protected:
 
 private:
     void ShowSkillInfo();
+    // Publishes the active skills of the faction's commanders on the line the condition ends with.
+    void ShowLineSkills(const std::string& condition);
     void ShowUpgradeStat(const UnitInfoDocument& document, const std::string& building);
     void StartAnimation();
     void PlayCalcStat();
