@@ -304,12 +304,14 @@ Host::Routine UpgradeUI::CalcStatRoutine(std::vector<Host::Ref<StatView>> views,
     for (const Host::Ref<StatView>& view : views)
         if (StatView* v = view.Get())
             v->PlayCalcStat();
-    co_yield Host::Wait::Until([views] {
+    const auto complete = [&views] {
         return std::all_of(views.begin(), views.end(), [](const Host::Ref<StatView>& view) {
             const StatView* v = view.Get();
             return v == nullptr || v->IsCompleteCalc();
         });
-    });
+    };
+    while (!complete())
+        co_yield nullptr;
     LobbyUtil::StopUISound(kStatUpSound, 0);
     if (onDone)
         onDone();

@@ -3,10 +3,15 @@
 // experience particles, and the mirror card's cost.
 #include "UI/Deck/DeckCardFixture.h"
 
+#include "Battle/ProjectFiles.h"
+
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/RewardRecords.h"
+#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 #include "Scripts/UI/DetailInfo/StatView.h"
@@ -36,6 +41,12 @@ protected:
     void SetUp() override
     {
         DeckCardFixture::SetUp();
+        // The project's texts, for the notices.
+        const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
+        ASSERT_TRUE(Torka::TorkaUtil::Save(
+            Torka::TorkaUtil::StringTableFile,
+            Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file), file.string())));
+        Torka::String()->Init();
         auto& data = *Torka::GetGameData();
         // Hit points 100 a level; the level-up row and a plain one.
         for (const char* id : {"US_Rifle", "US_Decoy"}) {
@@ -230,8 +241,7 @@ TEST_F(UpgradeUITest, AFactionLevelUpFliesTheExperienceFirstThenOpensTheLevelUpS
     EXPECT_FALSE(motion->GetPointMotion().HavePlayingMotions());
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
     EXPECT_EQ(levelUp->FactionLevel(), 4);
-    EXPECT_TRUE(Recorded("ShowNotify: System.Text.FactionLevelUp [fail]") ||
-                RecordedPrefix("ShowNotify: Faction level up!"));
+    EXPECT_TRUE(Recorded("ShowNotify: Faction level up! [fail]"));
     EXPECT_TRUE(motion->Running());
     levelUp->OnBackButton();
     Frames(10);

@@ -78,10 +78,9 @@ protected:
         EXPECT_NE(show, nullptr);
         return show;
     }
-    static std::optional<Storage> Key(const Nimbra::NimbraDatayard* node, const std::string& key)
+    static Storage Key(const Nimbra::NimbraDatayard* node, const std::string& key)
     {
-        const Nimbra::NimbraValue value = node->Get(key);
-        return value.IsNone() ? std::nullopt : std::optional<Storage>(value.Value());
+        return node->Get(key).Value();
     }
     static Storage Text(const char* text) { return Storage(std::string(text)); }
 };
@@ -93,10 +92,10 @@ TEST_F(Upgrade_FactionUITest, TheNewLevelsUnlockRowsShowAtMostTwoLinesCountingOn
         const char* name;
         std::vector<std::pair<const char*, int32_t>> rows;
         int32_t unlockCount;
-        std::vector<std::optional<Storage>> openData;  // OpenData1, OpenData2
+        std::vector<Storage> openData;  // OpenData1, OpenData2 (empty: not published)
     };
     const Case cases[] = {
-        {"no row of level 3", {{"cmdr_2", 4}}, 1, {std::nullopt, std::nullopt}},
+        {"no row of level 3", {{"cmdr_2", 4}}, 1, {Text(""), Text("")}},
         {"three rows of level 3",
          {{"activeSlot_2", 3}, {"cmdr_category_2", 4}, {"passiveDepth_1", 3}, {"activeLine_3", 3}},
          3,
@@ -118,8 +117,8 @@ TEST_F(Upgrade_FactionUITest, TheNewLevelsUnlockRowsShowAtMostTwoLinesCountingOn
         EXPECT_EQ(Key(node, "UnlockCount"), Storage(c.unlockCount));
         EXPECT_EQ(Key(node, "OpenData1"), c.openData[0]);
         EXPECT_EQ(Key(node, "OpenData2"), c.openData[1]);
-        EXPECT_EQ(Key(node, "ShowOpenData1"), c.openData[0] ? std::optional(Storage(true)) : std::nullopt);
-        EXPECT_EQ(Key(node, "OpenData3"), std::nullopt);
+        EXPECT_EQ(Key(node, "ShowOpenData1"), c.unlockCount > 1 ? Storage(true) : Text(""));
+        EXPECT_EQ(Key(node, "OpenData3"), Text(""));
         EXPECT_EQ(Key(node, "SkillUnlock"), Storage(false));
         show->Close(true);
         Frames(2);
@@ -146,7 +145,7 @@ TEST_F(Upgrade_FactionUITest, ASkillLineUnlockListsEveryActiveSkillOfTheLineOfTh
     EXPECT_EQ(Key(node, "ActiveSkillIcon_0"), Text("US_Cmdr_A_Two_Icon"));
     EXPECT_EQ(Key(node, "ActiveSkillCP_0"), Storage(12));
     EXPECT_EQ(Key(node, "ActiveSkillId_1"), Text("US_Cmdr2_A_Two"));
-    EXPECT_EQ(Key(node, "ActiveSkillId_2"), std::nullopt);
+    EXPECT_EQ(Key(node, "ActiveSkillId_2"), Text(""));
 }
 
 TEST_F(Upgrade_FactionUITest, EachBuildingShowsThePreviousLevelsRowsAndKeepsItsOwnRowCount)
