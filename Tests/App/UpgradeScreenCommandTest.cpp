@@ -51,17 +51,18 @@ TEST(UpgradeScreenCommandTest, ASeededAccountUpgradesItsRiflemanAndTheServerStor
     const fs::path state = temp.Path() / "state";
     std::ofstream(accounts) << R"([{"Id": "PLAYERA001", "Name": "Anna", "Gold": 5000,
                                     "Cards": {"US_Rifleman": 40}}])";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string(),
-                                    "--state", state.string()},
-                                   (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server(
+        {TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string(), "--state", state.string()},
+        (temp.Path() / "serve.err").string());
     std::smatch m;
     const std::string line = server.ReadLine().value_or("");
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
         << line;
     const fs::path png = temp.Path() / "upgrade.png";
-    const ProgramRun run = RunTorka("screen upgrade --server " + m[1].str() +
-                                    " --account PLAYERA001 --card US_Rifleman --seconds 4 --dump --home " +
-                                    Quoted(temp.Path() / "home") + " --out " + Quoted(png) + " --size 320x180");
+    const ProgramRun run =
+        RunTorka("screen upgrade --server " + m[1].str() +
+                 " --account PLAYERA001 --card US_Rifleman --seconds 4 --dump --home " +
+                 Quoted(temp.Path() / "home") + " --out " + Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("request Upgrade → ok\n"), std::string::npos) << run.err;
     const boost::json::object values = Values(run.out);
