@@ -85,7 +85,6 @@ void UpgradeUI::Init(Nimbra::NimbraDatayard* parent, CardItemObj& cardItem, bool
     mAniRoutine.Stop();
     mStatCalcRoutine.Stop();
     mStatView.clear();
-    mCardItem = cardItem.shared_from_this();
     mCardData = cardItem.ItemData();
     mSharedCard = cardItem.SharedCard();
     mOldLevel = mCardData->CardLevel();

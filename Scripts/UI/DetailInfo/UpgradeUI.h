@@ -113,8 +113,8 @@ private:
     void CollectViews(const std::vector<StatView*>& views);
 
     OstrelLib::Engine::LRoutine mRtShowNotify;
-    std::shared_ptr<CardItemObj> mCardItem;
-    // What the show reads of the card, copied at opening: the unit detail may let its widget go first.
+    // The card as the unit detail's widget held it (its level before the upgrade), copied at opening:
+    // the detail closes with its widget once the answer arrives.
     std::optional<CardItemData> mCardData;
     bool mSharedCard = false;
     std::shared_ptr<UnitData> mUnitData;

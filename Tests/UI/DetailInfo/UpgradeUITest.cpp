@@ -248,6 +248,48 @@ TEST_F(UpgradeUITest, AFactionLevelUpFliesTheExperienceFirstThenOpensTheLevelUpS
     EXPECT_FALSE(motion->Running()) << "closing ends the lobby action";
 }
 
+TEST_F(UpgradeUITest, LeavingFliesTheLevelsExperienceOrASharedCardsGemRewardWhenItHasOne)
+{
+    struct Case
+    {
+        const char* name;
+        const char* card;
+        int32_t level;
+        bool rewardRow;
+        bool exp;
+        bool gems;
+    };
+    // The shared card shows at its rarity's start level 5: the reward row is level 6's.
+    const Case cases[] = {
+        {"an own card", "US_Rifle", 3, true, true, false},
+        {"a shared card with a reward row", "UK_Tank", 5, true, false, true},
+        {"a shared card without one", "UK_Tank", 5, false, false, false},
+    };
+    Torka::LobbyMotion* motion = Torka::GetLobbyMotion();
+    ASSERT_NE(motion, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& rewards = Torka::GetGameData()->SharedFactionLevelUpReward;
+        rewards.clear();
+        auto row = std::make_shared<Torka::SharedFactionLevelUpReward>();
+        row->level = c.rewardRow ? 6 : 7;
+        row->eliteCardGem = 15;
+        rewards.push_back(row);
+        Own(c.card, c.level, 10);
+        Host::Ref<UpgradeUI> show = Confirm(c.card, c.level);
+        ASSERT_NE(show.Get(), nullptr);
+        RunUntilIdle();
+        PlayOut(show);
+        ASSERT_NE(show.Get(), nullptr);
+        show.Get()->OnBackButton();
+        Torka::PointMotion& points = motion->GetPointMotion();
+        EXPECT_EQ(points.GetHandler(Torka::PointMotionType::Exp)->HavePlayingInst(), c.exp);
+        EXPECT_EQ(points.GetHandler(Torka::PointMotionType::Gem)->HavePlayingInst(), c.gems);
+        for (int i = 0; i < 200 && points.HavePlayingMotions(); ++i)
+            Frames(1, 0.02f);
+    }
+}
+
 TEST_F(UpgradeUITest, AMirrorCardShowsAQuestionMarkForItsCost)
 {
     for (const auto& [id, level, cost] : {std::tuple{"US_Rifle", 3, "3"}, std::tuple{"US_Decoy", 8, "?"}}) {
