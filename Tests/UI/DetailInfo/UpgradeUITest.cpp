@@ -192,6 +192,12 @@ TEST_F(UpgradeUITest, TheLevelUpRowsCountUpToTheNewLevelWithOrWithoutASkipBefore
         if (c.skip)
             show.Get()->OnSkipButton();
         RunUntilIdle();
+        if (!c.skip) {
+            // Answered during the animation: the row waits with its gain shown, the show being open.
+            ASSERT_FALSE(show.Get()->CalcDone());
+            EXPECT_EQ(Values(*show.Get()),
+                      std::vector<Storage>{Storage(std::string("300 [c][126FB0]+100[-][/c]"))});
+        }
         PlayOut(show);
         ASSERT_NE(show.Get(), nullptr);
         EXPECT_TRUE(show.Get()->CalcDone());
