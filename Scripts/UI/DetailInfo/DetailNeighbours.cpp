@@ -1,19 +1,12 @@
 #include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 
 #include "Scripts/System/LobbyShell.h"
-#include "Scripts/UI/Deck/CardItemObj.h"
 
 #include <utility>
 
 namespace Torka {
 
 namespace {
-
-UpgradeUI::OnResult& PendingUpgrade()
-{
-    static UpgradeUI::OnResult pending;
-    return pending;
-}
 
 Gem_PopupUI::OnExecute& PendingGem()
 {
@@ -35,22 +28,6 @@ template <class F> F Take(F& pending)
 }
 
 }  // namespace
-
-void UpgradeUI::Init(Nimbra::NimbraDatayard* /*parent*/, CardItemObj& cardItem, bool useGem,
-                     OnResult onResult)
-{
-    PendingUpgrade() = std::move(onResult);
-    LobbyShell::Record("UpgradeUI.Init: " + cardItem.ItemData().OrgCardId() + " " + Bool(useGem));
-}
-
-bool UpgradeUI::Complete(bool success)
-{
-    OnResult result = Take(PendingUpgrade());
-    if (!result)
-        return false;
-    result(success);
-    return true;
-}
 
 void Gem_PopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, int32_t exchangeGold, int32_t needGem,
                        OnExecute onExecute)
