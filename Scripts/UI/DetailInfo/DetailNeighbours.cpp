@@ -14,11 +14,6 @@ Gem_PopupUI::OnExecute& PendingGem()
     return pending;
 }
 
-const char* Bool(bool value)
-{
-    return value ? "true" : "false";
-}
-
 // Takes the pending callback out first, so that a callback that opens another popup keeps that one.
 template <class F> F Take(F& pending)
 {
