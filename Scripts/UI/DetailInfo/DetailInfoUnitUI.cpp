@@ -24,6 +24,7 @@
 #include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/DetailInfo/StatView.h"
+#include "Scripts/UI/DetailInfo/UpgradeUI.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -726,8 +727,12 @@ void DetailInfoUnitUI::ExecuteUpgradeCard(bool useGem)
 {
     if (mCardItem == nullptr)
         return;
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    UpgradeUI* show = manager != nullptr ? manager->AddLayer<UpgradeUI>() : nullptr;
+    if (show == nullptr)
+        return;
     Host::Ref<DetailInfoUnitUI> self = this;
-    UpgradeUI::Init(mDatayard.Get(), *mCardItem, useGem, [self](bool success) {
+    show->Init(mDatayard.Get(), *mCardItem, useGem, [self](bool success) {
         if (!success)
             return;
         if (DetailInfoUnitUI* layer = self.Get())

@@ -1,7 +1,7 @@
-// The unit detail's neighbours from screens still to come, each a recording stand-in: the card upgrade
-// show and the gem popup for a shortage of gold. Each call is recorded through LobbyShell::Record as
-// "<Class>.<Call>[: <arguments>]"; what the real screen would hand back later (the upgrade's result, the
-// gem agreement) a caller completes by hand through the stand-in's Complete/Agree.
+// The unit detail's neighbours from screens still to come, each a recording stand-in: the gem popup for
+// a shortage of gold. Each call is recorded through LobbyShell::Record as "<Class>.<Call>[: <arguments>]";
+// what the real screen would hand back later (the gem agreement) a caller completes by hand through the
+// stand-in's Agree.
 #pragma once
 
 #include <cstdint>
@@ -13,19 +13,6 @@ class NimbraDatayard;
 }
 
 namespace Torka {
-
-class CardItemObj;
-
-// The card upgrade show: records "UpgradeUI.Init: <card> <useGem>"; the show would send "Upgrade" and
-// report its result. Complete hands the last opened show's result to its caller once.
-class UpgradeUI
-{
-public:
-    using OnResult = std::function<void(bool success)>;
-    static void Init(Nimbra::NimbraDatayard* parent, CardItemObj& cardItem, bool useGem, OnResult onResult);
-    // Runs the pending result callback with success; false when none is pending.
-    static bool Complete(bool success);
-};
 
 // The gem popup: records "Gem_PopupUI.Init: <missing gold> <gems>". Agree runs the last popup's action
 // with true (pay with gems) once.
