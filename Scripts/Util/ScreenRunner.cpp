@@ -21,6 +21,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
+#include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
@@ -138,6 +139,9 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<SkillDetailScreen>(args); }},
         {"command-info", "the command info popup of the Deck tab's commander: the building stats",
          [](const ScreenArgs& args) { return std::make_unique<CommandInfoScreen>(args); }},
+        {"cmdr-skills",
+         "the lobby on its Deck tab with the commander-skill panel open: the skills and their unlocks",
+         [](const ScreenArgs& args) { return std::make_unique<CmdrSkillScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

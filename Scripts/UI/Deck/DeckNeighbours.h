@@ -1,5 +1,5 @@
 // The deck screens' neighbours from screens still to come, each a recording stand-in: the skin popup, the
-// commander-skill panel, the Ace popup and the corps share popup. Each call is recorded through
+// Ace popup and the corps share popup. Each call is recorded through
 // LobbyShell::Record as "<Class>.<Call>[: <argument>]".
 #pragma once
 
@@ -27,23 +27,6 @@ class SkinInfoUI
 public:
     static void Init(const std::string& cardId, DetailInfoUnitUI* detail, UnitFaction faction,
                      std::function<void()> onClose);
-};
-
-// The commander-skill panel inside the deck tab: records each call; it opens and closes.
-class DeckCmdrUI
-{
-public:
-    DeckCmdrUI(DeckUI& deck, Nimbra::NimbraDatayard* deckDatayard);
-    bool Opened() const { return mOpened; }
-    void OnOpenButton();
-    void OnCloseButton();
-    void OnAccountUpdated();
-    void InitPassiveSkilInfo();
-    // Records "DeckCmdrUI.SelectActiveSkill: <skill id>".
-    void SelectActiveSkill(const std::shared_ptr<CmdrSkillData>& skill);
-
-private:
-    bool mOpened = false;
 };
 
 // Records "CorpsSharePopupUI.Init: <category> <card ids joined by commas>".

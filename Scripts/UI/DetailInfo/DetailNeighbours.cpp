@@ -15,12 +15,6 @@ UpgradeUI::OnResult& PendingUpgrade()
     return pending;
 }
 
-Gem_PopupUI::OnExecute& PendingGem()
-{
-    static Gem_PopupUI::OnExecute pending;
-    return pending;
-}
-
 ChoiceAceMiniPopupUI::OnFinish& PendingChoice()
 {
     static ChoiceAceMiniPopupUI::OnFinish pending;
@@ -55,22 +49,6 @@ bool UpgradeUI::Complete(bool success)
     if (!result)
         return false;
     result(success);
-    return true;
-}
-
-void Gem_PopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, int32_t exchangeGold, int32_t needGem,
-                       OnExecute onExecute)
-{
-    PendingGem() = std::move(onExecute);
-    LobbyShell::Record("Gem_PopupUI.Init: " + std::to_string(exchangeGold) + " " + std::to_string(needGem));
-}
-
-bool Gem_PopupUI::Agree()
-{
-    OnExecute execute = Take(PendingGem());
-    if (!execute)
-        return false;
-    execute(true);
     return true;
 }
 

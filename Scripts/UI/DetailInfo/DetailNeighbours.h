@@ -1,8 +1,8 @@
 // The unit detail's neighbours from screens still to come, each a recording stand-in: the card upgrade
-// show, the gem popup for a shortage of gold, the Ace choice popup and the Ace remaining-time popup. Each
+// show, the Ace choice popup and the Ace remaining-time popup. Each
 // call is recorded through LobbyShell::Record as "<Class>.<Call>[: <arguments>]"; what the real screen
-// would hand back later (the upgrade's result, the gem agreement, the Ace choice) a caller completes by
-// hand through the stand-in's Complete/Agree/Choose.
+// would hand back later (the upgrade's result, the Ace choice) a caller completes by
+// hand through the stand-in's Complete/Choose.
 #pragma once
 
 #include <cstdint>
@@ -26,17 +26,6 @@ public:
     static void Init(Nimbra::NimbraDatayard* parent, CardItemObj& cardItem, bool useGem, OnResult onResult);
     // Runs the pending result callback with success; false when none is pending.
     static bool Complete(bool success);
-};
-
-// The gem popup: records "Gem_PopupUI.Init: <missing gold> <gems>". Agree runs the last popup's action
-// with true (pay with gems) once.
-class Gem_PopupUI
-{
-public:
-    using OnExecute = std::function<void(bool useGem)>;
-    static void Init(Nimbra::NimbraDatayard* datayard, int32_t exchangeGold, int32_t needGem,
-                     OnExecute onExecute);
-    static bool Agree();
 };
 
 // The Ace choice popup: records "ChoiceAceMiniPopupUI.Init: <card> <showTicketCount>". Choose plays a

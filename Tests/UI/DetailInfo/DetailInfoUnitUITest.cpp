@@ -10,6 +10,7 @@
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
+#include "Scripts/UI/Gem_PopupUI.h"
 
 #include <memory>
 #include <string>
@@ -42,7 +43,6 @@ protected:
     void TearDown() override
     {
         // Pending stand-in callbacks go with the test.
-        Torka::Gem_PopupUI::Agree();
         Torka::UpgradeUI::Complete(false);
         Torka::UnitInfoDocument::ResetCache();
         DeckCardFixture::TearDown();
@@ -189,19 +189,26 @@ TEST_F(DetailInfoUnitUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingUpgr
     OpenLobby();
     // Level 11 to 12 costs 1200 gold.
     Own("US_Rifle", 11, 20);
-    for (const auto& [gold, offer] :
-         {std::pair{199, "Gem_PopupUI.Init: 1001 11"}, std::pair{200, "Gem_PopupUI.Init: 1000 10"}}) {
-        SCOPED_TRACE(offer);
-        Torka::GetAccount()->TotalGold = gold;
+    struct Offer
+    {
+        int32_t gold, missing, gems;
+    };
+    Torka::GetAccount()->TotalGem = 50;
+    for (const Offer& offer : {Offer{199, 1001, 11}, Offer{200, 1000, 10}}) {
+        SCOPED_TRACE(offer.gold);
+        Torka::GetAccount()->TotalGold = offer.gold;
         DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckUnavailable, "US_Rifle", 11);
         DetailInfoUnitUI* layer = Open(param.InitDeckUnavailable(false));
         ASSERT_NE(layer, nullptr);
         Host::Ref<DetailInfoUnitUI> ref = layer;
         Torka::LobbyShell::Reset();
         Call(layer->Datayard(), "UpgradeButton");
-        EXPECT_TRUE(Recorded(offer));
+        auto* gems = manager->GetLayer<Torka::Gem_PopupUI>();
+        ASSERT_NE(gems, nullptr);
+        EXPECT_EQ(gems->ExchangeGold(), offer.missing);
+        EXPECT_EQ(gems->Datayard()->Get("NeedGem").Value(), Storage(offer.gems));
         EXPECT_FALSE(RecordedPrefix("UpgradeUI.Init"));
-        ASSERT_TRUE(Torka::Gem_PopupUI::Agree());
+        gems->OnPurchaseButton();
         EXPECT_TRUE(Recorded("UpgradeUI.Init: US_Rifle true"));
         ASSERT_TRUE(Torka::UpgradeUI::Complete(true));
         Frames(1);
