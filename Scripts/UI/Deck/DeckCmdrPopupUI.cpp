@@ -125,7 +125,8 @@ PopupUI* DeckCmdrPopupUI::ShowUnlockPassivePopup(const std::string& cmdrCategory
                       return;
                   layer->PlayUISound1();
                   const std::string key = "PassiveSkillInfoId_" + std::to_string(index);
-                  const bool* shown = n->Get(key).Get<bool>();
+                  const Nimbra::NimbraValue value = n->Get(key);
+                  const bool* shown = value.Get<bool>();
                   n->Set(key, !(shown != nullptr && *shown));
               }));
     return popup;
@@ -168,7 +169,7 @@ void DeckCmdrPopupUI::ExecuteOpenCmdr(PopupUI* popup, const std::string& cmdrCat
     request.CmdrCategory = cmdrCategory;
     request.CmdrOpenCondition = condition;
     request.UseGem = useGem;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_OpenCmdr>(
         "OpenCmdr", request,
         [onUnlockMotion = std::move(onUnlockMotion)](const S_OpenCmdr& pkt, const std::any& userData) {

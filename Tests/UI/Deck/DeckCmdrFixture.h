@@ -66,6 +66,10 @@ public:
                 data.CmdrOpenData[open->condition] = open;
             }
         }
+        auto unlockSound = std::make_shared<Torka::UISoundData>();
+        unlockSound->id = "cmdrUnlock";
+        unlockSound->sound = "cmdrUnlock";
+        data.UISoundData[unlockSound->id] = unlockSound;
         data.GemExchangeData = std::make_shared<Torka::GemExchangeData>();
         data.GemExchangeData->goldPerGem = 100;
     }

@@ -4,6 +4,7 @@
 
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/DeckCmdrPopupUI.h"
 #include "Scripts/UI/Gem_PopupUI.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -94,6 +95,9 @@ TEST_F(DeckCmdrPopupUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingSends
 
 TEST_F(DeckCmdrPopupUITest, AgreeingWithoutTheGemsClosesEveryPopupAndOpensTheShopsGemsSendingNothing)
 {
+    ASSERT_TRUE(UseProjectStrings());
+    const std::string notEnoughGem = Torka::String()->SystemMessage("NotEnoughGem");
+    ASSERT_FALSE(notEnoughGem.empty());
     Torka::GetAccount()->TotalGem = 10;
     Torka::PopupUI& popup = OpenLine4(2999);  // 11 gems
     Call(*popup.Datayard(), "OnClickUnlock");
@@ -105,7 +109,7 @@ TEST_F(DeckCmdrPopupUITest, AgreeingWithoutTheGemsClosesEveryPopupAndOpensTheSho
     EXPECT_EQ(manager->GetLayer<Torka::Gem_PopupUI>(), nullptr);
     EXPECT_EQ(manager->GetLayer<Torka::PopupUI>(), nullptr);
     EXPECT_TRUE(Recorded("ShopUI.ScrollTo: Gem"));
-    EXPECT_TRUE(RecordedPrefix("ShowNotify: System.Message.NotEnoughGem"));
+    EXPECT_TRUE(Recorded("ShowNotify: " + notEnoughGem + " [fail]"));
     EXPECT_EQ(lobby->ActiveTab(), static_cast<int32_t>(Torka::LobbyTab::Shop));
     EXPECT_TRUE(opens.empty());
 }
@@ -162,8 +166,9 @@ TEST_F(DeckCmdrPopupUITest, ARefusalShowsTheMessageOfItsCodeAndLeavesThePopupOpe
         Frames(10);
         const std::string notice = std::string("ShowNotify: System.Message.") + c.notice + " [fail]";
         EXPECT_EQ(RecordedPrefix("ShowNotify"), *c.notice != '\0');
-        if (*c.notice != '\0')
+        if (*c.notice != '\0') {
             EXPECT_TRUE(Recorded(notice));
+        }
         ASSERT_NE(popup.Get(), nullptr);
         EXPECT_FALSE(popup->IsClosing());
         popup->Close(true);
