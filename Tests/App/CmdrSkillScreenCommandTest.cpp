@@ -62,8 +62,9 @@ TEST(CmdrSkillScreenCommandTest, ATapOnALockedSkillOpensItsUnlockPopupAndAnUnkno
 {
     const ProgramRun shown = RunTorka("screen cmdr-skills --dump");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const boost::json::object dump = Dump(shown.out);
     const boost::json::object& depth1 =
-        Dump(shown.out).at("values").at("CmdrSkills").at("Passive").as_array().at(0).as_object();
+        dump.at("values").at("CmdrSkills").at("Passive").as_array().at(0).as_object();
     ASSERT_EQ(depth1.at("IsLocked"), boost::json::value(true)) << "a new account has no depth unlocked";
     const std::string skill(depth1.at("SkillId_1").as_string());
 

@@ -4,6 +4,7 @@
 #include "UI/Deck/DeckCmdrFixture.h"
 
 #include "Scripts/System/LobbyShell.h"
+#include "Scripts/UI/Deck/CmdrSkillPopupUI.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -238,6 +239,20 @@ TEST_F(DeckCmdrUITest, AnUnlockedLineOpensTheSkillMenuALockedLineOrDepthTheUnloc
     EXPECT_EQ(popup->Datayard()->Get("OpenLevel").Value(), Storage(12));
     EXPECT_TRUE(Recorded("UserGuide.CompleteCmdrPassiveChoice"));
     EXPECT_EQ(DeckSkills(), (Skills{kA1, kP1a, kA2})) << "a locked depth changes nothing";
+}
+
+TEST_F(DeckCmdrUITest, TheSkillPopupShowsOneSkillAndItsCloseActionClosesIt)
+{
+    OpenPanel(2, {kA1});
+    Host::Ref<Torka::CmdrSkillPopupUI> popup = Torka::CmdrSkillPopupUI::Open(deck->Datayard(), Skill(kA3));
+    ASSERT_NE(popup.Get(), nullptr);
+    const Nimbra::NimbraDatayard& node = *popup->Datayard();
+    EXPECT_EQ(node.Get("SkillId").Value(), Storage(std::string(kA3)));
+    EXPECT_EQ(node.Get("SkillIcon").Value(), Storage(std::string("Icon_") + kA3));
+    EXPECT_EQ(node.Get("SkillCP").Value(), Storage(30));
+    Call(node, "Close");
+    Frames(10);
+    EXPECT_EQ(popup.Get(), nullptr);
 }
 
 }  // namespace
