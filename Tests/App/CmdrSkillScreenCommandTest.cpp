@@ -78,6 +78,14 @@ TEST(CmdrSkillScreenCommandTest, ATapOnALockedSkillOpensItsUnlockPopupAndAnUnkno
         << bad.err;
 }
 
+TEST(CmdrSkillScreenCommandTest, ATouchOnALockedDepthsSkillOpensItsUnlockPopup)
+{
+    const std::string script = Quoted(fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "cmdr_skills.json");
+    const ProgramRun run = RunTorka("screen cmdr-skills --touches " + script + " --seconds 2 --dump");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Dump(run.out).at("layers").as_object().contains("Popup")) << run.out;
+}
+
 }  // namespace
 }  // namespace Torka::Test
 
