@@ -8,6 +8,8 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Deck/DeckCmdrUI.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/Gem_PopupUI.h"
+#include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
@@ -148,6 +150,16 @@ boost::json::object CmdrSkillScreen::Values() const
     skills["Active"] = std::move(active);
     skills["Passive"] = std::move(passive);
     values["CmdrSkills"] = std::move(skills);
+    // The popups the panel opens, while open.
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const PopupUI* unlock = manager != nullptr ? manager->GetLayer<PopupUI>() : nullptr;
+    values["UnlockPopup"] = unlock != nullptr && unlock->Datayard() != nullptr
+                                ? boost::json::value(NodeValues(*unlock->Datayard()))
+                                : boost::json::value(nullptr);
+    const Gem_PopupUI* gems = manager != nullptr ? manager->GetLayer<Gem_PopupUI>() : nullptr;
+    values["GemPopup"] = gems != nullptr && gems->Datayard() != nullptr
+                             ? boost::json::value(NodeValues(*gems->Datayard()))
+                             : boost::json::value(nullptr);
     return values;
 }
 

@@ -20,7 +20,8 @@ public:
     // "skill:ID" is the button of that skill on the panel; the deck screen's targets otherwise.
     std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     // The deck screen's values and the panel's under "CmdrSkills": its own keys, "Active" (one object a
-    // line's node) and "Passive" (one a depth's node).
+    // line's node) and "Passive" (one a depth's node); the open unlock popup's values under "UnlockPopup"
+    // and the gem popup's under "GemPopup" (null when closed).
     boost::json::object Values() const override;
 
 private:

@@ -1,6 +1,6 @@
 // torka screen cmdr-skills as a process: the Deck tab's commander-skill panel lists the commander's lines
-// and depths with the unlock rows of the data sheet; a tap on a locked skill opens its unlock popup; an
-// unknown skill is named.
+// and depths with the unlock rows of the data sheet; a tap on a locked skill opens its unlock popup, and
+// unlocking a line the account cannot pay offers the missing gold in gems; an unknown skill is named.
 #include "Battle/ProjectFiles.h"
 
 #include <boost/json.hpp>
@@ -78,12 +78,31 @@ TEST(CmdrSkillScreenCommandTest, ATapOnALockedSkillOpensItsUnlockPopupAndAnUnkno
         << bad.err;
 }
 
-TEST(CmdrSkillScreenCommandTest, ATouchOnALockedDepthsSkillOpensItsUnlockPopup)
+TEST(CmdrSkillScreenCommandTest, TouchesOpenADepthsUnlockPopupThenALinesGemPopupForTheMissingGold)
 {
     const std::string script = Quoted(fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "cmdr_skills.json");
-    const ProgramRun run = RunTorka("screen cmdr-skills --touches " + script + " --seconds 2 --dump");
+    const ProgramRun run = RunTorka("screen cmdr-skills --touches " + script + " --seconds 4 --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Dump(run.out).at("layers").as_object().contains("Popup")) << run.out;
+    const boost::json::object dump = Dump(run.out);
+    const boost::json::object& values = dump.at("values").as_object();
+    ASSERT_TRUE(values.at("GemPopup").is_object()) << run.out;
+    EXPECT_EQ(values.at("UnlockPopup"), boost::json::value(nullptr)) << "the unlock popup closed";
+    // Line 3 (the Marksman's) costs its row's gold; the gems buy what the account lacks, rounded up.
+    const fs::path sheets = fs::path(TORKA_SOURCE_DIR) / "Data" / "Datasheet";
+    const int64_t price = boost::json::parse(ReadText(sheets / "CmdrOpenData.json"))
+                              .at("activeLine_3")
+                              .at("needGold")
+                              .as_int64();
+    const boost::json::value exchange = boost::json::parse(ReadText(sheets / "GemExchangeData.json"));
+    const int64_t goldPerGem = exchange.at("goldPerGem").as_int64();
+    const int64_t missing = price - values.at("TotalGold").as_int64();
+    ASSERT_GT(missing, 0);
+    ASSERT_GT(goldPerGem, 0);
+    const boost::json::object& gems = values.at("GemPopup").as_object();
+    EXPECT_EQ(gems.at("NeedGem"), boost::json::value((missing + goldPerGem - 1) / goldPerGem));
+    EXPECT_EQ(gems.at("TotalGem"), values.at("TotalGem"));
+    EXPECT_EQ(run.err.find("request OpenCmdr"), std::string::npos)
+        << "nothing is sent before the gems are agreed";
 }
 
 }  // namespace

@@ -83,7 +83,11 @@ TEST_F(DeckCmdrPopupUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingSends
         EXPECT_EQ(gems->ExchangeGold(), c.missing);
         EXPECT_EQ(gems->Datayard()->Get("NeedGem").Value(), Storage(c.gems));
         EXPECT_EQ(gems->Datayard()->Get("TotalGem").Value(), Storage(100));
-        EXPECT_TRUE(popup.Get() == nullptr || popup->IsClosing()) << "the unlock popup closes";
+        Host::Ref<Torka::Gem_PopupUI> gemRef = gems;
+        Frames(10);
+        EXPECT_EQ(popup.Get(), nullptr) << "the unlock popup closes";
+        ASSERT_NE(gemRef.Get(), nullptr) << "the gem popup outlives the unlock popup";
+        EXPECT_EQ(gems->Datayard()->Get("NeedGem").Value(), Storage(c.gems));
         EXPECT_TRUE(opens.empty());
         Call(*gems->Datayard(), "PurchaseButton");
         RunUntilIdle();
