@@ -263,7 +263,8 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--min-build", options->minBuild, "Lowest client build signed in (426 below it)");
     cmd->add_option("--accounts", options->accounts,
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
-                    "SkillScore, Decks by commander category and preset)");
+                    "SkillScore, Decks by commander category and preset, Gold, Gems, Cards by id with "
+                    "their copies)");
     cmd->callback([options, &line] { line.SetExit(RunServe(*options, line.DataDir(options->data))); });
 }
 

@@ -1,5 +1,8 @@
 #include "Server/LobbyRules.h"
 
+#include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LRandom.h"
+#include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Battle/Const.h"
@@ -10,6 +13,7 @@
 #include "Server/RankedBattle.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace TorkaServer::LobbyRules {
@@ -281,6 +285,315 @@ S_ClearNewCards ClearNewCards(Account& account, const C_ClearNewCards& request)
     return reply;
 }
 
+namespace {
+
+std::string FactionName(Faction faction)
+{
+    return std::string(OstrelLib::LEnum<Faction>::NameOf(faction).value_or("?"));
+}
+
+// Pays a gold price: from the gold held when it is enough; else, with useGem, all the gold held and the
+// gems that buy the rest. False, and nothing paid, when neither can.
+bool PayGold(Account& account, int32_t price, bool useGem)
+{
+    price = std::max(price, 0);
+    if (price <= account.TotalGold) {
+        account.TotalGold -= price;
+        return true;
+    }
+    if (!useGem)
+        return false;
+    const int32_t gems = DataUtil::NeedGem(price - account.TotalGold);
+    if (gems <= 0 || account.TotalGem < gems)
+        return false;
+    account.TotalGold = 0;
+    account.TotalGem -= gems;
+    return true;
+}
+
+// Pays an Ace price of its kind (gems, gold or Ace tickets); refused for any other kind or too little.
+void PayPrice(Account& account, const std::pair<ResourceType, int32_t>& price, const std::string& command)
+{
+    const auto [kind, amount] = price;
+    int32_t noTickets = 0;
+    int32_t* held = kind == ResourceType::gem      ? &account.TotalGem
+                    : kind == ResourceType::gold   ? &account.TotalGold
+                    : kind != ResourceType::ticket ? nullptr
+                    : account.AccountResource      ? &account.AccountResource->AceTicket
+                                                   : &noTickets;
+    const std::string kindName(OstrelLib::LEnum<ResourceType>::NameOf(kind).value_or("?"));
+    if (!held)
+        throw Refusal(command + ": the price has no kind to pay with (" + kindName + ")");
+    if (*held < std::max(amount, 0))
+        throw Refusal(command + ": " + std::to_string(amount) + " " + kindName + " needed, " +
+                      std::to_string(*held) + " held");
+    *held -= std::max(amount, 0);
+}
+
+// The faction of an Ace request: opened, its Ace open, its stored season the current one and the one the
+// request names.
+AccountFaction& AceFaction(Account& account, Faction faction, int32_t season, const std::string& command)
+{
+    AccountFaction& part = OpenedFaction(account, faction, command);
+    if (!BattleUtil::IsAceOpened(&part))
+        throw Refusal(command + ": Ace is not open for " + FactionName(faction));
+    const int32_t current = AceInfo::GetSeason();
+    if (part.AceInfo.Season != current)
+        throw Refusal(command + ": the Ace season of " + FactionName(faction) + " is " +
+                      std::to_string(part.AceInfo.Season) + ", not the current season " +
+                      std::to_string(current));
+    if (season != part.AceInfo.Season)
+        throw Refusal(command + ": Season " + std::to_string(season) + " is not the Ace season " +
+                      std::to_string(part.AceInfo.Season));
+    return part;
+}
+
+const std::vector<std::string>* IgnoreList(std::vector<std::string> AceIgnoreData::*list)
+{
+    const auto& data = GetGameData();
+    return data && data->AceIgnoreData ? &((*data->AceIgnoreData).*list) : nullptr;
+}
+
+bool Listed(const std::vector<std::string>* list, std::string_view id)
+{
+    return list && std::ranges::find(*list, id) != list->end();
+}
+
+// The faction's additional Ace slots, or null.
+const AceAdditionalData* AdditionalSlots(Faction faction)
+{
+    const auto& data = GetGameData();
+    if (!data)
+        return nullptr;
+    const auto found = data->AceAdditionalData.find(faction);
+    return found == data->AceAdditionalData.end() ? nullptr : found->second.get();
+}
+
+// The card's row in the battle data sheet, or null.
+const CardData* FindCard(std::string_view id)
+{
+    const auto& data = GetGameData();
+    if (!data || !data->BattleDatasheet)
+        return nullptr;
+    const auto found = data->BattleDatasheet->CardData.find(std::string(id));
+    return found == data->BattleDatasheet->CardData.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+S_OpenCmdr OpenCmdr(Account& account, const C_OpenCmdr& request)
+{
+    const std::string& category = request.CmdrCategory;
+    AccountFaction* part = category.empty() ? nullptr : account.GetFactionData(category);
+    const std::shared_ptr<CmdrData> cmdr = part ? part->GetCmdr(category) : nullptr;
+    if (!cmdr)
+        throw Refusal("OpenCmdr: the account has no commander \"" + category + "\"");
+    const std::string& condition = request.CmdrOpenCondition;
+    bool isActive = false;
+    std::string_view number;
+    for (const auto& [prefix, active] : {std::pair{"activeLine_", true}, std::pair{"passiveDepth_", false}})
+        if (condition.starts_with(prefix)) {
+            isActive = active;
+            number = std::string_view(condition).substr(std::string_view(prefix).size());
+        }
+    int32_t n = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+    const std::shared_ptr<CmdrOpenData> row =
+        number.empty() || error != std::errc() || end != number.data() + number.size() || n < 1 || n > 32
+            ? nullptr
+            : BattleUtil::GetCmdrOpenData(isActive ? "activeLine" : "passiveDepth", n);
+    if (!row || row->condition != condition)
+        throw Refusal("OpenCmdr: \"" + condition + "\" is no skill line or depth to open");
+    const auto refuse = [&](OpenCmdrError code, const std::string& why) {
+        return RequestError(400, "OpenCmdr: " + category + " " + condition + ": " + why,
+                            static_cast<int32_t>(code));
+    };
+    if (cmdr->IsOpenedSkill(n - 1, isActive))
+        throw refuse(OpenCmdrError::AlreadyOpened, "already open");
+    if (n > 1 && !cmdr->IsOpenedSkill(n - 2, isActive))
+        throw refuse(OpenCmdrError::NotInOrder,
+                     (isActive ? "line " : "depth ") + std::to_string(n - 1) + " is locked");
+    if (part->FactionLevel.Level < row->openLevel)
+        throw refuse(OpenCmdrError::LowFactionLevel, "faction level " +
+                                                         std::to_string(part->FactionLevel.Level) +
+                                                         " is below " + std::to_string(row->openLevel));
+    if (!PayGold(account, row->needGold, request.UseGem))
+        throw refuse(OpenCmdrError::NotEnoughGold, std::to_string(row->needGold) + " gold needed, " +
+                                                       std::to_string(account.TotalGold) + " held");
+    cmdr->OpenSkill(n - 1, isActive);
+    S_OpenCmdr reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+std::string DrawAdditionalCard(const AccountFaction& part, int32_t slot)
+{
+    const std::vector<std::string>* ignored = IgnoreList(&AceIgnoreData::ignoreAdditionalCardIds);
+    std::vector<std::shared_ptr<CardData>> candidates;
+    for (const std::shared_ptr<CardData>& card : BattleUtil::GetFactionCards(part.Faction))
+        if (card && !part.AceInfo.CheckAceCard(card->id) && !AceInfo::IsBanCard(card->id) &&
+            !Listed(ignored, card->id))
+            candidates.push_back(card);
+    if (candidates.empty())
+        return {};
+    // The slot's rarity chances (common, rare, elite, epic), over the rarities that have a candidate.
+    const auto& data = GetGameData();
+    const AceAdditionalData* slots = AdditionalSlots(part.Faction);
+    if (data && slots && slot >= 0 && static_cast<std::size_t>(slot) < slots->slotDataId.size()) {
+        const auto chances = data->AceSlotData.find(slots->slotDataId[static_cast<std::size_t>(slot)]);
+        if (chances != data->AceSlotData.end() && chances->second) {
+            std::vector<float> weights;
+            float sum = 0.0f;
+            for (std::size_t i = 0; i < chances->second->prob.size(); ++i) {
+                const auto rarity = static_cast<CardRarity>(i + 1);
+                const bool any =
+                    std::ranges::any_of(candidates, [&](const auto& c) { return c->rarity == rarity; });
+                weights.push_back(any ? std::max(chances->second->prob[i], 0.0f) : 0.0f);
+                sum += weights.back();
+            }
+            if (sum > 0.0f) {
+                const auto rarity = static_cast<CardRarity>(OstrelLib::LRandom::SelectOnWeight(weights) + 1);
+                std::erase_if(candidates, [&](const auto& c) { return c->rarity != rarity; });
+            }
+        }
+    }
+    return OstrelLib::LRandom::SelectAny(candidates)->id;
+}
+
+S_BuyAdditionalAceCard BuyAdditionalAceCard(Account& account, const C_BuyAdditionalAceCard& request)
+{
+    const std::string command = "BuyAdditionalAceCard";
+    AccountFaction& part = AceFaction(account, request.Faction, request.Season, command);
+    const AceAdditionalData* row = AdditionalSlots(request.Faction);
+    const int32_t slots = row ? static_cast<int32_t>(row->slotDataId.size()) : 0;
+    const int32_t next = static_cast<int32_t>(part.AceInfo.AdditionalCards.size());
+    if (request.SlotIndex != next)
+        throw Refusal(command + ": slot " + std::to_string(request.SlotIndex) + " is not the next slot " +
+                      std::to_string(next));
+    if (next >= slots)
+        throw Refusal(command + ": " + FactionName(request.Faction) + " has " + std::to_string(slots) +
+                      " additional slots, all bought");
+    const std::string card = DrawAdditionalCard(part, next);
+    if (card.empty())
+        throw Refusal(command + ": no card is left to draw");
+    PayPrice(account, AceInfo::GetAdditionalPrice(request.Faction, next), command);
+    part.AceInfo.AdditionalCards.push_back(card);
+    S_BuyAdditionalAceCard reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ChoiceAce ChoiceAceCard(Account& account, const C_ChoiceAce& request)
+{
+    const std::string command = "ChoiceAceCard";
+    AccountFaction& part = AceFaction(account, request.Faction, request.Season, command);
+    const std::string& id = request.CardId;
+    const auto cards = BattleUtil::GetFactionCards(request.Faction);
+    const auto card = std::ranges::find_if(cards, [&](const auto& c) { return c && c->id == id; });
+    if (card == cards.end())
+        throw Refusal(command + ": \"" + id + "\" is no card of " + FactionName(request.Faction));
+    if (!account.HasCard(id))
+        throw Refusal(command + ": the account does not own " + id);
+    if (part.AceInfo.CheckAceCard(id))
+        throw Refusal(command + ": " + id + " is an Ace already");
+    if (AceInfo::IsBanCard(id) || Listed(IgnoreList(&AceIgnoreData::ignoreChoiceCardIds), id))
+        throw Refusal(command + ": " + id + " cannot be chosen");
+    const auto& data = GetGameData();
+    const int32_t limit = data && data->AceChoiceData ? data->AceChoiceData->choiceCount : 0;
+    if (limit > 0 && static_cast<int32_t>(part.AceInfo.ChoiceCards.size()) >= limit)
+        throw Refusal(command + ": " + std::to_string(limit) + " chosen cards already");
+    PayPrice(account, AceInfo::GetChoicePrice((*card)->rarity, request.PriceType == ResourceType::ticket),
+             command);
+    part.AceInfo.ChoiceCards.push_back(id);
+    S_ChoiceAce reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ReselectAceCard ReselectAceCard(Account& account, const C_ReselectAceCard& request)
+{
+    const std::string command = "ReselectAceCard";
+    AccountFaction& part = AceFaction(account, request.Faction, request.Season, command);
+    AceInfo& ace = part.AceInfo;
+    if (ace.AdditionalCards.empty())
+        throw Refusal(command + ": no additional card to reselect");
+    const auto& data = GetGameData();
+    const AceReselectData rules = data && data->AceReselectData ? *data->AceReselectData : AceReselectData{};
+    const int32_t today = OstrelLib::LDateTime::DateNum();
+    // As the client judges the ad: the counters run until a date after the last reselect's.
+    const bool sameDay = ace.ReselectDateNum >= today;
+    const int32_t ads = sameDay ? ace.AdReselectCount : 0;
+    const int32_t reselects = sameDay ? ace.ReselectCount : 0;
+    if (rules.count > 0 && reselects >= rules.count)
+        throw Refusal(command + ": " + std::to_string(rules.count) + " reselects today already");
+    if (request.Ads) {
+        if (rules.adCount > 0 && ads >= rules.adCount)
+            throw Refusal(command + ": " + std::to_string(rules.adCount) + " reselects by ad today already");
+    } else {
+        PayPrice(account, {ResourceType::gem, rules.gem}, command);
+    }
+    const std::size_t slots = ace.AdditionalCards.size();
+    ace.AdditionalCards.clear();
+    for (std::size_t slot = 0; slot < slots; ++slot)
+        if (std::string card = DrawAdditionalCard(part, static_cast<int32_t>(slot)); !card.empty())
+            ace.AdditionalCards.push_back(std::move(card));
+    ace.ReselectDateNum = std::max(ace.ReselectDateNum, today);
+    ace.AdReselectCount = ads + (request.Ads ? 1 : 0);
+    ace.ReselectCount = reselects + 1;
+    S_ReselectAceCard reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_UpgradeCard UpgradeCard(Account& account, const C_UpgradeCard& request)
+{
+    const std::string command = "Upgrade";
+    AccountFaction& part = OpenedFaction(account, request.CurrentFaction, command);
+    const std::string& id = request.CardId;
+    const CardData* card = FindCard(id);
+    if (!card || id.find("_Ace") != std::string::npos)
+        throw Refusal(command + ": \"" + id + "\" is no card of the inventory");
+    const UnitFaction unitFaction = BattleUtil::GetUnitFactionPrefix(id);
+    const bool own = unitFaction == static_cast<UnitFaction>(request.CurrentFaction);
+    SharedCardUnitFaction* shared =
+        own ? nullptr : account.GetSharedCardUnitFaction(request.CurrentFaction, unitFaction);
+    if (!own && !shared)
+        throw Refusal(command + ": " + id + " is no card of " + FactionName(request.CurrentFaction));
+    CardInvenInfo entry = own ? part.GetCardInvenInfo(id, {}) : shared->GetCardInvenInfo(id);
+    if (!entry.IsValid() || entry.Level <= 0)
+        throw Refusal(command + ": the account does not own " + id);
+    const std::shared_ptr<CardLevelData> next = BattleUtil::GetCardLevelData(card->rarity, entry.Level + 1);
+    if (!next || entry.Level >= Const::MaxLevel)
+        throw Refusal(command + ": " + id + " is at its maximum level " + std::to_string(entry.Level));
+    if (shared && entry.Level >= part.FactionLevel.Level)
+        throw Refusal(command + ": " + id + " is at the faction level " +
+                      std::to_string(part.FactionLevel.Level));
+    if (entry.CardCount < next->needCard)
+        throw Refusal(command + ": " + std::to_string(next->needCard) + " copies of " + id + " needed, " +
+                      std::to_string(entry.CardCount) + " held");
+    if (!PayGold(account, next->needGold, request.UseGem))
+        throw Refusal(command + ": " + std::to_string(next->needGold) + " gold needed, " +
+                      std::to_string(account.TotalGold) + " held");
+    entry.CardCount -= next->needCard;
+    entry.Level += 1;
+    S_UpgradeCard reply;
+    if (shared) {
+        shared->CardInven[id] = entry.ToUInt();
+        const auto& data = GetGameData();
+        if (data)
+            for (const auto& reward : data->SharedFactionLevelUpReward)
+                if (reward && reward->level == entry.Level) {
+                    account.TotalGem += reward->eliteCardGem;
+                    break;
+                }
+    } else {
+        part.SetCardInvenInfo(id, entry);
+        reply.FactionLevelChanged = part.FactionLevel.AddExp(next->getExp);
+    }
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -318,6 +631,11 @@ void LobbyService::Register()
     OnAccount<Torka::C_Deck>("Deck", LobbyRules::Deck);
     OnAccount<Torka::C_LendLease>("LendLease", LobbyRules::LendLease);
     OnAccount<Torka::C_ClearNewCards>("ClearNewCards", LobbyRules::ClearNewCards);
+    OnAccount<Torka::C_OpenCmdr>("OpenCmdr", LobbyRules::OpenCmdr);
+    OnAccount<Torka::C_BuyAdditionalAceCard>("BuyAdditionalAceCard", LobbyRules::BuyAdditionalAceCard);
+    OnAccount<Torka::C_ChoiceAce>("ChoiceAceCard", LobbyRules::ChoiceAceCard);
+    OnAccount<Torka::C_ReselectAceCard>("ReselectAceCard", LobbyRules::ReselectAceCard);
+    OnAccount<Torka::C_UpgradeCard>("Upgrade", LobbyRules::UpgradeCard);
 }
 
 }  // namespace TorkaServer

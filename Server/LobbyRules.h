@@ -73,6 +73,65 @@ Torka::S_LendLease LendLease(struct Torka::Account& account, const Torka::C_Lend
 // has not opened.
 Torka::S_ClearNewCards ClearNewCards(struct Torka::Account& account, const Torka::C_ClearNewCards& request);
 
+// Gold prices may be paid with gems where the request says UseGem: the gold held is spent and the gems
+// for the rest (DataUtil::NeedGem, GemExchangeData.goldPerGem) are taken; gold enough for the price is
+// taken as gold whatever UseGem says.
+
+// The refusal codes of "OpenCmdr", which the client maps to its notices; any other refusal is code 0.
+enum class OpenCmdrError : int32_t
+{
+    NotInOrder = 1,  // the line or depth before it (of the same kind) is still locked
+    AlreadyOpened = 2,
+    NotEnoughGold = 3,    // short of gold, and UseGem not set or too few gems for the rest
+    LowFactionLevel = 4,  // the faction level is below the row's openLevel
+};
+
+// "OpenCmdr": opens skill line or depth N of a commander the account holds, CmdrOpenCondition naming its
+// CmdrOpenData row "activeLine_N" or "passiveDepth_N" (other conditions: code 0). Refused with 2 when it
+// is open, 1 when N - 1 of the same kind is locked, 4 below the row's openLevel, 3 without the row's
+// needGold; then the price is paid and CmdrData::OpenSkill(N - 1) records it.
+Torka::S_OpenCmdr OpenCmdr(struct Torka::Account& account, const Torka::C_OpenCmdr& request);
+
+// The Ace purchases, each over an opened faction whose Ace is open (BattleUtil::IsAceOpened), with the
+// request's Season equal to the stored season and that season the current one (AceInfo::GetSeason:
+// a faction behind it is brought up by "AceRefresh" first). Prices are recomputed (AceInfo); the
+// request's Price and PriceType are the client's word and never paid. Refusals are code 0.
+
+// "BuyAdditionalAceCard": slot SlotIndex, which must be the next one (the number of additional cards
+// held) and below the slot count of AceAdditionalData[faction], paid at GetAdditionalPrice(faction,
+// slot); the slot's card is drawn (DrawAdditionalCard).
+Torka::S_BuyAdditionalAceCard BuyAdditionalAceCard(struct Torka::Account& account,
+                                                   const Torka::C_BuyAdditionalAceCard& request);
+
+// "ChoiceAceCard": an owned card of the faction's cards (BattleUtil::GetFactionCards) that is no Ace of
+// the faction yet, neither banned nor in AceIgnoreData's choice list, added to ChoiceCards while they
+// are fewer than AceChoiceData.choiceCount (0: no limit). Paid at GetChoicePrice(rarity, PriceType ==
+// ticket): gold, gems or Ace tickets (AccountResource.AceTicket).
+Torka::S_ChoiceAce ChoiceAceCard(struct Torka::Account& account, const Torka::C_ChoiceAce& request);
+
+// "ReselectAceCard": every additional card drawn again (there must be one). The day's counters start
+// afresh on a UTC date number after ReselectDateNum, the date of the last reselect. Ads: allowed while
+// AdReselectCount is below AceReselectData.adCount (0: no limit), counted in AdReselectCount (the ad is the
+// client's word: the loopback server has no ad provider to ask); else AceReselectData.gem gems. Every
+// reselect counts in ReselectCount, refused at AceReselectData.count a day (0: no limit).
+Torka::S_ReselectAceCard ReselectAceCard(struct Torka::Account& account,
+                                         const Torka::C_ReselectAceCard& request);
+
+// The card drawn for the faction's additional slot `slot` with the per-thread generator: one of the
+// faction's cards (BattleUtil::GetFactionCards) that is no Ace of the faction yet and neither banned nor
+// in AceIgnoreData's additional list, of a rarity drawn by the slot's AceSlotData chances when the table
+// has that row (common, rare, elite, epic), else of any rarity; empty when none is left.
+std::string DrawAdditionalCard(const Torka::AccountFaction& part, int32_t slot);
+
+// "Upgrade": the card, of CurrentFaction's own cards or of one of its shared unit factions, raised one
+// level: the CardLevelData row of its rarity and the next level (none: at its maximum) gives needCard,
+// the copies taken, and needGold, the gold taken (UseGem: the gold missing in gems). A shared unit
+// faction's card cannot pass the faction's level and pays the eliteCardGem of the
+// SharedFactionLevelUpReward row of the new level in gems; any other card adds the row's getExp to the
+// faction's experience (FactionLevel::AddExp), and FactionLevelChanged tells whether that raised the
+// faction level. Refusals are code 0.
+Torka::S_UpgradeCard UpgradeCard(struct Torka::Account& account, const Torka::C_UpgradeCard& request);
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -84,8 +143,9 @@ class LobbyService
 public:
     LobbyService(GameServer& server, AccountStore& accounts) : mServer(server), mAccounts(accounts) {}
     // Registers "UpdateDailyQuest", "RefreshEventInfo", "AttendanceCheck", "FetchReward",
-    // "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease" and "ClearNewCards". A
-    // recorded battle is paid by the ad once: the claim forgets it.
+    // "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
+    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard" and "Upgrade". A recorded
+    // battle is paid by the ad once: the claim forgets it.
     void Register();
 
 private:

@@ -1,6 +1,7 @@
 #include "Server/TestAccounts.h"
 
 #include "Externals/OstrelLib/LJson.h"
+#include "Scripts/Battle/BattleUtilFaction.h"
 #include "Server/AccountStore.h"
 #include "Server/LoginService.h"
 
@@ -19,6 +20,43 @@ bool IsSkillOf(const Torka::TorkaGameData& data, const std::string& skill, const
     const auto row = data.BattleDatasheet->CmdrSkillData.find(skill);
     return row != data.BattleDatasheet->CmdrSkillData.end() && row->second &&
            row->second->category == category;
+}
+
+// The inventory a card is kept in: its faction's, or its shared unit faction's (made when the account
+// has none yet); null for a faction the account has not opened.
+tsl::ordered_map<std::string, uint32_t>* InventoryOf(Torka::Account& account, const std::string& cardId)
+{
+    const Torka::UnitFaction unitFaction = Torka::BattleUtil::GetUnitFactionPrefix(cardId);
+    if (unitFaction == Torka::UnitFaction::none)
+        return nullptr;
+    if (Torka::BattleUtil::IsPlayableFaction(unitFaction)) {
+        Torka::AccountFaction* part = account.GetFactionData(static_cast<Torka::Faction>(unitFaction));
+        return part ? &part->CardInven : nullptr;
+    }
+    auto& shared = account.SharedUnitFactions[unitFaction];
+    if (!shared)
+        shared = std::make_shared<Torka::SharedCardUnitFaction>(unitFaction);
+    return &shared->CardInven;
+}
+
+// The card's copies added to its inventory; a card not held yet starts at the level of its rarity's
+// CardStartLevelData row (1 without one), not marked new.
+void AddCopies(const Torka::TorkaGameData& data, tsl::ordered_map<std::string, uint32_t>& inven,
+               const std::string& cardId, int32_t copies)
+{
+    const auto held = inven.find(cardId);
+    Torka::CardInvenInfo entry =
+        held == inven.end() ? Torka::CardInvenInfo::Empty() : Torka::CardInvenInfo::FromUInt(held->second);
+    if (entry.Level == 0) {
+        entry.Level = 1;
+        const auto card = data.BattleDatasheet->CardData.find(cardId);
+        if (const auto start = data.CardStartLevelData.find(card->second->rarity);
+            start != data.CardStartLevelData.end() && start->second)
+            entry.Level = start->second->level;
+    }
+    entry.CardCount += copies;
+    entry.IsNewCard = false;
+    inven[cardId] = entry.ToUInt();
 }
 
 }  // namespace
@@ -58,6 +96,21 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                     if (!IsSkillOf(data, skill, category))
                         throw std::runtime_error(where + " (" + seed.Id + "): \"" + skill +
                                                  "\" is no commander skill of \"" + category + "\"");
+        }
+        for (const auto& [field, amount] : {std::pair{"Gold", seed.Gold}, std::pair{"Gems", seed.Gems}})
+            if (amount && *amount < 0)
+                throw std::runtime_error(where + " (" + seed.Id + "): " + field + " " +
+                                         std::to_string(*amount) + " is negative");
+        for (const auto& [card, copies] : seed.Cards) {
+            const std::string what = where + " (" + seed.Id + "): Cards: \"" + card + "\"";
+            const bool known = data.BattleDatasheet && data.BattleDatasheet->CardData.contains(card) &&
+                               data.BattleDatasheet->CardData.find(card)->second;
+            if (!known)
+                throw std::runtime_error(what + " is no card");
+            if (card.find("_Ace") != std::string::npos)
+                throw std::runtime_error(what + " is an Ace variant, not a card of the inventory");
+            if (copies < 1)
+                throw std::runtime_error(what + " needs at least 1 copy, not " + std::to_string(copies));
         }
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
@@ -101,6 +154,17 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                     deck->Skills = skills->second[preset];
                 cmdr->DeckData[preset] = deck;
             }
+        }
+        if (seed.Gold)
+            account->TotalGold = *seed.Gold;
+        if (seed.Gems)
+            account->TotalGem = *seed.Gems;
+        for (const auto& [card, copies] : seed.Cards) {
+            auto* inven = InventoryOf(*account, card);
+            if (!inven)
+                throw std::runtime_error(where + " (" + seed.Id + "): Cards: \"" + card +
+                                         "\" belongs to no inventory of the account");
+            AddCopies(data, *inven, card, copies);
         }
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)

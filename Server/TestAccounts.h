@@ -1,11 +1,15 @@
 // Test accounts that `torka serve --accounts FILE` seeds its store with: a JSON array of
 //   {"Id": "...", "Name": "...", "FactionLevel": 3, "SkillScore": 1200,
-//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley": [["US_Hartley_A_Mortar"]]},
-//    "Friends": ["OTHERID123", ...], "Developer": true, "BanTag": "cheat"}
+//    "Decks": {"US_Hartley": [["US_Rifleman", ...], ...]}, "Skills": {"US_Hartley":
+//    [["US_Hartley_A_Mortar"]]}, "Friends": ["OTHERID123", ...], "Developer": true, "BanTag": "cheat",
+//    "Gold": 5000, "Gems": 100, "Cards": {"US_Rifleman": 12, "UK_PIAT": 3}}
 // (decks by commander category, one card list per preset; the commander skills of those presets, by
-// category and preset, each a skill of that commander; friends by account id). Each becomes a new
-// account of the server's rules with that id, name, faction level and skill score in every faction part,
-// those decks and those friends (the lists "GetFriendsInfo" answers from). `Developer` marks the account
+// category and preset, each a skill of that commander; friends by account id; cards by id with the copies
+// to add). Each becomes a new account of the server's rules with that id, name, faction level and skill
+// score in every faction, those decks and those friends (the lists "GetFriendsInfo" answers from).
+// `Gold` and `Gems` replace the new account's gold and gems (left out: the DefaultAccountSetData amounts).
+// Each card of `Cards` gets its copies added to the inventory of the card's faction, or of its shared
+// unit faction, a card not held yet at the start level of its rarity. `Developer` marks the account
 // as a developer's: only such an account's login reply carries the server's DevToken. A non-empty
 // `BanTag` bans the account: its login is refused with E_Login Banned and the tag as the reply text.
 #pragma once
@@ -16,6 +20,7 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,16 +40,21 @@ struct TestAccount
     std::vector<std::string> Friends;
     bool Developer = false;
     std::string BanTag;
+    std::optional<int32_t> Gold;                   // none: the new account's gold
+    std::optional<int32_t> Gems;                   // none: the new account's gems
+    tsl::ordered_map<std::string, int32_t> Cards;  // card id -> copies added
 
-    OSTREL_RECORD(TestAccount,
-                  (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag))
+    OSTREL_RECORD(
+        TestAccount,
+        (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
 // stored. A fault is a std::runtime_error naming `name` and what is wrong (an unknown member, an empty or
 // repeated id, a faction level outside 1 to the FactionLevelData levels, a category no commander has,
 // skills of a preset without a deck or that are no skills of its commander, a friend that is the account
-// itself or no account of the file or the store); nothing is stored then unless the fault is in a deck.
+// itself or no account of the file or the store, negative Gold or Gems, a card the battle data sheet
+// lacks, an Ace variant or fewer than one copy); nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);
 

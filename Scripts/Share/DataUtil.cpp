@@ -5,6 +5,8 @@
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 
+#include <cmath>
+
 namespace Torka::DataUtil {
 
 int32_t GetMaxFixCardRewardCountOnRarity(const RewardBoxData& rewardBoxData, CardRarity rarity,
@@ -48,6 +50,17 @@ int32_t GetSpecialDealElapsedSec(const SpecialDealData& specialDealData, const S
         return now - OstrelLib::LDateTime::DateNumToSec(
                          OstrelLib::LExtenstion::ToIntSafe(specialDealData.conditionValue), 0);
     return now - dealInfo.DisplayStartTime;
+}
+
+int32_t NeedGem(int32_t missingGold)
+{
+    if (missingGold <= 0)
+        return 0;
+    const auto& data = GetGameData();
+    const int32_t goldPerGem = data && data->GemExchangeData ? data->GemExchangeData->goldPerGem : 0;
+    if (goldPerGem <= 0)
+        return 0;
+    return static_cast<int32_t>(std::ceil(static_cast<float>(missingGold) / static_cast<float>(goldPerGem)));
 }
 
 }  // namespace Torka::DataUtil

@@ -43,4 +43,9 @@ std::shared_ptr<RewardBoxData> GetRewardBoxDataOrNull(std::string_view boxId, Ar
 // otherwise from the slot's DisplayStartTime.
 int32_t GetSpecialDealElapsedSec(const SpecialDealData& specialDealData, const SpecialDealInfo& dealInfo);
 
+// The gems that buy the missing gold, the one rule of every gold shortage (client popups and server
+// alike): ceil(missing / GemExchangeData.goldPerGem) with the quotient in single precision; 0 for
+// missing <= 0, and 0 without a positive goldPerGem (no exchange rate: nothing can be bought).
+int32_t NeedGem(int32_t missingGold);
+
 }  // namespace Torka::DataUtil

@@ -47,6 +47,32 @@ TEST_F(TestAccountsTest, SeededAccountsCarryTheirLevelScoreAndDecks)
     EXPECT_EQ(accounts->Find("bob")->GetFactionData(Torka::Faction::GE)->FactionLevel.Level, 1);
 }
 
+TEST_F(TestAccountsTest, SeededGoldGemsAndCardsReplaceAndAddToTheNewAccount)
+{
+    ASSERT_EQ(Seed(R"([{"Id":"rich","Gold":5000,"Gems":0,"Cards":{"US_Rifleman":12,"UK_PIAT":3,"GE_Puma":1}},
+                       {"Id":"plain"}])"),
+              2);
+    const auto rich = accounts->Find("rich");
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(rich->TotalGold, 5000);
+    EXPECT_EQ(rich->TotalGem, 0);
+    // US_Rifleman is a card of the new account's first deck (one copy at level 1): the copies add up.
+    const Torka::CardInvenInfo rifleman = rich->GetCardInfo("US_Rifleman");
+    EXPECT_EQ(rifleman.Level, 1);
+    EXPECT_EQ(rifleman.CardCount, 13);
+    // A shared unit faction's card goes to that inventory, at its rarity's start level (rare: 3).
+    const Torka::SharedCardUnitFaction* uk = rich->GetSharedCardUnitFactionOrNull(Torka::UnitFaction::UK);
+    ASSERT_NE(uk, nullptr);
+    EXPECT_EQ(uk->GetCardInvenInfo("UK_PIAT"), Torka::CardInvenInfo(3, 3));
+    EXPECT_EQ(rich->GetFactionData(Torka::Faction::GE)->GetCardInvenInfo("GE_Puma", {}).CardCount, 2);
+    // Left out, gold and gems are those of DefaultAccountSetData (1000 and 100).
+    const auto plain = accounts->Find("plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->TotalGold, 1000);
+    EXPECT_EQ(plain->TotalGem, 100);
+    EXPECT_EQ(plain->GetCardInfo("US_Rifleman").CardCount, 1);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -70,7 +96,18 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[[],[]]}}])",
                "account 0 (a): Skills of \"US_Hartley\" name a preset without a deck"},
           Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_A_Koridor"]]}}])",
-               "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""}}) {
+               "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""},
+          Case{R"([{"Id":"a","Gold":-1}])", "accounts.json: account 0 (a): Gold -1 is negative"},
+          Case{R"([{"Id":"a","Gems":-5}])", "accounts.json: account 0 (a): Gems -5 is negative"},
+          Case{R"([{"Id":"a","Gold":"lots"}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Cards":{"US_Nobody":2}}])",
+               "accounts.json: account 0 (a): Cards: \"US_Nobody\" is no card"},
+          Case{R"([{"Id":"a","Cards":{"US_Rifleman_Ace":2}}])",
+               "account 0 (a): Cards: \"US_Rifleman_Ace\" is an Ace variant"},
+          Case{R"([{"Id":"a","Cards":{"US_Rifleman":0}}])",
+               "account 0 (a): Cards: \"US_Rifleman\" needs at least 1 copy, not 0"},
+          Case{R"([{"Id":"ok"},{"Id":"a","Cards":{"GE_Puma":-3}}])",
+               "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;

@@ -1,7 +1,8 @@
 // The typed handler form of the game server on 127.0.0.1, over enciphered bodies as a client sends them: a
 // request record that does not fit is refused with code 0 and a reason naming the member, and the account
 // files stay as they were; a command without a signed-in session gets the expired-session code; a path the
-// server does not serve gets code 0 and says so; and the account's server-only fields never leave it.
+// server does not serve gets code 0 and says so; the account's server-only fields never leave it; and a
+// lobby rule's own refusal codes reach the client.
 #include "Externals/OstrelLib/LJson.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/Share/AccountModel.h"
@@ -261,6 +262,52 @@ TEST_F(TypedHandlerTest, TheAceRefreshIsStoredAndAFactionNotOpenedIsRefused)
     EXPECT_EQ(accounts->Find(kAnn)->GetFactionData(Faction::US)->AceInfo.Season, 4);
     const Answer refused = Post("AceRefresh", R"({"Faction":"GO"})");
     EXPECT_EQ(std::make_pair(refused.status, refused.code), std::make_pair(400, std::string("0")));
+}
+
+TEST_F(TypedHandlerTest, TheUnlockCodesReachTheClientAndAnUpgradeIsStored)
+{
+    ASSERT_TRUE(accounts->Update(kAnn, [](Account& account) {
+        AccountFaction& us = *account.GetFactionData(Faction::US);
+        us.CreateCmdrData("US_Hartley")->OpenSkill(0, true);
+        us.FactionLevel = FactionLevel{1, 18};
+        us.SetCardInvenInfo("US_Rifleman", CardInvenInfo(1, 4));
+        account.TotalGold = 250;
+        account.TotalGem = 0;
+    }));
+    const struct
+    {
+        const char* condition;
+        int status;
+        const char* code;
+    } unlocks[] = {
+        {"activeLine_1", 400, "2"},   {"activeLine_3", 400, "1"}, {"activeLine_2", 400, "4"},
+        {"passiveDepth_1", 400, "4"}, {"cmdr_1", 400, "0"},
+    };
+    for (const auto& c : unlocks) {
+        const Answer answer = Post("OpenCmdr", R"({"CmdrCategory":"US_Hartley","CmdrOpenCondition":")" +
+                                                   std::string(c.condition) + R"(","UseGem":true})");
+        EXPECT_EQ(std::make_pair(answer.status, answer.code), std::make_pair(c.status, std::string(c.code)))
+            << c.condition << ": " << answer.text;
+    }
+    accounts->Update(kAnn,
+                     [](Account& account) { account.GetFactionData(Faction::US)->FactionLevel.Level = 2; });
+    const Answer poor =
+        Post("OpenCmdr", R"({"CmdrCategory":"US_Hartley","CmdrOpenCondition":"passiveDepth_1"})");
+    EXPECT_EQ(std::make_pair(poor.status, poor.code), std::make_pair(400, std::string("3"))) << poor.text;
+    accounts->Update(kAnn,
+                     [](Account& account) { account.GetFactionData(Faction::US)->FactionLevel.Level = 1; });
+
+    const Answer upgrade =
+        Post("Upgrade", R"({"CardId":"US_Rifleman","UseGem":false,"CurrentFaction":"US"})");
+    ASSERT_EQ(upgrade.status, 200) << upgrade.text;
+    const auto reply = OstrelLib::LJson::FromJson<S_UpgradeCard>(upgrade.text);
+    EXPECT_TRUE(reply.FactionLevelChanged);
+    const auto stored = accounts->Find(kAnn);
+    EXPECT_EQ(stored->GetCardInfo("US_Rifleman"), CardInvenInfo(2, 0));
+    EXPECT_EQ(stored->TotalGold, 240);
+    EXPECT_EQ(stored->GetFactionData(Faction::US)->FactionLevel.Level, 2);
+    const Answer again = Post("Upgrade", R"({"CardId":"US_Rifleman","CurrentFaction":"US"})");
+    EXPECT_EQ(std::make_pair(again.status, again.code), std::make_pair(400, std::string("0"))) << again.text;
 }
 
 TEST(ClientViewTest, WithholdingBlanksTheServerOnlyFieldsOfACopyAndTheBagsRankingTable)
