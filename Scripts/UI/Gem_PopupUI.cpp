@@ -3,13 +3,13 @@
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
-#include <cmath>
 #include <utility>
 
 namespace Torka {
@@ -47,13 +47,11 @@ int32_t Gem_PopupUI::NeedGem(int32_t missingGold)
     const int32_t goldPerGem = gameData != nullptr && gameData->GemExchangeData != nullptr
                                    ? gameData->GemExchangeData->goldPerGem
                                    : 0;
-    if (goldPerGem <= 0) {
+    if (goldPerGem <= 0)
         OstrelLib::LDebug::Warn(
             "GemExchangeData.goldPerGem is {}, not positive: {} missing gold has no gem price", goldPerGem,
             missingGold);
-        return 0;
-    }
-    return static_cast<int32_t>(std::ceil(static_cast<float>(missingGold) / static_cast<float>(goldPerGem)));
+    return DataUtil::NeedGem(missingGold);
 }
 
 void Gem_PopupUI::Init(Nimbra::NimbraDatayard* datayard, int32_t exchangeGold, int32_t needGem,

@@ -1,7 +1,10 @@
 // `torka screen cmdr-skills`: the lobby on its Deck tab with the commander-skill panel open.
 #pragma once
 
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/Util/DeckScreen.h"
+
+#include <optional>
 
 namespace Torka {
 
@@ -11,8 +14,10 @@ class CmdrSkillScreen : public DeckScreen
 {
 public:
     using DeckScreen::DeckScreen;
+    ~CmdrSkillScreen() override;
 
-    // The Deck tab, then its commander-skill button pressed.
+    // The Deck tab, then its commander-skill button pressed; from then on account updates reach the open
+    // layers, as the start-up's logo screen has them do, so an unlock's answer refreshes the panel.
     void Open(ScreenRunner& runner) override;
     // "skill=ID" taps that skill of the panel (an active one opens its menu or unlock popup, a passive one
     // is chosen, toggles its description or opens its unlock popup); the deck screen's actions otherwise.
@@ -26,6 +31,8 @@ public:
 
 private:
     DeckCmdrUI* Panel() const;
+
+    std::optional<AccountEvents::Token> mAccountListener;
 };
 
 }  // namespace Torka

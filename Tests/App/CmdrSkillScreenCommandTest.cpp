@@ -1,6 +1,7 @@
 // torka screen cmdr-skills as a process: the Deck tab's commander-skill panel lists the commander's lines
 // and depths with the unlock rows of the data sheet; a tap on a locked skill opens its unlock popup, and
-// unlocking a line the account cannot pay offers the missing gold in gems; an unknown skill is named.
+// unlocking a line the account cannot pay offers the missing gold in gems, a line it can pay is unlocked by
+// the server in the process and then chosen into the deck; an unknown skill is named.
 #include "Battle/ProjectFiles.h"
 
 #include <boost/json.hpp>
@@ -103,6 +104,24 @@ TEST(CmdrSkillScreenCommandTest, TouchesOpenADepthsUnlockPopupThenALinesGemPopup
     EXPECT_EQ(gems.at("TotalGem"), values.at("TotalGem"));
     EXPECT_EQ(run.err.find("request OpenCmdr"), std::string::npos)
         << "nothing is sent before the gems are agreed";
+}
+
+TEST(CmdrSkillScreenCommandTest, LineOneUnlockedThroughTheServerIsChosenFromItsMenuIntoTheDeck)
+{
+    const std::string script = Quoted(fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "cmdr_unlock.json");
+    const ProgramRun run = RunTorka("screen cmdr-skills --touches " + script + " --seconds 4 --dump");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("request OpenCmdr → ok\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("request Deck → ok\n"), std::string::npos) << run.err;
+    const boost::json::object dump = Dump(run.out);
+    const boost::json::object& values = dump.at("values").as_object();
+    const boost::json::object& line1 = values.at("CmdrSkills").at("Active").as_array().at(0).as_object();
+    EXPECT_EQ(line1.at("SkillId"), boost::json::value("US_Hartley_A_Barrage"));
+    EXPECT_EQ(line1.at("IsLocked"), boost::json::value(false)) << "the answer's account refreshed the panel";
+    EXPECT_EQ(line1.at("IsSelected"), boost::json::value(true));
+    EXPECT_EQ(values.at("CmdrSkills").at("SelectedCount"), boost::json::value(1));
+    EXPECT_EQ(values.at("Deck").at("Skills"), boost::json::value(boost::json::array{"US_Hartley_A_Barrage"}));
+    EXPECT_EQ(values.at("UnlockPopup"), boost::json::value(nullptr));
 }
 
 }  // namespace
