@@ -83,10 +83,13 @@ struct ScreenOptions
 std::string DetailOptionsError(const ScreenOptions& options, const std::string& screen)
 {
     const bool unit = screen == "unit-detail";
-    if (unit && options.card.empty())
-        return "screen unit-detail needs --card ID";
-    if (!unit && (!options.card.empty() || !options.access.empty() || options.level))
-        return "--card, --access and --level go with screen unit-detail";
+    const bool upgrade = screen == "upgrade";
+    if ((unit || upgrade) && options.card.empty())
+        return "screen " + screen + " needs --card ID";
+    if (!unit && (!options.access.empty() || options.level))
+        return "--access and --level go with screen unit-detail";
+    if (!unit && !upgrade && !options.card.empty())
+        return "--card goes with screens unit-detail and upgrade";
     if (const std::string error = Torka::UnitDetailOptionError(options.access, options.level); !error.empty())
         return error;
     if ((screen == "skill-detail") != !options.skill.empty())
@@ -371,6 +374,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "Screen unit-detail: the unit detail of the card --card ID over the Deck tab, opened as the\n"
         "access kind --access KIND opens it (default DeckContext) at --level N (default the account's\n"
         "level of the card); --dump adds the layer's values (\"Detail\") and its stat rows (\"Stats\").\n"
+        "Screen upgrade: the unit detail of --card ID with its upgrade confirmed: the upgrade show runs;\n"
+        "--dump adds the show's values (\"Detail\") and its level-up rows (\"Stats\").\n"
         "Screen skill-detail: the detail of the commander skill --skill ID over the Deck tab.\n"
         "Screen command-info: the Deck tab's command info popup.\n"
         "Screen cmdr-skills: the Deck tab with its commander-skill panel open; --do skill=ID taps a\n"
@@ -412,7 +417,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--replay-out", options->replayOut, "battle: write the battle's replay to FILE");
     cmd->add_option("--replay", options->replay,
                     "replay: the replay FILE played (a blob or its Base64 text)");
-    cmd->add_option("--card", options->card, "unit-detail: the card shown (an id, \"_Ace\" for its Ace tab)");
+    cmd->add_option("--card", options->card,
+                    "unit-detail, upgrade: the card shown (an id, \"_Ace\" for its Ace tab)");
     cmd->add_option("--access", options->access, "unit-detail: the access kind it is opened as");
     cmd->add_option("--level", options->level, "unit-detail: the card level shown (1 to 15)");
     cmd->add_option("--skill", options->skill, "skill-detail: the commander skill shown");

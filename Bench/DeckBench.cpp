@@ -8,43 +8,25 @@
 #include "Bench/BenchLobbyServer.h"
 
 #include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/BattleDataLoader.h"
-#include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
-#include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyUI.h"
-#include "Scripts/Util/DeckScreen.h"
-#include "Scripts/Util/HeadlessClient.h"
-#include "Scripts/Util/ScreenRunner.h"
-#include "Server/AccountStore.h"
-#include "Server/DatasheetService.h"
-#include "Server/GameServer.h"
-#include "Server/LobbyRules.h"
-#include "Server/LoginService.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 using namespace Torka;
-namespace fs = std::filesystem;
 
 constexpr int32_t kFactionCards = 200;
-
-using Server = Torka::Bench::LobbyServer;
 
 // The US faction's card rows grown to kFactionCards with copies of its first card, every other new one
 // owned by the account.
@@ -81,52 +63,27 @@ void WidenFaction()
 class DeckTab
 {
 public:
-    DeckTab()
-        : mHome(fs::temp_directory_path() / ("torka-deck-bench-" + std::to_string(::getpid()))),
-          mServer(Bench::DataDir())
+    DeckTab() : mClient("deck-bench", WidenFaction)
     {
-        fs::create_directories(mHome);
-        HeadlessClientOptions start;
-        start.server = mServer.HostAddr();
-        start.home = mHome.string();
-        start.data = Bench::DataDir().string();
-        mClient = std::make_unique<HeadlessClient>(start, Bench::DataDir(), fs::current_path(), "0.1.0");
-        if (const auto error = mClient->Login(false))
-            throw std::runtime_error("login failed with " + std::to_string(*error));
-        AccountExt::ChooseCategory(*GetAccount());
-        WidenFaction();
-        mRunner = std::make_unique<ScreenRunner>(mClient->World(), 640, 360);
-        mRunner->Open("deck", std::make_unique<DeckScreen>(ScreenArgs{}));
-        mRunner->RunUntil(1.0);
         // A second lobby update: the faction no longer counts as changed, so the tab keeps its tiles.
         auto* lobby = dynamic_cast<LobbyUI*>(Lobby());
         if (lobby != nullptr)
             lobby->OnAccountUpdated();
-        mRunner->Frame();
+        mClient.Runner().Frame();
         mTab = lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
         if (mTab == nullptr || mTab->AllCards().size() < static_cast<std::size_t>(kFactionCards))
             throw std::runtime_error("the deck tab does not show the faction's cards");
-    }
-    ~DeckTab()
-    {
-        mRunner.reset();
-        mClient.reset();
-        std::error_code ignored;
-        fs::remove_all(mHome, ignored);
     }
 
     void Update()
     {
         mTab->OnAccountUpdated();
-        mRunner->Frame();
+        mClient.Runner().Frame();
     }
     std::size_t Tiles() const { return mTab->AllCards().size(); }
 
 private:
-    fs::path mHome;
-    Server mServer;
-    std::unique_ptr<HeadlessClient> mClient;
-    std::unique_ptr<ScreenRunner> mRunner;
+    Bench::DeckTabClient mClient;
     DeckUI* mTab = nullptr;
 };
 

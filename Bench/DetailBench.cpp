@@ -10,71 +10,33 @@
 
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDataLoader.h"
-#include "Scripts/Share/DatasheetCook.h"
-#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
-#include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 #include "Scripts/UI/LobbyUI.h"
-#include "Scripts/Util/DeckScreen.h"
-#include "Scripts/Util/HeadlessClient.h"
-#include "Scripts/Util/ScreenRunner.h"
-#include "Server/AccountStore.h"
-#include "Server/DatasheetService.h"
-#include "Server/GameServer.h"
-#include "Server/LobbyRules.h"
-#include "Server/LoginService.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 using namespace Torka;
-namespace fs = std::filesystem;
 
 constexpr const char* kCard = "US_Rifleman";
 constexpr std::size_t kStressBytes = 5 * 1024 * 1024;
 
-using Server = Torka::Bench::LobbyServer;
-
 class DetailScene
 {
 public:
-    DetailScene()
-        : mHome(fs::temp_directory_path() / ("torka-detail-bench-" + std::to_string(::getpid()))),
-          mServer(Bench::DataDir())
+    DetailScene() : mClient("detail-bench")
     {
-        fs::create_directories(mHome);
-        HeadlessClientOptions start;
-        start.server = mServer.HostAddr();
-        start.home = mHome.string();
-        start.data = Bench::DataDir().string();
-        mClient = std::make_unique<HeadlessClient>(start, Bench::DataDir(), fs::current_path(), "0.1.0");
-        if (const auto error = mClient->Login(false))
-            throw std::runtime_error("login failed with " + std::to_string(*error));
-        AccountExt::ChooseCategory(*GetAccount());
-        mRunner = std::make_unique<ScreenRunner>(mClient->World(), 640, 360);
-        mRunner->Open("deck", std::make_unique<DeckScreen>(ScreenArgs{}));
-        mRunner->RunUntil(1.0);
         // The documents are parsed once per process: the first opening parses them, outside the timing.
         Close(Open());
-    }
-    ~DetailScene()
-    {
-        mRunner.reset();
-        mClient.reset();
-        std::error_code ignored;
-        fs::remove_all(mHome, ignored);
     }
 
     // The detail opened as the deck tab's card menu opens it, and the frame after it.
@@ -84,22 +46,19 @@ public:
         DetailInfoUnitUI* layer = DetailInfoUnitUI::Open(param.InitDeckContext(true, false));
         if (layer == nullptr)
             throw std::runtime_error("the unit detail did not open");
-        mRunner->Frame();
+        mClient.Runner().Frame();
         return layer;
     }
     void Close(DetailInfoUnitUI* layer)
     {
         mStatWidgets = layer->StatViews().size();
         layer->Close(true);
-        mRunner->Frame();
+        mClient.Runner().Frame();
     }
     std::size_t StatWidgets() const { return mStatWidgets; }
 
 private:
-    fs::path mHome;
-    Server mServer;
-    std::unique_ptr<HeadlessClient> mClient;
-    std::unique_ptr<ScreenRunner> mRunner;
+    Bench::DeckTabClient mClient;
     std::size_t mStatWidgets = 0;
 };
 

@@ -32,6 +32,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/DetailInfo/Upgrade_FactionUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -706,7 +707,16 @@ void LobbyMotion::QueueRewardBox(std::shared_ptr<RewardBoxTakeResult> takeResult
 void LobbyMotion::QueueFactionLevelUp()
 {
     QueueAction([](std::shared_ptr<Context> ctx) {
-        OpenStandIn("Upgrade_FactionUI.Open", [ctx] { ctx->Done(); });
+        // The upgrade that queued the show blocked input until it starts.
+        LobbyFunc::UnblockUI();
+        OstrelLib::Engine::LUILayerManager* manager = UIManager();
+        if (manager == nullptr || manager->GetLayer<Upgrade_FactionUI>() != nullptr) {
+            ctx->Done();
+            return;
+        }
+        LobbyUI* lobby = GetLobbyUI();
+        Upgrade_FactionUI* show = manager->AddLayer<Upgrade_FactionUI>();
+        show->Init(lobby != nullptr ? lobby->Datayard() : nullptr, [ctx] { ctx->Done(); });
         LobbyUtil::ShowNotify(SystemText("FactionLevelUp"), true);
     });
 }

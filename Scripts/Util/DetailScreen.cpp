@@ -12,6 +12,7 @@
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/StatView.h"
+#include "Scripts/UI/DetailInfo/UpgradeUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
@@ -19,6 +20,18 @@
 namespace Torka {
 
 namespace {
+
+// Each view's "StatName" and "StatValue", in order.
+boost::json::array StatRows(const std::vector<StatView*>& views)
+{
+    boost::json::array stats;
+    for (const StatView* view : views)
+        if (const auto* node = view->Owner().GetComponent<Nimbra::NimbraDatayard>())
+            stats.emplace_back(
+                boost::json::object{{"StatName", LobbyScreen::ValueJson(node->Get("StatName"))},
+                                    {"StatValue", LobbyScreen::ValueJson(node->Get("StatValue"))}});
+    return stats;
+}
 
 // Every text, number and truth value of the node (callables and lists left out).
 boost::json::object NodeValues(const Nimbra::NimbraDatayard& node)
@@ -153,14 +166,36 @@ const OstrelLib::Engine::LUILayerBase* UnitDetailScreen::DetailLayer() const
 boost::json::object UnitDetailScreen::Values() const
 {
     boost::json::object values = DetailScreenBase::Values();
-    boost::json::array stats;
-    if (const DetailInfoUnitUI* layer = Layer())
-        for (const StatView* view : layer->StatViews())
-            if (const auto* node = view->Owner().GetComponent<Nimbra::NimbraDatayard>())
-                stats.emplace_back(
-                    boost::json::object{{"StatName", LobbyScreen::ValueJson(node->Get("StatName"))},
-                                        {"StatValue", LobbyScreen::ValueJson(node->Get("StatValue"))}});
-    values["Stats"] = std::move(stats);
+    const DetailInfoUnitUI* layer = Layer();
+    values["Stats"] = layer != nullptr ? StatRows(layer->StatViews()) : boost::json::array();
+    return values;
+}
+
+void UpgradeScreen::Open(ScreenRunner& runner)
+{
+    UnitDetailScreen::Open(runner);
+    DetailInfoUnitUI* detail = Layer();
+    if (detail == nullptr)
+        throw ScreenError("upgrade: the unit detail did not open");
+    // As the player confirms it: the detail's own checks of cards, faction level and gold come first.
+    detail->OnUpgradeButton();
+    if (DetailLayer() == nullptr)
+        throw ScreenError("upgrade: the card cannot be upgraded now (too few cards or too little gold, or at "
+                          "its top level)");
+}
+
+const OstrelLib::Engine::LUILayerBase* UpgradeScreen::DetailLayer() const
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    return manager != nullptr ? manager->GetLayer<UpgradeUI>() : nullptr;
+}
+
+boost::json::object UpgradeScreen::Values() const
+{
+    boost::json::object values = DetailScreenBase::Values();
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const UpgradeUI* show = manager != nullptr ? manager->GetLayer<UpgradeUI>() : nullptr;
+    values["Stats"] = show != nullptr ? StatRows(show->StatViews()) : boost::json::array();
     return values;
 }
 

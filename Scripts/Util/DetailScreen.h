@@ -1,5 +1,6 @@
-// `torka screen unit-detail`, `skill-detail` and `command-info`: the lobby on its Deck tab with one
-// card's unit detail, one commander skill's detail or the commander's command info popup opened over it.
+// `torka screen unit-detail`, `skill-detail`, `command-info` and `upgrade`: the lobby on its Deck tab with
+// one card's unit detail, one commander skill's detail or the commander's command info popup opened over
+// it, or a card's unit detail whose upgrade is confirmed so that the upgrade show runs.
 #pragma once
 
 #include "Scripts/Util/DeckScreen.h"
@@ -45,13 +46,25 @@ public:
 
 protected:
     const OstrelLib::Engine::LUILayerBase* DetailLayer() const override;
-
-private:
     DetailInfoUnitUI* Layer() const;
 
+private:
     std::string mCardId;
     std::string mAccess;
     std::optional<int32_t> mLevel;
+};
+
+// The unit detail of --card ID with its upgrade button pressed: the upgrade show sends "Upgrade" and
+// runs; the dump's "Detail" is the show's node and "Stats" its level-up rows' "StatName" and "StatValue".
+class UpgradeScreen : public UnitDetailScreen
+{
+public:
+    using UnitDetailScreen::UnitDetailScreen;
+    void Open(ScreenRunner& runner) override;
+    boost::json::object Values() const override;
+
+protected:
+    const OstrelLib::Engine::LUILayerBase* DetailLayer() const override;
 };
 
 // The skill detail of --skill ID at the lobby faction's level, with the deck's skill effects.

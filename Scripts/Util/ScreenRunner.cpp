@@ -135,6 +135,8 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<DeckScreen>(args); }},
         {"unit-detail", "the unit detail of one card (--card ID, --access KIND, --level N) over the Deck tab",
          [](const ScreenArgs& args) { return std::make_unique<UnitDetailScreen>(args); }},
+        {"upgrade", "a card's upgrade (--card ID) confirmed from its unit detail: the upgrade show runs",
+         [](const ScreenArgs& args) { return std::make_unique<UpgradeScreen>(args); }},
         {"skill-detail", "the detail of one commander skill (--skill ID) over the Deck tab",
          [](const ScreenArgs& args) { return std::make_unique<SkillDetailScreen>(args); }},
         {"command-info", "the command info popup of the Deck tab's commander: the building stats",

@@ -3,6 +3,7 @@
 #include "Host/DataFolder.h"
 #include "Host/PlatformSdk.h"
 #include "Host/TouchInput.h"
+#include "Scripts/Platform/Platform.h"
 #include "Scripts/Util/ScreenRunner.h"
 
 #include <boost/json/parse.hpp>
@@ -25,9 +26,9 @@ struct StepRule
 };
 
 constexpr StepRule kRules[] = {
-    {"tap", true, true},      {"press", true, true},    {"move", true, true},
-    {"release", false, true}, {"drag", true, true},     {"hold", true, true},
-    {"back", false, false},   {"expect", false, false}, {"dialog", false, false},
+    {"tap", true, true},      {"press", true, true}, {"move", true, true},   {"release", false, true},
+    {"drag", true, true},     {"hold", true, true},  {"back", false, false}, {"expect", false, false},
+    {"dialog", false, false}, {"ad", false, false},
 };
 
 const StepRule* RuleOf(std::string_view kind)
@@ -126,7 +127,7 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
         const StepRule* rule = RuleOf(step.Kind);
         if (rule == nullptr)
             read.Fail(step.Kind,
-                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog)");
+                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad)");
         for (const auto& member : *fields)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
@@ -150,6 +151,11 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
                 read.Fail(step.Kind, "\"dialog\" is \"positive\" or \"negative\"");
         } else if (fields->contains("dialog")) {
             read.Fail(step.Kind, "takes no \"dialog\"");
+        }
+        if (step.Kind == "ad") {
+            step.Value = read.String("value", step.Kind).value_or("");
+            if (step.Value != "watched" && step.Value != "declined")
+                read.Fail(step.Kind, "\"value\" is \"watched\" or \"declined\"");
         }
         if (step.Kind == "expect") {
             step.Key = read.String("key", step.Kind).value_or("");
@@ -220,6 +226,8 @@ void TouchScript::Play(ScreenRunner& runner) const
             if (!Host::NativeDialog::Answer(button))
                 throw ScreenError(fmt::format(
                     "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));
+        } else if (step.Kind == "ad") {
+            Advertisement::SetAdsAnswer(step.Value == "watched");
         } else if (step.Kind == "expect") {
             const std::optional<boost::json::value> found = ScreenRunner::DumpValue(runner.Dump(), step.Key);
             const std::string actual = found ? ExpectText(*found) : "(none)";

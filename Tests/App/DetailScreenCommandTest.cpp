@@ -64,6 +64,8 @@ TEST(DetailScreenCommandTest, ABadOptionIsNamedWithWhyAndNothingOpens)
         {"screen unit-detail --card US_Nobody",
          "--card US_Nobody: the battle tables have no card of that id"},
         {"screen unit-detail", "screen unit-detail needs --card ID"},
+        {"screen upgrade", "screen upgrade needs --card ID"},
+        {"screen upgrade --card US_Rifleman --level 3", "--access and --level go with screen unit-detail"},
         {"screen unit-detail --card US_Rifleman --access Lobby", "--access Lobby: not an access kind"},
         {"screen unit-detail --card US_Rifleman --level 16", "--level 16: a card level is 1 to 15"},
         {"screen skill-detail --skill NoSkill", "--skill NoSkill: the battle tables have no commander skill"},

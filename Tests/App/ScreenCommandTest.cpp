@@ -95,6 +95,8 @@ TEST(ScreenCommandTest, FaultsAreNamedWithTheirExitCodes)
          "an object with an array \"steps\""},
         {"unknown step", R"({"steps": [{"step": "tap", "target": "px:1,1"}, {"step": "wiggle"}]})",
          "screen battle --touches FILE", 1, "script.json: step 1 (wiggle): unknown step"},
+        {"bad ad answer", R"({"steps": [{"step": "ad", "value": "yes"}]})", "screen battle --touches FILE", 1,
+         "script.json: step 0 (ad): \"value\" is \"watched\" or \"declined\""},
         {"no target", R"({"steps": [{"step": "press"}]})", "screen battle --touches FILE", 1,
          "step 0 (press): no \"target\" given"},
         {"earlier step", R"({"steps": [{"at": 2, "step": "back"}, {"at": 1, "step": "back"}]})",

@@ -365,10 +365,10 @@ TEST(HeadlessBattle, TheCommanderBattleShowsEachSkillKindAndKeepsItsTrace)
                                   "Used weaponAttack", "Used weaponAttackTarget", "Used deployUnit",
                                   "Used deployUnitRnd", "Used deployUnitAll", "Used deployUnitAdd",
                                   "Aim US_Hartley_A_Marksman",  // weaponAttackTarget on the marked vehicle
-                                  "Unfired US_Strike_Shell",  // weaponAttackRnd
-                                  "Point US_Base MP +",       // cpToMp
-                                  "Point GE_Base CP +",       // the cp effect of deployUnitAll
-                                  "Extra GE_Grenadier",       // deployUnitAdd, armed
+                                  "Unfired US_Strike_Shell",    // weaponAttackRnd
+                                  "Point US_Base MP +",         // cpToMp
+                                  "Point GE_Base CP +",         // the cp effect of deployUnitAll
+                                  "Extra GE_Grenadier",         // deployUnitAdd, armed
                                   "Extra US_Rifleman",  // deployUnitAdd, passive for armour of 4 MP or more
                                   "Unmarked US_Rifleman",              // deployUnitAuto
                                   "Unmarked GE_Jaeger",                // deployUnitMp

@@ -144,9 +144,11 @@ TEST(HeadlessMatch, ABadMatchFileIsNamedWithThePlaceAndWhatIsWrong)
         // Skills.
         {SkillCommands(R"("US_Hartley_A_Mortar", "Nope")", ""),
          "$.Players[0].Deck.Skills[1]: \"Nope\" is not in CmdrSkillData"},
-        {SkillCommands(R"("US_Hartley_P_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_P_Supply"})"),
+        {SkillCommands(R"("US_Hartley_P_Supply")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_P_Supply"})"),
          "$.Commands[0].Skill: \"US_Hartley_P_Supply\" is no active skill of the deck of player 0"},
-        {SkillCommands(R"("US_Hartley_P_Supply")", R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar"})"),
+        {SkillCommands(R"("US_Hartley_P_Supply")",
+                       R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar"})"),
          "$.Commands[0].Skill: \"US_Hartley_A_Mortar\" is no active skill of the deck of player 0"},
         {SkillCommands(R"("US_Hartley_A_Mortar")",
                        R"({"Tick": 5, "Player": 0, "Skill": "US_Hartley_A_Mortar", "Card": "US_Jeep"})"),

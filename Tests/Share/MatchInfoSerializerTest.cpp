@@ -81,8 +81,9 @@ TEST(MatchInfoSerializer, Version7HasEveryFieldAndLaterVersionsReadAs7)
         EXPECT_EQ(p0.CorpsId, "c9");
         EXPECT_EQ(p0.CorpsBadge, 0x0102);
         EXPECT_EQ(p0.SkinList, (std::vector<int32_t>{5, 300}));
-        EXPECT_EQ(Ids(*p0.DeckData), (std::vector<std::string>{"US_Tank", "US_Rifleman", "US_Hartley_Basic",
-                                                               "US_Hartley_A_Barrage", "US_Hartley_P_Supply"}));
+        EXPECT_EQ(Ids(*p0.DeckData),
+                  (std::vector<std::string>{"US_Tank", "US_Rifleman", "US_Hartley_Basic",
+                                            "US_Hartley_A_Barrage", "US_Hartley_P_Supply"}));
         EXPECT_EQ(p0.DeckData->CardLevels, (std::vector<int32_t>{7, 4}));
         EXPECT_EQ(info.Players.at(1).FactionLevel, 15);
         EXPECT_EQ(Ids(*info.Players.at(1).DeckData), (std::vector<std::string>{"GE_Vossberg_Flak"}));

@@ -572,5 +572,37 @@ TEST_F(IntroUITest, ATouchScriptAnswersTheOpenNativeDialog)
     EXPECT_FALSE(Host::NativeDialog::IsOpen());
 }
 
+TEST_F(IntroUITest, ATouchScriptSetsWhatLaterRewardedAdsAnswer)
+{
+    const std::string allowed = "touches.json: step 0 (ad): \"value\" is \"watched\" or \"declined\"";
+    for (const auto& [step, fault] : {
+             std::pair<std::string, std::string>{R"({"step": "ad", "value": "maybe"})", allowed},
+             {R"({"step": "ad"})", allowed},
+             {R"({"step": "ad", "value": true})", "touches.json: step 0 (ad): \"value\" must be a string"},
+             {R"({"step": "ad", "target": "px:1,1", "value": "watched"})",
+              "touches.json: step 0 (ad): takes no \"target\""},
+         }) {
+        try {
+            Torka::TouchScript::Parse(R"({"steps": [)" + step + "]}", "touches.json");
+            ADD_FAILURE() << step;
+        } catch (const Torka::ScreenError& e) {
+            EXPECT_EQ(e.what(), fault) << step;
+        }
+    }
+
+    Torka::ScreenRunner runner(*world, 320, 180);
+    for (const bool watched : {true, false, true}) {
+        const std::string value = watched ? "watched" : "declined";
+        Torka::TouchScript::Parse(R"({"steps": [{"step": "ad", "value": ")" + value + R"("}]})",
+                                  "touches.json")
+            .Play(runner);
+        std::vector<bool> answers;
+        Torka::Advertisement::StartAds(Torka::AdvertiseZone::torkaads_ace_reselect,
+                                       [&](bool answer) { answers.push_back(answer); });
+        EXPECT_EQ(answers, std::vector<bool>{watched}) << value;
+    }
+    Torka::Advertisement::SetAdsAnswer(false);
+}
+
 }  // namespace
 }  // namespace TorkaTest

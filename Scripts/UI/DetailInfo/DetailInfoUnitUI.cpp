@@ -14,6 +14,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/AceMiniPopupUI.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
@@ -22,6 +23,7 @@
 #include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/DetailInfo/StatView.h"
+#include "Scripts/UI/DetailInfo/UpgradeUI.h"
 #include "Scripts/UI/Gem_PopupUI.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
@@ -712,8 +714,12 @@ void DetailInfoUnitUI::ExecuteUpgradeCard(bool useGem)
 {
     if (mCardItem == nullptr)
         return;
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    UpgradeUI* show = manager != nullptr ? manager->AddLayer<UpgradeUI>() : nullptr;
+    if (show == nullptr)
+        return;
     Host::Ref<DetailInfoUnitUI> self = this;
-    UpgradeUI::Init(mDatayard.Get(), *mCardItem, useGem, [self](bool success) {
+    show->Init(mDatayard.Get(), *mCardItem, useGem, [self](bool success) {
         if (!success)
             return;
         if (DetailInfoUnitUI* layer = self.Get())
@@ -747,8 +753,12 @@ void DetailInfoUnitUI::OnChoiceAce()
     if (!mParam.ShowAceMarkButton || !CheckAceAvailable())
         return;
     PlayUISound1();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    ChoiceAceMiniPopupUI* popup = manager != nullptr ? manager->AddLayer<ChoiceAceMiniPopupUI>() : nullptr;
+    if (popup == nullptr)
+        return;
     Host::Ref<DetailInfoUnitUI> self = this;
-    ChoiceAceMiniPopupUI::Init(mDatayard.Get(), mParam.CardId, true, [self](bool beforeApply) {
+    popup->Init(mDatayard.Get(), mParam.CardId, true, [self](bool beforeApply) {
         DetailInfoUnitUI* layer = self.Get();
         if (beforeApply || layer == nullptr)
             return;

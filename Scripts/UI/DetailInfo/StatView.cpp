@@ -1,5 +1,6 @@
 #include "Scripts/UI/DetailInfo/StatView.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Host/SceneObject.h"
@@ -10,6 +11,8 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/DetailInfo/Renew/PanelUtil.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
+#include "Scripts/UI/DetailInfo/UpgradeUI.h"
+#include "Scripts/UI/DetailInfo/Upgrade_FactionUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
@@ -87,7 +90,11 @@ bool StatView::UpgradeContext(bool enableLevelUp)
     if (!enableLevelUp)
         return false;
     const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
-    return lobby != nullptr && lobby->ActiveTab() == static_cast<int32_t>(LobbyTab::Deck);
+    if (lobby != nullptr && lobby->ActiveTab() == static_cast<int32_t>(LobbyTab::Deck))
+        return true;
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    return manager != nullptr &&
+           (manager->GetLayer<UpgradeUI>() != nullptr || manager->GetLayer<Upgrade_FactionUI>() != nullptr);
 }
 
 void StatView::Init(CommonStat& commonStat, const Weapon* weapon, bool enableLevelUp)
@@ -246,6 +253,12 @@ void StatView::CalcComplete()
         return;
     mRoutine.Stop();
     WriteFinal();
+}
+
+void StatView::CompleteAtOnce()
+{
+    mIsPlayCalc = true;
+    CalcComplete();
 }
 
 void StatView::WriteFinal()

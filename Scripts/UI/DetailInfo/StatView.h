@@ -42,6 +42,8 @@ public:
     void PlayCalcStat();
     // Writes the final value in blue; only once a count-up was asked for.
     void CalcComplete();
+    // The count-up as already played: the final value at once (an upgrade show's later weapon tabs).
+    void CompleteAtOnce();
     bool IsCompleteCalc() const { return mIsCompleteCalc; }
     bool IsPlayCalc() const { return mIsPlayCalc; }
     bool IsShowUpgrade() const { return mIsShowUpgrade; }
@@ -53,7 +55,7 @@ private:
     Host::Routine CalcStat();
     // The widget's datayard, none when the widget has none.
     Nimbra::NimbraDatayard* Datayard() const;
-    // enableLevelUp and a deck tab or upgrade show on screen.
+    // enableLevelUp, and the deck tab active or an upgrade show (card or faction) open.
     static bool UpgradeContext(bool enableLevelUp);
     void SetLabelColor(bool tween);
     void WriteValue(const std::string& text);

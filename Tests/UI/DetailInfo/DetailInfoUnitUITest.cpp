@@ -6,10 +6,12 @@
 #include "Scripts/Battle/CmdrCardChange.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataSocial.h"
+#include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
+#include "Scripts/UI/DetailInfo/UpgradeUI.h"
 #include "Scripts/UI/Gem_PopupUI.h"
 
 #include <memory>
@@ -39,11 +41,14 @@ protected:
             <CommonStat statName="Hp" value="1000" effectType="maxHp" statType="infantry"/>
             </StatPanel></Card></UnitInfo>)";
         Torka::UnitInfoDocument::ResetCache();
+        server->SetHandler(
+            "Upgrade", [this](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
+                upgrades.push_back(TorkaServer::ReadRecord<Torka::C_UpgradeCard>(request));
+                return AccountReply<Torka::S_UpgradeCard>(Torka::GetAccount()->TotalGold, true);
+            });
     }
     void TearDown() override
     {
-        // Pending stand-in callbacks go with the test.
-        Torka::UpgradeUI::Complete(false);
         Torka::UnitInfoDocument::ResetCache();
         DeckCardFixture::TearDown();
     }
@@ -66,6 +71,8 @@ protected:
         action.AsCallable()->Invoke(args);
     }
     void SetAceOpen(bool open) { Us().AceInfo.Season = open ? 1 : 0; }
+
+    std::vector<Torka::C_UpgradeCard> upgrades;
 };
 
 TEST_F(DetailInfoUnitUITest, AProfilesPanelKeepsItsOwnCardChangeTableAndItsSkillEffects)
@@ -181,7 +188,7 @@ TEST_F(DetailInfoUnitUITest, ASharedCardAtTheFactionLevelCannotBeUpgraded)
     Torka::LobbyShell::Reset();
     Call(layer->Datayard(), "UpgradeButton");
     EXPECT_TRUE(Recorded("ShowNotify: System.Message.NeutralFactionCardUpgradeAlram [fail]"));
-    EXPECT_FALSE(RecordedPrefix("UpgradeUI.Init"));
+    EXPECT_EQ(manager->GetLayer<Torka::UpgradeUI>(), nullptr) << "no upgrade show";
 }
 
 TEST_F(DetailInfoUnitUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingUpgradesWithGems)
@@ -207,12 +214,19 @@ TEST_F(DetailInfoUnitUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingUpgr
         ASSERT_NE(gems, nullptr);
         EXPECT_EQ(gems->ExchangeGold(), offer.missing);
         EXPECT_EQ(gems->Datayard()->Get("NeedGem").Value(), Storage(offer.gems));
-        EXPECT_FALSE(RecordedPrefix("UpgradeUI.Init"));
+        EXPECT_EQ(manager->GetLayer<Torka::UpgradeUI>(), nullptr) << "no upgrade show";
         gems->OnPurchaseButton();
-        EXPECT_TRUE(Recorded("UpgradeUI.Init: US_Rifle true"));
-        ASSERT_TRUE(Torka::UpgradeUI::Complete(true));
+        Torka::UpgradeUI* show = manager->GetLayer<Torka::UpgradeUI>();
+        ASSERT_NE(show, nullptr) << "the upgrade show opened";
+        RunUntilIdle();
+        ASSERT_FALSE(upgrades.empty());
+        EXPECT_EQ(upgrades.back().CardId, "US_Rifle");
+        EXPECT_TRUE(upgrades.back().UseGem);
+        EXPECT_EQ(upgrades.back().CurrentFaction, Torka::Faction::US);
         Frames(1);
         EXPECT_EQ(ref.Get(), nullptr) << "a successful upgrade closes the detail at once";
+        show->Close(true);
+        Frames(1);
     }
 }
 
