@@ -67,6 +67,21 @@ void UserGuide::CheckUnlockAce()
     LobbyShell::Record("UserGuide.CheckUnlockAce");
 }
 
+void UserGuide::CheckCmdrPassiveChoice()
+{
+    LobbyShell::Record("UserGuide.CheckCmdrPassiveChoice");
+}
+
+void UserGuide::HideCmdrPassiveChoice()
+{
+    LobbyShell::Record("UserGuide.HideCmdrPassiveChoice");
+}
+
+void UserGuide::CompleteCmdrPassiveChoice()
+{
+    LobbyShell::Record("UserGuide.CompleteCmdrPassiveChoice");
+}
+
 void UserGuide::CompleteCmdrChoice()
 {
     LobbyShell::Record("UserGuide.CompleteCmdrChoice");

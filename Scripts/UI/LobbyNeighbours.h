@@ -37,6 +37,10 @@ public:
     static void CompleteUnlocAce();
     static void CompleteUnlockLendLease();
     static void CompleteEpicLendLease_Button();
+    // The commander-skill panel's passive-choice guide.
+    static void CheckCmdrPassiveChoice();
+    static void HideCmdrPassiveChoice();
+    static void CompleteCmdrPassiveChoice();
 };
 
 // The badge counter over the lobby's binding node ("UIHL." keys); it counts nothing yet.

@@ -22,6 +22,7 @@
 #include "Scripts/Util/AceScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
+#include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
@@ -144,6 +145,9 @@ const std::vector<ScreenInfo>& Screens()
         {"ace",
          "the Ace popup of the Deck tab on its normal tab: the season's Ace cards and additional slots",
          [](const ScreenArgs& args) { return std::make_unique<AceScreen>(args); }},
+        {"cmdr-skills",
+         "the lobby on its Deck tab with the commander-skill panel open: the skills and their unlocks",
+         [](const ScreenArgs& args) { return std::make_unique<CmdrSkillScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

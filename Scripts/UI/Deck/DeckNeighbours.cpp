@@ -13,34 +13,6 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* /*detail*/, U
                        std::string(OstrelLib::LEnum<UnitFaction>::ToString(faction)));
 }
 
-DeckCmdrUI::DeckCmdrUI(DeckUI& /*deck*/, Nimbra::NimbraDatayard* /*deckDatayard*/) {}
-
-void DeckCmdrUI::OnOpenButton()
-{
-    mOpened = true;
-    LobbyShell::Record("DeckCmdrUI.OnOpenButton");
-}
-
-void DeckCmdrUI::OnCloseButton()
-{
-    if (!mOpened)
-        return;
-    mOpened = false;
-    LobbyShell::Record("DeckCmdrUI.OnCloseButton");
-}
-
-void DeckCmdrUI::OnAccountUpdated() {}
-
-void DeckCmdrUI::InitPassiveSkilInfo()
-{
-    LobbyShell::Record("DeckCmdrUI.InitPassiveSkilInfo");
-}
-
-void DeckCmdrUI::SelectActiveSkill(const std::shared_ptr<CmdrSkillData>& skill)
-{
-    LobbyShell::Record("DeckCmdrUI.SelectActiveSkill: " + (skill != nullptr ? skill->id : std::string()));
-}
-
 void CorpsSharePopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, const DeckData& deck)
 {
     std::string cards;

@@ -1,13 +1,11 @@
 // The deck screens' neighbours from screens still to come, each a recording stand-in: the skin popup, the
-// commander-skill panel and the corps share popup. Each call is recorded through LobbyShell::Record as
+// skin popup and the corps share popup. Each call is recorded through LobbyShell::Record as
 // "<Class>.<Call>[: <argument>]".
 #pragma once
 
 #include "Scripts/Share/BattleDataEnums.h"
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace Nimbra {
@@ -16,9 +14,7 @@ class NimbraDatayard;
 
 namespace Torka {
 
-class DeckUI;
 class DetailInfoUnitUI;
-struct CmdrSkillData;
 struct DeckData;
 
 // The skin popup: records "SkinInfoUI.Init: <card> <unit faction>".
@@ -27,23 +23,6 @@ class SkinInfoUI
 public:
     static void Init(const std::string& cardId, DetailInfoUnitUI* detail, UnitFaction faction,
                      std::function<void()> onClose);
-};
-
-// The commander-skill panel inside the deck tab: records each call; it opens and closes.
-class DeckCmdrUI
-{
-public:
-    DeckCmdrUI(DeckUI& deck, Nimbra::NimbraDatayard* deckDatayard);
-    bool Opened() const { return mOpened; }
-    void OnOpenButton();
-    void OnCloseButton();
-    void OnAccountUpdated();
-    void InitPassiveSkilInfo();
-    // Records "DeckCmdrUI.SelectActiveSkill: <skill id>".
-    void SelectActiveSkill(const std::shared_ptr<CmdrSkillData>& skill);
-
-private:
-    bool mOpened = false;
 };
 
 // Records "CorpsSharePopupUI.Init: <category> <card ids joined by commas>".

@@ -21,10 +21,10 @@
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoPopup.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUI.h"
-#include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/DetailInfo/StatView.h"
 #include "Scripts/UI/DetailInfo/UpgradeUI.h"
+#include "Scripts/UI/Gem_PopupUI.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -99,12 +99,6 @@ void RemoveClickMotion(Host::SceneObject& tile)
         draggable->SetEnabled(false);
         draggable->Owner().GetScene().Destroy(*draggable);
     }
-}
-
-// ceil(missing / goldPerGem) with the quotient in single precision.
-int32_t GemsForGold(int32_t missing, int32_t goldPerGem)
-{
-    return static_cast<int32_t>(std::ceil(static_cast<float>(missing) / static_cast<float>(goldPerGem)));
 }
 
 }  // namespace
@@ -705,19 +699,12 @@ void DetailInfoUnitUI::OnUpgradeButton()
     const int32_t missing = mCardItem->ItemData().GetNeedGold() - gold;
     if (missing <= 0)
         return;
-    const auto& gameData = GameData();
-    const int32_t goldPerGem = gameData != nullptr && gameData->GemExchangeData != nullptr
-                                   ? gameData->GemExchangeData->goldPerGem
-                                   : 0;
-    if (goldPerGem <= 0) {
-        OstrelLib::LDebug::Warn(
-            "GemExchangeData.goldPerGem is {}, not positive: no gem exchange is offered for "
-            "the upgrade of {}",
-            goldPerGem, mParam.CardId);
+    const int32_t gems = Gem_PopupUI::NeedGem(missing);
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (gems <= 0 || manager == nullptr)
         return;
-    }
     Host::Ref<DetailInfoUnitUI> self = this;
-    Gem_PopupUI::Init(mDatayard.Get(), missing, GemsForGold(missing, goldPerGem), [self](bool useGem) {
+    manager->AddLayer<Gem_PopupUI>()->Init(mDatayard.Get(), missing, gems, [self](bool useGem) {
         if (DetailInfoUnitUI* layer = self.Get())
             layer->ExecuteUpgradeCard(useGem);
     });

@@ -6,12 +6,13 @@
 #include "Host/Scene.h"
 #include "Scripts/Share/GameDataEnums.h"
 #include "Scripts/System/LobbyShell.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
+#include "Scripts/UI/Deck/DeckCmdrUI.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,7 +280,13 @@ TEST_F(CmdrPanel2Test, AnActiveSkillsDetailUsesTheSkillThroughTheDeckTabsSkillPa
     ASSERT_NE(use.AsCallable(), nullptr);
     std::vector<Nimbra::NimbraValue> none;
     use.AsCallable()->Invoke(none);
-    EXPECT_TRUE(Recorded("DeckCmdrUI.SelectActiveSkill: A1"));
+    // The deck tab's skill panel puts the skill in the deck it edits.
+    const Torka::DeckUI* deckTab = lobby->GetTab<Torka::DeckUI>();
+    ASSERT_NE(deckTab, nullptr);
+    ASSERT_NE(deckTab->DeckData(), nullptr);
+    const auto& skills = deckTab->DeckData()->Skills;
+    ASSERT_TRUE(skills.has_value());
+    EXPECT_NE(std::find(skills->begin(), skills->end(), "A1"), skills->end());
 }
 
 TEST_F(CmdrPanel2Test, AnEmptyActiveSlotDoesNothingInAFriendlyPanelElseNotifiesOrOpensTheSkillPanel)
@@ -309,7 +316,9 @@ TEST_F(CmdrPanel2Test, AnEmptyActiveSlotDoesNothingInAFriendlyPanelElseNotifiesO
         Call("ShowDetailActiveSkillInfo_2", {Nimbra::NimbraValue(2)});
         EXPECT_EQ(RecordedPrefix("ShowNotify: "), c.notice);
         EXPECT_EQ(lobby->ActiveTab() == static_cast<int32_t>(Torka::LobbyTab::Deck), c.skillPanel);
-        EXPECT_EQ(Recorded("DeckCmdrUI.OnOpenButton"), c.skillPanel);
+        const Torka::DeckUI* deckTab = lobby->GetTab<Torka::DeckUI>();
+        EXPECT_EQ(deckTab != nullptr && deckTab->CmdrUI() != nullptr && deckTab->CmdrUI()->Opened(),
+                  c.skillPanel);
         if (Torka::DeckUI* deck = lobby->GetTab<Torka::DeckUI>();
             deck != nullptr && deck->CmdrUI() != nullptr)
             deck->CmdrUI()->OnCloseButton();

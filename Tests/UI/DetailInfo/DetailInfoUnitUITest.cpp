@@ -9,9 +9,9 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
-#include "Scripts/UI/DetailInfo/DetailNeighbours.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/DetailInfo/UpgradeUI.h"
+#include "Scripts/UI/Gem_PopupUI.h"
 
 #include <memory>
 #include <string>
@@ -48,8 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        // Pending stand-in callbacks go with the test.
-        Torka::Gem_PopupUI::Agree();
         Torka::UnitInfoDocument::ResetCache();
         DeckCardFixture::TearDown();
     }
@@ -197,19 +195,26 @@ TEST_F(DetailInfoUnitUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingUpgr
     OpenLobby();
     // Level 11 to 12 costs 1200 gold.
     Own("US_Rifle", 11, 20);
-    for (const auto& [gold, offer] :
-         {std::pair{199, "Gem_PopupUI.Init: 1001 11"}, std::pair{200, "Gem_PopupUI.Init: 1000 10"}}) {
-        SCOPED_TRACE(offer);
-        Torka::GetAccount()->TotalGold = gold;
+    struct Offer
+    {
+        int32_t gold, missing, gems;
+    };
+    Torka::GetAccount()->TotalGem = 50;
+    for (const Offer& offer : {Offer{199, 1001, 11}, Offer{200, 1000, 10}}) {
+        SCOPED_TRACE(offer.gold);
+        Torka::GetAccount()->TotalGold = offer.gold;
         DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckUnavailable, "US_Rifle", 11);
         DetailInfoUnitUI* layer = Open(param.InitDeckUnavailable(false));
         ASSERT_NE(layer, nullptr);
         Host::Ref<DetailInfoUnitUI> ref = layer;
         Torka::LobbyShell::Reset();
         Call(layer->Datayard(), "UpgradeButton");
-        EXPECT_TRUE(Recorded(offer));
+        auto* gems = manager->GetLayer<Torka::Gem_PopupUI>();
+        ASSERT_NE(gems, nullptr);
+        EXPECT_EQ(gems->ExchangeGold(), offer.missing);
+        EXPECT_EQ(gems->Datayard()->Get("NeedGem").Value(), Storage(offer.gems));
         EXPECT_EQ(manager->GetLayer<Torka::UpgradeUI>(), nullptr) << "no upgrade show";
-        ASSERT_TRUE(Torka::Gem_PopupUI::Agree());
+        gems->OnPurchaseButton();
         Torka::UpgradeUI* show = manager->GetLayer<Torka::UpgradeUI>();
         ASSERT_NE(show, nullptr) << "the upgrade show opened";
         RunUntilIdle();
