@@ -188,6 +188,11 @@ Host::Routine LogoUI::InitUIRoutine()
     co_yield nullptr;
     manager->AddLayer<LobbyFunc>(kLobbyFuncDepth, "LobbyFunc")->Init();
 
+    RelayAccountUpdates();
+}
+
+void LogoUI::RelayAccountUpdates()
+{
     std::optional<AccountEvents::Token>& listener = AccountListener();
     if (listener)
         AccountEvents::Unsubscribe(*listener);

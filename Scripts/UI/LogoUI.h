@@ -35,6 +35,9 @@ public:
     // Makes the logo object "Logo" with this component in `scene` (of a started client: Torka::Init has
     // run); its start routine begins with the next frame. A new boot: Booted() is false until it ends.
     static LogoUI& Create(Host::Scene& scene);
+    // From now on every account update reaches the open layers (LUILayerManager::FireAccountUpdated);
+    // replaces an earlier relay, so the boot and a screen that opens without it install one each.
+    static void RelayAccountUpdates();
     // Whether the boot of this process has reached the title screen's fade-in and ended.
     static bool Booted();
 

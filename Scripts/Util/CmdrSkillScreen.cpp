@@ -52,20 +52,9 @@ DeckCmdrUI* CmdrSkillScreen::Panel() const
     return tab != nullptr ? tab->CmdrUI() : nullptr;
 }
 
-CmdrSkillScreen::~CmdrSkillScreen()
-{
-    if (mAccountListener)
-        AccountEvents::Unsubscribe(*mAccountListener);
-}
-
 void CmdrSkillScreen::Open(ScreenRunner& runner)
 {
     DeckScreen::Open(runner);
-    if (!mAccountListener)
-        mAccountListener = AccountEvents::Subscribe([] {
-            if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-                manager->FireAccountUpdated();
-        });
     const LobbyUI* lobby = Layer();
     DeckUI* tab = lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
     if (tab != nullptr)

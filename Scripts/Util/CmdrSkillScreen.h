@@ -1,7 +1,6 @@
 // `torka screen cmdr-skills`: the lobby on its Deck tab with the commander-skill panel open.
 #pragma once
 
-#include "Scripts/System/AccountEvents.h"
 #include "Scripts/Util/DeckScreen.h"
 
 #include <optional>
@@ -14,10 +13,8 @@ class CmdrSkillScreen : public DeckScreen
 {
 public:
     using DeckScreen::DeckScreen;
-    ~CmdrSkillScreen() override;
 
-    // The Deck tab, then its commander-skill button pressed; from then on account updates reach the open
-    // layers, as the start-up's logo screen has them do, so an unlock's answer refreshes the panel.
+    // The Deck tab, then its commander-skill button pressed.
     void Open(ScreenRunner& runner) override;
     // "skill=ID" taps that skill of the panel (an active one opens its menu or unlock popup, a passive one
     // is chosen, toggles its description or opens its unlock popup); the deck screen's actions otherwise.
@@ -31,8 +28,6 @@ public:
 
 private:
     DeckCmdrUI* Panel() const;
-
-    std::optional<AccountEvents::Token> mAccountListener;
 };
 
 }  // namespace Torka

@@ -388,6 +388,8 @@ OstrelLib::Engine::LUILayerManager& SceneScreen::OpenShell(ScreenRunner& runner,
         throw ScreenError(std::string(screen) + ": the client has no UI layers");
     if (manager->GetLayer<LobbyFunc>() == nullptr)
         manager->AddLayer<LobbyFunc>(900, "LobbyFunc")->Init();
+    // As the boot does: an answered request's account reaches the open layers.
+    LogoUI::RelayAccountUpdates();
     return *manager;
 }
 
