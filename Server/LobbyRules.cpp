@@ -9,6 +9,7 @@
 #include "Scripts/Share/Attendance.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DeckDataSerializer.h"
+#include "Scripts/Share/Events.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Server/RankedBattle.h"
 
@@ -89,6 +90,18 @@ S_AttendanceCheck AttendanceCheck(Account& account, const C_AttendanceCheck& req
         throw Refusal("AttendanceCheck: the account has no attendance record");
     account.Attendance->UpdateAttendance(account, part.ArenaNum);
     S_AttendanceCheck reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_UpdateLendLeaseEpicEvent UpdateLendLeaseEpicEvent(Account& account)
+{
+    if (!BattleUtil::QueryLendLeaseEpicEvent(account.TimeZone))
+        throw Refusal("UpdateLendLeaseEpicEvent: no epic lend-lease event is in progress");
+    if (!account.LendLeaseEpicEvent)
+        account.LendLeaseEpicEvent = LendLeaseEpicEvent::New();
+    account.LendLeaseEpicEvent->Update();
+    S_UpdateLendLeaseEpicEvent reply;
     reply.Account = std::make_shared<Account>(account);
     return reply;
 }
@@ -616,6 +629,10 @@ void LobbyService::Register()
                                              return LobbyRules::UpdateDailyQuest(account);
                                          });
     OnAccount<Torka::C_RefreshEventInfo>("RefreshEventInfo", LobbyRules::RefreshEventInfo);
+    OnAccount<Torka::C_UpdateLendLeaseEpicEvent>(
+        "UpdateLendLeaseEpicEvent", [](Torka::Account& account, const Torka::C_UpdateLendLeaseEpicEvent&) {
+            return LobbyRules::UpdateLendLeaseEpicEvent(account);
+        });
     OnAccount<Torka::C_AttendanceCheck>("AttendanceCheck", LobbyRules::AttendanceCheck);
     OnAccount<Torka::C_FetchReward>("FetchReward", [](Torka::Account& account, const Torka::C_FetchReward&) {
         return LobbyRules::FetchReward(account);

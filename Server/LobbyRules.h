@@ -22,6 +22,11 @@ Torka::S_UpdateDailyQuest UpdateDailyQuest(struct Torka::Account& account);
 Torka::S_RefreshEventInfo RefreshEventInfo(struct Torka::Account& account,
                                            const Torka::C_RefreshEventInfo& request);
 
+// "UpdateLendLeaseEpicEvent": the account's lend-lease epic record (made when missing) stamped with the
+// game time now, so that the running epic event counts as seen. Refused (code 0) when no epic lend-lease
+// event is in progress (BattleUtil::QueryLendLeaseEpicEvent in the account's zone).
+Torka::S_UpdateLendLeaseEpicEvent UpdateLendLeaseEpicEvent(struct Torka::Account& account);
+
 // "AttendanceCheck": the attendance brought to the player's local date (Attendance::UpdateAttendance with
 // the faction's arena): a new date number counts a day, adds the weekday's tokens and makes the day
 // rewards it reaches receivable. Refused (code 0) for a faction the account has not opened or an account
@@ -142,8 +147,8 @@ class LobbyService
 {
 public:
     LobbyService(GameServer& server, AccountStore& accounts) : mServer(server), mAccounts(accounts) {}
-    // Registers "UpdateDailyQuest", "RefreshEventInfo", "AttendanceCheck", "FetchReward",
-    // "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
+    // Registers "UpdateDailyQuest", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
+    // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard" and "Upgrade". A recorded
     // battle is paid by the ad once: the claim forgets it.
     void Register();

@@ -234,7 +234,8 @@ void TorkaSession::OnPause(bool pause)
     if (mLogin) {
         if (Hooks().OnMatchPause)
             Hooks().OnMatchPause(false);
-        LobbyShell::Record("LobbyUI.BeatCorpsInfo");
+        if (ILobbyUI* lobby = Lobby())
+            lobby->BeatCorpsInfo();
     }
 }
 

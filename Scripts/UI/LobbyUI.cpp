@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Host/Analytics.h"
@@ -15,16 +16,23 @@
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Room/ClientLobbyRoom.h"
+#include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/DataUtil.h"
+#include "Scripts/Share/Events.h"
+#include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ScreenHooks.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/Deck/DeckCmdrUI.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
@@ -34,8 +42,11 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/TipUI.h"
 
+#include <algorithm>
+#include <any>
 #include <charconv>
 #include <utility>
 
@@ -138,13 +149,10 @@ Host::Routine LobbyUI::InitAsync()
     // 1. The node, its actions, the swiped frame and the session's reset hook.
     Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(Owner(), NimbraRoot());
     mDatayard = &node;
-    for (const char* action : {"ChangeFaction", "ChangeFactionHold", "ChangeFactionFast"}) {
-        const std::string name = action;
-        node.Set(name, NimbraValue::Function([name](const std::string& direction) {
-                     // Faction switching comes with its own screens; until then the press is recorded.
-                     LobbyShell::Record("LobbyUI." + name + ": " + direction);
-                 }));
-    }
+    node.Set("ChangeFaction", NimbraValue::Function([this] { OnChangeFactionButton(); }));
+    node.Set("ChangeFactionHold", NimbraValue::Function([this] { OnChangeFactionHoldButton(); }));
+    node.Set("ChangeFactionFast",
+             NimbraValue::Function([this](const std::string& dir) { OnChangeFactionFastButton(dir); }));
     node.Set("Setting", NimbraValue::Function([this] { OnSettingButton(); }));
     node.Set("StartTraining", NimbraValue::Function([this] { OnStartTrainingButton(); }));
     node.Set("GoToShop",
@@ -261,6 +269,7 @@ void LobbyUI::AfterLogin(const S_Login& loginPkt)
         motion->CheckOnLobbyEnter(LobbyEnterReason::Login, &loginPkt);
     if (auto* battle = GetTab<BattleUI>())
         battle->RefreshEventInfo();
+    RefreshLendLeaseEpicEvent();
     Advertisement::Init();
 }
 
@@ -272,12 +281,237 @@ void LobbyUI::TemporarilyOverrideLobbyBgMap(int32_t mapIndex, const std::string&
 
 void LobbyUI::OnBattleFinish()
 {
-    // The corps beat and the challenge tab come with their screens.
-    LobbyShell::Record("LobbyUI.BeatCorpsInfo");
-    if (ActiveTab() == static_cast<int32_t>(LobbyTab::Challenge))
-        LobbyShell::Record("ChallengeLobbyUI.OnBattleFinish");
+    BeatCorpsInfo();
+    RefreshChallengeUI();
     if (LobbyMotion* motion = GetLobbyMotion())
         motion->CheckOnLobbyEnter(LobbyEnterReason::BattleFinish, nullptr);
+}
+
+void LobbyUI::BeatCorpsInfo()
+{
+    // The corps page is still a stand-in: its home tab's beat is recorded.
+    if (HaveCorps() && GetTab(LobbyTab::Corps) != nullptr)
+        LobbyShell::Record("CorpsInfoTab.DoHeartBeat");
+}
+
+void LobbyUI::RefreshChallengeUI()
+{
+    if (ActiveTab() == static_cast<int32_t>(LobbyTab::Challenge) &&
+        BattleUtil::IsChallengeOpened(mCurrentFactData.get()))
+        LobbyShell::Record("ChallengeLobbyUI.OnBattleFinish");
+}
+
+void LobbyUI::RefreshEventInfo()
+{
+    // 1.
+    const std::shared_ptr<Account>& account = GetAccount();
+    const auto& gameData = GetGameData();
+    AccountFaction* faction = mCurrentFactData.get();
+    if (account == nullptr || gameData == nullptr || faction == nullptr ||
+        faction->ArenaNum == ArenaType::arena_0)
+        return;
+    EventInfo& info = faction->EventInfo;
+    // The edits made, as "-id" and "+id" in order: what this refresh would send.
+    std::string edits;
+    const auto edited = [&edits](char sign, const std::string& id) {
+        edits += sign;
+        edits += id;
+        edits += ';';
+    };
+    // 2. The events whose window is not open now leave.
+    for (const auto& [id, row] : gameData->EventData) {
+        if (row == nullptr || EventInfo::IsProgress(*row, account->TimeZone, 0))
+            continue;
+        if (DataUtil::IsAccountEvent(row->type)) {
+            if (!account->AccountEvent)
+                continue;
+            std::vector<std::string>& joined = *account->AccountEvent;
+            const auto found = std::ranges::find(joined, id);
+            if (found == joined.end())
+                continue;
+            joined.erase(found);
+            edited('-', id);
+            if (DataUtil::IsCollectTokenEvent(row->type) && account->CollectEvent != nullptr)
+                account->CollectEvent->Reset();
+        } else if (info.Remove(id)) {
+            edited('-', id);
+        }
+    }
+    // 3. Those open now join.
+    for (const auto& [id, row] : gameData->EventData) {
+        if (row == nullptr || !EventInfo::IsProgress(*row, account->TimeZone, 0))
+            continue;
+        if (DataUtil::IsAccountEvent(row->type)) {
+            if (!account->AccountEvent)
+                account->AccountEvent.emplace();
+            std::vector<std::string>& joined = *account->AccountEvent;
+            if (std::ranges::find(joined, id) != joined.end())
+                continue;
+            joined.push_back(id);
+            if (row->type == EventModeType::winterToken) {
+                if (account->CollectEvent == nullptr)
+                    account->CollectEvent = CollectEvent::New();
+                account->CollectEvent->WinterTokenEvent = WinterTokenEvent::New();
+            }
+            edited('+', id);
+        } else if (info.Add(*row, faction->ArenaNum)) {
+            edited('+', id);
+        }
+    }
+    // 4. One request at a time, and a difference the server did not take is sent again only after the
+    // next 15th beat.
+    ServerComm* comm = GetServerComm();
+    if (edits.empty() || comm == nullptr || mEventRefreshInFlight || edits == mSentEventEdits)
+        return;
+    mEventRefreshInFlight = true;
+    mSentEventEdits = edits;
+    Host::Ref<LobbyUI> self = this;
+    comm->Send<S_RefreshEventInfo>(
+        "RefreshEventInfo", C_RefreshEventInfo{mCurrentFaction},
+        [self](const S_RefreshEventInfo& reply, const std::any&) {
+            if (LobbyUI* lobby = self.Get())
+                lobby->mEventRefreshInFlight = false;
+            if (reply.Account != nullptr)
+                AccountExt::ApplyToTorkaAccount(reply.Account);
+        },
+        [self](int32_t code, const std::any&) {
+            if (LobbyUI* lobby = self.Get())
+                lobby->mEventRefreshInFlight = false;
+            if (code >= 0)
+                LobbyUtil::ShowGenericError();
+        });
+}
+
+void LobbyUI::RefreshLendLeaseEpicEvent()
+{
+    // 1.
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr)
+        return;
+    const std::shared_ptr<EventData> event = BattleUtil::QueryLendLeaseEpicEvent(account->TimeZone);
+    if (event == nullptr || account->LendLeaseEpicEvent == nullptr)
+        return;
+    // 2. An account-wide event, timed in UTC.
+    const int32_t now = OstrelLib::LDateTime::Now();
+    const auto window = EventInfo::GetEventStartEndTime(*event, EventInfo::AccountEventTimeZone, 0);
+    const int32_t start = window.Item1;
+    const int32_t end = window.Item2;
+    // 3.
+    if (!(account->LendLeaseEpicEvent->LastUpdatedTime < start && start < now && now < end))
+        return;
+    if (const std::shared_ptr<LocalData>& local = GetLocalData()) {
+        LocalBitFlagsExt::Set(*local, LocalBitFlags::Complete_EpicLendLease_Button, false);
+        LocalBitFlagsExt::Set(*local, LocalBitFlags::Complete_EpicLendLease_Tab, false);
+    }
+    if (mUIHighlight)
+        mUIHighlight->Refresh();
+    if (ServerComm* comm = GetServerComm())
+        comm->Send<S_UpdateLendLeaseEpicEvent>("UpdateLendLeaseEpicEvent", C_UpdateLendLeaseEpicEvent{},
+                                               [](const S_UpdateLendLeaseEpicEvent& reply, const std::any&) {
+                                                   if (reply.Account != nullptr)
+                                                       AccountExt::ApplyToTorkaAccount(reply.Account);
+                                               });
+}
+
+void LobbyUI::OnChangeFactionButton()
+{
+    OstrelLib::Engine::LUILayerManager* manager = Manager();
+    if (manager == nullptr)
+        return;
+    Host::Ref<LobbyUI> self = this;
+    if (SelectFactionUI* ui = manager->AddLayer<SelectFactionUI>())
+        ui->Init(mDatayard.Get(), mCurrentFaction, [self](Faction faction) {
+            if (LobbyUI* lobby = self.Get())
+                lobby->OnChangeFaction(faction);
+        });
+    UserGuide::CompleteFactionChoice();
+}
+
+void LobbyUI::OnChangeFactionHoldButton()
+{
+    OstrelLib::Engine::LUILayerManager* manager = Manager();
+    SelectFactionPopupUI* popup = manager != nullptr ? manager->AddLayer<SelectFactionPopupUI>() : nullptr;
+    if (popup == nullptr)
+        return;
+    if (Host::SceneObject* anchor =
+            Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "AnchorSelectFactionPopup")) {
+        popup->Owner().SetParent(anchor, false);
+        popup->Owner().GetTransform().SetLocalPosition(Host::Vector3::Zero());
+    }
+    Host::Ref<LobbyUI> self = this;
+    popup->Init(
+        mDatayard.Get(),
+        [self](Faction faction) {
+            // The switch happens while the fade covers the screen.
+            LobbyFunc::Fade(
+                [self, faction] {
+                    if (LobbyUI* lobby = self.Get())
+                        lobby->OnChangeFaction(faction);
+                },
+                {}, 0.3f);
+        },
+        true, "Sum_SelectFaction_Popup", false);
+}
+
+void LobbyUI::OnChangeFactionFastButton(const std::string& dir)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr || mCurrentFaction == Faction::none)
+        return;
+    const bool prev = dir == "Prev";
+    Faction next = mCurrentFaction;
+    for (int32_t step = 0; step < 3; ++step) {
+        next = BattleUtil::GetNextFaction(next, prev);
+        if (next == mCurrentFaction || next == Faction::none)
+            return;
+        const auto found = account->Factions.find(next);
+        if (found == account->Factions.end() || found->second == nullptr ||
+            found->second->TutorialPhaseStep != 0)
+            continue;
+        LobbyFunc::BlockUI(10);
+        OnChangeFaction(next);
+        LobbyFunc::UnblockUI();
+        return;
+    }
+}
+
+void LobbyUI::OnChangeFaction(Faction faction)
+{
+    // 1.
+    if (faction == mCurrentFaction)
+        return;
+    // 2.
+    if (auto* deck = GetTab<DeckUI>())
+        if (DeckCmdrUI* cmdr = deck->CmdrUI())
+            cmdr->InitPassiveSkilInfo();
+    // 3. The coming account update counts as a faction change.
+    mCurrentFactData = nullptr;
+    // 4.
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account != nullptr) {
+        std::string category;
+        if (const std::shared_ptr<LocalData>& local = GetLocalData()) {
+            const auto found = local->FactionCategory.find(FactionName(faction));
+            if (found != local->FactionCategory.end() && !found->second.empty() &&
+                account->GetCmdrData(found->second) != nullptr)
+                category = found->second;
+        }
+        if (category.empty())
+            if (const std::shared_ptr<CmdrCategoryData> first = BattleUtil::FirstCategory(faction))
+                category = first->category;
+        // 5.
+        if (!category.empty())
+            AccountExt::SetCmdrCategory(*account, category);
+    }
+    // 6.
+    UserGuide::Hide();
+    LobbyShell::Record("ChallengeLobbyUI.ReturnToLobby: false");
+    if (LobbyMotion* motion = GetLobbyMotion())
+        motion->CheckOnLobbyEnter(LobbyEnterReason::ChangeFaction, nullptr);
+    if (auto* battle = GetTab<BattleUI>()) {
+        battle->ResetShowMenuButton();
+        battle->RefreshEventInfo();
+    }
 }
 
 bool LobbyUI::ChangeTab(LobbyTab tab)
@@ -456,6 +690,8 @@ void LobbyUI::OnAccountUpdated()
     const auto found = account->Factions.find(mCurrentFaction);
     mCurrentFactData = found != account->Factions.end() ? found->second : nullptr;
     mCurrentCmdrData = mCurrentFactData != nullptr ? mCurrentFactData->GetCmdr(category) : nullptr;
+    // 4.
+    RefreshEventInfo();
     // 5.
     mFactionChanged = mPrevFactData == nullptr || mCurrentFactData == nullptr ||
                       mPrevFactData->Faction != mCurrentFactData->Faction;
@@ -592,6 +828,7 @@ void LobbyUI::OnDisable()
 
 Host::Routine LobbyUI::HeartBeat(Host::Ref<LobbyUI> self)
 {
+    // The beat handed to the subscribers and the event-check beat are one count.
     co_yield Host::Wait::Seconds(1);
     int32_t beat = 0;
     for (;;) {
@@ -600,14 +837,27 @@ Host::Routine LobbyUI::HeartBeat(Host::Ref<LobbyUI> self)
             co_return;
         if (lobby->mFullyLogined) {
             try {
-                lobby->mOnHeartBeat.Raise(beat);
+                lobby->Beat(beat);
             } catch (...) {
-                // A listener's failure does not stop the beat.
+                // A failing step skips the rest of this beat only.
             }
             ++beat;
         }
         co_yield Host::Wait::Seconds(1);
     }
+}
+
+void LobbyUI::Beat(int32_t beat)
+{
+    mOnHeartBeat.Raise(beat);
+    if (beat > 0 && beat % 15 == 0) {
+        // A new window for a difference the server did not take.
+        mSentEventEdits.clear();
+        RefreshEventInfo();
+    }
+    if (ClientRoom* hub = Room())
+        if (ClientLobbyRoom* room = hub->LobbyRoom())
+            room->OnHeartBeat(beat);
 }
 
 }  // namespace Torka

@@ -119,8 +119,31 @@ public:
     bool IsActivePage(const LobbyTabPage& page) const;
     void SetBattleMode(bool battleMode);
     void OnCompleteFactionLevelUp();
-    // Back from a battle, once the lobby shows again: the lobby's entry checks after a battle.
+    // Back from a battle, once the lobby shows again: the corps beat, the challenge tab and the lobby's
+    // entry checks after a battle.
     void OnBattleFinish();
+    // The faction's running events brought in step with the data sheets (the account's events in its
+    // AccountEvent list, the others in the faction's EventInfo); when that changed anything, the server
+    // is asked for a fresh account with "RefreshEventInfo". At most one request is in flight, and the
+    // same difference is not sent again before the next 15th beat, so a server that sees the windows
+    // otherwise cannot make the account updates loop.
+    void RefreshEventInfo();
+    // After login: a running epic lend-lease event not yet seen by the account shows its guide pointers
+    // again and is marked seen with "UpdateLendLeaseEpicEvent".
+    void RefreshLendLeaseEpicEvent();
+    // The player's corps home tab beats at once (after a battle and when the application resumes).
+    void BeatCorpsInfo() override;
+    void RefreshChallengeUI();
+
+    // Faction switching: the full faction screen ("ChangeFaction"), the hold pop-up under
+    // "AnchorSelectFactionPopup" with a 0.3 s fade ("ChangeFactionHold") and the quick previous/next
+    // buttons ("ChangeFactionFast", "Prev" backwards), which skip factions without data or with an
+    // unfinished tutorial.
+    void OnChangeFactionButton();
+    void OnChangeFactionHoldButton();
+    void OnChangeFactionFastButton(const std::string& dir);
+    // Switches to the faction's remembered (or first) commander; nothing for the current faction.
+    void OnChangeFaction(Faction faction);
     const CorpsBasicInfo* GetCorpsInfo() const;
 
     void SetGoldValue(int32_t value);
@@ -183,6 +206,8 @@ private:
     void PublishAccount(const struct Account& account);
     void InstallResetHook();
     static Host::Routine HeartBeat(Host::Ref<LobbyUI> self);
+    // One beat's steps: the subscribers, the event refresh of every 15th beat and the lobby room.
+    void Beat(int32_t beat);
 
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     Host::Ref<NavBarUI> mNavBar;
@@ -209,6 +234,9 @@ private:
     bool mServerDownNotified = false;
     OstrelLib::Engine::LRoutine mHeartBeatRoutine;
     int32_t mLobbyMaxDepth = 0;
+    bool mEventRefreshInFlight = false;
+    // The event edits of the last "RefreshEventInfo" sent, kept until the next 15th beat.
+    std::string mSentEventEdits;
 };
 
 }  // namespace Torka

@@ -4,6 +4,7 @@
 #include "Server/LobbyRules.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/Attendance.h"
+#include "Scripts/Share/Events.h"
 #include "Server/ExpectRefused.h"
 #include "Server/RankedBattle.h"
 #include "Share/LobbyRulesFixture.h"
@@ -74,6 +75,43 @@ TEST_F(ServerLobbyRulesTest, RefreshEventInfoJoinsOpenEventsAndDropsEndedOnes)
     // A faction the account has not opened changes only the account-wide events.
     LobbyRules::RefreshEventInfo(account, C_RefreshEventInfo{Faction::GO});
     EXPECT_EQ(OstrelLib::LJson::ToJson(account), before);
+}
+
+TEST_F(ServerLobbyRulesTest, UpdateLendLeaseEpicEventStampsTheRecordOnlyWhileTheEpicEventRuns)
+{
+    // The table's epic event runs from 2024-01-01 00:00 at UTC+9 for 200000 hours.
+    struct Case
+    {
+        const char* name;
+        OstrelLib::DateTime now;
+        bool hasRecord;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"running, stale record", OstrelLib::DateTime(2024, 3, 1, 12, 0, 0), true, false},
+        {"running, no record yet", OstrelLib::DateTime(2024, 3, 1, 12, 0, 0), false, false},
+        {"before the event", OstrelLib::DateTime(2023, 12, 1, 0, 0, 0), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetNow(c.now);
+        account.LendLeaseEpicEvent = nullptr;
+        if (c.hasRecord) {
+            account.LendLeaseEpicEvent = LendLeaseEpicEvent::New();
+            account.LendLeaseEpicEvent->LastUpdatedTime = 1000;
+        }
+        if (c.refused) {
+            ExpectRefused([&] { LobbyRules::UpdateLendLeaseEpicEvent(account); }, c.name);
+            ASSERT_NE(account.LendLeaseEpicEvent, nullptr);
+            EXPECT_EQ(account.LendLeaseEpicEvent->LastUpdatedTime, 1000) << "untouched";
+            continue;
+        }
+        const auto reply = LobbyRules::UpdateLendLeaseEpicEvent(account);
+        ASSERT_NE(reply.Account, nullptr);
+        ASSERT_NE(reply.Account->LendLeaseEpicEvent, nullptr);
+        EXPECT_EQ(reply.Account->LendLeaseEpicEvent->LastUpdatedTime, OstrelLib::LDateTime::Now());
+        EXPECT_EQ(account.LendLeaseEpicEvent->LastUpdatedTime, OstrelLib::LDateTime::Now());
+    }
 }
 
 TEST_F(ServerLobbyRulesTest, AttendanceCheckCountsEachNewLocalDateOnce)

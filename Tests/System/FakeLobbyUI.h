@@ -11,8 +11,8 @@ class FakeLobbyUI final : public Torka::ILobbyUI
 {
 public:
     OstrelLib::LEvent<int32_t>& OnHeartBeat() override { return mOnHeartBeat; }
-    // Raises the next heartbeat (beat numbers count from 1).
-    void HeartBeat() { mOnHeartBeat.Raise(++mBeat); }
+    // Raises the next heartbeat, numbered as the lobby's routine numbers them: 0 first.
+    void HeartBeat() { mOnHeartBeat.Raise(mBeat++); }
     int32_t Beat() const { return mBeat; }
 
     Torka::Faction CurrentFaction() const override { return mCurrentFaction; }

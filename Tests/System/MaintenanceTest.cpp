@@ -28,7 +28,7 @@ protected:
         Torka::SetLobby(lobby);
         Torka::Session()->SetLogin(true, nullptr);
     }
-    // One heartbeat a game second.
+    // One heartbeat a game second, as the lobby beats: beat b comes b + 1 s after the lobby opened.
     void Beats(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -51,7 +51,7 @@ TEST_F(MaintenanceTest, NoticesInTheLastTenMinutesThenLogOutAtTheTime)
     Beats(599);
     std::vector<std::string> expected;
     for (int beat = 120; beat < 700; beat += 60)
-        expected.push_back("NotifyServerDown: " + std::to_string(700 - beat));
+        expected.push_back("NotifyServerDown: " + std::to_string(700 - (beat + 1)));
     EXPECT_EQ(Shell(), expected);
     Torka::Lobby()->SetServerDownNotified(true);
     Beats(1);  // the heartbeat at the time
