@@ -13,6 +13,7 @@
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleUtilContents.h"
+#include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Platform/Platform.h"
@@ -358,13 +359,25 @@ void LobbyUI::RefreshEventInfo()
             edited('+', id);
         }
     }
-    // 4. One request at a time, and a difference the server did not take is sent again only after the
-    // next 15th beat.
+    // 4.
+    if (!edits.empty())
+        SendEventRefresh(edits);
+}
+
+void LobbyUI::SendEventRefresh(const std::string& edits)
+{
+    // One request at a time, and a difference sent already waits for the next 15th beat: a server that
+    // sees the windows otherwise answers with the old lists, whose account update finds it again.
     ServerComm* comm = GetServerComm();
-    if (edits.empty() || comm == nullptr || mEventRefreshInFlight || edits == mSentEventEdits)
+    if (comm == nullptr)
         return;
+    if (mEventRefreshInFlight || edits == mSentEventEdits) {
+        mUnsentEventEdits = edits;
+        return;
+    }
     mEventRefreshInFlight = true;
     mSentEventEdits = edits;
+    mUnsentEventEdits.clear();
     Host::Ref<LobbyUI> self = this;
     comm->Send<S_RefreshEventInfo>(
         "RefreshEventInfo", C_RefreshEventInfo{mCurrentFaction},
@@ -851,9 +864,12 @@ void LobbyUI::Beat(int32_t beat)
 {
     mOnHeartBeat.Raise(beat);
     if (beat > 0 && beat % 15 == 0) {
-        // A new window for a difference the server did not take.
+        // A difference held back since the last 15th beat goes out now, unless a fresh one does.
         mSentEventEdits.clear();
+        const std::string unsent = std::exchange(mUnsentEventEdits, {});
         RefreshEventInfo();
+        if (!unsent.empty() && !mEventRefreshInFlight && mCurrentFactData != nullptr)
+            SendEventRefresh(unsent);
     }
     if (ClientRoom* hub = Room())
         if (ClientLobbyRoom* room = hub->LobbyRoom())

@@ -206,6 +206,8 @@ private:
     void PublishAccount(const struct Account& account);
     void InstallResetHook();
     static Host::Routine HeartBeat(Host::Ref<LobbyUI> self);
+    // "RefreshEventInfo" for these edits ("-id;" and "+id;" in order), unless held back.
+    void SendEventRefresh(const std::string& edits);
     // One beat's steps: the subscribers, the event refresh of every 15th beat and the lobby room.
     void Beat(int32_t beat);
 
@@ -235,8 +237,10 @@ private:
     OstrelLib::Engine::LRoutine mHeartBeatRoutine;
     int32_t mLobbyMaxDepth = 0;
     bool mEventRefreshInFlight = false;
-    // The event edits of the last "RefreshEventInfo" sent, kept until the next 15th beat.
+    // The event edits of the last "RefreshEventInfo" sent, kept until the next 15th beat, and those held
+    // back since, sent at that beat.
     std::string mSentEventEdits;
+    std::string mUnsentEventEdits;
 };
 
 }  // namespace Torka

@@ -88,7 +88,9 @@ TEST_F(MaintenanceTest, TimeAnnouncedBeforeTheLobbyIsCheckedOnceItStarts)
     OpenLobby();
     EXPECT_TRUE(maintenance->IsSubscribed());
     Beats(30);
-    EXPECT_EQ(Shell(), (std::vector<std::string>{"TorkaSession.CleanSession", "IntroUI.Show"}));
+    // Beat 0, a second after the lobby opened, is a notice beat.
+    EXPECT_EQ(Shell(), (std::vector<std::string>{"NotifyServerDown: 29", "TorkaSession.CleanSession",
+                                                 "IntroUI.Show"}));
 }
 
 TEST_F(MaintenanceTest, BattleEntryIsRefusedInTheWindowOnly)

@@ -2,13 +2,16 @@
 // login, stopped by a battle and restarted at 0; the 15th beat's event refresh sending one
 // "RefreshEventInfo" per difference (none while the lists match, none again for a difference the server
 // did not take before the next 15th beat); a starting winter-token event's empty record; the quick
-// switch skipping factions without data or with an unfinished tutorial.
+// switch skipping factions without data or with an unfinished tutorial; the hold pop-up on its anchor
+// switching while the fade covers the screen.
 #include "UI/BattleTabFixture.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Share/Events.h"
 #include "Scripts/Share/RewardRecords.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/SelectFactionUI.h"
 
 #include <memory>
 #include <string>
@@ -32,9 +35,15 @@ protected:
         Torka::GetAccount()->TimeZone = 0;
         Torka::GetAccount()->AccountEvent = std::vector<std::string>{};
         Torka::GetGameData()->EventData.clear();
+        // As the start-up does: account updates reach the open layers.
+        accountListener = Torka::AccountEvents::Subscribe([] {
+            if (OstrelLib::Engine::LUILayerManager* m = Torka::UIManager())
+                m->FireAccountUpdated();
+        });
     }
     void TearDown() override
     {
+        Torka::AccountEvents::Unsubscribe(accountListener);
         BattleTabFixture::TearDown();
         OstrelLib::LDateTime::SetTimeSource(nullptr);
     }
@@ -81,6 +90,7 @@ protected:
         ASSERT_EQ(beats, (std::vector<int32_t>{0}));
     }
 
+    Torka::AccountEvents::Token accountListener{};
     std::shared_ptr<OstrelLib::LFixedTimeSource> time;
     std::vector<int32_t> beats;
 };
@@ -223,6 +233,7 @@ TEST_F(LobbyHeartBeatTest, TheQuickSwitchSkipsFactionsWithoutDataOrWithAnUnfinis
         }
         if (c.geData) {
             auto ge = Torka::AccountFaction::Create(Faction::GE, 0);
+            ge->TutorialPhaseStep = 0;
             ge->CreateCmdrData("GE_Cmdr");
             factions[Faction::GE] = ge;
         }
@@ -238,6 +249,32 @@ TEST_F(LobbyHeartBeatTest, TheQuickSwitchSkipsFactionsWithoutDataOrWithAnUnfinis
                   std::string(OstrelLib::LEnum<Faction>::ToString(c.expected)) + "_Cmdr");
         EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
     }
+}
+
+TEST_F(LobbyHeartBeatTest, TheHoldPopupSitsOnItsAnchorAndSwitchesAtTheFadesMidpoint)
+{
+    auto ge = Torka::AccountFaction::Create(Faction::GE, 0);
+    ge->TutorialPhaseStep = 0;
+    ge->CreateCmdrData("GE_Cmdr");
+    Torka::GetAccount()->Factions[Faction::GE] = ge;
+    OpenLobby();
+    const Nimbra::NimbraValue hold = lobby->Datayard()->Get("ChangeFactionHold");
+    ASSERT_NE(hold.AsCallable(), nullptr);
+    std::vector<Nimbra::NimbraValue> none;
+    hold.AsCallable()->Invoke(none);
+    auto* popup = manager->GetLayer<Torka::SelectFactionPopupUI>();
+    ASSERT_NE(popup, nullptr);
+    Host::Transform* parent = popup->Owner().GetTransform().Parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->Owner().Name(), "AnchorSelectFactionPopup");
+    EXPECT_EQ(popup->Owner().GetTransform().LocalPosition(), Host::Vector3::Zero());
+    popup->OnSelectFaction("GE");
+    Frames(5);  // 0.25 s: the cover still fading in
+    EXPECT_EQ(lobby->CurrentFaction(), Faction::US);
+    Frames(3);
+    EXPECT_EQ(lobby->CurrentFaction(), Faction::GE);
+    EXPECT_EQ(Torka::GetLocalData()->CurrentCategory, "GE_Cmdr");
+    EXPECT_TRUE(Recorded("ChallengeLobbyUI.ReturnToLobby: false"));
 }
 
 }  // namespace
