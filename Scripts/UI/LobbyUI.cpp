@@ -827,6 +827,8 @@ void LobbyUI::OnResetAccount()
     mFullyLogined = false;
     mInitialized = false;
     mCorpsId.clear();
+    mSentEventEdits.clear();
+    mUnsentEventEdits.clear();
 }
 
 void LobbyUI::OnEnable()

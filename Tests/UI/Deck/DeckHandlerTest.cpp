@@ -49,6 +49,8 @@ protected:
         BattleTabFixture::SetUp();
         auto data = DatasheetCook::LoadGameData(Torka::Test::kDataDir);
         SetGameData(data);
+        // No running events: the lobby's event refresh stays out of the requests these tests follow.
+        data->EventData.clear();
         BattleDatasheet& sheet = *data->BattleDatasheet;
         ASSERT_NE(BattleUtil::FirstCategory(Faction::SU), nullptr);
         first = BattleUtil::FirstCategory(Faction::SU)->category;
