@@ -12,6 +12,7 @@
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
+#include "Scripts/UI/LogoUI.h"
 #include "Server/AccountStore.h"
 #include "Server/LobbyRules.h"
 
@@ -49,8 +50,6 @@ protected:
         BattleTabFixture::SetUp();
         auto data = DatasheetCook::LoadGameData(Torka::Test::kDataDir);
         SetGameData(data);
-        // No running events: the lobby's event refresh stays out of the requests these tests follow.
-        data->EventData.clear();
         BattleDatasheet& sheet = *data->BattleDatasheet;
         ASSERT_NE(BattleUtil::FirstCategory(Faction::SU), nullptr);
         first = BattleUtil::FirstCategory(Faction::SU)->category;
@@ -111,6 +110,8 @@ protected:
                                       reply.Account = store->Find(caller.AccountId);
                                       return reply;
                                   });
+        // As the boot does: an answered request's account (the lobby's event refresh) reaches the lobby.
+        LogoUI::RelayAccountUpdates();
         OpenLobby();
         RunUntilIdle();
         LobbyShell::Reset();
