@@ -25,6 +25,7 @@
 #include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
+#include "Scripts/Util/InstantDeckScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
@@ -148,6 +149,10 @@ const std::vector<ScreenInfo>& Screens()
         {"cmdr-skills",
          "the lobby on its Deck tab with the commander-skill panel open: the skills and their unlocks",
          [](const ScreenArgs& args) { return std::make_unique<CmdrSkillScreen>(args); }},
+        {"instant-deck",
+         "the quick deck chooser over the lobby, opened as a challenge's entry opens it: commander and "
+         "preset",
+         [](const ScreenArgs& args) { return std::make_unique<InstantDeckScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
