@@ -402,4 +402,11 @@ void TorkaString::ApplyChanges(const std::vector<std::string>* values)
     mDepot.reset();
 }
 
+std::string TextOrId(const std::string& id, const OstrelLib::IStringParam* param)
+{
+    const TorkaString* strings = String();
+    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
+    return !text.empty() ? text : id;
+}
+
 }  // namespace Torka

@@ -122,4 +122,8 @@ private:
     RefDataSheetParam mRefDataSheetParam;
 };
 
+// The text of the string id in the active table (String()), its placeholders filled from param; the id
+// itself when there is no table or the table's text is empty.
+std::string TextOrId(const std::string& id, const OstrelLib::IStringParam* param = nullptr);
+
 }  // namespace Torka

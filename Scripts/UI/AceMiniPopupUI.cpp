@@ -35,16 +35,9 @@ using OstrelLib::Engine::LUILayerBase;
 // The ad reselect is refused earlier than the purchases: an ad takes time to watch.
 constexpr int32_t kAdsDisableSec = 120;
 
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
-    return !text.empty() ? text : id;
-}
-
 std::string SystemMessage(const std::string& key)
 {
-    return Text("System.Message." + key);
+    return TextOrId("System.Message." + key);
 }
 
 void Refuse(const std::string& message)
@@ -195,7 +188,7 @@ void AdditionalAceMiniPopupUI::Refresh()
     if (node == nullptr)
         return;
     const OstrelLib::LStringParam param = RemainTimeParam();
-    node->Set("RemainTime", Text("Ace.Text.RemainTime", &param));
+    node->Set("RemainTime", TextOrId("Ace.Text.RemainTime", &param));
     const auto [kind, price] = AceInfo::GetAdditionalPrice(LobbyFaction(), mSlotIndex);
     node->Set("PriceType", kind);
     node->Set("PriceValue", price);
@@ -272,7 +265,7 @@ void ChoiceAceMiniPopupUI::Refresh()
     if (node == nullptr)
         return;
     const OstrelLib::LStringParam param = RemainTimeParam();
-    node->Set("AceChoiceDesc", Text("Ace.Choice.Popup", &param));
+    node->Set("AceChoiceDesc", TextOrId("Ace.Choice.Popup", &param));
     if (mCardData == nullptr)
         return;
     const auto [kind, price] = AceInfo::GetChoicePrice(mCardData->rarity, false);
@@ -317,7 +310,7 @@ void ChoiceAceMiniPopupUI::UseTicket()
     const int32_t price = AceInfo::GetChoicePrice(mCardData->rarity, true).second;
     const int32_t tickets = account->AccountResource != nullptr ? account->AccountResource->AceTicket : 0;
     if (tickets < price) {
-        Refuse(Text("Ace.Ticket.Error"));
+        Refuse(TextOrId("Ace.Ticket.Error"));
         return;
     }
     PlayUISound1();
@@ -401,7 +394,7 @@ void ReselectAceMiniPopupUI::ViewAdsButton()
         return;
     }
     if (!mAdsAvailable) {
-        Refuse(Text("Ace.Reselect.AdError"));
+        Refuse(TextOrId("Ace.Reselect.AdError"));
         return;
     }
     PlayUISound1();

@@ -37,16 +37,9 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string Text(const std::string& id)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : id;
-}
-
 std::string SystemMessage(const std::string& key)
 {
-    return Text("System.Message." + key);
+    return TextOrId("System.Message." + key);
 }
 
 Faction LobbyFaction()
@@ -336,7 +329,7 @@ void AcePopupNormalTab::AdditionalSlotSelect(int32_t index)
     const AccountFaction* faction = LobbyFactionData();
     const int32_t n = faction != nullptr ? static_cast<int32_t>(faction->AceInfo.AdditionalCards.size()) : 0;
     if (index != n) {
-        LobbyUtil::ShowNotify(Text("Ace.System.AdditionalError"), true);
+        LobbyUtil::ShowNotify(TextOrId("Ace.System.AdditionalError"), true);
         return;
     }
     if (SeasonEnding()) {
@@ -367,7 +360,7 @@ void AcePopupNormalTab::OnReselectButton()
 {
     const AccountFaction* faction = LobbyFactionData();
     if (faction == nullptr || faction->AceInfo.AdditionalCards.empty()) {
-        LobbyUtil::ShowNotify(Text("Ace.Reselect.Error"), true);
+        LobbyUtil::ShowNotify(TextOrId("Ace.Reselect.Error"), true);
         return;
     }
     mParent->PlayUISound1();

@@ -51,13 +51,6 @@ void Run(const AcePopupUI::Action& action)
 
 using Nimbra::NimbraValue;
 
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
-    return !text.empty() ? text : id;
-}
-
 // The text of the key with the season's time left (seconds shown) as the parameter.
 std::string RemainTimeText(const std::string& key, const std::string& parameter)
 {
@@ -65,7 +58,7 @@ std::string RemainTimeText(const std::string& key, const std::string& parameter)
     TorkaString* strings = String();
     const OstrelLib::LStringParam param(
         parameter, strings != nullptr ? strings->RemainTimeStr(remaining, false) : std::to_string(remaining));
-    return Text(key, &param);
+    return TextOrId(key, &param);
 }
 
 // Calls step now and then every interval seconds, for as long as the routine runs.

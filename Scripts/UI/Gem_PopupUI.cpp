@@ -18,13 +18,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
-    return !text.empty() ? text : id;
-}
-
 int32_t AccountGems()
 {
     const auto& account = GetAccount();
@@ -59,8 +52,8 @@ void Gem_PopupUI::Init(Nimbra::NimbraDatayard* datayard, int32_t exchangeGold, i
 {
     mExchangeGold = exchangeGold;
     OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("NeedGold", exchangeGold);
-    Bind(datayard, Text("System.Text.NotEnoughGold"), Text("System.Text.BuyGold_Desc", &param), needGem,
-         std::move(onExecute), std::move(onCancel));
+    Bind(datayard, TextOrId("System.Text.NotEnoughGold"), TextOrId("System.Text.BuyGold_Desc", &param),
+         needGem, std::move(onExecute), std::move(onCancel));
 }
 
 void Gem_PopupUI::Init(Nimbra::NimbraDatayard* datayard, const std::string& title, const std::string& desc,

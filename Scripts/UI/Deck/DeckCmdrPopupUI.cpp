@@ -31,13 +31,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
-    return !text.empty() ? text : id;
-}
-
 // The popup "Unlock" under parent with the row's level and price and its unlock action; none without a row
 // or a layer manager.
 PopupUI* OpenUnlockPopup(const std::string& prefix, int32_t number, const std::string& unlockType,
@@ -62,8 +55,8 @@ PopupUI* OpenUnlockPopup(const std::string& prefix, int32_t number, const std::s
     node->Set("OpenLevel", open->openLevel);
     node->Set("NeedGold", open->needGold);
     const OstrelLib::LStringParam level = OstrelLib::LStringParam::Create(
-        "Level", fmt::format("{0} {1}", Text("System.Text.FactionLevel"), open->openLevel));
-    node->Set("UnlockDesc", Text("System.Message.NotEnoughLevel", &level));
+        "Level", fmt::format("{0} {1}", TextOrId("System.Text.FactionLevel"), open->openLevel));
+    node->Set("UnlockDesc", TextOrId("System.Message.NotEnoughLevel", &level));
     Host::Ref<PopupUI> popupRef = popup;
     Host::Ref<Nimbra::NimbraDatayard> nodeRef = node;
     const CmdrOpenData row = *open;
@@ -210,7 +203,7 @@ void DeckCmdrPopupUI::OnOpenCmdrError(int32_t error, const std::any& /*userData*
 {
     const std::string message = OpenCmdrErrorMessage(error);
     if (!message.empty())
-        LobbyUtil::ShowNotify(Text("System.Message." + message), true);
+        LobbyUtil::ShowNotify(TextOrId("System.Message." + message), true);
 }
 
 }  // namespace Torka

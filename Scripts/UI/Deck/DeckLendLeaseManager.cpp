@@ -38,13 +38,6 @@ LobbyUI* CurrentLobby()
     return dynamic_cast<LobbyUI*>(Lobby());
 }
 
-std::string Text(const std::string& id)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : id;
-}
-
 Host::SceneObject* Tagged(Nimbra::NimbraDatayard* node, std::string_view tag)
 {
     return node != nullptr ? Nimbra::NimbraTagFindExt::FindNimbraTag(node->Owner(), tag) : nullptr;
@@ -242,12 +235,12 @@ void DeckLendLeaseManager::OnShowLendLease()
     const AccountFaction* own = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     if (!BattleUtil::IsLendLeaseOpened(own)) {
         mDeckUI->PlayBuzzSound();
-        LobbyUtil::ShowNotify(Text("System.Message.CantOpenArena"), true);
+        LobbyUtil::ShowNotify(TextOrId("System.Message.CantOpenArena"), true);
         return;
     }
     if (!BattleUtil::IsLendLeaseOpened(AllyData(lobby->CurrentFaction()))) {
         mDeckUI->PlayBuzzSound();
-        LobbyUtil::ShowNotify(Text("System.Message.CantOpenArenaLend"), true);
+        LobbyUtil::ShowNotify(TextOrId("System.Message.CantOpenArenaLend"), true);
         return;
     }
     UserGuide::CompleteUnlockLendLease();

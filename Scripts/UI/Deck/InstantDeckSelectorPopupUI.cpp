@@ -27,11 +27,10 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-void Refuse(std::string_view key)
+// The notice of the system message, with the fail sound.
+void Refuse(const std::string& key)
 {
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get("System.Message", key) : std::string();
-    LobbyUtil::ShowNotify(!text.empty() ? text : std::string(key), true);
+    LobbyUtil::ShowNotify(TextOrId("System.Message." + key), true);
 }
 
 }  // namespace

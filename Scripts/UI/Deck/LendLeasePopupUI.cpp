@@ -42,13 +42,6 @@ using Nimbra::NimbraValue;
 constexpr float kMenuLowestY = -325;
 constexpr int32_t kScrollSteps = 10;
 
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
-    return !text.empty() ? text : id;
-}
-
 // Moves the list and the menu up by step a frame for kScrollSteps frames; stops when either is gone.
 Host::Routine ScrollUp(Host::Ref<Host::SceneObject> scrollView, Host::Ref<Host::SceneObject> menu, float step)
 {
@@ -112,14 +105,14 @@ LendLeasePopupUI* LendLeasePopupUI::Init(DeckUI* deckUI, std::function<void(cons
     mCanLendLeaseEpic = mLendLeaseEpicEvent != nullptr;
     node.Set("CanLendLeaseEpic", mCanLendLeaseEpic);
     if (mCanLendLeaseEpic) {
-        node.Set("Desc", Text("Event.LendLeaseEpic.InfoDesc"));
+        node.Set("Desc", TextOrId("Event.LendLeaseEpic.InfoDesc"));
         RefreshTimeLabel();
     } else {
-        node.Set("Desc", Text("Contents.LendLease.InfoDesc"));
+        node.Set("Desc", TextOrId("Contents.LendLease.InfoDesc"));
     }
 
     BuildCandidates();
-    node.Set("Title", Text("Contents.LendLease.InfoName"));
+    node.Set("Title", TextOrId("Contents.LendLease.InfoName"));
     node.Set("SortButton", NimbraValue::Function([this] { OnSortButton(); }));
     node.Set("CardSelect", NimbraValue::Function([this](const std::string& id) { OnCardSelect(id); }));
     mContextShelter = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ContextShelter");
@@ -214,7 +207,7 @@ void LendLeasePopupUI::RefreshTimeLabel()
     const OstrelLib::LStringParam param("RemainTime", strings != nullptr
                                                           ? strings->RemainTimeStr(remaining, false)
                                                           : std::to_string(remaining));
-    mDatayard->Set("Label_TimeLeft", Text("Vip.Detail.EventRemainTime", &param));
+    mDatayard->Set("Label_TimeLeft", TextOrId("Vip.Detail.EventRemainTime", &param));
     if (remaining < 0)
         OnBackButton();
 }

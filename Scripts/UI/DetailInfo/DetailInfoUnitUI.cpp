@@ -46,22 +46,14 @@ using Nimbra::NimbraValue;
 
 constexpr const char* kAceSuffix = "_Ace";
 
-// The text of the id, or the id itself when no table has it.
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
-    return !text.empty() ? text : id;
-}
-
 std::string SystemText(const std::string& key)
 {
-    return Text("System.Text." + key);
+    return TextOrId("System.Text." + key);
 }
 
 std::string SystemMessage(const std::string& key, const OstrelLib::IStringParam* param = nullptr)
 {
-    return Text("System.Message." + key, param);
+    return TextOrId("System.Message." + key, param);
 }
 
 LobbyUI* TheLobby()
@@ -288,7 +280,8 @@ void DetailInfoUnitUI::InitInternal()
     node.Set("AlreadyUsed", !owned || mParam.DisableAction || mParam.AlreadyUsed);
     const std::string unitId = UnitId();
     node.Set("UnitId", unitId);
-    node.Set("UnitName", Text("Unit.Name." + unitId + (aceOpened && mParam.ShowAceFirst ? kAceSuffix : "")));
+    node.Set("UnitName",
+             TextOrId("Unit.Name." + unitId + (aceOpened && mParam.ShowAceFirst ? kAceSuffix : "")));
     node.Set("CardRarity", changed != nullptr
                                ? std::string(OstrelLib::LEnum<CardRarity>::ToString(changed->rarity))
                                : std::string());
@@ -433,7 +426,7 @@ bool DetailInfoUnitUI::CheckAceAvailable()
     if (aceOpened && !AceInfo::IsBanCard(mParam.CardId))
         return true;
     PlayBuzzSound();
-    LobbyUtil::ShowNotify(aceOpened ? SystemMessage("CantUseSkill") : Text("Ace.System.Error"), true);
+    LobbyUtil::ShowNotify(aceOpened ? SystemMessage("CantUseSkill") : TextOrId("Ace.System.Error"), true);
     return false;
 }
 
@@ -453,7 +446,7 @@ void DetailInfoUnitUI::ChangeTab(int32_t index)
     mTabIndex = index;
     node->Set("TabIndex", mTabIndex);
     const std::string unitId = UnitId();
-    node->Set("UnitName", Text("Unit.Name." + unitId + (index == 1 ? kAceSuffix : "")));
+    node->Set("UnitName", TextOrId("Unit.Name." + unitId + (index == 1 ? kAceSuffix : "")));
     mCardItem->Refresh(mParam.IsShowGauge, IsOwned(), nullptr, index == 1);
     ShowUnitInfo(mParam.IsLendleaseUnit ? mParam.AdjustLevel : 0, index == 1);
 }

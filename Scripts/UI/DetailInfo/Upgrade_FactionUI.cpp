@@ -43,10 +43,7 @@ LobbyUI* TheLobby()
 // The system text of the key, or its id when no table has it.
 std::string SystemText(const std::string& key)
 {
-    const std::string id = "System.Text." + key;
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : id;
+    return TextOrId("System.Text." + key);
 }
 
 }  // namespace
