@@ -60,7 +60,10 @@ void InstantDeckSelectorPopupUI::Init(Nimbra::NimbraDatayard* parent, const std:
     // 2.
     mFaction = BattleUtil::GetCmdrFaction(cmdr);
     const std::shared_ptr<Account>& account = GetAccount();
-    mFactData = account != nullptr ? account->GetFactionData(mFaction) : nullptr;
+    mFactData = nullptr;
+    if (account != nullptr)
+        if (const auto found = account->Factions.find(mFaction); found != account->Factions.end())
+            mFactData = found->second;
     if (mFaction == Faction::none)
         OstrelLib::LDebug::Warn("InstantDeckSelectorPopupUI: the commander category \"{}\" has no faction",
                                 cmdr);

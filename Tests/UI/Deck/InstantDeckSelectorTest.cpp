@@ -29,7 +29,9 @@ protected:
         second->Cards =
             std::vector<std::string>{"US_A", "US_B", "US_C", "US_E", "US_D0", "US_D1", "US_D2", "US_D3"};
         Us().CmdrData["US_Cmdr"]->SetDeckData(second, 1);
-        Us().CreateCmdrData("US_Cmdr2");
+        auto unset = std::make_shared<Torka::DeckData>();
+        unset->Category = "US_Cmdr2";
+        Us().CmdrData["US_Cmdr2"] = std::make_shared<Torka::CmdrData>(unset);
         server->SetHandler("ViewAdsChallengeMode", [this](const TorkaServer::ServedRequest& request,
                                                           const TorkaServer::Session*) {
             views.push_back(TorkaServer::ReadRecord<Torka::C_ViewAdsChallengeMode>(request));
