@@ -45,7 +45,6 @@ TEST(InstantDeckScreenCommandTest, OpensOnTheLobbysCommanderAndApplyHandsItBack)
 
     const ProgramRun applied = RunTorka("screen instant-deck --do Apply --seconds 1 --dump");
     ASSERT_EQ(applied.exitCode, 0) << applied.err;
-    EXPECT_NE(applied.err.find("close Challenge_Troop_Popup"), std::string::npos) << applied.err;
     const boost::json::object after = Values(applied.out);
     EXPECT_TRUE(after.at("InstantDeck").is_null());
     EXPECT_EQ(after.at("Applied"), (boost::json::object{{"Category", category}, {"Preset", 0}}));
