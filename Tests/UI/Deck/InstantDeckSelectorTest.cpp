@@ -2,11 +2,16 @@
 // preset the chosen commander lacks, the apply action, and the rewarded ad's "ViewAdsChallengeMode".
 #include "UI/Deck/DeckTabFixture.h"
 
+#include "Externals/OstrelLib/DateTime.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Share/GameDataContent.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/InstantDeckSelectorPopupUI.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Server/AccountStore.h"
+#include "Server/LobbyRules.h"
 
 #include <string>
 #include <utility>
@@ -246,6 +251,78 @@ TEST_F(InstantDeckSelectorTest, AWatchedAdRewardedAppliesTheAccountThenTheChoice
     EXPECT_EQ(applied, (std::vector<std::pair<std::string, int32_t>>{{"US_Cmdr", 1}}));
     EXPECT_EQ(Notices(), 0);
     EXPECT_TRUE(Closed());
+}
+
+// The game server with its own lobby rules, on a Saturday inside the week's window of "ch_deck_week".
+class InstantDeckAdRunTest : public InstantDeckSelectorTest
+{
+protected:
+    void SetUp() override
+    {
+        InstantDeckSelectorTest::SetUp();
+        time = std::make_shared<OstrelLib::LFixedTimeSource>(OstrelLib::DateTime(2024, 3, 9, 6, 0, 0));
+        OstrelLib::LDateTime::SetTimeSource(time);
+        auto& data = *Torka::GetGameData();
+        auto challenge = std::make_shared<Torka::ChallengeData>();
+        challenge->id = "ch_deck_week";
+        challenge->mode = Torka::ChallengeMode::deck;
+        data.ChallengeData[challenge->id] = challenge;
+        data.ChallengeRotationData = std::make_shared<Torka::ChallengeRotationData>();
+        data.ChallengeRotationData->id = "ch_deck_week";
+        data.ChallengeRotationData->refreshDay = OstrelLib::DayOfWeek::Friday;
+        data.ChallengeRotationData->openDuration = 72;
+
+        const std::vector<uint8_t> key(16, 5);
+        server->OpenSession(TorkaServer::Session{"instant", key, Torka::GetAccount()->Id, 0});
+        Torka::S_Login login;
+        login.SessionId = "instant";
+        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
+        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
+        Torka::GetServerComm()->SetLoginData(login);
+        store = std::make_unique<TorkaServer::AccountStore>();
+        store->Save(*Torka::GetAccount());
+        lobbyRules = std::make_unique<TorkaServer::LobbyService>(*server, *store);
+        lobbyRules->Register();
+        Torka::Advertisement::SetAdsAnswer(true);
+    }
+    void TearDown() override
+    {
+        InstantDeckSelectorTest::TearDown();
+        lobbyRules.reset();
+        store.reset();
+        OstrelLib::LDateTime::SetTimeSource(nullptr);
+    }
+    static bool ViewAds()
+    {
+        const auto& us = Torka::GetAccount()->Factions[Torka::Faction::US];
+        if (us == nullptr || us->ChallengeInfo == nullptr)
+            return false;
+        const auto found = us->ChallengeInfo->ActiveMode.find("ch_deck_week");
+        return found != us->ChallengeInfo->ActiveMode.end() && found->second.ViewAds;
+    }
+
+    std::shared_ptr<OstrelLib::LFixedTimeSource> time;
+    std::unique_ptr<TorkaServer::AccountStore> store;
+    std::unique_ptr<TorkaServer::LobbyService> lobbyRules;
+};
+
+TEST_F(InstantDeckAdRunTest, TheRunsAdEntryIsGrantedOnceAndASecondKeepsThePopupOpen)
+{
+    Open("US_Cmdr", 0);
+    Press("ShowAdsButton");
+    RunUntilIdle();
+    EXPECT_TRUE(ViewAds()) << "the server's account, with the run's ad entry, is applied";
+    EXPECT_EQ(applied, (std::vector<std::pair<std::string, int32_t>>{{"US_Cmdr", 0}}));
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_TRUE(Closed());
+
+    Open("US_Cmdr", 0);
+    Press("ShowAdsButton");
+    RunUntilIdle();
+    EXPECT_TRUE(RecordedPrefix("ShowGenericError: ")) << "a second ad entry of the run is refused";
+    EXPECT_EQ(applied.size(), 1u);
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 }
 
 }  // namespace
