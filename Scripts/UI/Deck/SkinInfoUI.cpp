@@ -144,8 +144,8 @@ Host::Transform* SkinInfoUI::Holder() const
     return holder != nullptr ? &holder->GetTransform() : nullptr;
 }
 
-SkinInfoUI* SkinInfoUI::Open(const std::string& cardId, DetailInfoUnitUI* detailInfoUnitUI, UnitFaction faction,
-                             std::function<void()> onClose)
+SkinInfoUI* SkinInfoUI::Open(const std::string& cardId, DetailInfoUnitUI* detailInfoUnitUI,
+                             UnitFaction faction, std::function<void()> onClose)
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     SkinInfoUI* layer = manager != nullptr ? manager->AddLayer<SkinInfoUI>() : nullptr;
@@ -198,7 +198,8 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
     node.Set("SkinSelect", NimbraValue::Function([this](const std::string& id) { OnSkinSelected(id); }));
     node.Set("OnTooltipButton", NimbraValue::Function([this] { OnTooltipButton(); }));
     node.Set("Skin_Image_S0", IconOf(mRenderData != nullptr ? mRenderData->asset : std::string()));
-    const SkinInven* inven = GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
+    const SkinInven* inven =
+        GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
     for (std::size_t i = 1; i < mSkinIds.size(); ++i) {
         const int32_t id = mSkinIds[i];
         std::string asset;
@@ -226,7 +227,8 @@ void SkinInfoUI::InitSkinList()
             mSkinSelects.emplace_back(&tag->Owner());
         }
 
-    const SkinInven* inven = GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
+    const SkinInven* inven =
+        GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
     std::size_t current = 0;
     if (inven != nullptr)
         for (std::size_t i = 0; i < mSkinIds.size(); ++i)
@@ -245,7 +247,8 @@ void SkinInfoUI::PublishNewFlag(std::size_t index)
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr || index >= mSkinIds.size() || index == 0)
         return;
-    const SkinInven* inven = GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
+    const SkinInven* inven =
+        GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
     node->Set(Key("IsNewSkin", index), inven != nullptr && inven->IsNewSkin(mSkinIds[index]));
 }
 
@@ -254,10 +257,11 @@ void SkinInfoUI::RefreshSkinPreview()
     const std::string baseAsset = mRenderData != nullptr ? mRenderData->asset : std::string();
     const std::string asset = BattleUtil::GetUnitAsset(mCurrentSkinId, baseAsset);
     Host::Transform* holder = Holder();
-    const Host::Quaternion rotation = holder != nullptr ? holder->LocalRotation() : Host::Quaternion::Identity();
+    const Host::Quaternion rotation =
+        holder != nullptr ? holder->LocalRotation() : Host::Quaternion::Identity();
     Host::SceneObject* bg = mBackground.Get();
-    Host::SceneObject* model = OstrelLib::LUtil::Instantiate("CH/" + asset, bg != nullptr ? &bg->GetTransform() : nullptr,
-                                                             Host::Vector3(0, 0, 0), rotation);
+    Host::SceneObject* model = OstrelLib::LUtil::Instantiate(
+        "CH/" + asset, bg != nullptr ? &bg->GetTransform() : nullptr, Host::Vector3(0, 0, 0), rotation);
     // A look without a model keeps the one shown.
     if (model == nullptr)
         return;
@@ -271,7 +275,8 @@ void SkinInfoUI::RefreshSkinPreview()
     mShieldObj = nullptr;
     const auto& gameData = GetGameData();
     const std::shared_ptr<UnitData> unit = UnitOfCard(mCardId);
-    if (unit != nullptr && gameData && gameData->BattleDatasheet && HasShieldEffect(*unit, *gameData->BattleDatasheet))
+    if (unit != nullptr && gameData && gameData->BattleDatasheet &&
+        HasShieldEffect(*unit, *gameData->BattleDatasheet))
         mShieldObj = OstrelLib::LUtil::Instantiate("CH/" + asset + "_Shield", &model->GetTransform(),
                                                    Host::Vector3(0, 0, 0), Host::Quaternion::Identity());
     if (Host::SceneObject* shield = mShieldObj.Get())
@@ -331,7 +336,8 @@ void SkinInfoUI::OnSkinSelected(const std::string& clickId)
         }
         mark->SetActive(true);
         mCurrentSkinId = mSkinIds[i];
-        if (SkinInven* inven = GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr)
+        if (SkinInven* inven =
+                GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr)
             inven->SetOldSkin(mCurrentSkinId);
         PublishNewFlag(i);
         ObjectStop();
@@ -358,14 +364,16 @@ void SkinInfoUI::DestroyPreview()
 void SkinInfoUI::OnTooltipButton()
 {
     Nimbra::NimbraDatayard* root = NimbraRoot();
-    Nimbra::NimbraWidget* widget = root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
+    Nimbra::NimbraWidget* widget =
+        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
     mActiveTooltip = widget != nullptr ? &widget->Owner() : nullptr;
     LobbyShell::Record("Tooltip.ShowGuideTooltip: Tooltip_Guide_Skin");
 }
 
 void SkinInfoUI::OnUseButton()
 {
-    const SkinInven* inven = GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
+    const SkinInven* inven =
+        GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
     if (mCurrentSkinId != 0 && (inven == nullptr || !inven->HaveSkin(mCurrentSkinId))) {
         LobbyUtil::ShowNotify(Text("System.Message.LockSkin"), true);
         return;
@@ -394,7 +402,8 @@ void SkinInfoUI::RefreshSkinIcons()
                 for (const auto& [id, card] : deck->AllCards())
                     if (card != nullptr && card->ItemData().OrgCardId() == mCardId)
                         card->RefreshSkinIcon();
-                if (CardItemObj* placed = deck->PlaceCard(); placed != nullptr && placed->ItemData().OrgCardId() == mCardId)
+                if (CardItemObj* placed = deck->PlaceCard();
+                    placed != nullptr && placed->ItemData().OrgCardId() == mCardId)
                     placed->RefreshSkinIcon();
             }
     if (DetailInfoUnitUI* detail = mDetailInfoUnitUI.Get())
@@ -462,7 +471,8 @@ void SkinPreview::Init(SkinInfoUI* skinInfoUI, const std::string& cardId, Host::
     mCardId = cardId;
     OstrelLib::Engine::LClickable::SetPressAction(Owner(), "", [this](bool down) { OnPress(down); });
     OstrelLib::Engine::LClickable::SetDragAction(
-        Owner(), "", [this] { OnDragStart(); }, [this](OstrelLib::LVector2) { OnDrag(); }, [this] { OnDragEnd(); });
+        Owner(), "", [this] { OnDragStart(); }, [this](OstrelLib::LVector2) { OnDrag(); },
+        [this] { OnDragEnd(); });
     RefreshPreview(previewObject);
 
     const auto& gameData = GetGameData();
@@ -537,7 +547,7 @@ void SkinPreview::OnDrag()
     mIsDragging = true;
     mCurrPos = TouchPos();
     if (mSkinInfoUI != nullptr)
-        mSkinInfoUI->ObjectTurn((mCurrPos.x - mPrevPos.x) * DragTurnFactor);
+        mSkinInfoUI->ObjectTurn((mCurrPos.X - mPrevPos.X) * DragTurnFactor);
     mPrevPos = mCurrPos;
 }
 

@@ -43,7 +43,7 @@ class SkinInfoUI : public Host::Cloneable<SkinInfoUI, OstrelLib::Engine::LUILaye
 {
 public:
     L_UI_LAYER(SkinInfoUI)
-    static constexpr float RotateSpeed = 25;           // degrees per second
+    static constexpr float RotateSpeed = 25;            // degrees per second
     static constexpr float PreviewScaleFactor = 1.65f;  // times the render data's scale
     static constexpr float HolderAngleRad = 2.268928f;  // 130 degrees about the vertical axis
     static constexpr const char* BackgroundPath = "Misc/SkinBg";
@@ -56,8 +56,8 @@ public:
     // The background shows through: the layers below are hidden while it is open.
     bool FullScreenUI() const override { return true; }
     // Adds the layer with its default template and calls Init; none without a UI manager.
-    static SkinInfoUI* Open(const std::string& cardId, DetailInfoUnitUI* detailInfoUnitUI, UnitFaction faction,
-                            std::function<void()> onClose);
+    static SkinInfoUI* Open(const std::string& cardId, DetailInfoUnitUI* detailInfoUnitUI,
+                            UnitFaction faction, std::function<void()> onClose);
     // cardId: the card's unchanged id; detail: the unit detail below, if any; faction: the unit faction
     // of the card's prefix, sent with the activation; onClose runs when the popup closes.
     void Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUnitUI, UnitFaction faction,
