@@ -290,9 +290,9 @@ void SkinInfoUI::RefreshSkinPreview()
 Host::Routine SkinInfoUI::Rotate()
 {
     for (;;) {
+        co_yield nullptr;
         if (Host::Transform* holder = Holder())
             TurnAboutUp(*holder, RotateSpeed * Host::World::Current().DeltaTime());
-        co_yield nullptr;
     }
 }
 
