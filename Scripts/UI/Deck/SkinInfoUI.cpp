@@ -158,6 +158,9 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
                       std::function<void()> onClose)
 {
     mDetailInfoUnitUI = detailInfoUnitUI;
+    // The unit detail right below would cover the model: it is hidden while the popup is open.
+    if (detailInfoUnitUI != nullptr)
+        detailInfoUnitUI->SetLayerOcclusion(false);
     mCardId = cardId;
     const auto& gameData = GetGameData();
     if (gameData) {
@@ -433,6 +436,8 @@ void SkinInfoUI::Close(bool immediate)
     mHolder = nullptr;
     ReleaseBackground();
     RefreshSkinIcons();
+    if (DetailInfoUnitUI* detail = mDetailInfoUnitUI.Get())
+        detail->SetLayerOcclusion(true);
     if (std::function<void()> onClose = std::move(mOnClose))
         onClose();
     LUILayerBase::Close(immediate);
