@@ -221,6 +221,8 @@ TEST_F(AccountCommandsTest, ADeletedAccountSignsInNoMoreAndLetsItsPlatformIdGo)
     const std::string fresh = LoginAs(kOld, "GG_old");
     EXPECT_FALSE(fresh.empty());
     EXPECT_NE(fresh, kOld);
+    ASSERT_NE(store.Find(fresh), nullptr);
+    EXPECT_NE(store.Find(fresh)->CodePromotionInfo, nullptr) << "the login gives the promotion record";
     EXPECT_EQ(Of(Link(leftCode, "AP_new")), std::make_pair(400, std::string("0"))) << "its code is void";
     ASSERT_EQ(Link(IssueCode(kThird), "GG_old").status, 200) << "the platform id is free";
     EXPECT_EQ(LoginAs("", "GG_old"), kThird);
