@@ -3,7 +3,7 @@
 #include "Externals/OstrelLib/Engine/LClickable.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
-#include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Host/Camera.h"
 #include "Host/ClipPlayer.h"
@@ -169,7 +169,8 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
             mRenderData = found->second;
     }
     if (mRenderData == nullptr)
-        LobbyShell::Record("SkinInfoUI: no UnitRenderData row for " + cardId);
+        OstrelLib::LDebug::Warn(
+            "UnitRenderData has no row \"{}\": the skin popup shows the card without a model", cardId);
     mUnitFaction = faction;
     mPreviewScale = (mRenderData != nullptr ? mRenderData->scale : 1.0f) * PreviewScaleFactor;
     mOnClose = std::move(onClose);

@@ -207,6 +207,16 @@ TEST_F(SkinInfoTest, AnActiveSecondSkinOpensOnMarkTwoWithItsModelTurningAt25Degr
     EXPECT_NEAR(AngleDiff(turned, Yaw(popup)), 25.0f * 0.05f, 0.01f) << "one frame on from where it was";
     EXPECT_FALSE(Us().SkinInven->IsNewSkin(11));
     EXPECT_EQ(node.Get("IsNewSkin1").Value(), Nimbra::NimbraValue::Storage(false));
+
+    // The back key closes it and gives the background back.
+    Host::SceneObject* background = popup.Background();
+    ASSERT_NE(background, nullptr);
+    manager->OnBackButton();
+    EXPECT_FALSE(popup.IsRotating());
+    Frames(10);
+    EXPECT_EQ(manager->GetLayer<SkinInfoUI>(), nullptr);
+    EXPECT_FALSE(background->ActiveSelf()) << "returned to the pool";
+    EXPECT_TRUE(Us().SkinInven->IsActiveSkin(12)) << "closing activates nothing";
 }
 
 TEST_F(SkinInfoTest, ALockedLookShowsLockSkinAndSendsNothing)
@@ -220,6 +230,9 @@ TEST_F(SkinInfoTest, ALockedLookShowsLockSkinAndSendsNothing)
     EXPECT_TRUE(Activations().empty());
     EXPECT_TRUE(Us().SkinInven->IsActiveSkin(12));
     EXPECT_EQ(manager->GetLayer<SkinInfoUI>(), &popup) << "the popup stays";
+
+    popup.OnTooltipButton();
+    EXPECT_TRUE(Recorded("Tooltip.ShowGuideTooltip: Tooltip_Guide_Skin"));
 }
 
 TEST_F(SkinInfoTest, ADragOfTenUnitsTurnsTheModelBackBy150TimesTheFrameTimeAndItsReleasePlaysNoAttack)
@@ -291,6 +304,8 @@ TEST_F(SkinInfoTest, ClosingRefreshesTheSkinMarksOfTheDeckAndOfTheUnitDetailBelo
     Torka::DetailInfoUnitUI* detail = manager->GetLayer<Torka::DetailInfoUnitUI>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->Param().Access, Torka::DetailInfoUnitUIAccess::DeckSkin);
+    Frames(6);
+    EXPECT_FALSE(detail->IsActive()) << "the detail below would cover the model";
     const auto skinMark = [](Torka::CardItemObj& card) { return card.Datayard()->Get("Skin").Value(); };
     EXPECT_EQ(skinMark(Tile("US_A")), Nimbra::NimbraValue::Storage(std::string()));
 
@@ -305,6 +320,8 @@ TEST_F(SkinInfoTest, ClosingRefreshesTheSkinMarksOfTheDeckAndOfTheUnitDetailBelo
     EXPECT_EQ(skinMark(*detail->CardItem()), winter);
     ASSERT_EQ(Activations().size(), 1u);
     EXPECT_EQ(Activations()[0].SkinId, 11);
+    EXPECT_TRUE(detail->IsActive()) << "shown again";
+    EXPECT_EQ(manager->GetLayer<SkinInfoUI>(), nullptr);
 }
 
 }  // namespace
