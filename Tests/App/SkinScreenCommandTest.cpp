@@ -50,6 +50,18 @@ TEST(SkinScreenCommandTest, TheSkinPopupOfACardWithSkinsListsItsLooksOverItsMode
     ExpectRecordedFrame(Host::ReadPng(png.string()), "skin_popup");
 }
 
+TEST(SkinScreenCommandTest, TheUseButtonWearsTheCardsOwnLookOnTheServerAndClosesThePopup)
+{
+    const ProgramRun run = RunTorka("screen skins --card US_Rifleman --do OnUseButton --seconds 1 --dump");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("request ActivateSkin → ok"), std::string::npos) << run.err;
+    const std::size_t start = run.out.find("{\"layers\"");
+    ASSERT_NE(start, std::string::npos) << run.out;
+    const boost::json::object layers = boost::json::parse(run.out.substr(start)).at("layers").as_object();
+    EXPECT_FALSE(layers.contains("SkinInfo")) << run.out;
+    EXPECT_EQ(layers.at("DetailInfoUnit").at("active"), boost::json::value(true)) << "shown again";
+}
+
 TEST(SkinScreenCommandTest, ACardThatIsNoneIsNamed)
 {
     const ProgramRun run = RunTorka("screen skins --card US_Nobody");
