@@ -516,16 +516,16 @@ void SkinPreview::RefreshPreview(Host::SceneObject* previewObject)
     mAttackShot = mAnimState->GetState(AnimType::Attack_Shot, 0);
     if (mAnim != nullptr && !mAnim->PlayOnCreate.empty())
         mAnim->Play(mAnim->PlayOnCreate);
-    mSoundGroup = previewObject != nullptr ? previewObject->GetComponent<SoundGroup>() : nullptr;
-    if (mSoundGroup != nullptr)
-        mSoundGroup->Load();
+    if (SoundGroup* group = previewObject != nullptr ? previewObject->GetComponent<SoundGroup>() : nullptr)
+        mLoadedSound = group->Load();
 }
 
+// By the group's name: the model that carried it may be gone already.
 void SkinPreview::ReleaseSound()
 {
-    if (mSoundGroup != nullptr && mPreviewObject.Get() != nullptr)
-        mSoundGroup->Release();
-    mSoundGroup = nullptr;
+    if (!mLoadedSound.empty())
+        SoundGroup::ReleaseSoundGroup(mLoadedSound);
+    mLoadedSound.clear();
 }
 
 OstrelLib::LVector2 SkinPreview::TouchPos() const

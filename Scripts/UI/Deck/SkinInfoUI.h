@@ -31,7 +31,6 @@ namespace Torka {
 
 class DetailInfoUnitUI;
 class SkinPreview;
-class SoundGroup;
 struct SkinInven;
 struct UnitData;
 struct UnitRenderData;
@@ -171,7 +170,7 @@ private:
     std::shared_ptr<WeaponFXData> mWeaponFXData;
     std::vector<std::string> mMuzzles;
     std::shared_ptr<UnitSoundData> mSoundData;
-    SoundGroup* mSoundGroup = nullptr;
+    std::string mLoadedSound;  // the model's sound group, loaded while it is shown
     bool mIsDragging = false;
     OstrelLib::LVector2 mPrevPos;
     OstrelLib::LVector2 mCurrPos;

@@ -216,6 +216,10 @@ TEST_F(SkinInfoTest, AnActiveSecondSkinOpensOnMarkTwoWithItsModelTurningAt25Degr
     Frames(10);
     EXPECT_EQ(manager->GetLayer<SkinInfoUI>(), nullptr);
     EXPECT_FALSE(background->ActiveSelf()) << "returned to the pool";
+    const Host::Mixer* mixer = Torka::SoundGroup::CurrentMixer();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_NE(mixer->FormatLog().find("cue=release name=InfantrySounds"), std::string::npos)
+        << mixer->FormatLog();
     EXPECT_TRUE(Us().SkinInven->IsActiveSkin(12)) << "closing activates nothing";
 }
 
