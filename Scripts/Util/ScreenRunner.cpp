@@ -350,6 +350,12 @@ void EnsureUIRoot(Host::Scene& scene)
 {
     if (scene.Find("Widgets") != nullptr)
         return;
+    // The backdrop camera clears the frame and draws nothing, so that 3D views (the skin preview's)
+    // draw between it and the UI camera, which draws over them.
+    Host::SceneObject& backdrop = scene.CreateObject("Backdrop Camera");
+    auto& clear = backdrop.AddComponent<Host::Camera>();
+    clear.CullingMask = 0;
+    clear.Depth = -100;
     Host::SceneObject& widgets = scene.CreateObject("Widgets");
     widgets.SetLayer(5);
     Host::SceneObject& cam = scene.CreateObject("Camera", &widgets);
@@ -362,6 +368,7 @@ void EnsureUIRoot(Host::Scene& scene)
     camera.FarClipPlane = 1000;
     camera.CullingMask = 1 << 5;
     camera.Depth = 10;
+    camera.ClearColor = false;
 }
 
 std::optional<Host::RenderTarget> SceneScreen::Draw(int32_t width, int32_t height)
