@@ -85,12 +85,13 @@ std::string DetailOptionsError(const ScreenOptions& options, const std::string& 
 {
     const bool unit = screen == "unit-detail";
     const bool upgrade = screen == "upgrade";
-    if ((unit || upgrade) && options.card.empty())
+    const bool skins = screen == "skins";
+    if ((unit || upgrade || skins) && options.card.empty())
         return "screen " + screen + " needs --card ID";
     if (!unit && (!options.access.empty() || options.level))
         return "--access and --level go with screen unit-detail";
-    if (!unit && !upgrade && !options.card.empty())
-        return "--card goes with screens unit-detail and upgrade";
+    if (!unit && !upgrade && !skins && !options.card.empty())
+        return "--card goes with screens unit-detail, upgrade and skins";
     if (const std::string error = Torka::UnitDetailOptionError(options.access, options.level); !error.empty())
         return error;
     if ((screen == "skill-detail") != !options.skill.empty())
@@ -415,6 +416,9 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "Screen upgrade: the unit detail of --card ID with its upgrade confirmed: the upgrade show runs;\n"
         "--dump adds the show's values (\"Detail\") and its level-up rows (\"Stats\").\n"
         "Screen skill-detail: the detail of the commander skill --skill ID over the Deck tab.\n"
+        "Screen skins: the skin popup of the card --card ID over its unit detail (access DeckSkin), as\n"
+        "the Deck tab's skin button opens them; --dump adds the popup's values (\"Detail\") and its\n"
+        "looks (\"Skins\").\n"
         "Screen command-info: the Deck tab's command info popup.\n"
         "Screen cmdr-skills: the Deck tab with its commander-skill panel open; --do skill=ID taps a\n"
         "skill, touch scripts reach the skills as skill:ID; --dump adds the panel's values "
@@ -460,7 +464,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--replay", options->replay,
                     "replay: the replay FILE played (a blob or its Base64 text)");
     cmd->add_option("--card", options->card,
-                    "unit-detail, upgrade: the card shown (an id, \"_Ace\" for its Ace tab)");
+                    "unit-detail, upgrade, skins: the card shown (an id, \"_Ace\" for its Ace tab)");
     cmd->add_option("--access", options->access, "unit-detail: the access kind it is opened as");
     cmd->add_option("--level", options->level, "unit-detail: the card level shown (1 to 15)");
     cmd->add_option("--skill", options->skill, "skill-detail: the commander skill shown");

@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Share/AccountCards.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/DatasheetService.h"
 
@@ -122,6 +123,8 @@ Reply LoginService::Login(const Torka::C_Login& login, const ServedRequest& requ
             mServer.EndSession(other.Id);
     }
     account->LastLoginDateNum = OstrelLib::LDateTime::DateNum();
+    // The cross-promotion record the battle tab's banner reads.
+    Torka::CodePromotionInfo::OnLogin(*account);
     if (!login.Lang.empty())
         account->LangCode = login.Lang;
     mAccounts.Save(*account);

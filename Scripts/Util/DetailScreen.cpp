@@ -9,6 +9,7 @@
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/Deck/SkinInfoUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/StatView.h"
@@ -223,6 +224,49 @@ const OstrelLib::Engine::LUILayerBase* SkillDetailScreen::DetailLayer() const
 {
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     return manager != nullptr ? manager->GetLayer<DetailInfoSkillUI>() : nullptr;
+}
+
+SkinScreen::SkinScreen(const ScreenArgs& args) : DetailScreenBase(args), mCardId(args.Card) {}
+
+void SkinScreen::Open(ScreenRunner& runner)
+{
+    const BattleDatasheet& sheet = Sheet();
+    if (mCardId.empty())
+        throw ScreenError("skins: give the card with --card ID");
+    if (!sheet.CardData.contains(mCardId))
+        throw ScreenError("--card " + mCardId + ": the battle tables have no card of that id");
+    DetailScreenBase::Open(runner);
+    const LobbyUI* lobby = LobbyScreen::Layer();
+    DeckUI* deck = lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
+    if (deck == nullptr)
+        throw ScreenError("skins: the lobby has no deck tab");
+    if (!deck->AllCards().contains(mCardId))
+        throw ScreenError("--card " + mCardId + ": the Deck tab shows no card of that id for this commander");
+    deck->OnSkinButton(mCardId);
+    if (DetailLayer() == nullptr)
+        throw ScreenError("skins: the skin popup did not open");
+}
+
+const OstrelLib::Engine::LUILayerBase* SkinScreen::DetailLayer() const
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    return manager != nullptr ? manager->GetLayer<SkinInfoUI>() : nullptr;
+}
+
+boost::json::object SkinScreen::Values() const
+{
+    boost::json::object values = DetailScreenBase::Values();
+    const auto* popup = dynamic_cast<const SkinInfoUI*>(DetailLayer());
+    if (popup == nullptr) {
+        values["Skins"] = nullptr;
+        return values;
+    }
+    boost::json::array ids;
+    for (const int32_t id : popup->SkinIds())
+        ids.emplace_back(id);
+    values["Skins"] =
+        boost::json::object{{"SkinIds", std::move(ids)}, {"CurrentSkinId", popup->CurrentSkinId()}};
+    return values;
 }
 
 void CommandInfoScreen::Open(ScreenRunner& runner)

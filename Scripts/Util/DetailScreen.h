@@ -1,6 +1,7 @@
 // `torka screen unit-detail`, `skill-detail`, `command-info` and `upgrade`: the lobby on its Deck tab with
 // one card's unit detail, one commander skill's detail or the commander's command info popup opened over
-// it, or a card's unit detail whose upgrade is confirmed so that the upgrade show runs.
+// it, or a card's unit detail whose upgrade is confirmed so that the upgrade show runs; `torka screen skins`:
+// a card's skin popup over its unit detail, as the Deck tab's skin button opens them.
 #pragma once
 
 #include "Scripts/Util/DeckScreen.h"
@@ -79,6 +80,22 @@ protected:
 
 private:
     std::string mSkillId;
+};
+
+// The Deck tab's skin button pressed for --card ID: the unit detail opened as DeckSkin with the skin popup
+// on top; the dump's "Detail" is the popup's node and "Skins" its looks ("SkinIds") and "CurrentSkinId".
+class SkinScreen : public DetailScreenBase
+{
+public:
+    explicit SkinScreen(const ScreenArgs& args);
+    void Open(ScreenRunner& runner) override;
+    boost::json::object Values() const override;
+
+protected:
+    const OstrelLib::Engine::LUILayerBase* DetailLayer() const override;
+
+private:
+    std::string mCardId;
 };
 
 // The Deck tab's command info button pressed: the popup of the commander's building stats.

@@ -141,6 +141,9 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<UpgradeScreen>(args); }},
         {"skill-detail", "the detail of one commander skill (--skill ID) over the Deck tab",
          [](const ScreenArgs& args) { return std::make_unique<SkillDetailScreen>(args); }},
+        {"skins",
+         "the skin popup of one card (--card ID) over its unit detail, from the Deck tab's skin button",
+         [](const ScreenArgs& args) { return std::make_unique<SkinScreen>(args); }},
         {"command-info", "the command info popup of the Deck tab's commander: the building stats",
          [](const ScreenArgs& args) { return std::make_unique<CommandInfoScreen>(args); }},
         {"ace",
@@ -352,6 +355,12 @@ void EnsureUIRoot(Host::Scene& scene)
 {
     if (scene.Find("Widgets") != nullptr)
         return;
+    // The backdrop camera clears the frame and draws nothing, so that 3D views (the skin preview's)
+    // draw between it and the UI camera, which draws over them.
+    Host::SceneObject& backdrop = scene.CreateObject("Backdrop Camera");
+    auto& clear = backdrop.AddComponent<Host::Camera>();
+    clear.CullingMask = 0;
+    clear.Depth = -100;
     Host::SceneObject& widgets = scene.CreateObject("Widgets");
     widgets.SetLayer(5);
     Host::SceneObject& cam = scene.CreateObject("Camera", &widgets);
@@ -364,6 +373,7 @@ void EnsureUIRoot(Host::Scene& scene)
     camera.FarClipPlane = 1000;
     camera.CullingMask = 1 << 5;
     camera.Depth = 10;
+    camera.ClearColor = false;
 }
 
 std::optional<Host::RenderTarget> SceneScreen::Draw(int32_t width, int32_t height)

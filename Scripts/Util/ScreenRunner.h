@@ -110,7 +110,8 @@ const std::vector<ScreenInfo>& Screens();
 // The screen of that name, compared ignoring case; none when there is none.
 const ScreenInfo* FindScreen(std::string_view name);
 // The UI root "Widgets" of a client that has not loaded a scene with one (nothing when the scene has it):
-// its orthographic camera on layer 5 makes one unit one pixel of a 640 x 360 screen.
+// its orthographic camera on layer 5 makes one unit one pixel of a 640 x 360 screen and draws over a
+// backdrop camera that clears the frame.
 void EnsureUIRoot(Host::Scene& scene);
 
 class ScreenRunner

@@ -10,8 +10,8 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/Deck/SkinInfoUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -247,7 +247,7 @@ void ContextMenu::OnSkin()
 {
     OnDetail();
     const CardItemData& data = mCardItem->ItemData();
-    SkinInfoUI::Init(data.OrgCardId(), mDetailInfoUnitUI.Get(),
+    SkinInfoUI::Open(data.OrgCardId(), mDetailInfoUnitUI.Get(),
                      BattleUtil::GetUnitFactionPrefix(data.ChangedCardId()), {});
 }
 

@@ -16,8 +16,8 @@
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/Deck/SkinInfoUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -231,7 +231,7 @@ void DeckUI::OnSkinButton(const std::string& cardId)
     const bool alreadyUsed = IsCardUsedInDeck(data.OrgCardId());
     DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckSkin, data.OrgCardId(), data.CardLevel());
     DetailInfoUnitUI* detail = DetailInfoUnitUI::Open(param.InitDeckSkin(alreadyUsed));
-    SkinInfoUI::Init(data.OrgCardId(), detail, BattleUtil::GetUnitFactionPrefix(cardId), {});
+    SkinInfoUI::Open(data.OrgCardId(), detail, BattleUtil::GetUnitFactionPrefix(cardId), {});
 }
 
 // ---- CardDraggable

@@ -6,13 +6,6 @@
 
 namespace Torka {
 
-void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* /*detail*/, UnitFaction faction,
-                      std::function<void()> /*onClose*/)
-{
-    LobbyShell::Record("SkinInfoUI.Init: " + cardId + " " +
-                       std::string(OstrelLib::LEnum<UnitFaction>::ToString(faction)));
-}
-
 void CorpsSharePopupUI::Init(Nimbra::NimbraDatayard* /*datayard*/, const DeckData& deck)
 {
     std::string cards;

@@ -1,6 +1,5 @@
-// The deck screens' neighbours from screens still to come, each a recording stand-in: the skin popup, the
-// skin popup and the corps share popup. Each call is recorded through LobbyShell::Record as
-// "<Class>.<Call>[: <argument>]".
+// The deck screens' neighbours from screens still to come, each a recording stand-in: the corps share
+// popup. Each call is recorded through LobbyShell::Record as "<Class>.<Call>[: <argument>]".
 #pragma once
 
 #include "Scripts/Share/BattleDataEnums.h"
@@ -14,16 +13,7 @@ class NimbraDatayard;
 
 namespace Torka {
 
-class DetailInfoUnitUI;
 struct DeckData;
-
-// The skin popup: records "SkinInfoUI.Init: <card> <unit faction>".
-class SkinInfoUI
-{
-public:
-    static void Init(const std::string& cardId, DetailInfoUnitUI* detail, UnitFaction faction,
-                     std::function<void()> onClose);
-};
 
 // Records "CorpsSharePopupUI.Init: <category> <card ids joined by commas>".
 class CorpsSharePopupUI

@@ -17,8 +17,8 @@
 #include "Scripts/UI/AceMiniPopupUI.h"
 #include "Scripts/UI/AcePopupUI.h"
 #include "Scripts/UI/Deck/CardItemObj.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/Deck/SkinInfoUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoPopup.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUI.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
@@ -728,7 +728,7 @@ void DetailInfoUnitUI::OnSkinButton()
     if (!mCardItemData)
         return;
     PlayUISound1();
-    SkinInfoUI::Init(mParam.CardId, this, BattleUtil::GetUnitFactionPrefix(mCardItemData->ChangedCardId()),
+    SkinInfoUI::Open(mParam.CardId, this, BattleUtil::GetUnitFactionPrefix(mCardItemData->ChangedCardId()),
                      {});
 }
 
