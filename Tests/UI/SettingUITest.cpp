@@ -313,5 +313,19 @@ TEST_F(SettingUITest, TheSupportMailCarriesTheAccountVersionAndDeviceEscaped)
     EXPECT_EQ(sounds.size(), 1u);
 }
 
+TEST_F(SettingUITest, TheTextPopupShowsItsFixedTitleAndTheTextAndEitherButtonClosesIt)
+{
+    for (const char* button : {"Close", "Confirm"}) {
+        SCOPED_TRACE(button);
+        auto* popup = manager->AddLayer<Torka::TextScrollPopupUI>();
+        popup->Init(settings->Datayard(), "HP 120\nRange 6");
+        EXPECT_EQ(popup->Datayard()->Get("Title").Value(), Of(std::string("\xEC\xA0\x95\xEB\xB3\xB4")));
+        EXPECT_EQ(popup->Datayard()->Get("Desc_Label").Value(), Of(std::string("HP 120\nRange 6")));
+        Call(popup->Datayard(), button);
+        EXPECT_TRUE(popup->IsClosing());
+        Frames(5, 0.1f);
+    }
+}
+
 }  // namespace
 }  // namespace TorkaTest
