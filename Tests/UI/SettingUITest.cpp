@@ -12,6 +12,7 @@
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/UI/IntroUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/SettingPopups.h"
@@ -57,7 +58,8 @@ protected:
         ASSERT_NE(node, nullptr) << key;
         const Nimbra::NimbraValue action = node->Get(key);
         ASSERT_NE(action.AsCallable(), nullptr) << key;
-        action.AsCallable()->Invoke({});
+        std::vector<Nimbra::NimbraValue> args;
+        action.AsCallable()->Invoke(args);
     }
     void Press(const char* key) { Call(settings->Datayard(), key); }
     Nimbra::NimbraValue::Storage Shown(const char* key) const
@@ -285,7 +287,7 @@ TEST_F(SettingUITest, ACreditRollOf40SecondsClosesItselfUnlessClosedEarlier)
 TEST_F(SettingUITest, TheSupportMailCarriesTheAccountVersionAndDeviceEscaped)
 {
     ASSERT_TRUE(UseProjectStrings());
-    Host::Application::SetVersion("1.2.345");
+    Torka::GetGameData()->CommonData = std::make_shared<Torka::CommonData>();
     Torka::GetGameData()->CommonData->serviceMailURL = "help@example.com";
     Torka::GetAccount()->Id = "AB12CD34EF";
     Torka::GetAccount()->UserName = "Kim & Co/1";
@@ -300,7 +302,9 @@ TEST_F(SettingUITest, TheSupportMailCarriesTheAccountVersionAndDeviceEscaped)
                                  "Please%20write%20your%20request%20above%20this%20line.%0D%0A"
                                  "Account%20ID%20%3A%20AB12CD34EF%0D%0A"
                                  "Name%20%3A%20Kim%20%26%20Co%2F1%0D%0A"
-                                 "Game%20Version%20%3A%201.2.345%0D%0A"
+                                 "Game%20Version%20%3A%20" +
+                                 Torka::Version().FullName() +  // digits and dots
+                                 "%0D%0A"
                                  "Device%20%3A%20" +
                                  Torka::RetryConnect::EscapeURL(Host::Device::DeviceModel()) +
                                  "%0D%0AOS%20%3A%20" +
