@@ -333,6 +333,7 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
         built.emplace("Light", MakeType<Light>());
         built.emplace("Panel", MakeType<Panel>());
         built.emplace("Label", MakeType<Label>());
+        built.emplace("InputField", MakeType<InputField>());
         built.emplace("Sprite", MakeType<Sprite>());
         built.emplace("UIImage", MakeType<UIImage>());
         built.emplace("Button", MakeType<Button>());

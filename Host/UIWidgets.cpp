@@ -289,10 +289,15 @@ std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color tint)
 
 void Label::CollectQuads(std::vector<Drawable::Part>& out) const
 {
+    CollectTextQuads(out, Text, WidgetColor);
+}
+
+void Label::CollectTextQuads(std::vector<Drawable::Part>& out, std::string_view text, Color tint) const
+{
     const auto font = FontTexture();
     // One code point per glyph; a UTF-8 sequence of several bytes is one box. Each colour of the text's
     // markup is a mesh of its own.
-    const std::vector<Run> runs = ParseMarkup(Text, WidgetColor);
+    const std::vector<Run> runs = ParseMarkup(text, tint);
     std::vector<std::vector<int32_t>> cells;
     std::size_t count = 0;
     for (const Run& run : runs) {
@@ -341,6 +346,56 @@ void Label::CollectQuads(std::vector<Drawable::Part>& out) const
             continue;
         out.push_back({mMeshes[k++].get(), m, font, runs[r].color});
     }
+}
+
+// ---- InputField
+
+void InputField::SetValue(std::string value)
+{
+    if (value == Text)
+        return;
+    Text = std::move(value);
+    Changed();
+}
+
+void InputField::TypeText(std::string_view typed)
+{
+    if (!HideInput)
+        mKeyboardVisible = true;
+    // The limit counts 16-bit code units, as the toolkit's text does; a character never splits.
+    std::u16string value = OstrelLib::LUtf::ToUtf16(Text);
+    for (const char32_t c : OstrelLib::LUtf::ToUtf32(typed)) {
+        if (GetValidation() == Validation::Integer) {
+            const bool digit = c >= U'0' && c <= U'9';
+            const bool sign = c == U'-' && value.empty();
+            if (!digit && !sign)
+                continue;
+        }
+        const std::u16string units =
+            OstrelLib::LUtf::ToUtf16(OstrelLib::LUtf::FromUtf32(std::u32string(1, c)));
+        if (CharacterLimit > 0 && value.size() + units.size() > static_cast<std::size_t>(CharacterLimit))
+            break;
+        value += units;
+    }
+    Text = OstrelLib::LUtf::FromUtf16(value);
+    Changed();
+}
+
+void InputField::Changed()
+{
+    // A callback may add others or set the value again: run the ones present now, by index.
+    const std::vector<std::function<void()>> callbacks = onChange;
+    for (const auto& callback : callbacks)
+        if (callback)
+            callback();
+}
+
+void InputField::CollectQuads(std::vector<Drawable::Part>& out) const
+{
+    if (Text.empty())
+        CollectTextQuads(out, Placeholder, PlaceholderColor);
+    else
+        CollectTextQuads(out, Text, WidgetColor);
 }
 
 std::shared_ptr<const SpriteAtlas> Sprite::GetAtlas() const

@@ -35,7 +35,10 @@ class Panel : public Cloneable<Panel>
 public:
     int32_t Depth = 0;
     float Alpha = 1;
-    OSTREL_RECORD(Panel, (Depth)(Alpha))
+    // The render queue the panel's own draw calls start at; effects inside the panel that must draw in
+    // step with it take queues counted from here.
+    int32_t StartingRenderQueue = 3000;
+    OSTREL_RECORD(Panel, (Depth)(Alpha)(StartingRenderQueue))
 
     // Rebuilds every draw call of the panel (counted, for tests of the font notice).
     void RebuildAllDrawCalls() { ++mRebuilds; }
@@ -139,8 +142,66 @@ public:
 
     void CollectQuads(std::vector<Drawable::Part>& out) const override;
 
+protected:
+    // The quads of `text` (with its markup) tinted `tint`, as the label draws its own text.
+    void CollectTextQuads(std::vector<Drawable::Part>& out, std::string_view text, Color tint) const;
+
 private:
     mutable std::vector<std::shared_ptr<Mesh>> mMeshes;
+};
+
+// A text input: drawn like a Label, its text the typed value, or the placeholder in its colour while the
+// value is empty. Typing (TypeText) shows the keyboard, drops what the validation or the maximum length
+// refuses and then runs the change callbacks; a "\n" typed is the enter key's line break, which the
+// callbacks see in the value. Setting the value runs them only when it changes.
+class InputField : public Cloneable<InputField, Label>
+{
+public:
+    enum class Validation : int32_t
+    {
+        None = 0,
+        Integer = 1,  // digits, and one leading "-"
+    };
+    enum class KeyboardType : int32_t
+    {
+        Default = 0,
+        NumberPad = 1,
+    };
+
+    std::string Placeholder;
+    Color PlaceholderColor{0.5f, 0.5f, 0.5f, 1};
+    int32_t CharacterLimit = 0;   // 0: no limit
+    int32_t InputValidation = 0;  // a Validation
+    int32_t InputKeyboard = 0;    // a KeyboardType
+    bool HideInput = false;       // no keyboard comes up when typing starts
+    OSTREL_RECORD_DERIVED(
+        InputField, Label,
+        (Placeholder)(PlaceholderColor)(CharacterLimit)(InputValidation)(InputKeyboard)(HideInput))
+
+    const std::string& Value() const { return Text; }
+    // The value as given (no validation), then the change callbacks when it differs from the old one.
+    void SetValue(std::string value);
+    // Appends what of `typed` the validation and the limit accept, then runs the change callbacks (even
+    // when nothing was accepted, as a key press does).
+    void TypeText(std::string_view typed);
+
+    Validation GetValidation() const { return static_cast<Validation>(InputValidation); }
+    void SetValidation(Validation v) { InputValidation = static_cast<int32_t>(v); }
+    KeyboardType GetKeyboardType() const { return static_cast<KeyboardType>(InputKeyboard); }
+    void SetKeyboardType(KeyboardType k) { InputKeyboard = static_cast<int32_t>(k); }
+
+    // The on-screen keyboard: up while typing, down once hidden.
+    bool KeyboardVisible() const { return mKeyboardVisible; }
+    void HideKeyboard() { mKeyboardVisible = false; }
+
+    // Run in order of adding after every change.
+    std::vector<std::function<void()>> onChange;
+
+    void CollectQuads(std::vector<Drawable::Part>& out) const override;
+
+private:
+    void Changed();
+    bool mKeyboardVisible = false;
 };
 
 class Sprite : public Cloneable<Sprite, Widget>

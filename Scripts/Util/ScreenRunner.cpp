@@ -31,6 +31,7 @@
 #include "Scripts/Util/MatchResultScreen.h"
 #include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
+#include "Scripts/Util/SettingsScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
 #include <boost/json/serialize.hpp>
@@ -162,6 +163,9 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<ReplayScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
+        {"settings",
+         "the settings screen over the lobby: music, sound, language, credits and the account services",
+         [](const ScreenArgs& args) { return std::make_unique<SettingsScreen>(args); }},
     };
     return screens;
 }
