@@ -179,6 +179,13 @@ TEST_F(AccountCommandsTest, ALinkCodeDiesAtItsFifthWrongTryWhoeverTries)
     }
     EXPECT_EQ(PlatformSlot(kOld, PlatformId::Type::Google), "GG_wrong4");
     EXPECT_EQ(PlatformSlot(kOld, PlatformId::Type::AppleLegacy), "");
+    int links = 0;
+    for (const ServedRequest& request : server.Requests())
+        if (request.Path == "devicelink") {
+            EXPECT_EQ(request.Json, "") << "the server keeps no typed code";
+            ++links;
+        }
+    EXPECT_EQ(links, 13);
 }
 
 TEST_F(AccountCommandsTest, ALinkRefusesTheSameTypeAnIdLinkedElsewhereAndIncompleteRequests)
