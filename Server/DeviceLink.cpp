@@ -33,6 +33,8 @@ RequestError Refusal(const std::string& reason, int32_t code = InvalidRequestCod
 
 void DeviceLinkService::Register()
 {
+    // The typed codes stay out of the server's record of requests.
+    mServer.KeepNoBody("DeviceLink");
     mServer.On<Torka::C_DeviceLink>("DeviceLink", Access::SignedIn,
                                     [this](const Torka::C_DeviceLink& request, const Caller& caller) {
                                         return Serve(caller.AccountId, request);

@@ -773,10 +773,19 @@ void LobbyService::Register()
     OnAccount<Torka::C_ChoiceAce>("ChoiceAceCard", LobbyRules::ChoiceAceCard);
     OnAccount<Torka::C_ReselectAceCard>("ReselectAceCard", LobbyRules::ReselectAceCard);
     OnAccount<Torka::C_UpgradeCard>("Upgrade", LobbyRules::UpgradeCard);
-    OnAccount<Torka::C_LoadAccount>("DeleteAccount",
-                                    [](Torka::Account& account, const Torka::C_LoadAccount&) {
-                                        return LobbyRules::DeleteAccount(account);
-                                    });
+    // A deleted account's other sessions end with it; the caller's own signs in afresh.
+    mServer.On<Torka::C_LoadAccount>(
+        "DeleteAccount", Access::SignedIn, [this](const Torka::C_LoadAccount&, const Caller& caller) {
+            std::optional<Torka::S_LoadAccount> reply;
+            if (!mAccounts.Update(caller.AccountId, [&](Torka::Account& account) {
+                    reply = LobbyRules::DeleteAccount(account);
+                }))
+                throw RequestError(404, "the session's account is gone", InvalidRequestCode);
+            for (const Session& other : mServer.SessionsOfAccount(caller.AccountId))
+                if (other.Id != caller.Session->Id)
+                    mServer.EndSession(other.Id);
+            return std::move(*reply);
+        });
     OnAccount<Torka::C_ActivateSkin>("ActivateSkin", LobbyRules::ActivateSkin);
     OnAccount<Torka::C_CrossPromotion>("PromotionClick", LobbyRules::PromotionClick);
     OnAccount<Torka::C_CrossPromotion>("PromotionReward", LobbyRules::PromotionReward);

@@ -185,7 +185,8 @@ public:
     // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
     // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode" and "DeviceLink". A
-    // recorded battle is paid by the ad once: the claim forgets it.
+    // recorded battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's
+    // other sessions.
     void Register();
 
 private:

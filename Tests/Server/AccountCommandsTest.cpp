@@ -179,6 +179,13 @@ TEST_F(AccountCommandsTest, ALinkCodeDiesAtItsFifthWrongTryWhoeverTries)
     }
     EXPECT_EQ(PlatformSlot(kOld, PlatformId::Type::Google), "GG_wrong4");
     EXPECT_EQ(PlatformSlot(kOld, PlatformId::Type::AppleLegacy), "");
+    int links = 0;
+    for (const ServedRequest& request : server.Requests())
+        if (request.Path == "devicelink") {
+            EXPECT_EQ(request.Json, "") << "the server keeps no typed code";
+            ++links;
+        }
+    EXPECT_EQ(links, 13);
 }
 
 TEST_F(AccountCommandsTest, ALinkRefusesTheSameTypeAnIdLinkedElsewhereAndIncompleteRequests)
@@ -210,6 +217,7 @@ TEST_F(AccountCommandsTest, ADeletedAccountSignsInNoMoreAndLetsItsPlatformIdGo)
 {
     ASSERT_EQ(Link(IssueCode(), "GG_old").status, 200);
     const std::string leftCode = IssueCode();
+    server.OpenSession(Session{"elsewhere", kKey, kOld, 0});
     const Answer deleted = Post("DeleteAccount", "{}", kOld);
     ASSERT_EQ(deleted.status, 200) << deleted.text;
     const auto reply = OstrelLib::LJson::FromJson<S_LoadAccount>(deleted.text, true);
@@ -217,6 +225,7 @@ TEST_F(AccountCommandsTest, ADeletedAccountSignsInNoMoreAndLetsItsPlatformIdGo)
     EXPECT_EQ(reply.Account->Id, kOld);
     EXPECT_TRUE(reply.Account->GetAccountFlag(AccountFlag::DeleteAccount));
     EXPECT_EQ(reply.Account->AccountFlags, uint64_t{1} << 9);
+    EXPECT_EQ(Post("LoadAccount", "{}", "elsewhere").code, "-997") << "its other sessions end";
 
     const std::string fresh = LoginAs(kOld, "GG_old");
     EXPECT_FALSE(fresh.empty());
