@@ -8,10 +8,10 @@
 #include "Host/AssetStore.h"
 #include "Host/ParticleEmitter.h"
 #include "Host/Routine.h"
-#include "Host/World.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Host/UIWidgets.h"
+#include "Host/World.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilTables.h"
 #include "Scripts/BattleRender/ObjectPool.h"
@@ -161,7 +161,8 @@ std::vector<std::string> ArenaUnitInfoUI::ArenaCards(Faction faction, ArenaType 
         return account != nullptr && account->GetSharedCardUnitFactionOrNull(unitFaction) != nullptr &&
                std::find(shared.begin(), shared.end(), unitFaction) != shared.end();
     };
-    for (const CardRarity rarity : {CardRarity::common, CardRarity::rare, CardRarity::elite, CardRarity::epic})
+    for (const CardRarity rarity :
+         {CardRarity::common, CardRarity::rare, CardRarity::elite, CardRarity::epic})
         for (const auto& [id, card] : data->BattleDatasheet->CardData)
             if (card != nullptr && card->showInDeck && card->arena == arenaType && card->rarity == rarity &&
                 belongs(card->id))
@@ -193,7 +194,8 @@ void ArenaUnitInfoUI::Refresh(Host::Transform* arenaRewardAnchor, Faction factio
     const OstrelLib::LStringParam point("Value", std::to_string(row.needPoint));
     node->Set("NeedPoint", SystemText("IncreaseBack", &point));
     Host::Ref<ArenaUnitInfoUI> self = this;
-    Host::Ref<Host::SceneObject> anchor = arenaRewardAnchor != nullptr ? &arenaRewardAnchor->Owner() : nullptr;
+    Host::Ref<Host::SceneObject> anchor =
+        arenaRewardAnchor != nullptr ? &arenaRewardAnchor->Owner() : nullptr;
     node->Set("ShowRewardInfo", NimbraValue::Function([self, anchor] {
                   ArenaUnitInfoUI* entry = self.Get();
                   Host::SceneObject* at = anchor.Get();
@@ -282,7 +284,7 @@ void ArenaInfoUI::Init(Nimbra::NimbraDatayard* dataParent, Faction faction, Aren
     // are known would leave a ladder without them blocked for good.
     if (mArenaType != mPrevArenaType &&
         Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ArenaInfoScrollView") != nullptr) {
-        LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+        LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
         mBlocked = true;
     }
     // 4.
@@ -339,7 +341,8 @@ void ArenaInfoUI::OnLateUpdate()
 void ArenaInfoUI::InitPosition()
 {
     const auto& data = GetGameData();
-    const float interval = data != nullptr && data->ShowUiData != nullptr ? data->ShowUiData->arenaInfoInterval : 0;
+    const float interval =
+        data != nullptr && data->ShowUiData != nullptr ? data->ShowUiData->arenaInfoInterval : 0;
     float h = 0;
     float a = 0;
     float b = 0;
@@ -374,7 +377,7 @@ void ArenaInfoUI::SetScroll(float offset)
 
 Host::Routine ArenaInfoUI::ArenaMotion(float startOffset, float targetOffset)
 {
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     mBlocked = true;
     co_yield Host::Wait::Seconds(kPauseSec);
     const bool up = targetOffset >= startOffset;
@@ -392,7 +395,8 @@ Host::Routine ArenaInfoUI::ArenaMotion(float startOffset, float targetOffset)
         co_yield nullptr;
     }
     const auto index = static_cast<std::size_t>(mArenaType);
-    ArenaUnitInfoUI* target = index < mArenaUnitInfoUIStorage.size() ? mArenaUnitInfoUIStorage[index].Get() : nullptr;
+    ArenaUnitInfoUI* target =
+        index < mArenaUnitInfoUIStorage.size() ? mArenaUnitInfoUIStorage[index].Get() : nullptr;
     if (target != nullptr && target->Datayard() != nullptr)
         target->Datayard()->TriggerEvent("ArenaInfoUnitAni", {NimbraValue(true)});
     if (up && target != nullptr) {
@@ -473,7 +477,8 @@ void ArenaRewardInfoUI::Refresh(Nimbra::NimbraDatayard* dataParent, Host::Transf
                 return row;
         return nullptr;
     };
-    const auto findCrate = [&data](ArenaType arena, const std::string& grade) -> std::shared_ptr<RewardBoxData> {
+    const auto findCrate = [&data](ArenaType arena,
+                                   const std::string& grade) -> std::shared_ptr<RewardBoxData> {
         for (const auto& [key, row] : data->RewardBoxList)
             if (row != nullptr && row->arena == arena && row->grade == grade)
                 return row;
@@ -481,7 +486,8 @@ void ArenaRewardInfoUI::Refresh(Nimbra::NimbraDatayard* dataParent, Host::Transf
     };
     // 2.
     if (arenaData.leagueLevel != LeagueLevel::none)
-        if (Host::SceneObject* tagged = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "LeagueRewardBoxInfo"))
+        if (Host::SceneObject* tagged =
+                Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "LeagueRewardBoxInfo"))
             if (const std::shared_ptr<BoxGradeData> grade = findGrade(arenaData.leagueRewardId))
                 if (const std::shared_ptr<RewardBoxData> crate = findCrate(ArenaType::none, grade->grade))
                     publishBox(Nimbra::NimbraDatayard::Install(*tagged, &node), *grade, crate);
@@ -519,12 +525,15 @@ void ArenaRewardInfoUI::Refresh(Nimbra::NimbraDatayard* dataParent, Host::Transf
     const AccountFaction* faction =
         account != nullptr && lobby != nullptr ? account->GetFactionData(lobby->CurrentFaction()) : nullptr;
     const bool hasPass = faction != nullptr && faction->HasCommanderPass();
-    const float rate = hasPass && data->CommanderPassData != nullptr ? data->CommanderPassData->giveUnitCountAdjustRate : 1.0f;
+    const float rate = hasPass && data->CommanderPassData != nullptr
+                           ? data->CommanderPassData->giveUnitCountAdjustRate
+                           : 1.0f;
     const char* kinds[] = {"common", "rare"};
     for (int32_t index = 0; index < 2; ++index) {
         const auto at = static_cast<std::size_t>(index);
         const int32_t take = at < give->second->takeLimit.size() ? give->second->takeLimit[at] : 0;
-        node.Set(fmt::format("{0}RequestCard", kinds[index]), CardCountText(RealNumber(rate * static_cast<float>(take))));
+        node.Set(fmt::format("{0}RequestCard", kinds[index]),
+                 CardCountText(RealNumber(rate * static_cast<float>(take))));
         node.Set(fmt::format("{0}GiveCard", kinds[index]),
                  CardCountText(std::to_string(give->second->GetAdjustedLimitCount(hasPass, index))));
     }

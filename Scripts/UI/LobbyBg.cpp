@@ -51,7 +51,8 @@ void RegisterLobbyBgComponents()
 
 std::string LobbyBg::MapPath(Faction faction, int32_t mapIndex)
 {
-    return fmt::format("UI/FX/Lobby{0:02d}/Lobby{0:02d}_{1}", mapIndex, OstrelLib::LEnum<Faction>::ToString(faction));
+    return fmt::format("UI/FX/Lobby{0:02d}/Lobby{0:02d}_{1}", mapIndex,
+                       OstrelLib::LEnum<Faction>::ToString(faction));
 }
 
 LobbyBg* LobbyBg::Find()
@@ -182,7 +183,8 @@ void LobbyBg::ChangeMesh()
             return;
         }
     }
-    Host::SceneObject* shown = pooled ? sceneData->LoadLobbyBackground(path) : OstrelLib::LUtil::Instantiate(path);
+    Host::SceneObject* shown =
+        pooled ? sceneData->LoadLobbyBackground(path) : OstrelLib::LUtil::Instantiate(path);
     if (shown == nullptr)
         return;
     shown->SetParent(&Owner(), false);

@@ -2,9 +2,9 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/SceneObject.h"
 #include "Scripts/BattleRender/Tooltip_TagUI.h"
-#include "Externals/OstrelLib/LEnum.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
@@ -55,8 +55,10 @@ void Tooltip::ShowRewardBoxTooltip(Host::SceneObject* target, const RewardBoxDat
 {
     if (target == nullptr)
         return;
-    Recorded().push_back({"box", target->Name(),
-                          box.grade + " " + std::string(OstrelLib::LEnum<ArenaType>::ToString(box.arena)), false,
+    Recorded().push_back({"box",
+                          target->Name(),
+                          box.grade + " " + std::string(OstrelLib::LEnum<ArenaType>::ToString(box.arena)),
+                          false,
                           {}});
 }
 

@@ -1,0 +1,282 @@
+// The arena ladder over the lobby's Battle tab, on the test clock, and the lobby's background.
+#include "UI/BattleTabFixture.h"
+
+#include "OstrelLib/TempFolder.h"
+
+#include "Externals/OstrelLib/Engine/LAssetBundle.h"
+#include "Host/AssetStore.h"
+#include "Host/ClipPlayer.h"
+#include "Host/SceneObject.h"
+#include "Host/UIWidgets.h"
+#include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/UI/ArenaInfoUI.h"
+#include "Scripts/UI/LobbyBg.h"
+#include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using Torka::ArenaType;
+using Torka::Faction;
+
+// Entries of the ladder's template are 90 units high, 5 apart, and its view is 260 high: the centre of
+// arena n's entry is at 95 (n + 1) - 45, shown in the middle of the view at an offset 130 higher.
+float OffsetOf(int32_t arena)
+{
+    return 95.0f * static_cast<float>(arena + 1) - 45.0f + 130.0f;
+}
+
+class ArenaInfoTest : public TorkaTest::BattleTabFixture
+{
+protected:
+    void SetUp() override
+    {
+        BattleTabFixture::SetUp();
+        auto& data = *Torka::GetGameData();
+        data.ArenaData.clear();
+        for (int32_t n = 0; n <= 4; ++n) {
+            auto row = std::make_shared<Torka::ArenaData>();
+            row->arena = static_cast<ArenaType>(n);
+            row->needPoint = 250 * n;
+            data.ArenaData[row->arena] = row;
+        }
+        data.ArenaData[ArenaType::arena_4]->leagueLevel = Torka::LeagueLevel::marshal03;
+        if (data.ShowUiData == nullptr)
+            data.ShowUiData = std::make_shared<Torka::ShowUiData>();
+        data.ShowUiData->arenaInfoInterval = 5;
+    }
+
+    Torka::ArenaInfoUI& OpenLadder(ArenaType arena, ArenaType prev)
+    {
+        auto* ladder = manager->AddLayer<Torka::ArenaInfoUI>("Arena_Info");
+        ladder->Init(lobby->Datayard(), Faction::US, arena, prev, [this] { ++closed; });
+        return *ladder;
+    }
+    static float ScrollY(const Torka::ArenaInfoUI& ladder)
+    {
+        Host::SceneObject* panel =
+            Nimbra::NimbraTagFindExt::FindNimbraTag(ladder.Owner(), "ArenaInfoScrollView");
+        return panel != nullptr ? panel->GetTransform().LocalPosition().y : 0.0f;
+    }
+    static Torka::ArenaUnitInfoUI& Entry(const Torka::ArenaInfoUI& ladder, ArenaType arena)
+    {
+        return *ladder.Entries().at(static_cast<std::size_t>(arena)).Get();
+    }
+    static bool Glowing(const Torka::ArenaUnitInfoUI& entry)
+    {
+        Host::SceneObject* anchor = Nimbra::NimbraTagFindExt::FindNimbraTag(entry.Owner(), "Anchor_Effect");
+        return anchor != nullptr && anchor->ChildCount() > 0;
+    }
+    static bool Animated(const Torka::ArenaUnitInfoUI& entry)
+    {
+        const Host::ClipPlayer* player = entry.Owner().Find("Ani")->GetComponent<Host::ClipPlayer>();
+        return player->GetState("ArenaInfoUnitAni")->time > 0 || player->IsPlaying("ArenaInfoUnitAni");
+    }
+    bool PlayedArenaSound() const
+    {
+        return std::any_of(sounds.begin(), sounds.end(),
+                           [](const std::string& s) { return s.starts_with("battleField"); });
+    }
+    static void AddCard(const std::string& id, ArenaType arena, Torka::CardRarity rarity,
+                        bool showInDeck = true)
+    {
+        auto card = std::make_shared<Torka::CardData>();
+        card->id = id;
+        card->image = id;
+        card->arena = arena;
+        card->rarity = rarity;
+        card->showInDeck = showInDeck;
+        Torka::GetGameData()->BattleDatasheet->CardData[id] = card;
+    }
+
+    int32_t closed = 0;
+};
+
+TEST_F(ArenaInfoTest, OpenedFromTheBattleTabItNeitherBlocksScrollsNorSounds)
+{
+    OpenLobby();
+    sounds.clear();
+    const Nimbra::NimbraValue open = tab->Datayard()->Get("ShowArenaInfo");
+    ASSERT_NE(open.AsCallable(), nullptr);
+    std::vector<Nimbra::NimbraValue> none;
+    open.AsCallable()->Invoke(none);
+    Torka::ArenaInfoUI* ladder = manager->GetLayer<Torka::ArenaInfoUI>();
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->Entries().size(), 5u);
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+    Frames(5);
+    EXPECT_FALSE(ladder->IsInitPosition()) << "five frames only count";
+    Frames(1);
+    ASSERT_TRUE(ladder->IsInitPosition());
+    EXPECT_FLOAT_EQ(ScrollY(*ladder), -OffsetOf(1)) << "centred on the player's arena 1";
+    Frames(60);
+    EXPECT_FLOAT_EQ(ScrollY(*ladder), -OffsetOf(1));
+    EXPECT_FALSE(ladder->IsMoving());
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+    EXPECT_FALSE(PlayedArenaSound());
+    EXPECT_FALSE(Glowing(Entry(*ladder, ArenaType::arena_1)));
+}
+
+TEST_F(ArenaInfoTest, APromotionScrollsUpWithTheGlowAndADemotionDownWithout)
+{
+    OpenLobby();
+    struct Case
+    {
+        ArenaType prev;
+        ArenaType arena;
+        const char* sound;
+        bool up;
+    };
+    for (const Case& c : {Case{ArenaType::arena_1, ArenaType::arena_3, "battleFieldUp", true},
+                          Case{ArenaType::arena_3, ArenaType::arena_1, "battleFieldDown", false}}) {
+        SCOPED_TRACE(c.sound);
+        sounds.clear();
+        closed = 0;
+        Torka::ArenaInfoUI& ladder = OpenLadder(c.arena, c.prev);
+        EXPECT_EQ(sounds, std::vector<std::string>{c.sound});
+        EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked());
+        Frames(10);  // laid out on the previous arena, then a pause of 1 s
+        EXPECT_FLOAT_EQ(ScrollY(ladder), -OffsetOf(static_cast<int32_t>(c.prev)));
+        Frames(22);  // 1.1 s from the layout: scrolling
+        const float y = ScrollY(ladder);
+        EXPECT_LT(std::min(y, -OffsetOf(static_cast<int32_t>(c.prev))),
+                  std::max(y, -OffsetOf(static_cast<int32_t>(c.prev))));
+        Frames(10);  // the 0.5 s scroll is over
+        EXPECT_FLOAT_EQ(ScrollY(ladder), -OffsetOf(static_cast<int32_t>(c.arena)));
+        EXPECT_TRUE(Animated(Entry(ladder, c.arena)));
+        EXPECT_FALSE(Animated(Entry(ladder, c.prev)));
+        EXPECT_EQ(Glowing(Entry(ladder, c.arena)), c.up);
+        EXPECT_EQ(Torka::LobbyFunc::IsUIBlocked(), c.up) << "a rise waits 1 s more with its glow";
+        Frames(22);
+        EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+        EXPECT_FALSE(ladder.IsMoving());
+        ladder.Close(true);
+        EXPECT_EQ(closed, 1);
+        Frames(2);
+    }
+}
+
+TEST_F(ArenaInfoTest, ClosingWhileScrollingStopsTheMotionAndLiftsTheBlock)
+{
+    OpenLobby();
+    Torka::ArenaInfoUI& ladder = OpenLadder(ArenaType::arena_2, ArenaType::arena_0);
+    Frames(25);
+    ASSERT_TRUE(Torka::LobbyFunc::IsUIBlocked());
+    ladder.Close(false);
+    ladder.Close(false);
+    EXPECT_EQ(closed, 1) << "a second close during the smooth close is ignored";
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+    Frames(30);
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+    EXPECT_EQ(manager->GetLayer<Torka::ArenaInfoUI>(), nullptr);
+}
+
+TEST_F(ArenaInfoTest, ALadderWithoutItsGridLeavesInputUnblocked)
+{
+    OpenLobby();
+    // A template that lacks the grid: the ladder has nothing to scroll, so it must not block.
+    Host::SceneObject& object = world->GetScene().CreateObject("BrokenLadder", &lobby->Owner());
+    object.AddComponent<Host::Panel>();
+    auto& ladder = object.AddComponent<Torka::ArenaInfoUI>();
+    ladder.Init(lobby->Datayard(), Faction::US, ArenaType::arena_3, ArenaType::arena_1, {});
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+    Frames(80);
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+    EXPECT_TRUE(ladder.Entries().empty());
+}
+
+TEST_F(ArenaInfoTest, EntriesShowTheirCardsInRowsOfFourAndTheLeagueSplitAtItsZero)
+{
+    for (int i = 0; i < 9; ++i)
+        AddCard("US_Arena2_" + std::to_string(i), ArenaType::arena_2,
+                i == 0 ? Torka::CardRarity::rare : Torka::CardRarity::common);
+    for (int i = 0; i < 8; ++i)
+        AddCard("US_Arena3_" + std::to_string(i), ArenaType::arena_3, Torka::CardRarity::common);
+    AddCard("GE_Other", ArenaType::arena_2, Torka::CardRarity::common);
+    AddCard("US_Hidden", ArenaType::arena_2, Torka::CardRarity::common, false);
+    OpenLobby();
+    Torka::ArenaInfoUI& ladder = OpenLadder(ArenaType::arena_1, ArenaType::arena_1);
+    const auto value = [&ladder](ArenaType arena, const char* key) {
+        return Entry(ladder, arena).Datayard()->Get(key).Value();
+    };
+    EXPECT_EQ(value(ArenaType::arena_2, "RowCount"), Of(3));
+    EXPECT_EQ(value(ArenaType::arena_3, "RowCount"), Of(2));
+    EXPECT_EQ(value(ArenaType::arena_4, "RowCount"), Of(0));
+    const std::vector<std::string> cards =
+        Torka::ArenaUnitInfoUI::ArenaCards(Faction::US, ArenaType::arena_2);
+    ASSERT_EQ(cards.size(), 9u);
+    EXPECT_EQ(cards.back(), "US_Arena2_0") << "the rare card after the common ones";
+    EXPECT_EQ(value(ArenaType::arena_4, "LeagueName"), Of("marshal"));
+    EXPECT_EQ(value(ArenaType::arena_4, "LeagueGrade"), Of("3"));
+    EXPECT_EQ(value(ArenaType::arena_4, "IsLeague"), Of(true));
+    EXPECT_EQ(value(ArenaType::arena_0, "IsTutorial"), Of(true));
+    EXPECT_EQ(value(ArenaType::arena_2, "IsLeague"), Of(false));
+    EXPECT_EQ(Torka::ArenaUnitInfoUI::SplitLeagueLevel("officer01"),
+              (std::pair<std::string, std::string>{"officer", "1"}));
+}
+
+TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFallsBackByAlliance)
+{
+    OstrelTest::TempFolder folder;
+    for (const char* faction : {"US", "GE"}) {
+        const std::string name = std::string("Lobby07_") + faction;
+        std::filesystem::create_directories(folder.Path() / "UI/FX/Lobby07");
+        std::ofstream(folder.Path() / "UI/FX/Lobby07" / (name + ".json")) << "{\"name\": \"" << name << "\"}";
+    }
+    OstrelLib::Engine::LAssetBundle::AddBundleObject(
+        std::make_shared<Host::AssetStore>(folder.Path(), "Maps"));
+    OpenLobby();
+    Torka::LobbyBg* bg = Torka::LobbyBg::Find();
+    ASSERT_NE(bg, nullptr);
+    Frames(20);
+    EXPECT_EQ(bg->LobbyBgPath(), "UI/FX/Lobby01/Lobby01_US");
+    ASSERT_NE(bg->Shown(), nullptr);
+    Host::SceneObject* shown = bg->Shown();
+
+    // Visible: the same map and faction change nothing; another fades through the fader.
+    bg->UpdateMap(Faction::US, 1, false);
+    EXPECT_FALSE(bg->IsFading());
+    EXPECT_EQ(bg->Shown(), shown);
+    bg->UpdateMap(Faction::GE, 7, false);
+    EXPECT_TRUE(bg->IsFading());
+    EXPECT_TRUE(bg->Fader()->ActiveSelf());
+    EXPECT_EQ(bg->Shown(), shown) << "the mesh changes at the turn of the fade";
+    Frames(4);  // 0.2 s: the cover rising
+    EXPECT_GT(bg->FaderAlpha(), 0.3f);
+    Frames(10);
+    EXPECT_EQ(bg->Shown()->Name(), "Lobby07_GE");
+    EXPECT_FALSE(bg->Fader()->ActiveSelf());
+    EXPECT_FLOAT_EQ(bg->FaderAlpha(), 0.0f);
+
+    // Hidden: at once; SU and GO fall back to their alliance's US and GE.
+    bg->SetActive(false);
+    bg->UpdateMap(Faction::SU, 7, false);
+    EXPECT_FALSE(bg->IsFading());
+    EXPECT_EQ(bg->LobbyBgPath(), "UI/FX/Lobby07/Lobby07_SU");
+    EXPECT_EQ(bg->Shown()->Name(), "Lobby07_US");
+    bg->UpdateMap(Faction::GO, 7, true);
+    EXPECT_EQ(bg->Shown()->Name(), "Lobby07_GE");
+    bg->UpdateMap(Faction::US, 9, true);
+    EXPECT_EQ(bg->Shown(), nullptr) << "no map and no fallback: the background stays empty";
+    OstrelLib::Engine::LAssetBundle::ClearBundles();
+}
+
+TEST(AlphaByDistanceTest, TheAlphaRisesFromMinXToMaxX)
+{
+    struct Case
+    {
+        float x, minX, maxX, alpha;
+    };
+    for (const Case& c : {Case{-10, 0, 100, 0}, Case{25, 0, 100, 0.25f}, Case{150, 0, 100, 1},
+                          Case{4.9f, 5, 5, 0}, Case{5, 5, 5, 1}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_FLOAT_EQ(Torka::AlphaByDistance::AlphaAt(c.x, c.minX, c.maxX), c.alpha);
+    }
+}
+
+}  // namespace
