@@ -364,8 +364,10 @@ void ArenaInfoUI::InitPosition()
     const float half = PanelHeight(*panel) * 0.5f;
     const float startOffset = std::clamp(a + half, 0.0f, h);
     SetScroll(startOffset);
-    if (mArenaType != mPrevArenaType)
+    if (mArenaType != mPrevArenaType) {
+        mMoving = true;
         mArenaMotion.Start(this, ArenaMotion(startOffset, std::clamp(b + half, 0.0f, h)));
+    }
 }
 
 void ArenaInfoUI::SetScroll(float offset)
@@ -405,6 +407,7 @@ Host::Routine ArenaInfoUI::ArenaMotion(float startOffset, float targetOffset)
     }
     LobbyFunc::UnblockUI();
     mBlocked = false;
+    mMoving = false;
 }
 
 void ArenaInfoUI::AttachEffect(ArenaUnitInfoUI& entry)
@@ -432,6 +435,7 @@ void ArenaInfoUI::Close(bool immediate)
     mClosed = true;
     mArenaUnitInfoUIStorage.clear();
     mArenaMotion.Stop();
+    mMoving = false;
     if (mBlocked)
         LobbyFunc::UnblockUI();
     mBlocked = false;

@@ -79,7 +79,8 @@ public:
 
     bool IsInitPosition() const { return IsInitPositionFlag; }
     const std::vector<Host::Ref<ArenaUnitInfoUI>>& Entries() const { return mArenaUnitInfoUIStorage; }
-    bool IsMoving() const { return !mArenaMotion.IsStopped(); }
+    // The scroll and its effects are under way.
+    bool IsMoving() const { return mMoving; }
 
 protected:
     void OnLateUpdate() override;
@@ -101,6 +102,7 @@ private:
     std::function<void()> mOnClose;
     bool mBlocked = false;
     bool mClosed = false;
+    bool mMoving = false;
 };
 
 // The reward detail of one arena: its win gold and limit, the league crate, the common crates of the

@@ -123,12 +123,14 @@ void LobbyBg::UpdateMap(Faction faction, int32_t mapIndex, bool noFade)
     mLobbyBgPath = path;
     if (!Owner().ActiveInHierarchy() || noFade || mFader.Get() == nullptr) {
         mFadingRoutine.Stop();
+        mFading = false;
         if (Host::SceneObject* fader = mFader.Get())
             fader->SetActive(false);
         ChangeMesh();
         return;
     }
     mFader.Get()->SetActive(true);
+    mFading = true;
     Host::Ref<LobbyBg> self = this;
     mFadingRoutine.Fading(
         this, FadeTime,
@@ -142,7 +144,10 @@ void LobbyBg::UpdateMap(Faction faction, int32_t mapIndex, bool noFade)
         },
         [self] {
             LobbyBg* bg = self.Get();
-            if (bg != nullptr && bg->mFader.Get() != nullptr)
+            if (bg == nullptr)
+                return;
+            bg->mFading = false;
+            if (bg->mFader.Get() != nullptr)
                 bg->mFader.Get()->SetActive(false);
         });
 }

@@ -54,7 +54,7 @@ public:
     static std::string MapPath(Faction faction, int32_t mapIndex);
     const std::string& LobbyBgPath() const { return mLobbyBgPath; }
     float FaderAlpha() const;
-    bool IsFading() const { return !mFadingRoutine.IsStopped(); }
+    bool IsFading() const { return mFading; }
     Host::SceneObject* Fader() const { return mFader.Get(); }
     // The background's instance shown now, or none.
     Host::SceneObject* Shown() const { return mShown.Get(); }
@@ -67,6 +67,7 @@ private:
     std::shared_ptr<Host::Material> mFaderMaterial;
     OstrelLib::Engine::LRoutine mFadingRoutine;
     Host::Ref<Host::SceneObject> mShown;
+    bool mFading = false;
 };
 
 // Fades its widget by the widget's x in the pivot's space: alpha 0 at MinX, 1 at MaxX, linear between.

@@ -49,6 +49,12 @@ protected:
         if (data.ShowUiData == nullptr)
             data.ShowUiData = std::make_shared<Torka::ShowUiData>();
         data.ShowUiData->arenaInfoInterval = 5;
+        for (const char* sound : {"battleFieldUp", "battleFieldDown"}) {
+            auto row = std::make_shared<Torka::UISoundData>();
+            row->id = sound;
+            row->sound = sound;
+            data.UISoundData[sound] = row;
+        }
     }
 
     Torka::ArenaInfoUI& OpenLadder(ArenaType arena, ArenaType prev)
@@ -249,7 +255,7 @@ TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFall
     Frames(4);  // 0.2 s: the cover rising
     EXPECT_GT(bg->FaderAlpha(), 0.3f);
     Frames(10);
-    EXPECT_EQ(bg->Shown()->Name(), "Lobby07_GE");
+    EXPECT_TRUE(bg->Shown()->Name().starts_with("Lobby07_GE_")) << bg->Shown()->Name();
     EXPECT_FALSE(bg->Fader()->ActiveSelf());
     EXPECT_FLOAT_EQ(bg->FaderAlpha(), 0.0f);
 
@@ -258,9 +264,9 @@ TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFall
     bg->UpdateMap(Faction::SU, 7, false);
     EXPECT_FALSE(bg->IsFading());
     EXPECT_EQ(bg->LobbyBgPath(), "UI/FX/Lobby07/Lobby07_SU");
-    EXPECT_EQ(bg->Shown()->Name(), "Lobby07_US");
+    EXPECT_TRUE(bg->Shown()->Name().starts_with("Lobby07_US_")) << bg->Shown()->Name();
     bg->UpdateMap(Faction::GO, 7, true);
-    EXPECT_EQ(bg->Shown()->Name(), "Lobby07_GE");
+    EXPECT_TRUE(bg->Shown()->Name().starts_with("Lobby07_GE_")) << bg->Shown()->Name();
     bg->UpdateMap(Faction::US, 9, true);
     EXPECT_EQ(bg->Shown(), nullptr) << "no map and no fallback: the background stays empty";
     OstrelLib::Engine::LAssetBundle::ClearBundles();

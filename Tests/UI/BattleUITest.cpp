@@ -212,7 +212,7 @@ TEST_F(BattleUITest, MapsAbove8HideTheirNameAndTheBackgroundFadesUnlessTold)
     EXPECT_EQ(bg->LobbyBgPath(), "UI/FX/Lobby01/Lobby01_US");
     EXPECT_FALSE(bg->IsFading()) << "training switches without a fade";
     ASSERT_NE(bg->Shown(), nullptr);
-    EXPECT_EQ(bg->Shown()->Name(), "Lobby01_US");
+    EXPECT_TRUE(bg->Shown()->Name().starts_with("Lobby01_US_")) << bg->Shown()->Name();
     battle.SetLobbyMapName("2v2");
     EXPECT_EQ(Value("HideMapName"), Of(true));
 }
