@@ -7,6 +7,7 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/LobbyFunc.h"
@@ -20,6 +21,9 @@
 namespace Torka {
 
 namespace {
+
+// Frames the lobby's requests and its action queue are given before the ladder shows.
+constexpr int32_t kOpenFrames = 90;
 
 // The account as the server would send it with the faction's arena set.
 std::shared_ptr<Account> WithArena(const Account& account, Faction faction, ArenaType arena)
@@ -72,10 +76,17 @@ void ArenaInfoScreen::Open(ScreenRunner& runner)
         if (data == nullptr || !data->ArenaData.contains(arena))
             throw ScreenError("arena-info: the game's data has no arena " +
                               std::string(OstrelLib::LEnum<ArenaType>::ToString(arena)));
+    // The lobby's own requests answer first: their accounts would undo the change.
+    ServerComm* comm = GetServerComm();
+    for (int32_t frame = 0; frame < kOpenFrames && comm != nullptr && comm->InFlight() > 0; ++frame)
+        runner.Frame();
     const Faction faction = lobby->CurrentFaction();
     AccountExt::ApplyToTorkaAccount(WithArena(*account, faction, mFrom));
     AccountExt::ApplyToTorkaAccount(WithArena(*GetAccount(), faction, mTo));
     motion->QueueArenaChange();
+    // The queue runs its actions in turn from the next frame on.
+    for (int32_t frame = 0; frame < kOpenFrames && Ladder() == nullptr; ++frame)
+        runner.Frame();
     if (Ladder() == nullptr)
         throw ScreenError("arena-info: the ladder did not open");
 }

@@ -35,7 +35,7 @@ TEST(ArenaInfoScreenCommandTest, APromotionScrollsTheLadderToTheNewArenaWithItsG
     const ProgramRun run = RunTorka("screen arena-info --from arena_2 --to 3 --seconds 2.2 --dump --out " +
                                     Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("open ArenaInfoUI"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("open Arena_Info"), std::string::npos) << run.err;
     const boost::json::object values = Values(run.out);
     ASSERT_TRUE(values.contains("ArenaInfo")) << run.out;
     const boost::json::object& info = values.at("ArenaInfo").as_object();
