@@ -8,11 +8,14 @@
 #include "Host/ClipPlayer.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
+#include "Host/World.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataRender.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +273,62 @@ TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFall
     bg->UpdateMap(Faction::US, 9, true);
     EXPECT_EQ(bg->Shown(), nullptr) << "no map and no fallback: the background stays empty";
     OstrelLib::Engine::LAssetBundle::ClearBundles();
+}
+
+TEST_F(ArenaInfoTest, TheQueuedArenaChangeOpensTheLadderFromThePreviousArenaAndEndsWhenItCloses)
+{
+    OpenLobby();
+    const auto withArena = [](ArenaType arena) {
+        auto account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+        auto us = std::make_shared<Torka::AccountFaction>(*account->Factions[Faction::US]);
+        us->ArenaNum = arena;
+        account->Factions[Faction::US] = us;
+        return account;
+    };
+    // As the boot does: account updates reach the open layers.
+    Torka::LogoUI::RelayAccountUpdates();
+    Torka::AccountExt::ApplyToTorkaAccount(withArena(ArenaType::arena_1));
+    Torka::AccountExt::ApplyToTorkaAccount(withArena(ArenaType::arena_2));
+    ASSERT_TRUE(lobby->ArenaChanged());
+    Torka::LobbyMotion* motion = Torka::GetLobbyMotion();
+    ASSERT_NE(motion, nullptr);
+    sounds.clear();
+    motion->QueueArenaChange();
+    Frames(2);
+    Torka::ArenaInfoUI* ladder = manager->GetLayer<Torka::ArenaInfoUI>();
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(sounds, std::vector<std::string>{"battleFieldUp"}) << "from arena 1 up to arena 2";
+    EXPECT_TRUE(motion->Running());
+    Frames(60);
+    EXPECT_FLOAT_EQ(ScrollY(*ladder), -OffsetOf(2));
+    EXPECT_TRUE(motion->Running()) << "the action lasts while the ladder is open";
+    ladder->Close(true);
+    Frames(2);
+    EXPECT_FALSE(motion->Running());
+}
+
+TEST(AlphaByDistanceTest, TheWidgetFadesByItsPlaceBesideThePivotAndWithoutAPivotNothingRuns)
+{
+    Torka::RegisterLobbyBgComponents();
+    Host::ManualClock clock;
+    Host::World world(clock);
+    Host::SceneObject& root = world.GetScene().CreateObject("Root");
+    Host::SceneObject& pivot = world.GetScene().CreateObject("Pivot", &root);
+    pivot.GetTransform().SetLocalPosition({100, 0, 0});
+    Host::SceneObject& item = world.GetScene().CreateObject("Item", &root);
+    auto& sprite = item.AddComponent<Host::Sprite>();
+    auto& fade = item.AddComponent<Torka::AlphaByDistance>();
+    fade.MinX = -50;
+    fade.MaxX = 50;
+    EXPECT_FALSE(fade.Enabled()) << "created without a pivot";
+    fade.SetPivot(&pivot);
+    ASSERT_TRUE(fade.Enabled());
+    item.GetTransform().SetLocalPosition({75, 0, 0});  // 25 left of the pivot
+    world.Frame(0.02f);
+    EXPECT_FLOAT_EQ(sprite.GetAlpha(), 0.25f);
+    item.GetTransform().SetLocalPosition({200, 0, 0});
+    world.Frame(0.02f);
+    EXPECT_FLOAT_EQ(sprite.GetAlpha(), 1.0f);
 }
 
 TEST(AlphaByDistanceTest, TheAlphaRisesFromMinXToMaxX)
