@@ -10,13 +10,17 @@
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
+#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tooltip.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +231,72 @@ TEST_F(ArenaInfoTest, EntriesShowTheirCardsInRowsOfFourAndTheLeagueSplitAtItsZer
     EXPECT_EQ(value(ArenaType::arena_2, "IsLeague"), Of(false));
     EXPECT_EQ(Torka::ArenaUnitInfoUI::SplitLeagueLevel("officer01"),
               (std::pair<std::string, std::string>{"officer", "1"}));
+}
+
+TEST_F(ArenaInfoTest, TheRewardDetailShowsTheLeagueCrateTheArenasCommonCratesAndTheDonationLimits)
+{
+    ASSERT_TRUE(UseProjectStrings());
+    auto& data = *Torka::GetGameData();
+    const auto grade = [&data](const char* id, const char* asset) {
+        auto row = std::make_shared<Torka::BoxGradeData>();
+        row->grade = id;
+        row->boxAsset = asset;
+        row->showRewardInfo = true;
+        data.BoxGradeData[id] = row;
+    };
+    grade("silver", "Silver");
+    grade("league_4", "League");
+    data.ArenaData[ArenaType::arena_4]->leagueRewardId = "league_4";
+    data.ArenaData[ArenaType::arena_4]->winGold = 33;
+    const auto crate = [&data](const char* key, ArenaType arena, const char* id, int32_t cards) {
+        auto row = std::make_shared<Torka::RewardBoxData>();
+        row->arena = arena;
+        row->grade = id;
+        row->totalCardCount = cards;
+        data.RewardBoxList[key] = row;
+    };
+    crate("a2_silver", ArenaType::arena_2, "silver", 10);
+    crate("a4_silver", ArenaType::arena_4, "silver", 12);
+    crate("league", ArenaType::none, "league_4", 30);
+    auto give = std::make_shared<Torka::CardGiveAndTakeData>();
+    give->arena = ArenaType::arena_4;
+    give->takeLimit = {10, 3};
+    give->giveLimit = {5, 2};
+    data.CardGiveAndTakeData[ArenaType::arena_4] = give;
+    OpenLobby();
+    Torka::ArenaInfoUI& ladder = OpenLadder(ArenaType::arena_1, ArenaType::arena_1);
+    Nimbra::NimbraValue show = Entry(ladder, ArenaType::arena_4).Datayard()->Get("ShowRewardInfo");
+    std::vector<Nimbra::NimbraValue> none;
+    show.AsCallable()->Invoke(none);
+    Torka::ArenaRewardInfoUI* popup = manager->GetLayer<Torka::ArenaRewardInfoUI>();
+    ASSERT_NE(popup, nullptr);
+    Nimbra::NimbraDatayard& node = *popup->Datayard();
+    EXPECT_EQ(node.Get("WinGold").Value(), Of(33));
+    EXPECT_EQ(node.Get("commonRequestCard").Value(), Of("x10"));
+    EXPECT_EQ(node.Get("rareRequestCard").Value(), Of("x3"));
+    EXPECT_EQ(node.Get("commonGiveCard").Value(), Of("x5"));
+    EXPECT_EQ(node.Get("rareGiveCard").Value(), Of("x2"));
+    Host::SceneObject* anchor = Nimbra::NimbraTagFindExt::FindNimbraTag(ladder.Owner(), "ArenaRewardAnchor");
+    EXPECT_EQ(popup->Owner().Parent(), anchor) << "the popup sits under the ladder's anchor";
+
+    Host::SceneObject* league =
+        Nimbra::NimbraTagFindExt::FindNimbraTag(popup->Owner(), "LeagueRewardBoxInfo");
+    ASSERT_NE(league, nullptr);
+    Nimbra::NimbraDatayard* leagueNode = league->GetComponent<Nimbra::NimbraDatayard>();
+    ASSERT_NE(leagueNode, nullptr);
+    EXPECT_EQ(leagueNode->Get("BoxImage").Value(), Of("RewardBox_League"));
+    EXPECT_EQ(leagueNode->Get("CardCount").Value(), Of("x30"));
+    const Nimbra::NimbraGrid* grid = Nimbra::NimbraDatayardExt::FindGrid(node, "ArenaRewardInfo");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->AddedItems().size(), 1u) << "the league's grade is no common crate";
+    Nimbra::NimbraDatayard* silver = grid->AddedItems()[0].Get();
+    EXPECT_EQ(silver->Get("BoxImage").Value(), Of("RewardBox_Silver"));
+    EXPECT_EQ(silver->Get("CardCount").Value(), Of("x12")) << "arena 4's silver crate, not arena 2's";
+    Torka::Tooltip::ClearCalls();
+    silver->Get("ShowBoxInfo").AsCallable()->Invoke(none);
+    ASSERT_EQ(Torka::Tooltip::Calls().size(), 1u);
+    EXPECT_EQ(Torka::Tooltip::Calls()[0].Kind, "box");
+    EXPECT_EQ(Torka::Tooltip::Calls()[0].Text, "silver arena_4");
 }
 
 TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFallsBackByAlliance)
