@@ -439,8 +439,11 @@ void ArenaInfoUI::Close(bool immediate)
     if (mBlocked)
         LobbyFunc::UnblockUI();
     mBlocked = false;
+    // Taken first: the layer may go with its close.
+    const std::function<void()> onClose = std::move(mOnClose);
+    mOnClose = nullptr;
     LUILayerBase::Close(immediate);
-    if (std::function<void()> onClose = std::move(mOnClose))
+    if (onClose)
         onClose();
 }
 
