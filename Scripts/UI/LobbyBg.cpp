@@ -100,6 +100,14 @@ LobbyBg* LobbyBg::Init()
 
 void LobbyBg::SetActive(bool active)
 {
+    // Hiding ends a fade with the object's routines: its map comes at once, or it would never come.
+    if (!active && mFading) {
+        mFadingRoutine.Stop();
+        mFading = false;
+        if (Host::SceneObject* fader = mFader.Get())
+            fader->SetActive(false);
+        ChangeMesh();
+    }
     Owner().SetActive(active);
     SetFaderAlpha(0);
 }

@@ -43,7 +43,7 @@ public:
     // The scene's background when there is one.
     static LobbyBg* Find();
 
-    // Shows or hides the background; the fader clears.
+    // Shows or hides the background; the fader clears. Hiding during a fade shows its new map at once.
     void SetActive(bool active);
     // The map of the faction: "UI/FX/Lobby{NN}/Lobby{NN}_{F}". The same path again does nothing; hidden
     // or with noFade the mesh changes at once, else through a fade.

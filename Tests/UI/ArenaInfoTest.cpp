@@ -332,8 +332,14 @@ TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFall
     EXPECT_FALSE(bg->Fader()->ActiveSelf());
     EXPECT_FLOAT_EQ(bg->FaderAlpha(), 0.0f);
 
-    // Hidden: at once; SU and GO fall back to their alliance's US and GE.
+    // Hidden in the middle of a fade: the new map comes at once all the same.
+    bg->UpdateMap(Faction::US, 1, false);
+    Frames(2);
     bg->SetActive(false);
+    EXPECT_FALSE(bg->IsFading());
+    EXPECT_TRUE(bg->Shown()->Name().starts_with("Lobby01_US_")) << bg->Shown()->Name();
+
+    // Hidden: at once; SU and GO fall back to their alliance's US and GE.
     bg->UpdateMap(Faction::SU, 7, false);
     EXPECT_FALSE(bg->IsFading());
     EXPECT_EQ(bg->LobbyBgPath(), "UI/FX/Lobby07/Lobby07_SU");
