@@ -16,6 +16,7 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/Util/ArenaInfoScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/HeadlessClient.h"
@@ -78,6 +79,9 @@ struct ScreenOptions
     std::string access;
     std::optional<int32_t> level;
     std::string skill;
+    // The arena ladder's.
+    std::string from;
+    std::string to;
 };
 
 // What is wrong with the detail screens' options for this screen; empty when nothing.
@@ -240,6 +244,26 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         std::cerr << "torka screen: " << error << "\n";
         return Exit::Failed;
     }
+    if ((info->Name == "arena-info") != (!options.from.empty() || !options.to.empty()) ||
+        (info->Name == "arena-info" && (options.from.empty() || options.to.empty()))) {
+        std::cerr << "torka screen: "
+                  << (info->Name == "arena-info" ? "screen arena-info needs --from A and --to B"
+                                                 : "--from and --to go with screen arena-info")
+                  << "\n";
+        return Exit::Failed;
+    }
+    std::optional<Torka::ArenaType> arenaFrom;
+    std::optional<Torka::ArenaType> arenaTo;
+    if (info->Name == "arena-info") {
+        std::string error;
+        arenaFrom = Torka::ParseArenaOption(options.from, error);
+        if (arenaFrom)
+            arenaTo = Torka::ParseArenaOption(options.to, error);
+        if (!arenaFrom || !arenaTo) {
+            std::cerr << "torka screen: " << (arenaFrom ? "--to " : "--from ") << error << "\n";
+            return Exit::Failed;
+        }
+    }
     if (!options.server.empty() && options.account.empty()) {
         std::cerr << "torka screen: --server needs --account, the account to sign in as\n";
         return Exit::Failed;
@@ -259,6 +283,8 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.Access = options.access;
         args.Level = options.level;
         args.Skill = options.skill;
+        args.ArenaFrom = arenaFrom;
+        args.ArenaTo = arenaTo;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
         // A window that cannot open ends the command before anything starts.
         const std::unique_ptr<Host::Window> window =
@@ -420,6 +446,9 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "the Deck tab's skin button opens them; --dump adds the popup's values (\"Detail\") and its\n"
         "looks (\"Skins\").\n"
         "Screen command-info: the Deck tab's command info popup.\n"
+        "Screen arena-info: the arena ladder as the lobby shows it after the player's arena went from\n"
+        "--from A to --to B (ArenaType names or numbers): it scrolls from A to B, with a glow on a rise;\n"
+        "--dump adds the ladder's state (\"ArenaInfo\").\n"
         "Screen cmdr-skills: the Deck tab with its commander-skill panel open; --do skill=ID taps a\n"
         "skill, touch scripts reach the skills as skill:ID; --dump adds the panel's values "
         "(\"CmdrSkills\").\n"
@@ -470,6 +499,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--access", options->access, "unit-detail: the access kind it is opened as");
     cmd->add_option("--level", options->level, "unit-detail: the card level shown (1 to 15)");
     cmd->add_option("--skill", options->skill, "skill-detail: the commander skill shown");
+    cmd->add_option("--from", options->from, "arena-info: the previous arena (an ArenaType name or number)");
+    cmd->add_option("--to", options->to, "arena-info: the new arena (an ArenaType name or number)");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {

@@ -1,6 +1,7 @@
 #include "Scripts/UI/BattleUI.h"
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Host/SceneObject.h"
@@ -23,10 +24,12 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
+#include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
+#include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -86,20 +89,18 @@ void Open(const std::string& call)
     LobbyShell::Record(call);
 }
 
-// Stand-in of the lobby background until its screen exists.
-struct LobbyBg
+// The scene's lobby background, when there is one.
+void ShowLobbyBg(bool active)
 {
-    static void Init() { LobbyShell::Record("LobbyBg.Init"); }
-    static void SetActive(bool active)
-    {
-        LobbyShell::Record(std::string("LobbyBg.SetActive: ") + (active ? "true" : "false"));
-    }
-    static void UpdateMap(Faction faction, int32_t mapIndex, bool noFade)
-    {
-        LobbyShell::Record("LobbyBg.UpdateMap: " + FactionName(faction) + " " + std::to_string(mapIndex) +
-                           (noFade ? " noFade" : " fade"));
-    }
-};
+    if (LobbyBg* bg = LobbyBg::Find())
+        bg->SetActive(active);
+}
+
+void UpdateLobbyBgMap(Faction faction, int32_t mapIndex, bool noFade)
+{
+    if (LobbyBg* bg = LobbyBg::Find())
+        bg->UpdateMap(faction, mapIndex, noFade);
+}
 
 }  // namespace
 
@@ -154,10 +155,13 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (lobby == nullptr)
                      return;
                  Open("UserGuide.CompleteBattleFieldUp");
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (manager == nullptr)
+                     return;
                  const AccountFaction* data = lobby->CurrentFactData().get();
-                 const std::string arena = data != nullptr ? ArenaNumber(data->ArenaNum) : "0";
-                 Open("ArenaInfoUI.Init: Arena_Info " + FactionName(lobby->CurrentFaction()) + " " + arena +
-                      " " + arena);
+                 const ArenaType arena = data != nullptr ? data->ArenaNum : ArenaType::arena_0;
+                 manager->AddLayer<ArenaInfoUI>("Arena_Info")
+                     ->Init(lobby->Datayard(), lobby->CurrentFaction(), arena, arena, {});
              }));
     popup("ShowAchievement", "AchievementUI.Init");
     popup("ShowBattleHistory", "BattleHistoryUI.Init");
@@ -712,7 +716,7 @@ void BattleUI::RefreshArenaName()
 
 void BattleUI::ShowBackground(bool enable)
 {
-    LobbyBg::SetActive(enable);
+    ShowLobbyBg(enable);
     if (enable)
         return;
     const LobbyUI* lobby = mLobby.Get();
@@ -741,7 +745,7 @@ void BattleUI::SetLobbyBgMap(int32_t mapIndex, bool noFade, const std::optional<
         node->Set("HideMapName", mapIndex > 8);
     }
     const LobbyUI* lobby = mLobby.Get();
-    LobbyBg::UpdateMap(lobby != nullptr ? lobby->CurrentFaction() : Faction::none, mapIndex, noFade);
+    UpdateLobbyBgMap(lobby != nullptr ? lobby->CurrentFaction() : Faction::none, mapIndex, noFade);
 }
 
 void BattleUI::TemporarilyOverrideLobbyBgArena(ArenaType arena, const std::string& arenaName)

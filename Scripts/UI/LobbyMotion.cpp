@@ -31,6 +31,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
+#include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/DetailInfo/Upgrade_FactionUI.h"
 #include "Scripts/UI/LobbyFunc.h"
@@ -730,15 +731,21 @@ void LobbyMotion::QueueArenaChange()
         const ArenaType prev =
             lobby != nullptr && lobby->PrevFactData() != nullptr ? lobby->PrevFactData()->ArenaNum : arena;
         Host::Ref<LobbyMotion> self = this;
-        OpenStandIn("ArenaInfoUI.Open: " + OstrelLib::LEnum<ArenaType>::ToString(prev) + " -> " +
-                        OstrelLib::LEnum<ArenaType>::ToString(arena),
-                    [self, ctx] {
-                        if (LobbyMotion* m = self.Get()) {
-                            m->CheckUserName();
-                            m->CheckOnLobbyInappMessaging();
-                        }
-                        ctx->Done();
-                    });
+        const auto onClose = [self, ctx] {
+            if (LobbyMotion* m = self.Get()) {
+                m->CheckUserName();
+                m->CheckOnLobbyInappMessaging();
+            }
+            ctx->Done();
+        };
+        OstrelLib::Engine::LUILayerManager* manager = UIManager();
+        if (manager == nullptr) {
+            onClose();
+            return;
+        }
+        manager->AddLayer<ArenaInfoUI>("Arena_Info")
+            ->Init(lobby != nullptr ? lobby->Datayard() : nullptr,
+                   lobby != nullptr ? lobby->CurrentFaction() : Faction::none, arena, prev, onClose);
     });
 }
 

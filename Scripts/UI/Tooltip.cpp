@@ -2,9 +2,11 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/SceneObject.h"
 #include "Scripts/BattleRender/Tooltip_TagUI.h"
 #include "Scripts/Share/BattleDatasheet.h"
+#include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
@@ -47,6 +49,17 @@ void Tooltip::ShowSkillToolTip(Host::SceneObject* target, const CmdrSkillData* s
     if (target == nullptr || skillData == nullptr)
         return;
     Recorded().push_back({"skill", target->Name(), skillData->id, isCopiedSkill, {}});
+}
+
+void Tooltip::ShowRewardBoxTooltip(Host::SceneObject* target, const RewardBoxData& box)
+{
+    if (target == nullptr)
+        return;
+    Recorded().push_back({"box",
+                          target->Name(),
+                          box.grade + " " + std::string(OstrelLib::LEnum<ArenaType>::ToString(box.arena)),
+                          false,
+                          {}});
 }
 
 const std::vector<Tooltip::Call>& Tooltip::Calls()

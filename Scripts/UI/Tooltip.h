@@ -13,15 +13,16 @@ class SceneObject;
 namespace Torka {
 
 struct CmdrSkillData;
+struct RewardBoxData;
 
 class Tooltip
 {
 public:
     struct Call
     {
-        std::string Kind;    // "tag" or "skill"
+        std::string Kind;    // "tag", "skill" or "box"
         std::string Target;  // the target object's name
-        std::string Text;    // tag: the text; skill: the skill's id
+        std::string Text;    // tag: the text; skill: the skill's id; box: the crate's grade and arena
         bool Flag = false;   // tag: the unit name shown; skill: a copied skill
         std::string UnitName;
     };
@@ -34,6 +35,8 @@ public:
                                const std::string& unitName);
     static void ShowSkillToolTip(Host::SceneObject* target, const CmdrSkillData* skillData,
                                  bool isCopiedSkill);
+    // The contents of a crate beside the pressed widget; recorded until the crate screens exist.
+    static void ShowRewardBoxTooltip(Host::SceneObject* target, const RewardBoxData& box);
 
     // The calls since the last ClearCalls, oldest first.
     static const std::vector<Call>& Calls();

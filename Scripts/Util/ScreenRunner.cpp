@@ -20,6 +20,7 @@
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/AceScreen.h"
+#include "Scripts/Util/ArenaInfoScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
@@ -161,6 +162,10 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
          [](const ScreenArgs& args) { return std::make_unique<ReplayScreen>(args); }},
+        {"arena-info",
+         "the arena ladder after a change of arena (--from A --to B): it scrolls from A to B, a glow on a "
+         "rise",
+         [](const ScreenArgs& args) { return std::make_unique<ArenaInfoScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
         {"settings",

@@ -7,6 +7,7 @@
 #include "Host/Object.h"
 #include "Host/Rasterizer.h"
 #include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/Share/BattleDataEnums.h"
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -96,6 +97,8 @@ struct ScreenArgs
     std::string Access;                        // the unit detail's access kind (empty: DeckContext)
     std::optional<int32_t> Level;              // the unit detail's card level (none: the account's)
     std::string Skill;                         // the skill detail's commander skill id
+    std::optional<ArenaType> ArenaFrom;        // the arena ladder's previous arena
+    std::optional<ArenaType> ArenaTo;          // the arena ladder's new arena
 };
 
 struct ScreenInfo

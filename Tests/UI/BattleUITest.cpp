@@ -3,6 +3,8 @@
 // arena 0.
 #include "UI/BattleTabFixture.h"
 
+#include "Scripts/UI/LobbyBg.h"
+
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/Attendance.h"
@@ -185,27 +187,32 @@ TEST_F(BattleUITest, TheBannerShowsFromCompletePhaseBattlesSummedOverFactionsAnd
 TEST_F(BattleUITest, MapsAbove8HideTheirNameAndTheBackgroundFadesUnlessTold)
 {
     Torka::BattleUI& battle = OpenLobby();
+    Torka::LobbyBg* bg = Torka::LobbyBg::Find();
+    ASSERT_NE(bg, nullptr);
     struct Case
     {
         int32_t map;
         bool noFade;
         bool hidden;
-        const char* line;
+        const char* path;
     };
-    for (const Case& c : {Case{8, false, false, "LobbyBg.UpdateMap: US 8 fade"},
-                          Case{9, false, true, "LobbyBg.UpdateMap: US 9 fade"},
-                          Case{3, true, false, "LobbyBg.UpdateMap: US 3 noFade"}}) {
+    for (const Case& c :
+         {Case{8, false, false, "UI/FX/Lobby08/Lobby08_US"}, Case{9, false, true, "UI/FX/Lobby09/Lobby09_US"},
+          Case{3, true, false, "UI/FX/Lobby03/Lobby03_US"}}) {
         SCOPED_TRACE(c.map);
-        Torka::LobbyShell::Reset();
         battle.SetLobbyBgMap(c.map, c.noFade, std::string("Title"));
         EXPECT_EQ(Value("HideMapName"), Of(c.hidden));
         EXPECT_EQ(Value("MapIndex"), Of(c.map));
         EXPECT_EQ(Value("ArenaName"), Of("Title"));
-        EXPECT_TRUE(Recorded(c.line));
+        EXPECT_EQ(bg->LobbyBgPath(), c.path);
+        EXPECT_EQ(bg->IsFading(), !c.noFade);
     }
     battle.TemporarilyOverrideLobbyBgArena(Torka::ArenaType::arena_0, "Training");
     EXPECT_EQ(battle.ArenaNum(), Torka::ArenaType::arena_0);
-    EXPECT_TRUE(Recorded("LobbyBg.UpdateMap: US 1 noFade")) << "training switches without a fade";
+    EXPECT_EQ(bg->LobbyBgPath(), "UI/FX/Lobby01/Lobby01_US");
+    EXPECT_FALSE(bg->IsFading()) << "training switches without a fade";
+    ASSERT_NE(bg->Shown(), nullptr);
+    EXPECT_TRUE(bg->Shown()->Name().starts_with("Lobby01_US_")) << bg->Shown()->Name();
     battle.SetLobbyMapName("2v2");
     EXPECT_EQ(Value("HideMapName"), Of(true));
 }
