@@ -1,5 +1,6 @@
 // torka screen ace as a process: the deck tab's Ace popup on its normal tab, its refresh at opening, its
 // values and its recorded frame.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
 #include "Host/AssetTypes.h"
@@ -17,15 +18,6 @@ namespace Torka::Test {
 namespace {
 
 namespace fs = std::filesystem;
-
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
 
 // The season's time left is the one text that changes with the day: its line is painted over.
 void BlankRemainTime(Host::Texture& picture)
@@ -45,7 +37,7 @@ TEST(AceScreenCommandTest, TheAcePopupShowsTheSeasonsCardsAfterItsRefreshAsTheRe
     EXPECT_NE(run.err.find("request AceRefresh → ok"), std::string::npos) << "the seeded season is past\n"
                                                                           << run.err;
     EXPECT_NE(run.err.find("open AcePopup"), std::string::npos) << run.err;
-    const boost::json::object values = Values(run.out);
+    const boost::json::object values = ScreenValues(run.out);
     ASSERT_TRUE(values.contains("Ace")) << run.out;
     const boost::json::object& ace = values.at("Ace").as_object();
     EXPECT_EQ(ace.at("TabIndex"), boost::json::value(0));

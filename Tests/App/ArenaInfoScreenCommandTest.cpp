@@ -1,5 +1,6 @@
 // torka screen arena-info as a process: the ladder the lobby opens after a promotion, scrolled with its
 // glow, as the recorded frame; its options checked before anything starts.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
 #include "Host/AssetTypes.h"
@@ -18,15 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
-
 TEST(ArenaInfoScreenCommandTest, APromotionScrollsTheLadderToTheNewArenaWithItsGlowAsTheRecordedFrame)
 {
     OstrelTest::TempFolder temp;
@@ -36,7 +28,7 @@ TEST(ArenaInfoScreenCommandTest, APromotionScrollsTheLadderToTheNewArenaWithItsG
                                     Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("open Arena_Info"), std::string::npos) << run.err;
-    const boost::json::object values = Values(run.out);
+    const boost::json::object values = ScreenValues(run.out);
     ASSERT_TRUE(values.contains("ArenaInfo")) << run.out;
     const boost::json::object& info = values.at("ArenaInfo").as_object();
     EXPECT_EQ(info.at("Arena"), boost::json::value("arena_3"));

@@ -2,6 +2,7 @@
 // and depths with the unlock rows of the data sheet; a tap on a locked skill opens its unlock popup, and
 // unlocking a line the account cannot pay offers the missing gold in gems, a line it can pay is unlocked by
 // the server in the process and then chosen into the deck; an unknown skill is named.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 
 #include <boost/json.hpp>
@@ -17,21 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dump's values (the dump follows the lines the run printed before it).
-boost::json::object Dump(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).as_object();
-}
-
 TEST(CmdrSkillScreenCommandTest, ThePanelShowsEveryLineAndDepthWithItsUnlockRow)
 {
     const ProgramRun run = RunTorka("screen cmdr-skills --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const boost::json::object dump = Dump(run.out);
+    const boost::json::object dump = ScreenDump(run.out);
     const boost::json::object& skills = dump.at("values").at("CmdrSkills").as_object();
     EXPECT_EQ(skills.at("DeckCmdrOpened"), boost::json::value("1"));
     EXPECT_TRUE(skills.at("ActiveSkillSlotCount").is_int64());
@@ -63,7 +54,7 @@ TEST(CmdrSkillScreenCommandTest, ATapOnALockedSkillOpensItsUnlockPopupAndAnUnkno
 {
     const ProgramRun shown = RunTorka("screen cmdr-skills --dump");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    const boost::json::object dump = Dump(shown.out);
+    const boost::json::object dump = ScreenDump(shown.out);
     const boost::json::object& depth1 =
         dump.at("values").at("CmdrSkills").at("Passive").as_array().at(0).as_object();
     ASSERT_EQ(depth1.at("IsLocked"), boost::json::value(true)) << "a new account has no depth unlocked";
@@ -71,7 +62,7 @@ TEST(CmdrSkillScreenCommandTest, ATapOnALockedSkillOpensItsUnlockPopupAndAnUnkno
 
     const ProgramRun run = RunTorka("screen cmdr-skills --do skill=" + skill + " --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Dump(run.out).at("layers").as_object().contains("Popup")) << run.out;
+    EXPECT_TRUE(ScreenDump(run.out).at("layers").as_object().contains("Popup")) << run.out;
 
     const ProgramRun bad = RunTorka("screen cmdr-skills --do skill=US_Nobody");
     EXPECT_EQ(bad.exitCode, 1);
@@ -84,7 +75,7 @@ TEST(CmdrSkillScreenCommandTest, TouchesOpenADepthsUnlockPopupThenALinesGemPopup
     const std::string script = Quoted(fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "cmdr_skills.json");
     const ProgramRun run = RunTorka("screen cmdr-skills --touches " + script + " --seconds 4 --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const boost::json::object dump = Dump(run.out);
+    const boost::json::object dump = ScreenDump(run.out);
     const boost::json::object& values = dump.at("values").as_object();
     ASSERT_TRUE(values.at("GemPopup").is_object()) << run.out;
     EXPECT_EQ(values.at("UnlockPopup"), boost::json::value(nullptr)) << "the unlock popup closed";
@@ -113,7 +104,7 @@ TEST(CmdrSkillScreenCommandTest, LineOneUnlockedThroughTheServerIsChosenFromItsM
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("request OpenCmdr → ok\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("request Deck → ok\n"), std::string::npos) << run.err;
-    const boost::json::object dump = Dump(run.out);
+    const boost::json::object dump = ScreenDump(run.out);
     const boost::json::object& values = dump.at("values").as_object();
     const boost::json::object& line1 = values.at("CmdrSkills").at("Active").as_array().at(0).as_object();
     EXPECT_EQ(line1.at("SkillId"), boost::json::value("US_Hartley_A_Barrage"));

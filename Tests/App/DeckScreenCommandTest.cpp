@@ -1,5 +1,6 @@
 // torka screen deck as a process: a touch script holds a deck card and drags it onto another slot, which
 // swaps the two and sends one "Deck"; the tab in place mode is drawn as its recorded frame.
+#include "App/ScreenDump.h"
 #include "App/TestServer.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
@@ -24,14 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dump's values (the dump follows the lines the run printed before it).
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
-
 std::size_t Count(const std::string& text, const std::string& piece)
 {
     std::size_t count = 0;
@@ -44,7 +37,7 @@ TEST(DeckScreenCommandTest, AHoldOnSlot2AndADragOntoSlot5SwapsTheTwoAndSendsOneD
 {
     const ProgramRun shown = RunTorka("screen deck --dump");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    const boost::json::object before = Values(shown.out);
+    const boost::json::object before = ScreenValues(shown.out);
     boost::json::array cards = before.at("Deck").at("Cards").as_array();
     ASSERT_EQ(cards.size(), 8u);
     std::swap(cards[2], cards[5]);
@@ -54,7 +47,7 @@ TEST(DeckScreenCommandTest, AHoldOnSlot2AndADragOntoSlot5SwapsTheTwoAndSendsOneD
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Count(run.err, "request Deck → ok\n"), 1u) << run.err;
     EXPECT_EQ(Count(run.err, "request Deck "), 1u) << run.err;
-    const boost::json::object after = Values(run.out);
+    const boost::json::object after = ScreenValues(run.out);
     EXPECT_EQ(after.at("Deck").at("Cards").as_array(), cards);
     EXPECT_EQ(after.at("Deck").at("Category"), before.at("Deck").at("Category"));
     EXPECT_TRUE(after.at("DeckTab").as_object().contains("AverageMp"));
@@ -81,7 +74,7 @@ TEST(DeckScreenCommandTest, AnOwnedCardOutsideTheDeckHeldWaitsToBePlacedAsTheRec
                  Quoted(temp.Path() / "home") + " --do hold=US_Howitzer --seconds 1 --dump" + " --out " +
                  Quoted(png) + " --size 320x180");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const boost::json::object values = Values(run.out);
+    const boost::json::object values = ScreenValues(run.out);
     EXPECT_EQ(values.at("DeckTab").at("IsPlaceMode"), boost::json::value(true));
     EXPECT_EQ(values.at("DeckTab").at("InvenCardCount"), boost::json::value(1));
     ExpectRecordedFrame(Host::ReadPng(png.string()), "deck_place_mode");

@@ -1,5 +1,6 @@
 // torka screen unit-detail as a process: the Rifleman's detail prints its stat block and rows and is
 // drawn as its recorded frame; a bad option is named before anything starts.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
 #include "Host/AssetTypes.h"
@@ -18,16 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dump's values (the dump follows the lines the run printed before it).
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
-
 TEST(DetailScreenCommandTest, TheRiflemansDetailShowsItsStatRowsAsTheRecordedFrame)
 {
     OstrelTest::TempFolder temp;
@@ -35,7 +26,7 @@ TEST(DetailScreenCommandTest, TheRiflemansDetailShowsItsStatRowsAsTheRecordedFra
     const ProgramRun run = RunTorka("screen unit-detail --card US_Rifleman --seconds 1 --dump --out " +
                                     Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const boost::json::object values = Values(run.out);
+    const boost::json::object values = ScreenValues(run.out);
     ASSERT_TRUE(values.contains("Detail")) << run.out;
     const boost::json::object& detail = values.at("Detail").as_object();
     EXPECT_EQ(detail.at("HasUnitStat"), boost::json::value(true));

@@ -1,5 +1,6 @@
 // torka screen instant-deck as a process: the quick deck chooser opens over the lobby on the lobby's
 // commander at the fixed level, and Apply hands that choice to the caller and closes.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 
 #include <boost/json.hpp>
@@ -12,21 +13,12 @@
 namespace Torka::Test {
 namespace {
 
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
-
 TEST(InstantDeckScreenCommandTest, OpensOnTheLobbysCommanderAndApplyHandsItBack)
 {
     const ProgramRun shown = RunTorka("screen instant-deck --seconds 1 --dump");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_NE(shown.err.find("open Challenge_Troop_Popup"), std::string::npos) << shown.err;
-    const boost::json::object values = Values(shown.out);
+    const boost::json::object values = ScreenValues(shown.out);
     ASSERT_TRUE(values.contains("InstantDeck")) << shown.out;
     const boost::json::object& popup = values.at("InstantDeck").as_object();
     ASSERT_TRUE(popup.at("CurrentCategory").is_string());
@@ -45,7 +37,7 @@ TEST(InstantDeckScreenCommandTest, OpensOnTheLobbysCommanderAndApplyHandsItBack)
 
     const ProgramRun applied = RunTorka("screen instant-deck --do Apply --seconds 1 --dump");
     ASSERT_EQ(applied.exitCode, 0) << applied.err;
-    const boost::json::object after = Values(applied.out);
+    const boost::json::object after = ScreenValues(applied.out);
     EXPECT_TRUE(after.at("InstantDeck").is_null());
     EXPECT_EQ(after.at("Applied"), (boost::json::object{{"Category", category}, {"Preset", 0}}));
 }

@@ -1,5 +1,6 @@
 // torka screen settings as a process: a tap on the music switch turns the music off, shown in the dump
 // and saved at once in the home's device-local data, as torka localdata reads it back.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "OstrelLib/TempFolder.h"
 
@@ -21,9 +22,8 @@ TEST(SettingsScreenCommandTest, TheMusicSwitchTappedIsShownAndSavedInTheLocalDat
         RunTorka("screen settings" + homeArg + " --touches " +
                  Quoted(kDataDir / "Touches" / "settings_toggle.json") + " --seconds 1.5 --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::size_t start = run.out.find("{\"layers\"");
-    ASSERT_NE(start, std::string::npos) << run.out;
-    const boost::json::object dump = boost::json::parse(run.out.substr(start)).as_object();
+    const boost::json::object dump = ScreenDump(run.out);
+    ASSERT_TRUE(dump.contains("values")) << run.out;
     EXPECT_EQ(dump.at("layers").as_object().at("Setting").at("active"), boost::json::value(true));
     const boost::json::object& settings = dump.at("values").at("Settings").as_object();
     EXPECT_EQ(settings.at("NoBGM"), boost::json::value(true));

@@ -1,5 +1,6 @@
 // torka screen skins as a process: a card's skin popup over its unit detail, its looks and its recorded
 // frame.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
 #include "Host/AssetTypes.h"
@@ -18,15 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
-
 TEST(SkinScreenCommandTest, TheSkinPopupOfACardWithSkinsListsItsLooksOverItsModelAsTheRecordedFrame)
 {
     OstrelTest::TempFolder temp;
@@ -36,7 +28,7 @@ TEST(SkinScreenCommandTest, TheSkinPopupOfACardWithSkinsListsItsLooksOverItsMode
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("open SkinInfo"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("asset not found"), std::string::npos) << run.err;
-    const boost::json::object values = Values(run.out);
+    const boost::json::object values = ScreenValues(run.out);
     ASSERT_TRUE(values.contains("Skins")) << run.out;
     const boost::json::object& skins = values.at("Skins").as_object();
     EXPECT_EQ(skins.at("SkinIds"), boost::json::value(boost::json::array{0, 1, 2}))
@@ -55,9 +47,9 @@ TEST(SkinScreenCommandTest, TheUseButtonWearsTheCardsOwnLookOnTheServerAndCloses
     const ProgramRun run = RunTorka("screen skins --card US_Rifleman --do OnUseButton --seconds 1 --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("request ActivateSkin → ok"), std::string::npos) << run.err;
-    const std::size_t start = run.out.find("{\"layers\"");
-    ASSERT_NE(start, std::string::npos) << run.out;
-    const boost::json::object layers = boost::json::parse(run.out.substr(start)).at("layers").as_object();
+    const boost::json::object dump = ScreenDump(run.out);
+    ASSERT_TRUE(dump.contains("layers")) << run.out;
+    const boost::json::object& layers = dump.at("layers").as_object();
     EXPECT_FALSE(layers.contains("SkinInfo")) << run.out;
     EXPECT_EQ(layers.at("DetailInfoUnit").at("active"), boost::json::value(true)) << "shown again";
 }

@@ -1,6 +1,7 @@
 // torka screen upgrade as a process against a torka serve of the test's own: an account seeded with the
 // copies and the gold upgrades its Rifleman, the show counts the new level's gains up and is drawn as
 // its recorded frame, and the server's stored account holds the new level.
+#include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -24,15 +25,6 @@ namespace Torka::Test {
 namespace {
 
 namespace fs = std::filesystem;
-
-boost::json::object Values(const std::string& out)
-{
-    const std::size_t start = out.find("{\"layers\"");
-    EXPECT_NE(start, std::string::npos) << out;
-    if (start == std::string::npos)
-        return {};
-    return boost::json::parse(out.substr(start)).at("values").as_object();
-}
 
 // The Rifleman's level in the account file the server stored.
 int32_t StoredLevel(const fs::path& file)
@@ -65,7 +57,7 @@ TEST(UpgradeScreenCommandTest, ASeededAccountUpgradesItsRiflemanAndTheServerStor
                  Quoted(temp.Path() / "home") + " --out " + Quoted(png) + " --size 320x180");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("request Upgrade → ok\n"), std::string::npos) << run.err;
-    const boost::json::object values = Values(run.out);
+    const boost::json::object values = ScreenValues(run.out);
     ASSERT_TRUE(values.at("Detail").is_object()) << run.out;
     const boost::json::object& show = values.at("Detail").as_object();
     EXPECT_EQ(show.at("ShowStat"), boost::json::value(true));
