@@ -20,20 +20,6 @@ namespace Torka {
 
 namespace {
 
-// Every text, number and truth value of the node (callables and lists left out).
-boost::json::object NodeValues(const Nimbra::NimbraDatayard* node)
-{
-    boost::json::object values;
-    if (node == nullptr)
-        return values;
-    for (const auto& [key, value] : node->Data()->GetItems()) {
-        boost::json::value json = LobbyScreen::ValueJson(value);
-        if (!json.is_null())
-            values[key] = std::move(json);
-    }
-    return values;
-}
-
 boost::json::array CardIds(const std::vector<AceCardPtr>& cards)
 {
     boost::json::array ids;
@@ -84,19 +70,19 @@ boost::json::object AceScreen::Values() const
         values["Ace"] = nullptr;
         return values;
     }
-    boost::json::object ace = NodeValues(popup->Datayard());
+    boost::json::object ace = LobbyScreen::NodeValues(popup->Datayard());
     if (const AcePopupNormalTab* tab = popup->NormalTab()) {
-        boost::json::object normal = NodeValues(tab->Datayard());
+        boost::json::object normal = LobbyScreen::NodeValues(tab->Datayard());
         normal["Cards"] = CardIds(tab->CardList());
         normal["AdditionalCards"] = CardIds(tab->AdditionalCardList());
         boost::json::array slots;
         for (int32_t i = 0; const Nimbra::NimbraDatayard* slot = tab->SlotNode(i); ++i)
-            slots.emplace_back(NodeValues(slot));
+            slots.emplace_back(LobbyScreen::NodeValues(slot));
         normal["Slots"] = std::move(slots);
         ace["Normal"] = std::move(normal);
     }
     if (const AcePopupChoiceTab* tab = popup->ChoiceTab()) {
-        boost::json::object choice = NodeValues(tab->Datayard());
+        boost::json::object choice = LobbyScreen::NodeValues(tab->Datayard());
         choice["Cards"] = CardIds(tab->CardList());
         ace["Choice"] = std::move(choice);
     }

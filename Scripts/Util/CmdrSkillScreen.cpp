@@ -23,18 +23,6 @@ namespace {
 
 constexpr int32_t kNodes = 4;
 
-// The node's own values, actions left out.
-boost::json::object NodeValues(const Nimbra::NimbraDatayard& node)
-{
-    boost::json::object values;
-    if (node.Data() == nullptr)
-        return values;
-    for (const auto& [key, value] : node.Data()->GetItems())
-        if (value.AsCallable() == nullptr)
-            values[key] = LobbyScreen::ValueJson(value);
-    return values;
-}
-
 Host::SceneObject* FindChild(Host::SceneObject& root, std::string_view name)
 {
     for (int32_t i = 0; i < root.ChildCount(); ++i)
@@ -133,7 +121,7 @@ boost::json::object CmdrSkillScreen::Values() const
         values["CmdrSkills"] = nullptr;
         return values;
     }
-    boost::json::object skills = NodeValues(*node);
+    boost::json::object skills = LobbyScreen::NodeValues(node);
     skills["Opened"] = panel->Opened();
     boost::json::array active;
     boost::json::array passive;
@@ -141,11 +129,11 @@ boost::json::object CmdrSkillScreen::Values() const
         if (const Nimbra::NimbraDatayard* line =
                 Nimbra::NimbraTagFindExt::FindDatayard(*node, "ActiveSkill_" + std::to_string(n));
             line != nullptr && line->Data() != nullptr && !line->Data()->GetItems().empty())
-            active.emplace_back(NodeValues(*line));
+            active.emplace_back(LobbyScreen::NodeValues(line));
         if (const Nimbra::NimbraDatayard* depth =
                 Nimbra::NimbraTagFindExt::FindDatayard(*node, "PassiveSkill_" + std::to_string(n));
             depth != nullptr && depth->Data() != nullptr && !depth->Data()->GetItems().empty())
-            passive.emplace_back(NodeValues(*depth));
+            passive.emplace_back(LobbyScreen::NodeValues(depth));
     }
     skills["Active"] = std::move(active);
     skills["Passive"] = std::move(passive);
@@ -154,11 +142,11 @@ boost::json::object CmdrSkillScreen::Values() const
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     const PopupUI* unlock = manager != nullptr ? manager->GetLayer<PopupUI>() : nullptr;
     values["UnlockPopup"] = unlock != nullptr && unlock->Datayard() != nullptr
-                                ? boost::json::value(NodeValues(*unlock->Datayard()))
+                                ? boost::json::value(LobbyScreen::NodeValues(unlock->Datayard()))
                                 : boost::json::value(nullptr);
     const Gem_PopupUI* gems = manager != nullptr ? manager->GetLayer<Gem_PopupUI>() : nullptr;
     values["GemPopup"] = gems != nullptr && gems->Datayard() != nullptr
-                             ? boost::json::value(NodeValues(*gems->Datayard()))
+                             ? boost::json::value(LobbyScreen::NodeValues(gems->Datayard()))
                              : boost::json::value(nullptr);
     return values;
 }

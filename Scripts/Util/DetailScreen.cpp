@@ -34,18 +34,6 @@ boost::json::array StatRows(const std::vector<StatView*>& views)
     return stats;
 }
 
-// Every text, number and truth value of the node (callables and lists left out).
-boost::json::object NodeValues(const Nimbra::NimbraDatayard& node)
-{
-    boost::json::object values;
-    for (const auto& [key, value] : node.Data()->GetItems()) {
-        boost::json::value json = LobbyScreen::ValueJson(value);
-        if (!json.is_null())
-            values[key] = std::move(json);
-    }
-    return values;
-}
-
 const BattleDatasheet& Sheet()
 {
     const auto& data = GameData();
@@ -103,7 +91,8 @@ boost::json::object DetailScreenBase::Values() const
     boost::json::object values = DeckScreen::Values();
     const OstrelLib::Engine::LUILayerBase* layer = DetailLayer();
     const auto* node = layer != nullptr ? layer->Owner().GetComponent<Nimbra::NimbraDatayard>() : nullptr;
-    values["Detail"] = node != nullptr ? boost::json::value(NodeValues(*node)) : boost::json::value(nullptr);
+    values["Detail"] =
+        node != nullptr ? boost::json::value(LobbyScreen::NodeValues(node)) : boost::json::value(nullptr);
     return values;
 }
 

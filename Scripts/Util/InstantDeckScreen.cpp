@@ -15,24 +15,6 @@
 
 namespace Torka {
 
-namespace {
-
-// Every text, number and truth value of the node (callables left out).
-boost::json::object NodeValues(const Nimbra::NimbraDatayard* node)
-{
-    boost::json::object values;
-    if (node == nullptr || node->Data() == nullptr)
-        return values;
-    for (const auto& [key, value] : node->Data()->GetItems()) {
-        boost::json::value json = LobbyScreen::ValueJson(value);
-        if (!json.is_null())
-            values[key] = std::move(json);
-    }
-    return values;
-}
-
-}  // namespace
-
 void InstantDeckScreen::Open(ScreenRunner& runner)
 {
     LobbyScreen::Open(runner);
@@ -67,9 +49,9 @@ boost::json::object InstantDeckScreen::Values() const
 {
     boost::json::object values = LobbyScreen::Values();
     if (const InstantDeckSelectorPopupUI* popup = Popup()) {
-        boost::json::object shown = NodeValues(popup->Datayard());
+        boost::json::object shown = LobbyScreen::NodeValues(popup->Datayard());
         shown["ChallengeId"] = popup->ChallengeId();
-        shown["Panel"] = NodeValues(popup->CmdrDatayard());
+        shown["Panel"] = LobbyScreen::NodeValues(popup->CmdrDatayard());
         values["InstantDeck"] = std::move(shown);
     } else {
         values["InstantDeck"] = nullptr;

@@ -139,6 +139,19 @@ boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)
     return boost::json::value(nullptr);
 }
 
+boost::json::object LobbyScreen::NodeValues(const Nimbra::NimbraDatayard* node)
+{
+    boost::json::object values;
+    if (node == nullptr || node->Data() == nullptr)
+        return values;
+    for (const auto& [key, value] : node->Data()->GetItems()) {
+        boost::json::value json = ValueJson(value);
+        if (!json.is_null())
+            values[key] = std::move(json);
+    }
+    return values;
+}
+
 boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
 {
     boost::json::object values;

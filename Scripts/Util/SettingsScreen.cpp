@@ -33,12 +33,7 @@ boost::json::object SettingsScreen::Values() const
         values["Settings"] = nullptr;
         return values;
     }
-    // The screen's values; its actions left out.
-    boost::json::object shown;
-    for (const auto& [key, value] : node->Data()->GetItems())
-        if (value.AsCallable() == nullptr)
-            shown[key] = ValueJson(value);
-    values["Settings"] = std::move(shown);
+    values["Settings"] = NodeValues(node);
     return values;
 }
 
