@@ -92,15 +92,6 @@ void PlayUISound2()
         manager->PlayUISound2();
 }
 
-std::shared_ptr<ArenaData> FindArena(ArenaType arena)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->ArenaData.find(arena);
-    return found != data->ArenaData.end() ? found->second : nullptr;
-}
-
 // An entry's "Background" texture widget.
 Host::Widget* Background(const ArenaUnitInfoUI& entry)
 {
@@ -173,7 +164,7 @@ std::vector<std::string> ArenaUnitInfoUI::ArenaCards(Faction faction, ArenaType 
 void ArenaUnitInfoUI::Refresh(Host::Transform* arenaRewardAnchor, Faction faction, ArenaType arenaType)
 {
     Nimbra::NimbraDatayard* node = GetComponent<Nimbra::NimbraDatayard>();
-    mArenaData = FindArena(arenaType);
+    mArenaData = LobbyUtil::FindArena(arenaType);
     if (node == nullptr || mArenaData == nullptr)
         return;
     mDatayard = node;

@@ -74,15 +74,6 @@ std::string RemainTime(int32_t seconds)
     return strings != nullptr ? strings->RemainTimeStr(std::max(seconds, 0), false) : std::to_string(seconds);
 }
 
-std::shared_ptr<ArenaData> FindArena(ArenaType arena)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->ArenaData.find(arena);
-    return found != data->ArenaData.end() ? found->second : nullptr;
-}
-
 // The pop-ups, guides and panels of other screens the tab calls: until they exist each records its call.
 void Open(const std::string& call)
 {
@@ -702,7 +693,7 @@ void BattleUI::RefreshArenaName()
     const AccountFaction* data = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     if (node == nullptr)
         return;
-    const std::shared_ptr<ArenaData> row = data != nullptr ? FindArena(data->ArenaNum) : nullptr;
+    const std::shared_ptr<ArenaData> row = data != nullptr ? LobbyUtil::FindArena(data->ArenaNum) : nullptr;
     std::string name;
     if (row != nullptr && row->leagueLevel != LeagueLevel::none)
         name = Text("SeasonRank." + std::string(OstrelLib::LEnum<LeagueLevel>::ToString(row->leagueLevel)) +
@@ -728,7 +719,7 @@ void BattleUI::SetLobbyBgArena(ArenaType arena, bool noFade, const std::optional
 {
     mArenaNum = arena;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
-        const std::shared_ptr<ArenaData> row = FindArena(arena);
+        const std::shared_ptr<ArenaData> row = LobbyUtil::FindArena(arena);
         node->Set("ArenaNum", static_cast<int32_t>(arena));
         node->Set("IsLeague", row != nullptr && row->leagueLevel != LeagueLevel::none);
         node->Set("LeagueLevel", row != nullptr ? static_cast<int32_t>(row->leagueLevel) : 0);

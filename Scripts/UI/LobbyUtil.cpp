@@ -355,6 +355,15 @@ std::string LobbyUtil::GetUnitSymbolName(const std::string& cardId)
     return {};
 }
 
+std::shared_ptr<ArenaData> LobbyUtil::FindArena(ArenaType arena)
+{
+    const auto& data = GetGameData();
+    if (data == nullptr)
+        return nullptr;
+    const auto found = data->ArenaData.find(arena);
+    return found != data->ArenaData.end() ? found->second : nullptr;
+}
+
 std::string LobbyUtil::GetArenaLevelCapString(ArenaType arenaType)
 {
     const auto& gameData = GetGameData();

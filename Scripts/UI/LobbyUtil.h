@@ -31,6 +31,7 @@ class NimbraDatayard;
 namespace Torka {
 
 struct Account;
+struct ArenaData;
 struct AccountFaction;
 struct CmdrCategoryData;
 struct CmdrData;
@@ -124,6 +125,8 @@ public:
     // "System.Text.CardLevelCap_Info" with arenaName (the league level's "SeasonRank.<name>.Title", else
     // "<System.Text.Arena> <arena number>") and level (the LevelCapData row's cardLevelCap); "" for an
     // arena without a row.
+    // The arena's row of the game data, or none.
+    static std::shared_ptr<ArenaData> FindArena(ArenaType arena);
     static std::string GetArenaLevelCapString(ArenaType arenaType);
     // The lobby background's pairing (the reverse of the battle's): US and SU -> AP, GE and GO -> AN.
     static Alliance GetAlliance(Faction faction);
