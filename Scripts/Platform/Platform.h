@@ -15,12 +15,20 @@
 
 namespace Torka {
 
+// What kind of platform the platform layer is.
+// clang-format off
+#define TORKA_PLATFORM_TYPE_LIST(X) X(None, 0) X(Editor, 1) X(GameService, 2) X(AppStore, 3) X(RegionalStore, 4)
+OSTREL_ENUM(PlatformType, int32_t, TORKA_PLATFORM_TYPE_LIST)
+// clang-format on
+
 // The platform layer; Create gives the game-service platform.
 class Platform
 {
 public:
     virtual ~Platform() = default;
     static std::shared_ptr<Platform> Create();
+
+    virtual PlatformType Type() const { return PlatformType::None; }
 
     // Whether the login skips the platform sign-in.
     virtual bool ShouldBypassLogin(bool lastLoginFailed) = 0;
@@ -43,6 +51,7 @@ public:
 class GameServicePlatform : public Platform
 {
 public:
+    PlatformType Type() const override { return PlatformType::GameService; }
     bool ShouldBypassLogin(bool lastLoginFailed) override;
     void Login(std::function<void(bool success)> callback) override;
     PlatformUserInfo UserInfo() override;

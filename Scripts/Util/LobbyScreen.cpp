@@ -139,6 +139,17 @@ boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)
     return boost::json::value(nullptr);
 }
 
+boost::json::object LobbyScreen::NodeValues(const Nimbra::NimbraDatayard& node)
+{
+    boost::json::object values;
+    if (node.Data() == nullptr)
+        return values;
+    for (const auto& [key, value] : node.Data()->GetItems())
+        if (value.AsCallable() == nullptr)
+            values[key] = ValueJson(value);
+    return values;
+}
+
 boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
 {
     boost::json::object values;

@@ -8,8 +8,9 @@
 #include <optional>
 
 namespace Nimbra {
+class NimbraDatayard;
 class NimbraValue;
-}
+}  // namespace Nimbra
 
 namespace Torka {
 
@@ -32,6 +33,8 @@ public:
     static boost::json::object ValuesOf(const LobbyUI* lobby);
     // A binding value as JSON (text, number or bool; null for other kinds).
     static boost::json::value ValueJson(const Nimbra::NimbraValue& value);
+    // A node's own values as JSON, its actions left out.
+    static boost::json::object NodeValues(const Nimbra::NimbraDatayard& node);
 
 protected:
     // The lobby layer open on the normal stack, or none.
