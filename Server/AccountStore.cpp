@@ -42,6 +42,14 @@ void WriteAll(int fd, const std::string& text, const std::filesystem::path& file
 
 }  // namespace
 
+void AccountStore::IndexPlatformIds(const struct Torka::Account& account)
+{
+    std::erase_if(mPlatformOwners, [&](const auto& entry) { return entry.second == account.Id; });
+    for (std::size_t slot = 1; slot < account.PlatformIds.size(); ++slot)
+        if (!account.PlatformIds[slot].empty())
+            mPlatformOwners[account.PlatformIds[slot]] = account.Id;
+}
+
 void ReplaceFile(const std::filesystem::path& file, const std::string& text)
 {
     const std::filesystem::path temp = file.string() + ".tmp";
@@ -89,6 +97,7 @@ AccountStore::AccountStore(std::optional<std::filesystem::path> stateDir) : mDir
                 if (account.Id.empty())
                     throw std::runtime_error("no Id");
                 mAccounts[account.Id] = text;
+                IndexPlatformIds(account);
             } catch (const std::exception& e) {
                 throw std::runtime_error(entry.path().string() + ": not an account (" + e.what() + ")");
             }
@@ -141,12 +150,20 @@ void AccountStore::Save(const struct Torka::Account& account)
     if (mDir)
         ReplaceFile(*mDir / (account.Id + ".json"), text);
     mAccounts[account.Id] = text;
+    IndexPlatformIds(account);
 }
 
 std::size_t AccountStore::Size() const
 {
     std::lock_guard lock(mMutex);
     return mAccounts.size();
+}
+
+std::string AccountStore::PlatformOwner(const std::string& platformId) const
+{
+    std::lock_guard lock(mMutex);
+    const auto found = mPlatformOwners.find(platformId);
+    return found == mPlatformOwners.end() ? std::string() : found->second;
 }
 
 bool AccountStore::Update(const std::string& id, const std::function<void(struct Torka::Account&)>& change)

@@ -43,6 +43,8 @@ public:
     // the account's file is damaged.
     void Save(const struct Torka::Account& account);
     std::size_t Size() const;
+    // The id of the stored account that has `platformId` bound (Account::PlatformIds), or empty.
+    std::string PlatformOwner(const std::string& platformId) const;
 
     // Changes the stored account under one lock with every other Update, so that changes from the
     // lobby's requests and the relay's battles never overwrite each other, and saves it unless `change`
@@ -56,12 +58,16 @@ public:
     void ForgetBattle(const std::string& id);
 
 private:
+    // Keeps mPlatformOwners to the account's bound platform ids (under mMutex).
+    void IndexPlatformIds(const struct Torka::Account& account);
+
     std::optional<std::filesystem::path> mDir;
     std::mutex mUpdateMutex;
     mutable std::mutex mMutex;
     std::map<std::string, std::string> mAccounts;  // id -> JSON text in members' own names
     std::map<std::string, std::string> mDamaged;   // id (the file's name) -> why it cannot be read
     std::map<std::string, FinishedBattle> mBattles;
+    std::map<std::string, std::string> mPlatformOwners;  // bound platform id -> account id
 };
 
 struct Session;

@@ -246,6 +246,12 @@ void GameServer::SetLogSink(LogSink sink)
     mLogSink = std::move(sink);
 }
 
+void GameServer::KeepNoBody(const std::string& path)
+{
+    std::lock_guard lock(mMutex);
+    mNoBody.insert(Lower(path));
+}
+
 std::vector<ServedRequest> GameServer::Requests() const
 {
     std::lock_guard lock(mMutex);
@@ -333,6 +339,8 @@ GameServer::Answer GameServer::Serve(const std::string& target, const std::strin
         {
             std::lock_guard lock(mMutex);
             mRequests.push_back(request);
+            if (mNoBody.contains(path))
+                mRequests.back().Json.clear();
         }
         if (fault && fault->DelayMs > 0 && !Sleep(fault->DelayMs)) {
             answer.Status = 503;

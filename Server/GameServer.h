@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -193,6 +194,8 @@ public:
     void SetLogSink(LogSink sink);
 
     std::vector<ServedRequest> Requests() const;
+    // Requests() keeps the path's requests without their bodies (for commands that carry secrets).
+    void KeepNoBody(const std::string& path);
 
 private:
     struct Answer
@@ -228,6 +231,7 @@ private:
     std::map<std::string, Handler> mHandlers;  // by lower-case path
     std::map<std::string, Fault> mFaults;      // by lower-case path
     std::vector<ServedRequest> mRequests;
+    std::set<std::string> mNoBody;  // lower-case paths whose bodies Requests() leaves out
     LogSink mLogSink;
 };
 

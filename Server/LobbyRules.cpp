@@ -7,6 +7,7 @@
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Share/Attendance.h"
+#include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/Events.h"
@@ -607,6 +608,125 @@ S_UpgradeCard UpgradeCard(Account& account, const C_UpgradeCard& request)
     return reply;
 }
 
+S_LoadAccount DeleteAccount(Account& account)
+{
+    account.SetAccountFlag(AccountFlag::DeleteAccount, true);
+    // The platform ids are let go, so that another account may be linked to them.
+    account.PlatformIds.clear();
+    account.SubPlatformIds.clear();
+    S_LoadAccount reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ApplySkin ActivateSkin(Account& account, const C_ActivateSkin& request)
+{
+    const std::string command = "ActivateSkin";
+    const std::string& id = request.CardId;
+    if (!FindCard(id) || BattleUtil::GetUnitFactionPrefix(id) != request.Faction)
+        throw Refusal(command + ": \"" + id + "\" is no card of unit faction " +
+                      std::string(OstrelLib::LEnum<UnitFaction>::NameOf(request.Faction).value_or("?")));
+    if (request.SkinId != 0) {
+        const auto& data = GetGameData();
+        const SkinData* row = nullptr;
+        if (data)
+            if (const auto found = data->SkinData.find(request.SkinId); found != data->SkinData.end())
+                row = found->second.get();
+        if (!row || row->cardId != id)
+            throw Refusal(command + ": skin " + std::to_string(request.SkinId) + " is no skin of " + id);
+    }
+    SkinInven* inven = nullptr;
+    if (BattleUtil::IsPlayableFaction(request.Faction)) {
+        AccountFaction& part = OpenedFaction(account, static_cast<Faction>(request.Faction), command);
+        if (!part.SkinInven)
+            part.SkinInven = std::make_shared<SkinInven>();
+        inven = part.SkinInven.get();
+    } else {
+        inven = account.GetSkinInvenOrNull(request.Faction);
+    }
+    if (!inven || !inven->ActivateSkin(id, request.SkinId))
+        throw Refusal(command + ": the account does not own skin " + std::to_string(request.SkinId));
+    return {};
+}
+
+namespace {
+
+// The cross-promotion row of a package, refused when the table has none or it is switched off.
+const CrossPromotionData& PromotionRow(const std::string& package, const std::string& command)
+{
+    const auto& data = GetGameData();
+    const CrossPromotionData* row = nullptr;
+    if (data)
+        if (const auto found = data->CrossPromotionData.find(package);
+            found != data->CrossPromotionData.end())
+            row = found->second.get();
+    if (!row || !row->enable)
+        throw Refusal(command + ": no promotion for the package \"" + package + "\"");
+    return *row;
+}
+
+}  // namespace
+
+S_CrossPromotion PromotionClick(Account& account, const C_CrossPromotion& request)
+{
+    PromotionRow(request.AppPackageName, "PromotionClick");
+    CodePromotionInfo::OnLogin(account);
+    account.CodePromotionInfo->ClickPromotionButton(request.AppPackageName);
+    S_CrossPromotion reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_CrossPromotion PromotionReward(Account& account, const C_CrossPromotion& request)
+{
+    const std::string command = "PromotionReward";
+    const CrossPromotionData& row = PromotionRow(request.AppPackageName, command);
+    // "Gem|N" or "Gold|N", N a positive number; a row without one pays nothing and is refused.
+    const std::string& reward = row.reward;
+    const std::size_t bar = reward.find('|');
+    const std::string kind = reward.substr(0, bar);
+    const std::string amount = bar == std::string::npos ? std::string() : reward.substr(bar + 1);
+    int32_t n = 0;
+    const auto [end, error] = std::from_chars(amount.data(), amount.data() + amount.size(), n);
+    if ((kind != "Gem" && kind != "Gold") || error != std::errc{} || end != amount.data() + amount.size() ||
+        n <= 0)
+        throw Refusal(command + ": the promotion of \"" + request.AppPackageName + "\" has no reward");
+    CodePromotionInfo::OnLogin(account);
+    if (!account.CodePromotionInfo->SetPromotionRewarded(request.AppPackageName, request.PromotionCode))
+        throw Refusal(command + ": the code is wrong or the account was rewarded already");
+    int32_t& held = kind == "Gem" ? account.TotalGem : account.TotalGold;
+    held = ClampToInt32(int64_t{held} + n);
+    S_CrossPromotion reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ViewAdsChallengeMode ViewAdsChallengeMode(Account& account, const C_ViewAdsChallengeMode& request)
+{
+    const std::string command = "ViewAdsChallengeMode";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    const auto& data = GetGameData();
+    const std::string& id = request.ChallengeId;
+    if (!data || !data->ChallengeData.contains(id))
+        throw Refusal(command + ": no challenge \"" + id + "\"");
+    // Open now: the rotation's challenge of this week, inside its window.
+    const ChallengeRotationInfo rotation =
+        part.ChallengeRotationInfo ? *part.ChallengeRotationInfo : ChallengeRotationInfo{};
+    if (rotation.GetNextChallengeId(account.TimeZone) != id || !rotation.IsNeedRotation(account.TimeZone))
+        throw Refusal(command + ": the challenge \"" + id + "\" is not open");
+    if (!part.ChallengeInfo)
+        part.ChallengeInfo = std::make_shared<ChallengeInfo>();
+    ChallengeInfo::ModeStatus& run = part.ChallengeInfo->ActiveMode[id];
+    if (run.Entered())
+        throw Refusal(command + ": the run of \"" + id + "\" is entered already");
+    if (run.ViewAds)
+        throw Refusal(command + ": the run of \"" + id + "\" has its ad entry already");
+    run.ViewAds = true;
+    S_ViewAdsChallengeMode reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -653,6 +773,15 @@ void LobbyService::Register()
     OnAccount<Torka::C_ChoiceAce>("ChoiceAceCard", LobbyRules::ChoiceAceCard);
     OnAccount<Torka::C_ReselectAceCard>("ReselectAceCard", LobbyRules::ReselectAceCard);
     OnAccount<Torka::C_UpgradeCard>("Upgrade", LobbyRules::UpgradeCard);
+    OnAccount<Torka::C_LoadAccount>("DeleteAccount",
+                                    [](Torka::Account& account, const Torka::C_LoadAccount&) {
+                                        return LobbyRules::DeleteAccount(account);
+                                    });
+    OnAccount<Torka::C_ActivateSkin>("ActivateSkin", LobbyRules::ActivateSkin);
+    OnAccount<Torka::C_CrossPromotion>("PromotionClick", LobbyRules::PromotionClick);
+    OnAccount<Torka::C_CrossPromotion>("PromotionReward", LobbyRules::PromotionReward);
+    OnAccount<Torka::C_ViewAdsChallengeMode>("ViewAdsChallengeMode", LobbyRules::ViewAdsChallengeMode);
+    mDeviceLinks.Register();
 }
 
 }  // namespace TorkaServer

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/RewardRecords.h"
+#include "Scripts/Share/SystemRecords.h"
 #include "Server/AccountStore.h"
+#include "Server/DeviceLink.h"
 #include "Server/GameServer.h"
 
 #include <optional>
@@ -137,6 +140,34 @@ std::string DrawAdditionalCard(const Torka::AccountFaction& part, int32_t slot);
 // faction level. Refusals are code 0.
 Torka::S_UpgradeCard UpgradeCard(struct Torka::Account& account, const Torka::C_UpgradeCard& request);
 
+// "DeleteAccount": the account marked deleted (AccountFlag DeleteAccount) and its platform ids let go;
+// the login never signs in to a deleted account again (a login naming it gets a fresh account).
+Torka::S_LoadAccount DeleteAccount(struct Torka::Account& account);
+
+// "ActivateSkin": SkinInven::ActivateSkin of the unit faction's inventory (the faction's own, or the
+// shared unit faction's). Refused (code 0) for an id that is no card of that unit faction, a skin that is
+// no skin of the card or one the account does not own (skin 0, the default look, is always owned), and
+// for a faction the account has not opened.
+Torka::S_ApplySkin ActivateSkin(struct Torka::Account& account, const Torka::C_ActivateSkin& request);
+
+// "PromotionClick": the click on the other game's button recorded (ClickCrossAppOpen of the package).
+// Refused (code 0) for a package without an enabled CrossPromotionData row.
+Torka::S_CrossPromotion PromotionClick(struct Torka::Account& account,
+                                       const Torka::C_CrossPromotion& request);
+
+// "PromotionReward": CodePromotionInfo::SetPromotionRewarded (one code per account, the row's
+// promotionCode), then the row's reward ("Gem|N" or "Gold|N") paid from the table. Refused (code 0) for a
+// package without an enabled row or without such a reward, a wrong code and a second reward.
+Torka::S_CrossPromotion PromotionReward(struct Torka::Account& account,
+                                        const Torka::C_CrossPromotion& request);
+
+// "ViewAdsChallengeMode": one run's ad entry, ViewAds set on the challenge's ModeStatus of the faction.
+// Refused (code 0) for a faction the account has not opened, a challenge without a ChallengeData row or
+// one that is not open now (the rotation's challenge of the week, GetNextChallengeId, inside its window,
+// IsNeedRotation), a run already entered and a run that has its ad entry already.
+Torka::S_ViewAdsChallengeMode ViewAdsChallengeMode(struct Torka::Account& account,
+                                                   const Torka::C_ViewAdsChallengeMode& request);
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -146,11 +177,15 @@ namespace TorkaServer {
 class LobbyService
 {
 public:
-    LobbyService(GameServer& server, AccountStore& accounts) : mServer(server), mAccounts(accounts) {}
+    LobbyService(GameServer& server, AccountStore& accounts)
+        : mServer(server), mAccounts(accounts), mDeviceLinks(server, accounts)
+    {
+    }
     // Registers "UpdateDailyQuest", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
     // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
-    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard" and "Upgrade". A recorded
-    // battle is paid by the ad once: the claim forgets it.
+    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
+    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode" and "DeviceLink". A
+    // recorded battle is paid by the ad once: the claim forgets it.
     void Register();
 
 private:
@@ -160,6 +195,7 @@ private:
 
     GameServer& mServer;
     AccountStore& mAccounts;
+    DeviceLinkService mDeviceLinks;
 };
 
 }  // namespace TorkaServer

@@ -4,6 +4,8 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Scripts/Share/AccountCards.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/DatasheetService.h"
 
@@ -97,6 +99,14 @@ Reply LoginService::Login(const Torka::C_Login& login, const ServedRequest& requ
     std::shared_ptr<struct Torka::Account> account;
     if (!login.AccountId.empty())
         account = mAccounts.Find(login.AccountId);
+    // A device without a stored account of its own signs in to the account its platform id is linked to
+    // ("DeviceLink").
+    if (!account && Torka::PlatformId::IsValid(login.PlatformId))
+        if (const std::string owner = mAccounts.PlatformOwner(login.PlatformId); !owner.empty())
+            account = mAccounts.Find(owner);
+    // A deleted account signs in no more: the device gets a fresh account.
+    if (account && account->GetAccountFlag(Torka::AccountFlag::DeleteAccount))
+        account = nullptr;
     // A banned account is refused with its tag as the plain reply text, which the client shows.
     if (account) {
         if (const auto ban = mBanTags.find(account->Id); ban != mBanTags.end())
@@ -113,6 +123,8 @@ Reply LoginService::Login(const Torka::C_Login& login, const ServedRequest& requ
             mServer.EndSession(other.Id);
     }
     account->LastLoginDateNum = OstrelLib::LDateTime::DateNum();
+    // The cross-promotion record the battle tab's banner reads.
+    Torka::CodePromotionInfo::OnLogin(*account);
     if (!login.Lang.empty())
         account->LangCode = login.Lang;
     mAccounts.Save(*account);

@@ -1,7 +1,8 @@
-// The server's side of signing in: "Login" (gateway, initial key) makes or finds the account, opens a
-// session with a random 128-bit id and 16 random key bytes, and answers with the account, the data-sheet
-// and string deltas, the server's clock and its own UDP address; "Session", "StringTable" and
-// "LoadAccount" serve a signed-in session. A session expires after 1800 s without a request.
+// The server's side of signing in: "Login" (gateway, initial key) makes or finds the account (by its id,
+// else by the platform id linked to it; never a deleted one), opens a session with a random 128-bit id
+// and 16 random key bytes, and answers with the account, the data-sheet and string deltas, the server's
+// clock and its own UDP address; "Session", "StringTable" and "LoadAccount" serve a signed-in session. A
+// session expires after 1800 s without a request.
 //
 // What this trusts, as the protocol does (see the security section of Server/README.md): the account id
 // the device sends identifies the account, and "ConfirmOverride" is the client's word.
