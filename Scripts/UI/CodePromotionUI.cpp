@@ -17,9 +17,9 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -35,9 +35,12 @@ namespace {
 
 using Nimbra::NimbraValue;
 
+// The string table's text, else the key.
 std::string Text(std::string_view key)
 {
-    return LobbyShell::Text(key, key);
+    const TorkaString* strings = String();
+    std::string text = strings != nullptr ? strings->Get(key) : std::string();
+    return !text.empty() ? text : std::string(key);
 }
 
 std::string NormalizeCode(std::string_view text)

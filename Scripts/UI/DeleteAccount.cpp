@@ -8,12 +8,12 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/AccountEvents.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -40,9 +40,12 @@ std::function<int32_t()>& Draw()
     return draw;
 }
 
+// The string table's text, else the key.
 std::string Text(std::string_view key)
 {
-    return LobbyShell::Text(key, key);
+    const TorkaString* strings = String();
+    std::string text = strings != nullptr ? strings->Get(key) : std::string();
+    return !text.empty() ? text : std::string(key);
 }
 
 // The server has deleted the account: the device forgets it (keeping its language and sign-in flag) and

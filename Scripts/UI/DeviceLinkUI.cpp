@@ -7,11 +7,11 @@
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/SystemRecords.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -31,9 +31,12 @@ constexpr int32_t kErrorAlreadyLinked = 2;
 // The platform sign-in takes longer than a request: its wait label comes later.
 constexpr float kSignInMsgDelay = 4.0f;
 
+// The string table's text, else the fallback (the key itself when none is given).
 std::string Text(std::string_view key, std::string_view fallback = {})
 {
-    return LobbyShell::Text(key, fallback.empty() ? key : fallback);
+    const TorkaString* strings = String();
+    std::string text = strings != nullptr ? strings->Get(key) : std::string();
+    return !text.empty() ? text : std::string(fallback.empty() ? key : fallback);
 }
 
 // The message of the sign-in dialog by the platform's kind.

@@ -40,6 +40,8 @@ void DeviceLinkScreen::Open(ScreenRunner& runner)
     if (lobby == nullptr || layer == nullptr)
         throw ScreenError("device-link: the lobby or the device link screen did not open");
     layer->Init(lobby->Datayard());
+    // One frame: the bindings show the screen's own buttons before a first action presses one.
+    runner.Frame();
 }
 
 DeviceLinkUI* DeviceLinkScreen::LinkLayer() const
@@ -69,7 +71,7 @@ boost::json::object DeviceLinkScreen::Values() const
     boost::json::object values = LobbyScreen::Values();
     const DeviceLinkUI* layer = LinkLayer();
     if (layer != nullptr && layer->Datayard() != nullptr) {
-        boost::json::object link = NodeValues(*layer->Datayard());
+        boost::json::object link = DatayardValues(*layer->Datayard());
         link["Input"] = InputText(layer->CodeInput());
         values["DeviceLink"] = std::move(link);
     } else {
@@ -97,6 +99,7 @@ void DeleteAccountScreen::Open(ScreenRunner& runner)
     mDeleteAccount->Show();
     if (mDeleteAccount->Popup() == nullptr)
         throw ScreenError("delete-account: the deletion pop-up did not open");
+    runner.Frame();
 }
 
 boost::json::object DeleteAccountScreen::Values() const
@@ -104,7 +107,7 @@ boost::json::object DeleteAccountScreen::Values() const
     boost::json::object values = LobbyScreen::Values();
     const PopupUI* popup = mDeleteAccount != nullptr ? mDeleteAccount->Popup() : nullptr;
     if (popup != nullptr && popup->Datayard() != nullptr) {
-        boost::json::object deletion = NodeValues(*popup->Datayard());
+        boost::json::object deletion = DatayardValues(*popup->Datayard());
         deletion["Input"] = InputText(mDeleteAccount->Input());
         deletion["Verified"] = mDeleteAccount->Verified();
         values["DeleteAccount"] = std::move(deletion);

@@ -139,7 +139,7 @@ boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)
     return boost::json::value(nullptr);
 }
 
-boost::json::object LobbyScreen::NodeValues(const Nimbra::NimbraDatayard& node)
+boost::json::object LobbyScreen::DatayardValues(const Nimbra::NimbraDatayard& node)
 {
     boost::json::object values;
     if (node.Data() == nullptr)

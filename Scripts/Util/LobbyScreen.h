@@ -34,7 +34,7 @@ public:
     // A binding value as JSON (text, number or bool; null for other kinds).
     static boost::json::value ValueJson(const Nimbra::NimbraValue& value);
     // A node's own values as JSON, its actions left out.
-    static boost::json::object NodeValues(const Nimbra::NimbraDatayard& node);
+    static boost::json::object DatayardValues(const Nimbra::NimbraDatayard& node);
 
 protected:
     // The lobby layer open on the normal stack, or none.

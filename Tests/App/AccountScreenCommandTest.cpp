@@ -40,7 +40,9 @@ TEST(AccountScreenCommandTest, TheShownDigitsTypedAndConfirmedDeleteTheAccount)
 {
     const ProgramRun shown = RunTorka("screen delete-account --seed 3 --dump");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    const boost::json::object& deletion = Values(shown.out).at("DeleteAccount").as_object();
+    const boost::json::object values = Values(shown.out);
+    ASSERT_TRUE(values.contains("DeleteAccount")) << shown.out;
+    const boost::json::object& deletion = values.at("DeleteAccount").as_object();
     const std::string digits(deletion.at("VerifyingDigits").as_string());
     ASSERT_EQ(digits.size(), 6u);
     EXPECT_EQ(deletion.at("Verified"), boost::json::value(false));
@@ -49,7 +51,7 @@ TEST(AccountScreenCommandTest, TheShownDigitsTypedAndConfirmedDeleteTheAccount)
     const fs::path script = temp.Path() / "delete.json";
     std::ofstream(script) << (R"({"steps": [
         {"at": 0.5, "step": "type", "target": "tag:VerifyingDigitsInputBox", "text": ")" +
-                          digits + R"("},
+                              digits + R"("},
         {"at": 0.6, "step": "expect", "key": "values.DeleteAccount.AvailableDeleteAccount", "value": "true"},
         {"at": 0.7, "step": "tap", "target": "action:DeleteAccount"},
         {"at": 1.0, "step": "tap", "target": "action:OnClickYes"}]})");
@@ -61,7 +63,8 @@ TEST(AccountScreenCommandTest, TheShownDigitsTypedAndConfirmedDeleteTheAccount)
 
 TEST(AccountScreenCommandTest, ASignedInDeviceIsShownItsLinkCodeASignedOutOneTheSignInDialog)
 {
-    const ProgramRun asked = RunTorka("screen device-link --do signed-in=p1 --do OnRequestCode --seconds 1 --dump");
+    const ProgramRun asked =
+        RunTorka("screen device-link --do signed-in=p1 --do OnRequestCode --seconds 1 --dump");
     ASSERT_EQ(asked.exitCode, 0) << asked.err;
     const boost::json::object values = Values(asked.out);
     const boost::json::object& link = values.at("DeviceLink").as_object();

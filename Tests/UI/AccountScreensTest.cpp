@@ -400,6 +400,19 @@ TEST_F(AccountScreensTest, RewardPressesSendAtMostOneRequestPerTwoSecondsAfterTh
     }
 }
 
+TEST_F(AccountScreensTest, TheBattleTabsBannerOpensThePromotionPopupForTheOtherGame)
+{
+    OpenPromotion("Gem|50")->Close(true);
+    Frames(2);
+    ASSERT_TRUE(tab->PromotionBannerActive());
+    std::vector<Nimbra::NimbraValue> none;
+    tab->Datayard()->Get("OnShowCrossPromotionPopupUI").AsCallable()->Invoke(none);
+    const Torka::CodePromotionUI* popup = manager->GetLayer<Torka::CodePromotionUI>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->PackageName(), kPackage);
+    EXPECT_EQ(NodeValue(popup->Datayard(), "VisibleCodeButton"), Of(true));
+}
+
 TEST_F(AccountScreensTest, ThePlayButtonRecordsTheClickOnceAndOpensTheStoreThroughTheUrlOpener)
 {
     Answer("promotionclick", [] {
