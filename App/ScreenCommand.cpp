@@ -421,6 +421,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "(\"CmdrSkills\").\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
+        "Screen settings: the settings screen over the lobby; --do SelectBGM (or a tap on its music\n"
+        "switch) turns the music off or on and saves it at once; --dump adds its values (\"Settings\").\n"
         "--window shows the screen in a window at real speed (--scale K times the frame size): the left\n"
         "button is a finger (drag a card from the hand onto the field), Escape and the right button the\n"
         "back key; the close button or Ctrl+Q stops the battle where it stands.\n"

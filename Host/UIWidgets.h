@@ -35,7 +35,10 @@ class Panel : public Cloneable<Panel>
 public:
     int32_t Depth = 0;
     float Alpha = 1;
-    OSTREL_RECORD(Panel, (Depth)(Alpha))
+    // The render queue the panel's own draw calls start at; effects inside the panel that must draw in
+    // step with it take queues counted from here.
+    int32_t StartingRenderQueue = 3000;
+    OSTREL_RECORD(Panel, (Depth)(Alpha)(StartingRenderQueue))
 
     // Rebuilds every draw call of the panel (counted, for tests of the font notice).
     void RebuildAllDrawCalls() { ++mRebuilds; }

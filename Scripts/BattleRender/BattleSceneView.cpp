@@ -13,6 +13,7 @@
 #include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/TorkaPostProcess.h"
 #include "Scripts/BattleRender/UnitViewComponents.h"
+#include "Scripts/Render/RQ2Material.h"
 
 namespace Torka {
 
@@ -30,6 +31,7 @@ void RegisterRenderComponents()
     Host::AssetStore::RegisterComponent<EntranceState>("EntranceState");
     Host::AssetStore::RegisterComponent<PathwaySpline>("PathwaySpline");
     Host::AssetStore::RegisterComponent<PlaneAdj>("PlaneAdj");
+    Host::AssetStore::RegisterComponent<RQ2Material>("RQ2Material");
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)

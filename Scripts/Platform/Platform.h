@@ -3,6 +3,7 @@
 // call) and answers as a signed-out device without network.
 #pragma once
 
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/Component.h"
 #include "Scripts/Share/GameDataEnums.h"
 #include "Scripts/Share/Social.h"
@@ -15,13 +16,14 @@
 
 namespace Torka {
 
-// What kind of platform the platform layer is.
+// What kind of platform the object is; its name is published to the settings screen.
 // clang-format off
 #define TORKA_PLATFORM_TYPE_LIST(X) X(None, 0) X(Editor, 1) X(GameService, 2) X(AppStore, 3) X(RegionalStore, 4)
 OSTREL_ENUM(PlatformType, int32_t, TORKA_PLATFORM_TYPE_LIST)
 // clang-format on
 
-// The platform layer; Create gives the game-service platform.
+// The platform layer. The base is the null platform: every operation answers as if no user were signed
+// in. Create gives the game-service platform.
 class Platform
 {
 public:
@@ -29,21 +31,24 @@ public:
     static std::shared_ptr<Platform> Create();
 
     virtual PlatformType Type() const { return PlatformType::None; }
-
     // Whether the login skips the platform sign-in.
-    virtual bool ShouldBypassLogin(bool lastLoginFailed) = 0;
+    virtual bool ShouldBypassLogin(bool /*lastLoginFailed*/) { return false; }
     // Signs in to the platform's service; `callback` gets the success.
-    virtual void Login(std::function<void(bool success)> callback) = 0;
+    virtual void Login(std::function<void(bool success)> callback)
+    {
+        if (callback)
+            callback(false);
+    }
     // After a failed sign-in: true ends the login silently, false (the default) goes on without ids.
     virtual bool OnLoginFailure() { return false; }
-    virtual PlatformUserInfo UserInfo() = 0;
+    virtual PlatformUserInfo UserInfo() { return {}; }
     // The platform's own start-up, at the end of the boot.
-    virtual void Init() = 0;
+    virtual void Init() {}
     // Opens the app's page in the platform's store.
-    virtual void OpenAppPage() = 0;
+    virtual void OpenAppPage() {}
     // Signs out of the platform's service.
-    virtual void Logout() = 0;
-    virtual bool IsLoggedIn() const = 0;
+    virtual void Logout() {}
+    virtual bool IsLoggedIn() const { return false; }
 };
 
 // The game service's sign-in: skipped exactly when the previous one failed. The SDK stand-in answers

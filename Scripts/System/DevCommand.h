@@ -5,6 +5,8 @@
 #pragma once
 
 #include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/LobbyShell.h"
 
 namespace Torka {
 
@@ -22,6 +24,16 @@ public:
 
     // Gives the machine the switches that a battle reads.
     static void ApplyTo(BattleMachine& machine) { machine.SetFastRefill(FastRefill()); }
+
+    // Opens the developer code entry; nothing unless a developer code is configured (the DevToken
+    // setting), so a player's device never offers it. The entry comes with the developer panel's screen;
+    // until then the opening is recorded ("DevCommand.ShowEnterCode").
+    static void ShowEnterCode()
+    {
+        if (ClientSettings::Current().DevToken == 0)
+            return;
+        LobbyShell::Record("DevCommand.ShowEnterCode");
+    }
 
 private:
     static bool& DebugBattleSlot()

@@ -129,6 +129,10 @@ const std::shared_ptr<class Platform>& GetPlatform()
 {
     return S().platform;
 }
+void SetPlatform(std::shared_ptr<class Platform> platform)
+{
+    S().platform = std::move(platform);
+}
 class SceneData* GetSceneData()
 {
     return S().sceneData.Get();

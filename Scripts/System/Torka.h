@@ -89,6 +89,7 @@ OstrelLib::Engine::LUILayerManager* UIManager();
 const std::shared_ptr<struct LocalData>& GetLocalData();
 void SetLocalData(std::shared_ptr<struct LocalData> data);
 const std::shared_ptr<class Platform>& GetPlatform();
+void SetPlatform(std::shared_ptr<class Platform> platform);
 class SceneData* GetSceneData();
 const std::shared_ptr<class ObjectPool>& GetObjectPool();
 ClientRoom* Room();

@@ -142,6 +142,11 @@ std::string RetryConnect::EscapeURL(std::string_view text)
 
 std::string RetryConnect::SupportMailURL()
 {
+    return SupportMailURL(ClientSettings::Current().SupportMailAddress);
+}
+
+std::string RetryConnect::SupportMailURL(std::string_view address)
+{
     const auto& account = GetAccount();
     const std::string accountId = account ? account->Id : std::string();
     const std::string userName = account ? account->UserName : std::string();
@@ -156,8 +161,8 @@ std::string RetryConnect::SupportMailURL()
     body += "Game Version : " + Version().FullName() + crlf;
     body += "Device : " + Host::Device::DeviceModel() + crlf;
     body += "OS : " + Host::Device::OperatingSystem() + crlf;
-    return "mailto:" + ClientSettings::Current().SupportMailAddress +
-           "?subject=" + EscapeURL(Text("System.ServiceMail.Title")) + "&body=" + EscapeURL(body);
+    return "mailto:" + std::string(address) + "?subject=" + EscapeURL(Text("System.ServiceMail.Title")) +
+           "&body=" + EscapeURL(body);
 }
 
 // ---- IntroUI

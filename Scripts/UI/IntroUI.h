@@ -46,6 +46,8 @@ public:
     // The support mail: "mailto:" + the SupportMailAddress setting + "?subject=" + the escaped
     // "System.ServiceMail.Title" + "&body=" + the escaped body with the account, the version and the device.
     static std::string SupportMailURL();
+    // The same mail to `address` (the settings screen writes to the server's address).
+    static std::string SupportMailURL(std::string_view address);
     // Percent-encoding of every byte but the unreserved A-Z a-z 0-9 - . _ ~, upper-case hexadecimal.
     static std::string EscapeURL(std::string_view text);
 

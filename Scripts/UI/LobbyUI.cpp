@@ -44,6 +44,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/SelectFactionUI.h"
+#include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/TipUI.h"
 
 #include <algorithm>
@@ -137,7 +138,10 @@ void NavBarUI::AdjustResolutionAnchor()
 
 LobbyUI::LobbyUI() = default;
 LobbyUI::LobbyUI(const LobbyUI& other) : Cloneable(other) {}
-LobbyUI::~LobbyUI() = default;
+LobbyUI::~LobbyUI()
+{
+    SettingUI::OnChangedBGMFlag().Remove(mBGMFlagToken);
+}
 
 std::vector<std::string> LobbyUI::GetPreloadResources()
 {
@@ -213,6 +217,12 @@ Host::Routine LobbyUI::InitAsync()
     if (Maintenance* maintenance = GetMaintenance();
         maintenance != nullptr && maintenance->IsMaintenanceNotiTime())
         maintenance->RegisterToHeartBeat();
+    // The settings screen's music switch replays (or stops) the faction's lobby music.
+    SettingUI::OnChangedBGMFlag().Remove(mBGMFlagToken);
+    mBGMFlagToken = SettingUI::OnChangedBGMFlag().Add([self = Host::Ref<LobbyUI>(this)] {
+        if (LobbyUI* lobby = self.Get())
+            LobbyUtil::PlayLobbyBGM(lobby->mCurrentFaction);
+    });
     // The match flow's screens: the matching overlay over the battle tab and the lobby's side of a battle.
     LobbyMatchScreens::Install(*this);
 }
@@ -655,9 +665,8 @@ void LobbyUI::OnTabChangeButton(LobbyTab tab)
 
 void LobbyUI::OnSettingButton()
 {
-    // The settings screen comes with its own issue; the press is recorded with its sound.
     PlayUISound1();
-    LobbyShell::Record("LobbyUI.OnSettingButton");
+    SettingUI::Open(mDatayard.Get());
 }
 
 void LobbyUI::OnGoToShopButton(const std::string& itemType)

@@ -236,6 +236,7 @@ private:
     bool mServerDownNotified = false;
     OstrelLib::Engine::LRoutine mHeartBeatRoutine;
     int32_t mLobbyMaxDepth = 0;
+    OstrelLib::LEvent<>::Token mBGMFlagToken = 0;
     bool mEventRefreshInFlight = false;
     // The event edits of the last "RefreshEventInfo" sent, kept until the next 15th beat, and those held
     // back since, sent at that beat.

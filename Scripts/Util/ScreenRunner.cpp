@@ -31,6 +31,7 @@
 #include "Scripts/Util/MatchResultScreen.h"
 #include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
+#include "Scripts/Util/SettingsScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
 #include <boost/json/serialize.hpp>
@@ -159,6 +160,9 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<DeviceLinkScreen>(args); }},
         {"delete-account", "the account deletion pop-up over the lobby: the shown number typed and confirmed",
          [](const ScreenArgs& args) { return std::make_unique<DeleteAccountScreen>(args); }},
+        {"settings",
+         "the settings screen over the lobby: music, sound, language, credits and the account services",
+         [](const ScreenArgs& args) { return std::make_unique<SettingsScreen>(args); }},
     };
     return screens;
 }
