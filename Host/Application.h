@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Host {
 
@@ -51,6 +52,8 @@ public:
     // The application's version text ("1.2.345").
     static const std::string& Version();
     static void SetVersion(std::string text);
+    // The application's package identifier, as the stores know it.
+    static constexpr std::string_view Identifier = "com.quorvane.torka";
 
     // The engine's log event: (condition, stack trace, type), raised on the main thread.
     using LogEvent = OstrelLib::LEvent<const std::string&, const std::string&, LogType>;

@@ -130,6 +130,16 @@ std::string FirstCharToUpper(std::string_view s)
     return LUtf::FromUtf32(points);
 }
 
+std::string Trim(std::string_view s)
+{
+    return std::string(TrimText(s));
+}
+
+std::string ToUpper(std::string_view s)
+{
+    return LUtf::FromUtf32(UpperCodePoints(s));
+}
+
 bool Contains(std::string_view s, std::string_view value, bool ignoreCase)
 {
     if (ignoreCase)

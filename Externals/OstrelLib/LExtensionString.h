@@ -59,6 +59,10 @@ std::string ToStringSafe(TextArg s);
 std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length);
 // The first character upper-cased, the rest unchanged (malformed sequences as U+FFFD).
 std::string FirstCharToUpper(std::string_view s);
+// s without white space at either end.
+std::string Trim(std::string_view s);
+// Every character upper-cased (simple case mapping; malformed sequences as U+FFFD).
+std::string ToUpper(std::string_view s);
 // value occurs in s, compared ordinally as decoded; with ignoreCase both are compared upper-cased.
 bool Contains(std::string_view s, std::string_view value, bool ignoreCase);
 

@@ -25,6 +25,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/AcePopupUI.h"
 #include "Scripts/UI/ArenaInfoUI.h"
+#include "Scripts/UI/CodePromotionUI.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
@@ -512,7 +513,8 @@ void BattleUI::RefreshCrossPromotion()
     node->Set("OnShowCrossPromotionPopupUI", NimbraValue::Function([self] {
                   if (BattleUI* tab = self.Get()) {
                       tab->PlayUISound1();
-                      Open(std::string("CodePromotionUI.Init: CodePromotionPopup ") + kCrossPromotionId);
+                      if (CodePromotionUI* popup = CodePromotionUI::Open())
+                          popup->Init(tab->Datayard(), kCrossPromotionId);
                   }
               }));
     mPromotionBannerActive = true;

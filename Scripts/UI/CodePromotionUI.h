@@ -7,6 +7,7 @@
 #include "Host/Object.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Host {
@@ -63,6 +64,7 @@ private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     Host::Ref<Host::InputField> mCodeInput;
     int32_t mCodeCheckTime = 0;
+    bool mRewardInFlight = false;
     std::string mPackageName;
 };
 

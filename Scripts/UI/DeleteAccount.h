@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Host {
@@ -38,19 +39,22 @@ public:
     const std::string& VerifyingDigits() const { return mVerifyingDigits; }
     bool Verified() const { return mVerified; }
     PopupUI* Popup() const { return mPopupUI.Get(); }
+    Host::InputField* Input() const { return mInput.Get(); }
 
     // The draw of the number (0 .. 999999), the shared presentation generator when none; for tests.
     static void SetDraw(std::function<int32_t()> draw);
 
 private:
     void OnInputChanged();
-    void SendDelete();
+    static void SendDelete();
 
     Host::Ref<PopupUI> mPopupUI;
     Host::Ref<Nimbra::NimbraDatayard> mParentDatayard;
     Host::Ref<Host::InputField> mInput;
     std::string mVerifyingDigits;
     bool mVerified = false;
+    // The callbacks of the pop-up and the parent node hold this weakly: they do nothing once it is gone.
+    std::shared_ptr<DeleteAccount*> mAlive;
 };
 
 }  // namespace Torka

@@ -19,6 +19,7 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/Util/AccountScreen.h"
 #include "Scripts/Util/AceScreen.h"
 #include "Scripts/Util/ArenaInfoScreen.h"
 #include "Scripts/Util/BattleScreen.h"
@@ -168,6 +169,10 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<ArenaInfoScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
+        {"device-link", "the device link screen over the lobby: a link code asked for, or one typed and sent",
+         [](const ScreenArgs& args) { return std::make_unique<DeviceLinkScreen>(args); }},
+        {"delete-account", "the account deletion pop-up over the lobby: the shown number typed and confirmed",
+         [](const ScreenArgs& args) { return std::make_unique<DeleteAccountScreen>(args); }},
         {"settings",
          "the settings screen over the lobby: music, sound, language, credits and the account services",
          [](const ScreenArgs& args) { return std::make_unique<SettingsScreen>(args); }},
@@ -303,12 +308,25 @@ void ScreenRunner::Type(const std::string& given)
     const auto [tag, text] = SplitAt(given, '=');
     if (!text)
         throw ScreenError("--type " + given + ": give TAG=TEXT");
+    Type(tag, *text);
+}
+
+void ScreenRunner::Type(const std::string& tag, const std::string& text)
+{
     Host::SceneObject* object = TaggedObject(mWorld.GetScene(), tag);
+    if (Host::InputField* input = object != nullptr ? object->GetComponent<Host::InputField>() : nullptr) {
+        // Keys as a keyboard gives them; "\n" written on a command line is the enter key too.
+        std::string keys = text;
+        for (std::size_t at = keys.find("\\n"); at != std::string::npos; at = keys.find("\\n", at + 1))
+            keys.replace(at, 2, "\n");
+        input->TypeText(keys);
+        return;
+    }
     Host::Label* label = object != nullptr ? object->GetComponent<Host::Label>() : nullptr;
     if (label == nullptr)
-        throw ScreenError("--type " + given + ": the screen " + mScreenName + " has no text tagged \"" + tag +
-                          "\"");
-    label->Text = *text;
+        throw ScreenError("--type " + tag + "=" + text + ": the screen " + mScreenName +
+                          " has no text tagged \"" + tag + "\"");
+    label->Text = text;
 }
 
 Host::Vector3 ScreenRunner::Resolve(const std::string& target) const

@@ -158,8 +158,12 @@ public:
     // "ACTION" or "ACTION=ARG": the screen's own action, else a click on the active NimbraButton bound
     // to it; ScreenError naming the action otherwise.
     void Do(const std::string& given);
-    // "TAG=TEXT": the text of the label of the object tagged TAG; ScreenError naming the tag otherwise.
+    // "TAG=TEXT": Type(TAG, TEXT).
     void Type(const std::string& given);
+    // Types the text into the input field of the object tagged `tag` (its change callbacks run; "\n", or
+    // the two characters "\\n", is the enter key), else sets the text of its label; ScreenError naming
+    // the tag otherwise.
+    void Type(const std::string& tag, const std::string& text);
 
     // The screen point of a target ("px:X,Y", "tag:NAME", "action:KEY", "path:A/B", or one of the open
     // screen's own); ScreenError naming the fault when it is malformed or not on screen.

@@ -28,7 +28,7 @@ struct StepRule
 constexpr StepRule kRules[] = {
     {"tap", true, true},      {"press", true, true}, {"move", true, true},   {"release", false, true},
     {"drag", true, true},     {"hold", true, true},  {"back", false, false}, {"expect", false, false},
-    {"dialog", false, false}, {"ad", false, false},
+    {"dialog", false, false}, {"ad", false, false},  {"type", true, true},
 };
 
 const StepRule* RuleOf(std::string_view kind)
@@ -110,8 +110,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
     TouchScript script;
     script.mFile = file;
     double last = 0;
-    static const std::set<std::string> known = {"step",    "at",  "target", "to",
-                                                "seconds", "key", "value",  "dialog"};
+    static const std::set<std::string> known = {"step", "at",    "target", "to",  "seconds",
+                                                "key",  "value", "dialog", "text"};
     for (std::size_t i = 0; i < steps->get_array().size(); ++i) {
         const boost::json::object* fields = steps->get_array()[i].if_object();
         if (fields == nullptr)
@@ -127,7 +127,7 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
         const StepRule* rule = RuleOf(step.Kind);
         if (rule == nullptr)
             read.Fail(step.Kind,
-                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad)");
+                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad, type)");
         for (const auto& member : *fields)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
@@ -156,6 +156,16 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             step.Value = read.String("value", step.Kind).value_or("");
             if (step.Value != "watched" && step.Value != "declined")
                 read.Fail(step.Kind, "\"value\" is \"watched\" or \"declined\"");
+        }
+        if (step.Kind == "type") {
+            if (!step.Target.starts_with("tag:"))
+                read.Fail(step.Kind, "\"target\" is \"tag:NAME\"");
+            const std::optional<std::string> typed = read.String("text", step.Kind);
+            if (!typed)
+                read.Fail(step.Kind, "no \"text\" given");
+            step.Value = *typed;
+        } else if (fields->contains("text")) {
+            read.Fail(step.Kind, "takes no \"text\"");
         }
         if (step.Kind == "expect") {
             step.Key = read.String("key", step.Kind).value_or("");
@@ -228,6 +238,12 @@ void TouchScript::Play(ScreenRunner& runner) const
                     "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));
         } else if (step.Kind == "ad") {
             Advertisement::SetAdsAnswer(step.Value == "watched");
+        } else if (step.Kind == "type") {
+            try {
+                runner.Type(step.Target.substr(4), step.Value);
+            } catch (const ScreenError& e) {
+                throw ScreenError(fmt::format("{}: step {} (type): {}", mFile, i, e.what()));
+            }
         } else if (step.Kind == "expect") {
             const std::optional<boost::json::value> found = ScreenRunner::DumpValue(runner.Dump(), step.Key);
             const std::string actual = found ? ExpectText(*found) : "(none)";
