@@ -3,6 +3,7 @@
 // empties them again.
 #include "Externals/OstrelLib/Engine/Android/LAndroidOstrelLib.h"
 #include "Externals/OstrelLib/Engine/LEngineUtil.h"
+#include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -104,8 +105,8 @@ TorkaSession::RoomHooks SessionRoomHooks()
 
 namespace {
 
-// The presentation's texts from the string service, its sound switches from the device-local flags, the
-// scene's assets, and the lobby's sounds through the sound groups.
+// The presentation's and the shared dialogs' texts from the string service, its sound switches from the
+// device-local flags, the scene's assets, and the lobby's sounds through the sound groups.
 void InstallRenderServices()
 {
     RenderServices::SetAssets(S().assets.Get());
@@ -126,6 +127,12 @@ void InstallRenderServices()
     };
     RenderServices::SetNoBgm(flag(LocalBitFlags::NoBgm));
     RenderServices::SetNoSound(flag(LocalBitFlags::NoSound));
+    // The shared dialogs' texts (confirm buttons, titles) from the same string service; a key without a
+    // text keeps the dialog's default.
+    LobbyShell::SetTextSource([](std::string_view key) {
+        const TorkaString* strings = String();
+        return strings != nullptr ? strings->Get(key) : std::string();
+    });
 }
 
 }  // namespace
@@ -160,6 +167,8 @@ void Init(Host::SceneObject& rootObject)
     RenderServices::Install(s.objectPool.get(), s.sceneData.Get());
     InstallRenderServices();
     RegisterRenderComponents();
+    // Actions that other threads and request answers hand to the next frame.
+    OstrelLib::Engine::LMainThreadRunnable::Init();
     Step("GameData, Account, CorpsData, String, ObjectPool");
     // The components the screens' templates name; the binding root itself comes with the UI root, in
     // the boot's UI step.
@@ -224,6 +233,7 @@ void ResetServices()
     RenderServices::Install(nullptr, nullptr);
     RenderServices::SetAssets(nullptr);
     RenderServices::SetTextSource({});
+    LobbyShell::SetTextSource({});
     RenderServices::SetNoBgm({});
     RenderServices::SetNoSound({});
     OstrelLib::LJson::SetSymbolMap(std::nullopt);

@@ -1,6 +1,7 @@
 #include "Externals/OstrelLib/Engine/Android/LAndroidOstrelLib.h"
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
+#include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LErrors.h"
@@ -11,6 +12,7 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
@@ -201,7 +203,7 @@ TEST_F(TorkaInitTest, NoAccountOrNoNameReportsAsUnknown)
     EXPECT_EQ(Sent()[1].UserName, "Unknown_Exception");
 }
 
-TEST_F(TorkaInitTest, ThePresentationsTextsAndSoundSwitchesComeFromTheStringsAndTheLocalFlags)
+TEST_F(TorkaInitTest, ThePresentationsAndDialogsTextsAndSoundSwitchesComeFromTheStringsAndTheLocalFlags)
 {
     namespace RS = Torka::RenderServices;
     Start();
@@ -210,6 +212,14 @@ TEST_F(TorkaInitTest, ThePresentationsTextsAndSoundSwitchesComeFromTheStringsAnd
     Torka::String()->Table()->SetData(texts);
     EXPECT_EQ(RS::SystemMessage("Online"), "here");
     EXPECT_EQ(RS::GetText("Effect.FXText.None", {{"n", "1"}}), "Effect.FXText.None n=1") << "no text: the id";
+    texts->emplace("System.Button.Confirm", "Got it");
+    EXPECT_EQ(Torka::LobbyShell::Text("System.Button.Confirm", "Confirm"), "Got it")
+        << "the shared dialogs' texts";
+    EXPECT_EQ(Torka::LobbyShell::Text("System.Button.Nothing", "Cancel"), "Cancel") << "no text: the default";
+    bool ran = false;
+    OstrelLib::Engine::LMainThreadRunnable::Enqueue([&ran] { ran = true; });
+    world->Frame(1.0f / 60);
+    EXPECT_TRUE(ran) << "the start-up makes the runner of actions handed to the next frame";
     Torka::LocalData& data = *Torka::GetLocalData();
     struct Case
     {

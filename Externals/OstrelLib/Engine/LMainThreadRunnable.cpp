@@ -56,6 +56,8 @@ void LMainThreadRunnable::Enqueue(Action action)
 {
     if (Runner* runner = mRunner.load(); runner != nullptr)
         runner->Enqueue(std::move(action));
+    else
+        LDebug::Log(LDebug::LogLevel::Warning, "LMainThreadRunnable: an action was dropped before Init");
 }
 
 }  // namespace OstrelLib::Engine

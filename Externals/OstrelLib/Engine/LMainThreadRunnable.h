@@ -48,7 +48,7 @@ public:
     // Main thread: creates the hidden object "MainThreadRunnable" with the runner, once (again after the
     // world that held it has gone).
     static void Init();
-    // Any thread: queues the action for the next frame; dropped silently before Init.
+    // Any thread: queues the action for the next frame; dropped with a warning before Init.
     static void Enqueue(Action action);
     static Runner* GetRunner() { return mRunner.load(); }
 
