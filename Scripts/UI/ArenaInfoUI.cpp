@@ -260,11 +260,7 @@ void ArenaInfoUI::Init(Nimbra::NimbraDatayard* dataParent, Faction faction, Aren
     Nimbra::NimbraDatayard& node =
         Nimbra::NimbraDatayard::Install(Owner(), dataParent != nullptr ? dataParent : NimbraRoot());
     mDatayard = &node;
-    Host::Ref<LUILayerBase> self(this);
-    node.Set("Close", NimbraValue::Function([self] {
-                 if (LUILayerBase* layer = self.Get())
-                     layer->OnBackButton();
-             }));
+    Nimbra::BindAction<LUILayerBase>(node, "Close", *this, &LUILayerBase::OnBackButton);
     // 3.
     Host::SceneObject* anchorObject = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "ArenaRewardAnchor");
     Host::Transform* anchor = anchorObject != nullptr ? &anchorObject->GetTransform() : nullptr;
@@ -447,11 +443,7 @@ void ArenaRewardInfoUI::Refresh(Nimbra::NimbraDatayard* dataParent, Host::Transf
     Nimbra::NimbraDatayard& node =
         Nimbra::NimbraDatayard::Install(Owner(), dataParent != nullptr ? dataParent : NimbraRoot());
     mDatayard = &node;
-    Host::Ref<LUILayerBase> self(this);
-    node.Set("Close", NimbraValue::Function([self] {
-                 if (LUILayerBase* layer = self.Get())
-                     layer->OnBackButton();
-             }));
+    Nimbra::BindAction<LUILayerBase>(node, "Close", *this, &LUILayerBase::OnBackButton);
     node.Set("WinGold", arenaData.winGold);
     node.Set("LimitCount", arenaData.limitCount);
     const auto& data = GetGameData();

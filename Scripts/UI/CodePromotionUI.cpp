@@ -114,10 +114,8 @@ void CodePromotionUI::Init(Nimbra::NimbraDatayard* datayard, const std::string& 
     Nimbra::BindAction(node, "OnGetRewardButton", *this, &CodePromotionUI::OnGetRewardButton);
     Nimbra::BindAction(node, "OnViewCodeButton", *this, &CodePromotionUI::OnViewCodeButton);
     Nimbra::BindAction(node, "OnPromotionCode", *this, &CodePromotionUI::OnPromotionCode);
-    node.Set("Close", NimbraValue::Function([self] {
-                 if (CodePromotionUI* ui = self.Get())
-                     ui->OnBackButton();
-             }));
+    Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "Close", *this,
+                                                        &OstrelLib::Engine::LUILayerBase::OnBackButton);
 }
 
 void CodePromotionUI::Close(bool immediate)

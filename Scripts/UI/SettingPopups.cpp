@@ -21,16 +21,6 @@ Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& owner, Nimbra::NimbraData
     return Nimbra::NimbraDatayard::Install(owner, parent != nullptr ? parent : NimbraRoot());
 }
 
-// Binds `key` to the layer's back-button behaviour (a faded close).
-template <class Layer> void BindBack(Nimbra::NimbraDatayard& node, const char* key, Layer* layer)
-{
-    Host::Ref<Layer> self = layer;
-    node.Set(key, NimbraValue::Function([self] {
-                 if (Layer* open = self.Get())
-                     open->OnBackButton();
-             }));
-}
-
 }  // namespace
 
 // ---- ChangeLanguagePopupUI
@@ -45,7 +35,8 @@ void ChangeLanguagePopupUI::Init(Nimbra::NimbraDatayard* datayard,
     Nimbra::NimbraDatayard& node = InstallNode(Owner(), datayard);
     mDatayard = &node;
     mOnSelectLanguage = std::move(onSelectLanguage);
-    BindBack(node, "PopupClose", this);
+    Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "PopupClose", *this,
+                                                        &OstrelLib::Engine::LUILayerBase::OnBackButton);
 
     Nimbra::NimbraGrid* grid = Nimbra::NimbraDatayardExt::FindGrid(node, "ChangeLanguageGrid");
     if (grid == nullptr) {
@@ -104,7 +95,8 @@ void CreditUI::Init(Nimbra::NimbraDatayard* dataParent)
 {
     Nimbra::NimbraDatayard& node = InstallNode(Owner(), dataParent);
     mDatayard = &node;
-    BindBack(node, "Close", this);
+    Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "Close", *this,
+                                                        &OstrelLib::Engine::LUILayerBase::OnBackButton);
     const float length = RollLength();
     if (length <= 0)
         return;
@@ -145,8 +137,10 @@ void TextScrollPopupUI::Init(Nimbra::NimbraDatayard* parentDatayard, const std::
     mDatayard = &node;
     node.Set("Title", std::string(Title));
     node.Set("Desc_Label", desc);
-    BindBack(node, "Close", this);
-    BindBack(node, "Confirm", this);
+    Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "Close", *this,
+                                                        &OstrelLib::Engine::LUILayerBase::OnBackButton);
+    Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "Confirm", *this,
+                                                        &OstrelLib::Engine::LUILayerBase::OnBackButton);
 }
 
 }  // namespace Torka
