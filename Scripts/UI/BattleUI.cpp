@@ -782,18 +782,21 @@ bool BattleUI::AttendanceDayCheck(std::function<void()> onFinish)
 {
     const std::shared_ptr<Account>& account = GetAccount();
     ServerComm* comm = GetServerComm();
-    if (account == nullptr || account->Attendance == nullptr || comm == nullptr ||
+    const LobbyUI* lobby = mLobby.Get();
+    // The lobby enters its first tab before it knows its faction: a check then names no faction, which
+    // the server refuses; the lobby's start-up queue checks again once the faction is known.
+    const bool noFaction = lobby == nullptr || lobby->CurrentFaction() == Faction::none;
+    if (account == nullptr || account->Attendance == nullptr || comm == nullptr || noFaction ||
         OstrelLib::LDateTime::TimeZoneDateNum(account->TimeZone) == account->Attendance->LastUpdateDateNum) {
         if (onFinish)
             onFinish();
         return false;
     }
-    const LobbyUI* lobby = mLobby.Get();
     auto finish = std::make_shared<std::function<void()>>(std::move(onFinish));
     // onFinish runs once the answer is applied (or the request failed), after the finally callback, so
     // the next queued action sees the new account.
     comm->Send<S_AttendanceCheck>(
-        "AttendanceCheck", C_AttendanceCheck{lobby != nullptr ? lobby->CurrentFaction() : Faction::none},
+        "AttendanceCheck", C_AttendanceCheck{lobby->CurrentFaction()},
         [finish](const S_AttendanceCheck& reply, const std::any&) {
             if (reply.Account != nullptr)
                 AccountExt::ApplyToTorkaAccount(reply.Account);

@@ -271,12 +271,13 @@ TEST_F(BattleUITest, TheAttendanceChecksOnFinishSeesTheAnsweredAccount)
     });
     Torka::BattleUI& battle = OpenLobby();
     RunUntilIdle();
-    ASSERT_EQ(Torka::GetAccount()->TotalGold, 1001) << "the tab's entry checked";
-    Torka::GetAccount()->Attendance->LastUpdateDateNum = 20000101;
+    // The lobby enters its first tab before it knows its faction: that entry checks nothing (a check
+    // naming no faction is refused).
+    ASSERT_EQ(answers, 0);
     int32_t seenGold = -1;
     ASSERT_TRUE(battle.AttendanceDayCheck([&] { seenGold = Torka::GetAccount()->TotalGold; }));
     RunUntilIdle();
-    EXPECT_EQ(seenGold, 1002);
+    EXPECT_EQ(seenGold, 1001);
 }
 
 TEST_F(BattleUITest, Arena0ShowsNoRushEventAndLeavesTheEventGuideAlone)
