@@ -22,7 +22,9 @@
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Server/AccountStore.h"
 #include "Server/GameServer.h"
+#include "Server/LobbyRules.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,8 @@ public:
         Torka::SetLobby(nullptr);
         world.reset();
         server.reset();
+        lobbyRules.reset();
+        store.reset();
         Torka::ScreenHooks::Reset();
         Torka::SetTutorial(nullptr);
         Torka::AcePopupUI::Reset();
@@ -151,7 +155,26 @@ public:
         return TorkaServer::RecordReply(reply);
     }
 
+    // The account's copy on the server, which then answers the lobby's commands by the server's own rules
+    // in the session `sessionId` of that account.
+    void ServeLobbyRules(const std::string& sessionId)
+    {
+        const std::vector<uint8_t> key(16, 5);
+        server->OpenSession(TorkaServer::Session{sessionId, key, Torka::GetAccount()->Id, 0});
+        Torka::S_Login login;
+        login.SessionId = sessionId;
+        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
+        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
+        Torka::GetServerComm()->SetLoginData(login);
+        store = std::make_unique<TorkaServer::AccountStore>();
+        store->Save(*Torka::GetAccount());
+        lobbyRules = std::make_unique<TorkaServer::LobbyService>(*server, *store);
+        lobbyRules->Register();
+    }
+
     std::unique_ptr<TorkaServer::GameServer> server;
+    std::unique_ptr<TorkaServer::AccountStore> store;
+    std::unique_ptr<TorkaServer::LobbyService> lobbyRules;
     Torka::LobbyUI* lobby = nullptr;
     Torka::BattleUI* tab = nullptr;
 };

@@ -272,24 +272,12 @@ protected:
         data.ChallengeRotationData->refreshDay = OstrelLib::DayOfWeek::Friday;
         data.ChallengeRotationData->openDuration = 72;
 
-        const std::vector<uint8_t> key(16, 5);
-        server->OpenSession(TorkaServer::Session{"instant", key, Torka::GetAccount()->Id, 0});
-        Torka::S_Login login;
-        login.SessionId = "instant";
-        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
-        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
-        Torka::GetServerComm()->SetLoginData(login);
-        store = std::make_unique<TorkaServer::AccountStore>();
-        store->Save(*Torka::GetAccount());
-        lobbyRules = std::make_unique<TorkaServer::LobbyService>(*server, *store);
-        lobbyRules->Register();
+        ServeLobbyRules("instant");
         Torka::Advertisement::SetAdsAnswer(true);
     }
     void TearDown() override
     {
         InstantDeckSelectorTest::TearDown();
-        lobbyRules.reset();
-        store.reset();
         OstrelLib::LDateTime::SetTimeSource(nullptr);
     }
     static bool ViewAds()
@@ -302,8 +290,6 @@ protected:
     }
 
     std::shared_ptr<OstrelLib::LFixedTimeSource> time;
-    std::unique_ptr<TorkaServer::AccountStore> store;
-    std::unique_ptr<TorkaServer::LobbyService> lobbyRules;
 };
 
 TEST_F(InstantDeckAdRunTest, TheRunsAdEntryIsGrantedOnceAndASecondKeepsThePopupOpen)

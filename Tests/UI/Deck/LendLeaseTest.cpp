@@ -75,8 +75,6 @@ protected:
     void TearDown() override
     {
         BattleTabFixture::TearDown();
-        lobbyRules.reset();
-        store.reset();
         OstrelLib::LDateTime::SetTimeSource(nullptr);
     }
 
@@ -102,21 +100,6 @@ protected:
         row->startTime = startTime;
         row->durationTime = hours;
         Torka::GetGameData()->EventData[row->id] = row;
-    }
-    // The account's copy on the server, which then answers "Deck" and "LendLease" by its rules.
-    void ServeLobbyRules()
-    {
-        const std::vector<uint8_t> key(16, 5);
-        server->OpenSession(TorkaServer::Session{"deck", key, Torka::GetAccount()->Id, 0});
-        Torka::S_Login login;
-        login.SessionId = "deck";
-        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
-        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
-        Torka::GetServerComm()->SetLoginData(login);
-        store = std::make_unique<TorkaServer::AccountStore>();
-        store->Save(*Torka::GetAccount());
-        lobbyRules = std::make_unique<TorkaServer::LobbyService>(*server, *store);
-        lobbyRules->Register();
     }
     // The lobby on its deck tab.
     Torka::DeckUI& OpenDeck()
@@ -157,8 +140,6 @@ protected:
     }
 
     std::shared_ptr<OstrelLib::LFixedTimeSource> time;
-    std::unique_ptr<TorkaServer::AccountStore> store;
-    std::unique_ptr<TorkaServer::LobbyService> lobbyRules;
     Torka::DeckUI* deck = nullptr;
 };
 
@@ -270,7 +251,7 @@ TEST_F(LendLeaseTest, ACandidatesMenuShowsItsDetailAtTheLentLevelAndLendsIt)
 
 TEST_F(LendLeaseTest, AChosenCardWaitsForSlot7AndBecomesTheLentCardThere)
 {
-    ServeLobbyRules();
+    ServeLobbyRules("deck");  // "Deck" and "LendLease" by the server's rules
     OpenDeck();
     Manager().OnLend("SU_Elite");
     ASSERT_NE(Manager().PlaceCard(), nullptr);
