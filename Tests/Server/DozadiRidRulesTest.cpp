@@ -96,48 +96,43 @@ TEST_F(DozadiRidRulesTest, AnEntryIsRefusedWithItsCode)
     struct Case
     {
         const char* what;
-        std::function<void(DozadiRidRulesTest&, C_EnterDozadiRid&)> setUp;
+        std::function<void(C_EnterDozadiRid&)> setUp;
         E_Challenge code;
     };
     const std::vector<Case> cases = {
         {"another challenge than the rotation's",
-         [](auto&, C_EnterDozadiRid& r) { r.ChallengeId = "ch_totalwar_week"; }, E_Challenge::NotCorrectTime},
+         [](C_EnterDozadiRid& r) { r.ChallengeId = "ch_totalwar_week"; }, E_Challenge::NotCorrectTime},
         {"the rotation on a challenge of another mode",
-         [](DozadiRidRulesTest& t, C_EnterDozadiRid& r) {
-             t.Us().ChallengeRotationInfo->CurrChallengeId = "ch_totalwar_week";
+         [this](C_EnterDozadiRid& r) {
+             Us().ChallengeRotationInfo->CurrChallengeId = "ch_totalwar_week";
              r.ChallengeId = "ch_totalwar_week";
          },
          E_Challenge::NotCorrectTime},
-        {"a closed rotation", [](DozadiRidRulesTest& t, auto&) { t.Us().ChallengeRotationInfo->Close(); },
+        {"a closed rotation", [this](auto&) { Us().ChallengeRotationInfo->Close(); },
          E_Challenge::NotCorrectTime},
-        {"at the window's close",
-         [](DozadiRidRulesTest& t, auto&) { t.Us().ChallengeRotationInfo->CloseDate = WallSec(); },
+        {"at the window's close", [this](auto&) { Us().ChallengeRotationInfo->CloseDate = WallSec(); },
          E_Challenge::NotCorrectTime},
-        {"before the window opens",
-         [](DozadiRidRulesTest& t, auto&) { t.Us().ChallengeRotationInfo->OpenDate = WallSec() + 60; },
+        {"before the window opens", [this](auto&) { Us().ChallengeRotationInfo->OpenDate = WallSec() + 60; },
          E_Challenge::NotCorrectTime},
-        {"a cost not listed", [](auto&, C_EnterDozadiRid& r) { r.UseChallengeMedal = 7; },
-         E_Challenge::Invalid},
-        {"no cost", [](auto&, C_EnterDozadiRid& r) { r.UseChallengeMedal = 0; }, E_Challenge::Invalid},
-        {"too few medals", [](DozadiRidRulesTest& t, auto&) { t.Us().ChallengeInfo->ChallengeMedal = 9; },
+        {"a cost not listed", [](C_EnterDozadiRid& r) { r.UseChallengeMedal = 7; }, E_Challenge::Invalid},
+        {"no cost", [](C_EnterDozadiRid& r) { r.UseChallengeMedal = 0; }, E_Challenge::Invalid},
+        {"too few medals", [this](auto&) { Us().ChallengeInfo->ChallengeMedal = 9; },
          E_Challenge::NotEnoughChallengeMedal},
-        {"an ace not owned", [](auto&, C_EnterDozadiRid& r) { r.UnitId = "US_Greyhound"; },
+        {"an ace not owned", [](C_EnterDozadiRid& r) { r.UnitId = "US_Greyhound"; }, E_Challenge::Invalid},
+        {"an owned card that is no ace", [](C_EnterDozadiRid& r) { r.UnitId = "US_Rifleman"; },
          E_Challenge::Invalid},
-        {"an owned card that is no ace", [](auto&, C_EnterDozadiRid& r) { r.UnitId = "US_Rifleman"; },
+        {"the ace's row id instead of its card", [](C_EnterDozadiRid& r) { r.UnitId = "arcade_US_1"; },
          E_Challenge::Invalid},
-        {"the ace's row id instead of its card", [](auto&, C_EnterDozadiRid& r) { r.UnitId = "arcade_US_1"; },
-         E_Challenge::Invalid},
-        {"a faction not opened", [](auto&, C_EnterDozadiRid& r) { r.Faction = Faction::GE; },
+        {"a faction not opened", [](C_EnterDozadiRid& r) { r.Faction = Faction::GE; },
          E_Challenge::NoFactData},
-        {"a run entered already",
-         [](DozadiRidRulesTest& t, auto&) { LobbyRules::EnterDozadiRid(t.account, Entry(5)); },
+        {"a run entered already", [this](auto&) { LobbyRules::EnterDozadiRid(account, Entry(5)); },
          E_Challenge::EnterLimit},
     };
     ASSERT_TRUE(account.HasCard("US_Rifleman"));
     for (const Case& c : cases) {
         Prepare();
         C_EnterDozadiRid request = Entry();
-        c.setUp(*this, request);
+        c.setUp(request);
         ExpectCode([&] { LobbyRules::EnterDozadiRid(account, request); }, c.code, c.what);
     }
 }
