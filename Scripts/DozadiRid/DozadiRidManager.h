@@ -135,6 +135,9 @@ private:
     // (a failure of an older one repeats nothing).
     OstrelLib::Engine::LRoutine mSaveRetry;
     int32_t mSaveId = 0;
+    bool mOverHandled = false;  // GameOver has run
+    // Expires with the manager: a reply arriving after the host discarded it finds no manager.
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };
 
 }  // namespace Torka
