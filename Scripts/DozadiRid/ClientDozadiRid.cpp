@@ -106,7 +106,10 @@ void ClientDozadiRid::Init(std::shared_ptr<const ArcadePlayerData> playerData, i
     if (!playerData)
         throw std::invalid_argument("ClientDozadiRid: no ace is given");
     // The run's own generator, seeded once from the shared one: no other draw moves the run's.
-    mRandom.Seed(static_cast<uint64_t>(LRandom::RandInt()), static_cast<uint64_t>(LRandom::RandInt()));
+    // Two draws in sequence (the order of a call's arguments is the compiler's).
+    const auto first = static_cast<uint64_t>(LRandom::RandInt());
+    const auto second = static_cast<uint64_t>(LRandom::RandInt());
+    mRandom.Seed(first, second);
     mGameData = GetGameData();
     mPlayerData = std::move(playerData);
     mPlayerLevel = playerLevel;
@@ -272,16 +275,22 @@ void ClientDozadiRid::Tick(int32_t nowTick)
             // the manager's last tick, then its game over, which saves and hands over the one result.
             if (!mFinished) {
                 OnGameFinish();
-                if (mDozadiRidManager) {
-                    mDozadiRidManager->Tick();
+                TickManager();
+                if (mDozadiRidManager)
                     mDozadiRidManager->GameOver();
-                }
             }
             return;
         }
     }
-    if (mDozadiRidManager)
-        mDozadiRidManager->Tick();
+    TickManager();
+}
+
+void ClientDozadiRid::TickManager()
+{
+    if (!mDozadiRidManager)
+        return;
+    ++mManagerTicks;
+    mDozadiRidManager->Tick();
 }
 
 void ClientDozadiRid::Finish(const BattleResult& result)
