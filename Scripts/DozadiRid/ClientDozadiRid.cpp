@@ -300,9 +300,9 @@ void ClientDozadiRid::Finish(const BattleResult& result)
     mFinished = true;
     if (mBM && !mBM->Finished())
         mBM->FinishBattle();
-    const bool endShown = mEndShown;
     mGameStarted = false;
-    if (!endShown) {
+    ReleasePause();
+    if (!mEndShown) {
         mEndShown = true;
         MatchUIHandler::FinishBattle(mView);
     }
@@ -312,6 +312,7 @@ void ClientDozadiRid::Finish(const BattleResult& result)
 void ClientDozadiRid::OnGameFinish()
 {
     mGameStarted = false;
+    ReleasePause();
     if (!mEndShown) {
         mEndShown = true;
         MatchUIHandler::FinishBattle(mView);
@@ -337,9 +338,17 @@ void ClientDozadiRid::UpdateTimeScale()
     GetWorld().SetTimeScale(mGameStarted && mGamePaused ? 0.0f : 1.0f);
 }
 
+void ClientDozadiRid::ReleasePause()
+{
+    // A run that ends or goes while paused leaves the world at its normal speed.
+    if (mGamePaused)
+        UpdateTimeScale();
+}
+
 void ClientDozadiRid::Clear()
 {
     mGameStarted = false;
+    ReleasePause();
     if (mBM)
         mBM->Clear();
     if (GetClientDozadiRid() == this) {

@@ -124,6 +124,7 @@ private:
     void StartBattle();
     const std::vector<CmdData>& GetQueuedCommands();
     void TickManager();
+    void ReleasePause();
 
     bool mGameStarted = false;
     bool mGamePaused = false;

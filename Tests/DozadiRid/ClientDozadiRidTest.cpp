@@ -163,6 +163,9 @@ TEST_F(ClientDozadiRidTest, PausingHoldsTicksAndTheManagersStepsUntilResumed)
     EXPECT_EQ(mWorld.TimeScale(), 0.0f);
     host->Pause(false);
     EXPECT_EQ(mWorld.TimeScale(), 1.0f);
+    host->Pause(true);
+    host->Finish({});  // a run that ends paused leaves the world at normal speed
+    EXPECT_EQ(mWorld.TimeScale(), 1.0f);
 }
 
 // A result handed over during a catch-up ends the frame there; the result shows once.
