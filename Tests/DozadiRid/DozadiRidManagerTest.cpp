@@ -165,7 +165,7 @@ protected:
         auto settings = std::make_shared<Torka::ArcadeData>();
         settings->roundClearMp = 2;
         settings->roundClearCp = 1;
-        settings->adStartMp = 4;
+        settings->adStartMp = 2;
         settings->playerMinLv = 3;
         data->ArcadeData = settings;
         ace = std::make_shared<Torka::ArcadePlayerData>();
@@ -183,10 +183,7 @@ protected:
         Torka::SetGameData(data);
     }
 
-    void Log(const std::string& line)
-    {
-        events.push_back(fmt::format("{:.1f} {}", world->Time() - startTime, line));
-    }
+    void Log(const std::string& line) { events.push_back({world->Time(), line}); }
     static std::string Pos(const OstrelLib::DVector2& v)
     {
         return fmt::format("({}, {})", static_cast<double>(v.X), static_cast<double>(v.Y));
@@ -198,6 +195,19 @@ protected:
         EXPECT_NE(host, nullptr);
         manager = host ? host->Manager() : nullptr;
         return host;
+    }
+    // Back to the lobby, and a fresh log for the next run.
+    void EndRun()
+    {
+        host->Clear();
+        world->Frame(0);
+        host = nullptr;
+        manager = nullptr;
+        sunk = nullptr;
+        started = false;
+        seen.clear();
+        events.clear();
+        entrances.clear();
     }
     // One frame of dt seconds, then frames without time until no request is in flight; each new HUD call,
     // spawn and save answer is logged with the seconds since the battle started.
@@ -238,10 +248,16 @@ protected:
             Torka::ActorComp* actor = view ? view->Actor() : nullptr;
             if (!actor || !seen.insert(actor).second)
                 continue;
-            if (actor == manager->PlayerActor())
+            Torka::ActorComp* ace = manager->PlayerActor();
+            if (actor == ace) {
                 Log("ace");
-            else if (actor->Team() == Torka::BattleTeam::red && actor->Party() && actor->Party()->Spawn())
-                Log("enemy -> " + Pos(actor->Party()->Spawn()->DeployMarking.Vector));
+            } else if (actor->Team() == Torka::BattleTeam::red && !actor->IsBaseBuilding() &&
+                       actor->Party() && actor->Party()->Spawn()) {
+                const Torka::SpawnData& spawn = *actor->Party()->Spawn();
+                const auto target = spawn.DeployMarking.Vector;
+                Log("enemy -> " + (ace && target == ace->Pos() ? std::string("ace") : Pos(target)));
+                entrances.push_back(Pos(spawn.EntrancePos));
+            }
         }
     }
     // Steps until the predicate holds (at most `seconds` of battle); whether it did.
@@ -254,18 +270,27 @@ protected:
         }
         return done();
     }
-    bool Logged(const std::string& line) const
+    // The logged lines that begin with one of the prefixes, each as "SECONDS LINE" with the seconds since
+    // the first line beginning with `anchor`.
+    std::vector<std::string> Since(const std::string& anchor, const std::vector<std::string>& prefixes) const
     {
-        return std::find(events.begin(), events.end(), line) != events.end();
-    }
-    std::vector<std::string> Matching(const std::string& part) const
-    {
+        const auto first = std::find_if(events.begin(), events.end(),
+                                        [&](const Event& e) { return e.what.starts_with(anchor); });
+        if (first == events.end())
+            return {"(no " + anchor + ")"};
         std::vector<std::string> lines;
-        for (const std::string& line : events)
-            if (line.find(part) != std::string::npos)
-                lines.push_back(line);
+        for (auto it = first; it != events.end(); ++it)
+            if (std::any_of(prefixes.begin(), prefixes.end(),
+                            [&](const std::string& p) { return it->what.starts_with(p); }))
+                lines.push_back(fmt::format("{:.1f} {}", it->t - first->t, it->what));
         return lines;
     }
+    int32_t Count(const std::string& prefix) const
+    {
+        return static_cast<int32_t>(std::count_if(
+            events.begin(), events.end(), [&](const Event& e) { return e.what.starts_with(prefix); }));
+    }
+    bool Has(const std::string& prefix) const { return Count(prefix) > 0; }
     std::vector<int32_t> SavedWinCounts()
     {
         const std::lock_guard lock(savesMutex);
@@ -294,20 +319,244 @@ protected:
     std::set<Torka::ActorComp*> seen;
     bool started = false;
     double startTime = 0;
-    std::vector<std::string> events;
+    struct Event
+    {
+        double t;
+        std::string what;
+    };
+    std::vector<Event> events;
+    std::vector<std::string> entrances;  // where each enemy entered, in spawn order
     std::mutex savesMutex;
     std::vector<Torka::C_SaveDozadiRid> saves;
     OstrelLib::LEvent<const std::string&, std::optional<int32_t>>::Token answered = 0;
 };
+
+const std::string kStartNotice = "ShowNotify Battle.ArcadeMode.Start (0, 2.5) 3";
+const std::string kOverNotice = "ShowNotify Challenge.CompleteMode.Info (0, 2.5)";
+
+std::string Banner(int32_t round)
+{
+    return fmt::format("ShowNotify Round {} (0, 2.5) 3", round);
+}
 
 TEST_F(DozadiRidManagerTest, TheRoundStartsOnItsTimelineAndTheFirstRoundsRowsComeOnTheirs)
 {
     ASSERT_TRUE(Start());
     EXPECT_EQ(manager->SetId(), kSet);
     EXPECT_EQ(manager->MaxRound(), 6);
-    ASSERT_TRUE(RunUntil([&] { return !Matching("Round 2").empty(); }));
-    for (const auto& e : events)
-        printf("%s\n", e.c_str());
+    ASSERT_TRUE(RunUntil([&] { return Has("ShowPointAcquiredEffect"); }));
+    // The start is seen by a poll every 0.5 s; the ace comes 5 s after that.
+    ASSERT_TRUE(Has("ace"));
+    const double aceAt =
+        std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "ace"; })->t;
+    EXPECT_GE(aceAt - startTime, 5.0);
+    EXPECT_LE(aceAt - startTime, 5.55);
+    const std::string key = std::to_string(manager->PlayerActor()->FieldKey);
+    EXPECT_EQ(Since("ace", {"ace", "ShowNotify", "enemy", "save", "ShowPointAcquiredEffect"}),
+              (std::vector<std::string>{
+                  "0.0 ace",
+                  "5.0 " + kStartNotice,
+                  "15.0 " + Banner(1),
+                  // The row of 3 s: three units for the two target pairs.
+                  "18.0 enemy -> (2, 5)",
+                  "18.0 enemy -> (-2, 5)",
+                  "18.0 enemy -> (-4, -4)",
+                  // The row of 4 s ends the round: the next banner, the save, then the round's reward.
+                  "22.0 " + Banner(2),
+                  "22.0 enemy -> ace",
+                  "22.0 save answered",
+                  // The wave sequence sees the reply in the frame after it came.
+                  "22.1 ShowPointAcquiredEffect " + key + " MP 2",
+                  "22.1 ShowPointAcquiredEffect " + key + " CP 1",
+              }));
+    // The save at the end of round 1 already carries the next round's number.
+    EXPECT_EQ(SavedWinCounts(), std::vector<int32_t>{2});
+    EXPECT_EQ(saves.front().ChallengeId, kChallenge);
+    EXPECT_EQ(saves.front().Faction, Torka::Faction::US);
+    EXPECT_EQ(saves.front().CostIndex, 1);
+    EXPECT_EQ(manager->Round(), 2);
+}
+
+TEST_F(DozadiRidManagerTest, ARunEnteredThroughAnAdHasTheAdsMpRightAfterTheAceIsDeployed)
+{
+    std::vector<int32_t> mp;
+    for (const bool isAd : {false, true}) {
+        SCOPED_TRACE(isAd ? "ad" : "medals");
+        OstrelLib::LRandom::Seed(5, 5);
+        ASSERT_TRUE(Start(isAd));
+        ASSERT_TRUE(RunUntil([&] { return manager->PlayerActor() != nullptr; }));
+        mp.push_back(host->Player()->CardDeck().MP().Point());
+        EndRun();
+    }
+    EXPECT_EQ(mp.at(1) - mp.at(0), 2);
+}
+
+TEST_F(DozadiRidManagerTest, AfterTheSkipTheRoundsRowsComeOneFrameApart)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has(kStartNotice); }));
+    manager->SkipRound();
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(3)); }));
+    EXPECT_EQ(Since(Banner(1), {"ShowNotify", "enemy"}),
+              (std::vector<std::string>{
+                  "0.0 " + Banner(1),
+                  "0.1 enemy -> (2, 5)",
+                  "0.1 enemy -> (-2, 5)",
+                  "0.1 enemy -> (-4, -4)",
+                  "0.2 " + Banner(2),
+                  "0.2 enemy -> ace",
+                  // The reply, a frame, then the next round waits again.
+                  "1.4 " + Banner(3),
+                  "1.4 enemy -> (0, 8)",
+              }));
+}
+
+TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRoundsOneToFive)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return SavedWinCounts().size() == 6; }));
+    Step();
+    EXPECT_EQ(manager->Round(), 6);
+    ASSERT_TRUE(manager->PlayerLive());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!host)
+                return true;
+            KillEnemies();
+            return false;
+        },
+        20));
+    for (int32_t round = 1; round <= 5; ++round)
+        EXPECT_EQ(Count(Banner(round)), 1) << round;
+    EXPECT_FALSE(Has("ShowNotify Round 6"));
+    EXPECT_FALSE(Has("ShowNotify Round 7"));
+    // Round-end saves carry the next round; the final one the rounds cleared.
+    EXPECT_EQ(SavedWinCounts(), (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 6}));
+    ASSERT_EQ(screens->results.size(), 1u);
+    EXPECT_EQ(screens->results[0].MyScore, 6);
+    EXPECT_EQ(screens->results[0].YourScore, 0);
+    EXPECT_EQ(Count(kOverNotice), 1);
+}
+
+TEST_F(DozadiRidManagerTest, DyingInRoundThreeReportsTwoAfterTheRoundTwoSaveCarriedThree)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(3)) && SavedWinCounts().size() == 2; }));
+    manager->Finish();
+    ASSERT_TRUE(RunUntil([&] { return !screens->results.empty(); }, 10));
+    EXPECT_EQ(SavedWinCounts(), (std::vector<int32_t>{2, 3, 2}));
+    EXPECT_EQ(screens->results[0].MyScore, 2);
+    EXPECT_EQ(screens->results[0].YourScore, 1);
+    EXPECT_EQ(Count(kOverNotice), 1);
+    EXPECT_EQ(Torka::GetClientDozadiRid(), nullptr);  // the result screen returned to the lobby
+}
+
+TEST_F(DozadiRidManagerTest, AServerErrorOnASaveFinishesWithTheResultSoFar)
+{
+    TorkaServer::Fault fault;
+    fault.Status = 400;
+    fault.Error = "4";
+    server->InjectFault("SaveDozadiRid", fault);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return !screens->results.empty(); }));
+    EXPECT_EQ(Count("save failed 4"), 1);
+    // Round 1 was deployed and the ace lives: the round counted by the round-end save.
+    EXPECT_EQ(screens->results[0].MyScore, 2);
+    EXPECT_EQ(screens->results[0].YourScore, 0);
+    EXPECT_FALSE(Has("ShowPointAcquiredEffect"));
+}
+
+TEST_F(DozadiRidManagerTest, AClientSideSaveFailureIsSentTwiceMoreTwoSecondsApartThenEndsTheRun)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    Host::Network::SetReachable(false);
+    ASSERT_TRUE(RunUntil([&] { return !screens->results.empty(); }));
+    EXPECT_EQ(
+        Since("save failed", {"save", "ShowPointAcquiredEffect"}),
+        (std::vector<std::string>{"0.0 save failed -999", "2.0 save failed -999", "4.0 save failed -999"}));
+    EXPECT_EQ(screens->results[0].MyScore, 2);
+    EXPECT_EQ(screens->results[0].YourScore, 0);
+}
+
+TEST_F(DozadiRidManagerTest, ASaveThatGoesThroughOnItsRetryLetsTheRunGoOn)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    Host::Network::SetReachable(false);
+    ASSERT_TRUE(RunUntil([&] { return Has("save failed"); }));
+    Host::Network::SetReachable(true);
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (0, 8)"); }));
+    const std::string key = std::to_string(manager->PlayerActor()->FieldKey);
+    EXPECT_EQ(Since("save failed", {"save", "ShowPointAcquiredEffect", "enemy"}),
+              (std::vector<std::string>{"0.0 save failed -999", "0.0 enemy -> ace", "2.0 save answered",
+                                        "2.1 ShowPointAcquiredEffect " + key + " MP 2",
+                                        "2.1 ShowPointAcquiredEffect " + key + " CP 1", "3.2 enemy -> (0, 8)",
+                                        "3.2 save answered"}));
+    EXPECT_EQ(SavedWinCounts(), (std::vector<int32_t>{2, 3}));
+    EXPECT_TRUE(screens->results.empty());
+}
+
+TEST_F(DozadiRidManagerTest, ARoundWithoutRowsEndsTheWavesAndTheRunClearsOnceTheEnemiesAreGone)
+{
+    std::vector<Row> rows = StandardRows();
+    std::erase_if(rows, [](const Row& r) { return r.round == 2; });
+    SetRows(rows);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("save answered"); }));
+    // The reply, the reward, a frame, then the round without rows.
+    ASSERT_TRUE(RunUntil([&] { return manager->Round() == 1; }, 1));
+    const int32_t enemies = Count("enemy");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!host)
+                return true;
+            KillEnemies();
+            return false;
+        },
+        20));
+    EXPECT_EQ(Count("enemy"), enemies);  // no further wave came
+    EXPECT_EQ(SavedWinCounts(), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(screens->results[0].MyScore, 1);
+    EXPECT_EQ(screens->results[0].YourScore, 0);
+    EXPECT_EQ(Count(kOverNotice), 1);
+}
+
+TEST_F(DozadiRidManagerTest, GameOverActsOnceAlsoWhenTheHostCallsItAgain)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return manager->PlayerActor() != nullptr; }));
+    manager->GameOver();
+    manager->GameOver();
+    EXPECT_TRUE(manager->IsGameOver());
+    ASSERT_TRUE(RunUntil([&] { return !screens->results.empty(); }, 10));
+    Step();
+    EXPECT_EQ(SavedWinCounts(), std::vector<int32_t>{1});
+    EXPECT_EQ(Count(kOverNotice), 1);
+    EXPECT_EQ(screens->results.size(), 1u);
+    EXPECT_FALSE(Has("enemy"));
+}
+
+TEST_F(DozadiRidManagerTest, DrawsOfTheSharedGeneratorDuringARunMoveNoWave)
+{
+    std::vector<std::vector<std::string>> runs;
+    for (const bool drawMore : {false, true}) {
+        SCOPED_TRACE(drawMore ? "shared draws" : "no shared draws");
+        OstrelLib::LRandom::Seed(7, 7);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(RunUntil([&] {
+            if (drawMore)
+                OstrelLib::LRandom::RandInt();
+            return Has(Banner(3));
+        }));
+        for (const auto& e : events)
+            printf("%d %.1f %s\n", drawMore, e.t - startTime, e.what.c_str());
+        runs.push_back(entrances);
+        runs.back().push_back(manager->SetId());
+        EndRun();
+    }
+    EXPECT_EQ(runs.at(0).size(), 6u);
+    EXPECT_EQ(runs.at(0), runs.at(1));
 }
 
 }  // namespace
