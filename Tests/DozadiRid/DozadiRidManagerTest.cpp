@@ -438,6 +438,20 @@ TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRou
     EXPECT_EQ(Count(kOverNotice), 1);
 }
 
+TEST_F(DozadiRidManagerTest, EnemiesDestroyedWhileWavesAreToComeEndNothing)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        KillEnemies();
+        return Has("enemy -> ace");
+    }));
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (0, 8)"); }));
+    EXPECT_FALSE(manager->IsGameOver());
+    EXPECT_FALSE(Has(kOverNotice));
+    EXPECT_TRUE(screens->results.empty());
+}
+
 TEST_F(DozadiRidManagerTest, DyingInRoundThreeReportsTwoAfterTheRoundTwoSaveCarriedThree)
 {
     ASSERT_TRUE(Start());
