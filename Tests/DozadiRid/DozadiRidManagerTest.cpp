@@ -452,6 +452,17 @@ TEST_F(DozadiRidManagerTest, EnemiesDestroyedWhileWavesAreToComeEndNothing)
     EXPECT_TRUE(screens->results.empty());
 }
 
+TEST_F(DozadiRidManagerTest, ARunClearedDuringItsWavesStopsThem)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    host->Clear();
+    for (int i = 0; i < 100; ++i)
+        world->Frame(0.1f);
+    EXPECT_EQ(Torka::GetClientDozadiRid(), nullptr);
+    EXPECT_EQ(SavedWinCounts(), std::vector<int32_t>{});
+}
+
 TEST_F(DozadiRidManagerTest, DyingInRoundThreeReportsTwoAfterTheRoundTwoSaveCarriedThree)
 {
     ASSERT_TRUE(Start());
