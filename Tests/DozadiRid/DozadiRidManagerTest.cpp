@@ -411,6 +411,19 @@ TEST_F(DozadiRidManagerTest, AfterTheSkipTheRoundsRowsComeOneFrameApart)
               }));
 }
 
+TEST_F(DozadiRidManagerTest, ASkipDuringARowsWaitBringsTheRowAtOnce)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(1)); }));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    manager->SkipRound();
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(2)); }, 5));
+    EXPECT_EQ(Since(Banner(1), {"ShowNotify", "enemy"}),
+              (std::vector<std::string>{"0.0 " + Banner(1), "1.1 enemy -> (2, 5)", "1.1 enemy -> (-2, 5)",
+                                        "1.1 enemy -> (-4, -4)", "1.2 " + Banner(2), "1.2 enemy -> ace"}));
+}
+
 TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRoundsOneToFive)
 {
     ASSERT_TRUE(Start());
