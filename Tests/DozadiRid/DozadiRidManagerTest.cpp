@@ -411,6 +411,19 @@ TEST_F(DozadiRidManagerTest, AfterTheSkipTheRoundsRowsComeOneFrameApart)
               }));
 }
 
+TEST_F(DozadiRidManagerTest, ASkipDuringARowsWaitBringsTheRowAtOnce)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(1)); }));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    manager->SkipRound();
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(2)); }, 5));
+    EXPECT_EQ(Since(Banner(1), {"ShowNotify", "enemy"}),
+              (std::vector<std::string>{"0.0 " + Banner(1), "1.1 enemy -> (2, 5)", "1.1 enemy -> (-2, 5)",
+                                        "1.1 enemy -> (-4, -4)", "1.2 " + Banner(2), "1.2 enemy -> ace"}));
+}
+
 TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRoundsOneToFive)
 {
     ASSERT_TRUE(Start());
@@ -436,6 +449,31 @@ TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRou
     EXPECT_EQ(screens->results[0].MyScore, 6);
     EXPECT_EQ(screens->results[0].YourScore, 0);
     EXPECT_EQ(Count(kOverNotice), 1);
+}
+
+TEST_F(DozadiRidManagerTest, EnemiesDestroyedWhileWavesAreToComeEndNothing)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        KillEnemies();
+        return Has("enemy -> ace");
+    }));
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (0, 8)"); }));
+    EXPECT_FALSE(manager->IsGameOver());
+    EXPECT_FALSE(Has(kOverNotice));
+    EXPECT_TRUE(screens->results.empty());
+}
+
+TEST_F(DozadiRidManagerTest, ARunClearedDuringItsWavesStopsThem)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    host->Clear();
+    for (int i = 0; i < 100; ++i)
+        world->Frame(0.1f);
+    EXPECT_EQ(Torka::GetClientDozadiRid(), nullptr);
+    EXPECT_EQ(SavedWinCounts(), std::vector<int32_t>{});
 }
 
 TEST_F(DozadiRidManagerTest, DyingInRoundThreeReportsTwoAfterTheRoundTwoSaveCarriedThree)
