@@ -197,7 +197,7 @@ void TouchScript::Play(ScreenRunner& runner) const
         };
         // The frames of a step that lasts: as many as its seconds hold, at least one.
         const int64_t frames =
-            std::max<int64_t>(1, std::llround(step.Seconds * ScreenRunner::FramesPerSecond));
+            std::max<int64_t>(1, std::llround(step.Seconds * runner.Fps()));
         if (step.Kind == "tap") {
             const Host::Vector3 p = resolve(step.Target);
             Host::TouchInput::Press(p.x, p.y);
