@@ -1,16 +1,19 @@
 #include "Server/LobbyRules.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Share/Attendance.h"
+#include "Scripts/Share/ChallengeErrors.h"
 #include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/Events.h"
+#include "Scripts/Share/IntArrayParser.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Server/RankedBattle.h"
 
@@ -727,6 +730,144 @@ S_ViewAdsChallengeMode ViewAdsChallengeMode(Account& account, const C_ViewAdsCha
     return reply;
 }
 
+namespace {
+
+RequestError ChallengeRefusal(const std::string& command, E_Challenge code, const std::string& reason)
+{
+    return RequestError(400, command + ": " + reason, static_cast<int32_t>(code));
+}
+
+// The tank-ace challenge row of `id`; null for another mode or no row.
+const ChallengeData* DozadiRidRow(const std::string& id)
+{
+    const auto& data = GetGameData();
+    if (!data)
+        return nullptr;
+    const auto row = data->ChallengeData.find(id);
+    return row != data->ChallengeData.end() && row->second && row->second->mode == ChallengeMode::dozadiRid
+               ? row->second.get()
+               : nullptr;
+}
+
+// The faction's ace (an ArcadePlayerData row whose key holds the faction's name) fielding card `unitId`.
+const ArcadePlayerData* FactionAce(Faction faction, const std::string& unitId)
+{
+    const auto& data = GetGameData();
+    const std::string name(OstrelLib::LEnum<Faction>::NameOf(faction).value_or(""));
+    if (!data || name.empty() || faction == Faction::none || unitId.empty())
+        return nullptr;
+    for (const auto& [key, row] : data->ArcadePlayerData)
+        if (row && key.find(name) != std::string::npos && row->unitId == unitId)
+            return row.get();
+    return nullptr;
+}
+
+// The stored rotation names `id` and its window holds now, on the player's wall clock.
+bool IsOpenNow(const std::shared_ptr<ChallengeRotationInfo>& rotation, const std::string& id,
+               int32_t timeZone)
+{
+    if (!rotation || !rotation->IsOpen() || rotation->CurrChallengeId != id)
+        return false;
+    const int32_t now = OstrelLib::LDateTime::DateTotalSec(OstrelLib::LDateTime::TimeZoneNow(timeZone));
+    return rotation->OpenDate <= now && now < rotation->CloseDate;
+}
+
+int32_t LastArcadeRound()
+{
+    int32_t last = 0;
+    if (const auto& data = GetGameData())
+        for (const auto& row : data->ArcadeRoundData)
+            if (row)
+                last = std::max(last, row->round);
+    return last;
+}
+
+}  // namespace
+
+S_EnterDozadiRid EnterDozadiRid(Account& account, const C_EnterDozadiRid& request)
+{
+    const std::string command = "EnterDozadiRid";
+    const std::string& id = request.ChallengeId;
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    if (!part)
+        throw ChallengeRefusal(
+            command, E_Challenge::NoFactData,
+            "the account has no faction " +
+                std::string(OstrelLib::LEnum<Faction>::NameOf(request.Faction).value_or("?")));
+    const ChallengeData* row = DozadiRidRow(id);
+    if (!row || !IsOpenNow(part->ChallengeRotationInfo, id, account.TimeZone))
+        throw ChallengeRefusal(command, E_Challenge::NotCorrectTime,
+                               "\"" + id + "\" is not the faction's open tank-ace challenge");
+    // The ad entry pays nothing and plays for the first cost's rewards.
+    int32_t costIndex = 0;
+    int32_t cost = 0;
+    if (!request.WatchAd) {
+        const std::vector<int32_t> costs = IntArrayParser::ParseCSV(row->enterCostChallengeMedal);
+        const auto listed = std::ranges::find(costs, request.UseChallengeMedal);
+        if (listed == costs.end())
+            throw ChallengeRefusal(command, E_Challenge::Invalid,
+                                   std::to_string(request.UseChallengeMedal) + " medals is no cost of \"" +
+                                       id + "\" (" + row->enterCostChallengeMedal + ")");
+        costIndex = static_cast<int32_t>(listed - costs.begin());
+        cost = *listed;
+    }
+    if (!FactionAce(request.Faction, request.UnitId) || !account.HasCard(request.UnitId))
+        throw ChallengeRefusal(command, E_Challenge::Invalid,
+                               "\"" + request.UnitId + "\" is no owned ace card of the faction");
+    if (!part->ChallengeInfo)
+        part->ChallengeInfo = std::make_shared<ChallengeInfo>();
+    ChallengeInfo::ModeStatus& run = part->ChallengeInfo->ActiveMode[id];
+    if (run.Entered())
+        throw ChallengeRefusal(command, E_Challenge::EnterLimit,
+                               "the run of \"" + id + "\" is entered already");
+    if (request.WatchAd && run.ViewAds)
+        throw ChallengeRefusal(command, E_Challenge::EnterLimit,
+                               "the run of \"" + id + "\" has its ad entry already");
+    if (!part->ChallengeInfo->UseChallngeMedal(cost))
+        throw ChallengeRefusal(command, E_Challenge::NotEnoughChallengeMedal,
+                               std::to_string(cost) + " medals needed, " +
+                                   std::to_string(part->ChallengeInfo->ChallengeMedal) + " held");
+    run.TryEnter();
+    run.CostIndex = costIndex;
+    run.ViewAds = request.WatchAd;
+    S_EnterDozadiRid reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.WatchAd = request.WatchAd;
+    return reply;
+}
+
+S_SaveDozadiRid SaveDozadiRid(Account& account, const C_SaveDozadiRid& request)
+{
+    const std::string command = "SaveDozadiRid";
+    const std::string& id = request.ChallengeId;
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    const ChallengeData* row = DozadiRidRow(id);
+    ChallengeInfo::ModeStatus* run = nullptr;
+    if (part && part->ChallengeInfo)
+        if (auto found = part->ChallengeInfo->ActiveMode.find(id);
+            found != part->ChallengeInfo->ActiveMode.end())
+            run = &found.value();
+    if (!row || !run || !run->Entered())
+        throw ChallengeRefusal(command, E_Challenge::Invalid,
+                               "no entered tank-ace run of \"" + id + "\" in the faction");
+    // The reward table of the entry's cost (the status's CostIndex; the request's is not used).
+    const auto& data = GetGameData();
+    const std::vector<std::string> tables = OstrelLib::LExtenstion::ParseCSV(row->rewardId);
+    const auto table = run->CostIndex >= 0 && static_cast<std::size_t>(run->CostIndex) < tables.size()
+                           ? data->ChallengeRewardData.find(tables[static_cast<std::size_t>(run->CostIndex)])
+                           : data->ChallengeRewardData.end();
+    if (table == data->ChallengeRewardData.end() || !table->second)
+        throw ChallengeRefusal(command, E_Challenge::Datasheet,
+                               "\"" + id + "\" has no reward table for cost " +
+                                   std::to_string(run->CostIndex));
+    const int32_t step = std::clamp(request.WinCount, 0, LastArcadeRound());
+    const std::vector<std::string>& steps = table->second->rewardValue;
+    run->RewardValue =
+        static_cast<std::size_t>(step) < steps.size() ? steps[static_cast<std::size_t>(step)] : "";
+    run->FixCompleted();
+    return S_SaveDozadiRid{};
+}
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -790,6 +931,8 @@ void LobbyService::Register()
     OnAccount<Torka::C_CrossPromotion>("PromotionClick", LobbyRules::PromotionClick);
     OnAccount<Torka::C_CrossPromotion>("PromotionReward", LobbyRules::PromotionReward);
     OnAccount<Torka::C_ViewAdsChallengeMode>("ViewAdsChallengeMode", LobbyRules::ViewAdsChallengeMode);
+    OnAccount<Torka::C_EnterDozadiRid>("EnterDozadiRid", LobbyRules::EnterDozadiRid);
+    OnAccount<Torka::C_SaveDozadiRid>("SaveDozadiRid", LobbyRules::SaveDozadiRid);
     mDeviceLinks.Register();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/ChallengeErrors.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
@@ -168,6 +169,35 @@ Torka::S_CrossPromotion PromotionReward(struct Torka::Account& account,
 Torka::S_ViewAdsChallengeMode ViewAdsChallengeMode(struct Torka::Account& account,
                                                    const Torka::C_ViewAdsChallengeMode& request);
 
+// The tank-ace run. Refusals carry an E_Challenge code. The client's word is not trusted: the costs,
+// the ace and the window come from the account and the tables; the ad and the run's result are the
+// client's word (the loopback server has no ad provider to ask and does not play the run), so the result
+// is clamped to the rounds the tables have.
+
+// "EnterDozadiRid": enters the run of ChallengeId in the faction. Refused with NoFactData for a faction
+// the account has not opened; NotCorrectTime unless ChallengeId is the faction's stored rotation
+// (ChallengeRotationInfo.CurrChallengeId) inside its window (OpenDate <= now < CloseDate, the player's
+// wall clock) and its ChallengeData row is of mode dozadiRid; Invalid when, without WatchAd,
+// UseChallengeMedal is none of the row's enterCostChallengeMedal, or when UnitId (the ace's unitId, as
+// the entry popup sends it) is no card of the faction's aces (the ArcadePlayerData rows whose key holds
+// the faction's name) or not owned; EnterLimit when the run is entered already (ModeStatus::TryEnter), or
+// for WatchAd when the run has had its ad entry; NotEnoughChallengeMedal when the medals are not held.
+// Then the cost is taken (ChallengeInfo::UseChallngeMedal), the run entered with CostIndex = the cost's
+// index and ViewAds = WatchAd. WatchAd takes no medals and plays for the first cost's rewards (CostIndex
+// 0). The reply carries the account and WatchAd.
+Torka::S_EnterDozadiRid EnterDozadiRid(struct Torka::Account& account,
+                                       const Torka::C_EnterDozadiRid& request);
+
+// "SaveDozadiRid": the result of the entered run of ChallengeId in the faction, replacing an earlier
+// save (a run saves at every round end and at its end). WinCount, clamped to 0 .. the last round (the
+// highest ArcadeRoundData round), picks that step of the reward table of the run's CostIndex (the
+// ChallengeRewardData row named by that entry of the row's rewardId; the request's CostIndex is not
+// used): the status is completed (ModeStatus CompleteMark) with RewardValue = the step's value (empty
+// past the table's values). Refused with Invalid without an entered run of a tank-ace challenge of that
+// id in the faction (no faction, no row of mode dozadiRid, no entry), with Datasheet without the reward
+// table. The rotation's window is not looked at: a run entered in time may end after it.
+Torka::S_SaveDozadiRid SaveDozadiRid(struct Torka::Account& account, const Torka::C_SaveDozadiRid& request);
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -184,9 +214,9 @@ public:
     // Registers "UpdateDailyQuest", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
     // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
-    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode" and "DeviceLink". A
-    // recorded battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's
-    // other sessions.
+    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
+    // "SaveDozadiRid" and "DeviceLink". A recorded battle is paid by the ad once: the claim forgets it.
+    // "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:

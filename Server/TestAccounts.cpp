@@ -1,7 +1,9 @@
 #include "Server/TestAccounts.h"
 
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
+#include "Scripts/Share/CountMath.h"
 #include "Server/AccountStore.h"
 #include "Server/LoginService.h"
 
@@ -59,6 +61,24 @@ void AddCopies(const Torka::TorkaGameData& data, tsl::ordered_map<std::string, u
     inven[cardId] = entry.ToUInt();
 }
 
+// The faction's medals, and with `Open` its rotation on that challenge, open around now.
+void SeedChallenge(Torka::Account& account, Torka::Faction faction, const TestChallenge& challenge)
+{
+    Torka::AccountFaction& part = account.GetOrCreateFactionData(faction);
+    if (!part.ChallengeInfo)
+        part.ChallengeInfo = std::make_shared<Torka::ChallengeInfo>();
+    part.ChallengeInfo->ChallengeMedal = challenge.Medals;
+    if (challenge.Open.empty())
+        return;
+    const int64_t now =
+        OstrelLib::LDateTime::DateTotalSec(OstrelLib::LDateTime::TimeZoneNow(account.TimeZone));
+    auto rotation = std::make_shared<Torka::ChallengeRotationInfo>();
+    rotation->CurrChallengeId = challenge.Open;
+    rotation->OpenDate = Torka::ClampToInt32(now - int64_t{challenge.OpenHoursBefore} * 3600);
+    rotation->CloseDate = Torka::ClampToInt32(now + int64_t{challenge.OpenHoursAfter} * 3600);
+    part.ChallengeRotationInfo = rotation;
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -111,6 +131,25 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                 throw std::runtime_error(what + " is an Ace variant, not a card of the inventory");
             if (copies < 1)
                 throw std::runtime_error(what + " needs at least 1 copy, not " + std::to_string(copies));
+        }
+        for (const auto& [faction, challenge] : seed.Challenge) {
+            const std::string what = where + " (" + seed.Id + "): Challenge: \"" + faction + "\"";
+            const auto known = OstrelLib::LEnum<Torka::Faction>::FromName(faction);
+            if (!known || *known == Torka::Faction::none)
+                throw std::runtime_error(what + " is no faction (US, GE, SU or GO)");
+            if (challenge.Medals < 0)
+                throw std::runtime_error(what + ": Medals " + std::to_string(challenge.Medals) +
+                                         " is negative");
+            if (challenge.Open.empty())
+                continue;
+            if (!data.ChallengeData.contains(challenge.Open) ||
+                !data.ChallengeData.find(challenge.Open)->second)
+                throw std::runtime_error(what + ": Open \"" + challenge.Open + "\" is no challenge");
+            if (challenge.OpenHoursBefore < 0 || challenge.OpenHoursAfter < 1)
+                throw std::runtime_error(what + ": the window from " +
+                                         std::to_string(challenge.OpenHoursBefore) + " hours before to " +
+                                         std::to_string(challenge.OpenHoursAfter) +
+                                         " hours after the start is not open at the start");
         }
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
@@ -166,6 +205,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                                          "\" belongs to no inventory of the account");
             AddCopies(data, *inven, card, copies);
         }
+        for (const auto& [name, challenge] : seed.Challenge)
+            SeedChallenge(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), challenge);
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

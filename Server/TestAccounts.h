@@ -12,6 +12,12 @@
 // unit faction, a card not held yet at the start level of its rarity. `Developer` marks the account
 // as a developer's: only such an account's login reply carries the server's DevToken. A non-empty
 // `BanTag` bans the account: its login is refused with E_Login Banned and the tag as the reply text.
+// `Challenge` seeds the challenges per faction name ("US", "GE", "SU", "GO"):
+//   "Challenge": {"US": {"Medals": 20, "Open": "ch_dozadirid_week", "OpenHoursBefore": 24,
+//                        "OpenHoursAfter": 168}}
+// `Medals` replaces the faction's challenge medals; a non-empty `Open` (a ChallengeData id) replaces the
+// faction's rotation with that challenge, its window open from OpenHoursBefore hours before the server's
+// start (when the accounts are seeded) to OpenHoursAfter hours after it, on the account's wall clock.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -29,6 +35,17 @@ namespace TorkaServer {
 class AccountStore;
 class LoginService;
 
+// One faction's challenges of a test account.
+struct TestChallenge
+{
+    int32_t Medals = 0;
+    std::string Open;              // empty: the rotation the new account has
+    int32_t OpenHoursBefore = 24;  // hours the window has been open at the server's start
+    int32_t OpenHoursAfter = 168;  // hours from the server's start to the window's close
+
+    OSTREL_RECORD(TestChallenge, (Medals)(Open)(OpenHoursBefore)(OpenHoursAfter))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -40,13 +57,14 @@ struct TestAccount
     std::vector<std::string> Friends;
     bool Developer = false;
     std::string BanTag;
-    std::optional<int32_t> Gold;                   // none: the new account's gold
-    std::optional<int32_t> Gems;                   // none: the new account's gems
-    tsl::ordered_map<std::string, int32_t> Cards;  // card id -> copies added
+    std::optional<int32_t> Gold;                             // none: the new account's gold
+    std::optional<int32_t> Gems;                             // none: the new account's gems
+    tsl::ordered_map<std::string, int32_t> Cards;            // card id -> copies added
+    tsl::ordered_map<std::string, TestChallenge> Challenge;  // faction name -> its challenges
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards))
+        (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -54,7 +72,9 @@ struct TestAccount
 // repeated id, a faction level outside 1 to the FactionLevelData levels, a category no commander has,
 // skills of a preset without a deck or that are no skills of its commander, a friend that is the account
 // itself or no account of the file or the store, negative Gold or Gems, a card the battle data sheet
-// lacks, an Ace variant or fewer than one copy); nothing is stored then unless the fault is in a deck.
+// lacks, an Ace variant or fewer than one copy, a Challenge faction that is no playable faction, negative
+// Medals, an Open id without a ChallengeData row, OpenHoursBefore below 0 or OpenHoursAfter below 1);
+// nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);
 

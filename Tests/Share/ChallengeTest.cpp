@@ -1,5 +1,5 @@
 // Challenge runs and medals, and the weekly rotating challenge of the project's rotation row
-// ("ch_deck_week,ch_defense_week,ch_totalwar_week", opening on Friday for 72 hours).
+// ("ch_deck_week,ch_defense_week,ch_totalwar_week,ch_dozadirid_week", opening on Friday for 72 hours).
 #include "Scripts/Share/AccountRecords.h"
 #include "Share/LobbyRulesFixture.h"
 
@@ -103,7 +103,8 @@ class ChallengeRotationTest : public LobbyRulesTest
 
 TEST_F(ChallengeRotationTest, ConsecutiveLocalWeeksTakeConsecutiveIdsAndWrap)
 {
-    const std::vector<std::string> ids = {"ch_deck_week", "ch_defense_week", "ch_totalwar_week"};
+    const std::vector<std::string> ids = {"ch_deck_week", "ch_defense_week", "ch_totalwar_week",
+                                          "ch_dozadirid_week"};
     ChallengeRotationInfo info;
     SetNow(DateTime(2024, 3, 6, 12, 0, 0));  // a Wednesday
     info.Rotation(0);
@@ -113,15 +114,15 @@ TEST_F(ChallengeRotationTest, ConsecutiveLocalWeeksTakeConsecutiveIdsAndWrap)
     for (int32_t week = 1; week <= 4; ++week) {
         Advance(7 * 86400);
         info.Rotation(0);
-        EXPECT_EQ(info.CurrChallengeId, ids[(start + week) % 3]) << week;
+        EXPECT_EQ(info.CurrChallengeId, ids[(start + week) % ids.size()]) << week;
         EXPECT_EQ(info.OpenDay, OstrelLib::DayOfWeek::Friday);
     }
     info.NextChallenge(0);
     EXPECT_EQ(info.TestIndex, 1);
-    EXPECT_EQ(info.CurrChallengeId, ids[(start + 5) % 3]);
+    EXPECT_EQ(info.CurrChallengeId, ids[(start + 5) % ids.size()]);
     info.RefreshChallenge(0);
     EXPECT_EQ(info.TestIndex, 0);
-    EXPECT_EQ(info.CurrChallengeId, ids[(start + 4) % 3]);
+    EXPECT_EQ(info.CurrChallengeId, ids[(start + 4) % ids.size()]);
 }
 
 TEST_F(ChallengeRotationTest, WeekIndexChangesAtMondayMidnightOfThePlayersZone)
