@@ -202,8 +202,8 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     auto* lobby =
         cmd->add_flag("--lobby", options->lobby, "Run the whole client on its screens")->needs(server);
     lobby->excludes(matchmaking);
-    auto* dozadiRid =
-        cmd->add_option("--dozadirid", options->dozadiRid, "Play one tank-ace run of this ace")->needs(server);
+    auto* dozadiRid = cmd->add_option("--dozadirid", options->dozadiRid, "Play one tank-ace run of this ace")
+                          ->needs(server);
     dozadiRid->excludes(matchmaking)->excludes(watch)->excludes(lobby);
     cmd->add_option("--cost", options->cost, "dozadirid: the medal cost of the entry")->needs(dozadiRid);
     cmd->add_flag("--ad", options->ad, "dozadirid: enter as after a watched ad")->needs(dozadiRid);

@@ -113,8 +113,7 @@ void DozadiRidRun::Open(ScreenRunner& runner)
     enter.WatchAd = mOptions.Ad;
     enter.DatasheetTag = Session() != nullptr ? Session()->DatasheetTag() : 0;
     GetServerComm()->Send<S_EnterDozadiRid>(
-        "EnterDozadiRid", enter,
-        [this](const S_EnterDozadiRid& reply, const std::any&) { OnEntered(reply); },
+        "EnterDozadiRid", enter, [this](const S_EnterDozadiRid& reply, const std::any&) { OnEntered(reply); },
         [this](int32_t code, const std::any&) { OnRefused(code); });
 }
 

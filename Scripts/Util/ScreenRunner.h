@@ -124,7 +124,8 @@ public:
 
     // Runs `world` (which must outlive it), whose UI camera gets the pixel size width x height, at
     // `framesPerSecond` frames a second of screen time.
-    ScreenRunner(Host::World& world, int32_t width, int32_t height, int32_t framesPerSecond = FramesPerSecond);
+    ScreenRunner(Host::World& world, int32_t width, int32_t height,
+                 int32_t framesPerSecond = FramesPerSecond);
     ~ScreenRunner();
     ScreenRunner(const ScreenRunner&) = delete;
     ScreenRunner& operator=(const ScreenRunner&) = delete;

@@ -129,8 +129,9 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             read.Fail("", "no \"step\" given");
         const StepRule* rule = RuleOf(step.Kind);
         if (rule == nullptr)
-            read.Fail(step.Kind,
-                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev)");
+            read.Fail(
+                step.Kind,
+                "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev)");
         for (const auto& member : *fields)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
@@ -204,8 +205,7 @@ void TouchScript::Play(ScreenRunner& runner) const
             }
         };
         // The frames of a step that lasts: as many as its seconds hold, at least one.
-        const int64_t frames =
-            std::max<int64_t>(1, std::llround(step.Seconds * runner.Fps()));
+        const int64_t frames = std::max<int64_t>(1, std::llround(step.Seconds * runner.Fps()));
         if (step.Kind == "tap") {
             const Host::Vector3 p = resolve(step.Target);
             Host::TouchInput::Press(p.x, p.y);
@@ -251,8 +251,8 @@ void TouchScript::Play(ScreenRunner& runner) const
             ClientDozadiRid* host = GetClientDozadiRid();
             DozadiRidManager* manager = host != nullptr ? host->Manager() : nullptr;
             if (manager == nullptr)
-                throw ScreenError(
-                    fmt::format("{}: step {} (dev): no tank-ace run is running for \"{}\"", mFile, i, step.Value));
+                throw ScreenError(fmt::format("{}: step {} (dev): no tank-ace run is running for \"{}\"",
+                                              mFile, i, step.Value));
             if (step.Value == "SkipRound")
                 manager->SkipRound();
             else
