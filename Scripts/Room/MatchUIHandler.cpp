@@ -244,6 +244,12 @@ void ResultBattle(const BattleView& view, const BattlePlayer* player, const Batt
     }
 }
 
+std::function<void()>& ClearDozadiRidHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 void ReturnToLobby(const BattleView& view, const BattleResult& result,
                    std::shared_ptr<struct Account> account, ReplayViewType viewType)
 {
@@ -276,7 +282,7 @@ void ReturnToLobby(const BattleView& view, const BattleResult& result,
                     hub->FriendlyMatchRoom()->Rematch();
             s->MatchReset();
             // The battle that ends lets go of its room, so that the hub takes the next one; a spectator
-            // tells the server it left. The tank-ace host is cleared here once it exists.
+            // tells the server it left. The tank-ace host is cleared here.
             if (ClientRoom* hub = Room()) {
                 if (ClientBattleRoom* battle = hub->BattleRoom())
                     battle->Clear();
@@ -285,6 +291,8 @@ void ReturnToLobby(const BattleView& view, const BattleResult& result,
             }
             if (Simulator* current = GetSimulator())
                 current->Clear();
+            if (ClearDozadiRidHook())
+                ClearDozadiRidHook()();
         },
         [s, result, account, skipResult, watching, challengeMode] {
             if (s->TutorialRunning()) {

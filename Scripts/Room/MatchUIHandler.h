@@ -231,6 +231,9 @@ void ResultBattle(const BattleView& view, const BattlePlayer* player, const Batt
                   std::shared_ptr<Account> newAccount);
 void ReturnToLobby(const BattleView& view, const BattleResult& result, std::shared_ptr<Account> account,
                    ReplayViewType viewType);
+// Clears the tank-ace host during the return to the lobby when one exists; installed by the host, which
+// sits above the rooms (none: nothing to clear).
+std::function<void()>& ClearDozadiRidHook();
 
 }  // namespace MatchUIHandler
 }  // namespace Torka

@@ -316,40 +316,59 @@ MatchInfoData Simulator::CreateMatchInfo(const std::string& playStyle,
     return info;
 }
 
-MatchInfoData::Player Simulator::GetUserPlayer()
+Simulator::LobbyUser
+Simulator::ReadLobbyUser(const BattleDatasheet* sheet,
+                         const std::function<void(const AccountFaction&, DeckData&)>& adjustDeck)
 {
-    MatchInfoData::Player player;
+    LobbyUser user;
+    MatchInfoData::Player& player = user.Player;
     IMatchScreens* screens = MatchUIHandler::Screens();
     player.UserName = screens ? screens->LobbyUserName() : std::string();
     player.CorpsName = screens ? screens->LobbyCorpsName() : std::string();
     player.DeckData = std::make_shared<RunningDeckData>();
     const std::shared_ptr<struct Account>& account = Torka::GetAccount();
-    const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
     if (!account || !sheet)
-        return player;
+        return user;
     // The commander and preset chosen on this device.
     const std::string category = AccountExt::GetCmdrCategory(*account);
     const int32_t preset = AccountExt::GetCurrentPreset(*account);
     const AccountFaction* faction = account->GetFactionData(category);
     if (!faction)
-        return player;
+        return user;
+    user.FactData = faction;
     player.FactionLevel = faction->FactionLevel.Level;
     player.SkillScore = faction->SkillScore;
-    player.HaveTorkaPass = faction->HaveTorkaPass();
     const std::shared_ptr<DeckData> stored = faction->GetDeck(category, preset);
     if (!stored)
-        return player;
+        return user;
     DeckData deck = *stored;
-    if (deck.Cards && !deck.Cards->empty() && BattleUtil::IsAceOpened(faction) &&
-        faction->AceInfo.CheckAceCard(deck.Cards->front()))
-        deck.Cards->front() += "_Ace";
-    const AccountFaction* ally = account->GetAllyFactionData(faction->Faction);
-    player.DeckData = DeckDataSerializer::WriteAndRead(*sheet, *faction, deck, ally,
+    if (adjustDeck)
+        adjustDeck(*faction, deck);
+    user.Ally = account->GetAllyFactionData(faction->Faction);
+    player.DeckData = DeckDataSerializer::WriteAndRead(*sheet, *faction, deck, user.Ally,
                                                        account->GetSharedCardUnitFactions(faction->Faction));
     if (faction->SkinInven)
         for (const auto& [skin, active] : faction->SkinInven->Skins)
             if (active == SkinInven::Active)
                 player.SkinList.push_back(skin);
+    return user;
+}
+
+MatchInfoData::Player Simulator::GetUserPlayer()
+{
+    // The ace card goes in under its ace id when the faction has opened aces and owns it as one.
+    LobbyUser user =
+        ReadLobbyUser(mGameData ? mGameData->BattleDatasheet.get() : nullptr,
+                      [](const AccountFaction& faction, DeckData& deck) {
+                          if (deck.Cards && !deck.Cards->empty() && BattleUtil::IsAceOpened(&faction) &&
+                              faction.AceInfo.CheckAceCard(deck.Cards->front()))
+                              deck.Cards->front() += "_Ace";
+                      });
+    MatchInfoData::Player& player = user.Player;
+    if (user.FactData)
+        player.HaveTorkaPass = user.FactData->HaveTorkaPass();
+    // The ally's card (the deck's last) shows in the ally's active skin.
+    const AccountFaction* ally = user.Ally;
     if (ally && ally->SkinInven && !player.DeckData->Cards.empty() && player.DeckData->Cards.back())
         if (const int32_t skin = ally->SkinInven->GetActiveSkin(player.DeckData->Cards.back()->id); skin != 0)
             player.SkinList.push_back(skin);

@@ -29,6 +29,9 @@ class ReplayData;
 class ZetagoAI;
 struct AIDeckData;
 struct Account;
+struct AccountFaction;
+struct BattleDatasheet;
+struct DeckData;
 struct CardData;
 struct TorkaGameData;
 class MapEntrance;
@@ -88,6 +91,20 @@ public:
     // AI versus AI in DevTest mode: both players from predefined AI decks, a ZetagoAI on each.
     static Simulator* StartAIBattle(std::shared_ptr<const AIDeckData> blueDeck,
                                     std::shared_ptr<const AIDeckData> redDeck);
+
+    // The user's entry as the lobby shows it, for the local battle drivers: name and corps from the
+    // screens; faction level and skill score of the selected commander's faction; the current deck
+    // (`adjustDeck` may change it before it is written and read with the faction, its ally and the
+    // shared unit factions; none: as stored); the faction's active skins. Without an account, a sheet,
+    // faction data or a deck, the entry stops there. FactData and Ally are the faction data read.
+    struct LobbyUser
+    {
+        MatchInfoData::Player Player;
+        const AccountFaction* FactData = nullptr;
+        const AccountFaction* Ally = nullptr;
+    };
+    static LobbyUser ReadLobbyUser(const BattleDatasheet* sheet,
+                                   const std::function<void(const AccountFaction&, DeckData&)>& adjustDeck);
 
     // Hooks of the online rooms for the creation guard, installed by the room hub (none: never entered,
     // no room).

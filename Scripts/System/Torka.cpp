@@ -18,13 +18,14 @@ using Locator::Slots;
 
 namespace {
 
-// The battle's slots: each is filled and emptied by its owner (the simulator, the lockstep room, whoever
-// shows a HUD), so they are kept apart from the storage that ResetServices empties.
+// The battle's slots: each is filled and emptied by its owner (the simulator, the tank-ace host, the
+// lockstep room, whoever shows a HUD), so they are kept apart from the storage that ResetServices empties.
 struct BattleSlots
 {
     std::shared_ptr<IHudUI> hud;
     Simulator* simulator = nullptr;
     IBattleUserInput* battleInput = nullptr;
+    ClientDozadiRid* clientDozadiRid = nullptr;
     std::shared_ptr<class Tutorial> tutorial;
 };
 
@@ -246,6 +247,14 @@ IBattleUserInput* GetBattleInput()
 void SetBattleInput(IBattleUserInput* input)
 {
     B().battleInput = input;
+}
+ClientDozadiRid* GetClientDozadiRid()
+{
+    return B().clientDozadiRid;
+}
+void SetClientDozadiRid(ClientDozadiRid* host)
+{
+    B().clientDozadiRid = host;
 }
 class Tutorial* GetTutorial()
 {

@@ -43,6 +43,7 @@ class TorkaAssets;
 class ClientRoom;
 class IHudUI;
 class Simulator;
+class ClientDozadiRid;
 class IBattleUserInput;
 class ServerComm;
 class ILobbyUI;
@@ -132,6 +133,9 @@ Simulator* GetSimulator();
 void SetSimulator(Simulator* simulator);
 IBattleUserInput* GetBattleInput();
 void SetBattleInput(IBattleUserInput* input);
+// The tank-ace battle host while one exists (it fills and empties its own slot).
+ClientDozadiRid* GetClientDozadiRid();
+void SetClientDozadiRid(ClientDozadiRid* host);
 // The tutorial while one runs (set only by whoever starts it; none otherwise). Its Close empties it.
 class Tutorial* GetTutorial();
 void SetTutorial(std::shared_ptr<class Tutorial> tutorial);
