@@ -106,7 +106,10 @@ void ClientDozadiRid::Init(std::shared_ptr<const ArcadePlayerData> playerData, i
     if (!playerData)
         throw std::invalid_argument("ClientDozadiRid: no ace is given");
     // The run's own generator, seeded once from the shared one: no other draw moves the run's.
-    mRandom.Seed(static_cast<uint64_t>(LRandom::RandInt()), static_cast<uint64_t>(LRandom::RandInt()));
+    // Two draws in sequence (the order of a call's arguments is the compiler's).
+    const auto first = static_cast<uint64_t>(LRandom::RandInt());
+    const auto second = static_cast<uint64_t>(LRandom::RandInt());
+    mRandom.Seed(first, second);
     mGameData = GetGameData();
     mPlayerData = std::move(playerData);
     mPlayerLevel = playerLevel;
@@ -272,16 +275,22 @@ void ClientDozadiRid::Tick(int32_t nowTick)
             // the manager's last tick, then its game over, which saves and hands over the one result.
             if (!mFinished) {
                 OnGameFinish();
-                if (mDozadiRidManager) {
-                    mDozadiRidManager->Tick();
+                TickManager();
+                if (mDozadiRidManager)
                     mDozadiRidManager->GameOver();
-                }
             }
             return;
         }
     }
-    if (mDozadiRidManager)
-        mDozadiRidManager->Tick();
+    TickManager();
+}
+
+void ClientDozadiRid::TickManager()
+{
+    if (!mDozadiRidManager)
+        return;
+    ++mManagerTicks;
+    mDozadiRidManager->Tick();
 }
 
 void ClientDozadiRid::Finish(const BattleResult& result)
@@ -291,9 +300,9 @@ void ClientDozadiRid::Finish(const BattleResult& result)
     mFinished = true;
     if (mBM && !mBM->Finished())
         mBM->FinishBattle();
-    const bool endShown = mEndShown;
     mGameStarted = false;
-    if (!endShown) {
+    ReleasePause();
+    if (!mEndShown) {
         mEndShown = true;
         MatchUIHandler::FinishBattle(mView);
     }
@@ -303,6 +312,7 @@ void ClientDozadiRid::Finish(const BattleResult& result)
 void ClientDozadiRid::OnGameFinish()
 {
     mGameStarted = false;
+    ReleasePause();
     if (!mEndShown) {
         mEndShown = true;
         MatchUIHandler::FinishBattle(mView);
@@ -328,9 +338,17 @@ void ClientDozadiRid::UpdateTimeScale()
     GetWorld().SetTimeScale(mGameStarted && mGamePaused ? 0.0f : 1.0f);
 }
 
+void ClientDozadiRid::ReleasePause()
+{
+    // A run that ends or goes while paused leaves the world at its normal speed.
+    if (mGamePaused)
+        UpdateTimeScale();
+}
+
 void ClientDozadiRid::Clear()
 {
     mGameStarted = false;
+    ReleasePause();
     if (mBM)
         mBM->Clear();
     if (GetClientDozadiRid() == this) {

@@ -107,6 +107,8 @@ public:
     void Tick(int32_t nowTick);
     // Called after every tick the machine ran, with the tick.
     void SetOnTick(std::function<void(int32_t)> onTick) { mOnTick = std::move(onTick); }
+    // How often the run manager has been ticked (once per frame while the battle runs).
+    int32_t ManagerTicks() const { return mManagerTicks; }
 
 protected:
     void OnUpdate() override;
@@ -121,6 +123,8 @@ private:
     void OnPreloadComplete();
     void StartBattle();
     const std::vector<CmdData>& GetQueuedCommands();
+    void TickManager();
+    void ReleasePause();
 
     bool mGameStarted = false;
     bool mGamePaused = false;
@@ -128,6 +132,7 @@ private:
     bool mEndShown = false;  // the battle-end presentation was played
     float mTime = 0;
     int32_t mTick = -1;
+    int32_t mManagerTicks = 0;
     std::unique_ptr<BattleMachine> mBM;
     std::unique_ptr<BattleRenderer> mRendererImpl;  // the renderer the machine reports to
     ClientBattleRenderer* mRenderer = nullptr;      // the same renderer as the client's

@@ -342,7 +342,7 @@ void DozadiRidManager::CheckDozadiRidTarget()
         mTargetResetTime = ResetTime;
         return;
     }
-    mTargetResetTime -= Host::World::Current().DeltaTime();
+    mTargetResetTime -= mRenderer && mRenderer->Behaviour() ? mRenderer->Behaviour()->GetWorld().DeltaTime() : 0.0f;
     if (mTargetResetTime > 0)
         return;
     attack->ForcedChangeTarget();

@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AIData.h"
+#include "Scripts/Share/ArcadeDataCheck.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
 
@@ -99,6 +100,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
             throw DataFileError(file, e.what());
         }
     });
+    ArcadeDataCheck::Check(folder, *data);
     return data;
 }
 

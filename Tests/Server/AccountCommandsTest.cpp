@@ -1,7 +1,7 @@
 // The loopback server's account commands: device links (a single-use code valid 10 minutes that dies at
 // its fifth wrong try, the platform id bound and reached by the next login), account deletion, skin
-// activation, the cross-promotion click and its reward paid once from the table, and one advertisement
-// entry per challenge run.
+// activation, the cross-promotion click and its reward paid once from the table, one advertisement
+// entry per challenge run, and the demo account's tank-ace entries and saves as served.
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Share/AccountCards.h"
@@ -13,6 +13,7 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/TestAccounts.h"
 #include "Share/LobbyRulesFixture.h"
 
 #include <httplib.h>
@@ -378,6 +379,54 @@ TEST_F(AccountCommandsTest, AnAdEntersAnOpenChallengesRunOncePerRun)
     later.GetOrCreateFactionData(Faction::US);
     ExpectRefused([&] { LobbyRules::ViewAdsChallengeMode(later, ad(Faction::US, open)); },
                   "before the window", "is not open");
+}
+
+TEST_F(AccountCommandsTest, TheDemoAccountEntersAndSavesTheTankAceRunOfEveryFaction)
+{
+    const std::string demo = "DEMOACE001";
+    ASSERT_EQ(SeedAccounts(Torka::Test::ReadText(Torka::Test::kDataDir / "Server" / "demo_accounts.json"),
+                           "demo_accounts.json", *data, *logins, store),
+              1);
+    server.OpenSession(Session{demo, kKey, demo, 0});
+    auto entry = [](Faction faction, const std::string& unitId) {
+        C_EnterDozadiRid request;
+        request.ChallengeId = "ch_dozadirid_week";
+        request.Faction = faction;
+        request.UseChallengeMedal = 5;
+        request.UnitId = unitId;
+        return OstrelLib::LJson::ToJson(request);
+    };
+    for (const auto& [faction, ace] :
+         {std::pair{Faction::US, "arcade_US_1"}, std::pair{Faction::GE, "arcade_GE_1"},
+          std::pair{Faction::SU, "arcade_SU_1"}, std::pair{Faction::GO, "arcade_GO_1"}}) {
+        const Answer answer =
+            Post("EnterDozadiRid", entry(faction, data->ArcadePlayerData.at(ace)->unitId), demo);
+        ASSERT_EQ(answer.status, 200) << ace << ": " << answer.text;
+        const auto reply = OstrelLib::LJson::FromJson<S_EnterDozadiRid>(answer.text, true);
+        ASSERT_NE(reply.Account, nullptr);
+        EXPECT_EQ(reply.Account->GetFactionData(faction)->ChallengeInfo->ChallengeMedal, 15) << ace;
+    }
+    EXPECT_EQ(Of(Post("EnterDozadiRid", entry(Faction::US, "US_Bulwark"), demo)),
+              std::pair(400, std::string("1")))
+        << "EnterLimit";
+    EXPECT_EQ(Of(Post("EnterDozadiRid", entry(Faction::US, "US_Greyhound"), demo)),
+              std::pair(400, std::string("0")))
+        << "an ace the account lacks";
+    C_SaveDozadiRid save;
+    save.ChallengeId = "ch_dozadirid_week";
+    save.Faction = Faction::GE;
+    save.WinCount = 99;
+    EXPECT_EQ(Of(Post("SaveDozadiRid", OstrelLib::LJson::ToJson(save), demo)), std::pair(200, std::string()));
+    EXPECT_EQ(store.Find(demo)
+                  ->GetFactionData(Faction::GE)
+                  ->ChallengeInfo->ActiveMode.at(save.ChallengeId)
+                  .RewardValue,
+              "600");
+    // Another account has no run to save and no rotation open.
+    EXPECT_EQ(Of(Post("SaveDozadiRid", OstrelLib::LJson::ToJson(save), kOld)),
+              std::pair(400, std::string("0")));
+    EXPECT_EQ(Of(Post("EnterDozadiRid", entry(Faction::US, "US_Bulwark"), kOld)),
+              std::pair(400, std::string("8")));
 }
 
 }  // namespace

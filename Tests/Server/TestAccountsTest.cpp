@@ -1,5 +1,7 @@
 // Seeding the server's store with test accounts: their fields and decks, and the file's faults.
 #include "Server/TestAccounts.h"
+
+#include "Externals/OstrelLib/LDateTime.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,36 @@ TEST_F(TestAccountsTest, SeededGoldGemsAndCardsReplaceAndAddToTheNewAccount)
     EXPECT_EQ(plain->GetCardInfo("US_Rifleman").CardCount, 1);
 }
 
+TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheStart)
+{
+    const int32_t start = OstrelLib::LDateTime::DateTotalSec(OstrelLib::LDateTime::TimeZoneNow(0));
+    ASSERT_EQ(Seed(R"([{"Id":"ace","Challenge":{
+                          "US":{"Medals":20,"Open":"ch_dozadirid_week"},
+                          "GE":{"Medals":7,"Open":"ch_totalwar_week","OpenHoursBefore":2,"OpenHoursAfter":5},
+                          "SU":{"Medals":3}}}])"),
+              1);
+    const auto ace = accounts->Find("ace");
+    ASSERT_TRUE(ace);
+    const Torka::AccountFaction* us = ace->GetFactionData(Torka::Faction::US);
+    ASSERT_TRUE(us && us->ChallengeInfo && us->ChallengeRotationInfo);
+    EXPECT_EQ(us->ChallengeInfo->ChallengeMedal, 20);
+    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "ch_dozadirid_week");
+    // Left out, the window opened a day before the start and closes a week after it.
+    EXPECT_EQ(us->ChallengeRotationInfo->OpenDate, start - 24 * 3600);
+    EXPECT_EQ(us->ChallengeRotationInfo->CloseDate, start + 168 * 3600);
+    const Torka::AccountFaction* ge = ace->GetFactionData(Torka::Faction::GE);
+    EXPECT_EQ(ge->ChallengeInfo->ChallengeMedal, 7);
+    EXPECT_EQ(ge->ChallengeRotationInfo->CurrChallengeId, "ch_totalwar_week");
+    EXPECT_EQ(ge->ChallengeRotationInfo->OpenDate, start - 2 * 3600);
+    EXPECT_EQ(ge->ChallengeRotationInfo->CloseDate, start + 5 * 3600);
+    // Medals alone leave the new account's rotation.
+    const Torka::AccountFaction* su = ace->GetFactionData(Torka::Faction::SU);
+    EXPECT_EQ(su->ChallengeInfo->ChallengeMedal, 3);
+    EXPECT_TRUE(!su->ChallengeRotationInfo || su->ChallengeRotationInfo->CurrChallengeId.empty());
+    const Torka::AccountFaction* go = ace->GetFactionData(Torka::Faction::GO);
+    EXPECT_TRUE(!go->ChallengeInfo || go->ChallengeInfo->ChallengeMedal == 0);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -107,7 +139,21 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Cards":{"US_Rifleman":0}}])",
                "account 0 (a): Cards: \"US_Rifleman\" needs at least 1 copy, not 0"},
           Case{R"([{"Id":"ok"},{"Id":"a","Cards":{"GE_Puma":-3}}])",
-               "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"}}) {
+               "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"},
+          Case{R"([{"Id":"a","Challenge":{"UK":{"Medals":1}}}])",
+               "account 0 (a): Challenge: \"UK\" is no faction (US, GE, SU or GO)"},
+          Case{R"([{"Id":"a","Challenge":{"none":{}}}])", "account 0 (a): Challenge: \"none\" is no faction"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":-1}}}])",
+               "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
+          Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
+               "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"ch_dozadirid_week","OpenHoursAfter":0}}}])",
+               "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
+               "is "
+               "not open at the start"},
+          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"ch_dozadirid_week","OpenHoursBefore":-2}}}])",
+               "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
