@@ -36,6 +36,29 @@ Faction FactionOfAce(const std::string& id)
     return Faction::none;
 }
 
+// The lobby shows the ace's faction, as the entry popup is opened from it: its commander is the current
+// one when it is of that faction, else the faction's first with a deck (made current). A ScreenError
+// names an account without one.
+void ChooseCommander(const Account& account, Faction of)
+{
+    const AccountFaction* faction = account.GetFactionData(of);
+    const auto hasDeck = [faction](const std::string& category) {
+        const auto it = faction->CmdrData.find(category);
+        return it != faction->CmdrData.end() && it->second && !it->second->DeckData.empty();
+    };
+    if (faction != nullptr) {
+        if (hasDeck(AccountExt::GetCmdrCategory(account)))
+            return;
+        for (const auto& [category, cmdr] : faction->CmdrData)
+            if (hasDeck(category)) {
+                AccountExt::SetCmdrCategory(account, category);
+                return;
+            }
+    }
+    throw ScreenError(fmt::format("account {} has no {} commander with a deck", account.Id,
+                                  OstrelLib::LEnum<Faction>::ToString(of)));
+}
+
 }  // namespace
 
 // The headless match screens, which also keep the result the run's result screen opens with and the
@@ -93,9 +116,10 @@ void DozadiRidRun::Open(ScreenRunner& runner)
     if (!account || !account->HasCard(mAce->unitId))
         throw ScreenError(fmt::format("--dozadirid {}: the account does not own the ace's card {}", mAce->id,
                                       mAce->unitId));
+    const AccountFaction* faction = account->GetFactionData(mFaction);
+    ChooseCommander(*account, mFaction);
     // The faction's open challenge, and its first listed cost (the server judges both).
-    if (const AccountFaction* faction = account->GetFactionData(mFaction);
-        faction != nullptr && faction->ChallengeRotationInfo)
+    if (faction != nullptr && faction->ChallengeRotationInfo)
         mChallengeId = faction->ChallengeRotationInfo->CurrChallengeId;
     int32_t cost = 0;
     if (mOptions.Cost) {

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,21 +61,33 @@ private:
     int mPort = 0;
 };
 
+// A run of the demo account against a server of its own (an account enters a challenge once until its
+// reward is taken), from a home of its own.
 class DozadiRidCommandTest : public ::testing::Test
 {
 protected:
-    // A run of the demo account from a home of its own.
-    ProgramRun Run(const DemoServer& server, const std::string& home, const std::string& more) const
+    ProgramRun Run(const std::string& home, const std::string& more, const std::string& fault = {}) const
     {
+        fs::create_directories(temp.Path() / home);
+        const DemoServer server(temp.Path() / home, !fault.empty());
+        EXPECT_NE(server.Port(), 0);
+        if (!fault.empty()) {
+            httplib::Client admin("127.0.0.1", server.Port());
+            const auto res = admin.Post("/admin/fault", fault, "application/json");
+            EXPECT_TRUE(res && res->status == 200);
+        }
         return RunTorka("client --server " + server.Address() + " --account DEMOACE001 --home " +
-                        Quoted(temp.Path() / home) + " --dozadirid arcade_US_1" + more);
+                        Quoted(temp.Path() / home / "home") + " --dozadirid arcade_US_1" + more);
     }
-    static std::string LastLine(std::string out)
+    // The lines that are not the battle's hash lines.
+    static std::vector<std::string> RunLines(const std::string& out)
     {
-        if (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        const std::size_t end = out.rfind('\n');
-        return end == std::string::npos ? out : out.substr(end + 1);
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.empty() || !std::isdigit(static_cast<unsigned char>(line.front())))
+                lines.push_back(line);
+        return lines;
     }
 
     OstrelTest::TempFolder temp;
@@ -81,88 +95,82 @@ protected:
 
 TEST_F(DozadiRidCommandTest, ARunGivesItsRecordedTraceTwiceAndInEveryProcess)
 {
-    const DemoServer server(temp.Path(), false);
-    ASSERT_NE(server.Port(), 0);
-    const ProgramRun first = Run(server, "first", " --seed 3 --hashes");
+    const ProgramRun first = Run("first", " --seed 3 --hashes");
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-    EXPECT_TRUE(std::regex_search(first.out,
-                                  std::regex(R"(^entered: ace=arcade_US_1 set=dozadirid_set_[ab] seed=3\n)")))
+    const std::vector<std::string> lines = RunLines(first.out);
+    ASSERT_GE(lines.size(), 3u) << first.out;
+    EXPECT_TRUE(std::regex_match(lines.front(),
+                                 std::regex(R"(entered: ace=arcade_US_1 set=dozadirid_set_[ab] seed=3)")))
         << first.out;
-    EXPECT_NE(first.out.find("\nsave: win-count="), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("\n10 "), std::string::npos) << first.out;
-    EXPECT_TRUE(std::regex_match(LastLine(first.out),
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(save: win-count=[0-7])"))) << lines[i];
+    EXPECT_TRUE(std::regex_match(lines.back(),
                                  std::regex(R"(result: rounds=[0-6] ace=(alive|destroyed) ticks=[0-9]+)")))
         << first.out;
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\n10 -?[0-9]+\n)"))) << first.out;
     EXPECT_EQ(first.out, ReadText(kTraceDir / "dozadirid_battle_trace.txt"));
-    EXPECT_EQ(Run(server, "second", " --seed 3 --hashes").out, first.out);
+    EXPECT_EQ(Run("second", " --seed 3 --hashes").out, first.out);
 
-    const ProgramRun digest = Run(server, "digest", " --seed 3 --digest");
+    const ProgramRun digest = Run("digest", " --seed 3 --digest");
     ASSERT_EQ(digest.exitCode, 0) << digest.out << digest.err;
+    EXPECT_EQ(RunLines(digest.out), lines);
     EXPECT_TRUE(std::regex_search(digest.out, std::regex(R"(\n10 [0-9a-f]{16}\n)"))) << digest.out;
     EXPECT_EQ(digest.out, ReadText(kTraceDir / "dozadirid_battle_digest.txt"));
 }
 
+// The skip during the second round's first wait brings its second wave at once, so the round ends (its
+// save carrying 3) before the ace is destroyed; destroyed in round 3, the run reports 2.
 TEST_F(DozadiRidCommandTest, TheDevStepsSkipTheRoundAndDestroyTheAce)
 {
-    const DemoServer server(temp.Path(), false);
-    ASSERT_NE(server.Port(), 0);
     const ProgramRun run =
-        Run(server, "dev",
-            " --seed 3 --touches " + Quoted(kSourceDir / "Data" / "Touches" / "dozadirid_dev.json"));
+        Run("dev", " --seed 3 --touches " + Quoted(kSourceDir / "Data" / "Touches" / "dozadirid_dev.json"));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    // The ace dies in round 1: the final save and the result report no round won.
-    EXPECT_NE(run.out.find("\nsave: win-count=0\n"), std::string::npos) << run.out;
-    EXPECT_TRUE(
-        std::regex_match(LastLine(run.out), std::regex(R"(result: rounds=0 ace=destroyed ticks=[0-9]+)")))
+    const std::vector<std::string> lines = RunLines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[1], "save: win-count=2");
+    EXPECT_EQ(lines[2], "save: win-count=3");
+    EXPECT_EQ(lines[3], "save: win-count=2");
+    EXPECT_TRUE(std::regex_match(lines[4], std::regex(R"(result: rounds=2 ace=destroyed ticks=[0-9]+)")))
         << run.out;
 }
 
 TEST_F(DozadiRidCommandTest, ARefusedEntryAndABadScriptAreNamedAndExitOne)
 {
-    const DemoServer server(temp.Path(), false);
-    ASSERT_NE(server.Port(), 0);
     // 7 is not a listed cost of the challenge.
-    const ProgramRun refused = Run(server, "refused", " --cost 7");
+    const ProgramRun refused = Run("refused", " --cost 7");
     EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
-    EXPECT_NE(refused.out.find("Invalid"), std::string::npos) << refused.out;
-    EXPECT_EQ(refused.out.find("entered:"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out, "torka client: EnterDozadiRid refused: Invalid\n");
 
     const struct
     {
         const char* script;
         const char* says;
     } scripts[] = {
-        {R"({"steps": [{"at": 1, "step": "dev", "value": "Skip"}]})", "step 0 (dev)"},
-        // The run starts with the entry's reply, after the first frame.
-        {R"({"steps": [{"at": 0, "step": "dev", "value": "SkipRound"}]})", "step 0 (dev)"},
+        {R"({"steps": [{"at": 1, "step": "dev", "value": "Skip"}]})", "step 0 (dev): \"value\" is"},
+        // The run starts with the entry's reply, in the first frame.
+        {R"({"steps": [{"at": 0, "step": "dev", "value": "SkipRound"}]})", "step 0 (dev): no tank-ace run"},
     };
     int n = 0;
     for (const auto& c : scripts) {
-        const fs::path file = temp.Path() / ("bad" + std::to_string(n) + ".json");
+        const std::string name = "bad" + std::to_string(n++);
+        const fs::path file = temp.Path() / (name + ".json");
         std::ofstream(file) << c.script;
-        const ProgramRun bad = Run(server, "bad" + std::to_string(n++), " --touches " + Quoted(file));
+        const ProgramRun bad = Run(name, " --touches " + Quoted(file));
         EXPECT_EQ(bad.exitCode, 1) << c.script << bad.out << bad.err;
         EXPECT_NE(bad.err.find(file.string() + ": " + c.says), std::string::npos) << c.script << bad.err;
     }
 }
 
+// The first save (the end of round 1, carrying the next round's number) gets a server error: the run
+// ends there with that result, its ace alive.
 TEST_F(DozadiRidCommandTest, AServerFaultOnASaveEndsTheRunWithTheResultSoFar)
 {
-    const DemoServer server(temp.Path(), true);
-    ASSERT_NE(server.Port(), 0);
-    httplib::Client admin("127.0.0.1", server.Port());
-    const auto fault =
-        admin.Post("/admin/fault", R"({"Path":"SaveDozadiRid","Error":3})", "application/json");
-    ASSERT_TRUE(fault && fault->status == 200);
-    const ProgramRun run = Run(server, "fault", " --seed 3");
+    const ProgramRun run = Run("fault", " --seed 3", R"({"Path":"SaveDozadiRid","Error":3})");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    // The first save (the end of round 1) is refused: the run ends there, its ace alive.
-    const std::regex save("save: win-count=");
-    EXPECT_EQ(
-        std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), save), std::sregex_iterator()), 1)
-        << run.out;
-    EXPECT_TRUE(
-        std::regex_match(LastLine(run.out), std::regex(R"(result: rounds=[01] ace=alive ticks=[0-9]+)")))
+    const std::vector<std::string> lines = RunLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[1], "save: win-count=2");
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(result: rounds=2 ace=alive ticks=[0-9]+)")))
         << run.out;
 }
 
