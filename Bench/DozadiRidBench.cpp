@@ -3,8 +3,9 @@
 // BM_DozadiRidFrame is one world frame of 0.1 s: the host's update, which runs one machine tick and the
 // manager's checks, and the manager's timed sequences on the renderer's battle component.
 // BM_DozadiRidTick calls the host's step for the next tick directly (the machine tick and the manager's
-// checks only). Enemies that fall are replaced, and a run whose ace fell is started anew, outside the
-// timing.
+// checks only). The enemies (light vehicles spread over the enemy's half, beside the run's own waves) are
+// topped up once those spawned have arrived, and a run whose ace fell is started anew, outside the timing.
+// Counter: "enemies", the enemy's units on the field per iteration on average.
 // Goal: at most 1 ms per frame, a sixteenth of a 60 Hz frame.
 #include "Bench/BenchData.h"
 
@@ -30,9 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ using namespace Torka;
 
 constexpr int32_t kEnemies = 60;
 constexpr float kFrame = 0.1f;
+// Ticks a spawned unit takes at most to be on the field.
+constexpr int32_t kDeployTicks = 30;
 
 // A US account whose commander's deck is the US recruit deck, owning the ace's card.
 std::shared_ptr<Account> BenchAccount(const TorkaGameData& data)
@@ -89,20 +92,28 @@ public:
 
     ClientDozadiRid* Host() const { return mHost; }
     Host::World& World() { return mWorld; }
+    // The enemy's units on the field at the last top-up.
+    int32_t OnField() const { return mOnField; }
 
-    // A fresh run, loaded, its ace on the field and the enemies spawned.
+    // A fresh run, loaded, its ace on the field and the enemies arrived.
     void Restart()
     {
         if (ClientDozadiRid* host = GetClientDozadiRid())
             host->Clear();
         mWorld.Frame(0);
-        mEnemyKeys.clear();
+        mSpawned = 0;
+        mLastSpawn = -1000;
         OstrelLib::LRandom::Seed(1, 1);
-        mHost = ClientDozadiRid::StartDozadiRid(GameData()->ArcadePlayerData.at("arcade_US_1"), 3, Faction::US,
-                                                "ch_dozadirid_week", false);
+        mHost = ClientDozadiRid::StartDozadiRid(GameData()->ArcadePlayerData.at("arcade_US_1"), 3,
+                                                Faction::US, "ch_dozadirid_week", false);
         for (int32_t i = 0; i < 2000 && mHost != nullptr && mHost->Manager()->PlayerActor() == nullptr; ++i)
             mWorld.Frame(kFrame);
         TopUp();
+        // Until the enemies have arrived.
+        for (int32_t i = 0; i < kDeployTicks && mHost != nullptr && mOnField < kEnemies; ++i) {
+            mWorld.Frame(kFrame);
+            TopUp();
+        }
     }
     // Replaces the fallen enemies, or starts anew when the run has ended.
     void Keep()
@@ -121,53 +132,68 @@ private:
         if (mHost == nullptr || mHost->BM() == nullptr)
             return;
         BattleMachine& bm = *mHost->BM();
-        std::erase_if(mEnemyKeys, [&bm](int32_t key) {
-            const ActorComp* actor = bm.Field().FindFromFieldKey(key);
-            return actor == nullptr || actor->IsDead();
-        });
+        // The enemy's units on the field (its bases aside). Units spawned arrive after their deploy
+        // time, so a top-up waits until the last one's units are there.
+        int32_t onField = 0;
+        for (const ActorComp* actor : bm.Field().DebugAllActors())
+            if (actor->Team() == BattleTeam::red && actor->IsAlive() && !actor->IsBuilding())
+                ++onField;
+        mOnField = onField;
+        if (bm.CurrentTick() < mLastSpawn + kDeployTicks)
+            return;
         BattlePlayTeam* opponents = mHost->Player()->OpponentPlayTeam();
         BattlePlayer* owner = opponents != nullptr ? opponents->PrimaryPlayer() : nullptr;
         if (owner == nullptr)
             return;
         const auto units = UnitSpawnParam(mEnemyCard->unit).GetUnits(bm);
-        const int32_t entrances = static_cast<int32_t>(bm.MapDesign().Entrances().size());
-        for (int32_t i = 0; static_cast<int32_t>(mEnemyKeys.size()) < kEnemies && i < 4 * kEnemies; ++i) {
+        for (int32_t i = onField; i < kEnemies; ++i) {
             auto spawn = std::make_shared<SpawnData>(owner, units.front(), 1);
-            spawn->SetSpawnPosAndMarking(mHost->Manager()->PlayerActor()->Pos(), nullptr,
-                                         bm.MapDesign().GetEntrance(i % entrances));
-            if (ActorComp* actor = bm.Command().SpawnActor(spawn))
-                mEnemyKeys.push_back(actor->FieldKey);
+            // Spread over the enemy's half, 3 apart, as the waves' deploy points spread them.
+            const int32_t slot = mSpawned++;
+            const OstrelLib::DVector2 target{OstrelLib::fixfloat(-9 + 3 * (slot % 7)),
+                                             OstrelLib::fixfloat(2 + 3 * ((slot / 7) % 7))};
+            spawn->SetSpawnPos(target);
+            bm.Command().SpawnActor(spawn);
         }
+        mLastSpawn = bm.CurrentTick();
     }
 
     Host::World mWorld;
     ClientDozadiRid* mHost = nullptr;
     std::shared_ptr<CardData> mEnemyCard;
-    std::vector<int32_t> mEnemyKeys;
+    int32_t mSpawned = 0;
+    int32_t mOnField = 0;
+    int32_t mLastSpawn = -1000;  // the tick of the last top-up
 };
 
 void BM_DozadiRidFrame(benchmark::State& state)
 {
     BenchRun run;
+    double enemies = 0;
     for (auto _ : state) {
         run.World().Frame(kFrame);
         state.PauseTiming();
         run.Keep();
+        enemies += run.OnField();
         state.ResumeTiming();
     }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DozadiRidFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DozadiRidTick(benchmark::State& state)
 {
     BenchRun run;
+    double enemies = 0;
     for (auto _ : state) {
         ClientDozadiRid* host = run.Host();
         host->Tick(host->CurrentTick() + 1);
         state.PauseTiming();
         run.Keep();
+        enemies += run.OnField();
         state.ResumeTiming();
     }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DozadiRidTick)->Unit(benchmark::kMicrosecond);
 

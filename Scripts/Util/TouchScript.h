@@ -24,7 +24,7 @@ public:
         double Seconds = 0;  // drag, hold
         std::string Key;     // expect
         std::string Value;   // expect; dialog: "positive" or "negative"; ad: "watched" or "declined"; type:
-                            // the text; dev: "SkipRound" or "Finish"
+                             // the text; dev: "SkipRound" or "Finish"
     };
 
     // Reads and checks a script; ScreenError naming the file, the step and the fault.
