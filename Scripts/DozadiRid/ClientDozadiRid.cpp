@@ -105,8 +105,8 @@ void ClientDozadiRid::Init(std::shared_ptr<const ArcadePlayerData> playerData, i
 {
     if (!playerData)
         throw std::invalid_argument("ClientDozadiRid: no ace is given");
-    // The run's own generator, seeded once from the shared one: no other draw moves the run's.
-    // Two draws in sequence (the order of a call's arguments is the compiler's).
+    // The run's own generator, seeded once from the shared one so that no other draw moves the run's;
+    // the two draws are taken in sequence (a call's arguments have no order).
     const auto first = static_cast<uint64_t>(LRandom::RandInt());
     const auto second = static_cast<uint64_t>(LRandom::RandInt());
     mRandom.Seed(first, second);

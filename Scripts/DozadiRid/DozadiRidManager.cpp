@@ -57,8 +57,11 @@ DozadiRidManager::DozadiRidManager(BattleMachine* bm, ClientDozadiRid* parent)
     mRenderer = parent ? parent->Renderer() : nullptr;
     if (!mRenderer && bm)
         mRenderer = dynamic_cast<ClientBattleRenderer*>(bm->Renderer());
-    if (const auto& data = Torka::GameData())
-        mArcadeData = data->ArcadeData;
+    mGameData = bm ? bm->GameData() : nullptr;
+    if (!mGameData)
+        mGameData = Torka::GameData();
+    if (mGameData)
+        mArcadeData = mGameData->ArcadeData;
 }
 
 DozadiRidManager::~DozadiRidManager()
@@ -75,8 +78,8 @@ void DozadiRidManager::Init(Faction faction, const std::string& challengeId, con
     mSkip = 1;
     mTargetResetTime = ResetTime;
     mMaxRound = 0;
-    if (const auto& data = Torka::GameData())
-        for (const auto& row : data->ArcadeRoundData)
+    if (mGameData)
+        for (const auto& row : mGameData->ArcadeRoundData)
             if (row)
                 mMaxRound = std::max(mMaxRound, row->round);
     mGameOver = false;
@@ -89,17 +92,16 @@ void DozadiRidManager::Init(Faction faction, const std::string& challengeId, con
     InitSetId();
     if (mRenderer)
         mRenderer->SetCurrentRound();
-    if (mRenderer && mRenderer->Behaviour())
+    if (mBM && mRenderer && mRenderer->Behaviour())
         mRoutine.Start(mRenderer->Behaviour(), RoundStart());
 }
 
 void DozadiRidManager::InitSetId()
 {
-    const auto& data = Torka::GameData();
-    if (!data)
+    if (!mGameData)
         return;
-    const auto it = data->ChallengeData.find(mChallengeId);
-    if (it == data->ChallengeData.end() || !it->second)
+    const auto it = mGameData->ChallengeData.find(mChallengeId);
+    if (it == mGameData->ChallengeData.end() || !it->second)
         return;
     const std::vector<std::string> sets = OstrelLib::LExtenstion::ParseCSV(it->second->setId);
     if (sets.empty())
@@ -132,15 +134,20 @@ Host::Routine DozadiRidManager::RoundStart()
 
 void DozadiRidManager::DozadiRidPlayerSpawn()
 {
-    const auto& data = Torka::GameData();
-    if (!data || !mBM || !mPlayer)
+    if (!mGameData || !mBM || !mPlayer)
         return;
-    const auto row = data->ArcadePlayerData.find(mPlayerId);
-    if (row == data->ArcadePlayerData.end() || !row->second)
+    const auto row = mGameData->ArcadePlayerData.find(mPlayerId);
+    if (row == mGameData->ArcadePlayerData.end() || !row->second) {
+        mBM->LogNormal("DozadiRidManager: no ArcadePlayerData row \"{}\"; no ace is deployed", mPlayerId);
         return;
+    }
     const auto card = FindCard(*mBM, row->second->unitId);
-    if (!card)
+    if (!card) {
+        mBM->LogNormal(
+            "DozadiRidManager: ArcadePlayerData \"{}\" unitId \"{}\" names no card; no ace is deployed",
+            mPlayerId, row->second->unitId);
         return;
+    }
     BattlePlayer* owner = mPlayer->PlayTeam().PrimaryPlayer();
     if (!owner)
         return;
@@ -177,8 +184,8 @@ Host::Routine DozadiRidManager::EnemySpwan()
     const std::string faction = OstrelLib::LEnum<Faction>::ToString(mCurrFaction);
     while (true) {
         std::vector<std::shared_ptr<const ArcadeRoundData>> rows;
-        if (const auto& data = Torka::GameData())
-            for (const auto& row : data->ArcadeRoundData) {
+        if (mGameData)
+            for (const auto& row : mGameData->ArcadeRoundData) {
                 if (!row || row->round != mRound || row->id != mSetId)
                     continue;
                 const auto factions = OstrelLib::LExtenstion::ParseCSV(row->userFaction);
@@ -193,10 +200,17 @@ Host::Routine DozadiRidManager::EnemySpwan()
             co_return;
         }
         for (const auto& row : rows) {
-            co_yield Host::Wait::Seconds(row->phaseStart * static_cast<float>(mSkip));
-            if (mBM)
-                if (const auto card = FindCard(*mBM, row->unitId))
-                    EnemySpawn(*card, row->spawnEffectId, row->unitCount, row->unitLv, row->deployLoc);
+            // The developer's skip also cuts short a wait under way.
+            const Host::World& world = Host::World::Current();
+            const double due =
+                world.Time() + static_cast<double>(row->phaseStart * static_cast<float>(mSkip));
+            co_yield Host::Wait::Until([this, &world, due] { return mSkip == 0 || world.Time() >= due; });
+            if (const auto card = FindCard(*mBM, row->unitId))
+                EnemySpawn(*card, row->spawnEffectId, row->unitCount, row->unitLv, row->deployLoc);
+            else
+                mBM->LogNormal(
+                    "DozadiRidManager: ArcadeRoundData {} round {} unitId \"{}\" names no card; skipped",
+                    row->id, row->round, row->unitId);
         }
         mSkip = 1;
         ++mRound;
@@ -342,7 +356,8 @@ void DozadiRidManager::CheckDozadiRidTarget()
         mTargetResetTime = ResetTime;
         return;
     }
-    mTargetResetTime -= mRenderer && mRenderer->Behaviour() ? mRenderer->Behaviour()->GetWorld().DeltaTime() : 0.0f;
+    mTargetResetTime -=
+        mRenderer && mRenderer->Behaviour() ? mRenderer->Behaviour()->GetWorld().DeltaTime() : 0.0f;
     if (mTargetResetTime > 0)
         return;
     attack->ForcedChangeTarget();

@@ -28,6 +28,7 @@ class ClientBattleRenderer;
 class ClientDozadiRid;
 struct ArcadeData;
 struct CardData;
+struct TorkaGameData;
 
 class DozadiRidManager
 {
@@ -115,6 +116,7 @@ private:
     int32_t mFireCount = 0;
     ActorComp* mTargetActor = nullptr;
     std::shared_ptr<const ArcadeData> mArcadeData;
+    std::shared_ptr<const TorkaGameData> mGameData;  // the run's tables
     std::optional<std::vector<ActorComp*>> mEnemyList;
     int32_t mRound = 1;
     int32_t mMaxRound = 0;

@@ -267,6 +267,26 @@ TEST_F(ClientDozadiRidTest, NoHostWhileAMatchIsEnteredABattleRoomExistsOrAHostEx
     EXPECT_NE(Start(), nullptr);
 }
 
+// A set-up that fails starts no run and leaves neither host nor input behind.
+TEST_F(ClientDozadiRidTest, ASetUpThatFailsLeavesNoHost)
+{
+    EXPECT_THROW(ClientDozadiRid::StartDozadiRid(nullptr, 3, Faction::US, "ch_dozadirid_week", false),
+                 std::invalid_argument);
+    auto data = GameDataCopy();
+    auto sheet = std::make_shared<BattleDatasheet>(*data->BattleDatasheet);
+    sheet->BattlePlayStyle.erase("DozadiRid");
+    data->BattleDatasheet = sheet;
+    SetGameData(data);
+    try {
+        Start();
+        ADD_FAILURE() << "no error without the play style";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("BattlePlayStyle \"DozadiRid\""), std::string::npos);
+    }
+    EXPECT_EQ(GetClientDozadiRid(), nullptr);
+    EXPECT_EQ(GetBattleInput(), nullptr);
+}
+
 // The opponent: "DozadiRidAI" of the opposed faction's first commander, the user's level, a score within
 // 30 of the user's and at least 1, no pass; the user blue, the AI red.
 TEST_F(ClientDozadiRidTest, TheAIOpposesTheUsersFactionWithAScoreNearTheUsers)

@@ -411,6 +411,19 @@ TEST_F(DozadiRidManagerTest, AfterTheSkipTheRoundsRowsComeOneFrameApart)
               }));
 }
 
+TEST_F(DozadiRidManagerTest, ASkipDuringARowsWaitBringsTheRowAtOnce)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(1)); }));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    manager->SkipRound();
+    ASSERT_TRUE(RunUntil([&] { return Has(Banner(2)); }, 5));
+    EXPECT_EQ(Since(Banner(1), {"ShowNotify", "enemy"}),
+              (std::vector<std::string>{"0.0 " + Banner(1), "1.1 enemy -> (2, 5)", "1.1 enemy -> (-2, 5)",
+                                        "1.1 enemy -> (-4, -4)", "1.2 " + Banner(2), "1.2 enemy -> ace"}));
+}
+
 TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRoundsOneToFive)
 {
     ASSERT_TRUE(Start());
@@ -436,6 +449,31 @@ TEST_F(DozadiRidManagerTest, AClearedRunReportsEveryRoundAndShowsTheBannersOfRou
     EXPECT_EQ(screens->results[0].MyScore, 6);
     EXPECT_EQ(screens->results[0].YourScore, 0);
     EXPECT_EQ(Count(kOverNotice), 1);
+}
+
+TEST_F(DozadiRidManagerTest, EnemiesDestroyedWhileWavesAreToComeEndNothing)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        KillEnemies();
+        return Has("enemy -> ace");
+    }));
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (0, 8)"); }));
+    EXPECT_FALSE(manager->IsGameOver());
+    EXPECT_FALSE(Has(kOverNotice));
+    EXPECT_TRUE(screens->results.empty());
+}
+
+TEST_F(DozadiRidManagerTest, ARunClearedDuringItsWavesStopsThem)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("enemy -> (2, 5)"); }));
+    host->Clear();
+    for (int i = 0; i < 100; ++i)
+        world->Frame(0.1f);
+    EXPECT_EQ(Torka::GetClientDozadiRid(), nullptr);
+    EXPECT_EQ(SavedWinCounts(), std::vector<int32_t>{});
 }
 
 TEST_F(DozadiRidManagerTest, DyingInRoundThreeReportsTwoAfterTheRoundTwoSaveCarriedThree)
@@ -537,6 +575,33 @@ TEST_F(DozadiRidManagerTest, GameOverActsOnceAlsoWhenTheHostCallsItAgain)
     EXPECT_FALSE(Has("enemy"));
 }
 
+TEST_F(DozadiRidManagerTest, AnAceThatHoldsATargetWithoutFiringGetsANewTargetEveryThreeSeconds)
+{
+    // The ace's gun fires once and then not for a long while.
+    SetRows(StandardRows(), [](Torka::TorkaGameData& data) {
+        auto sheet = std::make_shared<Torka::BattleDatasheet>(*data.BattleDatasheet);
+        auto gun = std::make_shared<Torka::WeaponData>(*sheet->WeaponData.at("US_Bulwark_Gun"));
+        gun->atkSpeed = 1000;
+        sheet->WeaponData[gun->id] = gun;
+        data.BattleDatasheet = sheet;
+    });
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([&] { return Has("MarkChangeTarget 3"); }));
+    for (int i = 0; i < 100; ++i)
+        Step();
+    // The battle marks the first target it takes; with the target alive, every later mark is a forced
+    // change, one per 3 s of play (counted down by whole frames of 0.1 s).
+    std::vector<double> marks;
+    for (const Event& e : events)
+        if (e.what.starts_with("MarkChangeTarget ") && e.what != "MarkChangeTarget 0")
+            marks.push_back(e.t);
+    ASSERT_GE(marks.size(), 4u);
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        EXPECT_GE(marks[i] - marks[i - 1], 2.99) << i;
+        EXPECT_LE(marks[i] - marks[i - 1], 3.11) << i;
+    }
+}
+
 TEST_F(DozadiRidManagerTest, DrawsOfTheSharedGeneratorDuringARunMoveNoWave)
 {
     std::vector<std::vector<std::string>> runs;
@@ -549,8 +614,6 @@ TEST_F(DozadiRidManagerTest, DrawsOfTheSharedGeneratorDuringARunMoveNoWave)
                 OstrelLib::LRandom::RandInt();
             return Has(Banner(3));
         }));
-        for (const auto& e : events)
-            printf("%d %.1f %s\n", drawMore, e.t - startTime, e.what.c_str());
         runs.push_back(entrances);
         runs.back().push_back(manager->SetId());
         EndRun();
