@@ -118,8 +118,8 @@ TEST_F(DozadiRidCommandTest, ARunGivesItsRecordedTraceTwiceAndInEveryProcess)
     EXPECT_EQ(digest.out, ReadText(kTraceDir / "dozadirid_battle_digest.txt"));
 }
 
-// The skip during the second round's first wait brings its second wave at once, so the round ends (its
-// save carrying 3) before the ace is destroyed; destroyed in round 3, the run reports 2.
+// The skip during the second round's first wait brings its waves at once, so the round ends (its save
+// carrying 3) before the ace is destroyed; destroyed in round 3, the run reports 2.
 TEST_F(DozadiRidCommandTest, TheDevStepsSkipTheRoundAndDestroyTheAce)
 {
     const ProgramRun run =
