@@ -1,6 +1,7 @@
 // The screen runner behind `torka screen`: one screen of the client opened in a started client's world,
-// stepped by hand at 30 frames a second, driven by its actions, typed texts and touch scripts, and read
-// back as a dump (the layer stack and the screen's binding values) or a drawn frame.
+// stepped by hand at 30 frames a second (or the rate it is given), driven by its actions, typed texts and
+// touch scripts, and read back as a dump (the layer stack and the screen's binding values) or a drawn
+// frame.
 #pragma once
 
 #include "Host/HostMath.h"
