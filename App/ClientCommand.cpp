@@ -32,6 +32,7 @@
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/Util/BattleRobot.h"
 #include "Scripts/Util/ClientScreen.h"
+#include "Scripts/Util/DozadiRidRun.h"
 #include "Scripts/Util/ScreenRunner.h"
 #include "Scripts/Util/TouchScript.h"
 
@@ -167,7 +168,16 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "writes the last frame as PNG (--size), --window shows it. It prints each layer opened\n"
         "(\"open NAME DEPTH\", \" inactive\" when it is) and closed, and each request with its answer\n"
         "(\"request CMD → ok\" or \"→ error N\"). With --watch ACCOUNT, once in the lobby, it spectates\n"
-        "that account's battle on the spectator HUD and returns to the lobby after it.");
+        "that account's battle on the spectator HUD and returns to the lobby after it.\n"
+        "With --dozadirid ACE it plays one tank-ace run of that ace (an ArcadePlayerData id): it enters\n"
+        "with the medal cost --cost C (default: the challenge's first listed cost) or as after a watched ad\n"
+        "(--ad), seeds the shared generator with --seed N (default 1) and steps the run at --fps F frames a\n"
+        "second (default 30; a request holds the clock until answered); --touches FILE plays a touch\n"
+        "script on it (its step dev: SkipRound or Finish). It prints \"entered: ace=ID set=S seed=N\",\n"
+        "\"save: win-count=W\" for each save sent, \"TICK HASH\" every 10th tick with --hashes (\"TICK\n"
+        "DIGEST\" with --digest) and last \"result: rounds=R ace=alive|destroyed ticks=T\". A refused entry\n"
+        "prints its reason (the challenge error's name) and a bad touch script its file and step; both\n"
+        "exit 1.");
     auto* roomInfo = cmd->add_option("--room-info", options->roomInfo, "The player's room info (JSON)");
     auto* server = AddServerOption(*cmd, options->server);
     roomInfo->excludes(server);
@@ -192,7 +202,19 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     auto* lobby =
         cmd->add_flag("--lobby", options->lobby, "Run the whole client on its screens")->needs(server);
     lobby->excludes(matchmaking);
-    cmd->add_option("--touches", options->touches, "lobby: play the touch script FILE")->needs(lobby);
+    auto* dozadiRid = cmd->add_option("--dozadirid", options->dozadiRid, "Play one tank-ace run of this ace")
+                          ->needs(server);
+    dozadiRid->excludes(matchmaking)->excludes(watch)->excludes(lobby);
+    cmd->add_option("--cost", options->cost, "dozadirid: the medal cost of the entry")->needs(dozadiRid);
+    cmd->add_flag("--ad", options->ad, "dozadirid: enter as after a watched ad")->needs(dozadiRid);
+    cmd->add_option("--seed", options->seed, "dozadirid: the seed of the shared generator (default 1)")
+        ->needs(dozadiRid);
+    cmd->add_option("--fps", options->fps, "dozadirid: frames a second (default 30)")
+        ->check(Between(1, 1000))
+        ->needs(dozadiRid);
+    cmd->add_flag("--digest", options->digest, "dozadirid: print the state digest of every 10th tick")
+        ->needs(dozadiRid);
+    cmd->add_option("--touches", options->touches, "lobby, dozadirid: play the touch script FILE");
     cmd->add_option("--seconds", options->seconds, "lobby: run for S seconds of screen time")
         ->check(Between(0, 1e6))
         ->needs(lobby);
@@ -202,12 +224,18 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     cmd->callback([options, &line] {
         if (options->server.empty() && options->roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
+        const bool dozadiRid = !options->dozadiRid.empty();
         const bool mode = options->matchmaking || !options->watch.empty() || options->friendly.Active() ||
-                          !options->party.empty() || options->lobby;
+                          !options->party.empty() || options->lobby || dozadiRid;
         if (!options->server.empty() && (options->account.empty() || !mode))
-            throw CLI::ValidationError(
-                "--server",
-                "needs --account and --matchmaking, --watch ACCOUNT, --friendly, --party or --lobby");
+            throw CLI::ValidationError("--server", "needs --account and --matchmaking, --watch ACCOUNT, "
+                                                   "--friendly, --party, --lobby or --dozadirid ACE");
+        if (dozadiRid && (options->friendly.Active() || !options->party.empty()))
+            throw CLI::ValidationError("--dozadirid", "does not go with --friendly or --party");
+        if (dozadiRid && options->show.Shown())
+            throw CLI::ValidationError("--dozadirid", "does not go with --frames, --sound-log or --window");
+        if (!options->touches.empty() && !options->lobby && !dozadiRid)
+            throw CLI::ValidationError("--touches", "goes with --lobby or --dozadirid");
         if (options->lobby && (options->friendly.Active() || !options->party.empty()))
             throw CLI::ValidationError("--lobby", "does not go with --friendly or --party");
         if (options->lobby && (!options->show.frames.empty() || !options->show.soundLog.empty()))
@@ -622,6 +650,52 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     return PlayScreen(runner, play, window.get());
 }
 
+// --dozadirid: one tank-ace run on the screen runner's hand-stepped clock, after the sign-in.
+int RunDozadiRidClient(const ClientOptions& options, const std::filesystem::path& dataDir,
+                       const std::filesystem::path& programDir, const std::string& version)
+{
+    // Run time at most: a run ends long before.
+    constexpr double kMaxSeconds = 3600;
+    std::optional<Torka::TouchScript> script;
+    if (!options.touches.empty())
+        script = Torka::TouchScript::Load(options.touches);
+    HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version);
+    if (const std::optional<int> exit = SignIn(client, options))
+        return *exit;
+    Torka::ScreenRunner runner(client.World(), Torka::BattleFrames::Options{}.Width,
+                               Torka::BattleFrames::Options{}.Height, options.fps);
+    Torka::DozadiRidRunOptions run;
+    run.Ace = options.dozadiRid;
+    run.Cost = options.cost;
+    run.Ad = options.ad;
+    run.Seed = options.seed;
+    run.Hashes = options.hashes;
+    run.Digests = options.digest;
+    runner.Open("dozadirid", std::make_unique<Torka::DozadiRidRun>(
+                                 run, [](const std::string& line) { std::cout << line << std::endl; }));
+    auto& screen = static_cast<Torka::DozadiRidRun&>(*runner.Screen());
+    try {
+        if (script)
+            script->Play(runner);
+    } catch (const Torka::ScreenExpectFailed& e) {
+        std::cerr << "torka client: " << e.what() << "\n";
+        return Exit::Differs;
+    }
+    while (!screen.Ended() && runner.Time() < kMaxSeconds) {
+        runner.Frame();
+        if (StopSignalCaught()) {
+            client.World().ApplicationQuit();
+            std::cout << "torka client: stopped" << std::endl;
+            return Exit::Stopped;
+        }
+    }
+    if (!screen.Ended()) {
+        std::cerr << fmt::format("torka client: the run did not end within {} s\n", kMaxSeconds);
+        return Exit::Failed;
+    }
+    return screen.Finish();
+}
+
 }  // namespace
 
 int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir,
@@ -633,6 +707,8 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     try {
         if (options.lobby)
             return RunLobbyClient(options, dataDir, programDir, version);
+        if (!options.dozadiRid.empty())
+            return RunDozadiRidClient(options, dataDir, programDir, version);
         if (options.friendly.Active())
             return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);

@@ -43,6 +43,15 @@ struct ClientOptions
     bool lobby = false;
     std::string touches;
     std::optional<double> seconds;
+    // --dozadirid ACE: one tank-ace run of that ace, entered with the medal --cost C (default: the
+    // challenge's first) or as after a watched ad (--ad), the shared generator seeded with --seed N, the
+    // world stepped at --fps F frames a second; --hashes / --digest print the battle's lines.
+    std::string dozadiRid;
+    std::optional<int32_t> cost;
+    bool ad = false;
+    int32_t seed = 1;
+    int32_t fps = 30;
+    bool digest = false;
     bool dump = false;
     std::string out;
 };

@@ -96,6 +96,31 @@ void CheckAces(const fs::path& folder, const TorkaGameData& data, const BattleDa
     }
 }
 
+// A tank-ace challenge's rewards: one ChallengeRewardData row per entry cost, each with one value per
+// round reached, 0 to the last round.
+void CheckRewards(const fs::path& folder, const TorkaGameData& data, const std::string& key,
+                  const ChallengeData& challenge, int32_t maxRound)
+{
+    const Table challenges(folder, "ChallengeData");
+    const Table rewards(folder, "ChallengeRewardData");
+    const std::vector<std::string> ids = Ext::ParseCSV(challenge.rewardId);
+    const std::size_t costs = Ext::ParseCSV(challenge.enterCostChallengeMedal).size();
+    if (ids.size() != costs)
+        challenges.Fail(
+            "$." + key, "rewardId",
+            fmt::format("{} entries for {} entry costs (enterCostChallengeMedal)", ids.size(), costs));
+    for (const std::string& id : ids) {
+        challenges.Id("$." + key, "rewardId", id, data.ChallengeRewardData, "ChallengeRewardData");
+        const ChallengeRewardData& reward = NonNull(rewards, "$." + id, data.ChallengeRewardData.at(id));
+        const std::size_t steps = static_cast<std::size_t>(maxRound) + 1;
+        if (reward.rewardValue.size() != steps)
+            rewards.Fail(
+                "$." + id, "rewardValue",
+                fmt::format("{} entries: a tank-ace reward needs one per round reached, 0 to {} ({})",
+                            reward.rewardValue.size(), maxRound, steps));
+    }
+}
+
 void CheckWaves(const fs::path& folder, const TorkaGameData& data, const BattleDatasheet& battle)
 {
     const Table table(folder, "ArcadeRoundData");
@@ -146,6 +171,7 @@ void CheckWaves(const fs::path& folder, const TorkaGameData& data, const BattleD
                     challenges.Fail("$." + key, field,
                                     fmt::format("{} of {} is not a wave set of ArcadeRoundData", Quoted(set),
                                                 Quoted(list)));
+        CheckRewards(folder, data, key, *ptr, maxRound);
     }
 }
 

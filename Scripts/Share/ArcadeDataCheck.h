@@ -19,7 +19,9 @@ namespace ArcadeDataCheck {
 //   serves every faction, whichever factions its rows list;
 // - an ArcadeData effect, or an upgrade card's (ArcadeCardData) effectId, appearEffectId or
 //   notAppearEffectId, naming no effect (an upgrade card's effectId must be set);
-// - a tank-ace challenge whose setId or viewAdSetId names a wave set without rows.
+// - a tank-ace challenge whose setId or viewAdSetId names a wave set without rows, or whose rewardId does
+//   not name one ChallengeRewardData row per entry cost, each with one rewardValue per round reached (0 to
+//   the largest round).
 // Empty tables pass: a data folder without the mode has nothing to check.
 void Check(const std::filesystem::path& folder, const TorkaGameData& data);
 

@@ -107,6 +107,12 @@ OstrelLib::LEvent<const std::string&, std::optional<int32_t>>& ServerComm::OnAns
     return answered;
 }
 
+OstrelLib::LEvent<const std::string&, const std::any&>& ServerComm::OnSending()
+{
+    static OstrelLib::LEvent<const std::string&, const std::any&> sending;
+    return sending;
+}
+
 void ServerComm::Fail(Pending& pending, int32_t code)
 {
     OnAnswered().Raise(pending.path, code);

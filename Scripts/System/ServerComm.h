@@ -57,6 +57,8 @@ public:
               ResponseCallback<TResponse> onResponse, ErrorCallback onError = {},
               FinallyCallback onFinally = {}, UserData userData = {})
     {
+        if (!OnSending().Empty())
+            OnSending().Raise(std::string(path), std::any(&request));
         Decoder decode;
         if (onResponse)
             decode = [onResponse = std::move(onResponse)](
@@ -102,6 +104,9 @@ public:
     // Raised with the command and its error code (none: answered) as each request is answered, before
     // its callbacks run; for the programs that print what the client asked.
     static OstrelLib::LEvent<const std::string&, std::optional<int32_t>>& OnAnswered();
+    // Raised with the command and its request record (a `const TRequest*` in the any, valid during the
+    // call) as each request goes out; for the programs that print what the client sends.
+    static OstrelLib::LEvent<const std::string&, const std::any&>& OnSending();
 
 protected:
     void OnCreate() override;

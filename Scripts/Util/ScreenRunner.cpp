@@ -195,8 +195,8 @@ std::string SortedJson(const boost::json::value& value)
     return out;
 }
 
-ScreenRunner::ScreenRunner(Host::World& world, int32_t width, int32_t height)
-    : mWorld(world), mWidth(width), mHeight(height)
+ScreenRunner::ScreenRunner(Host::World& world, int32_t width, int32_t height, int32_t framesPerSecond)
+    : mWorld(world), mWidth(width), mHeight(height), mFps(framesPerSecond)
 {
 }
 
@@ -269,7 +269,7 @@ void ScreenRunner::Frame()
     // Each transfer ends by its answer or its own time-out.
     while (Host::WebRequest::ActiveCount() > 0)
         Host::WebRequest::AdvanceAll(10);
-    mWorld.Frame(1.0f / FramesPerSecond);
+    mWorld.Frame(1.0f / static_cast<float>(mFps));
     ++mFrames;
     if (mScreen)
         mScreen->AfterFrame();

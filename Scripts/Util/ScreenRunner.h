@@ -1,6 +1,7 @@
 // The screen runner behind `torka screen`: one screen of the client opened in a started client's world,
-// stepped by hand at 30 frames a second, driven by its actions, typed texts and touch scripts, and read
-// back as a dump (the layer stack and the screen's binding values) or a drawn frame.
+// stepped by hand at 30 frames a second (or the rate it is given), driven by its actions, typed texts and
+// touch scripts, and read back as a dump (the layer stack and the screen's binding values) or a drawn
+// frame.
 #pragma once
 
 #include "Host/HostMath.h"
@@ -122,8 +123,10 @@ class ScreenRunner
 public:
     static constexpr int32_t FramesPerSecond = 30;
 
-    // Runs `world` (which must outlive it), whose UI camera gets the pixel size width x height.
-    ScreenRunner(Host::World& world, int32_t width, int32_t height);
+    // Runs `world` (which must outlive it), whose UI camera gets the pixel size width x height, at
+    // `framesPerSecond` frames a second of screen time.
+    ScreenRunner(Host::World& world, int32_t width, int32_t height,
+                 int32_t framesPerSecond = FramesPerSecond);
     ~ScreenRunner();
     ScreenRunner(const ScreenRunner&) = delete;
     ScreenRunner& operator=(const ScreenRunner&) = delete;
@@ -144,16 +147,17 @@ public:
     void InitUILayers();
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
+    int32_t Fps() const { return mFps; }
 
-    // One frame of 1/30 s, then the screen's AfterFrame. A request in transfer holds the clock: the frame
+    // One frame of 1/Fps s, then the screen's AfterFrame. A request in transfer holds the clock: the frame
     // waits for its answer (or its own time-out), so screen time does not depend on the network's speed.
     void Frame();
     // Frames until `seconds` of screen time have passed since the opening, or the screen has ended.
     void RunUntil(double seconds);
     // Frames until the screen has ended, at most `seconds` (none: without a bound of time).
     void RunToEnd(std::optional<double> seconds);
-    // Screen time: frames run since the opening over 30.
-    double Time() const { return static_cast<double>(mFrames) / FramesPerSecond; }
+    // Screen time: frames run since the opening over the frame rate.
+    double Time() const { return static_cast<double>(mFrames) / mFps; }
 
     // "ACTION" or "ACTION=ARG": the screen's own action, else a click on the active NimbraButton bound
     // to it; ScreenError naming the action otherwise.
@@ -180,6 +184,7 @@ private:
     Host::World& mWorld;
     int32_t mWidth;
     int32_t mHeight;
+    int32_t mFps;
     std::unique_ptr<IScreen> mScreen;
     std::string mScreenName;
     int64_t mFrames = 0;

@@ -3,7 +3,10 @@
 #include "Host/DataFolder.h"
 #include "Host/PlatformSdk.h"
 #include "Host/TouchInput.h"
+#include "Scripts/DozadiRid/ClientDozadiRid.h"
+#include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Torka.h"
 #include "Scripts/Util/ScreenRunner.h"
 
 #include <boost/json/parse.hpp>
@@ -28,7 +31,7 @@ struct StepRule
 constexpr StepRule kRules[] = {
     {"tap", true, true},      {"press", true, true}, {"move", true, true},   {"release", false, true},
     {"drag", true, true},     {"hold", true, true},  {"back", false, false}, {"expect", false, false},
-    {"dialog", false, false}, {"ad", false, false},  {"type", true, true},
+    {"dialog", false, false}, {"ad", false, false},  {"type", true, true},   {"dev", false, false},
 };
 
 const StepRule* RuleOf(std::string_view kind)
@@ -126,8 +129,9 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             read.Fail("", "no \"step\" given");
         const StepRule* rule = RuleOf(step.Kind);
         if (rule == nullptr)
-            read.Fail(step.Kind,
-                      "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad, type)");
+            read.Fail(
+                step.Kind,
+                "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev)");
         for (const auto& member : *fields)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
@@ -156,6 +160,11 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             step.Value = read.String("value", step.Kind).value_or("");
             if (step.Value != "watched" && step.Value != "declined")
                 read.Fail(step.Kind, "\"value\" is \"watched\" or \"declined\"");
+        }
+        if (step.Kind == "dev") {
+            step.Value = read.String("value", step.Kind).value_or("");
+            if (step.Value != "SkipRound" && step.Value != "Finish")
+                read.Fail(step.Kind, "\"value\" is \"SkipRound\" or \"Finish\"");
         }
         if (step.Kind == "type") {
             if (!step.Target.starts_with("tag:"))
@@ -196,8 +205,7 @@ void TouchScript::Play(ScreenRunner& runner) const
             }
         };
         // The frames of a step that lasts: as many as its seconds hold, at least one.
-        const int64_t frames =
-            std::max<int64_t>(1, std::llround(step.Seconds * ScreenRunner::FramesPerSecond));
+        const int64_t frames = std::max<int64_t>(1, std::llround(step.Seconds * runner.Fps()));
         if (step.Kind == "tap") {
             const Host::Vector3 p = resolve(step.Target);
             Host::TouchInput::Press(p.x, p.y);
@@ -238,6 +246,17 @@ void TouchScript::Play(ScreenRunner& runner) const
                     "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));
         } else if (step.Kind == "ad") {
             Advertisement::SetAdsAnswer(step.Value == "watched");
+        } else if (step.Kind == "dev") {
+            // The developer panel's commands of the running tank-ace run.
+            ClientDozadiRid* host = GetClientDozadiRid();
+            DozadiRidManager* manager = host != nullptr ? host->Manager() : nullptr;
+            if (manager == nullptr)
+                throw ScreenError(fmt::format("{}: step {} (dev): no tank-ace run is running for \"{}\"",
+                                              mFile, i, step.Value));
+            if (step.Value == "SkipRound")
+                manager->SkipRound();
+            else
+                manager->Finish();
         } else if (step.Kind == "type") {
             try {
                 runner.Type(step.Target.substr(4), step.Value);

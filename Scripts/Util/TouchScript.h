@@ -1,6 +1,7 @@
 // Touch scripts (Data/Touches/README.md): timed steps that press, move and release the touch through the
 // host's touch input on targets of the screen, press the back key, answer the open native dialog, set what
-// later rewarded ads answer, type into tagged input fields and check values of the screen's dump.
+// later rewarded ads answer, type into tagged input fields, check values of the screen's dump and give the
+// running tank-ace run its developer commands.
 #pragma once
 
 #include <optional>
@@ -16,14 +17,14 @@ class TouchScript
 public:
     struct Step
     {
-        std::string Kind;  // tap, press, move, release, drag, hold, back, expect, dialog, ad, type
+        std::string Kind;  // tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev
         double At = 0;     // screen time at which the step starts
         std::string Target;
         std::string To;      // drag
         double Seconds = 0;  // drag, hold
         std::string Key;     // expect
-        std::string
-            Value;  // expect; dialog: "positive" or "negative"; ad: "watched" or "declined"; type: the text
+        std::string Value;   // expect; dialog: "positive" or "negative"; ad: "watched" or "declined"; type:
+                             // the text; dev: "SkipRound" or "Finish"
     };
 
     // Reads and checks a script; ScreenError naming the file, the step and the fault.

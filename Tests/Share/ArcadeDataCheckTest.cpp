@@ -72,6 +72,15 @@ std::shared_ptr<TorkaGameData> Fixture()
     challenge.mode = ChallengeMode::dozadiRid;
     challenge.setId = "set";
     challenge.viewAdSetId = "set";
+    challenge.enterCostChallengeMedal = "5,10";
+    challenge.rewardId = "r5,r10";
+    for (const char* id : {"r5", "r10"}) {
+        ChallengeRewardData reward;
+        reward.rewardId = id;
+        reward.rewardType = "gold";
+        reward.rewardValue = {"10", "20", "30"};
+        data->ChallengeRewardData[id] = Make(reward);
+    }
     data->ChallengeData["ch"] = Make(challenge);
     return data;
 }
@@ -135,6 +144,14 @@ TEST(ArcadeDataCheck, EachFaultNamesItsFileRowAndField)
         {"challenge naming no set", [](TorkaGameData& d) { d.ChallengeData["ch"]->viewAdSetId = "set,gone"; },
          "ChallengeData.json: $.ch.viewAdSetId: \"gone\" of \"set,gone\" is not a wave set of "
          "ArcadeRoundData"},
+        {"challenge with a reward less", [](TorkaGameData& d) { d.ChallengeData["ch"]->rewardId = "r5"; },
+         "ChallengeData.json: $.ch.rewardId: 1 entries for 2 entry costs (enterCostChallengeMedal)"},
+        {"challenge naming no reward", [](TorkaGameData& d) { d.ChallengeData["ch"]->rewardId = "r5,gone"; },
+         "ChallengeData.json: $.ch.rewardId: \"gone\" is not in ChallengeRewardData"},
+        {"reward without a step per round",
+         [](TorkaGameData& d) { d.ChallengeRewardData["r10"]->rewardValue.pop_back(); },
+         "ChallengeRewardData.json: $.r10.rewardValue: 2 entries: a tank-ace reward needs one per round "
+         "reached, 0 to 2 (3)"},
         {"player effect missing", [](TorkaGameData& d) { d.ArcadeData->playerEffectId = "E_Gone"; },
          "ArcadeData.json: $.playerEffectId: \"E_Gone\" is not in EffectData"},
         {"enemy effect missing", [](TorkaGameData& d) { d.ArcadeData->enemyEffectId = "E_Gone"; },

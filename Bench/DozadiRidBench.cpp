@@ -1,0 +1,200 @@
+// The tank-ace host and its run manager over a run that keeps 60 enemies on the field, undrawn and
+// without the HUD (the presentation's recording stand-in takes its calls). One iteration of
+// BM_DozadiRidFrame is one world frame of 0.1 s: the host's update, which runs one machine tick and the
+// manager's checks, and the manager's timed sequences on the renderer's battle component.
+// BM_DozadiRidTick calls the host's step for the next tick directly (the machine tick and the manager's
+// checks only). The enemies (light vehicles spread over the enemy's half, beside the run's own waves) are
+// topped up once those spawned have arrived, and a run whose ace fell is started anew, outside the timing.
+// Counter: "enemies", the enemy's units on the field per iteration on average.
+// Goal: at most 1 ms per frame, a sixteenth of a 60 Hz frame.
+#include "Bench/BenchData.h"
+
+#include "Host/World.h"
+#include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattleMapDesign.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/SpawnData.h"
+#include "Scripts/Battle/UnitSpawnParam.h"
+#include "Scripts/DozadiRid/ClientDozadiRid.h"
+#include "Scripts/DozadiRid/DozadiRidManager.h"
+#include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/Room/SimulatorRun.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/Torka.h"
+
+#include "Externals/OstrelLib/LRandom.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using namespace Torka;
+
+constexpr int32_t kEnemies = 60;
+constexpr float kFrame = 0.1f;
+// Ticks a spawned unit takes at most to be on the field.
+constexpr int32_t kDeployTicks = 30;
+
+// A US account whose commander's deck is the US recruit deck, owning the ace's card.
+std::shared_ptr<Account> BenchAccount(const TorkaGameData& data)
+{
+    auto account = std::make_shared<Account>();
+    auto faction = std::make_shared<AccountFaction>();
+    faction->Faction = Faction::US;
+    faction->SkillScore = 500;
+    faction->FactionLevel.Level = 4;
+    auto deck = std::make_shared<DeckData>();
+    deck->Category = "US_Hartley";
+    deck->Cards = SimulatorRun::FindDeck(data, "US_Recruit", nullptr)->card;
+    faction->CmdrData["US_Hartley"] = std::make_shared<CmdrData>(deck);
+    account->Factions[Faction::US] = faction;
+    return account;
+}
+
+// One tank-ace run of "arcade_US_1" in a world of its own, its ace deployed, with the enemy kept at
+// kEnemies units.
+class BenchRun
+{
+public:
+    BenchRun()
+    {
+        static const std::shared_ptr<TorkaGameData> data = SimulatorRun::LoadGameData(Bench::DataDir());
+        SetGameData(data);
+        MatchUIHandler::SetScreens(std::make_shared<HeadlessMatchScreens>());
+        auto local = std::make_shared<LocalData>();
+        local->CurrentCategory = "US_Hartley";
+        local->CategoryPreset["US_Hartley"] = 0;
+        SetLocalData(local);
+        SetAccount(BenchAccount(*data));
+        mEnemyCard = data->BattleDatasheet->CardData.at("GE_Kuebel");
+        Restart();
+    }
+    ~BenchRun()
+    {
+        if (ClientDozadiRid* host = GetClientDozadiRid())
+            host->Clear();
+        mWorld.Frame(0);
+        MatchUIHandler::SetScreens(nullptr);
+        SetAccount(nullptr);
+        SetLocalData(nullptr);
+    }
+    BenchRun(const BenchRun&) = delete;
+    BenchRun& operator=(const BenchRun&) = delete;
+
+    ClientDozadiRid* Host() const { return mHost; }
+    Host::World& World() { return mWorld; }
+    // The enemy's units on the field at the last top-up.
+    int32_t OnField() const { return mOnField; }
+
+    // A fresh run, loaded, its ace on the field and the enemies arrived.
+    void Restart()
+    {
+        if (ClientDozadiRid* host = GetClientDozadiRid())
+            host->Clear();
+        mWorld.Frame(0);
+        mSpawned = 0;
+        mLastSpawn = -1000;
+        OstrelLib::LRandom::Seed(1, 1);
+        mHost = ClientDozadiRid::StartDozadiRid(GameData()->ArcadePlayerData.at("arcade_US_1"), 3,
+                                                Faction::US, "ch_dozadirid_week", false);
+        for (int32_t i = 0; i < 2000 && mHost != nullptr && mHost->Manager()->PlayerActor() == nullptr; ++i)
+            mWorld.Frame(kFrame);
+        TopUp();
+        // Until the enemies have arrived.
+        for (int32_t i = 0; i < kDeployTicks && mHost != nullptr && mOnField < kEnemies; ++i) {
+            mWorld.Frame(kFrame);
+            TopUp();
+        }
+    }
+    // Replaces the fallen enemies, or starts anew when the run has ended.
+    void Keep()
+    {
+        if (GetClientDozadiRid() != mHost || mHost == nullptr || !mHost->GameStarted() ||
+            !mHost->Manager()->PlayerLive()) {
+            Restart();
+            return;
+        }
+        TopUp();
+    }
+
+private:
+    void TopUp()
+    {
+        if (mHost == nullptr || mHost->BM() == nullptr)
+            return;
+        BattleMachine& bm = *mHost->BM();
+        // The enemy's units on the field (its bases aside). Units spawned arrive after their deploy
+        // time, so a top-up waits until the last one's units are there.
+        int32_t onField = 0;
+        for (const ActorComp* actor : bm.Field().DebugAllActors())
+            if (actor->Team() == BattleTeam::red && actor->IsAlive() && !actor->IsBuilding())
+                ++onField;
+        mOnField = onField;
+        if (bm.CurrentTick() < mLastSpawn + kDeployTicks)
+            return;
+        BattlePlayTeam* opponents = mHost->Player()->OpponentPlayTeam();
+        BattlePlayer* owner = opponents != nullptr ? opponents->PrimaryPlayer() : nullptr;
+        if (owner == nullptr)
+            return;
+        const auto units = UnitSpawnParam(mEnemyCard->unit).GetUnits(bm);
+        for (int32_t i = onField; i < kEnemies; ++i) {
+            auto spawn = std::make_shared<SpawnData>(owner, units.front(), 1);
+            // Spread over the enemy's half, 3 apart, as the waves' deploy points spread them.
+            const int32_t slot = mSpawned++;
+            const OstrelLib::DVector2 target{OstrelLib::fixfloat(-9 + 3 * (slot % 7)),
+                                             OstrelLib::fixfloat(2 + 3 * ((slot / 7) % 7))};
+            spawn->SetSpawnPos(target);
+            bm.Command().SpawnActor(spawn);
+        }
+        mLastSpawn = bm.CurrentTick();
+    }
+
+    Host::World mWorld;
+    ClientDozadiRid* mHost = nullptr;
+    std::shared_ptr<CardData> mEnemyCard;
+    int32_t mSpawned = 0;
+    int32_t mOnField = 0;
+    int32_t mLastSpawn = -1000;  // the tick of the last top-up
+};
+
+void BM_DozadiRidFrame(benchmark::State& state)
+{
+    BenchRun run;
+    double enemies = 0;
+    for (auto _ : state) {
+        run.World().Frame(kFrame);
+        state.PauseTiming();
+        run.Keep();
+        enemies += run.OnField();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DozadiRidFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DozadiRidTick(benchmark::State& state)
+{
+    BenchRun run;
+    double enemies = 0;
+    for (auto _ : state) {
+        ClientDozadiRid* host = run.Host();
+        host->Tick(host->CurrentTick() + 1);
+        state.PauseTiming();
+        run.Keep();
+        enemies += run.OnField();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DozadiRidTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "Scripts/Util/DozadiRidRun.h"
+
+#include "Externals/OstrelLib/LRandom.h"
+#include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/DozadiRid/ClientDozadiRid.h"
+#include "Scripts/DozadiRid/DozadiRidManager.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/ArcadePlayerData.h"
+#include "Scripts/Share/ChallengeErrors.h"
+#include "Scripts/Share/IntArrayParser.h"
+#include "Scripts/Share/MatchRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSession.h"
+
+#include <fmt/format.h>
+
+#include <any>
+#include <sstream>
+
+namespace Torka {
+
+namespace {
+
+// The frames the return to the lobby may take after the result screen: a few seconds.
+constexpr int32_t kReturnSeconds = 5;
+
+// The faction of an ace as the entry popup groups them: the one whose name its id contains.
+Faction FactionOfAce(const std::string& id)
+{
+    for (const Faction faction : {Faction::US, Faction::GE, Faction::SU, Faction::GO})
+        if (id.find(OstrelLib::LEnum<Faction>::ToString(faction)) != std::string::npos)
+            return faction;
+    return Faction::none;
+}
+
+// The lobby shows the ace's faction, as the entry popup is opened from it: its commander is the current
+// one when it is of that faction, else the faction's first with a deck (made current). A ScreenError
+// names an account without one.
+void ChooseCommander(const Account& account, Faction of)
+{
+    const AccountFaction* faction = account.GetFactionData(of);
+    const auto hasDeck = [faction](const std::string& category) {
+        const auto it = faction->CmdrData.find(category);
+        return it != faction->CmdrData.end() && it->second && !it->second->DeckData.empty();
+    };
+    if (faction != nullptr) {
+        if (hasDeck(AccountExt::GetCmdrCategory(account)))
+            return;
+        for (const auto& [category, cmdr] : faction->CmdrData)
+            if (hasDeck(category)) {
+                AccountExt::SetCmdrCategory(account, category);
+                return;
+            }
+    }
+    throw ScreenError(fmt::format("account {} has no {} commander with a deck", account.Id,
+                                  OstrelLib::LEnum<Faction>::ToString(of)));
+}
+
+}  // namespace
+
+// The headless match screens, which also keep the result the run's result screen opens with and the
+// tick it came at.
+class DozadiRidRun::ResultScreens : public HeadlessMatchScreens
+{
+public:
+    void OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
+                         const BattleResult& result, std::shared_ptr<Account> newAccount,
+                         std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) override
+    {
+        Result = result;
+        const ClientDozadiRid* host = GetClientDozadiRid();
+        ResultTick = host != nullptr ? host->CurrentTick() : -1;
+        HeadlessMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
+                                              std::move(onEnd));
+    }
+
+    std::optional<BattleResult> Result;
+    int32_t ResultTick = -1;
+};
+
+DozadiRidRun::DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say)
+    : mOptions(std::move(options)), mSay(std::move(say)), mScreens(std::make_shared<ResultScreens>())
+{
+    mPreviousScreens = MatchUIHandler::SharedScreens();
+    MatchUIHandler::SetScreens(mScreens);
+    // Each save as it goes out, retries too.
+    mSendingToken = ServerComm::OnSending().Add([this](const std::string& path, const std::any& request) {
+        if (path != "SaveDozadiRid")
+            return;
+        if (const auto* save = std::any_cast<const C_SaveDozadiRid*>(&request))
+            mSay(fmt::format("save: win-count={}", (*save)->WinCount));
+    });
+}
+
+DozadiRidRun::~DozadiRidRun()
+{
+    ServerComm::OnSending().Remove(mSendingToken);
+    if (ClientDozadiRid* host = GetClientDozadiRid(); host != nullptr && host == mHost)
+        host->SetOnTick({});
+    MatchUIHandler::SetScreens(mPreviousScreens);
+}
+
+void DozadiRidRun::Open(ScreenRunner& runner)
+{
+    mRunner = &runner;
+    const TorkaGameData& data = *GameData();
+    const auto row = data.ArcadePlayerData.find(mOptions.Ace);
+    if (row == data.ArcadePlayerData.end() || !row->second)
+        throw ScreenError("--dozadirid " + mOptions.Ace + ": no such ace in ArcadePlayerData");
+    mAce = row->second;
+    mFaction = FactionOfAce(mAce->id);
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (!account || !account->HasCard(mAce->unitId))
+        throw ScreenError(fmt::format("--dozadirid {}: the account does not own the ace's card {}", mAce->id,
+                                      mAce->unitId));
+    const AccountFaction* faction = account->GetFactionData(mFaction);
+    ChooseCommander(*account, mFaction);
+    // The faction's open challenge, and its first listed cost (the server judges both).
+    if (faction != nullptr && faction->ChallengeRotationInfo)
+        mChallengeId = faction->ChallengeRotationInfo->CurrChallengeId;
+    int32_t cost = 0;
+    if (mOptions.Cost) {
+        cost = *mOptions.Cost;
+    } else if (const auto challenge = data.ChallengeData.find(mChallengeId);
+               challenge != data.ChallengeData.end() && challenge->second) {
+        cost = IntArrayParser::ParseCSV(challenge->second->enterCostChallengeMedal).front();
+    }
+
+    C_EnterDozadiRid enter;
+    enter.Faction = mFaction;
+    enter.ChallengeId = mChallengeId;
+    enter.UseChallengeMedal = cost;
+    enter.UnitId = mAce->unitId;
+    enter.WatchAd = mOptions.Ad;
+    enter.DatasheetTag = Session() != nullptr ? Session()->DatasheetTag() : 0;
+    GetServerComm()->Send<S_EnterDozadiRid>(
+        "EnterDozadiRid", enter, [this](const S_EnterDozadiRid& reply, const std::any&) { OnEntered(reply); },
+        [this](int32_t code, const std::any&) { OnRefused(code); });
+}
+
+void DozadiRidRun::OnEntered(const S_EnterDozadiRid& reply)
+{
+    AccountExt::ApplyToTorkaAccount(reply.Account);
+    const std::shared_ptr<Account>& account = GetAccount();
+    const CardInvenInfo card = account ? account->GetCardInfo(mAce->unitId) : CardInvenInfo{};
+    if (!card.IsValid()) {
+        mSay("torka client: the account no longer owns the ace's card " + mAce->unitId);
+        mRefused = true;
+        return;
+    }
+    // Seeded here, after the frames of the sign-in and the entry, so that the run draws the same
+    // whatever the network did before.
+    const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mOptions.Seed));
+    OstrelLib::LRandom::Seed(seed, seed);
+    mHost = ClientDozadiRid::StartDozadiRid(mAce, card.Level, mFaction, mChallengeId, reply.WatchAd);
+    if (mHost == nullptr) {
+        mSay("torka client: a battle is already running");
+        mRefused = true;
+        return;
+    }
+    mStarted = true;
+    mHost->SetOnTick([this](int32_t tick) {
+        const ClientDozadiRid* host = GetClientDozadiRid();
+        if (host == nullptr || host != mHost || host->BM() == nullptr)
+            return;
+        std::istringstream lines(TickTrace(*host->BM(), tick, mOptions.Hashes, mOptions.Digests));
+        for (std::string line; std::getline(lines, line);)
+            mSay(line);
+    });
+    const DozadiRidManager* manager = mHost->Manager();
+    mSay(fmt::format("entered: ace={} set={} seed={}", mAce->id, manager != nullptr ? manager->SetId() : "",
+                     mOptions.Seed));
+}
+
+void DozadiRidRun::OnRefused(int32_t code)
+{
+    mRefused = true;
+    std::string reason = GetServerComm()->DescribeError(code);
+    if (code >= 0)
+        if (const auto name = OstrelLib::LEnum<E_Challenge>::NameOf(static_cast<E_Challenge>(code)))
+            reason = std::string(*name);
+    mSay("torka client: EnterDozadiRid refused: " + reason);
+}
+
+bool DozadiRidRun::Ended() const
+{
+    return mRefused || mScreens->Result || (mStarted && GetClientDozadiRid() != mHost);
+}
+
+boost::json::object DozadiRidRun::Values() const
+{
+    const ClientDozadiRid* host = mStarted ? GetClientDozadiRid() : nullptr;
+    if (host == nullptr || host != mHost)
+        return {{"running", false}};
+    const DozadiRidManager* manager = host->Manager();
+    return {{"running", host->GameStarted()},
+            {"round", manager != nullptr ? manager->Round() : 0},
+            {"tick", host->CurrentTick()},
+            {"set", manager != nullptr ? manager->SetId() : ""}};
+}
+
+int DozadiRidRun::Finish()
+{
+    if (mRefused)
+        return 1;
+    for (int32_t i = 0; i < kReturnSeconds * mRunner->Fps() && mStarted && GetClientDozadiRid() == mHost; ++i)
+        mRunner->Frame();
+    if (!mScreens->Result) {
+        mSay("torka client: the run ended without a result");
+        return 1;
+    }
+    const BattleResult& result = *mScreens->Result;
+    mSay(fmt::format("result: rounds={} ace={} ticks={}", result.MyScore,
+                     result.YourScore == 1 ? "destroyed" : "alive", mScreens->ResultTick));
+    return 0;
+}
+
+}  // namespace Torka

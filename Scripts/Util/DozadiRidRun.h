@@ -1,0 +1,77 @@
+// One tank-ace run of a signed-in headless client, played as a screen of the screen runner: it enters as
+// the entry popup does ("EnterDozadiRid" with the ace's faction, the faction's open challenge and a medal
+// cost, or after a watched ad), applies the returned account and starts the tank-ace host, whose frames
+// the runner steps on its hand-stepped clock. It says "entered: ace=ID set=S seed=N", each
+// "save: win-count=W" as the save goes out, the battle's "TICK HASH" / "TICK DIGEST" lines every 10th
+// tick, and at the end "result: rounds=R ace=alive|destroyed ticks=T".
+#pragma once
+
+#include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Util/HeadlessClient.h"
+#include "Scripts/Util/ScreenRunner.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Torka {
+
+class ClientDozadiRid;
+struct ArcadePlayerData;
+struct S_EnterDozadiRid;
+
+struct DozadiRidRunOptions
+{
+    std::string Ace;              // the ArcadePlayerData id
+    std::optional<int32_t> Cost;  // the medal cost sent; none: the challenge's first listed cost
+    bool Ad = false;              // enter as after a watched ad
+    int32_t Seed = 1;             // seeds the shared generator before the run starts
+    bool Hashes = false;          // "TICK HASH" every 10th tick
+    bool Digests = false;         // "TICK DIGEST" every 10th tick
+};
+
+class DozadiRidRun : public IScreen
+{
+public:
+    // The match screens it installs (the previous ones come back when it ends) record the run's result.
+    DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say);
+    ~DozadiRidRun() override;
+    DozadiRidRun(const DozadiRidRun&) = delete;
+    DozadiRidRun& operator=(const DozadiRidRun&) = delete;
+
+    // Checks the ace and sends the entry; its reply starts the run in the next frame. A ScreenError names
+    // an unknown ace or an account without the ace's card.
+    void Open(ScreenRunner& runner) override;
+    // The entry was refused, the result screen was reached, or the host went away without a result.
+    bool Ended() const override;
+    // {"running", "round", "tick", "set"} of the run while it runs.
+    boost::json::object Values() const override;
+
+    // After the end: the frames of the return to the lobby, until the host is cleared (a few seconds at
+    // most); then the result line. The exit code: 0 for a result, 1 for a refused entry (its E_Challenge
+    // name, or the client-side error, said) or a run without a result.
+    int Finish();
+
+private:
+    class ResultScreens;
+    void OnEntered(const S_EnterDozadiRid& reply);
+    void OnRefused(int32_t code);
+    void Start(int32_t level);
+
+    DozadiRidRunOptions mOptions;
+    HeadlessSay mSay;
+    ScreenRunner* mRunner = nullptr;
+    std::shared_ptr<IMatchScreens> mPreviousScreens;
+    std::shared_ptr<ResultScreens> mScreens;
+    std::shared_ptr<const ArcadePlayerData> mAce;
+    Faction mFaction = Faction::none;
+    std::string mChallengeId;
+    uint64_t mSendingToken = 0;
+    bool mRefused = false;
+    bool mStarted = false;
+    ClientDozadiRid* mHost = nullptr;
+};
+
+}  // namespace Torka

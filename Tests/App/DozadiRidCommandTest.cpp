@@ -1,0 +1,204 @@
+// torka client --dozadirid as a process against a `torka serve` of the test's own with the demo
+// accounts: the run's trace as recorded, in every process; the developer commands of a touch script; a
+// refused entry and a bad script (exit 1, named); a server fault on a save ends the run with the result
+// so far; the options checked before anything starts.
+#include "Battle/ProjectFiles.h"
+#include "OstrelLib/TempFolder.h"
+#include "Server/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(TORKA_EXE)
+
+namespace Torka::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `torka serve --port 0 --accounts Data/Server/demo_accounts.json` (with the test routes when asked).
+class DemoServer
+{
+public:
+    DemoServer(const fs::path& dir, bool admin)
+        : mServer(
+              [admin] {
+                  std::vector<std::string> args{
+                      TORKA_EXE,    "serve",
+                      "--port",     "0",
+                      "--accounts", (kSourceDir / "Data" / "Server" / "demo_accounts.json").string()};
+                  if (admin)
+                      args.emplace_back("--test-admin");
+                  return args;
+              }(),
+              (dir / "serve.err").string())
+    {
+        const std::string line = mServer.ReadLine().value_or("");
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(R"(torka serve: listening on 127\.0\.0\.1:(\d+))")))
+            mPort = std::stoi(m[1]);
+    }
+    ~DemoServer()
+    {
+        mServer.Signal(SIGTERM);
+        mServer.Wait();
+    }
+    // 0 when the server did not start.
+    int Port() const { return mPort; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
+
+private:
+    TorkaTest::ChildProcess mServer;
+    int mPort = 0;
+};
+
+// A run of the demo account against a server of its own (an account enters a challenge once until its
+// reward is taken), from a home of its own.
+class DozadiRidCommandTest : public ::testing::Test
+{
+protected:
+    ProgramRun Run(const std::string& home, const std::string& more, const std::string& fault = {}) const
+    {
+        fs::create_directories(temp.Path() / home);
+        const DemoServer server(temp.Path() / home, !fault.empty());
+        EXPECT_NE(server.Port(), 0);
+        if (!fault.empty()) {
+            httplib::Client admin("127.0.0.1", server.Port());
+            const auto res = admin.Post("/admin/fault", fault, "application/json");
+            EXPECT_TRUE(res && res->status == 200);
+        }
+        return RunTorka("client --server " + server.Address() + " --account DEMOACE001 --home " +
+                        Quoted(temp.Path() / home / "home") + " --dozadirid arcade_US_1" + more);
+    }
+    // The lines that are not the battle's hash lines.
+    static std::vector<std::string> RunLines(const std::string& out)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.empty() || !std::isdigit(static_cast<unsigned char>(line.front())))
+                lines.push_back(line);
+        return lines;
+    }
+
+    OstrelTest::TempFolder temp;
+};
+
+TEST_F(DozadiRidCommandTest, ARunGivesItsRecordedTraceTwiceAndInEveryProcess)
+{
+    const ProgramRun first = Run("first", " --seed 3 --hashes");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    const std::vector<std::string> lines = RunLines(first.out);
+    ASSERT_GE(lines.size(), 3u) << first.out;
+    EXPECT_TRUE(std::regex_match(lines.front(),
+                                 std::regex(R"(entered: ace=arcade_US_1 set=dozadirid_set_[ab] seed=3)")))
+        << first.out;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(save: win-count=[0-7])"))) << lines[i];
+    EXPECT_TRUE(std::regex_match(lines.back(),
+                                 std::regex(R"(result: rounds=[0-6] ace=(alive|destroyed) ticks=[0-9]+)")))
+        << first.out;
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\n10 -?[0-9]+\n)"))) << first.out;
+    EXPECT_EQ(first.out, ReadText(kTraceDir / "dozadirid_battle_trace.txt"));
+    EXPECT_EQ(Run("second", " --seed 3 --hashes").out, first.out);
+
+    const ProgramRun digest = Run("digest", " --seed 3 --digest");
+    ASSERT_EQ(digest.exitCode, 0) << digest.out << digest.err;
+    EXPECT_EQ(RunLines(digest.out), lines);
+    EXPECT_TRUE(std::regex_search(digest.out, std::regex(R"(\n10 [0-9a-f]{16}\n)"))) << digest.out;
+    EXPECT_EQ(digest.out, ReadText(kTraceDir / "dozadirid_battle_digest.txt"));
+}
+
+// The skip during the second round's first wait brings its waves at once, so the round ends (its save
+// carrying 3) before the ace is destroyed; destroyed in round 3, the run reports 2.
+TEST_F(DozadiRidCommandTest, TheDevStepsSkipTheRoundAndDestroyTheAce)
+{
+    const ProgramRun run =
+        Run("dev", " --seed 3 --touches " + Quoted(kSourceDir / "Data" / "Touches" / "dozadirid_dev.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> lines = RunLines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[1], "save: win-count=2");
+    EXPECT_EQ(lines[2], "save: win-count=3");
+    EXPECT_EQ(lines[3], "save: win-count=2");
+    EXPECT_TRUE(std::regex_match(lines[4], std::regex(R"(result: rounds=2 ace=destroyed ticks=[0-9]+)")))
+        << run.out;
+}
+
+TEST_F(DozadiRidCommandTest, ARefusedEntryAndABadScriptAreNamedAndExitOne)
+{
+    // 7 is not a listed cost of the challenge.
+    const ProgramRun refused = Run("refused", " --cost 7");
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_EQ(refused.out, "torka client: EnterDozadiRid refused: Invalid\n");
+
+    const struct
+    {
+        const char* script;
+        const char* says;
+    } scripts[] = {
+        {R"({"steps": [{"at": 1, "step": "dev", "value": "Skip"}]})", "step 0 (dev): \"value\" is"},
+        // The run starts with the entry's reply, in the first frame.
+        {R"({"steps": [{"at": 0, "step": "dev", "value": "SkipRound"}]})", "step 0 (dev): no tank-ace run"},
+    };
+    int n = 0;
+    for (const auto& c : scripts) {
+        const std::string name = "bad" + std::to_string(n++);
+        const fs::path file = temp.Path() / (name + ".json");
+        std::ofstream(file) << c.script;
+        const ProgramRun bad = Run(name, " --touches " + Quoted(file));
+        EXPECT_EQ(bad.exitCode, 1) << c.script << bad.out << bad.err;
+        EXPECT_NE(bad.err.find(file.string() + ": " + c.says), std::string::npos) << c.script << bad.err;
+    }
+}
+
+// The first save (the end of round 1, carrying the next round's number) gets a server error: the run
+// ends there with that result, its ace alive.
+TEST_F(DozadiRidCommandTest, AServerFaultOnASaveEndsTheRunWithTheResultSoFar)
+{
+    const ProgramRun run = Run("fault", " --seed 3", R"({"Path":"SaveDozadiRid","Error":3})");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> lines = RunLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[1], "save: win-count=2");
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(result: rounds=2 ace=alive ticks=[0-9]+)")))
+        << run.out;
+}
+
+TEST(DozadiRidCommandOptions, AreCheckedBeforeAnythingStarts)
+{
+    const struct
+    {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"client --server 127.0.0.1:1 --account DEMOACE001 --dozadirid arcade_US_1 --matchmaking",
+         "excludes"},
+        {"client --server 127.0.0.1:1 --account DEMOACE001 --dozadirid arcade_US_1 --lobby", "excludes"},
+        {"client --server 127.0.0.1:1 --account DEMOACE001 --dozadirid arcade_US_1 --friendly create",
+         "--friendly"},
+        {"client --server 127.0.0.1:1 --dozadirid arcade_US_1", "--account"},
+        {"client --dozadirid arcade_US_1", "--server"},
+        {"client --server 127.0.0.1:1 --account DEMOACE001 --matchmaking --cost 5", "--dozadirid"},
+        {"client --server 127.0.0.1:1 --account DEMOACE001 --dozadirid arcade_US_1 --fps 0", "--fps"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunTorka(c.args);
+        EXPECT_GE(run.exitCode, 100) << c.args;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << "\n" << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace Torka::Test
+
+#endif
