@@ -204,7 +204,17 @@ void ClientDozadiRid::SetUpBattleMachine(const MatchInfoData& matchInfo, int32_t
 
 void ClientDozadiRid::Preload()
 {
-    mRenderer->Preload([this](float value) { OnPreloadProgress(value); }, [this] { OnPreloadComplete(); });
+    // The loading routine runs on the renderer's component, which can outlive a host cleared meanwhile.
+    Host::Ref<ClientDozadiRid> self(this);
+    mRenderer->Preload(
+        [self](float value) {
+            if (ClientDozadiRid* host = self.Get())
+                host->OnPreloadProgress(value);
+        },
+        [self] {
+            if (ClientDozadiRid* host = self.Get())
+                host->OnPreloadComplete();
+        });
 }
 
 void ClientDozadiRid::OnPreloadProgress(float value)

@@ -207,12 +207,14 @@ TEST_F(ClientDozadiRidTest, ABattleTheMachineEndsItselfEndsTheRunWithOneResult)
         mWorld.Frame(0.1f);
     ASSERT_FALSE(host->GameStarted());
     ASSERT_TRUE(host->BM()->Finished());
-    const int32_t endTick = host->CurrentTick();
     EXPECT_TRUE(host->Manager()->IsGameOver());
     EXPECT_EQ(Count("CancelYesNoPopup"), 1);
+    // No tick runs after the end (the host is cleared on the way: its callback goes with it).
+    int32_t ticksAfterEnd = 0;
+    host->SetOnTick([&ticksAfterEnd](int32_t) { ++ticksAfterEnd; });
     for (int32_t i = 0; i < 80; ++i)
         mWorld.Frame(0.1f);
-    EXPECT_EQ(host->CurrentTick(), endTick);
+    EXPECT_EQ(ticksAfterEnd, 0);
     EXPECT_EQ(Count("HudOutro"), 1);
     EXPECT_EQ(Count("ResultLayer DozadiRid_ResultUI "), 1);
     // The result screen returned to the lobby, which cleared the run.
