@@ -71,6 +71,7 @@ protected:
         if (Torka::ClientDozadiRid* host = Torka::GetClientDozadiRid())
             host->Clear();
         Frames(1);
+        Torka::SetGameData(Torka::Test::ProjectGameData());
         ShellHudFixture::TearDown();
         server.reset();
     }
@@ -273,20 +274,22 @@ TEST_F(DozadiRidHudTest, AnotherPlayersSkillResultPlaysItsSoundCueAndTheOwnPlaye
         if (Torka::BattlePlayer* p = hud.BM()->GetPlayer(i); p != nullptr && p != player)
             ai = p;
     ASSERT_NE(ai, nullptr);
-    // A skill with a sound cue of the project's data.
-    const auto& sounds = Torka::GetGameData()->CmdrSkillSoundData;
-    auto row = std::find_if(sounds.begin(), sounds.end(),
-                            [](const auto& entry) { return entry.second && !entry.second->sound.empty(); });
-    ASSERT_NE(row, sounds.end());
-    const auto Played = [this, &row] {
-        for (const Host::SoundCue& cue : world->CueLog())
-            if (cue.clip == row->second->sound)
+    // A skill of the ace's with a sound cue.
+    auto data = Torka::Test::GameDataCopy();
+    auto cue = std::make_shared<Torka::CmdrSkillSoundData>();
+    cue->id = "US_Hartley_A_Barrage";
+    cue->sound = "snd_test_barrage";
+    data->CmdrSkillSoundData[cue->id] = cue;
+    Torka::SetGameData(data);
+    const auto Played = [this] {
+        for (const Host::SoundCue& c : world->CueLog())
+            if (c.clip == "snd_test_barrage")
                 return true;
         return false;
     };
-    hud.OnSkillUseResult(player, row->first, true);
+    hud.OnSkillUseResult(player, "US_Hartley_A_Barrage", true);
     EXPECT_FALSE(Played()) << "the own player's skills sound through the skills component";
-    hud.OnSkillUseResult(ai, row->first, true);
+    hud.OnSkillUseResult(ai, "US_Hartley_A_Barrage", true);
     EXPECT_TRUE(Played());
 }
 
