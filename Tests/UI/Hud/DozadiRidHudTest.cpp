@@ -19,6 +19,7 @@
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/DozadiRidSkill.h"
 #include "Scripts/UI/Hud/HudEffect.h"
+#include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
 #include "Server/GameServer.h"
@@ -249,6 +250,16 @@ TEST_F(DozadiRidHudTest, TheCallsWithNothingToShowInThisMode)
              return std::string(hud.GetPointTickScaler(Torka::CostType::CP, opponent) ? "a pulse" : "none");
          },
          "none"},
+        {"GetPointTickScaler MP of the own team",
+         [&] {
+             Torka::HudGauge* gauge = hud.Card()->MPGauge();
+             OstrelLib::Engine::LTickScaler* pulse =
+                 hud.GetPointTickScaler(Torka::CostType::MP, player->Team());
+             return std::string(pulse != nullptr && gauge != nullptr && pulse == gauge->TickScaler()
+                                    ? "the shop's MP pulse"
+                                    : "another");
+         },
+         "the shop's MP pulse"},
         {"GetChallengeStep",
          [&] {
              try {
