@@ -6,6 +6,7 @@
 #include "Tests/Room/RoomTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleCardDeck.h"
@@ -152,6 +153,7 @@ protected:
                                                           &root.GetTransform());
         hud->StartBattle(host->Renderer());
         comps = std::make_unique<Torka::HudComponentContainer>(hud.get());
+        hostDrawsBefore = host->Random();
         card = &comps->Add<DozadiRidCard>();
         comps->Begin();
     }
@@ -202,6 +204,7 @@ protected:
     std::unique_ptr<Torka::RecordingBattleHud> hud;
     std::unique_ptr<Torka::HudComponentContainer> comps;
     DozadiRidCard* card = nullptr;
+    OstrelLib::LRandom::Inst hostDrawsBefore{0, 0};
 };
 
 TEST_F(DozadiRidCardTest, TheFirstOfferHoldsFourDistinctEffectsWithTheirPrices)
@@ -402,6 +405,24 @@ TEST_F(DozadiRidCardTest, CurrentMPShowsWholePointsWhileTheGaugeFollowsTheCharge
     comps->Tick();
     EXPECT_EQ(IntKey("CurrentMP"), static_cast<int32_t>(std::floor(charge)));
     EXPECT_EQ(gauge.Point(), static_cast<int32_t>(std::floor(charge)));
+}
+
+TEST_F(DozadiRidCardTest, TheOffersFollowTheRunsSeedAndLeaveTheHostsDrawsAlone)
+{
+    std::vector<std::vector<std::string>> offers;
+    for (int32_t run = 0; run < 2; ++run) {
+        OstrelLib::LRandom::Seed(7, 7);
+        StartRun(PlainCards());
+        EXPECT_EQ(host->Random().RandUInt64(), hostDrawsBefore.RandUInt64());
+        MP().SetPoint(10);
+        Tap(0);
+        std::vector<std::string> ids;
+        for (const ArcadeCardData& c : card->UpgradeList())
+            ids.push_back(c.id);
+        offers.push_back(ids);
+        EndRun();
+    }
+    EXPECT_EQ(offers[0], offers[1]);
 }
 
 TEST_F(DozadiRidCardTest, TheTooltipOfASlotShowsItsCardsDescriptionOnTheSlot)
