@@ -1,6 +1,7 @@
 // The upgrade shop of the tank-ace HUD: four slots offering upgrade cards (ArcadeCardData) for MP, and the
 // MP gauge. A purchase puts the card's effect on the ace at once through the run manager and refills the
-// slot by a weighted draw from the host's own generator, so the run's draws stay its own.
+// slot by a weighted draw from the shop's own generator, seeded from a copy of the host's: the offers follow
+// the run's seed and leave the host's draws (the waves) as they are without the shop.
 //
 // What the shop needs of the template "Widgets/Hud_DozadiRid":
 // - the tag "Ally" with "Unit", under it "Next_Label" and "ManPower" (children "Icon/Label", "Max_Label",
@@ -14,6 +15,8 @@
 // the HUD has none).
 #pragma once
 
+#include "Externals/OstrelLib/LEvent.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/GameDataContent.h"
@@ -60,6 +63,9 @@ public:
     void RefreshUpgradeDatayard(int32_t index);
     // Buys the card of slot select (what a tap on the slot does).
     void OnUpgrade(int32_t select);
+    // Raised by every purchase that the MP pays for, as it happens (the slot and its card), whether or
+    // not the ace lives to get it; the command line prints it.
+    static OstrelLib::LEvent<int32_t, const ArcadeCardData&>& OnPurchase();
     void DozadiRidUpgrade(const ArcadeCardData& upgrade);
     void RefreshUpgradeList(int32_t select);
     void ShowToolTip(int32_t select);
@@ -83,6 +89,8 @@ private:
     std::vector<float> mUpgradeWeight;
     std::vector<ArcadeCardData> mPrevUpgradeList;
     std::vector<ArcadeCardData> mUpgradeList;
+    OstrelLib::LRandom::Inst mRandom{1, 1};
+    bool mHasRandom = false;
 };
 
 }  // namespace Torka

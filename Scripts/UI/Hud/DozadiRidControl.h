@@ -110,6 +110,7 @@ public:
     bool PosIsWithinField() const override { return mPosIsWithinField; }
     // The marked actor, or none.
     ActorComp* MarkActor() const;
+    ActorComp* MarkedActor() const override { return MarkActor(); }
     TouchDragState GetTouchDragState() const;
     TouchType GetTouchType() const { return mTouchType; }
     bool Touching() const { return mTouching; }
