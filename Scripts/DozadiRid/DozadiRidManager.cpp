@@ -28,6 +28,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,18 @@ void DozadiRidManager::DozadiRidPlayerSpawn()
     }
     if (mPlayerActor)
         mPlayerActor->SetIsDozadiRid(true);
+}
+
+void DozadiRidManager::DozadiRidUpgreade(const ArcadeCardData& upgrade)
+{
+    if (!mPlayerActor)
+        return;
+    if (mRenderer)
+        mRenderer->ShowUpgradeText(mPlayerActor, TextOrId("Effect.FXText." + upgrade.iconAsset));
+    if (mPlayerActor->EffectComp())
+        mPlayerActor->EffectComp()->AddEffect(upgrade.effectId, EffectParam{});
+    if (mPlayer)
+        mPlayer->CardDeck().MP().Consume(upgrade.MP);
 }
 
 void DozadiRidManager::AddEffects(ActorComp* actor, const std::string& effectIds) const
@@ -352,7 +365,13 @@ void DozadiRidManager::CheckDozadiRidTarget()
     const int32_t fireCount = attack->FireCount();
     const bool fired = fireCount != mFireCount;
     mFireCount = fireCount;
-    if (fired || !attack->Target()) {
+    // The HUD's mark counts as a target: an idle gun retargets while the mark holds a living actor (a
+    // mark the outline no longer follows may still name the dead).
+    auto* hud = mRenderer ? dynamic_cast<IDozadiRidHud*>(mRenderer->Hud()) : nullptr;
+    const IDozadiRidControl* control = hud != nullptr ? hud->ControlInterface() : nullptr;
+    const ActorComp* markedActor = control != nullptr ? control->MarkedActor() : nullptr;
+    const bool marked = markedActor != nullptr && markedActor->IsAlive();
+    if (fired || (!attack->Target() && !marked)) {
         mTargetResetTime = ResetTime;
         return;
     }

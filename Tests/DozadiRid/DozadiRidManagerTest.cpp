@@ -8,10 +8,14 @@
 #include "Host/WebRequest.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
@@ -600,6 +604,58 @@ TEST_F(DozadiRidManagerTest, AnAceThatHoldsATargetWithoutFiringGetsANewTargetEve
         EXPECT_GE(marks[i] - marks[i - 1], 2.99) << i;
         EXPECT_LE(marks[i] - marks[i - 1], 3.11) << i;
     }
+}
+
+// A tank-ace HUD whose mark holds the given actor.
+struct MarkingHud : Torka::RecordingBattleHud
+{
+    explicit MarkingHud(Torka::ActorComp** marked) : RecordingBattleHud(Kind::dozadiRid), Marked(marked) {}
+    Torka::ActorComp* MarkedActor() const override { return *Marked; }
+    Torka::ActorComp** Marked;
+};
+
+TEST_F(DozadiRidManagerTest, AnIdleGunWithoutATargetCountsDownOnlyWhileTheHudsMarkHoldsALivingActor)
+{
+    const Torka::HudContext::Hooks hooks = Torka::HudContext::GetHooks();
+    Torka::ActorComp* marked = nullptr;
+    Torka::HudContext::Hooks marking = hooks;
+    marking.MakeDozadiRidHud = [&](Host::SceneObject&) { return std::make_shared<MarkingHud>(&marked); };
+    Torka::HudContext::SetHooks(marking);
+    enum class Mark
+    {
+        none,
+        living,
+        dead,
+    };
+    // No enemy comes in the first 18 s: the ace's gun has no target of its own.
+    const struct
+    {
+        Mark mark;
+        float left;  // seconds of the countdown left after 1 s
+    } cases[] = {{Mark::none, 3}, {Mark::living, 2}, {Mark::dead, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mark));
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(RunUntil([&] { return Has("ace"); }));
+        if (c.mark == Mark::living)
+            marked = manager->PlayerActor();
+        if (c.mark == Mark::dead) {
+            Torka::BattleMachine& bm = *host->BM();
+            auto spawn = std::make_shared<Torka::SpawnData>(
+                bm.GetPlayer(1), bm.Datasheet().UnitData.at("GE_Puma").get(), 1, 1);
+            spawn->SetSpawnPos({OstrelLib::fixfloat(0), OstrelLib::fixfloat(20)});
+            marked = bm.Command().SpawnActor(spawn);
+            ASSERT_NE(marked, nullptr);
+            marked->MakeDeath(false);
+        }
+        for (int i = 0; i < 10; ++i)
+            Step();
+        ASSERT_EQ(manager->PlayerActor()->MoveComp()->AttackComp()->Target(), nullptr);
+        EXPECT_NEAR(manager->TargetResetTime(), c.left, 0.051);
+        marked = nullptr;
+        EndRun();
+    }
+    Torka::HudContext::SetHooks(hooks);
 }
 
 TEST_F(DozadiRidManagerTest, DrawsOfTheSharedGeneratorDuringARunMoveNoWave)
