@@ -1,0 +1,93 @@
+#include "Scripts/Util/DozadiRidRobot.h"
+
+#include "Host/TouchInput.h"
+#include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
+#include "Scripts/Battle/BattlePlayer.h"
+#include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/DozadiRid/ClientDozadiRid.h"
+#include "Scripts/DozadiRid/DozadiRidManager.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/DozadiRidCard.h"
+#include "Scripts/UI/Hud/DozadiRidControl.h"
+#include "Scripts/UI/Hud/DozadiRidHud.h"
+#include "Scripts/Util/ScreenRunner.h"
+
+#include <fmt/format.h>
+
+namespace Torka {
+
+namespace {
+
+// The tank-ace touch field, where a tap marks and steers (all four bounds strict).
+bool InTouchField(float x, float y)
+{
+    return x > -12.8f && x < 12.8f && y > -23.8f && y < 23.8f;
+}
+
+}  // namespace
+
+std::optional<std::string> DozadiRidRobot::Decide()
+{
+    ClientDozadiRid* host = GetClientDozadiRid();
+    const DozadiRidManager* manager = host != nullptr ? host->Manager() : nullptr;
+    auto* hud = dynamic_cast<DozadiRidHud*>(HudContext::Current());
+    if (manager == nullptr || hud == nullptr || !host->GameStarted() || host->BM() == nullptr ||
+        !manager->PlayerLive())
+        return std::nullopt;
+    const ActorComp* ace = manager->PlayerActor();
+
+    // The cheapest offer the pool pays for; the first slot of that price.
+    if (const DozadiRidCard* shop = hud->Card(); shop != nullptr && shop->PlayerCardDeck() != nullptr) {
+        const std::vector<ArcadeCardData>& offer = shop->UpgradeList();
+        int32_t best = -1;
+        for (std::size_t i = 0; i < offer.size(); ++i)
+            if (shop->PlayerCardDeck()->MP().Check(offer[i].MP) &&
+                (best < 0 || offer[i].MP < offer[static_cast<std::size_t>(best)].MP))
+                best = static_cast<int32_t>(i);
+        if (best >= 0)
+            return fmt::format("upgrade:{}", best);
+    }
+
+    // The enemy nearest to the ace within the touch field (ties: the lower field key).
+    const ActorComp* nearest = nullptr;
+    float nearestSq = 0;
+    for (const ActorComp* actor : host->BM()->Field().DebugAllActors()) {
+        if (actor == nullptr || actor->Team() == ace->Team() || !actor->IsAlive() || actor->IsBuilding() ||
+            actor->NotTargetable())
+            continue;
+        const float x = static_cast<float>(actor->Pos().X);
+        const float y = static_cast<float>(actor->Pos().Y);
+        if (!InTouchField(x, y))
+            continue;
+        const float dx = x - static_cast<float>(ace->Pos().X);
+        const float dy = y - static_cast<float>(ace->Pos().Y);
+        const float sq = dx * dx + dy * dy;
+        if (nearest == nullptr || sq < nearestSq || (sq == nearestSq && actor->FieldKey < nearest->FieldKey)) {
+            nearest = actor;
+            nearestSq = sq;
+        }
+    }
+    const DozadiRidControl* control = hud->Control();
+    if (nearest == nullptr || control == nullptr || control->MarkActor() == nearest)
+        return std::nullopt;
+    return fmt::format("field:{:.2f},{:.2f}", static_cast<float>(nearest->Pos().X),
+                       static_cast<float>(nearest->Pos().Y));
+}
+
+void DozadiRidRobot::AfterFrame()
+{
+    const ClientDozadiRid* host = GetClientDozadiRid();
+    if (host == nullptr || host->CurrentTick() < mNextTick)
+        return;
+    const std::optional<std::string> target = Decide();
+    if (!target)
+        return;
+    mNextTick = host->CurrentTick() + ActEvery;
+    const Host::Vector3 p = mRunner.Resolve(*target);
+    Host::TouchInput::Press(p.x, p.y);
+    Host::TouchInput::Release(p.x, p.y);
+}
+
+}  // namespace Torka
