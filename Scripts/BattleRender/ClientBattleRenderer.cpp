@@ -433,7 +433,7 @@ void ClientBattleRenderer::SetCurrentRound()
     if (mBM == nullptr || !mBM->IsDozadiRidMode())
         return;
     ProcessException("SetCurrentRound", [&] {
-        if (auto* hud = dynamic_cast<DozadiRidHud*>(mHud.get()))
+        if (auto* hud = dynamic_cast<IDozadiRidHud*>(mHud.get()))
             hud->SetCurrentRound();
     });
 }
@@ -443,7 +443,7 @@ void ClientBattleRenderer::SetRoundClear()
     if (mBM == nullptr || !mBM->IsDozadiRidMode())
         return;
     ProcessException("SetRoundClear", [&] {
-        if (auto* hud = dynamic_cast<DozadiRidHud*>(mHud.get()))
+        if (auto* hud = dynamic_cast<IDozadiRidHud*>(mHud.get()))
             hud->SetRoundClear();
     });
 }

@@ -429,8 +429,9 @@ void ClientBattleRenderer::ShowTargetMark(ActorComp* actor)
     if (mBM == nullptr || !mBM->IsDozadiRidMode())
         return;
     ProcessException("ShowTargetMark", [&] {
-        if (auto* hud = dynamic_cast<DozadiRidHud*>(mHud.get()); hud != nullptr && hud->Control() != nullptr)
-            hud->Control()->MarkChangeTarget(actor);
+        if (auto* hud = dynamic_cast<IDozadiRidHud*>(mHud.get());
+            hud != nullptr && hud->ControlInterface() != nullptr)
+            hud->ControlInterface()->MarkChangeTarget(actor);
     });
 }
 

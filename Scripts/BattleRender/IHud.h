@@ -236,20 +236,20 @@ public:
 };
 
 // The tank-ace HUD's control: its target mark.
-class DozadiRidControl
+class IDozadiRidControl
 {
 public:
-    virtual ~DozadiRidControl() = default;
+    virtual ~IDozadiRidControl() = default;
     virtual void MarkChangeTarget(ActorComp* actor) = 0;
 };
 
 // The tank-ace HUD: the HUD with the current round and its control.
-class DozadiRidHud : public IHud
+class IDozadiRidHud : public IHud
 {
 public:
     virtual void SetCurrentRound() = 0;
     virtual void SetRoundClear() = 0;
-    virtual DozadiRidControl* Control() = 0;
+    virtual IDozadiRidControl* ControlInterface() = 0;
 };
 
 // What the presentation asks of the main HUD's touch control: drop the selected card or skill.
@@ -271,8 +271,8 @@ public:
 
 // Every HUD kind until the HUD exists: each call recorded as one line, in order. A system message's
 // finish action runs at once (the message is shown and over), so a chain of messages is recorded whole.
-class RecordingBattleHud : public DozadiRidHud,
-                           public DozadiRidControl,
+class RecordingBattleHud : public IDozadiRidHud,
+                           public IDozadiRidControl,
                            public IMainHud,
                            public IHudTouchControl
 {
@@ -327,7 +327,7 @@ public:
     HudIcon* Icon() override { return &mIcon; }
     void SetCurrentRound() override;
     void SetRoundClear() override;
-    DozadiRidControl* Control() override { return this; }
+    IDozadiRidControl* ControlInterface() override { return this; }
     void MarkChangeTarget(ActorComp* actor) override;
     // The touch control of the main kind only.
     IHudTouchControl* TouchControl() override { return mKind == Kind::main ? this : nullptr; }

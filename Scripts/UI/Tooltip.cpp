@@ -62,6 +62,13 @@ void Tooltip::ShowRewardBoxTooltip(Host::SceneObject* target, const RewardBoxDat
                           {}});
 }
 
+void Tooltip::ShowUpgradeToolTipGuideUI(Host::SceneObject* target, const std::string& text)
+{
+    if (target == nullptr)
+        return;
+    Recorded().push_back({"upgrade", target->Name(), text, false, {}});
+}
+
 const std::vector<Tooltip::Call>& Tooltip::Calls()
 {
     return Recorded();

@@ -20,10 +20,10 @@ class Tooltip
 public:
     struct Call
     {
-        std::string Kind;    // "tag", "skill" or "box"
+        std::string Kind;    // "tag", "skill", "box" or "upgrade"
         std::string Target;  // the target object's name
-        std::string Text;    // tag: the text; skill: the skill's id; box: the crate's grade and arena
-        bool Flag = false;   // tag: the unit name shown; skill: a copied skill
+        std::string Text;   // tag, upgrade: the text; skill: the skill's id; box: the crate's grade and arena
+        bool Flag = false;  // tag: the unit name shown; skill: a copied skill
         std::string UnitName;
     };
 
@@ -37,6 +37,9 @@ public:
                                  bool isCopiedSkill);
     // The contents of a crate beside the pressed widget; recorded until the crate screens exist.
     static void ShowRewardBoxTooltip(Host::SceneObject* target, const RewardBoxData& box);
+    // The upgrade guide ("Tooltip_Guide_Upgrade") on the target with the text; nothing without a target.
+    // Recorded until the guide layer exists.
+    static void ShowUpgradeToolTipGuideUI(Host::SceneObject* target, const std::string& text);
 
     // The calls since the last ClearCalls, oldest first.
     static const std::vector<Call>& Calls();
