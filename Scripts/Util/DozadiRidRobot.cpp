@@ -1,20 +1,25 @@
 #include "Scripts/Util/DozadiRidRobot.h"
 
+#include "Host/Camera.h"
 #include "Host/TouchInput.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidControl.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
+#include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace Torka {
 
@@ -26,7 +31,61 @@ bool InTouchField(float x, float y)
     return x > -12.8f && x < 12.8f && y > -23.8f && y < 23.8f;
 }
 
+// "KIND:REST" split at its first colon.
+std::pair<std::string, std::string> SplitTarget(const std::string& target)
+{
+    const std::size_t colon = target.find(':');
+    return colon == std::string::npos ? std::pair{target, std::string()}
+                                      : std::pair{target.substr(0, colon), target.substr(colon + 1)};
+}
+
 }  // namespace
+
+std::optional<Host::Vector3> DozadiRidTarget(const ScreenRunner& runner, const std::string& kind,
+                                             const std::string& rest)
+{
+    const std::string target = kind + ":" + rest;
+    const ClientDozadiRid* host = GetClientDozadiRid();
+    const auto number = [](std::string_view text, auto& out) {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+        return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+    };
+    if (kind == "field") {
+        const std::size_t comma = rest.find(',');
+        float x = 0;
+        float y = 0;
+        if (comma == std::string::npos || !number(std::string_view(rest).substr(0, comma), x) ||
+            !number(std::string_view(rest).substr(comma + 1), y))
+            throw ScreenError("target \"" + target + "\": field takes two numbers X,Y");
+        if (!InTouchField(x, y))
+            throw ScreenError("target \"" + target +
+                              "\": off the tank-ace field (-12.8 < x < 12.8, -23.8 < y < 23.8)");
+    }
+    if (kind == "field" || kind == "entrance") {
+        if (host == nullptr)
+            throw ScreenError("target \"" + target + "\": no tank-ace run is running");
+        return BattleTarget(runner, host->BM(), kind, rest);
+    }
+    if (kind != "upgrade")
+        return std::nullopt;
+    int32_t slot = -1;
+    if (!number(std::string_view(rest), slot) || slot < 0 || slot >= DozadiRidCard::SlotCount)
+        throw ScreenError(fmt::format("target \"{}\": the upgrade slots are 0 to {}", target,
+                                      DozadiRidCard::SlotCount - 1));
+    const auto* hud = host != nullptr ? dynamic_cast<DozadiRidHud*>(HudContext::Current()) : nullptr;
+    const DozadiRidCard* shop = hud != nullptr ? hud->Card() : nullptr;
+    if (shop == nullptr || static_cast<std::size_t>(slot) >= shop->UpgradeTmList().size() ||
+        shop->UpgradeTmList()[static_cast<std::size_t>(slot)] == nullptr)
+        throw ScreenError("target \"" + target + "\": the upgrade shop is not on screen");
+    Host::Camera* ui = HudCoord::UICamera();
+    if (ui == nullptr)
+        throw ScreenError("target \"" + target + "\": no camera shows the upgrade shop");
+    ui->SetPixelSize(runner.Width(), runner.Height());
+    Host::Vector3 point =
+        ui->WorldToScreenPoint(shop->UpgradeTmList()[static_cast<std::size_t>(slot)]->Position());
+    point.z = 0;
+    return point;
+}
 
 std::optional<std::string> DozadiRidRobot::Decide()
 {
@@ -64,7 +123,8 @@ std::optional<std::string> DozadiRidRobot::Decide()
         const float dx = x - static_cast<float>(ace->Pos().X);
         const float dy = y - static_cast<float>(ace->Pos().Y);
         const float sq = dx * dx + dy * dy;
-        if (nearest == nullptr || sq < nearestSq || (sq == nearestSq && actor->FieldKey < nearest->FieldKey)) {
+        if (nearest == nullptr || sq < nearestSq ||
+            (sq == nearestSq && actor->FieldKey < nearest->FieldKey)) {
             nearest = actor;
             nearestSq = sq;
         }
@@ -85,7 +145,8 @@ void DozadiRidRobot::AfterFrame()
     if (!target)
         return;
     mNextTick = host->CurrentTick() + ActEvery;
-    const Host::Vector3 p = mRunner.Resolve(*target);
+    const auto [kind, rest] = SplitTarget(*target);
+    const Host::Vector3 p = *DozadiRidTarget(mRunner, kind, rest);
     Host::TouchInput::Press(p.x, p.y);
     Host::TouchInput::Release(p.x, p.y);
 }

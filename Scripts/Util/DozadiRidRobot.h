@@ -5,6 +5,8 @@
 // time.
 #pragma once
 
+#include "Host/HostMath.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,13 +15,21 @@ namespace Torka {
 
 class ScreenRunner;
 
+// The tank-ace HUD's touch targets of the running run, as screen points of the runner's size: "field:X,Y"
+// (inside the touch field, -12.8 < X < 12.8 and -23.8 < Y < 23.8) and "entrance:N" through the battle
+// camera, "upgrade:N" (the shop's slot N, 0 to 3) through the UI camera; none for other kinds. A
+// ScreenError names a point off the field, a slot outside 0..3 or a HUD not on screen.
+std::optional<Host::Vector3> DozadiRidTarget(const ScreenRunner& runner, const std::string& kind,
+                                             const std::string& rest);
+
 class DozadiRidRobot
 {
 public:
     // Ticks between two decisions.
     static constexpr int32_t ActEvery = 5;
 
-    explicit DozadiRidRobot(ScreenRunner& runner) : mRunner(runner) {}
+    // Its touches go to the points of the runner's size.
+    explicit DozadiRidRobot(const ScreenRunner& runner) : mRunner(runner) {}
 
     // After each frame: one decision when the run's tick has reached the next one's.
     void AfterFrame();
@@ -29,7 +39,7 @@ public:
     static std::optional<std::string> Decide();
 
 private:
-    ScreenRunner& mRunner;
+    const ScreenRunner& mRunner;
     int32_t mNextTick = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
+#include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ArcadePlayerData.h"
 #include "Scripts/Share/ChallengeErrors.h"
@@ -20,7 +21,6 @@
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudUI.h"
-#include "Scripts/Room/Simulator.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/DozadiRidRobot.h"
 
@@ -232,48 +232,7 @@ boost::json::object DozadiRidRun::Values() const
 
 std::optional<Host::Vector3> DozadiRidRun::Target(const std::string& kind, const std::string& rest)
 {
-    const std::string target = kind + ":" + rest;
-    const ClientDozadiRid* host = mStarted ? GetClientDozadiRid() : nullptr;
-    if (host != mHost)
-        host = nullptr;
-    const auto number = [](std::string_view text, auto& out) {
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-        return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
-    };
-    if (kind == "field") {
-        const std::size_t comma = rest.find(',');
-        float x = 0;
-        float y = 0;
-        if (comma == std::string::npos || !number(std::string_view(rest).substr(0, comma), x) ||
-            !number(std::string_view(rest).substr(comma + 1), y))
-            throw ScreenError("target \"" + target + "\": field takes two numbers X,Y");
-        if (!(x > -12.8f && x < 12.8f && y > -23.8f && y < 23.8f))
-            throw ScreenError("target \"" + target +
-                              "\": off the tank-ace field (-12.8 < x < 12.8, -23.8 < y < 23.8)");
-    }
-    if (kind == "field" || kind == "entrance") {
-        if (host == nullptr)
-            throw ScreenError("target \"" + target + "\": no tank-ace run is running");
-        return BattleTarget(*mRunner, host->BM(), kind, rest);
-    }
-    if (kind != "upgrade")
-        return std::nullopt;
-    int32_t slot = -1;
-    if (!number(std::string_view(rest), slot) || slot < 0 || slot >= DozadiRidCard::SlotCount)
-        throw ScreenError(fmt::format("target \"{}\": the upgrade slots are 0 to {}", target,
-                                      DozadiRidCard::SlotCount - 1));
-    const auto* hud = host != nullptr ? dynamic_cast<DozadiRidHud*>(HudContext::Current()) : nullptr;
-    const DozadiRidCard* shop = hud != nullptr ? hud->Card() : nullptr;
-    if (shop == nullptr || static_cast<std::size_t>(slot) >= shop->UpgradeTmList().size() ||
-        shop->UpgradeTmList()[static_cast<std::size_t>(slot)] == nullptr)
-        throw ScreenError("target \"" + target + "\": the upgrade shop is not on screen");
-    Host::Camera* ui = HudCoord::UICamera();
-    if (ui == nullptr)
-        throw ScreenError("target \"" + target + "\": no camera shows the upgrade shop");
-    ui->SetPixelSize(mRunner->Width(), mRunner->Height());
-    Host::Vector3 point = ui->WorldToScreenPoint(shop->UpgradeTmList()[static_cast<std::size_t>(slot)]->Position());
-    point.z = 0;
-    return point;
+    return DozadiRidTarget(*mRunner, kind, rest);
 }
 
 void DozadiRidRun::AfterFrame()
