@@ -1,6 +1,7 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 
 #include "Externals/OstrelLib/Engine/LSwipeFrame.h"
+#include "Externals/OstrelLib/Engine/LTickScaler.h"
 #include "Host/AssetStore.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
@@ -34,6 +35,8 @@ void RegisterTemplateComponents()
     Host::AssetStore::RegisterComponent<OstrelLib::Engine::LSwipeFrame>("LSwipeFrame");
     Host::AssetStore::RegisterComponent<NimbraFlowLayout>("NimbraFlowLayout");
     Host::AssetStore::RegisterComponent<NimbraGrid>("NimbraGrid");
+    // The pulse of a widget that a HUD ticks (the tank-ace shop's slots).
+    Host::AssetStore::RegisterComponent<OstrelLib::Engine::LTickScaler>("LTickScaler");
 }
 
 }  // namespace Nimbra
