@@ -1,6 +1,5 @@
 #include "Scripts/Util/DozadiRidRobot.h"
 
-#include "Host/Camera.h"
 #include "Host/TouchInput.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleField.h"
@@ -72,19 +71,14 @@ std::optional<Host::Vector3> DozadiRidTarget(const ScreenRunner& runner, const s
     if (!number(std::string_view(rest), slot) || slot < 0 || slot >= DozadiRidCard::SlotCount)
         throw ScreenError(fmt::format("target \"{}\": the upgrade slots are 0 to {}", target,
                                       DozadiRidCard::SlotCount - 1));
-    const auto* hud = host != nullptr ? dynamic_cast<DozadiRidHud*>(HudContext::Current()) : nullptr;
-    const DozadiRidCard* shop = hud != nullptr ? hud->Card() : nullptr;
-    if (shop == nullptr || static_cast<std::size_t>(slot) >= shop->UpgradeTmList().size() ||
-        shop->UpgradeTmList()[static_cast<std::size_t>(slot)] == nullptr)
+    if (host == nullptr || dynamic_cast<DozadiRidHud*>(HudContext::Current()) == nullptr)
         throw ScreenError("target \"" + target + "\": the upgrade shop is not on screen");
-    Host::Camera* ui = HudCoord::UICamera();
-    if (ui == nullptr)
-        throw ScreenError("target \"" + target + "\": no camera shows the upgrade shop");
-    ui->SetPixelSize(runner.Width(), runner.Height());
-    Host::Vector3 point =
-        ui->WorldToScreenPoint(shop->UpgradeTmList()[static_cast<std::size_t>(slot)]->Position());
-    point.z = 0;
-    return point;
+    // Each slot is tagged with its own name.
+    try {
+        return runner.Resolve(fmt::format("tag:UpgradeSlot_{}", slot));
+    } catch (const ScreenError& e) {
+        throw ScreenError("target \"" + target + "\": " + e.what());
+    }
 }
 
 std::optional<std::string> DozadiRidRobot::Decide()
@@ -139,6 +133,10 @@ std::optional<std::string> DozadiRidRobot::Decide()
 void DozadiRidRobot::AfterFrame()
 {
     const ClientDozadiRid* host = GetClientDozadiRid();
+    if (host != mHost) {
+        mHost = host;
+        mNextTick = 0;
+    }
     if (host == nullptr || host->CurrentTick() < mNextTick)
         return;
     const std::optional<std::string> target = Decide();
@@ -149,6 +147,7 @@ void DozadiRidRobot::AfterFrame()
     const Host::Vector3 p = *DozadiRidTarget(mRunner, kind, rest);
     Host::TouchInput::Press(p.x, p.y);
     Host::TouchInput::Release(p.x, p.y);
+    ++mTouches;
 }
 
 }  // namespace Torka

@@ -13,6 +13,7 @@
 
 namespace Torka {
 
+class ClientDozadiRid;
 class ScreenRunner;
 
 // The tank-ace HUD's touch targets of the running run, as screen points of the runner's size: "field:X,Y"
@@ -37,10 +38,14 @@ public:
     // The touch target the next decision taps ("upgrade:N" or "field:X,Y"); none when there is nothing
     // to do (no run, the battle not started, the ace dead).
     static std::optional<std::string> Decide();
+    // The taps made so far.
+    int64_t Touches() const { return mTouches; }
 
 private:
     const ScreenRunner& mRunner;
+    const ClientDozadiRid* mHost = nullptr;  // the run the next tick belongs to
     int32_t mNextTick = 0;
+    int64_t mTouches = 0;
 };
 
 }  // namespace Torka
