@@ -28,6 +28,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,18 @@ void DozadiRidManager::DozadiRidPlayerSpawn()
     }
     if (mPlayerActor)
         mPlayerActor->SetIsDozadiRid(true);
+}
+
+void DozadiRidManager::DozadiRidUpgreade(const ArcadeCardData& upgrade)
+{
+    if (!mPlayerActor)
+        return;
+    if (mRenderer)
+        mRenderer->ShowUpgradeText(mPlayerActor, TextOrId("Effect.FXText." + upgrade.iconAsset));
+    if (mPlayerActor->EffectComp())
+        mPlayerActor->EffectComp()->AddEffect(upgrade.effectId, EffectParam{});
+    if (mPlayer)
+        mPlayer->CardDeck().MP().Consume(upgrade.MP);
 }
 
 void DozadiRidManager::AddEffects(ActorComp* actor, const std::string& effectIds) const

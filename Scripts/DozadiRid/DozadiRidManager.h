@@ -26,6 +26,7 @@ class BattleMachine;
 class BattlePlayer;
 class ClientBattleRenderer;
 class ClientDozadiRid;
+struct ArcadeCardData;
 struct ArcadeData;
 struct CardData;
 struct TorkaGameData;
@@ -64,6 +65,9 @@ public:
     // Ends the run: the checks stop, the notice is shown and the final save sent. Only the first call
     // acts; the host calls it as well when the machine ended the battle by itself.
     void GameOver();
+    // A bought upgrade on the ace: its label over the ace, its effect added, its price taken from the
+    // user's MP. Nothing without an ace.
+    void DozadiRidUpgreade(const ArcadeCardData& upgrade);
 
     int32_t Round() const
     {

@@ -22,6 +22,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudChat.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudEffect.h"
@@ -89,6 +90,7 @@ HudUI& HudUI::Install(const SlotMaker& slot)
     };
     hooks.MakeReplayHud = &ReplayHud::Make;
     hooks.MakeWatchingHud = &WatchingHud::Make;
+    hooks.MakeDozadiRidHud = &DozadiRidHud::Make;
     HudContext::SetHooks(std::move(hooks));
     ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {
         if (Tutorial* tutorial = GetTutorial())
