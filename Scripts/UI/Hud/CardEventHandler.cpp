@@ -34,10 +34,17 @@ void CardEventHandler::OnCreate()
 
 void CardEventHandler::Init(HudUI* hudUI, HudDeckItem* deckItem, float selectOffset)
 {
-    mHudUI = hudUI;
-    mControl = hudUI != nullptr ? hudUI->Control() : nullptr;
+    Bind(hudUI, hudUI != nullptr ? hudUI->Control() : nullptr, deckItem, selectOffset, false);
+}
+
+void CardEventHandler::Bind(IHud* hud, IHudItemControl* control, HudDeckItem* deckItem, float selectOffset,
+                            bool deselectOnRelease)
+{
+    mHud = hud;
+    mControl = control;
     mDeckItem = deckItem;
     mSelectedOffset = selectOffset;
+    mDeselectOnRelease = deselectOnRelease;
 }
 
 void CardEventHandler::SetSelection(bool selection)
@@ -75,7 +82,7 @@ void CardEventHandler::SetDragPos()
     // How far the item still is outside the player's own field edge.
     const OstrelLib::LVector2 field =
         HudCoord::ScreenToField(HudCoord::TransformToScreen(*mTm, Host::Vector3()));
-    const BattlePlayer* player = mHudUI != nullptr ? mHudUI->Player() : nullptr;
+    const BattlePlayer* player = mHud != nullptr ? mHud->Player() : nullptr;
     const bool blue = player == nullptr || player->Team() == BattleTeam::blue;
     const float a = (blue ? -field.Y : field.Y) - 24;
     const float scale = OstrelLib::LMath::RatioToValue(a, 0, 3, 0.5f, 1);
@@ -127,6 +134,8 @@ void CardEventHandler::OnPress(bool down)
     } else if (mIgnorePressUp) {
         mIgnorePressUp = false;
         Host::TouchInput::ForgetPressed();
+        if (mDeselectOnRelease)
+            mControl->Deselect();
     }
 }
 
@@ -174,8 +183,11 @@ void CardEventHandler::OnDrag(Host::Vector3 /*delta*/)
 
 void CardEventHandler::OnDragEnd()
 {
-    if (mControl != nullptr)
-        mControl->OnTouchFinish();
+    if (mControl == nullptr)
+        return;
+    mControl->OnTouchFinish();
+    if (mDeselectOnRelease)
+        mControl->Deselect();
 }
 
 }  // namespace Torka

@@ -12,9 +12,10 @@
 
 namespace Torka {
 
-class HudControl;
 class HudDeckItem;
 class HudUI;
+class IHud;
+class IHudItemControl;
 class SmoothMove;
 
 class CardEventHandler : public Host::Cloneable<CardEventHandler>, public Host::TouchReceiver
@@ -49,16 +50,23 @@ public:
     bool Pressed() const { return mPressed; }
     bool Selected() const { return mSelected; }
     bool Dragging() const { return mDrag; }
+    SmoothMove* Mover() const { return mMover; }
 
-private:
-    void HoldEvent();
+protected:
+    // Binds the handler to its HUD (whose player decides the field edge), the control it drives and its
+    // item. With deselectOnRelease a drag's end and the release after a hold also drop the selection.
+    void Bind(IHud* hud, IHudItemControl* control, HudDeckItem* deckItem, float selectOffset,
+              bool deselectOnRelease);
+    // The hold's tooltip: a skill's on its button's anchor, a card's key point on its anchor.
+    virtual void HoldEvent();
     // The item's panel alpha, else its widget's.
     void SetAlpha(float alpha);
 
     OstrelLib::Engine::LRoutine mHoldTimer;
     bool mIgnorePressUp = false;
-    HudUI* mHudUI = nullptr;
-    HudControl* mControl = nullptr;
+    bool mDeselectOnRelease = false;
+    IHud* mHud = nullptr;
+    IHudItemControl* mControl = nullptr;
     HudDeckItem* mDeckItem = nullptr;
     Host::Transform* mTm = nullptr;
     Host::Panel* mPanel = nullptr;

@@ -33,19 +33,11 @@ bool IsDragType(TouchType type)
     return type == TouchType::Drag || type == TouchType::DragDist;
 }
 
+constexpr const char* kDeselect = "HudControl.Deselect";
+
 bool Has(int32_t limit, DeployLimit bit)
 {
     return (limit & static_cast<int32_t>(bit)) != 0;
-}
-
-// Runs one step of a deselection; a failure is logged and the deselection goes on.
-template <class F> void Guarded(const char* step, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        OstrelLib::LDebug::Warn("HudControl.Deselect: {}: {}", step, e.what());
-    }
 }
 
 }  // namespace
@@ -162,26 +154,26 @@ void HudControl::Deselect()
     if (mTouching) {
         mTouching = false;
         if (mEntrances != nullptr) {
-            Guarded("the entrances", [this] { mEntrances->OnTouchFinish(); });
-            Guarded("the marked unit", [this] { mMarkActor->OnTouchFinish(); });
-            Guarded("the target area", [this] { mTargetArea->OnTouchFinish(); });
-            Guarded("the lanes", [this] { mHudLane->OnTouchFinish(); });
+            Guarded(kDeselect, "the entrances", [this] { mEntrances->OnTouchFinish(); });
+            Guarded(kDeselect, "the marked unit", [this] { mMarkActor->OnTouchFinish(); });
+            Guarded(kDeselect, "the target area", [this] { mTargetArea->OnTouchFinish(); });
+            Guarded(kDeselect, "the lanes", [this] { mHudLane->OnTouchFinish(); });
         }
         if (item != nullptr)
-            Guarded("the touch", [item] { item->OnTouchFinish(); });
+            Guarded(kDeselect, "the touch", [item] { item->OnTouchFinish(); });
     }
     if (item != nullptr)
-        Guarded("the item", [item] { item->Deselect(); });
+        Guarded(kDeselect, "the item", [item] { item->Deselect(); });
     if (mHudUI != nullptr)
-        Guarded("the mask", [this] { mHudUI->Util()->ShowDeployLimitMask(0); });
+        Guarded(kDeselect, "the mask", [this] { mHudUI->Util()->ShowDeployLimitMask(0); });
     if (mEntrances != nullptr) {
-        Guarded("the entrances", [this] { mEntrances->Hide(); });
-        Guarded("the target area", [this] { mTargetArea->Reset(); });
-        Guarded("the marked unit", [this] { mMarkActor->OnDeselect(); });
-        Guarded("the lanes", [this] { mHudLane->Hide(); });
+        Guarded(kDeselect, "the entrances", [this] { mEntrances->Hide(); });
+        Guarded(kDeselect, "the target area", [this] { mTargetArea->Reset(); });
+        Guarded(kDeselect, "the marked unit", [this] { mMarkActor->OnDeselect(); });
+        Guarded(kDeselect, "the lanes", [this] { mHudLane->Hide(); });
     }
     if (mTeamPreview != nullptr)
-        Guarded("the ally preview", [this] { mTeamPreview->Hide(); });
+        Guarded(kDeselect, "the ally preview", [this] { mTeamPreview->Hide(); });
 }
 
 void HudControl::Click(HudDeckItem& item)
@@ -279,8 +271,7 @@ void HudControl::UpdateTouchPos()
 {
     mTouchScreenPos = Host::TouchInput::CurrentTouch().pos;
     mTouchPos = HudCoord::ScreenToField(mTouchScreenPos);
-    mPosIsWithinField = mTouchPos.X > -FieldHalfWidth && mTouchPos.X < FieldHalfWidth &&
-                        mTouchPos.Y > -FieldHalfHeight && mTouchPos.Y < FieldHalfHeight;
+    mPosIsWithinField = IsWithinField(mTouchPos);
     mAdjustedPos = AdjustTouchPos(mTouchPos);
     mLastPoint = mAdjustedPos;
     if (mFeedPoint == 0)
@@ -294,18 +285,40 @@ LVector2 HudControl::AdjustTouchPos(LVector2 pos) const
         return pos;
     if (MarkedUnit() != nullptr)
         return bm->TileGrid().LimitMargin(pos.X, pos.Y);
-    const int32_t limit = mSelectedItem->GetDeployLimit();
+    const BattlePlayer* player = mHudUI->Player();
+    return SnapToPlacement(*bm, *mSelectedItem, player != nullptr ? player->Team() : BattleTeam::none, pos);
+}
+
+bool HudControl::IsWithinField(LVector2 pos)
+{
+    return pos.X > -FieldHalfWidth && pos.X < FieldHalfWidth && pos.Y > -FieldHalfHeight &&
+           pos.Y < FieldHalfHeight;
+}
+
+LVector2 HudControl::SnapToPlacement(BattleMachine& bm, const HudDeckItem& item, BattleTeam team,
+                                     LVector2 pos)
+{
+    const int32_t limit = item.GetDeployLimit();
     if (limit == static_cast<int32_t>(DeployLimit::None))
         return pos;
-    const BattlePlayer* player = mHudUI->Player();
-    const BattleTeam team = player != nullptr ? player->Team() : BattleTeam::none;
     const BattleTeam area = Has(limit, DeployLimit::AllyOnly) ? team : BattleTeam::both;
-    DVector2 p =
-        bm->TileGrid().AdjustPos(DVector2(pos), mSelectedItem->DeployUnit(), area,
-                                 Has(limit, DeployLimit::Margin), team, mSelectedItem->IsSpellCard());
-    if (mSelectedItem->IsShowMarkBaseBuilding())
-        p = bm->TileGrid().AvoidCenterBuilding(p);
+    DVector2 p = bm.TileGrid().AdjustPos(DVector2(pos), item.DeployUnit(), area,
+                                         Has(limit, DeployLimit::Margin), team, item.IsSpellCard());
+    if (item.IsShowMarkBaseBuilding())
+        p = bm.TileGrid().AvoidCenterBuilding(p);
     return LVector2(p);
+}
+
+LVector2 HudControl::PointAndDir(TouchType type, LVector2 first, LVector2 last, BattleTeam team,
+                                 OstrelLib::fixangle& dir)
+{
+    dir = OstrelLib::fixangle();
+    if (type != TouchType::Drag)
+        return first;
+    const LVector2 d(last.X - first.X, last.Y - first.Y);
+    dir = d.X * d.X + d.Y * d.Y > 0.1f ? OstrelLib::fixangle::FromVector(DVector2(d))
+                                       : BattleUtil::GetTeamDir(team);
+    return first;
 }
 
 bool HudControl::FeedPoint(LVector2 point)
@@ -373,12 +386,9 @@ void HudControl::GetTouchDragPos(DVector2& pos, OstrelLib::fixangle& dir) const
         }
         return;
     }
-    if (lengthSq > 0.1f) {
-        dir = OstrelLib::fixangle::FromVector(DVector2(d));
-    } else {
-        const BattlePlayer* player = mHudUI != nullptr ? mHudUI->Player() : nullptr;
-        dir = BattleUtil::GetTeamDir(player != nullptr ? player->Team() : BattleTeam::blue);
-    }
+    const BattlePlayer* player = mHudUI != nullptr ? mHudUI->Player() : nullptr;
+    pos = DVector2(PointAndDir(mTouchType, mFirstPoint, mLastPoint,
+                               player != nullptr ? player->Team() : BattleTeam::blue, dir));
 }
 
 }  // namespace Torka

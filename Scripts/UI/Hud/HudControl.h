@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LVector.h"
 #include "Host/HostMath.h"
@@ -14,6 +15,7 @@
 #include "Scripts/Share/TeamAndType.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 namespace Torka {
 
 class ActorComp;
+class BattleMachine;
 struct BattleDatasheet;
 class HudEntrances;
 class HudLane;
@@ -120,12 +123,48 @@ public:
     const WeaponData* PrimaryWeaponData(const BattleDatasheet& sheet) const;
 };
 
-class HudControl : public HudComponent, public IHudTouchControl
+// The control a hand item's touch receiver drives: the item's selection and click, and the touch of the
+// selected item.
+class IHudItemControl
+{
+public:
+    virtual ~IHudItemControl() = default;
+    virtual void Select(HudDeckItem& item) = 0;
+    virtual void Deselect() = 0;
+    virtual void Click(HudDeckItem& item) = 0;
+    virtual void OnTouchStart() = 0;
+    virtual void OnTouchMove() = 0;
+    virtual void OnTouchFinish() = 0;
+};
+
+class HudControl : public HudComponent, public IHudTouchControl, public IHudItemControl
 {
 public:
     // Field bounds of a touch that may feed a point (strict).
     static constexpr float FieldHalfWidth = 12.8f;
     static constexpr float FieldHalfHeight = 23.8f;
+
+    // Whether a field position lies inside the touch field.
+    static bool IsWithinField(OstrelLib::LVector2 pos);
+    // The tile grid's placement snap of a point for the item's deploy limit (limit area the team's side
+    // for AllyOnly, else both; the margin block for Margin), moved out of the central building for an
+    // item that marks base buildings. The point unchanged for an item without a limit.
+    static OstrelLib::LVector2 SnapToPlacement(BattleMachine& bm, const HudDeckItem& item, BattleTeam team,
+                                               OstrelLib::LVector2 pos);
+    // The use position and direction of a Point or Drag touch: the first point; a Drag faces from the
+    // first point to the last, or the team's facing when they are less than sqrt(0.1) apart.
+    static OstrelLib::LVector2 PointAndDir(TouchType type, OstrelLib::LVector2 first,
+                                           OstrelLib::LVector2 last, BattleTeam team,
+                                           OstrelLib::fixangle& dir);
+    // Runs one step of a deselection; a failure is logged and the deselection goes on.
+    template <class F> static void Guarded(const char* where, const char* step, F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            OstrelLib::LDebug::Warn("{}: {}: {}", where, step, e.what());
+        }
+    }
 
     HudControl();
     ~HudControl() override;
@@ -139,16 +178,16 @@ public:
 
     // A press on an item: drops the selection, then selects the item when the battle runs and the item
     // may be picked; a Button item waits for its click.
-    void Select(HudDeckItem& item);
+    void Select(HudDeckItem& item) override;
     // Drops the selected card or skill, the touch in progress and the placement mask.
     void Deselect() override;
     // A release without a drag: a selected Button item is used.
-    void Click(HudDeckItem& item);
+    void Click(HudDeckItem& item) override;
     // A touch of the selected item (from its own drag or from the field behind the hand); without a
     // selection a press on the field shows the tag of the unit under it or the "no card chosen" notice.
-    void OnTouchStart();
-    void OnTouchMove();
-    void OnTouchFinish();
+    void OnTouchStart() override;
+    void OnTouchMove() override;
+    void OnTouchFinish() override;
     // Records a point of the selected item; whether the item can now be used.
     bool FeedPoint(OstrelLib::LVector2 point);
 
