@@ -38,6 +38,88 @@ Host::Vector3 WorldOf(const ActorComp& actor)
 
 }  // namespace
 
+float HudMark::OutlineScale(const ActorComp& actor)
+{
+    if (actor.UnitType() == UnitType::infantry || actor.Bounds() == nullptr)
+        return 0.6f;
+    return static_cast<float>(actor.Bounds()->BoundingRadius() + actor.Bounds()->InnerRadius()) * 0.5f;
+}
+
+ActorComp* HudMark::MarkableAt(BattleMachine& bm, TeamAndType teamAndType, const OstrelLib::DVector2& pos,
+                               bool showsUnitType)
+{
+    const fixfloat reach = fixfloat(showsUnitType ? 2 : 1);
+    ActorComp* found = bm.Field().QueryNearestActor(
+        static_cast<TargetFilter>(static_cast<int32_t>(teamAndType.Team())), UnitTypeBits::all, nullptr, pos,
+        fixfloat::Zero, reach, QueryCondition::NotTargetable | QueryCondition::ExcludeBase);
+    return found != nullptr && BattleExtension::Contains(teamAndType.UnitType(), found->UnitType()) ? found
+                                                                                                    : nullptr;
+}
+
+void HudMarkTags::Add(ActorComp* actor, Host::Transform* parent)
+{
+    if (mTags.contains(actor))
+        return;
+    ObjectPool* pool = RenderServices::Pool();
+    const UnitData* data = actor->UnitData();
+    if (pool == nullptr || data == nullptr)
+        return;
+    const bool building = actor->IsBuilding();
+    Host::SceneObject* tag = pool->AcquireObject(building ? "UI/MarkUnitTag" : "UI/MarkUnitTagRect", parent);
+    if (tag == nullptr)
+        return;
+    tag->SetActive(true);
+    Host::Transform& tm = tag->GetTransform();
+    tm.SetPosition(WorldOf(*actor));
+    if (building) {
+        // A hair over a whole number (float noise of the sheet) does not make the tag a size larger.
+        constexpr float excess = 0.01f;
+        tm.SetLocalScale({static_cast<float>(OstrelLib::LMath::SafeCeil(data->moveWidth, excess)), 1,
+                          static_cast<float>(OstrelLib::LMath::SafeCeil(data->moveHeight, excess))});
+        tm.SetLocalEulerAngles({0, actor->Team() == BattleTeam::blue ? 180.0f : 0.0f, 0});
+    } else {
+        tm.SetLocalScale({data->moveWidth, 1, data->moveHeight});
+        tm.SetLocalRotation(OstrelLib::Engine::Quaternion(actor->Dir()));
+    }
+    mTags.emplace(actor, tag);
+}
+
+void HudMarkTags::Update(BattleMachine* bm, const BattlePlayer* player, TeamAndType show,
+                         Host::Transform* parent)
+{
+    if (!show.IsEmpty() && bm != nullptr) {
+        BattleField::ActorList actors;
+        bm->Field().QueryActors(static_cast<TargetFilter>(static_cast<int32_t>(show.Team())), show.UnitType(),
+                                actors);
+        const BattleTeam own = player != nullptr ? player->Team() : BattleTeam::none;
+        for (ActorComp* actor : actors)
+            if (!actor->IsCloakedTo(own) && !mTags.contains(actor))
+                Add(actor, parent);
+    }
+    for (const auto& [actor, tag] : mTags) {
+        if (actor->IsDead()) {
+            tag->SetActive(false);
+            continue;
+        }
+        if (actor->IsBuilding())
+            continue;
+        if (const UnitInstance* view = ClientBattleRenderer::ViewOf(actor); view != nullptr && view->Tm()) {
+            Host::Transform& tm = tag->GetTransform();
+            tm.SetLocalPosition(view->Tm()->LocalPosition());
+            tm.SetLocalRotation(view->Tm()->LocalRotation());
+        }
+    }
+}
+
+void HudMarkTags::Release()
+{
+    ObjectPool* pool = RenderServices::Pool();
+    for (const auto& [actor, tag] : mTags)
+        if (pool != nullptr)
+            pool->ReleaseObject(tag);
+    mTags.clear();
+}
+
 HudMarkActor::HudMarkActor(HudUI* hudUI, HudControl* control) : mHudUI(hudUI), mControl(control) {}
 
 HudMarkActor::~HudMarkActor()
@@ -61,7 +143,7 @@ void HudMarkActor::Clear()
 {
     mUpdateRoutine.Stop();
     mTagRoutine.Stop();
-    ReleaseTags();
+    mMarkActorTag.Release();
     mBM = nullptr;
     mPlayer = nullptr;
     mTarget = nullptr;
@@ -85,7 +167,7 @@ void HudMarkActor::OnSelect(HudDeckItem& item)
         if (const BattlePlayTeam* opponents = OpponentTeam())
             for (ActorComp* base : {opponents->MainBase(), opponents->LeftBunker(), opponents->RightBunker()})
                 if (base != nullptr && base->IsAlive())
-                    AddMarkActorTag(base);
+                    mMarkActorTag.Add(base, mHudUI != nullptr ? mHudUI->HudObjContainer() : nullptr);
     }
     if (mIsShowMarkBaseBuilding || !mShowMarkUnitType.IsEmpty())
         mTagRoutine.Start(Behaviour(), TagRoutine());
@@ -97,7 +179,7 @@ void HudMarkActor::OnDeselect()
     mTeamAndType = TeamAndType::Empty();
     mShowMarkUnitType = TeamAndType::Empty();
     mIsShowMarkBaseBuilding = false;
-    ReleaseTags();
+    mMarkActorTag.Release();
     mTagRoutine.Stop();
 }
 
@@ -153,10 +235,7 @@ void HudMarkActor::OnTouchMove()
     } else {
         if (!mControl->PosIsWithinField() || mIsBaseBuildingTargetOnly || mBM == nullptr)
             return;
-        const fixfloat reach = fixfloat(mShowMarkUnitType.IsEmpty() ? 1 : 2);
-        candidate = mBM->Field().QueryNearestActor(
-            static_cast<TargetFilter>(static_cast<int32_t>(mTeamAndType.Team())), UnitTypeBits::all, nullptr,
-            p, fixfloat::Zero, reach, QueryCondition::NotTargetable | QueryCondition::ExcludeBase);
+        candidate = HudMark::MarkableAt(*mBM, mTeamAndType, p, !mShowMarkUnitType.IsEmpty());
     }
     if (candidate == nullptr || mIsNontargetUnit)
         return;
@@ -185,7 +264,8 @@ const BattlePlayTeam* HudMarkActor::OpponentTeam() const
 Host::Routine HudMarkActor::TagRoutine()
 {
     for (;;) {
-        UpdateTags();
+        mMarkActorTag.Update(mBM, mPlayer, mShowMarkUnitType,
+                             mHudUI != nullptr ? mHudUI->HudObjContainer() : nullptr);
         co_yield nullptr;
     }
 }
@@ -195,32 +275,6 @@ Host::Routine HudMarkActor::OutlineRoutine()
     for (;;) {
         UpdateOutline();
         co_yield nullptr;
-    }
-}
-
-void HudMarkActor::UpdateTags()
-{
-    if (!mShowMarkUnitType.IsEmpty() && mBM != nullptr) {
-        BattleField::ActorList actors;
-        mBM->Field().QueryActors(static_cast<TargetFilter>(static_cast<int32_t>(mShowMarkUnitType.Team())),
-                                 mShowMarkUnitType.UnitType(), actors);
-        const BattleTeam own = mPlayer != nullptr ? mPlayer->Team() : BattleTeam::none;
-        for (ActorComp* actor : actors)
-            if (!actor->IsCloakedTo(own) && !mMarkActorTag.contains(actor))
-                AddMarkActorTag(actor);
-    }
-    for (const auto& [actor, tag] : mMarkActorTag) {
-        if (actor->IsDead()) {
-            tag->SetActive(false);
-            continue;
-        }
-        if (actor->IsBuilding())
-            continue;
-        if (const UnitInstance* view = ClientBattleRenderer::ViewOf(actor); view != nullptr && view->Tm()) {
-            Host::Transform& tm = tag->GetTransform();
-            tm.SetLocalPosition(view->Tm()->LocalPosition());
-            tm.SetLocalRotation(view->Tm()->LocalRotation());
-        }
     }
 }
 
@@ -235,11 +289,7 @@ void HudMarkActor::UpdateOutline()
                 entrances->ChangePathWayColor(true, ally);
             if (mOutline != nullptr) {
                 mOutline->SetActive(true);
-                float scale = 0.6f;
-                if (mTarget->UnitType() != UnitType::infantry && mTarget->Bounds() != nullptr)
-                    scale = static_cast<float>(mTarget->Bounds()->BoundingRadius() +
-                                               mTarget->Bounds()->InnerRadius()) *
-                            0.5f;
+                const float scale = HudMark::OutlineScale(*mTarget);
                 mOutline->GetTransform().SetLocalScale({scale, scale, scale});
             }
         } else {
@@ -251,44 +301,6 @@ void HudMarkActor::UpdateOutline()
     }
     if (mTarget != nullptr && mOutline != nullptr)
         mOutline->GetTransform().SetPosition(WorldOf(*mTarget));
-}
-
-void HudMarkActor::AddMarkActorTag(ActorComp* actor)
-{
-    if (mMarkActorTag.contains(actor))
-        return;
-    ObjectPool* pool = RenderServices::Pool();
-    const UnitData* data = actor->UnitData();
-    if (pool == nullptr || data == nullptr)
-        return;
-    Host::Transform* parent = mHudUI != nullptr ? mHudUI->HudObjContainer() : nullptr;
-    const bool building = actor->IsBuilding();
-    Host::SceneObject* tag = pool->AcquireObject(building ? "UI/MarkUnitTag" : "UI/MarkUnitTagRect", parent);
-    if (tag == nullptr)
-        return;
-    tag->SetActive(true);
-    Host::Transform& tm = tag->GetTransform();
-    tm.SetPosition(WorldOf(*actor));
-    if (building) {
-        // A hair over a whole number (float noise of the sheet) does not make the tag a size larger.
-        constexpr float excess = 0.01f;
-        tm.SetLocalScale({static_cast<float>(OstrelLib::LMath::SafeCeil(data->moveWidth, excess)), 1,
-                          static_cast<float>(OstrelLib::LMath::SafeCeil(data->moveHeight, excess))});
-        tm.SetLocalEulerAngles({0, actor->Team() == BattleTeam::blue ? 180.0f : 0.0f, 0});
-    } else {
-        tm.SetLocalScale({data->moveWidth, 1, data->moveHeight});
-        tm.SetLocalRotation(OstrelLib::Engine::Quaternion(actor->Dir()));
-    }
-    mMarkActorTag.emplace(actor, tag);
-}
-
-void HudMarkActor::ReleaseTags()
-{
-    ObjectPool* pool = RenderServices::Pool();
-    for (const auto& [actor, tag] : mMarkActorTag)
-        if (pool != nullptr)
-            pool->ReleaseObject(tag);
-    mMarkActorTag.clear();
 }
 
 }  // namespace Torka

@@ -54,10 +54,9 @@ Host::Vector3 ToWorld(const DVector2& pos)
 }
 
 // The area of a spell's card-skill row or a commander skill's row (both carry the same fields).
-template <class Row> TargetQuery SkillQuery(HudUI& hudUI, const Row& row, bool spellCard)
+template <class Row>
+TargetQuery SkillQuery(const BattleMachine* bm, const BattlePlayer* player, const Row& row, bool spellCard)
 {
-    const BattlePlayer* player = hudUI.Player();
-    const BattleMachine* bm = hudUI.BM();
     if (player == nullptr || bm == nullptr)
         return TargetQuery::Empty;
     switch (row.skillType) {
@@ -100,11 +99,17 @@ template <class Row> TargetQuery SkillQuery(HudUI& hudUI, const Row& row, bool s
     return query;
 }
 
-// A building's, or a listed unit's, attack reach at level 1.
-TargetQuery UnitQuery(HudUI& hudUI, const HudDeckItem& item, const UnitData& unit)
+}  // namespace
+
+TargetQuery TargetQuery::OfSkill(const BattleMachine* bm, const BattlePlayer* player,
+                                 const CmdrSkillData& row)
 {
-    BattlePlayer* player = hudUI.Player();
-    const BattleMachine* bm = hudUI.BM();
+    return SkillQuery(bm, player, row, false);
+}
+
+TargetQuery TargetQuery::OfUnit(const BattleMachine* bm, BattlePlayer* player, const HudDeckItem& item,
+                                const UnitData& unit)
+{
     if (player == nullptr || bm == nullptr)
         return TargetQuery::Empty;
     bool shown = unit.type == UnitType::building;
@@ -120,8 +125,6 @@ TargetQuery UnitQuery(HudUI& hudUI, const HudDeckItem& item, const UnitData& uni
     param.RangeMax = UnitStat(player, nullptr, &unit, 1).AtkRange;
     return TargetQuery(param);
 }
-
-}  // namespace
 
 const TargetQuery TargetQuery::Empty{};
 const std::vector<float> TargetQuery::DefaultOffset{0};
@@ -142,11 +145,13 @@ TargetQuery::TargetQuery(TargetFilter team, UnitTypeBits typeBits, fixfloat radi
 
 HudTargetArea::HudTargetArea(HudUI* hudUI, HudControl* control) : mHudUI(hudUI), mControl(control) {}
 
-HudTargetArea::~HudTargetArea() = default;
-
 void HudTargetArea::Init()
 {
-    Host::Transform* parent = mHudUI != nullptr ? mHudUI->HudObjContainer() : nullptr;
+    Create(mHudUI != nullptr ? mHudUI->HudObjContainer() : nullptr);
+}
+
+void TargetAreaView::Create(Host::Transform* parent)
+{
     mAreaObj = &Host::World::Current().GetScene().CreateObject(
         "TargetArea", parent != nullptr ? &parent->Owner() : nullptr);
     mAreaTm = &mAreaObj->GetTransform();
@@ -161,7 +166,7 @@ void HudTargetArea::Init()
     }
 }
 
-void HudTargetArea::Clear()
+void TargetAreaView::Clear()
 {
     Reset();
     if (mAreaObj != nullptr)
@@ -184,24 +189,29 @@ TargetQuery HudTargetArea::QueryOf(HudUI& hudUI, HudDeckItem& item)
                 return TargetQuery::Empty;
             const auto& table = bm->Datasheet().CardSkillData;
             const auto it = table.find(data->cardSkillId);
-            return it != table.end() && it->second ? SkillQuery(hudUI, *it->second, true)
+            return it != table.end() && it->second ? SkillQuery(bm, hudUI.Player(), *it->second, true)
                                                    : TargetQuery::Empty;
         }
-        return UnitQuery(hudUI, item, *unit);
+        return TargetQuery::OfUnit(hudUI.BM(), hudUI.Player(), item, *unit);
     }
     if (const auto* skill = dynamic_cast<const HudSkillItem*>(&item))
-        return skill->SkillData() != nullptr ? SkillQuery(hudUI, *skill->SkillData(), false)
-                                             : TargetQuery::Empty;
+        return skill->SkillData() != nullptr
+                   ? TargetQuery::OfSkill(hudUI.BM(), hudUI.Player(), *skill->SkillData())
+                   : TargetQuery::Empty;
     return TargetQuery::Empty;
 }
 
 void HudTargetArea::OnSelect(HudDeckItem& item)
 {
     Reset();
-    if (mHudUI == nullptr || mAreaTm == nullptr)
-        return;
-    mTargetQuery = QueryOf(*mHudUI, item);
-    if (mTargetQuery.IsEmpty())
+    if (mHudUI != nullptr)
+        ShowQuery(QueryOf(*mHudUI, item));
+}
+
+void TargetAreaView::ShowQuery(const TargetQuery& query)
+{
+    mTargetQuery = query;
+    if (mTargetQuery.IsEmpty() || mAreaTm == nullptr)
         return;
     const float radius =
         static_cast<float>(mTargetQuery.QueryParam->RangeMax + mTargetQuery.QueryParam->ExtraRange);
@@ -238,8 +248,7 @@ void HudTargetArea::OnTouchMove()
     DVector2 pos;
     fixangle dir;
     mControl->GetTouchDragPos(pos, dir);
-    mAreaTm->SetPosition(ToWorld(pos));
-    mAreaTm->SetRotation(OstrelLib::Engine::Quaternion(mTargetQuery.IsDirAsDist ? HalfTurn : dir));
+    Place(pos, mTargetQuery.IsDirAsDist ? HalfTurn : dir);
     if (mTargetQuery.IsDirAsDist) {
         // Pieces k = 0, -1, +1, -2, +2, ... along the line, in piece order.
         const float spacing = std::min(static_cast<float>(dir.RawValue()) / 10, MaxPieceSpacing);
@@ -263,7 +272,7 @@ void HudTargetArea::OnTouchFinish()
         SetActive(false);
 }
 
-void HudTargetArea::Reset()
+void TargetAreaView::Reset()
 {
     SetActive(false);
     mTargetInsts.clear();
@@ -279,11 +288,26 @@ void HudTargetArea::Reset()
     mTargetQuery = TargetQuery::Empty;
 }
 
-void HudTargetArea::Update(float deltaTime)
+void TargetAreaView::Place(const DVector2& pos, fixangle dir)
+{
+    if (mAreaTm == nullptr)
+        return;
+    mAreaTm->SetPosition(ToWorld(pos));
+    mAreaTm->SetRotation(OstrelLib::Engine::Quaternion(dir));
+}
+
+void TargetAreaView::Update(float deltaTime)
 {
     mTime += deltaTime;
+    FlickerTargetActors(false);
+}
+
+void TargetAreaView::FlickerTargetActors(bool reset)
+{
     const float f = (std::sin(mTime * mFlickerSpeed) + 1) / 2;
-    const Host::Color c{mFlickerColor.r * f, mFlickerColor.g * f, mFlickerColor.b * f, mFlickerColor.a * f};
+    const Host::Color c = reset ? Host::Color{0, 0, 0, 1}
+                                : Host::Color{mFlickerColor.r * f, mFlickerColor.g * f, mFlickerColor.b * f,
+                                              mFlickerColor.a * f};
     for (UnitInstance* inst : mTargetInsts)
         if (UnitMaterial* material = inst->Material())
             material->SetOverlayColor(c);
@@ -291,27 +315,37 @@ void HudTargetArea::Update(float deltaTime)
 
 void HudTargetArea::Tick()
 {
-    ClearFlicker();
-    mTargetInsts.clear();
     BattleMachine* bm = mHudUI != nullptr ? mHudUI->BM() : nullptr;
-    if (mControl == nullptr || bm == nullptr || mTargetQuery.IsEmpty() || mTargetQuery.IsDirAsDist)
+    if (mControl == nullptr || bm == nullptr || mTargetQuery.IsDirAsDist) {
+        FlickerTargetActors(true);
+        mTargetInsts.clear();
         return;
+    }
     DVector2 pos;
     fixangle dir;
     mControl->GetTouchDragPos(pos, dir);
+    GatherTargets(*bm, pos, dir);
+}
+
+void TargetAreaView::GatherTargets(BattleMachine& bm, const DVector2& pos, fixangle dir)
+{
+    FlickerTargetActors(true);
+    mTargetInsts.clear();
+    if (mTargetQuery.IsEmpty())
+        return;
     const DVector2 unit = dir.Vector();
     for (const float offset : mTargetQuery.Offset) {
         QueryActorParam param = *mTargetQuery.QueryParam;
         param.Pos = pos + unit * fixfloat::FromFloat(offset);
         BattleField::ActorList found;
-        bm->Field().QueryActors(param, found);
+        bm.Field().QueryActors(param, found);
         for (const ActorComp* actor : found)
             if (UnitInstance* inst = ClientBattleRenderer::ViewOf(actor))
                 mTargetInsts.insert(inst);
     }
 }
 
-void HudTargetArea::SetActive(bool active)
+void TargetAreaView::SetActive(bool active)
 {
     if (active == mActive)
         return;
@@ -319,14 +353,7 @@ void HudTargetArea::SetActive(bool active)
     if (mAreaObj != nullptr)
         mAreaObj->SetActive(active);
     if (!active)
-        ClearFlicker();
-}
-
-void HudTargetArea::ClearFlicker()
-{
-    for (UnitInstance* inst : mTargetInsts)
-        if (UnitMaterial* material = inst->Material())
-            material->SetOverlayColor({0, 0, 0, 1});
+        FlickerTargetActors(true);
 }
 
 }  // namespace Torka
