@@ -188,8 +188,16 @@ void DozadiRidCard::OnUpgrade(int32_t select)
             renderer->OnNotify(BattleRenderer::Notify::NotEnoughMP, OstrelLib::DVector2(0, 0));
         return;
     }
+    if (!OnPurchase().Empty())
+        OnPurchase().Raise(select, card);
     DozadiRidUpgrade(card);
     RefreshUpgradeList(select);
+}
+
+OstrelLib::LEvent<int32_t, const ArcadeCardData&>& DozadiRidCard::OnPurchase()
+{
+    static OstrelLib::LEvent<int32_t, const ArcadeCardData&> event;
+    return event;
 }
 
 void DozadiRidCard::DozadiRidUpgrade(const ArcadeCardData& upgrade)

@@ -14,6 +14,7 @@
 // the HUD has none).
 #pragma once
 
+#include "Externals/OstrelLib/LEvent.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/GameDataContent.h"
@@ -60,6 +61,9 @@ public:
     void RefreshUpgradeDatayard(int32_t index);
     // Buys the card of slot select (what a tap on the slot does).
     void OnUpgrade(int32_t select);
+    // Raised by every purchase that the MP pays for, as it happens (the slot and its card), whether or
+    // not the ace lives to get it; the command line prints it.
+    static OstrelLib::LEvent<int32_t, const ArcadeCardData&>& OnPurchase();
     void DozadiRidUpgrade(const ArcadeCardData& upgrade);
     void RefreshUpgradeList(int32_t select);
     void ShowToolTip(int32_t select);
