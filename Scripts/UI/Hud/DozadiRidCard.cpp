@@ -140,7 +140,8 @@ bool DozadiRidCard::Allowed(const ArcadeCardData& card, const std::vector<Arcade
 // Each card is drawn by weight among the rows allowed at that moment: not barred by a bought upgrade,
 // not waiting for one, of an effect neither drawn already nor in the previous offer. Drawing among the
 // allowed rows only gives each the same chance as drawing from all rows and rejecting, and ends when
-// no row is allowed (the draw stops short then). The host's own generator draws.
+// no row is allowed (the draw stops short then). The shared generator draws: the host's own one draws
+// the run's waves, which the shop leaves alone.
 std::vector<ArcadeCardData> DozadiRidCard::GetUpgradeList(int32_t count)
 {
     std::vector<ArcadeCardData> drawn;
@@ -159,7 +160,7 @@ std::vector<ArcadeCardData> DozadiRidCard::GetUpgradeList(int32_t count)
             }
         if (rows.empty())
             break;
-        const int32_t pick = host->Random().SelectOnWeight(weights);
+        const int32_t pick = OstrelLib::LRandom::SelectOnWeight(weights);
         drawn.push_back(mArcadeCardDataList[rows[static_cast<std::size_t>(pick)]]);
     }
     return drawn;

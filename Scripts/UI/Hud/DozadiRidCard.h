@@ -1,6 +1,7 @@
 // The upgrade shop of the tank-ace HUD: four slots offering upgrade cards (ArcadeCardData) for MP, and the
 // MP gauge. A purchase puts the card's effect on the ace at once through the run manager and refills the
-// slot by a weighted draw from the host's own generator, so the run's draws stay its own.
+// slot by a weighted draw from the shared generator, so the host's own generator (the run's waves) draws
+// the same with and without the HUD.
 //
 // What the shop needs of the template "Widgets/Hud_DozadiRid":
 // - the tag "Ally" with "Unit", under it "Next_Label" and "ManPower" (children "Icon/Label", "Max_Label",
