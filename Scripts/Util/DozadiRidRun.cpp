@@ -1,9 +1,9 @@
 #include "Scripts/Util/DozadiRidRun.h"
 
 #include "Externals/OstrelLib/LRandom.h"
-#include "Host/Camera.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
@@ -21,7 +21,6 @@
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudUI.h"
-#include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/DozadiRidRobot.h"
 
 #include <fmt/format.h>
