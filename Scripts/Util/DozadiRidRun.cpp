@@ -70,9 +70,9 @@ void ChooseCommander(const Account& account, Faction of)
 
 }  // namespace
 
-// The headless match screens, which also keep the result the run's result screen opens with and the
-// tick it came at.
-class DozadiRidRun::ResultScreens : public HeadlessMatchScreens
+// The headless match screens whose HUD calls reach the tank-ace HUD, which also keep the result the run's
+// result screen opens with and the tick it came at.
+class DozadiRidRun::ResultScreens : public HudMatchScreens
 {
 public:
     void OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
@@ -82,8 +82,8 @@ public:
         Result = result;
         const ClientDozadiRid* host = GetClientDozadiRid();
         ResultTick = host != nullptr ? host->CurrentTick() : -1;
-        HeadlessMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
-                                              std::move(onEnd));
+        HudMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
+                                         std::move(onEnd));
     }
 
     std::optional<BattleResult> Result;
