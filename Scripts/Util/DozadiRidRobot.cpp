@@ -1,6 +1,9 @@
 #include "Scripts/Util/DozadiRidRobot.h"
 
+#include "Host/Camera.h"
+#include "Host/SceneObject.h"
 #include "Host/TouchInput.h"
+#include "Host/Transform.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
@@ -71,14 +74,22 @@ std::optional<Host::Vector3> DozadiRidTarget(const ScreenRunner& runner, const s
     if (!number(std::string_view(rest), slot) || slot < 0 || slot >= DozadiRidCard::SlotCount)
         throw ScreenError(fmt::format("target \"{}\": the upgrade slots are 0 to {}", target,
                                       DozadiRidCard::SlotCount - 1));
-    if (host == nullptr || dynamic_cast<DozadiRidHud*>(HudContext::Current()) == nullptr)
+    // The slot's widget, which the shop keeps (the slots are tagged with their names too).
+    const auto* hud = host != nullptr ? dynamic_cast<DozadiRidHud*>(HudContext::Current()) : nullptr;
+    const DozadiRidCard* shop = hud != nullptr ? hud->Card() : nullptr;
+    const std::vector<Host::Transform*>* slots = shop != nullptr ? &shop->UpgradeTmList() : nullptr;
+    const Host::Transform* tm = slots != nullptr && static_cast<std::size_t>(slot) < slots->size()
+                                    ? (*slots)[static_cast<std::size_t>(slot)]
+                                    : nullptr;
+    if (tm == nullptr || !tm->Owner().ActiveInHierarchy())
         throw ScreenError("target \"" + target + "\": the upgrade shop is not on screen");
-    // Each slot is tagged with its own name.
-    try {
-        return runner.Resolve(fmt::format("tag:UpgradeSlot_{}", slot));
-    } catch (const ScreenError& e) {
-        throw ScreenError("target \"" + target + "\": " + e.what());
-    }
+    Host::Camera* ui = HudCoord::UICamera();
+    if (ui == nullptr)
+        throw ScreenError("target \"" + target + "\": no camera shows the upgrade shop");
+    ui->SetPixelSize(runner.Width(), runner.Height());
+    Host::Vector3 point = ui->WorldToScreenPoint(tm->Position());
+    point.z = 0;
+    return point;
 }
 
 std::optional<std::string> DozadiRidRobot::Decide()
