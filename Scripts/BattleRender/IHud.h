@@ -241,6 +241,8 @@ class IDozadiRidControl
 public:
     virtual ~IDozadiRidControl() = default;
     virtual void MarkChangeTarget(ActorComp* actor) = 0;
+    // The actor the mark holds, or none.
+    virtual ActorComp* MarkedActor() const = 0;
 };
 
 // The tank-ace HUD: the HUD with the current round and its control.
@@ -329,6 +331,8 @@ public:
     void SetRoundClear() override;
     IDozadiRidControl* ControlInterface() override { return this; }
     void MarkChangeTarget(ActorComp* actor) override;
+    // A recording has no mark: the run's retarget sees only the ace's own target.
+    ActorComp* MarkedActor() const override { return nullptr; }
     // The touch control of the main kind only.
     IHudTouchControl* TouchControl() override { return mKind == Kind::main ? this : nullptr; }
     void Deselect() override;

@@ -365,7 +365,11 @@ void DozadiRidManager::CheckDozadiRidTarget()
     const int32_t fireCount = attack->FireCount();
     const bool fired = fireCount != mFireCount;
     mFireCount = fireCount;
-    if (fired || !attack->Target()) {
+    // The HUD's mark counts as a target: an idle gun retargets while the mark holds an actor.
+    auto* hud = mRenderer ? dynamic_cast<IDozadiRidHud*>(mRenderer->Hud()) : nullptr;
+    const IDozadiRidControl* control = hud != nullptr ? hud->ControlInterface() : nullptr;
+    const bool marked = control != nullptr && control->MarkedActor() != nullptr;
+    if (fired || (!attack->Target() && !marked)) {
         mTargetResetTime = ResetTime;
         return;
     }

@@ -9,6 +9,7 @@
 #include "Externals/OstrelLib/LVector.h"
 #include "Host/HostMath.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/UI/Hud/HudAim.h"
 #include "Scripts/UI/Hud/HudControl.h"
 
 #include <cstdint>
@@ -54,7 +55,10 @@ private:
     const UnitData* mDeployUnit = nullptr;
 };
 
-class DozadiRidControl : public HudComponent, public IDozadiRidControl, public IHudItemControl
+class DozadiRidControl : public HudComponent,
+                         public IDozadiRidControl,
+                         public IHudItemControl,
+                         public IHudAimTouch
 {
 public:
     // Declared for the skills' use; nothing in the mode reads it.
@@ -93,23 +97,23 @@ public:
     // The position and direction of the current use: the first point for Point and Drag (else zero); for
     // Drag the drag's angle, or the team's facing for a drag of |d|^2 <= 0.1.
     OstrelLib::LVector2 GetTouchDragPos(OstrelLib::fixangle& dir) const;
-    void GetTouchDragPos(OstrelLib::DVector2& pos, OstrelLib::fixangle& dir) const;
+    void GetTouchDragPos(OstrelLib::DVector2& pos, OstrelLib::fixangle& dir) const override;
     // The touch field: -12.8 < x < 12.8 and -23.8 < y < 23.8.
     static bool IsWithinField(OstrelLib::LVector2 pos) { return HudControl::IsWithinField(pos); }
     // The mark's new target (the ace's own choice, reported by the renderer).
     void MarkChangeTarget(ActorComp* target) override;
 
-    HudDeckItem* SelectedItem() const { return mSelectedItem; }
-    OstrelLib::LVector2 TouchPos() const { return mTouchPos; }
+    HudDeckItem* SelectedItem() const override { return mSelectedItem; }
+    OstrelLib::LVector2 TouchPos() const override { return mTouchPos; }
     Host::Vector3 TouchScreenPos() const { return mTouchScreenPos; }
     OstrelLib::LVector2 AdjustedPos() const { return mAdjustedPos; }
-    bool PosIsWithinField() const { return mPosIsWithinField; }
+    bool PosIsWithinField() const override { return mPosIsWithinField; }
     // The marked actor, or none.
     ActorComp* MarkActor() const;
     TouchDragState GetTouchDragState() const;
     TouchType GetTouchType() const { return mTouchType; }
     bool Touching() const { return mTouching; }
-    int32_t FedPoints() const { return mFeedPoint; }
+    int32_t FedPoints() const override { return mFeedPoint; }
 
     // The mark, the area and the empty item of the battle (none outside one).
     DozadiRidMarkActor* Mark() const { return mMarkActor.get(); }

@@ -158,6 +158,35 @@ TEST_F(DozadiRidHudTest, CurrentRoundIsOneAtTheStartAndTheManagersRoundAfterEach
     }
 }
 
+TEST_F(DozadiRidHudTest, FieldTouchesReachTheControlOnlyWhileTheBattleRuns)
+{
+    Torka::HudContext::Hooks hooks = Torka::HudContext::GetHooks();
+    std::vector<bool> touchingBeforeStart;
+    hooks.MakeDozadiRidHud = [&touchingBeforeStart,
+                              make = hooks.MakeDozadiRidHud](Host::SceneObject& object) {
+        std::shared_ptr<Torka::IHud> made = make(object);
+        auto* hud = dynamic_cast<DozadiRidHud*>(made.get());
+        if (hud != nullptr) {
+            hud->OnPress(true);
+            hud->OnDrag({4, 4, 0});
+            touchingBeforeStart.push_back(hud->Control()->Touching());
+            hud->OnPress(false);
+        }
+        return made;
+    };
+    Torka::HudContext::SetHooks(hooks);
+    DozadiRidHud& hud = StartRun();
+    EXPECT_EQ(touchingBeforeStart, std::vector<bool>{false});
+    Torka::DozadiRidControl& control = *hud.Control();
+    hud.OnPress(true);
+    EXPECT_TRUE(control.Touching());
+    hud.OnPress(false);
+    EXPECT_FALSE(control.Touching());
+    hud.ClearBattle();
+    hud.OnPress(true);
+    EXPECT_FALSE(control.Touching()) << "after the clear";
+}
+
 TEST_F(DozadiRidHudTest, AfterClearNoFrameUpdateNoHudObjAndTheBackKeyDoesNothing)
 {
     DozadiRidHud& hud = StartRun();
