@@ -365,10 +365,12 @@ void DozadiRidManager::CheckDozadiRidTarget()
     const int32_t fireCount = attack->FireCount();
     const bool fired = fireCount != mFireCount;
     mFireCount = fireCount;
-    // The HUD's mark counts as a target: an idle gun retargets while the mark holds an actor.
+    // The HUD's mark counts as a target: an idle gun retargets while the mark holds a living actor (a
+    // mark the outline no longer follows may still name the dead).
     auto* hud = mRenderer ? dynamic_cast<IDozadiRidHud*>(mRenderer->Hud()) : nullptr;
     const IDozadiRidControl* control = hud != nullptr ? hud->ControlInterface() : nullptr;
-    const bool marked = control != nullptr && control->MarkedActor() != nullptr;
+    const ActorComp* markedActor = control != nullptr ? control->MarkedActor() : nullptr;
+    const bool marked = markedActor != nullptr && markedActor->IsAlive();
     if (fired || (!attack->Target() && !marked)) {
         mTargetResetTime = ResetTime;
         return;

@@ -8,7 +8,9 @@
 #include "Host/WebRequest.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleCardDeck.h"
+#include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleField.h"
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
@@ -600,6 +602,64 @@ TEST_F(DozadiRidManagerTest, AnAceThatHoldsATargetWithoutFiringGetsANewTargetEve
         EXPECT_GE(marks[i] - marks[i - 1], 2.99) << i;
         EXPECT_LE(marks[i] - marks[i - 1], 3.11) << i;
     }
+}
+
+// A tank-ace HUD whose mark holds the given actor.
+struct MarkingHud : Torka::RecordingBattleHud
+{
+    explicit MarkingHud(Torka::ActorComp** marked) : RecordingBattleHud(Kind::dozadiRid), Marked(marked) {}
+    Torka::ActorComp* MarkedActor() const override { return *Marked; }
+    Torka::ActorComp** Marked;
+};
+
+TEST_F(DozadiRidManagerTest,
+       AnIdleGunWithoutATargetRetargetsEveryThreeSecondsWhileTheHudsMarkHoldsALivingActor)
+{
+    const Torka::HudContext::Hooks hooks = Torka::HudContext::GetHooks();
+    Torka::ActorComp* marked = nullptr;
+    Torka::HudContext::Hooks marking = hooks;
+    marking.MakeDozadiRidHud = [&](Host::SceneObject&) { return std::make_shared<MarkingHud>(&marked); };
+    Torka::HudContext::SetHooks(marking);
+    enum class Mark
+    {
+        none,
+        living,
+        dead,
+    };
+    const struct
+    {
+        Mark mark;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // No enemy comes before 18 s: the ace's gun has no target of its own.
+        {Mark::none, {}},
+        {Mark::living,
+         {"3.0 MarkChangeTarget 0", "6.0 MarkChangeTarget 0", "9.0 MarkChangeTarget 0",
+          "12.0 MarkChangeTarget 0"}},
+        {Mark::dead, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mark));
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(RunUntil([&] { return Has("ace"); }));
+        if (c.mark == Mark::living)
+            marked = manager->PlayerActor();
+        if (c.mark == Mark::dead) {
+            Torka::BattleMachine& bm = *host->BM();
+            auto spawn = std::make_shared<Torka::SpawnData>(
+                bm.GetPlayer(1), bm.Datasheet().UnitData.at("GE_Puma").get(), 1, 1);
+            spawn->SetSpawnPos({OstrelLib::fixfloat(0), OstrelLib::fixfloat(20)});
+            marked = bm.Command().SpawnActor(spawn);
+            ASSERT_NE(marked, nullptr);
+            marked->MakeDeath(false);
+        }
+        for (int i = 0; i < 140; ++i)
+            Step();
+        EXPECT_EQ(Since("ace", {"MarkChangeTarget"}), c.lines);
+        marked = nullptr;
+        EndRun();
+    }
+    Torka::HudContext::SetHooks(hooks);
 }
 
 TEST_F(DozadiRidManagerTest, DrawsOfTheSharedGeneratorDuringARunMoveNoWave)
