@@ -25,6 +25,7 @@
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
 #include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
