@@ -3,7 +3,8 @@
 // recording stand-in takes its calls): the host's update, which runs one machine tick and the manager's
 // checks, and the manager's timed sequences on the renderer's battle component. BM_DozadiRidTick calls
 // the host's step for the next tick directly (the machine tick and the manager's checks only).
-// BM_DozadiRidHudFrame shows the run through the battle camera with the tank-ace HUD and lets the
+// BM_DozadiRidShownFrame shows the run through the battle camera (the client renderer's scene view: the
+// units' visuals) with the recording HUD. BM_DozadiRidHudFrame shows it with the tank-ace HUD and lets the
 // tank-ace robot play it by touches: one iteration is the world frame (the HUD's frame update: the
 // touch control, the mark following its target, the target area, the shop's MP gauge) and the robot's
 // decision and touches of that frame (taps that mark the nearest enemy, purchases in the shop). The
@@ -80,17 +81,26 @@ std::shared_ptr<Account> BenchAccount(const TorkaGameData& data)
 class BenchRun
 {
 public:
-    explicit BenchRun(bool withHud = false)
+    enum class View
+    {
+        none,     // no battle camera, the recording HUD
+        shown,    // through the battle camera, the recording HUD
+        withHud,  // through the battle camera with the tank-ace HUD
+    };
+
+    explicit BenchRun(View view = View::none)
     {
         static const std::shared_ptr<TorkaGameData> data = SimulatorRun::LoadGameData(Bench::DataDir());
         SetGameData(data);
-        if (withHud) {
+        HudContext::SetHooks({});
+        if (view != View::none) {
             Nimbra::RegisterTemplateComponents();
             BattleFrames::Options options;
             options.Fps = 10;
             options.AssetRoot = Bench::DataDir() / "Assets";
             mFrames = std::make_unique<BattleFrames>(mWorld, options);
-            HudUI::Install();
+            if (view == View::withHud)
+                HudUI::Install();
             Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
         }
         MatchUIHandler::SetScreens(std::make_shared<HeadlessMatchScreens>());
@@ -211,6 +221,23 @@ void BM_DozadiRidFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DozadiRidFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frames shown through the battle camera with the recording HUD: the presentation's share
+// without the tank-ace HUD, beside BM_DozadiRidHudFrame.
+void BM_DozadiRidShownFrame(benchmark::State& state)
+{
+    BenchRun run(BenchRun::View::shown);
+    double enemies = 0;
+    for (auto _ : state) {
+        run.World().Frame(kFrame);
+        state.PauseTiming();
+        run.Keep();
+        enemies += run.OnField();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DozadiRidShownFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_DozadiRidTick(benchmark::State& state)
 {
     BenchRun run;
@@ -229,7 +256,7 @@ BENCHMARK(BM_DozadiRidTick)->Unit(benchmark::kMicrosecond);
 
 void BM_DozadiRidHudFrame(benchmark::State& state)
 {
-    BenchRun run(true);
+    BenchRun run(BenchRun::View::withHud);
     if (dynamic_cast<DozadiRidHud*>(HudContext::Current()) == nullptr) {
         state.SkipWithError("the tank-ace HUD is not shown");
         return;

@@ -30,7 +30,7 @@ namespace {
 // The tank-ace touch field, where a tap marks and steers (all four bounds strict).
 bool InTouchField(float x, float y)
 {
-    return x > -12.8f && x < 12.8f && y > -23.8f && y < 23.8f;
+    return DozadiRidControl::IsWithinField(OstrelLib::LVector2(x, y));
 }
 
 // "KIND:REST" split at its first colon.
