@@ -31,6 +31,9 @@ using Nimbra::NimbraValue;
 
 namespace {
 
+// Keeps the shop's stream apart from the host's, whose copy seeds it.
+constexpr uint64_t kShopStream = 0x5348'4f50'5348'4f50ULL;
+
 bool HasEffect(const std::vector<ArcadeCardData>& cards, const std::string& effectId)
 {
     return std::any_of(cards.begin(), cards.end(),
@@ -72,6 +75,17 @@ void DozadiRidCard::UpgradeInit()
     mPrevUpgradeList.clear();
     mUpgradeList.clear();
     mUpgradeTmList.clear();
+    // The shop's generator is seeded from a copy of the host's own: the offers follow the run's seed,
+    // while the host's stream (the waves and their entrances) goes on as without the shop.
+    mHasRandom = false;
+    if (ClientDozadiRid* host = GetClientDozadiRid()) {
+        OstrelLib::LRandom::Inst fork = host->Random();
+        const uint64_t first = fork.RandUInt64();
+        mRandom.Seed(first ^ kShopStream, fork.RandUInt64());
+        mHasRandom = true;
+    } else {
+        OstrelLib::LDebug::Warn("DozadiRidCard: no tank-ace host, the shop offers nothing");
+    }
     if (const auto data = GetGameData())
         for (const auto& row : data->ArcadeCardData)
             if (row) {
@@ -140,13 +154,11 @@ bool DozadiRidCard::Allowed(const ArcadeCardData& card, const std::vector<Arcade
 // Each card is drawn by weight among the rows allowed at that moment: not barred by a bought upgrade,
 // not waiting for one, of an effect neither drawn already nor in the previous offer. Drawing among the
 // allowed rows only gives each the same chance as drawing from all rows and rejecting, and ends when
-// no row is allowed (the draw stops short then). The shared generator draws: the host's own one draws
-// the run's waves, which the shop leaves alone.
+// no row is allowed (the draw stops short then). The shop's own generator draws (see UpgradeInit).
 std::vector<ArcadeCardData> DozadiRidCard::GetUpgradeList(int32_t count)
 {
     std::vector<ArcadeCardData> drawn;
-    ClientDozadiRid* host = GetClientDozadiRid();
-    if (host == nullptr)
+    if (!mHasRandom)
         return drawn;
     std::vector<std::size_t> rows;
     std::vector<float> weights;
@@ -160,7 +172,7 @@ std::vector<ArcadeCardData> DozadiRidCard::GetUpgradeList(int32_t count)
             }
         if (rows.empty())
             break;
-        const int32_t pick = OstrelLib::LRandom::SelectOnWeight(weights);
+        const int32_t pick = mRandom.SelectOnWeight(weights);
         drawn.push_back(mArcadeCardDataList[rows[static_cast<std::size_t>(pick)]]);
     }
     return drawn;

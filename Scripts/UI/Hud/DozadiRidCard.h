@@ -1,7 +1,7 @@
 // The upgrade shop of the tank-ace HUD: four slots offering upgrade cards (ArcadeCardData) for MP, and the
 // MP gauge. A purchase puts the card's effect on the ace at once through the run manager and refills the
-// slot by a weighted draw from the shared generator, so the host's own generator (the run's waves) draws
-// the same with and without the HUD.
+// slot by a weighted draw from the shop's own generator, seeded from a copy of the host's: the offers follow
+// the run's seed and leave the host's draws (the waves) as they are without the shop.
 //
 // What the shop needs of the template "Widgets/Hud_DozadiRid":
 // - the tag "Ally" with "Unit", under it "Next_Label" and "ManPower" (children "Icon/Label", "Max_Label",
@@ -16,6 +16,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/LEvent.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/GameDataContent.h"
@@ -88,6 +89,8 @@ private:
     std::vector<float> mUpgradeWeight;
     std::vector<ArcadeCardData> mPrevUpgradeList;
     std::vector<ArcadeCardData> mUpgradeList;
+    OstrelLib::LRandom::Inst mRandom{1, 1};
+    bool mHasRandom = false;
 };
 
 }  // namespace Torka

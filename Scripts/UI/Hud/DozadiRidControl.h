@@ -110,7 +110,6 @@ public:
     bool PosIsWithinField() const override { return mPosIsWithinField; }
     // The marked actor, or none.
     ActorComp* MarkActor() const;
-    // The same for the run manager's retarget check.
     ActorComp* MarkedActor() const override { return MarkActor(); }
     TouchDragState GetTouchDragState() const;
     TouchType GetTouchType() const { return mTouchType; }

@@ -1,11 +1,13 @@
 // The tank-ace upgrade shop in a running tank-ace run: the first offer and its prices, purchases (exact
 // price, too little MP, a dead ace), the cards that wait for or are barred by an upgrade, the draw when
 // the table cannot fill the offer, and the MP display.
+#include "Tests/UI/Hud/ShellHudFixture.h"
 #include "UI/LobbyShellFixture.h"
 
 #include "Tests/Room/RoomTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleCardDeck.h"
@@ -22,6 +24,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/DozadiRidCard.h"
+#include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudDozadiRidCardDeck.h"
 #include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -152,6 +155,7 @@ protected:
                                                           &root.GetTransform());
         hud->StartBattle(host->Renderer());
         comps = std::make_unique<Torka::HudComponentContainer>(hud.get());
+        hostDrawsBefore = host->Random();
         card = &comps->Add<DozadiRidCard>();
         comps->Begin();
     }
@@ -202,6 +206,7 @@ protected:
     std::unique_ptr<Torka::RecordingBattleHud> hud;
     std::unique_ptr<Torka::HudComponentContainer> comps;
     DozadiRidCard* card = nullptr;
+    OstrelLib::LRandom::Inst hostDrawsBefore{0, 0};
 };
 
 TEST_F(DozadiRidCardTest, TheFirstOfferHoldsFourDistinctEffectsWithTheirPrices)
@@ -404,6 +409,24 @@ TEST_F(DozadiRidCardTest, CurrentMPShowsWholePointsWhileTheGaugeFollowsTheCharge
     EXPECT_EQ(gauge.Point(), static_cast<int32_t>(std::floor(charge)));
 }
 
+TEST_F(DozadiRidCardTest, TheOffersFollowTheRunsSeedAndLeaveTheHostsDrawsAlone)
+{
+    std::vector<std::vector<std::string>> offers;
+    for (int32_t run = 0; run < 2; ++run) {
+        OstrelLib::LRandom::Seed(7, 7);
+        StartRun(PlainCards());
+        EXPECT_EQ(host->Random().RandUInt64(), hostDrawsBefore.RandUInt64());
+        MP().SetPoint(10);
+        Tap(0);
+        std::vector<std::string> ids;
+        for (const ArcadeCardData& c : card->UpgradeList())
+            ids.push_back(c.id);
+        offers.push_back(ids);
+        EndRun();
+    }
+    EXPECT_EQ(offers[0], offers[1]);
+}
+
 TEST_F(DozadiRidCardTest, TheTooltipOfASlotShowsItsCardsDescriptionOnTheSlot)
 {
     StartRun(PlainCards());
@@ -413,6 +436,45 @@ TEST_F(DozadiRidCardTest, TheTooltipOfASlotShowsItsCardsDescriptionOnTheSlot)
     EXPECT_EQ(Torka::Tooltip::Calls()[0].Target, "UpgradeSlot_1");
     EXPECT_EQ(Torka::Tooltip::Calls()[0].Text,
               Torka::TextOrId("Challenge.CardInfo." + card->UpgradeList()[1].iconAsset));
+}
+
+// The run's own HUD, made from its template, carries the shop: the four slot objects in order, the prices
+// and icons published on the HUD's node, the gauge's pulse as the HUD's MP scaler.
+class DozadiRidCardOnHudTest : public ShellHudFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (Torka::ClientDozadiRid* host = Torka::GetClientDozadiRid())
+            host->Clear();
+        Frames(1);
+        ShellHudFixture::TearDown();
+    }
+};
+
+TEST_F(DozadiRidCardOnHudTest, TheTemplatesFourSlotsShowTheOffer)
+{
+    Torka::ClientDozadiRid* host = Torka::ClientDozadiRid::StartDozadiRid(
+        Torka::Test::ProjectGameData()->ArcadePlayerData.at("arcade_US_1"), 3, Torka::Faction::US,
+        "ch_dozadirid_week", false);
+    ASSERT_NE(host, nullptr);
+    Torka::DozadiRidHud* hud = StartedHud<Torka::DozadiRidHud>();
+    ASSERT_NE(hud, nullptr);
+    DozadiRidCard* shop = hud->Card();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->UpgradeTmList().size(), 4u);
+    ASSERT_EQ(shop->UpgradeList().size(), 4u);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        EXPECT_EQ(shop->UpgradeTmList()[i]->Owner().Name(), "UpgradeSlot_" + std::to_string(slot));
+        const std::string n = std::to_string(slot + 1);
+        EXPECT_EQ(Published(*hud->Datayard(), ("DemandMP" + n).c_str()),
+                  std::to_string(shop->UpgradeList()[i].MP));
+        EXPECT_EQ(Published(*hud->Datayard(), ("UpgradeIcon" + n).c_str()), shop->UpgradeList()[i].iconAsset);
+    }
+    EXPECT_NE(shop->MPGauge()->TickScaler(), nullptr);
+    EXPECT_EQ(hud->GetPointTickScaler(Torka::CostType::MP, host->Player()->Team()),
+              shop->MPGauge()->TickScaler());
 }
 
 }  // namespace

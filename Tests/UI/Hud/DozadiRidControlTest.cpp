@@ -3,8 +3,10 @@
 // leaves, touches before the battle starts, and items aimed and used through the control.
 #include "Tests/UI/Hud/ShellHudFixture.h"
 
+#include "Host/SceneObject.h"
 #include "Host/TouchInput.h"
 #include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtil.h"
@@ -17,6 +19,7 @@
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/UI/Hud/DozadiRidCardEventHandler.h"
 #include "Scripts/UI/Hud/DozadiRidControl.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/DozadiRidMarkActor.h"
@@ -72,6 +75,7 @@ protected:
     void TearDown() override
     {
         Host::TouchInput::Reset();
+        Torka::HudCoord::SetupCamera(nullptr, nullptr);
         if (Torka::ClientDozadiRid* run = Torka::GetClientDozadiRid())
             run->Clear();
         Frames(1);
@@ -96,6 +100,14 @@ protected:
             Frames(1, 0.1f);
         if (!host->Manager()->PlayerLive())
             throw std::runtime_error("no ace");
+        // The ace has driven onto the field; it stands still at (0, -6) facing the enemy's side.
+        Frames(20, 0.1f);
+        Ace()->SetPos(DVector2(LVector2(0, -6)), fixangle::zero);
+        AceMove().SetDozadiRidMovePos(MovingPos::Stop);
+        Frames(2, 0.1f);
+        Torka::HudCoord::SetupCamera(view->Scene().MainCamera(), view->Scene().UICamera());
+        view->Scene().MainCamera()->SetPixelSize(640, 360);
+        view->Scene().UICamera()->SetPixelSize(640, 360);
         return *hud->Control();
     }
     ActorComp* Ace() const { return host->Manager()->PlayerActor(); }
@@ -213,10 +225,12 @@ TEST_F(DozadiRidControlTest, TheAcesItemIsUsedAtTheThirdTapInsideTheField)
 TEST_F(DozadiRidControlTest, AFieldTapStopsNearAnOwnUnitElseMovesUnlessAnEnemyIsNear)
 {
     DozadiRidControl& control = StartRun();
-    const LVector2 own(AcePos().X + 6, AcePos().Y);
-    const LVector2 enemy(AcePos().X - 6, AcePos().Y + 8);
-    ASSERT_NE(Spawn(0, own), nullptr);
-    ASSERT_NE(Spawn(1, enemy), nullptr);
+    ActorComp* ownUnit = Spawn(0, {AcePos().X + 6, AcePos().Y});
+    ActorComp* enemyUnit = Spawn(1, {AcePos().X - 6, AcePos().Y + 8});
+    ASSERT_NE(ownUnit, nullptr);
+    ASSERT_NE(enemyUnit, nullptr);
+    const LVector2 own(ownUnit->Pos());
+    const LVector2 enemy(enemyUnit->Pos());
     const struct
     {
         const char* what;
@@ -295,9 +309,9 @@ TEST_F(DozadiRidControlTest, ATapCloseBehindTheAceReversesIt)
 TEST_F(DozadiRidControlTest, TheMarkOfAFieldTouchStaysWhenTheFingerLeaves)
 {
     DozadiRidControl& control = StartRun();
-    const LVector2 at(AcePos().X - 5, AcePos().Y + 9);
-    ActorComp* enemy = Spawn(1, at);
+    ActorComp* enemy = Spawn(1, {AcePos().X - 5, AcePos().Y + 9});
     ASSERT_NE(enemy, nullptr);
+    const LVector2 at(enemy->Pos());
     Press({at.X + 0.9f, at.Y});
     EXPECT_EQ(control.MarkActor(), enemy);
     const Host::Vector3 away = Screen({at.X + 5, at.Y - 5});
@@ -312,25 +326,42 @@ TEST_F(DozadiRidControlTest, TheMarkOfAFieldTouchStaysWhenTheFingerLeaves)
     EXPECT_EQ(control.MarkActor(), other);
 }
 
+// The HUD as its maker returns it, before its battle starts: a selection and a touch do nothing.
 TEST_F(DozadiRidControlTest, TouchesBeforeTheBattleStartsAreIgnored)
 {
-    host = Enter();
-    ASSERT_NE(host, nullptr);
-    DozadiRidHud* early = nullptr;
-    for (int i = 0; i < 100 && early == nullptr; ++i) {
-        early = dynamic_cast<DozadiRidHud*>(Torka::HudContext::Current());
-        if (early == nullptr)
-            Frames(1, 0.05f);
-    }
-    ASSERT_NE(early, nullptr);
-    ASSERT_FALSE(early->GameStarted());
-    DozadiRidControl& control = *early->Control();
+    Torka::HudContext::Hooks hooks = Torka::HudContext::GetHooks();
+    ASSERT_TRUE(hooks.MakeDozadiRidHud);
     ProbeItem item(TouchType::Point);
-    control.Select(item);
-    Tap({2, 2});
+    struct Seen
+    {
+        bool started = true;
+        HudDeckItem* selected = nullptr;
+        int32_t fed = -1;
+    } seen;
+    seen.selected = &item;
+    hooks.MakeDozadiRidHud = [&, make = hooks.MakeDozadiRidHud](Host::SceneObject& object) {
+        std::shared_ptr<Torka::IHud> made = make(object);
+        auto* early = dynamic_cast<DozadiRidHud*>(made.get());
+        if (early != nullptr && early->Control() != nullptr) {
+            DozadiRidControl& control = *early->Control();
+            seen.started = early->GameStarted();
+            control.Select(item);
+            control.OnTouchStart();
+            control.OnTouchFinish();
+            seen.selected = control.SelectedItem();
+            seen.fed = control.FedPoints();
+        }
+        return made;
+    };
+    Torka::HudContext::SetHooks(hooks);
+    StartRun();
+    EXPECT_FALSE(seen.started);
+    EXPECT_EQ(seen.selected, nullptr);
+    EXPECT_EQ(seen.fed, 0);
     EXPECT_EQ(item.selects, 0);
-    EXPECT_EQ(control.SelectedItem(), nullptr);
-    EXPECT_EQ(control.FedPoints(), 0);
+    // Once started, the same touch selects the ace's item.
+    Tap({2, 2});
+    EXPECT_EQ(hud->Control()->SelectedItem(), hud->Control()->EmptyItem());
 }
 
 TEST_F(DozadiRidControlTest, ItemsAreAimedAndUsedByTheirTouchType)
@@ -397,6 +428,42 @@ TEST_F(DozadiRidControlTest, AButtonItemIsUsedByAClickAndAnUnselectableItemIsNot
     EXPECT_EQ(control.SelectedItem(), nullptr);
     EXPECT_EQ(refused.selects, 0);
     EXPECT_EQ(control.GetTouchType(), TouchType::Button);
+}
+
+// The skill button's receiver: a press selects, and unlike the main hand's, the release after a hold and
+// the end of a drag both drop the selection; a click uses a Button item.
+TEST_F(DozadiRidControlTest, TheButtonReceiverSelectsAndDropsTheSelectionAfterAHoldOrADrag)
+{
+    DozadiRidControl& control = StartRun();
+    Host::SceneObject& button = world->GetScene().CreateObject("Button", &hud->Owner());
+    auto& handler = button.AddComponent<Torka::DozadiRidCardEventHandler>();
+    ProbeItem point(TouchType::Point);
+    handler.Init(hud, &point, 0);
+    // A short press leaves the item selected for a later field touch.
+    handler.OnPress(true);
+    EXPECT_EQ(control.SelectedItem(), &point);
+    Frames(1, 0.1f);
+    handler.OnPress(false);
+    EXPECT_EQ(control.SelectedItem(), &point);
+    // A hold of 0.3 s: the release drops it.
+    handler.OnPress(true);
+    Frames(4, 0.1f);
+    handler.OnPress(false);
+    EXPECT_EQ(control.SelectedItem(), nullptr);
+    EXPECT_EQ(point.uses, 0);
+    // A drag from the button: its end drops the selection whatever the touch gave.
+    handler.OnPress(true);
+    handler.OnDragStart();
+    handler.OnDragEnd();
+    EXPECT_EQ(control.SelectedItem(), nullptr);
+    // A Button item is used by the click that follows its press.
+    ProbeItem skill(TouchType::Button);
+    handler.Init(hud, &skill, 0);
+    handler.OnPress(true);
+    handler.OnPress(false);
+    handler.OnClick();
+    EXPECT_EQ(skill.uses, 1);
+    EXPECT_EQ(control.SelectedItem(), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/DozadiRidSkill.h"
 #include "Scripts/UI/Hud/HudEffect.h"
+#include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
 #include "Server/GameServer.h"
@@ -71,6 +72,7 @@ protected:
         if (Torka::ClientDozadiRid* host = Torka::GetClientDozadiRid())
             host->Clear();
         Frames(1);
+        Torka::SetGameData(Torka::Test::ProjectGameData());
         ShellHudFixture::TearDown();
         server.reset();
     }
@@ -248,6 +250,16 @@ TEST_F(DozadiRidHudTest, TheCallsWithNothingToShowInThisMode)
              return std::string(hud.GetPointTickScaler(Torka::CostType::CP, opponent) ? "a pulse" : "none");
          },
          "none"},
+        {"GetPointTickScaler MP of the own team",
+         [&] {
+             Torka::HudGauge* gauge = hud.Card()->MPGauge();
+             OstrelLib::Engine::LTickScaler* pulse =
+                 hud.GetPointTickScaler(Torka::CostType::MP, player->Team());
+             return std::string(pulse != nullptr && gauge != nullptr && pulse == gauge->TickScaler()
+                                    ? "the shop's MP pulse"
+                                    : "another");
+         },
+         "the shop's MP pulse"},
         {"GetChallengeStep",
          [&] {
              try {
@@ -273,20 +285,22 @@ TEST_F(DozadiRidHudTest, AnotherPlayersSkillResultPlaysItsSoundCueAndTheOwnPlaye
         if (Torka::BattlePlayer* p = hud.BM()->GetPlayer(i); p != nullptr && p != player)
             ai = p;
     ASSERT_NE(ai, nullptr);
-    // A skill with a sound cue of the project's data.
-    const auto& sounds = Torka::GetGameData()->CmdrSkillSoundData;
-    auto row = std::find_if(sounds.begin(), sounds.end(),
-                            [](const auto& entry) { return entry.second && !entry.second->sound.empty(); });
-    ASSERT_NE(row, sounds.end());
-    const auto Played = [this, &row] {
-        for (const Host::SoundCue& cue : world->CueLog())
-            if (cue.clip == row->second->sound)
+    // A skill of the ace's with a sound cue.
+    auto data = Torka::Test::GameDataCopy();
+    auto cue = std::make_shared<Torka::CmdrSkillSoundData>();
+    cue->id = "US_Hartley_A_Barrage";
+    cue->sound = "snd_test_barrage";
+    data->CmdrSkillSoundData[cue->id] = cue;
+    Torka::SetGameData(data);
+    const auto Played = [this] {
+        for (const Host::SoundCue& c : world->CueLog())
+            if (c.clip == "snd_test_barrage")
                 return true;
         return false;
     };
-    hud.OnSkillUseResult(player, row->first, true);
+    hud.OnSkillUseResult(player, "US_Hartley_A_Barrage", true);
     EXPECT_FALSE(Played()) << "the own player's skills sound through the skills component";
-    hud.OnSkillUseResult(ai, row->first, true);
+    hud.OnSkillUseResult(ai, "US_Hartley_A_Barrage", true);
     EXPECT_TRUE(Played());
 }
 
