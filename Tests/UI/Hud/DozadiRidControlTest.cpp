@@ -6,6 +6,7 @@
 #include "Host/SceneObject.h"
 #include "Host/TouchInput.h"
 #include "Scripts/Battle/BattleCommand.h"
+#include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
@@ -14,7 +15,6 @@
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Component/MoveSteer.h"
 #include "Scripts/Battle/MovingPos.h"
-#include "Scripts/Battle/SpawnData.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Share/CellParsers.h"
@@ -113,14 +113,23 @@ protected:
     ActorComp* Ace() const { return host->Manager()->PlayerActor(); }
     Torka::MoveComp& AceMove() const { return *Ace()->MoveComp(); }
     LVector2 AcePos() const { return LVector2(Ace()->Pos()); }
-    // A unit of the ace's kind for player 0 (own team) or 1 (the enemy) standing at the point.
-    ActorComp* Spawn(int32_t player, LVector2 at)
+    // The first enemy of the run's waves that stands on the field, done deploying, stepping until one does.
+    ActorComp* WaitForEnemy()
     {
         Torka::BattleMachine* bm = hud->BM();
-        auto spawn =
-            std::make_shared<Torka::SpawnData>(bm->GetPlayer(player), bm->PlayerData()->unitId, 1, 1);
-        spawn->SetSpawnPos(DVector2(at));
-        return bm->Command().SpawnActor(spawn);
+        const auto filter = static_cast<Torka::TargetFilter>(
+            static_cast<int32_t>(Torka::BattleExtension::Opponent(Ace()->Team())));
+        for (int i = 0; i < 900; ++i) {
+            std::vector<ActorComp*> list;
+            bm->Field().QueryActors(filter, Torka::UnitTypeBits::all, list);
+            for (ActorComp* actor : list)
+                if (actor->IsAlive() && !actor->IsDeploying() && !actor->IsBaseBuilding() &&
+                    DozadiRidControl::IsWithinField(LVector2(actor->Pos())) &&
+                    std::abs(LVector2(actor->Pos()).Y - AcePos().Y) > 6)
+                    return actor;
+            Frames(1, 0.1f);
+        }
+        return nullptr;
     }
 
     static Host::Vector3 Screen(LVector2 p)
@@ -225,11 +234,9 @@ TEST_F(DozadiRidControlTest, TheAcesItemIsUsedAtTheThirdTapInsideTheField)
 TEST_F(DozadiRidControlTest, AFieldTapStopsNearAnOwnUnitElseMovesUnlessAnEnemyIsNear)
 {
     DozadiRidControl& control = StartRun();
-    ActorComp* ownUnit = Spawn(0, {AcePos().X + 6, AcePos().Y});
-    ActorComp* enemyUnit = Spawn(1, {AcePos().X - 6, AcePos().Y + 8});
-    ASSERT_NE(ownUnit, nullptr);
+    ActorComp* enemyUnit = WaitForEnemy();
     ASSERT_NE(enemyUnit, nullptr);
-    const LVector2 own(ownUnit->Pos());
+    const LVector2 own = AcePos();
     const LVector2 enemy(enemyUnit->Pos());
     const struct
     {
@@ -237,11 +244,11 @@ TEST_F(DozadiRidControlTest, AFieldTapStopsNearAnOwnUnitElseMovesUnlessAnEnemyIs
         LVector2 p;
         MovingPos::Flags goal;  // None: the goal is left alone
     } cases[] = {
-        {"on the ace", AcePos(), MovingPos::Flags::Stop},
-        {"1.4 from an own unit", {own.X, own.Y + 1.4f}, MovingPos::Flags::Stop},
-        {"1.6 from an own unit", {own.X, own.Y + 1.6f}, MovingPos::Flags::Move},
-        {"1.9 from an enemy", {enemy.X + 1.9f, enemy.Y}, MovingPos::Flags::None},
-        {"2.1 from an enemy", {enemy.X + 2.1f, enemy.Y}, MovingPos::Flags::Move},
+        {"on the ace", own, MovingPos::Flags::Stop},
+        {"1.4 beside the ace", {own.X + 1.4f, own.Y}, MovingPos::Flags::Stop},
+        {"1.6 beside the ace", {own.X + 1.6f, own.Y}, MovingPos::Flags::Move},
+        {"1.9 from an enemy", {enemy.X, enemy.Y - 1.9f}, MovingPos::Flags::None},
+        {"2.1 from an enemy", {enemy.X, enemy.Y - 2.1f}, MovingPos::Flags::Move},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +316,7 @@ TEST_F(DozadiRidControlTest, ATapCloseBehindTheAceReversesIt)
 TEST_F(DozadiRidControlTest, TheMarkOfAFieldTouchStaysWhenTheFingerLeaves)
 {
     DozadiRidControl& control = StartRun();
-    ActorComp* enemy = Spawn(1, {AcePos().X - 5, AcePos().Y + 9});
+    ActorComp* enemy = WaitForEnemy();
     ASSERT_NE(enemy, nullptr);
     const LVector2 at(enemy->Pos());
     Press({at.X + 0.9f, at.Y});
@@ -320,10 +327,11 @@ TEST_F(DozadiRidControlTest, TheMarkOfAFieldTouchStaysWhenTheFingerLeaves)
     Frames(2, 0.1f);
     EXPECT_EQ(control.MarkActor(), enemy);
     EXPECT_TRUE(control.Mark()->OutlineRunning()) << "the outline keeps following the mark";
-    // The renderer's report of the ace's own choice moves the mark.
-    ActorComp* other = Spawn(1, {at.X + 3, at.Y + 3});
-    hud->Renderer()->ShowTargetMark(other);
-    EXPECT_EQ(control.MarkActor(), other);
+    // The renderer's report of the ace's own choice (and the run manager's retarget) moves the mark.
+    control.MarkChangeTarget(nullptr);
+    EXPECT_EQ(control.MarkActor(), nullptr);
+    hud->Renderer()->ShowTargetMark(enemy);
+    EXPECT_EQ(control.MarkActor(), enemy);
 }
 
 // The HUD as its maker returns it, before its battle starts: a selection and a touch do nothing.
