@@ -73,6 +73,11 @@ public:
     {
         return mRound;
     }
+    // Seconds left before an idle gun is given a new target.
+    float TargetResetTime() const
+    {
+        return mTargetResetTime;
+    }
     ActorComp* PlayerActor() const
     {
         return mPlayerActor;

@@ -14,6 +14,8 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/AttackComp.h"
+#include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
@@ -608,12 +610,11 @@ TEST_F(DozadiRidManagerTest, AnAceThatHoldsATargetWithoutFiringGetsANewTargetEve
 struct MarkingHud : Torka::RecordingBattleHud
 {
     explicit MarkingHud(Torka::ActorComp** marked) : RecordingBattleHud(Kind::dozadiRid), Marked(marked) {}
-    Torka::ActorComp* MarkedActor() const override { return *Marked; }
+    Torka::ActorComp* MarkActor() const override { return *Marked; }
     Torka::ActorComp** Marked;
 };
 
-TEST_F(DozadiRidManagerTest,
-       AnIdleGunWithoutATargetRetargetsEveryThreeSecondsWhileTheHudsMarkHoldsALivingActor)
+TEST_F(DozadiRidManagerTest, AnIdleGunWithoutATargetCountsDownOnlyWhileTheHudsMarkHoldsALivingActor)
 {
     const Torka::HudContext::Hooks hooks = Torka::HudContext::GetHooks();
     Torka::ActorComp* marked = nullptr;
@@ -626,18 +627,12 @@ TEST_F(DozadiRidManagerTest,
         living,
         dead,
     };
+    // No enemy comes in the first 18 s: the ace's gun has no target of its own.
     const struct
     {
         Mark mark;
-        std::vector<std::string> lines;
-    } cases[] = {
-        // No enemy comes before 18 s: the ace's gun has no target of its own.
-        {Mark::none, {}},
-        {Mark::living,
-         {"3.0 MarkChangeTarget 0", "6.0 MarkChangeTarget 0", "9.0 MarkChangeTarget 0",
-          "12.0 MarkChangeTarget 0"}},
-        {Mark::dead, {}},
-    };
+        float left;  // seconds of the countdown left after 1 s
+    } cases[] = {{Mark::none, 3}, {Mark::living, 2}, {Mark::dead, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mark));
         ASSERT_TRUE(Start());
@@ -653,9 +648,10 @@ TEST_F(DozadiRidManagerTest,
             ASSERT_NE(marked, nullptr);
             marked->MakeDeath(false);
         }
-        for (int i = 0; i < 140; ++i)
+        for (int i = 0; i < 10; ++i)
             Step();
-        EXPECT_EQ(Since("ace", {"MarkChangeTarget"}), c.lines);
+        ASSERT_EQ(manager->PlayerActor()->MoveComp()->AttackComp()->Target(), nullptr);
+        EXPECT_NEAR(manager->TargetResetTime(), c.left, 0.051);
         marked = nullptr;
         EndRun();
     }

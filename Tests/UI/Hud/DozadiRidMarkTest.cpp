@@ -16,13 +16,16 @@
 #include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/SpawnData.h"
+#include "Scripts/BattleRender/BattleRoomComponent.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Share/CellParsers.h"
+#include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaAssets.h"
+#include "Scripts/System/TorkaContext.h"
 #include "Scripts/UI/Hud/DozadiRidMarkActor.h"
 #include "Scripts/UI/Hud/DozadiRidTargetArea.h"
 
@@ -80,6 +83,7 @@ protected:
         Host::SceneObject& root = world.GetScene().CreateObject("Torka");
         root.AddComponent<TorkaAssets>();
         root.AddComponent<class SceneData>();
+        root.AddComponent<TorkaContext>();
         SetGameData(ProjectGameData());
         screens = std::make_shared<HeadlessMatchScreens>();
         MatchUIHandler::SetScreens(screens);
@@ -91,7 +95,9 @@ protected:
         for (int32_t i = 0; i < 400 && !host->GameStarted(); ++i)
             world.Frame(0.05f);
         ASSERT_TRUE(host->GameStarted());
-        world.Frame(1.0f);  // tick 0: the ace is on the field
+        // The ace comes 5 s after the start.
+        for (int32_t i = 0; i < 100 && host->Manager()->PlayerActor() == nullptr; ++i)
+            world.Frame(0.1f);
         ace = host->Manager()->PlayerActor();
         ASSERT_NE(ace, nullptr);
         aceItem.Unit = ace->UnitData();
@@ -127,10 +133,15 @@ protected:
         spawn->SetSpawnPos(DVector2(fixfloat::FromFloat(x), fixfloat::FromFloat(y)));
         ActorComp* actor = bm.Command().SpawnActor(spawn);
         for (int32_t i = 0; i < 3; ++i)
-            bm.Tick(bm.CurrentTick() + 1, {});
+            world.Frame(0.1f);
         return actor;
     }
-    // A touch starting at the point with the ace's item.
+    // A touch starting dx to the right of the actor.
+    void TouchNear(const ActorComp& actor, float dx)
+    {
+        TouchAt(static_cast<float>(actor.Pos().X) + dx, static_cast<float>(actor.Pos().Y));
+    }
+    // A touch starting at the point.
     void TouchAt(float x, float y)
     {
         touch.Pos = LVector2(x, y);
@@ -173,7 +184,7 @@ TEST_F(DozadiRidMarkTest, AFieldTouchMarksAnEnemyWithinOneAndKeepsTheMarkFarther
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx);
         mark->ChangeTarget(first);
-        TouchAt(4 + c.dx, 12);
+        TouchNear(*second, c.dx);
         EXPECT_EQ(mark->Target(), c.marked);
         mark->OnTouchFinish();
     }
@@ -196,20 +207,20 @@ TEST_F(DozadiRidMarkTest, BasesUntargetableActorsAndRefusingItemsAreNeverMarked)
     {
         const char* name;
         UnitItem* item;
-        DVector2 at;
+        const ActorComp* at;
         bool marks;
     } cases[] = {
-        {"the enemy", &aceItem, enemy->Pos(), true},
-        {"the base", &aceItem, base->Pos(), false},
-        {"an untargetable actor", &aceItem, untargetable->Pos(), false},
-        {"an item aiming at bases only", &baseOnly, enemy->Pos(), false},
-        {"an item placing an untargetable unit", &placesNonTarget, enemy->Pos(), false},
+        {"the enemy", &aceItem, enemy, true},
+        {"the base", &aceItem, base, false},
+        {"an untargetable actor", &aceItem, untargetable, false},
+        {"an item aiming at bases only", &baseOnly, enemy, false},
+        {"an item placing an untargetable unit", &placesNonTarget, enemy, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mark->OnSelect(*c.item);
         touch.Item = c.item;
-        TouchAt(static_cast<float>(c.at.X), static_cast<float>(c.at.Y));
+        TouchNear(*c.at, 0);
         EXPECT_EQ(mark->Target(), c.marks ? enemy : nullptr);
         mark->OnTouchFinish();
         mark->OnDeselect();
@@ -219,34 +230,34 @@ TEST_F(DozadiRidMarkTest, BasesUntargetableActorsAndRefusingItemsAreNeverMarked)
 TEST_F(DozadiRidMarkTest, TheMarkStaysWhenTheFingerLeavesAndFollowsTheEnemyWithTheAcesGun)
 {
     ActorComp* enemy = Enemy(2, 10);
-    TouchAt(2, 10);
+    TouchNear(*enemy, 0);
     ASSERT_EQ(mark->Target(), enemy);
     MoveTo(-6, 4);
     touch.WithinField = false;
     MoveTo(20, 30);
     EXPECT_EQ(mark->Target(), enemy);
     world.Frame(0);
-    ASSERT_TRUE(mark->Outline()->IsActive());
+    ASSERT_TRUE(mark->Outline()->ActiveSelf());
     EXPECT_EQ(OutlinePos(), World(*enemy));
     EXPECT_EQ(AceTarget(), enemy);
     // A skill's touch ends: the outline goes, the mark stays.
     mark->OnTouchFinish();
-    EXPECT_FALSE(mark->Outline()->IsActive());
+    EXPECT_FALSE(mark->Outline()->ActiveSelf());
     EXPECT_EQ(mark->Target(), enemy);
 }
 
 TEST_F(DozadiRidMarkTest, TheMarkIsGoneAFrameAfterItsActorDies)
 {
     ActorComp* enemy = Enemy(2, 10);
-    TouchAt(2, 10);
+    TouchNear(*enemy, 0);
     world.Frame(0);
-    ASSERT_TRUE(mark->Outline()->IsActive());
+    ASSERT_TRUE(mark->Outline()->ActiveSelf());
     enemy->MakeDeath(false);
     world.Frame(0);
     EXPECT_EQ(mark->Target(), nullptr);
-    EXPECT_TRUE(mark->Outline()->IsActive());
+    EXPECT_TRUE(mark->Outline()->ActiveSelf());
     world.Frame(0);
-    EXPECT_FALSE(mark->Outline()->IsActive());
+    EXPECT_FALSE(mark->Outline()->ActiveSelf());
     EXPECT_FALSE(mark->OutlineRunning());
 }
 
@@ -254,7 +265,7 @@ TEST_F(DozadiRidMarkTest, AMovedMarkTakesTheOutlineAndTheGunAlong)
 {
     ActorComp* enemy = Enemy(2, 10);
     ActorComp* infantry = Enemy(-3, 11, "GE_Grenadier");
-    TouchAt(2, 10);
+    TouchNear(*enemy, 0);
     world.Frame(0);
     const float tankScale = mark->Outline()->GetTransform().LocalScale().x;
     EXPECT_GT(tankScale, 0.6f);
@@ -268,7 +279,7 @@ TEST_F(DozadiRidMarkTest, AMovedMarkTakesTheOutlineAndTheGunAlong)
     mark->OnTouchFinish();
     mark->ChangeTarget(enemy);
     world.Frame(0);
-    EXPECT_FALSE(mark->Outline()->IsActive());
+    EXPECT_FALSE(mark->Outline()->ActiveSelf());
     EXPECT_EQ(mark->Target(), enemy);
 }
 
@@ -283,7 +294,7 @@ TEST_F(DozadiRidMarkTest, AnItemShowingAKindOfUnitTagsItsActorsAndMarksWithinTwo
     world.Frame(0);
     EXPECT_TRUE(mark->Tags().contains(infantry));
     EXPECT_FALSE(mark->Tags().contains(puma));
-    TouchAt(-3 + 1.9f, 11);
+    TouchNear(*infantry, 1.9f);
     EXPECT_EQ(mark->Target(), infantry);
     mark->OnTouchFinish();
     mark->OnDeselect();
