@@ -109,8 +109,7 @@ public:
     OstrelLib::LVector2 AdjustedPos() const { return mAdjustedPos; }
     bool PosIsWithinField() const override { return mPosIsWithinField; }
     // The marked actor, or none.
-    ActorComp* MarkActor() const;
-    ActorComp* MarkedActor() const override { return MarkActor(); }
+    ActorComp* MarkActor() const override;
     TouchDragState GetTouchDragState() const;
     TouchType GetTouchType() const { return mTouchType; }
     bool Touching() const { return mTouching; }
