@@ -57,7 +57,8 @@ void ClientBattleRenderer::OnActorWeaponMountChanged(ActorComp* actor, WeaponIns
                                                      bool immediate)
 {
     UnitInstance* inst = ViewOf(actor);
-    if (inst == nullptr)
+    // A view not set up yet (or already released) has no animation to mount.
+    if (inst == nullptr || inst->Anim() == nullptr)
         return;
     ProcessException("OnActorWeaponMountChanged",
                      [&] { inst->Anim()->SetMountWeapon(weapon, mount, immediate); });

@@ -242,7 +242,7 @@ public:
     virtual ~IDozadiRidControl() = default;
     virtual void MarkChangeTarget(ActorComp* actor) = 0;
     // The actor the mark holds, or none.
-    virtual ActorComp* MarkActor() const = 0;
+    virtual ActorComp* MarkedActor() const = 0;
 };
 
 // The tank-ace HUD: the HUD with the current round and its control.
@@ -332,7 +332,7 @@ public:
     IDozadiRidControl* ControlInterface() override { return this; }
     void MarkChangeTarget(ActorComp* actor) override;
     // A recording has no mark: the run's retarget sees only the ace's own target.
-    ActorComp* MarkActor() const override { return nullptr; }
+    ActorComp* MarkedActor() const override { return nullptr; }
     // The touch control of the main kind only.
     IHudTouchControl* TouchControl() override { return mKind == Kind::main ? this : nullptr; }
     void Deselect() override;

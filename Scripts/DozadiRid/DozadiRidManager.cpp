@@ -369,7 +369,7 @@ void DozadiRidManager::CheckDozadiRidTarget()
     // mark the outline no longer follows may still name the dead).
     auto* hud = mRenderer ? dynamic_cast<IDozadiRidHud*>(mRenderer->Hud()) : nullptr;
     const IDozadiRidControl* control = hud != nullptr ? hud->ControlInterface() : nullptr;
-    const ActorComp* markedActor = control != nullptr ? control->MarkActor() : nullptr;
+    const ActorComp* markedActor = control != nullptr ? control->MarkedActor() : nullptr;
     const bool marked = markedActor != nullptr && markedActor->IsAlive();
     if (fired || (!attack->Target() && !marked)) {
         mTargetResetTime = ResetTime;

@@ -610,7 +610,7 @@ TEST_F(DozadiRidManagerTest, AnAceThatHoldsATargetWithoutFiringGetsANewTargetEve
 struct MarkingHud : Torka::RecordingBattleHud
 {
     explicit MarkingHud(Torka::ActorComp** marked) : RecordingBattleHud(Kind::dozadiRid), Marked(marked) {}
-    Torka::ActorComp* MarkActor() const override { return *Marked; }
+    Torka::ActorComp* MarkedActor() const override { return *Marked; }
     Torka::ActorComp** Marked;
 };
 

@@ -90,9 +90,11 @@ void DozadiRidMarkActor::OnTouchStart()
     }
     if (mTeamAndType.IsEmpty())
         return;
+    // The touch marks first: the routine's first step runs at its start and would end it on an empty
+    // mark before the touch had marked anything.
+    OnTouchMove();
     mOutlineRunning = true;
     mUpdateRoutine.Start(mContext.Behaviour, UpdateMarkActor());
-    OnTouchMove();
 }
 
 void DozadiRidMarkActor::OnTouchMove()

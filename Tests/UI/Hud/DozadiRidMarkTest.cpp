@@ -132,7 +132,8 @@ protected:
             std::make_shared<SpawnData>(bm.GetPlayer(1), bm.Datasheet().UnitData.at(unit).get(), 1, 1);
         spawn->SetSpawnPos(DVector2(fixfloat::FromFloat(x), fixfloat::FromFloat(y)));
         ActorComp* actor = bm.Command().SpawnActor(spawn);
-        for (int32_t i = 0; i < 3; ++i)
+        // Past its appearance, when it may be targeted.
+        for (int32_t i = 0; i < 30; ++i)
             world.Frame(0.1f);
         return actor;
     }
