@@ -109,7 +109,8 @@ public:
     OstrelLib::LVector2 AdjustedPos() const { return mAdjustedPos; }
     bool PosIsWithinField() const override { return mPosIsWithinField; }
     // The marked actor, or none.
-    ActorComp* MarkActor() const override;
+    ActorComp* MarkActor() const;
+    ActorComp* MarkedActor() const override { return MarkActor(); }
     TouchDragState GetTouchDragState() const;
     TouchType GetTouchType() const { return mTouchType; }
     bool Touching() const { return mTouching; }
