@@ -173,11 +173,12 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "with the medal cost --cost C (default: the challenge's first listed cost) or as after a watched ad\n"
         "(--ad), seeds the shared generator with --seed N (default 1) and steps the run at --fps F frames a\n"
         "second (default 30; a request holds the clock until answered); --touches FILE plays a touch\n"
-        "script on it (its step dev: SkipRound or Finish). It prints \"entered: ace=ID set=S seed=N\",\n"
-        "\"save: win-count=W\" for each save sent, \"TICK HASH\" every 10th tick with --hashes (\"TICK\n"
-        "DIGEST\" with --digest) and last \"result: rounds=R ace=alive|destroyed ticks=T\". A refused entry\n"
-        "prints its reason (the challenge error's name) and a bad touch script its file and step; both\n"
-        "exit 1.");
+        "script on the tank-ace HUD (its targets field:X,Y and upgrade:N, its step dev: SkipRound or\n"
+        "Finish), --ai lets the tank-ace robot play by the same touches. It prints \"entered: ace=ID\n"
+        "set=S seed=N\", \"upgrade: slot=N effect=ID mp=M\" for each purchase, \"save: win-count=W\" for\n"
+        "each save sent, \"TICK HASH\" every 10th tick with --hashes (\"TICK DIGEST\" with --digest) and\n"
+        "last \"result: rounds=R ace=alive|destroyed ticks=T\". A refused entry prints its reason (the\n"
+        "challenge error's name) and a bad touch script its file and step; both exit 1.");
     auto* roomInfo = cmd->add_option("--room-info", options->roomInfo, "The player's room info (JSON)");
     auto* server = AddServerOption(*cmd, options->server);
     roomInfo->excludes(server);
@@ -189,7 +190,7 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     AddPartyOption(*cmd, options->party);
     auto* watch = cmd->add_option("--watch", options->watch, "Watch this account's battle")->needs(server);
     watch->excludes(matchmaking);
-    auto* ai = cmd->add_flag("--ai", options->ai, "The battle AI plays");
+    auto* ai = cmd->add_flag("--ai", options->ai, "The battle AI plays (dozadirid: the tank-ace robot)");
     cmd->add_option("--script", options->script, "A match file: this player's commands are issued")
         ->excludes(ai);
     cmd->add_option("--speed", options->speed, "Clock speed factor (the relay's)")->check(Positive());
@@ -234,6 +235,8 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
             throw CLI::ValidationError("--dozadirid", "does not go with --friendly or --party");
         if (dozadiRid && options->show.Shown())
             throw CLI::ValidationError("--dozadirid", "does not go with --frames, --sound-log or --window");
+        if (dozadiRid && options->ai && !options->touches.empty())
+            throw CLI::ValidationError("--ai", "the tank-ace robot plays without --touches");
         if (!options->touches.empty() && !options->lobby && !dozadiRid)
             throw CLI::ValidationError("--touches", "goes with --lobby or --dozadirid");
         if (options->lobby && (options->friendly.Active() || !options->party.empty()))
@@ -671,6 +674,7 @@ int RunDozadiRidClient(const ClientOptions& options, const std::filesystem::path
     run.Seed = options.seed;
     run.Hashes = options.hashes;
     run.Digests = options.digest;
+    run.AI = options.ai;
     runner.Open("dozadirid", std::make_unique<Torka::DozadiRidRun>(
                                  run, [](const std::string& line) { std::cout << line << std::endl; }));
     auto& screen = static_cast<Torka::DozadiRidRun&>(*runner.Screen());

@@ -1,14 +1,21 @@
-// The tank-ace host and its run manager over a run that keeps 60 enemies on the field, undrawn and
-// without the HUD (the presentation's recording stand-in takes its calls). One iteration of
-// BM_DozadiRidFrame is one world frame of 0.1 s: the host's update, which runs one machine tick and the
-// manager's checks, and the manager's timed sequences on the renderer's battle component.
-// BM_DozadiRidTick calls the host's step for the next tick directly (the machine tick and the manager's
-// checks only). The enemies (light vehicles spread over the enemy's half, beside the run's own waves) are
-// topped up once those spawned have arrived, and a run whose ace fell is started anew, outside the timing.
-// Counter: "enemies", the enemy's units on the field per iteration on average.
-// Goal: at most 1 ms per frame, a sixteenth of a 60 Hz frame.
+// The tank-ace host and its run manager over a run that keeps 60 enemies on the field, undrawn. One
+// iteration of BM_DozadiRidFrame is one world frame of 0.1 s without the HUD (the presentation's
+// recording stand-in takes its calls): the host's update, which runs one machine tick and the manager's
+// checks, and the manager's timed sequences on the renderer's battle component. BM_DozadiRidTick calls
+// the host's step for the next tick directly (the machine tick and the manager's checks only).
+// BM_DozadiRidShownFrame shows the run through the battle camera (the client renderer's scene view: the
+// units' visuals) with the recording HUD. BM_DozadiRidHudFrame shows it with the tank-ace HUD and lets the
+// tank-ace robot play it by touches: one iteration is the world frame (the HUD's frame update: the
+// touch control, the mark following its target, the target area, the shop's MP gauge) and the robot's
+// decision and touches of that frame (taps that mark the nearest enemy, purchases in the shop). The
+// enemies (light vehicles spread over the enemy's half, beside the run's own waves) are topped up once
+// those spawned have arrived, and a run whose ace fell is started anew, outside the timing.
+// Counter: "enemies", the enemy's units on the field per iteration on average; "touches", the robot's
+// taps per iteration.
+// Goal: host, manager and HUD at most 1 ms per frame, a sixteenth of a 60 Hz frame.
 #include "Bench/BenchData.h"
 
+#include "Host/TouchInput.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleField.h"
@@ -18,14 +25,23 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/Battle/UnitSpawnParam.h"
+#include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/Room/Simulator.h"
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/DozadiRidHud.h"
+#include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
+#include "Scripts/Util/DozadiRidRobot.h"
+#include "Scripts/Util/ScreenRunner.h"
 
 #include "Externals/OstrelLib/LRandom.h"
 
@@ -61,14 +77,32 @@ std::shared_ptr<Account> BenchAccount(const TorkaGameData& data)
 }
 
 // One tank-ace run of "arcade_US_1" in a world of its own, its ace deployed, with the enemy kept at
-// kEnemies units.
+// kEnemies units; with the HUD, shown through the battle camera with the tank-ace HUD on the UI root.
 class BenchRun
 {
 public:
-    BenchRun()
+    enum class View
+    {
+        none,     // no battle camera, the recording HUD
+        shown,    // through the battle camera, the recording HUD
+        withHud,  // through the battle camera with the tank-ace HUD
+    };
+
+    explicit BenchRun(View view = View::none)
     {
         static const std::shared_ptr<TorkaGameData> data = SimulatorRun::LoadGameData(Bench::DataDir());
         SetGameData(data);
+        HudContext::SetHooks({});
+        if (view != View::none) {
+            Nimbra::RegisterTemplateComponents();
+            BattleFrames::Options options;
+            options.Fps = 10;
+            options.AssetRoot = Bench::DataDir() / "Assets";
+            mFrames = std::make_unique<BattleFrames>(mWorld, options);
+            if (view == View::withHud)
+                HudUI::Install();
+            Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
+        }
         MatchUIHandler::SetScreens(std::make_shared<HeadlessMatchScreens>());
         auto local = std::make_shared<LocalData>();
         local->CurrentCategory = "US_Hartley";
@@ -83,6 +117,8 @@ public:
         if (ClientDozadiRid* host = GetClientDozadiRid())
             host->Clear();
         mWorld.Frame(0);
+        if (mFrames)
+            Simulator::SetRendererFactory({});
         MatchUIHandler::SetScreens(nullptr);
         SetAccount(nullptr);
         SetLocalData(nullptr);
@@ -108,6 +144,9 @@ public:
                                                 Faction::US, "ch_dozadirid_week", false);
         for (int32_t i = 0; i < 2000 && mHost != nullptr && mHost->Manager()->PlayerActor() == nullptr; ++i)
             mWorld.Frame(kFrame);
+        // Shown as the match screens show it at the start.
+        if (IHud* hud = HudContext::Current(); mFrames && hud != nullptr)
+            hud->Show(true);
         TopUp();
         // Until the enemies have arrived.
         for (int32_t i = 0; i < kDeployTicks && mHost != nullptr && mOnField < kEnemies; ++i) {
@@ -159,6 +198,7 @@ private:
     }
 
     Host::World mWorld;
+    std::unique_ptr<BattleFrames> mFrames;
     ClientDozadiRid* mHost = nullptr;
     std::shared_ptr<CardData> mEnemyCard;
     int32_t mSpawned = 0;
@@ -181,6 +221,23 @@ void BM_DozadiRidFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DozadiRidFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frames shown through the battle camera with the recording HUD: the presentation's share
+// without the tank-ace HUD, beside BM_DozadiRidHudFrame.
+void BM_DozadiRidShownFrame(benchmark::State& state)
+{
+    BenchRun run(BenchRun::View::shown);
+    double enemies = 0;
+    for (auto _ : state) {
+        run.World().Frame(kFrame);
+        state.PauseTiming();
+        run.Keep();
+        enemies += run.OnField();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DozadiRidShownFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_DozadiRidTick(benchmark::State& state)
 {
     BenchRun run;
@@ -196,5 +253,30 @@ void BM_DozadiRidTick(benchmark::State& state)
     state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DozadiRidTick)->Unit(benchmark::kMicrosecond);
+
+void BM_DozadiRidHudFrame(benchmark::State& state)
+{
+    BenchRun run(BenchRun::View::withHud);
+    if (dynamic_cast<DozadiRidHud*>(HudContext::Current()) == nullptr) {
+        state.SkipWithError("the tank-ace HUD is not shown");
+        return;
+    }
+    // The touches at the points of a 640 x 360 screen.
+    const ScreenRunner screen(run.World(), BattleFrames::Options{}.Width, BattleFrames::Options{}.Height, 10);
+    DozadiRidRobot robot(screen);
+    double enemies = 0;
+    for (auto _ : state) {
+        run.World().Frame(kFrame);
+        robot.AfterFrame();
+        state.PauseTiming();
+        run.Keep();
+        enemies += run.OnField();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+    state.counters["touches"] =
+        benchmark::Counter(static_cast<double>(robot.Touches()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DozadiRidHudFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/BattleRender/BattleFrames.h"
+#include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
+#include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ArcadePlayerData.h"
 #include "Scripts/Share/ChallengeErrors.h"
@@ -14,10 +18,15 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/UI/Hud/DozadiRidCard.h"
+#include "Scripts/UI/Hud/DozadiRidHud.h"
+#include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/Util/DozadiRidRobot.h"
 
 #include <fmt/format.h>
 
 #include <any>
+#include <charconv>
 #include <sstream>
 
 namespace Torka {
@@ -61,9 +70,9 @@ void ChooseCommander(const Account& account, Faction of)
 
 }  // namespace
 
-// The headless match screens, which also keep the result the run's result screen opens with and the
-// tick it came at.
-class DozadiRidRun::ResultScreens : public HeadlessMatchScreens
+// The headless match screens whose HUD calls reach the tank-ace HUD, which also keep the result the run's
+// result screen opens with and the tick it came at.
+class DozadiRidRun::ResultScreens : public HudMatchScreens
 {
 public:
     void OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
@@ -73,8 +82,8 @@ public:
         Result = result;
         const ClientDozadiRid* host = GetClientDozadiRid();
         ResultTick = host != nullptr ? host->CurrentTick() : -1;
-        HeadlessMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
-                                              std::move(onEnd));
+        HudMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
+                                         std::move(onEnd));
     }
 
     std::optional<BattleResult> Result;
@@ -93,19 +102,37 @@ DozadiRidRun::DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say)
         if (const auto* save = std::any_cast<const C_SaveDozadiRid*>(&request))
             mSay(fmt::format("save: win-count={}", (*save)->WinCount));
     });
+    mPurchaseToken = DozadiRidCard::OnPurchase().Add([this](int32_t slot, const ArcadeCardData& card) {
+        mSay(fmt::format("upgrade: slot={} effect={} mp={}", slot, card.effectId, card.MP));
+    });
 }
 
 DozadiRidRun::~DozadiRidRun()
 {
     ServerComm::OnSending().Remove(mSendingToken);
+    DozadiRidCard::OnPurchase().Remove(mPurchaseToken);
     if (ClientDozadiRid* host = GetClientDozadiRid(); host != nullptr && host == mHost)
         host->SetOnTick({});
+    if (mFrames)
+        Simulator::SetRendererFactory({});
     MatchUIHandler::SetScreens(mPreviousScreens);
 }
 
 void DozadiRidRun::Open(ScreenRunner& runner)
 {
     mRunner = &runner;
+    // The battle camera and the UI root the touches go through, and the HUD hooks that give the run its
+    // tank-ace HUD; nothing is drawn.
+    BattleFrames::Options frames;
+    frames.Width = runner.Width();
+    frames.Height = runner.Height();
+    mFrames = std::make_unique<BattleFrames>(runner.World(), frames);
+    runner.InitUILayers();
+    if (dynamic_cast<const HudUI*>(Hud()) == nullptr)
+        HudUI::Install();
+    Simulator::SetRendererFactory([this](BattleMachine& bm) { return mFrames->MakeRenderer(bm); });
+    if (mOptions.AI)
+        mRobot = std::make_unique<DozadiRidRobot>(runner);
     const TorkaGameData& data = *GameData();
     const auto row = data.ArcadePlayerData.find(mOptions.Ace);
     if (row == data.ArcadePlayerData.end() || !row->second)
@@ -200,6 +227,19 @@ boost::json::object DozadiRidRun::Values() const
             {"round", manager != nullptr ? manager->Round() : 0},
             {"tick", host->CurrentTick()},
             {"set", manager != nullptr ? manager->SetId() : ""}};
+}
+
+std::optional<Host::Vector3> DozadiRidRun::Target(const std::string& kind, const std::string& rest)
+{
+    return DozadiRidTarget(*mRunner, kind, rest);
+}
+
+void DozadiRidRun::AfterFrame()
+{
+    if (mFrames)
+        mFrames->AfterFrame();
+    if (mRobot && mStarted && GetClientDozadiRid() == mHost)
+        mRobot->AfterFrame();
 }
 
 int DozadiRidRun::Finish()

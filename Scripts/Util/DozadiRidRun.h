@@ -1,9 +1,11 @@
 // One tank-ace run of a signed-in headless client, played as a screen of the screen runner: it enters as
 // the entry popup does ("EnterDozadiRid" with the ace's faction, the faction's open challenge and a medal
 // cost, or after a watched ad), applies the returned account and starts the tank-ace host, whose frames
-// the runner steps on its hand-stepped clock. It says "entered: ace=ID set=S seed=N", each
-// "save: win-count=W" as the save goes out, the battle's "TICK HASH" / "TICK DIGEST" lines every 10th
-// tick, and at the end "result: rounds=R ace=alive|destroyed ticks=T".
+// the runner steps on its hand-stepped clock. The battle is shown as a player sees it (the battle camera,
+// the tank-ace HUD on the UI root), undrawn, so that touches reach the HUD at their screen points. It
+// says "entered: ace=ID set=S seed=N", each "save: win-count=W" as the save goes out, each purchase of
+// the upgrade shop ("upgrade: slot=N effect=ID mp=M", M the price paid), the battle's "TICK HASH" /
+// "TICK DIGEST" lines every 10th tick, and at the end "result: rounds=R ace=alive|destroyed ticks=T".
 #pragma once
 
 #include "Scripts/Room/MatchUIHandler.h"
@@ -18,7 +20,9 @@
 
 namespace Torka {
 
+class BattleFrames;
 class ClientDozadiRid;
+class DozadiRidRobot;
 struct ArcadePlayerData;
 struct S_EnterDozadiRid;
 
@@ -30,6 +34,7 @@ struct DozadiRidRunOptions
     int32_t Seed = 1;             // seeds the shared generator before the run starts
     bool Hashes = false;          // "TICK HASH" every 10th tick
     bool Digests = false;         // "TICK DIGEST" every 10th tick
+    bool AI = false;              // the tank-ace robot plays the run by its touches
 };
 
 class DozadiRidRun : public IScreen
@@ -48,6 +53,12 @@ public:
     bool Ended() const override;
     // {"running", "round", "tick", "set"} of the run while it runs.
     boost::json::object Values() const override;
+    // "field:X,Y": that field position (inside the touch field, -12.8 < X < 12.8, -23.8 < Y < 23.8)
+    // through the battle camera; "entrance:N" as on the battle screen; "upgrade:N": the upgrade shop's
+    // slot N (0 to 3). A ScreenError names a point off the field, a slot outside 0..3 or a HUD not shown.
+    std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
+    // The frames' work after each frame, then the robot's touches.
+    void AfterFrame() override;
 
     // After the end: the frames of the return to the lobby, until the host is cleared (a few seconds at
     // most); then the result line. The exit code: 0 for a result, 1 for a refused entry (its E_Challenge
@@ -72,6 +83,9 @@ private:
     bool mRefused = false;
     bool mStarted = false;
     ClientDozadiRid* mHost = nullptr;
+    std::unique_ptr<BattleFrames> mFrames;
+    std::unique_ptr<DozadiRidRobot> mRobot;
+    uint64_t mPurchaseToken = 0;
 };
 
 }  // namespace Torka

@@ -1,5 +1,6 @@
 // torka client --dozadirid as a process against a `torka serve` of the test's own with the demo
-// accounts: the run's trace as recorded, in every process; the developer commands of a touch script; a
+// accounts: the run's trace as recorded, in every process; the developer commands of a touch script; the
+// demo script's drives, marks and purchases on the tank-ace HUD and the robot's run, each as recorded; a
 // refused entry and a bad script (exit 1, named); a server fault on a save ends the run with the result
 // so far; the options checked before anything starts.
 #include "Battle/ProjectFiles.h"
@@ -134,6 +135,53 @@ TEST_F(DozadiRidCommandTest, TheDevStepsSkipTheRoundAndDestroyTheAce)
         << run.out;
 }
 
+// Checks the lines of a run played on the HUD: "entered:" first, then purchases and saves, "result:"
+// last; at least one purchase.
+void ExpectPlayedRun(const std::vector<std::string>& lines, const std::string& out)
+{
+    ASSERT_GE(lines.size(), 3u) << out;
+    EXPECT_TRUE(std::regex_match(lines.front(),
+                                 std::regex(R"(entered: ace=arcade_US_1 set=dozadirid_set_[ab] seed=3)")))
+        << out;
+    int purchases = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const bool upgrade = std::regex_match(
+            lines[i], std::regex(R"(upgrade: slot=[0-3] effect=[A-Za-z0-9_]+ mp=[1-9][0-9]*)"));
+        purchases += upgrade ? 1 : 0;
+        EXPECT_TRUE(upgrade || std::regex_match(lines[i], std::regex(R"(save: win-count=[0-7])")))
+            << lines[i];
+    }
+    EXPECT_GE(purchases, 1) << out;
+    EXPECT_TRUE(std::regex_match(lines.back(),
+                                 std::regex(R"(result: rounds=[0-6] ace=(alive|destroyed) ticks=[0-9]+)")))
+        << out;
+}
+
+TEST_F(DozadiRidCommandTest, TheDemoScriptPlaysOnTheHudAsRecordedTwiceAndInEveryProcess)
+{
+    const std::string script = " --touches " + Quoted(kSourceDir / "Data" / "Touches" / "dozadirid.json");
+    const ProgramRun first = Run("touch1", " --seed 3 --hashes" + script);
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    ExpectPlayedRun(RunLines(first.out), first.out);
+    EXPECT_TRUE(std::regex_search(first.out, std::regex(R"(\n10 -?[0-9]+\n)"))) << first.out;
+    EXPECT_EQ(first.out, ReadText(kTraceDir / "dozadirid_touch_trace.txt"));
+    EXPECT_EQ(Run("touch2", " --seed 3 --hashes" + script).out, first.out);
+
+    const ProgramRun digest = Run("touchdigest", " --seed 3 --digest" + script);
+    ASSERT_EQ(digest.exitCode, 0) << digest.out << digest.err;
+    EXPECT_EQ(RunLines(digest.out), RunLines(first.out));
+    EXPECT_EQ(digest.out, ReadText(kTraceDir / "dozadirid_touch_digest.txt"));
+}
+
+TEST_F(DozadiRidCommandTest, TheRobotPlaysTheRunAsRecordedTwice)
+{
+    const ProgramRun first = Run("ai1", " --seed 3 --hashes --ai");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    ExpectPlayedRun(RunLines(first.out), first.out);
+    EXPECT_EQ(first.out, ReadText(kTraceDir / "dozadirid_ai_trace.txt"));
+    EXPECT_EQ(Run("ai2", " --seed 3 --hashes --ai").out, first.out);
+}
+
 TEST_F(DozadiRidCommandTest, ARefusedEntryAndABadScriptAreNamedAndExitOne)
 {
     // 7 is not a listed cost of the challenge.
@@ -149,6 +197,15 @@ TEST_F(DozadiRidCommandTest, ARefusedEntryAndABadScriptAreNamedAndExitOne)
         {R"({"steps": [{"at": 1, "step": "dev", "value": "Skip"}]})", "step 0 (dev): \"value\" is"},
         // The run starts with the entry's reply, in the first frame.
         {R"({"steps": [{"at": 0, "step": "dev", "value": "SkipRound"}]})", "step 0 (dev): no tank-ace run"},
+        // The touch field's bounds are strict.
+        {R"({"steps": [{"at": 8, "step": "tap", "target": "field:0,2"}, {"at": 9, "step": "tap", "target": "field:12.8,0"}]})",
+         "step 1 (tap): target \"field:12.8,0\": off the tank-ace field"},
+        {R"({"steps": [{"at": 8, "step": "tap", "target": "field:0,-23.8"}]})",
+         "step 0 (tap): target \"field:0,-23.8\": off the tank-ace field"},
+        {R"({"steps": [{"at": 8, "step": "tap", "target": "upgrade:4"}]})",
+         "step 0 (tap): target \"upgrade:4\": the upgrade slots are 0 to 3"},
+        {R"({"steps": [{"at": 8, "step": "drag", "target": "upgrade:0", "to": "upgrade:-1"}]})",
+         "step 0 (drag): target \"upgrade:-1\": the upgrade slots are 0 to 3"},
     };
     int n = 0;
     for (const auto& c : scripts) {
@@ -190,6 +247,8 @@ TEST(DozadiRidCommandOptions, AreCheckedBeforeAnythingStarts)
         {"client --dozadirid arcade_US_1", "--server"},
         {"client --server 127.0.0.1:1 --account DEMOACE001 --matchmaking --cost 5", "--dozadirid"},
         {"client --server 127.0.0.1:1 --account DEMOACE001 --dozadirid arcade_US_1 --fps 0", "--fps"},
+        {"client --server 127.0.0.1:1 --account DEMOACE001 --dozadirid arcade_US_1 --ai --touches x.json",
+         "--ai"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunTorka(c.args);

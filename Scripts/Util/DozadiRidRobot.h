@@ -1,0 +1,51 @@
+// The robot that plays a tank-ace run without a person, by the touches a player would make on the
+// tank-ace HUD: every few ticks it buys the cheapest upgrade the MP pays for (a tap on its slot), else
+// marks the enemy nearest to the ace when the marking is on another one (a tap on that enemy). It reads
+// only the run as it stands and draws nothing from any generator, so a run it plays is the same each
+// time.
+#pragma once
+
+#include "Host/HostMath.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Torka {
+
+class ClientDozadiRid;
+class ScreenRunner;
+
+// The tank-ace HUD's touch targets of the running run, as screen points of the runner's size: "field:X,Y"
+// (inside the touch field, -12.8 < X < 12.8 and -23.8 < Y < 23.8) and "entrance:N" through the battle
+// camera, "upgrade:N" (the shop's slot N, 0 to 3) through the UI camera; none for other kinds. A
+// ScreenError names a point off the field, a slot outside 0..3 or a HUD not on screen.
+std::optional<Host::Vector3> DozadiRidTarget(const ScreenRunner& runner, const std::string& kind,
+                                             const std::string& rest);
+
+class DozadiRidRobot
+{
+public:
+    // Ticks between two decisions.
+    static constexpr int32_t ActEvery = 5;
+
+    // Its touches go to the points of the runner's size.
+    explicit DozadiRidRobot(const ScreenRunner& runner) : mRunner(runner) {}
+
+    // After each frame: one decision when the run's tick has reached the next one's.
+    void AfterFrame();
+
+    // The touch target the next decision taps ("upgrade:N" or "field:X,Y"); none when there is nothing
+    // to do (no run, the battle not started, the ace dead).
+    static std::optional<std::string> Decide();
+    // The taps made so far.
+    int64_t Touches() const { return mTouches; }
+
+private:
+    const ScreenRunner& mRunner;
+    const ClientDozadiRid* mHost = nullptr;  // the run the next tick belongs to
+    int32_t mNextTick = 0;
+    int64_t mTouches = 0;
+};
+
+}  // namespace Torka
