@@ -166,7 +166,8 @@ protected:
     }
     int32_t IntKey(const std::string& key) const
     {
-        const int32_t* value = Key(key).Get<int32_t>();
+        const Nimbra::NimbraValue held = Key(key);
+        const int32_t* value = held.Get<int32_t>();
         return value != nullptr ? *value : -1;
     }
     // A tap on the slot, through the key its button calls.
