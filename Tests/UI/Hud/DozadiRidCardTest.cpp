@@ -105,7 +105,7 @@ protected:
     }
 
     // The run with these upgrade rows, started and played until the ace is on the field; then the shop on
-    // a HUD object carrying the parts it looks for, begun.
+    // a HUD object carrying the objects it looks for, begun.
     void StartRun(const std::vector<Card>& cards)
     {
         auto data = Torka::Test::GameDataCopy();
