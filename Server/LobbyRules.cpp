@@ -921,14 +921,14 @@ void DealCards(std::vector<CardPile>& piles, bool draft, tsl::ordered_map<std::s
     }
 }
 
-// The skin of the first skinProb draw that hits, from its SkinSetData set: 0 when none hits.
+// The skin of the first skinProb draw (a percentage) that hits, from its SkinSetData set: 0 when none hits.
 int32_t DrawSkin(const RewardBoxData& row)
 {
     const auto& data = GetGameData();
     if (!data)
         return 0;
     for (std::size_t i = 0; i < row.skinProb.size() && i < row.skinSet.size(); ++i) {
-        if (!OstrelLib::LRandom::Dice(row.skinProb[i]))
+        if (!OstrelLib::LRandom::Dice(row.skinProb[i] / 100.0f))
             continue;
         const auto set = data->SkinSetData.find(row.skinSet[i]);
         if (set == data->SkinSetData.end() || !set->second)
@@ -970,8 +970,8 @@ std::shared_ptr<RewardBoxTakeResult> DrawBox(const Account& account, const Accou
     result->Faction = part.Faction;
     result->Key = boxKey;
     result->IsDraft = row->isDraft;
-    result->IsChoice = row->choiceCount > 0;
-    result->ChoiceCount = std::max(0, row->choiceCount);
+    result->IsChoice = !row->isDraft && row->choiceCount > 0;
+    result->ChoiceCount = result->IsChoice ? row->choiceCount : 0;
     result->Reopen = !result->IsDraft && !result->IsChoice && part.HaveTorkaPass();
     result->Gold = std::max(0, DrawInRange(row->gold));
     result->ChallengeMedal = std::max(0, DrawInRange(row->challengeMedal));
