@@ -386,7 +386,7 @@ TEST_F(AccountCommandsTest, TheDemoAccountEntersAndSavesTheTankAceRunOfEveryFact
     const std::string demo = "DEMOACE001";
     ASSERT_EQ(SeedAccounts(Torka::Test::ReadText(Torka::Test::kDataDir / "Server" / "demo_accounts.json"),
                            "demo_accounts.json", *data, *logins, store),
-              1);
+              2);
     server.OpenSession(Session{demo, kKey, demo, 0});
     auto entry = [](Faction faction, const std::string& unitId) {
         C_EnterDozadiRid request;
