@@ -257,6 +257,9 @@ TEST_F(DozadiRidSkillTest, AButtonIsGreyBelowItsCostAndPlaysItsReadyEffectOnceAt
     EXPECT_EQ(item.CostLabel()->Text, "3");
     EXPECT_EQ(item.CostLabel()->GetColor(), Torka::HudParts::Rgb(0x8D, 0x8D, 0x8D));
     EXPECT_FALSE(ready->ActiveSelf());
+    // The gauge shows the whole points.
+    EXPECT_EQ(hud->Skill()->CPGauge()->Point(), 2);
+    EXPECT_EQ(hud->Skill()->CPGauge()->MaxPoint(), 5);
     SetCP(3, 0);
     hud->Tick();
     EXPECT_TRUE(item.Available());
