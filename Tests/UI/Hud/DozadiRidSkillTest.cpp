@@ -244,6 +244,25 @@ TEST_F(DozadiRidSkillTest, OneSkillFillsTheFirstSlotAndTheSecondShowsItsLock)
     EXPECT_EQ(skill.GetDeckIndex("US_Hartley_A_Barrage"), -1);
 }
 
+TEST_F(DozadiRidSkillTest, AUsedSkillsNameShowsInTheBubbleForTheSheetsTimeThenFades)
+{
+    StartRun({{"T_Named"}});
+    Host::SceneObject* bubble = hud->Skill()->Deck()->SkillNameObj();
+    ASSERT_NE(bubble, nullptr);
+    hud->ShowSkillName(hud->Player(), Item(0).SkillData());
+    EXPECT_TRUE(bubble->ActiveSelf());
+    EXPECT_EQ(bubble->Find("Label")->GetComponent<Host::Label>()->Text,
+              Torka::String()->CmdrSkillName("T_Named"));
+    // The sheet's 2 s at full alpha, then 0.3 s of fading (a phase may end a frame early).
+    Frames(110, 0.02f);
+    EXPECT_TRUE(bubble->ActiveSelf());
+    Frames(8, 0.02f);
+    EXPECT_FALSE(bubble->ActiveSelf());
+    // Another player's skill is not named.
+    hud->ShowSkillName(hud->BM()->GetPlayer(1), Item(0).SkillData());
+    EXPECT_FALSE(bubble->ActiveSelf());
+}
+
 TEST_F(DozadiRidSkillTest, AButtonIsGreyBelowItsCostAndPlaysItsReadyEffectOnceAtIt)
 {
     StartRun({{.id = "T_Three", .cpCost = 3}});
