@@ -153,10 +153,10 @@ const SlotCase kSlotCases[] = {
          ASSERT_TRUE(t.lobby->FullyLogined());
          std::vector<std::string>& events = t.WatchShowBox(0);
          t.ApplyChanged([](Torka::Account& a) { Crate(*a.Factions[Torka::Faction::US], 0, -kThreeHours); });
+         ASSERT_NE(t.SlotModel(0), nullptr);
+         EXPECT_FALSE(t.SlotModel(0)->PendingAppearClip().empty());
          t.lobby->OnHeartBeat().Raise(1);
          EXPECT_EQ(events, (std::vector<std::string>{"true", "false"}));
-         ASSERT_NE(t.SlotModel(0), nullptr);
-         EXPECT_TRUE(t.SlotModel(0)->AppearAnimPlayed());
          // An arrival during a login's first update shows the crate without its animation.
          events.clear();
          t.ApplyChanged([](Torka::Account& a) { a.Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr; });
@@ -164,7 +164,7 @@ const SlotCase kSlotCases[] = {
          t.ApplyChanged([](Torka::Account& a) { Crate(*a.Factions[Torka::Faction::US], 2, -kThreeHours); });
          EXPECT_EQ(t.SlotValue(2, "ShowBox"), Of(true));
          ASSERT_NE(t.SlotModel(2), nullptr);
-         EXPECT_FALSE(t.SlotModel(2)->AppearAnimPlayed());
+         EXPECT_TRUE(t.SlotModel(2)->PendingAppearClip().empty());
      }},
     {"AHalfCrateTimeEventHalvesALockedCrateOnceAndItsEndRestoresTheLockedOnly",
      [](RewardPanelTest& t) {
