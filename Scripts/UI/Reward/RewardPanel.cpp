@@ -122,7 +122,7 @@ void SendTake(std::string_view path, const TRequest& request, RewardPanel::Resul
     ServerComm* comm = GetServerComm();
     if (comm == nullptr)
         return;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_TakeReward>(
         path, request, &RewardPanel::OnTakeRewardSuccess,
         [closeAction](int32_t code, const std::any& userData) {
@@ -148,7 +148,10 @@ FreeBoxPanel::FreeBoxPanel(RewardPanel& panel, Nimbra::NimbraDatayard* datayard)
     : mRewardPanel(&panel), mDatayard(datayard)
 {
     if (datayard != nullptr)
-        Nimbra::BindAction(*datayard, "OnClickFreeReward", *this, &FreeBoxPanel::OnClickFreeReward);
+        datayard->Set("OnClickFreeReward", NimbraValue::Function([owner = Host::Ref<RewardPanel>(&panel)] {
+                          if (RewardPanel* p = owner.Get(); p != nullptr && p->GetFreeBoxPanel() != nullptr)
+                              p->GetFreeBoxPanel()->OnClickFreeReward();
+                      }));
 }
 
 void FreeBoxPanel::Refresh()
@@ -201,7 +204,10 @@ MedalBoxPanel::MedalBoxPanel(RewardPanel& panel, Nimbra::NimbraDatayard* datayar
     : mRewardPanel(&panel), mDatayard(datayard)
 {
     if (datayard != nullptr)
-        Nimbra::BindAction(*datayard, "OnClickMedalReward", *this, &MedalBoxPanel::OnClickMedalReward);
+        datayard->Set("OnClickMedalReward", NimbraValue::Function([owner = Host::Ref<RewardPanel>(&panel)] {
+                          if (RewardPanel* p = owner.Get(); p != nullptr && p->GetMedalBoxPanel() != nullptr)
+                              p->GetMedalBoxPanel()->OnClickMedalReward();
+                      }));
 }
 
 void MedalBoxPanel::SetMedalValue(int32_t medalValue)

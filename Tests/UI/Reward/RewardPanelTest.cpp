@@ -26,9 +26,30 @@ using Torka::RewardBoxInfo;
 
 constexpr int32_t kThreeHours = 3 * 3600;
 
+NimbraValue::Storage Of(NimbraValue value)
+{
+    return value.Value();
+}
+
+// A crate of arena 1 in the US slot: locked for `timeToOpen` s when <= 0, else opening until then.
+std::shared_ptr<RewardBoxInfo::Box> Crate(Torka::AccountFaction& faction, int32_t index, int32_t timeToOpen,
+                                          const char* grade = "normal")
+{
+    if (faction.RewardBoxInfo == nullptr)
+        faction.RewardBoxInfo = std::make_shared<RewardBoxInfo>();
+    auto box = std::make_shared<RewardBoxInfo::Box>();
+    box->BoxKey = Torka::RewardBoxData::Key(Torka::ArenaType::arena_1, grade);
+    box->TimeToOpen = timeToOpen;
+    faction.RewardBoxInfo->BoxList[static_cast<std::size_t>(index)] = box;
+    return box;
+}
 class RewardPanelTest : public BattleTabFixture
 {
 public:
+    using LobbyShellFixture::Frames;
+    using LobbyShellFixture::manager;
+    using LobbyShellFixture::sounds;
+
     void SetUp() override
     {
         BattleTabFixture::SetUp();
@@ -79,18 +100,6 @@ public:
     }
     Torka::RewardBoxUI* SlotModel(int32_t index) { return Model(Slot(index).Owner(), "RewardBoxUI"); }
 
-    // A crate of arena 1 in the US slot: locked for `timeToOpen` s when <= 0, else opening until then.
-    static std::shared_ptr<RewardBoxInfo::Box> Crate(Torka::AccountFaction& faction, int32_t index,
-                                                      int32_t timeToOpen, const char* grade = "normal")
-    {
-        if (faction.RewardBoxInfo == nullptr)
-            faction.RewardBoxInfo = std::make_shared<RewardBoxInfo>();
-        auto box = std::make_shared<RewardBoxInfo::Box>();
-        box->BoxKey = Torka::RewardBoxData::Key(Torka::ArenaType::arena_1, grade);
-        box->TimeToOpen = timeToOpen;
-        faction.RewardBoxInfo->BoxList[static_cast<std::size_t>(index)] = box;
-        return box;
-    }
     // The account applied as the server would send it: a copy with the change.
     void ApplyChanged(const std::function<void(Torka::Account&)>& change)
     {
@@ -103,7 +112,8 @@ public:
     {
         Nimbra::NimbraDatayard& slot = Slot(index);
         slot.Set("NoteShowBox", NimbraValue::Function([this](std::string v) { showBoxEvents.push_back(v); }));
-        auto& handler = world->GetScene().CreateObject("Watch", &slot.Owner()).AddComponent<Nimbra::NimbraEventHandler>();
+        auto& handler =
+            world->GetScene().CreateObject("Watch", &slot.Owner()).AddComponent<Nimbra::NimbraEventHandler>();
         handler.EventName = "ShowBox";
         handler.ActionExpr = "{NoteShowBox:\"\"{Arg0}}";
         Nimbra::NimbraDatayard::Link(handler.Owner(), &slot);
@@ -111,7 +121,6 @@ public:
     }
     std::vector<std::string> showBoxEvents;
 };
-
 
 // The crate area's edge cases, one fresh lobby each.
 struct SlotCase
@@ -159,7 +168,8 @@ const SlotCase kSlotCases[] = {
          EXPECT_EQ(events, (std::vector<std::string>{"true", "false"}));
          // An arrival during a login's first update shows the crate without its animation.
          events.clear();
-         t.ApplyChanged([](Torka::Account& a) { a.Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr; });
+         t.ApplyChanged(
+             [](Torka::Account& a) { a.Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr; });
          t.lobby->OnResetAccount();
          t.ApplyChanged([](Torka::Account& a) { Crate(*a.Factions[Torka::Faction::US], 2, -kThreeHours); });
          EXPECT_EQ(t.SlotValue(2, "ShowBox"), Of(true));
@@ -258,7 +268,6 @@ const SlotCase kSlotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Slots, RewardPanelSlotTest, ::testing::ValuesIn(kSlotCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // A granted crate: the server's account and take result, as "TakeVictoryReward" answers them.
 std::shared_ptr<Torka::RewardBoxTakeResult> Granted(uint32_t id)
 {
@@ -276,14 +285,16 @@ TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
     server->On<Torka::C_TakeVictoryReward>(
         "TakeVictoryReward", TorkaServer::Access::Anyone, [](const Torka::C_TakeVictoryReward&, const auto&) {
             Torka::S_TakeReward reply;
-            reply.Account = std::make_shared<Torka::Account>(OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
+            reply.Account =
+                std::make_shared<Torka::Account>(OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
             reply.Account->Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr;
             reply.Account->LastBoxResult = Granted(77);
             reply.TakeResult = Granted(77);
             return reply;
         });
-    server->On<Torka::C_ConfirmReward>("ConfirmReward", TorkaServer::Access::Anyone,
-                                       [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
+    server->On<Torka::C_ConfirmReward>(
+        "ConfirmReward", TorkaServer::Access::Anyone,
+        [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
     const std::size_t before = server->Requests().size();
     Panel().OnClickVictoryRewardButton(2);
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked());
@@ -297,7 +308,8 @@ TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
     EXPECT_EQ(sent.BoxIndex, 2);
     EXPECT_FALSE(sent.UseGem);
     EXPECT_EQ(requests[before + 1].Path, "confirmreward");
-    EXPECT_EQ(OstrelLib::LJson::FromJson<Torka::C_ConfirmReward>(requests[before + 1].Json).RewardUniqueId, 77u);
+    EXPECT_EQ(OstrelLib::LJson::FromJson<Torka::C_ConfirmReward>(requests[before + 1].Json).RewardUniqueId,
+              77u);
     EXPECT_TRUE(Recorded("RewardBoxEnvironment.Init: 77"));
     EXPECT_EQ(Torka::GetAccount()->LastBoxResult, nullptr);
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
@@ -307,8 +319,9 @@ TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
 TEST_F(RewardPanelTest, AConfirmationClearsTheLastResultOnlyWhenItIsThatResult)
 {
     OpenLobby();
-    server->On<Torka::C_ConfirmReward>("ConfirmReward", TorkaServer::Access::Anyone,
-                                       [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
+    server->On<Torka::C_ConfirmReward>(
+        "ConfirmReward", TorkaServer::Access::Anyone,
+        [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
     struct Case
     {
         uint32_t last;
@@ -335,24 +348,24 @@ TEST_F(RewardPanelTest, TakeErrorsReloadGoToTheGemShopOrShowTheGenericErrorAndTh
     };
     OpenLobby();
     // The reload's account holds a crate the server granted while its answer was lost.
-    server->On<Torka::C_LoadAccount>("LoadAccount", TorkaServer::Access::Anyone,
-                                     [](const Torka::C_LoadAccount&, const auto&) {
-                                         Torka::S_LoadAccount reply;
-                                         reply.Account = std::make_shared<Torka::Account>(
-                                             OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
-                                         reply.Account->LastBoxResult = Granted(41);
-                                         return reply;
-                                     });
-    for (const Case c : {Case{-1000, true, false, false}, Case{-999, true, false, false},
-                         Case{-996, true, false, false}, Case{8, false, true, false},
-                         Case{5, false, false, true}, Case{-998, false, false, false}}) {
+    server->On<Torka::C_LoadAccount>(
+        "LoadAccount", TorkaServer::Access::Anyone, [](const Torka::C_LoadAccount&, const auto&) {
+            Torka::S_LoadAccount reply;
+            reply.Account =
+                std::make_shared<Torka::Account>(OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
+            reply.Account->LastBoxResult = Granted(41);
+            return reply;
+        });
+    for (const Case c :
+         {Case{-1000, true, false, false}, Case{-999, true, false, false}, Case{-996, true, false, false},
+          Case{8, false, true, false}, Case{5, false, false, true}, Case{-998, false, false, false}}) {
         SCOPED_TRACE(c.code);
         Torka::GetAccount()->LastBoxResult = nullptr;
         Torka::LobbyShell::Reset();
         const std::size_t before = server->Requests().size();
         std::vector<bool> results;
-        Torka::RewardPanel::OnTakeRewardError(c.code,
-                                              Torka::RewardPanel::ResultCallback([&](bool ok) { results.push_back(ok); }));
+        Torka::RewardPanel::OnTakeRewardError(
+            c.code, Torka::RewardPanel::ResultCallback([&](bool ok) { results.push_back(ok); }));
         RunUntilIdle();
         Frames(2);
         EXPECT_EQ(results, std::vector<bool>{false});
@@ -369,7 +382,10 @@ TEST_F(RewardPanelTest, AFailedOpenNowGivesBackWhatItsCallerHid)
 {
     Crate(Us(), 1, -kThreeHours);
     OpenLobby();
-    server->InjectFault("TakeVictoryReward", TorkaServer::Fault{500, std::string("5")});
+    TorkaServer::Fault refused;
+    refused.Status = 500;
+    refused.Error = "5";
+    server->InjectFault("TakeVictoryReward", refused);
     std::vector<std::string> calls;
     Panel().TakeVictoryReward(
         1, true, [&](bool ok) { calls.push_back(ok ? "result true" : "result false"); },
