@@ -40,13 +40,14 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
     const ProgramRun shown = RunTorka(signIn + " --dump --out " + Quoted(png) + " --size 160x90");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object crates = ScreenValues(shown.out).at("RewardBox").as_object();
-    // The four slots in their states: locked, opening, opened and locked (DEMOCRATE1's US crates).
-    const char* statuses[] = {"Locked", "Opening", "Opened", "Locked"};
-    for (int i = 0; i < 4; ++i) {
+    // DEMOCRATE1's US slots: locked, opening, opened and empty.
+    const char* statuses[] = {"Locked", "Opening", "Opened"};
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const boost::json::object& slot = crates.at("Reward_" + std::to_string(i + 1)).as_object();
+        EXPECT_EQ(slot.at("ShowBox"), boost::json::value(true));
         EXPECT_EQ(slot.at("Status"), boost::json::value(statuses[i]));
-        const bool timed = std::string(statuses[i]) != "Opened";
+        const bool timed = i < 2;
         EXPECT_EQ(slot.at("IsShowRemainTime"), boost::json::value(timed));
         if (timed) {
             EXPECT_TRUE(slot.contains("RemainTime"));
@@ -54,6 +55,7 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
         }
         EXPECT_EQ(slot.at("Model").at("OpenStatus"), boost::json::value(statuses[i]));
     }
+    EXPECT_EQ(crates.at("Reward_4").at("ShowBox"), boost::json::value(false));
     EXPECT_EQ(crates.at("FreeBoxCount"), boost::json::value(1));
     EXPECT_EQ(crates.at("FreeRewardBoxUI1").at("OpenStatus"), boost::json::value("Opened"));
     EXPECT_EQ(crates.at("MedalBoxCount"), boost::json::value(1));
