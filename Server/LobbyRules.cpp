@@ -921,12 +921,16 @@ void DealCards(std::vector<CardPile>& piles, bool draft, tsl::ordered_map<std::s
     }
 }
 
-// The skin of the first skinProb draw (a percentage) that hits, from its SkinSetData set: 0 when none hits.
-int32_t DrawSkin(const RewardBoxData& row)
+// The skin of the first skinProb draw (a percentage) that hits, from its SkinSetData set, of the faction's
+// cards: 0 when none hits.
+int32_t DrawSkin(const RewardBoxData& row, Faction faction)
 {
     const auto& data = GetGameData();
     if (!data)
         return 0;
+    std::vector<std::string> cards;
+    for (const auto& card : BattleUtil::GetFactionCards(faction))
+        cards.push_back(card->id);
     for (std::size_t i = 0; i < row.skinProb.size() && i < row.skinSet.size(); ++i) {
         if (!OstrelLib::LRandom::Dice(row.skinProb[i] / 100.0f))
             continue;
@@ -937,7 +941,11 @@ int32_t DrawSkin(const RewardBoxData& row)
         for (const std::string& text : set->second->skin) {
             int32_t id = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-            if (error == std::errc{} && end == text.data() + text.size() && data->SkinData.contains(id))
+            if (error != std::errc{} || end != text.data() + text.size())
+                continue;
+            const auto skin = data->SkinData.find(id);
+            if (skin != data->SkinData.end() && skin->second &&
+                std::ranges::find(cards, skin->second->cardId) != cards.end())
                 skins.push_back(id);
         }
         if (!skins.empty())
@@ -1013,7 +1021,8 @@ std::shared_ptr<RewardBoxTakeResult> DrawBox(const Account& account, const Accou
         largest->Kinds += std::max(0, row->cardOpenCount - present);
     DealCards(piles, row->isDraft, result->Cards);
 
-    if ((result->SkinId = DrawSkin(*row)) != 0 && account.HaveSkin(result->SkinId, part.Faction)) {
+    if ((result->SkinId = DrawSkin(*row, part.Faction)) != 0 &&
+        account.HaveSkin(result->SkinId, part.Faction)) {
         const auto& data = GetGameData();
         result->SkinGem = std::max(0, data->SkinData.find(result->SkinId)->second->gem);
     }

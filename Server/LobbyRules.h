@@ -64,10 +64,11 @@ enum class TakeRewardError : int32_t
 // elite and epic counts drawn within the row's fixOpen ranges (entries 0, 1, 2) and the rest common, a
 // rarity without such cards counted as common, the copies spread over at most max(cardOpenCount, rarities
 // drawn) cards; a draft crate's cards as pairs "a|b" of the same rarity; a choice crate's (choiceCount
-// above 0, not a draft) ChoiceCount; a skin with skinProb[i] percent chance from SkinSetData[skinSet[i]]
-// (the first draw that hits), its gems (SkinData.gem) as SkinGem when the account has it already;
-// Reopen while the faction's Torka pass is valid, for a crate that is neither draft nor choice; a
-// UniqueId that is not 0 and no id of the account's pending or last result. Refused without the row.
+// above 0, not a draft) ChoiceCount; a skin with skinProb[i] percent chance from SkinSetData[skinSet[i]], a
+// skin of one of the faction's cards (the first draw that hits), its gems (SkinData.gem) as SkinGem when the
+// account has it already; Reopen while the faction's Torka pass is valid, for a crate that is neither draft
+// nor choice; a UniqueId that is not 0 and no id of the account's pending or last result. Refused without the
+// row.
 std::shared_ptr<Torka::RewardBoxTakeResult>
 DrawBox(const struct Torka::Account& account, const Torka::AccountFaction& part, const std::string& boxKey);
 

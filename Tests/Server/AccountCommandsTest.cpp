@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/StringTableDepot.h"
 #include "Server/DatasheetService.h"
 #include "Server/DeviceLink.h"
@@ -386,7 +387,7 @@ TEST_F(AccountCommandsTest, TheDemoAccountEntersAndSavesTheTankAceRunOfEveryFact
     const std::string demo = "DEMOACE001";
     ASSERT_EQ(SeedAccounts(Torka::Test::ReadText(Torka::Test::kDataDir / "Server" / "demo_accounts.json"),
                            "demo_accounts.json", *data, *logins, store),
-              1);
+              2);
     server.OpenSession(Session{demo, kKey, demo, 0});
     auto entry = [](Faction faction, const std::string& unitId) {
         C_EnterDozadiRid request;
@@ -427,6 +428,58 @@ TEST_F(AccountCommandsTest, TheDemoAccountEntersAndSavesTheTankAceRunOfEveryFact
               std::pair(400, std::string("0")));
     EXPECT_EQ(Of(Post("EnterDozadiRid", entry(Faction::US, "US_Bulwark"), kOld)),
               std::pair(400, std::string("8")));
+}
+
+TEST_F(AccountCommandsTest, TheCrateDemoAccountHoldsCratesInEveryStateAndTakesThemAsServed)
+{
+    const std::string demo = "DEMOCRATE1";
+    SeedAccounts(Torka::Test::ReadText(Torka::Test::kDataDir / "Server" / "demo_accounts.json"),
+                 "demo_accounts.json", *data, *logins, store);
+    server.OpenSession(Session{demo, kKey, demo, 0});
+    const auto seeded = store.Find(demo);
+    ASSERT_TRUE(seeded);
+    const AccountFaction& us = *seeded->GetFactionData(Faction::US);
+    const auto& slots = us.RewardBoxInfo->BoxList;
+    ASSERT_EQ(slots.size(), 4u);
+    ASSERT_TRUE(slots[0] && slots[1] && slots[2]);
+    EXPECT_EQ(slots[0]->Status(), "Locked");
+    EXPECT_EQ(slots[0]->GetRemainTimeForOpen(), 10800) << "arena_1_normal's unlockTime";
+    EXPECT_EQ(slots[1]->Status(), "Opening");
+    EXPECT_EQ(slots[1]->GetRemainTimeForOpen(), 90 * 60);
+    EXPECT_EQ(slots[2]->Status(), "Opened");
+    EXPECT_EQ(slots[3], nullptr);
+    EXPECT_EQ(us.FreeBoxInfo->GetBoxCount(), 1);
+    EXPECT_EQ(us.MedalBoxInfo->GetBoxCount(), 1);
+    EXPECT_EQ(DailyCounter::ExtractCurrent(us.AdsViewCount,
+                                           OstrelLib::LDateTime::TimeZoneDateNum(seeded->TimeZone)),
+              2);
+    ASSERT_TRUE(seeded->PendingRewardBox);
+    ASSERT_EQ(seeded->PendingRewardBox->size(), 2u);
+    EXPECT_EQ(seeded->PendingRewardBox->front()->Key, "arena_1_normal");
+    ASSERT_NE(seeded->LastBoxResult, nullptr);
+    EXPECT_EQ(seeded->LastBoxResult->Key, "arena_1_rare");
+
+    const auto take = [&](int32_t slot) {
+        return Post("TakeVictoryReward",
+                    OstrelLib::LJson::ToJson(C_TakeVictoryReward{Faction::US, slot, false}), demo);
+    };
+    EXPECT_EQ(Of(take(0)), std::pair(400, std::string("0"))) << "locked";
+    const Answer opened = take(2);
+    ASSERT_EQ(opened.status, 200) << opened.text;
+    const auto reply = OstrelLib::LJson::FromJson<S_TakeReward>(opened.text, true);
+    ASSERT_NE(reply.TakeResult, nullptr);
+    EXPECT_EQ(reply.TakeResult->Key, "arena_1_epic");
+    EXPECT_EQ(reply.Account->GetFactionData(Faction::US)->RewardBoxInfo->BoxList[2], nullptr);
+    EXPECT_EQ(store.Find(demo)->LastBoxResult->UniqueId, reply.TakeResult->UniqueId);
+    EXPECT_EQ(Of(Post("OpenVictoryRewardBox",
+                      OstrelLib::LJson::ToJson(C_OpenVictoryRewardBox{Faction::US, 0}), demo)),
+              std::pair(400, std::string("0")))
+        << "slot 1 is opening";
+    for (const char* path : {"TakeFreeBoxReward", "TakeMedalBoxReward"}) {
+        const Answer answer = Post(path, R"({"Faction":1})", demo);
+        ASSERT_EQ(answer.status, 200) << path << ": " << answer.text;
+        EXPECT_NE(OstrelLib::LJson::FromJson<S_TakeReward>(answer.text, true).TakeResult, nullptr) << path;
+    }
 }
 
 }  // namespace

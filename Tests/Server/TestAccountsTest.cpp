@@ -153,7 +153,23 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
                "not open at the start"},
           Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"ch_dozadirid_week","OpenHoursBefore":-2}}}])",
                "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
-          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "}}) {
+          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Crates":{"UK":{}}}])", "account 0 (a): Crates: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{},{},{},{}]}}}])",
+               "account 0 (a): Crates: \"US\": 5 Slots, more than 4"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{"Key":"arena_1_gold"}]}}}])",
+               "account 0 (a): Crates: \"US\": Slots 1 \"arena_1_gold\" is no crate of RewardBoxList"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Open"}]}}}])",
+               "Crates: \"US\": Slots 0: Status \"Open\" is not Locked, Opening or Opened"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Opening"}]}}}])",
+               "Crates: \"US\": Slots 0: RemainMinutes 0 is no time left"},
+          Case{R"([{"Id":"a","Crates":{"GE":{"FreeBoxes":3}}}])",
+               "Crates: \"GE\": FreeBoxes 3 is outside 0 to 2"},
+          Case{R"([{"Id":"a","Crates":{"SU":{"Medals":-1}}}])", "Crates: \"SU\": Medals -1 is negative"},
+          Case{R"([{"Id":"a","Crates":{"GO":{"Pending":["arena_1_normal","nothing"]}}}])",
+               "Crates: \"GO\": Pending \"nothing\" is no crate"},
+          Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"x"}}}])",
+               "Crates: \"US\": LastBoxResult \"x\" is no crate"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
