@@ -14,12 +14,14 @@
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/Events.h"
 #include "Scripts/Share/IntArrayParser.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Server/RankedBattle.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <variant>
 
 namespace TorkaServer::LobbyRules {
 
@@ -122,18 +124,7 @@ S_FetchReward FetchReward(Account& account)
         throw Refusal("FetchReward: no crate is pending");
     const std::shared_ptr<RewardBoxTakeResult> box = *found;
     pending.erase(found);
-    account.TotalGold += box->Gold;
-    account.TotalGem += box->Gem;
-    if (AccountFaction* part = account.GetFactionData(box->Faction)) {
-        for (const auto& [card, count] : box->Cards) {
-            int32_t overGold = 0;
-            part->AddInvenCard(account, card, count, overGold, false);
-            if (overGold > 0) {
-                box->OverGolds[card] += overGold;
-                box->TotalOverGold += overGold;
-            }
-        }
-    }
+    PayBox(account, *box);
     account.LastBoxResult = box;
     S_FetchReward reply;
     reply.Account = std::make_shared<Account>(account);
@@ -868,6 +859,418 @@ S_SaveDozadiRid SaveDozadiRid(Account& account, const C_SaveDozadiRid& request)
     return S_SaveDozadiRid{};
 }
 
+// ---- Crates
+
+namespace {
+
+const ShopCommonData* ShopCommon()
+{
+    const auto& data = GetGameData();
+    return data ? data->ShopCommonData.get() : nullptr;
+}
+
+const RewardBoxData* BoxRow(const std::string& key)
+{
+    const auto& data = GetGameData();
+    if (!data)
+        return nullptr;
+    const auto found = data->RewardBoxList.find(key);
+    return found == data->RewardBoxList.end() ? nullptr : found->second.get();
+}
+
+// A uniform draw within [min, max] (max below min counts as min).
+int32_t DrawInRange(const MinMaxRange& range)
+{
+    return range.max <= range.min ? range.min : OstrelLib::LRandom::RandInt(range.min, range.max);
+}
+
+// The copies of one rarity and the cards they may be.
+struct CardPile
+{
+    int32_t Count = 0;
+    std::vector<std::shared_ptr<CardData>> Pool;
+    int32_t Kinds = 0;
+};
+
+// The piles' copies dealt to distinct cards of their pools: `Kinds` cards each (at most its copies and
+// its pool), one copy each and the rest at random; a draft pile's keys pair two cards of the pool.
+void DealCards(std::vector<CardPile>& piles, bool draft, tsl::ordered_map<std::string, int32_t>& cards)
+{
+    for (CardPile& pile : piles) {
+        if (pile.Count <= 0 || pile.Pool.empty())
+            continue;
+        const int32_t pool = static_cast<int32_t>(pile.Pool.size());
+        const int32_t kinds =
+            std::clamp(std::min(pile.Kinds, pile.Count), 1, draft ? std::max(1, pool / 2) : pool);
+        OstrelLib::LRandom::Shuffle(pile.Pool, std::min(pool, draft ? kinds * 2 : kinds));
+        std::vector<int32_t> counts(static_cast<std::size_t>(kinds), 1);
+        for (int32_t left = pile.Count - kinds; left > 0; --left)
+            ++counts[static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(kinds))];
+        for (int32_t i = 0; i < kinds; ++i) {
+            std::string key;
+            if (draft) {
+                const std::size_t a = static_cast<std::size_t>(2 * i);
+                key = pile.Pool[a]->id;
+                if (a + 1 < pile.Pool.size())
+                    key += "|" + pile.Pool[a + 1]->id;
+            } else {
+                key = pile.Pool[static_cast<std::size_t>(i)]->id;
+            }
+            cards[key] += counts[static_cast<std::size_t>(i)];
+        }
+    }
+}
+
+// The skin of the first skinProb draw (a percentage) that hits, from its SkinSetData set: 0 when none hits.
+int32_t DrawSkin(const RewardBoxData& row)
+{
+    const auto& data = GetGameData();
+    if (!data)
+        return 0;
+    for (std::size_t i = 0; i < row.skinProb.size() && i < row.skinSet.size(); ++i) {
+        if (!OstrelLib::LRandom::Dice(row.skinProb[i] / 100.0f))
+            continue;
+        const auto set = data->SkinSetData.find(row.skinSet[i]);
+        if (set == data->SkinSetData.end() || !set->second)
+            continue;
+        std::vector<int32_t> skins;
+        for (const std::string& text : set->second->skin) {
+            int32_t id = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+            if (error == std::errc{} && end == text.data() + text.size() && data->SkinData.contains(id))
+                skins.push_back(id);
+        }
+        if (!skins.empty())
+            return skins[static_cast<std::size_t>(
+                OstrelLib::LRandom::RandIndex(static_cast<int32_t>(skins.size())))];
+    }
+    return 0;
+}
+
+bool IsIdTaken(const Account& account, uint32_t id)
+{
+    if (id == 0 || (account.LastBoxResult && account.LastBoxResult->UniqueId == id))
+        return true;
+    return account.PendingRewardBox &&
+           std::ranges::any_of(*account.PendingRewardBox,
+                               [id](const auto& pending) { return pending && pending->UniqueId == id; });
+}
+
+}  // namespace
+
+std::shared_ptr<RewardBoxTakeResult> DrawBox(const Account& account, const AccountFaction& part,
+                                             const std::string& boxKey)
+{
+    const RewardBoxData* row = BoxRow(boxKey);
+    if (!row)
+        throw Refusal("no crate row \"" + boxKey + "\"");
+    auto result = std::make_shared<RewardBoxTakeResult>();
+    while (IsIdTaken(account, result->UniqueId))
+        result->UniqueId = OstrelLib::LRandom::RandUInt();
+    result->Faction = part.Faction;
+    result->Key = boxKey;
+    result->IsDraft = row->isDraft;
+    result->IsChoice = !row->isDraft && row->choiceCount > 0;
+    result->ChoiceCount = result->IsChoice ? row->choiceCount : 0;
+    result->Reopen = !result->IsDraft && !result->IsChoice && part.HaveTorkaPass();
+    result->Gold = std::max(0, DrawInRange(row->gold));
+    result->ChallengeMedal = std::max(0, DrawInRange(row->challengeMedal));
+
+    // Rare, elite and epic counts within their ranges, the minimums first; the rest is common.
+    const ArenaType arena =
+        row->arena == ArenaType::none || row->arena == ArenaType::now ? part.ArenaNum : row->arena;
+    const CardRarity rarities[] = {CardRarity::common, CardRarity::rare, CardRarity::elite, CardRarity::epic};
+    std::vector<CardPile> piles(4);
+    for (std::size_t r = 0; r < 4; ++r)
+        piles[r].Pool = BattleUtil::GetFactionCards(part.Faction, arena, rarities[r]);
+    const int32_t total = std::max(0, row->totalCardCount);
+    int32_t left = total;
+    for (std::size_t r = 1; r < 4; ++r) {
+        const MinMaxRange range = r - 1 < row->fixOpen.size() ? row->fixOpen[r - 1] : MinMaxRange{};
+        piles[r].Count = std::clamp(range.min, 0, left);
+        left -= piles[r].Count;
+    }
+    for (std::size_t r = 1; r < 4; ++r) {
+        const MinMaxRange range = r - 1 < row->fixOpen.size() ? row->fixOpen[r - 1] : MinMaxRange{};
+        const int32_t extra = std::clamp(DrawInRange(range) - piles[r].Count, 0, left);
+        piles[r].Count += extra;
+        left -= extra;
+        if (piles[r].Pool.empty()) {
+            left += piles[r].Count;
+            piles[r].Count = 0;
+        }
+    }
+    piles[0].Count = left;
+    int32_t present = 0;
+    for (CardPile& pile : piles)
+        if (pile.Count > 0 && !pile.Pool.empty()) {
+            pile.Kinds = 1;
+            ++present;
+        }
+    // Further cards to the largest pile.
+    const auto largest = std::ranges::max_element(piles, {}, &CardPile::Count);
+    if (largest != piles.end() && largest->Kinds > 0)
+        largest->Kinds += std::max(0, row->cardOpenCount - present);
+    DealCards(piles, row->isDraft, result->Cards);
+
+    if ((result->SkinId = DrawSkin(*row)) != 0 && account.HaveSkin(result->SkinId, part.Faction)) {
+        const auto& data = GetGameData();
+        result->SkinGem = std::max(0, data->SkinData.find(result->SkinId)->second->gem);
+    }
+    return result;
+}
+
+void PayBox(Account& account, RewardBoxTakeResult& result)
+{
+    account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + result.Gold);
+    account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + result.Gem);
+    AccountFaction* part = account.GetFactionData(result.Faction);
+    if (!part)
+        return;
+    if (result.ChallengeMedal > 0) {
+        if (!part->ChallengeInfo)
+            part->ChallengeInfo = std::make_shared<ChallengeInfo>();
+        part->ChallengeInfo->ChallengeMedal =
+            ClampToInt32(int64_t{part->ChallengeInfo->ChallengeMedal} + result.ChallengeMedal);
+    }
+    for (const auto& [card, count] : result.Cards) {
+        int32_t overGold = 0;
+        part->AddInvenCard(account, card, count, overGold, false);
+        if (overGold > 0) {
+            result.OverGolds[card] += overGold;
+            result.TotalOverGold += overGold;
+        }
+    }
+    if (result.SkinId == 0)
+        return;
+    if (result.SkinGem > 0)
+        account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + result.SkinGem);
+    else
+        account.AddSkin(result.SkinId);
+}
+
+std::shared_ptr<RewardBoxTakeResult> GrantBox(Account& account, AccountFaction& part,
+                                              const std::string& boxKey)
+{
+    auto result = DrawBox(account, part, boxKey);
+    if (result->IsDraft || result->IsChoice || result->Reopen)
+        account.EnqueueTakeResult(result);
+    else
+        PayBox(account, *result);
+    account.LastBoxResult = result;
+    return result;
+}
+
+void ApplyBoxTimeEvent(const Account& account, AccountFaction& part)
+{
+    const auto event = part.EventInfo.QueryByEventType(EventModeType::boxOpenTime);
+    if (!event || !part.RewardBoxInfo)
+        return;
+    std::vector<std::shared_ptr<RewardBoxInfo::Box>>& boxes = part.RewardBoxInfo->BoxList;
+    if (EventInfo::IsProgress(*event, account.TimeZone, 0)) {
+        const auto value = part.EventInfo.GetValue(EventModeType::boxOpenTime);
+        if (!value || !std::holds_alternative<float>(*value))
+            return;
+        for (const auto& box : boxes)
+            if (box)
+                box->ReduceTimeByEvent(std::get<float>(*value));
+        return;
+    }
+    for (const auto& box : boxes) {
+        if (!box)
+            continue;
+        if (const RewardBoxData* row = BoxRow(box->BoxKey); row && box->IsLocked())
+            box->TimeToOpen = ClampToInt32(-int64_t{row->unlockTime});
+        box->reduceTimeByEvent = false;
+    }
+}
+
+namespace {
+
+// The faction of a crate command, with its slots brought to the crate-time event.
+AccountFaction& CrateFaction(Account& account, Faction faction, const std::string& command)
+{
+    AccountFaction& part = OpenedFaction(account, faction, command);
+    ApplyBoxTimeEvent(account, part);
+    return part;
+}
+
+// The crate of slot `index`, refused for a slot outside 0 to 3, an empty one or one without a crate row.
+RewardBoxInfo::Box& SlotBox(AccountFaction& part, int32_t index, const std::string& command)
+{
+    if (index < 0 || index >= RewardBoxInfo::MaxBoxCount || !part.RewardBoxInfo ||
+        static_cast<std::size_t>(index) >= part.RewardBoxInfo->BoxList.size() ||
+        !part.RewardBoxInfo->BoxList[static_cast<std::size_t>(index)])
+        throw Refusal(command + ": no crate in slot " + std::to_string(index));
+    RewardBoxInfo::Box& box = *part.RewardBoxInfo->BoxList[static_cast<std::size_t>(index)];
+    if (!BoxRow(box.BoxKey))
+        throw Refusal(command + ": no crate row \"" + box.BoxKey + "\" for slot " + std::to_string(index));
+    return box;
+}
+
+// The slot's crate granted and the slot emptied.
+std::shared_ptr<RewardBoxTakeResult> TakeSlot(Account& account, AccountFaction& part, int32_t index)
+{
+    const std::string key = part.RewardBoxInfo->BoxList[static_cast<std::size_t>(index)]->BoxKey;
+    auto result = GrantBox(account, part, key);
+    part.RewardBoxInfo->BoxList[static_cast<std::size_t>(index)] = nullptr;
+    return result;
+}
+
+S_TakeReward TakeReply(const Account& account, std::shared_ptr<RewardBoxTakeResult> result)
+{
+    S_TakeReward reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.TakeResult = std::move(result);
+    return reply;
+}
+
+void NeedCommanderPass(const AccountFaction& part, const std::string& command)
+{
+    if (!part.HasCommanderPass())
+        throw Refusal(command + ": " + FactionName(part.Faction) + " has no valid commander pass");
+}
+
+// One crate ad counted against the daily limit on the player's local date, and the crate of the slot
+// shortened by adsUnlockHour hours. True when no more than that was left: the crate is then done.
+bool WatchCrateAd(Account& account, AccountFaction& part, int32_t index, const std::string& command)
+{
+    RewardBoxInfo::Box& box = SlotBox(part, index, command);
+    const ShopCommonData* shop = ShopCommon();
+    const int32_t limit = shop ? shop->adsCountDaily : 0;
+    if (!DailyCounter::ConditionalIncrement(part.AdsViewCount, 1,
+                                            OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone), limit))
+        throw Refusal(command + ": the " + std::to_string(limit) + " crate ads of the day are watched");
+    const int64_t shorten = int64_t{shop->adsUnlockHour} * 3600;
+    if (box.GetRemainTimeForOpen() <= shorten)
+        return true;
+    box.TimeToOpen = ClampToInt32(int64_t{box.TimeToOpen} + (box.IsLocked() ? shorten : -shorten));
+    return false;
+}
+
+}  // namespace
+
+S_TakeReward TakeVictoryReward(Account& account, const C_TakeVictoryReward& request)
+{
+    const std::string command = "TakeVictoryReward";
+    AccountFaction& part = CrateFaction(account, request.Faction, command);
+    RewardBoxInfo::Box& box = SlotBox(part, request.BoxIndex, command);
+    if (!box.IsOpenCompleted()) {
+        if (!request.UseGem)
+            throw Refusal(command + ": the crate of slot " + std::to_string(request.BoxIndex) + " is " +
+                          box.Status());
+        const int32_t remain = std::min(box.GetRemainTimeForOpen(), BoxRow(box.BoxKey)->unlockTime);
+        const int32_t price = RewardBoxInfo::GetNeededGemForImmediateOpen(remain);
+        if (account.TotalGem < price)
+            throw RequestError(400,
+                               command + ": " + std::to_string(price) + " gems needed, " +
+                                   std::to_string(account.TotalGem) + " held",
+                               static_cast<int32_t>(TakeRewardError::NotEnoughGem));
+        account.TotalGem -= price;
+    }
+    return TakeReply(account, TakeSlot(account, part, request.BoxIndex));
+}
+
+S_TakeReward TakeVictoryRewardCommanderPass(Account& account, const C_TakeVictoryRewardCommanderPass& request)
+{
+    const std::string command = "TakeVictoryRewardCommanderPass";
+    AccountFaction& part = CrateFaction(account, request.Faction, command);
+    NeedCommanderPass(part, command);
+    SlotBox(part, request.BoxIndex, command);
+    if (part.CommanderPass->RemainedChestKeyCount <= 0)
+        throw Refusal(command + ": no chest key is left");
+    --part.CommanderPass->RemainedChestKeyCount;
+    return TakeReply(account, TakeSlot(account, part, request.BoxIndex));
+}
+
+S_TakeReward TakeFreeBoxReward(Account& account, const C_TakeFreeReward& request)
+{
+    const std::string command = "TakeFreeBoxReward";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    if (!part.FreeBoxInfo)
+        part.FreeBoxInfo = std::make_shared<FreeBoxInfo>();
+    FreeBoxInfo timer = *part.FreeBoxInfo;
+    const std::optional<std::string> grade = timer.TakeBox();
+    if (!grade)
+        throw Refusal(command + ": no free crate is ready");
+    auto result = GrantBox(account, part, RewardBoxData::Key(part.ArenaNum, *grade));
+    *part.FreeBoxInfo = timer;
+    return TakeReply(account, std::move(result));
+}
+
+S_TakeReward TakeMedalBoxReward(Account& account, const C_TakeMedalReward& request)
+{
+    const std::string command = "TakeMedalBoxReward";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    if (!part.MedalBoxInfo)
+        part.MedalBoxInfo = std::make_shared<MedalBoxInfo>(account.TimeZone);
+    MedalBoxInfo medals = *part.MedalBoxInfo;
+    const std::optional<std::string> grade = medals.TakeBox(part.HaveTorkaPass());
+    if (!grade)
+        throw Refusal(command + ": no medal crate is full");
+    // A medal-reward-change event in progress names the grade instead.
+    const std::string eventGrade = BattleUtil::QueryMedalChangeEventGrade(account.TimeZone).value_or(*grade);
+    auto result = GrantBox(account, part, RewardBoxData::Key(part.ArenaNum, eventGrade));
+    *part.MedalBoxInfo = medals;
+    return TakeReply(account, std::move(result));
+}
+
+S_OpenVictoryRewardBox OpenVictoryRewardBox(Account& account, const C_OpenVictoryRewardBox& request)
+{
+    const std::string command = "OpenVictoryRewardBox";
+    AccountFaction& part = CrateFaction(account, request.Faction, command);
+    RewardBoxInfo::Box& box = SlotBox(part, request.BoxIndex, command);
+    if (!box.IsLocked())
+        throw Refusal(command + ": the crate of slot " + std::to_string(request.BoxIndex) + " is " +
+                      box.Status());
+    if (part.RewardBoxInfo->HaveOpeningBox())
+        throw Refusal(command + ": another crate is opening");
+    box.TimeToOpen = ClampToInt32(int64_t{OstrelLib::LDateTime::Now()} + box.GetRemainTimeForOpen());
+    part.RewardBoxInfo->UpdateBoxIdleTime();
+    S_OpenVictoryRewardBox reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ViewAds ViewAds(Account& account, const C_ViewAds& request)
+{
+    const std::string command = "ViewAds";
+    AccountFaction& part = CrateFaction(account, request.Faction, command);
+    S_ViewAds reply;
+    if (WatchCrateAd(account, part, request.BoxIndex, command))
+        reply.TakeResult = TakeSlot(account, part, request.BoxIndex);
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ViewCommanderPassAds ViewCommanderPassAds(Account& account, const C_ViewCommanderPassAds& request)
+{
+    const std::string command = "ViewCommanderPassAds";
+    AccountFaction& part = CrateFaction(account, request.Faction, command);
+    NeedCommanderPass(part, command);
+    if (WatchCrateAd(account, part, request.BoxIndex, command)) {
+        RewardBoxInfo::Box& box = SlotBox(part, request.BoxIndex, command);
+        if (!box.IsOpenCompleted())
+            box.TimeToOpen = OstrelLib::LDateTime::Now();
+    }
+    S_ViewCommanderPassAds reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_CommanderPassAdsPickUp CommanderPassAdsPickUp(Account& account, const C_CommanderPassAdsPickUp& request)
+{
+    const std::string command = "CommanderPassAdsPickUp";
+    AccountFaction& part = CrateFaction(account, request.Faction, command);
+    NeedCommanderPass(part, command);
+    if (!SlotBox(part, request.BoxIndex, command).IsOpenCompleted())
+        throw Refusal(command + ": the crate of slot " + std::to_string(request.BoxIndex) + " is not opened");
+    S_CommanderPassAdsPickUp reply;
+    reply.TakeResult = TakeSlot(account, part, request.BoxIndex);
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -933,6 +1336,16 @@ void LobbyService::Register()
     OnAccount<Torka::C_ViewAdsChallengeMode>("ViewAdsChallengeMode", LobbyRules::ViewAdsChallengeMode);
     OnAccount<Torka::C_EnterDozadiRid>("EnterDozadiRid", LobbyRules::EnterDozadiRid);
     OnAccount<Torka::C_SaveDozadiRid>("SaveDozadiRid", LobbyRules::SaveDozadiRid);
+    OnAccount<Torka::C_TakeVictoryReward>("TakeVictoryReward", LobbyRules::TakeVictoryReward);
+    OnAccount<Torka::C_TakeVictoryRewardCommanderPass>("TakeVictoryRewardCommanderPass",
+                                                       LobbyRules::TakeVictoryRewardCommanderPass);
+    OnAccount<Torka::C_TakeFreeReward>("TakeFreeBoxReward", LobbyRules::TakeFreeBoxReward);
+    OnAccount<Torka::C_TakeMedalReward>("TakeMedalBoxReward", LobbyRules::TakeMedalBoxReward);
+    OnAccount<Torka::C_OpenVictoryRewardBox>("OpenVictoryRewardBox", LobbyRules::OpenVictoryRewardBox);
+    OnAccount<Torka::C_ViewAds>("ViewAds2", LobbyRules::ViewAds);
+    OnAccount<Torka::C_ViewAds>("ViewAds", LobbyRules::ViewAds);
+    OnAccount<Torka::C_ViewCommanderPassAds>("ViewCommanderPassAds", LobbyRules::ViewCommanderPassAds);
+    OnAccount<Torka::C_CommanderPassAdsPickUp>("CommanderPassAdsPickUp", LobbyRules::CommanderPassAdsPickUp);
     mDeviceLinks.Register();
 }
 

@@ -6,6 +6,7 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ChallengeErrors.h"
 #include "Scripts/Share/MatchRecords.h"
+#include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Server/AccountStore.h"
@@ -39,14 +40,101 @@ Torka::S_AttendanceCheck AttendanceCheck(struct Torka::Account& account,
                                          const Torka::C_AttendanceCheck& request);
 
 // "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
-// their own selections): it leaves the queue, its gold, gems and cards go to the account (cards past
-// their limit as gold, counted in its TotalOverGold) and it is kept as the last crate result until
-// confirmed. Refused (code 0) when no such crate is pending.
+// their own selections): it leaves the queue, it is paid (PayBox) and it is kept as the last crate
+// result until confirmed. Refused (code 0) when no such crate is pending.
 Torka::S_FetchReward FetchReward(struct Torka::Account& account);
 
-// "ConfirmReward": clears the last crate result of that RewardUniqueId. Refused (code 0) when the account
-// holds no last result or one of another id.
+// "ConfirmReward": clears the last crate result of that RewardUniqueId. Refused (code 0), the last result
+// kept, when the account holds none or one of another id.
 Torka::S_ConfirmReward ConfirmReward(struct Torka::Account& account, const Torka::C_ConfirmReward& request);
+
+// The crates of the battle tab. A crate is granted by one rule, GrantBox, whatever grants it; the slot,
+// free-crate, medal-crate and ad commands below take no price, count or grant from the request: each
+// works them out from the account and the tables. Refusals are code 0 unless said otherwise.
+
+// The refusal code of a crate taken for gems with too few of them; any other refusal is code 0.
+enum class TakeRewardError : int32_t
+{
+    NotEnoughGem = 8,
+};
+
+// The contents of crate `boxKey` (a RewardBoxList key) drawn for the faction with the per-thread
+// generator, nothing paid yet: gold and challenge medals within the row's ranges; totalCardCount cards of
+// the faction's cards up to the crate's arena (the faction's own arena for a crate of arena none), rare,
+// elite and epic counts drawn within the row's fixOpen ranges (entries 0, 1, 2) and the rest common, a
+// rarity without such cards counted as common, the copies spread over at most max(cardOpenCount, rarities
+// drawn) cards; a draft crate's cards as pairs "a|b" of the same rarity; a choice crate's (choiceCount
+// above 0, not a draft) ChoiceCount; a skin with skinProb[i] percent chance from SkinSetData[skinSet[i]]
+// (the first draw that hits), its gems (SkinData.gem) as SkinGem when the account has it already;
+// Reopen while the faction's Torka pass is valid, for a crate that is neither draft nor choice; a
+// UniqueId that is not 0 and no id of the account's pending or last result. Refused without the row.
+std::shared_ptr<Torka::RewardBoxTakeResult>
+DrawBox(const struct Torka::Account& account, const Torka::AccountFaction& part, const std::string& boxKey);
+
+// Pays a drawn crate to the account: gold and gems, challenge medals to the crate's faction, every card
+// through AccountFaction::AddInvenCard (copies past a card's limit as gold, listed in OverGolds and
+// TotalOverGold), the skin (or its SkinGem gems when held already).
+void PayBox(struct Torka::Account& account, Torka::RewardBoxTakeResult& result);
+
+// The one grant of a crate: DrawBox, then a draft, choice or re-openable crate waits in PendingRewardBox
+// for its selection, any other is paid at once (PayBox); either way the result becomes LastBoxResult
+// until "ConfirmReward" names it.
+std::shared_ptr<Torka::RewardBoxTakeResult> GrantBox(struct Torka::Account& account,
+                                                     Torka::AccountFaction& part, const std::string& boxKey);
+
+// The crate-time event applied to the faction's slots as the client's battle tab applies it: while a
+// boxOpenTime event runs, every crate shortened once (RewardBoxInfo::Box::ReduceTimeByEvent with the
+// event's ratio); when it is listed but over, locked crates back to their row's unlockTime and the marks
+// cleared. Every slot rule runs it first, so that the server's times and prices are those shown.
+void ApplyBoxTimeEvent(const struct Torka::Account& account, Torka::AccountFaction& part);
+
+// "TakeVictoryReward": the crate of slot BoxIndex granted and the slot emptied: a crate whose opening has
+// completed; with UseGem any other crate, for GetNeededGemForImmediateOpen of its remaining time limited
+// to its row's unlockTime (code 8 when the gems are short). Refused for an empty slot, a slot outside 0
+// to 3 and a crate not opened without UseGem.
+Torka::S_TakeReward TakeVictoryReward(struct Torka::Account& account,
+                                      const Torka::C_TakeVictoryReward& request);
+
+// "TakeVictoryRewardCommanderPass": the crate of slot BoxIndex granted for one chest key of the faction's
+// valid commander pass. Refused without a valid pass or a key left, and for an empty slot.
+Torka::S_TakeReward TakeVictoryRewardCommanderPass(struct Torka::Account& account,
+                                                   const Torka::C_TakeVictoryRewardCommanderPass& request);
+
+// "TakeFreeBoxReward": the free crate (FreeBoxInfo::TakeBox, the grade of BasicRewardData at the
+// faction's arena) granted. Refused while no free crate is ready.
+Torka::S_TakeReward TakeFreeBoxReward(struct Torka::Account& account, const Torka::C_TakeFreeReward& request);
+
+// "TakeMedalBoxReward": the medal crate (MedalBoxInfo::TakeBox with the faction's Torka pass, the grade
+// of MedalRewardData at the faction's arena) granted. Refused while no medal crate is full.
+Torka::S_TakeReward TakeMedalBoxReward(struct Torka::Account& account,
+                                       const Torka::C_TakeMedalReward& request);
+
+// "OpenVictoryRewardBox": the locked crate of slot BoxIndex starts opening: it completes after its
+// locked duration. Refused while another crate of the faction opens, for an empty slot and for a crate
+// that is not locked. CommanderKeyUse is not used.
+Torka::S_OpenVictoryRewardBox OpenVictoryRewardBox(struct Torka::Account& account,
+                                                   const Torka::C_OpenVictoryRewardBox& request);
+
+// The crate ads ("ViewAds2", "ViewAds", "ViewCommanderPassAds") count in the faction's AdsViewCount, at
+// most ShopCommonData.adsCountDaily on the player's local date; a refused ad counts nothing. An ad takes
+// adsUnlockHour hours off the crate of slot BoxIndex: a locked crate's duration, an opening crate's end.
+
+// "ViewAds2" and "ViewAds": a crate with no more than adsUnlockHour hours left is granted (the slot
+// emptied) and the reply carries its result; otherwise it is shortened. Refused at the daily limit and
+// for an empty slot.
+Torka::S_ViewAds ViewAds(struct Torka::Account& account, const Torka::C_ViewAds& request);
+
+// "ViewCommanderPassAds": the ad of a faction with a valid commander pass: the crate is shortened, and one
+// with no more than adsUnlockHour hours left is opened (its opening completed now) for
+// "CommanderPassAdsPickUp" to take. Refused without a valid commander pass, at the daily limit and for an
+// empty slot.
+Torka::S_ViewCommanderPassAds ViewCommanderPassAds(struct Torka::Account& account,
+                                                   const Torka::C_ViewCommanderPassAds& request);
+
+// "CommanderPassAdsPickUp": the crate of slot BoxIndex whose opening has completed granted to a faction
+// with a valid commander pass. Refused without the pass, for an empty slot and a crate not opened.
+Torka::S_CommanderPassAdsPickUp CommanderPassAdsPickUp(struct Torka::Account& account,
+                                                       const Torka::C_CommanderPassAdsPickUp& request);
 
 // "AceRefresh": the faction's Ace season brought to the current one (AceInfo::GetSeason; a later stored
 // season stays) and the banned cards (AceInfo::IsBanCard) dropped from its rotation, additional and
@@ -215,8 +303,10 @@ public:
     // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
     // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
-    // "SaveDozadiRid" and "DeviceLink". A recorded battle is paid by the ad once: the claim forgets it.
-    // "DeleteAccount" ends the account's other sessions.
+    // "SaveDozadiRid", the crate commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass",
+    // "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds",
+    // "ViewCommanderPassAds", "CommanderPassAdsPickUp", and "DeviceLink". A recorded battle is paid by the ad
+    // once: the claim forgets it. "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:

@@ -4,7 +4,10 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/CountMath.h"
+#include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Server/AccountStore.h"
+#include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 
 #include <algorithm>
@@ -79,6 +82,57 @@ void SeedChallenge(Torka::Account& account, Torka::Faction faction, const TestCh
     part.ChallengeRotationInfo = rotation;
 }
 
+// The faction's crates: slots, free and medal crates, the day's ads, and pending and last results drawn
+// by the server's grant rule.
+void SeedCrates(Torka::Account& account, Torka::Faction faction, const TestCrates& crates)
+{
+    Torka::AccountFaction& part = account.GetOrCreateFactionData(faction);
+    const auto& data = Torka::GetGameData();
+    const int64_t now = OstrelLib::LDateTime::Now();
+    if (!crates.Slots.empty()) {
+        part.RewardBoxInfo = std::make_shared<Torka::RewardBoxInfo>();
+        for (std::size_t i = 0; i < crates.Slots.size(); ++i) {
+            const TestCrateSlot& slot = crates.Slots[i];
+            if (slot.Key.empty())
+                continue;
+            const int64_t remain = int64_t{slot.RemainMinutes} * 60;
+            auto box = std::make_shared<Torka::RewardBoxInfo::Box>(
+                slot.Key,
+                remain > 0 ? Torka::ClampToInt32(remain) : data->RewardBoxList.at(slot.Key)->unlockTime);
+            if (slot.Status == "Opening")
+                box->TimeToOpen = Torka::ClampToInt32(now + remain);
+            else if (slot.Status == "Opened")
+                box->TimeToOpen = Torka::ClampToInt32(now - 1);
+            part.RewardBoxInfo->BoxList[i] = box;
+        }
+    }
+    if (crates.FreeBoxes > 0 && data->BasicRewardData) {
+        part.FreeBoxInfo = std::make_shared<Torka::FreeBoxInfo>();
+        part.FreeBoxInfo->FreeBoxPivotTime =
+            Torka::ClampToInt32(now - int64_t{crates.FreeBoxes} * data->BasicRewardData->cooltimeMin * 60);
+    }
+    if (crates.Medals > 0) {
+        if (!part.MedalBoxInfo)
+            part.MedalBoxInfo = std::make_shared<Torka::MedalBoxInfo>(account.TimeZone);
+        part.MedalBoxInfo->CollectedMedal = crates.Medals;
+        const int32_t need = data->MedalRewardData ? data->MedalRewardData->needMedalCount : 0;
+        if (need > 0)
+            part.MedalBoxInfo->StackCount =
+                std::max(part.MedalBoxInfo->StackCount, (crates.Medals + need - 1) / need);
+    }
+    if (crates.AdsViewed > 0)
+        Torka::DailyCounter::ConditionalIncrement(part.AdsViewCount, crates.AdsViewed,
+                                                  OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone),
+                                                  Torka::DailyCounter::CounterMax - 1);
+    for (const std::string& key : crates.Pending)
+        account.EnqueueTakeResult(LobbyRules::DrawBox(account, part, key));
+    if (!crates.LastBoxResult.empty()) {
+        auto result = LobbyRules::DrawBox(account, part, crates.LastBoxResult);
+        LobbyRules::PayBox(account, *result);
+        account.LastBoxResult = result;
+    }
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -151,6 +205,47 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                                          std::to_string(challenge.OpenHoursAfter) +
                                          " hours after the start is not open at the start");
         }
+        const int32_t keep = data.BasicRewardData ? data.BasicRewardData->keepCount : 0;
+        for (const auto& [faction, crates] : seed.Crates) {
+            const std::string what = where + " (" + seed.Id + "): Crates: \"" + faction + "\"";
+            const auto known = OstrelLib::LEnum<Torka::Faction>::FromName(faction);
+            if (!known || *known == Torka::Faction::none)
+                throw std::runtime_error(what + " is no faction (US, GE, SU or GO)");
+            const auto crate = [&](const std::string& key, const std::string& field) {
+                if (!data.RewardBoxList.contains(key) || !data.RewardBoxList.find(key)->second)
+                    throw std::runtime_error(what + ": " + field + " \"" + key +
+                                             "\" is no crate of RewardBoxList");
+            };
+            if (crates.Slots.size() > static_cast<std::size_t>(Torka::RewardBoxInfo::MaxBoxCount))
+                throw std::runtime_error(what + ": " + std::to_string(crates.Slots.size()) +
+                                         " Slots, more than " +
+                                         std::to_string(Torka::RewardBoxInfo::MaxBoxCount));
+            for (std::size_t s = 0; s < crates.Slots.size(); ++s) {
+                const TestCrateSlot& slot = crates.Slots[s];
+                const std::string field = "Slots " + std::to_string(s);
+                if (slot.Key.empty())
+                    continue;
+                crate(slot.Key, field);
+                if (slot.Status != "Locked" && slot.Status != "Opening" && slot.Status != "Opened")
+                    throw std::runtime_error(what + ": " + field + ": Status \"" + slot.Status +
+                                             "\" is not Locked, Opening or Opened");
+                if (slot.RemainMinutes < 0 || (slot.Status == "Opening" && slot.RemainMinutes == 0))
+                    throw std::runtime_error(what + ": " + field + ": RemainMinutes " +
+                                             std::to_string(slot.RemainMinutes) + " is no time left");
+            }
+            if (crates.FreeBoxes < 0 || crates.FreeBoxes > keep)
+                throw std::runtime_error(what + ": FreeBoxes " + std::to_string(crates.FreeBoxes) +
+                                         " is outside 0 to " + std::to_string(keep));
+            for (const auto& [field, amount] :
+                 {std::pair{"Medals", crates.Medals}, std::pair{"AdsViewed", crates.AdsViewed}})
+                if (amount < 0)
+                    throw std::runtime_error(what + ": " + field + " " + std::to_string(amount) +
+                                             " is negative");
+            for (const std::string& key : crates.Pending)
+                crate(key, "Pending");
+            if (!crates.LastBoxResult.empty())
+                crate(crates.LastBoxResult, "LastBoxResult");
+        }
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -207,6 +302,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         }
         for (const auto& [name, challenge] : seed.Challenge)
             SeedChallenge(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), challenge);
+        for (const auto& [name, crates] : seed.Crates)
+            SeedCrates(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), crates);
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

@@ -18,6 +18,17 @@
 // `Medals` replaces the faction's challenge medals; a non-empty `Open` (a ChallengeData id) replaces the
 // faction's rotation with that challenge, its window open from OpenHoursBefore hours before the server's
 // start (when the accounts are seeded) to OpenHoursAfter hours after it, on the account's wall clock.
+// `Crates` seeds the battle tab's crates per faction name:
+//   "Crates": {"US": {"Slots": [{"Key": "arena_1_normal"}, {"Key": "arena_1_rare", "Status": "Opening",
+//                     "RemainMinutes": 90}, {"Key": "arena_1_normal", "Status": "Opened"}, {}],
+//                     "FreeBoxes": 1, "Medals": 10, "AdsViewed": 2,
+//                     "Pending": ["arena_1_normal"], "LastBoxResult": "arena_1_rare"}}
+// `Slots` replaces the four crate slots from slot 0 (an entry without a Key, or missing, is an empty
+// slot): "Locked" (the default) for its row's unlockTime or RemainMinutes, "Opening" with RemainMinutes
+// left, "Opened" done. `FreeBoxes` free crates are ready (up to BasicRewardData.keepCount), `Medals`
+// medals are collected (stacks enough for their crates), `AdsViewed` crate ads are watched on the
+// player's local date. `Pending` crates are drawn by the server's grant rule into PendingRewardBox, in
+// order; `LastBoxResult` is a crate granted (and paid) whose confirmation has not come.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -46,6 +57,29 @@ struct TestChallenge
     OSTREL_RECORD(TestChallenge, (Medals)(Open)(OpenHoursBefore)(OpenHoursAfter))
 };
 
+// One crate slot of a test account.
+struct TestCrateSlot
+{
+    std::string Key;  // empty: an empty slot
+    std::string Status = "Locked";
+    int32_t RemainMinutes = 0;  // Locked: 0 for its row's unlockTime; Opening: the time left
+
+    OSTREL_RECORD(TestCrateSlot, (Key)(Status)(RemainMinutes))
+};
+
+// One faction's crates of a test account.
+struct TestCrates
+{
+    std::vector<TestCrateSlot> Slots;
+    int32_t FreeBoxes = 0;
+    int32_t Medals = 0;
+    int32_t AdsViewed = 0;
+    std::vector<std::string> Pending;
+    std::string LastBoxResult;
+
+    OSTREL_RECORD(TestCrates, (Slots)(FreeBoxes)(Medals)(AdsViewed)(Pending)(LastBoxResult))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -61,10 +95,11 @@ struct TestAccount
     std::optional<int32_t> Gems;                             // none: the new account's gems
     tsl::ordered_map<std::string, int32_t> Cards;            // card id -> copies added
     tsl::ordered_map<std::string, TestChallenge> Challenge;  // faction name -> its challenges
+    tsl::ordered_map<std::string, TestCrates> Crates;        // faction name -> its crates
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge))
+        (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -73,7 +108,10 @@ struct TestAccount
 // skills of a preset without a deck or that are no skills of its commander, a friend that is the account
 // itself or no account of the file or the store, negative Gold or Gems, a card the battle data sheet
 // lacks, an Ace variant or fewer than one copy, a Challenge faction that is no playable faction, negative
-// Medals, an Open id without a ChallengeData row, OpenHoursBefore below 0 or OpenHoursAfter below 1);
+// Medals, an Open id without a ChallengeData row, OpenHoursBefore below 0 or OpenHoursAfter below 1, a
+// Crates faction that is no playable faction, more than 4 Slots, a crate key without a RewardBoxList row,
+// a Status other than Locked, Opening and Opened, negative RemainMinutes or an Opening slot without them,
+// FreeBoxes outside 0 to keepCount, negative Medals or AdsViewed);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -5,6 +5,7 @@
 // confirm and recovery handlers are static so that the crate pop-up and the reward screens share them.
 #pragma once
 
+#include "Externals/OstrelLib/LEvent.h"
 #include "Host/Component.h"
 #include "Host/Object.h"
 #include "Scripts/Share/BattleDataEnums.h"
@@ -117,6 +118,9 @@ public:
     static void ConfirmRewardBox(std::shared_ptr<RewardBoxTakeResult> takeResult);
     // Reloads the account; a LastBoxResult it holds is then shown through the pending-crate check.
     static void CheckLastRewardBox();
+    // Raised with each take result the handlers queue for its show, before it is confirmed; for the
+    // programs that print what the lobby does.
+    static OstrelLib::LEvent<const RewardBoxTakeResult&>& OnTakeResultQueued();
 
     MedalBoxPanel* GetMedalBoxPanel() const { return mMedalBoxPanel.get(); }
     FreeBoxPanel* GetFreeBoxPanel() const { return mFreeBoxPanel.get(); }
@@ -132,6 +136,8 @@ protected:
 
 private:
     void ReduceTimeByEvent();
+    // One step a frame from `from` down to `result`, then the slot's keys back to the refresh.
+    Host::Routine DecreaseBoxUnlockTime(int32_t index, int32_t result, int32_t from, float duration);
     void UpdateRewardBoxData(const AccountFaction& factionData, int32_t index);
     void Unsubscribe();
 
@@ -146,6 +152,7 @@ private:
     int32_t mPreventRefreshBoxIndex = -1;
     std::shared_ptr<RewardBoxInfo> mOverrideRewardInfo;
     uint64_t mHeartBeatToken = 0;
+    Host::RoutineId mDecreaseRoutine = 0;
 };
 
 }  // namespace Torka
