@@ -80,7 +80,8 @@ public:
     void TearDown() override
     {
         Torka::RewardBoxViewAds::Clear();
-        Torka::Advertisement::SetAdsAnswer(false);
+        Host::RewardedAds::Reset();
+        Torka::Advertisement::Clear();
         BattleTabFixture::TearDown();
     }
 
