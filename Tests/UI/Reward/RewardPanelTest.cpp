@@ -81,7 +81,7 @@ public:
 
     // A crate of arena 1 in the US slot: locked for `timeToOpen` s when <= 0, else opening until then.
     static std::shared_ptr<RewardBoxInfo::Box> Crate(Torka::AccountFaction& faction, int32_t index,
-                                                     int32_t timeToOpen, const char* grade = "normal")
+                                                      int32_t timeToOpen, const char* grade = "normal")
     {
         if (faction.RewardBoxInfo == nullptr)
             faction.RewardBoxInfo = std::make_shared<RewardBoxInfo>();
@@ -103,8 +103,7 @@ public:
     {
         Nimbra::NimbraDatayard& slot = Slot(index);
         slot.Set("NoteShowBox", NimbraValue::Function([this](std::string v) { showBoxEvents.push_back(v); }));
-        auto& handler =
-            world->GetScene().CreateObject("Watch", &slot.Owner()).AddComponent<Nimbra::NimbraEventHandler>();
+        auto& handler = world->GetScene().CreateObject("Watch", &slot.Owner()).AddComponent<Nimbra::NimbraEventHandler>();
         handler.EventName = "ShowBox";
         handler.ActionExpr = "{NoteShowBox:\"\"{Arg0}}";
         Nimbra::NimbraDatayard::Link(handler.Owner(), &slot);
@@ -112,6 +111,7 @@ public:
     }
     std::vector<std::string> showBoxEvents;
 };
+
 
 // The crate area's edge cases, one fresh lobby each.
 struct SlotCase
@@ -159,8 +159,7 @@ const SlotCase kSlotCases[] = {
          EXPECT_EQ(events, (std::vector<std::string>{"true", "false"}));
          // An arrival during a login's first update shows the crate without its animation.
          events.clear();
-         t.ApplyChanged(
-             [](Torka::Account& a) { a.Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr; });
+         t.ApplyChanged([](Torka::Account& a) { a.Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr; });
          t.lobby->OnResetAccount();
          t.ApplyChanged([](Torka::Account& a) { Crate(*a.Factions[Torka::Faction::US], 2, -kThreeHours); });
          EXPECT_EQ(t.SlotValue(2, "ShowBox"), Of(true));
@@ -259,6 +258,7 @@ const SlotCase kSlotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Slots, RewardPanelSlotTest, ::testing::ValuesIn(kSlotCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
 // A granted crate: the server's account and take result, as "TakeVictoryReward" answers them.
 std::shared_ptr<Torka::RewardBoxTakeResult> Granted(uint32_t id)
 {
@@ -276,16 +276,14 @@ TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
     server->On<Torka::C_TakeVictoryReward>(
         "TakeVictoryReward", TorkaServer::Access::Anyone, [](const Torka::C_TakeVictoryReward&, const auto&) {
             Torka::S_TakeReward reply;
-            reply.Account =
-                std::make_shared<Torka::Account>(OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
+            reply.Account = std::make_shared<Torka::Account>(OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
             reply.Account->Factions[Torka::Faction::US]->RewardBoxInfo->BoxList[2] = nullptr;
             reply.Account->LastBoxResult = Granted(77);
             reply.TakeResult = Granted(77);
             return reply;
         });
-    server->On<Torka::C_ConfirmReward>(
-        "ConfirmReward", TorkaServer::Access::Anyone,
-        [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
+    server->On<Torka::C_ConfirmReward>("ConfirmReward", TorkaServer::Access::Anyone,
+                                       [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
     const std::size_t before = server->Requests().size();
     Panel().OnClickVictoryRewardButton(2);
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked());
@@ -299,8 +297,7 @@ TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
     EXPECT_EQ(sent.BoxIndex, 2);
     EXPECT_FALSE(sent.UseGem);
     EXPECT_EQ(requests[before + 1].Path, "confirmreward");
-    EXPECT_EQ(OstrelLib::LJson::FromJson<Torka::C_ConfirmReward>(requests[before + 1].Json).RewardUniqueId,
-              77u);
+    EXPECT_EQ(OstrelLib::LJson::FromJson<Torka::C_ConfirmReward>(requests[before + 1].Json).RewardUniqueId, 77u);
     EXPECT_TRUE(Recorded("RewardBoxEnvironment.Init: 77"));
     EXPECT_EQ(Torka::GetAccount()->LastBoxResult, nullptr);
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
@@ -310,9 +307,8 @@ TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
 TEST_F(RewardPanelTest, AConfirmationClearsTheLastResultOnlyWhenItIsThatResult)
 {
     OpenLobby();
-    server->On<Torka::C_ConfirmReward>(
-        "ConfirmReward", TorkaServer::Access::Anyone,
-        [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
+    server->On<Torka::C_ConfirmReward>("ConfirmReward", TorkaServer::Access::Anyone,
+                                       [](const Torka::C_ConfirmReward&, const auto&) { return Torka::S_ConfirmReward{}; });
     struct Case
     {
         uint32_t last;
@@ -339,24 +335,24 @@ TEST_F(RewardPanelTest, TakeErrorsReloadGoToTheGemShopOrShowTheGenericErrorAndTh
     };
     OpenLobby();
     // The reload's account holds a crate the server granted while its answer was lost.
-    server->On<Torka::C_LoadAccount>(
-        "LoadAccount", TorkaServer::Access::Anyone, [](const Torka::C_LoadAccount&, const auto&) {
-            Torka::S_LoadAccount reply;
-            reply.Account =
-                std::make_shared<Torka::Account>(OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
-            reply.Account->LastBoxResult = Granted(41);
-            return reply;
-        });
-    for (const Case c :
-         {Case{-1000, true, false, false}, Case{-999, true, false, false}, Case{-996, true, false, false},
-          Case{8, false, true, false}, Case{5, false, false, true}, Case{-998, false, false, false}}) {
+    server->On<Torka::C_LoadAccount>("LoadAccount", TorkaServer::Access::Anyone,
+                                     [](const Torka::C_LoadAccount&, const auto&) {
+                                         Torka::S_LoadAccount reply;
+                                         reply.Account = std::make_shared<Torka::Account>(
+                                             OstrelLib::LJson::DeepCopy(*Torka::GetAccount()));
+                                         reply.Account->LastBoxResult = Granted(41);
+                                         return reply;
+                                     });
+    for (const Case c : {Case{-1000, true, false, false}, Case{-999, true, false, false},
+                         Case{-996, true, false, false}, Case{8, false, true, false},
+                         Case{5, false, false, true}, Case{-998, false, false, false}}) {
         SCOPED_TRACE(c.code);
         Torka::GetAccount()->LastBoxResult = nullptr;
         Torka::LobbyShell::Reset();
         const std::size_t before = server->Requests().size();
         std::vector<bool> results;
-        Torka::RewardPanel::OnTakeRewardError(
-            c.code, Torka::RewardPanel::ResultCallback([&](bool ok) { results.push_back(ok); }));
+        Torka::RewardPanel::OnTakeRewardError(c.code,
+                                              Torka::RewardPanel::ResultCallback([&](bool ok) { results.push_back(ok); }));
         RunUntilIdle();
         Frames(2);
         EXPECT_EQ(results, std::vector<bool>{false});
