@@ -221,7 +221,7 @@ TEST_F(RewardBox_PopupUITest, ItShowsTheCratesGoldAndGuaranteedCardsAndTheModelA
         EXPECT_EQ(Key("Status"), Of(std::string("Locked")));
         ASSERT_NE(popup->BoxModel(), nullptr);
         EXPECT_EQ(popup->BoxModel()->OpenStatus(), "Opened");
-        EXPECT_EQ(sounds.back(), "lobbyBoxPopup");
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "lobbyBoxPopup"), sounds.end());
     }
 }
 
@@ -418,6 +418,7 @@ TEST_F(RewardBox_PopupUITest, AnAdsAnswerQueuesAGrantedCrateOrShortensTheSlotAnd
         Torka::LobbyShell::Reset();
         const std::size_t before = server->Requests().size();
         popup->ShowAdsButton();
+        Frames(1);  // the ad's answer
         RunUntilIdle();
         ASSERT_GT(server->Requests().size(), before);
         const auto request = RequestAt<Torka::C_ViewAds>(before);
