@@ -39,6 +39,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/PointMotion.h"
+#include "Scripts/UI/Reward/RewardBoxViewAds.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 
 #include <algorithm>
@@ -581,7 +582,11 @@ void LobbyMotion::CheckPendingRewardBox()
 
 void LobbyMotion::CheckPendingAds()
 {
-    // Watched crate adverts come with the crate screens; until then none is pending.
+    // A crate-slot ad that ended while the session had expired: one lobby action delivers it.
+    if (RewardBoxViewAds::HavePendingAds())
+        QueueAction([](std::shared_ptr<Context> ctx) {
+            RewardBoxViewAds::ProcessPendingAds([ctx](bool) { ctx->Done(); });
+        });
 }
 
 void LobbyMotion::CheckContentIntroduce(LobbyEnterReason reason)

@@ -61,12 +61,13 @@ public:
 private:
     void UpdateAdsInfo();
     void UpdateCommandKeyInfo();
-    // The answer of an ad request: queued and confirmed take result, or the slot's decrease animation.
-    static void OnAdsReward(Host::Ref<RewardPanel> panel, Host::Ref<RewardBox_PopupUI> popup,
-                            std::shared_ptr<RewardBoxTakeResult> takeResult, int32_t index);
+    // The ad requests: their callbacks run after the popup has closed too, so they take only the stored
+    // crate area, faction and index.
+    static void SendViewCommanderPassAds(Host::Ref<RewardPanel> panel, Host::Ref<RewardBox_PopupUI> popup,
+                                         Faction faction, int32_t index);
+    static void SendViewAds2(Host::Ref<RewardPanel> panel, Host::Ref<RewardBox_PopupUI> popup,
+                             Faction faction, int32_t index);
     static void OnAdsError(int32_t code, Host::Ref<RewardBox_PopupUI> popup);
-    void SendViewCommanderPassAds();
-    void SendViewAds2();
 
     Host::Ref<RewardPanel> mRewardPanel;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
