@@ -14,6 +14,16 @@
 namespace TorkaTest {
 namespace {
 
+// A 500 answer with the command's code, or without one (a server error).
+TorkaServer::Fault Refusal(std::optional<int32_t> code)
+{
+    TorkaServer::Fault fault;
+    fault.Status = 500;
+    if (code)
+        fault.Error = std::to_string(*code);
+    return fault;
+}
+
 using Torka::RewardBoxViewAds;
 
 class RewardBoxViewAdsTest : public BattleTabFixture
@@ -96,7 +106,7 @@ TEST_F(RewardBoxViewAdsTest, ATransportErrorReloadsTheAccountShowsACrateGrantedA
         reply.Account->LastBoxResult = granted;
         return TorkaServer::RecordReply(reply);
     });
-    server->InjectFault("ViewAds", TorkaServer::Fault{500});
+    server->InjectFault("ViewAds", Refusal(std::nullopt));
     RewardBoxViewAds::SetPending(Torka::Faction::US, 2);
     std::vector<bool> results;
     RewardBoxViewAds::ProcessPendingAds([&](bool ok) { results.push_back(ok); });

@@ -27,6 +27,16 @@
 namespace TorkaTest {
 namespace {
 
+// A 500 answer with the command's code, or without one (a server error).
+TorkaServer::Fault Refusal(std::optional<int32_t> code)
+{
+    TorkaServer::Fault fault;
+    fault.Status = 500;
+    if (code)
+        fault.Error = std::to_string(*code);
+    return fault;
+}
+
 using Nimbra::NimbraValue;
 using Torka::RewardBox_PopupUI;
 using Torka::RewardBoxInfo;
@@ -335,7 +345,7 @@ TEST_F(RewardBox_PopupUITest, AFailedOpenNowWithTheCommanderPassShowsTheModelItH
     GiveCommanderPass(1);
     Torka::GetAccount()->TotalGem = 50;
     Open(0, -3 * kHour);
-    server->InjectFault("TakeVictoryReward", TorkaServer::Fault{500, std::string("5")});
+    server->InjectFault("TakeVictoryReward", Refusal(5));
     ASSERT_NE(popup->BoxModel(), nullptr);
     Host::SceneObject& model = popup->BoxModel()->Owner();
     popup->TakeImmediatelyReward();
@@ -390,9 +400,9 @@ TEST_F(RewardBox_PopupUITest, AnAdsAnswerQueuesAGrantedCrateOrShortensTheSlotAnd
         bool silent = false;  // nothing is shown or recorded
     };
     const Case cases[] = {
-        {"code 3", TorkaServer::Fault{500, std::string("3")}, false, true, false, false, false, true},
-        {"code 5", TorkaServer::Fault{500, std::string("5")}, false, true, false, true, false},
-        {"server error", TorkaServer::Fault{500}, false, false, true, false, false},
+        {"code 3", Refusal(3), false, true, false, false, false, true},
+        {"code 5", Refusal(5), false, true, false, true, false},
+        {"server error", Refusal(std::nullopt), false, false, true, false, false},
         {"granted", std::nullopt, true, false, false, false, false},
         {"shortened", std::nullopt, false, true, false, false, true},
     };
@@ -432,8 +442,9 @@ TEST_F(RewardBox_PopupUITest, AnAdsAnswerQueuesAGrantedCrateOrShortensTheSlotAnd
         EXPECT_EQ(RecordedPrefix("GenericError"), c.genericError);
         EXPECT_EQ(Sent("confirmreward"), c.grant);
         EXPECT_EQ(RecordedPrefix("RewardBoxEnvironment.Init: 52"), c.grant);
-        if (c.silent)
+        if (c.silent) {
             EXPECT_TRUE(Torka::LobbyShell::Calls().empty()) << Torka::LobbyShell::Calls().front();
+        }
     }
 }
 
