@@ -379,7 +379,7 @@ TEST_F(RewardPanelTest, TakeErrorsReloadGoToTheGemShopOrShowTheGenericErrorAndTh
         EXPECT_EQ(reloads() - before, c.reloaded ? 1 : 0);
         EXPECT_EQ(RecordedPrefix("RewardBoxEnvironment.Init: 41"), c.reloaded) << "the lost crate is shown";
         EXPECT_EQ(lobby->ActiveTab() == static_cast<int32_t>(Torka::LobbyTab::Shop), c.shop);
-        EXPECT_EQ(RecordedPrefix("GenericError"), c.generic);
+        EXPECT_EQ(RecordedPrefix("ShowGenericError"), c.generic);
         lobby->ChangeTab(Torka::LobbyTab::Battle);
         Torka::GetLobbyMotion()->GetRewardBoxQueue().Finish(false);  // the show ends
     }
