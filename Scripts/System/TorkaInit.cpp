@@ -238,6 +238,7 @@ void ResetServices()
     RenderServices::SetNoSound({});
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
+    Advertisement::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();
     // The maintenance watch leaves the lobby before the lobby goes.
     s.maintenance.reset();

@@ -11,11 +11,13 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/LobbyMotion.h"
+#include "Scripts/UI/LogoUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Tooltip.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace TorkaTest {
@@ -53,6 +55,7 @@ public:
     void SetUp() override
     {
         BattleTabFixture::SetUp();
+        Torka::LogoUI::RelayAccountUpdates();  // a received account reaches the lobby
         auto& data = *Torka::GetGameData();
         for (const char* grade : {"normal", "basic", "medal"}) {
             auto row = std::make_shared<Torka::RewardBoxData>();
@@ -165,7 +168,7 @@ const SlotCase kSlotCases[] = {
          ASSERT_NE(t.SlotModel(0), nullptr);
          EXPECT_FALSE(t.SlotModel(0)->PendingAppearClip().empty());
          t.lobby->OnHeartBeat().Raise(1);
-         EXPECT_EQ(events, (std::vector<std::string>{"true", "false"}));
+         EXPECT_EQ(events, (std::vector<std::string>{"True", "False"}));
          // An arrival during a login's first update shows the crate without its animation.
          events.clear();
          t.ApplyChanged(
@@ -182,8 +185,9 @@ const SlotCase kSlotCases[] = {
          event->id = "half";
          event->type = Torka::EventModeType::boxOpenTime;
          event->value = "0.5";
-         event->startTime = "20000101_00:00";
-         event->durationTime = 24 * 365 * 100;
+         // From 00:00 today for two days.
+         event->startTime = std::to_string(OstrelLib::LDateTime::TimeZoneDateNum(0)) + "_00:00";
+         event->durationTime = 48;
          Torka::GetGameData()->EventData[event->id] = event;
          t.Us().EventInfo.Add(*event, Torka::ArenaType::arena_1);
          Crate(t.Us(), 0, -kThreeHours);
@@ -198,8 +202,7 @@ const SlotCase kSlotCases[] = {
          const int32_t shortenedEnd = t.Us().RewardBoxInfo->BoxList[1]->TimeToOpen;
          EXPECT_LT(shortenedEnd, end);
          // Ended, still listed.
-         event->startTime = "20000101_00:00";
-         event->durationTime = 1;
+         event->durationTime = 0;
          t.lobby->OnHeartBeat().Raise(4);
          EXPECT_EQ(t.Us().RewardBoxInfo->BoxList[0]->TimeToOpen, -kThreeHours);
          EXPECT_EQ(t.SlotValue(0, "RemainTime"), Of(Torka::String()->RemainTimeStr(kThreeHours, false)));
@@ -362,17 +365,21 @@ TEST_F(RewardPanelTest, TakeErrorsReloadGoToTheGemShopOrShowTheGenericErrorAndTh
         SCOPED_TRACE(c.code);
         Torka::GetAccount()->LastBoxResult = nullptr;
         Torka::LobbyShell::Reset();
-        const std::size_t before = server->Requests().size();
+        const auto reloads = [this] {
+            const auto paths = Requests();
+            return std::count(paths.begin(), paths.end(), "loadaccount");
+        };
+        const auto before = reloads();
         std::vector<bool> results;
         Torka::RewardPanel::OnTakeRewardError(
             c.code, Torka::RewardPanel::ResultCallback([&](bool ok) { results.push_back(ok); }));
         RunUntilIdle();
         Frames(2);
         EXPECT_EQ(results, std::vector<bool>{false});
-        EXPECT_EQ(server->Requests().size() > before, c.reloaded);
+        EXPECT_EQ(reloads() - before, c.reloaded ? 1 : 0);
         EXPECT_EQ(RecordedPrefix("RewardBoxEnvironment.Init: 41"), c.reloaded) << "the lost crate is shown";
         EXPECT_EQ(lobby->ActiveTab() == static_cast<int32_t>(Torka::LobbyTab::Shop), c.shop);
-        EXPECT_EQ(RecordedPrefix("GenericError"), c.generic);
+        EXPECT_EQ(RecordedPrefix("ShowGenericError"), c.generic);
         lobby->ChangeTab(Torka::LobbyTab::Battle);
         Torka::GetLobbyMotion()->GetRewardBoxQueue().Finish(false);  // the show ends
     }
