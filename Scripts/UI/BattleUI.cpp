@@ -35,6 +35,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <algorithm>
@@ -200,7 +201,13 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     mCmdrPanel = std::make_shared<CmdrPanel2>(lobby.CurrentFactData(), std::vector<SharedCardUnitFaction>{},
                                               Nimbra::NimbraTagFindExt::FindDatayard(node, "CmdrPanel"),
                                               BattleModeBits::none);
-    LobbyShell::Record("RewardPanel.Init");
+    if (Host::SceneObject* box = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "RewardBox")) {
+        RewardPanel* panel = box->GetComponent<RewardPanel>();
+        if (panel == nullptr)
+            panel = &box->AddComponent<RewardPanel>();
+        mRewardPanel = panel;
+        panel->Init(&lobby);
+    }
     LobbyBg::Init();
     ResetShowMenuButton();
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
@@ -427,7 +434,8 @@ void BattleUI::OnAccountUpdated()
         return;
     // 1. to 3.
     RefreshCmdrPanel(*account);
-    LobbyShell::Record("RewardPanel.OnAccountUpdated");
+    if (RewardPanel* panel = mRewardPanel.Get())
+        panel->OnAccountUpdated();
     const AccountFaction* data = lobby->CurrentFactData().get();
     const ArenaType arena = data != nullptr ? data->ArenaNum : ArenaType::arena_0;
     std::optional<std::string> name;
@@ -775,7 +783,11 @@ void BattleUI::ActivateRewardBox(bool active)
 
 std::function<void(int32_t)> BattleUI::GetMedalBoxValueSetter()
 {
-    return [](int32_t value) { LobbyShell::Record("MedalBoxPanel.SetMedalValue: " + std::to_string(value)); };
+    Host::Ref<RewardPanel> panel = mRewardPanel;
+    return [panel](int32_t value) {
+        if (RewardPanel* own = panel.Get(); own != nullptr && own->GetMedalBoxPanel() != nullptr)
+            own->GetMedalBoxPanel()->SetMedalValue(value);
+    };
 }
 
 bool BattleUI::AttendanceDayCheck(std::function<void()> onFinish)

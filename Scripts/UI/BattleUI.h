@@ -26,6 +26,7 @@ class NimbraDatayard;
 namespace Torka {
 
 class CmdrPanel2;
+class RewardPanel;
 
 // clang-format off
 #define TORKA_EMENU_STATUS_LIST(X) X(Init, 0) X(Show, 1) X(Hide, 2)
@@ -85,6 +86,8 @@ public:
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     LobbyUI* Lobby() const { return mLobby.Get(); }
+    // The crate area on the object tagged "RewardBox"; none before Init or without that object.
+    RewardPanel* GetRewardPanel() const { return mRewardPanel.Get(); }
     EMenuStatus MenuStatus() const { return mIsShowMenu; }
     ArenaType ArenaNum() const { return mArenaNum; }
     bool PromotionBannerActive() const { return mPromotionBannerActive; }
@@ -108,6 +111,7 @@ private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     // Made by Init over the child node "CmdrPanel" (shared, so the page keeps its plain copy).
     std::shared_ptr<CmdrPanel2> mCmdrPanel;
+    Host::Ref<RewardPanel> mRewardPanel;
     EMenuStatus mIsShowMenu = EMenuStatus::Init;
     ArenaType mArenaNum = ArenaType::arena_0;
     int32_t mOverrideMapIndex = 0;

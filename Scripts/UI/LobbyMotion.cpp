@@ -39,6 +39,8 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/PointMotion.h"
+#include "Scripts/UI/Reward/RewardBoxViewAds.h"
+#include "Scripts/UI/Reward/RewardPanel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,17 +92,6 @@ bool TutorialDone()
 void RecordAnalytics(std::string_view call, const std::string& argument)
 {
     Host::PlatformSdk::Record("Analytics", call, argument);
-}
-
-// Lets the server forget a crate result the lobby is about to show.
-void ConfirmRewardBox(const RewardBoxTakeResult& result)
-{
-    ServerComm* comm = GetServerComm();
-    if (comm == nullptr)
-        return;
-    C_ConfirmReward request;
-    request.RewardUniqueId = result.UniqueId;
-    comm->Send<S_ConfirmReward>("ConfirmReward", request, [](const S_ConfirmReward&, const std::any&) {});
 }
 
 bool PassesType(const ContentIntroduceData& row, int32_t today)
@@ -584,14 +575,18 @@ void LobbyMotion::CheckPendingRewardBox()
         if (const std::shared_ptr<Account>& current = GetAccount())
             last = current->LastBoxResult;
         if (last != nullptr)
-            ConfirmRewardBox(*last);
+            RewardPanel::ConfirmRewardBox(last);
         mRewardBoxQueue->ProcessBox(last, std::move(ctx));
     });
 }
 
 void LobbyMotion::CheckPendingAds()
 {
-    // Watched crate adverts come with the crate screens; until then none is pending.
+    // A crate-slot ad that ended while the session had expired: one lobby action delivers it.
+    if (RewardBoxViewAds::HavePendingAds())
+        QueueAction([](std::shared_ptr<Context> ctx) {
+            RewardBoxViewAds::ProcessPendingAds([ctx](bool) { ctx->Done(); });
+        });
 }
 
 void LobbyMotion::CheckContentIntroduce(LobbyEnterReason reason)

@@ -21,6 +21,12 @@ class TutorialLobby
 public:
     // A screen's request of the phase succeeded: recorded as "TutorialLobby.OnPacketSuccess: <command>".
     void OnPacketSuccess(const std::string& command);
+    // The phase's highlight overlay is shown: the taps it points at go through.
+    bool IsHighlightShown() const { return mHighlightShown; }
+    void SetHighlightShown(bool shown) { mHighlightShown = shown; }
+
+private:
+    bool mHighlightShown = false;
 };
 
 class Tutorial

@@ -1,12 +1,22 @@
 #include "Scripts/Util/BattleTabScreen.h"
 
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LJson.h"
+#include "Host/SceneObject.h"
+#include "Scripts/Render/RewardBoxUI.h"
+#include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/RewardRecords.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/Util/LobbyScreen.h"
+
+#include <charconv>
 
 namespace Torka {
 
@@ -19,7 +29,46 @@ constexpr const char* kTabKeys[] = {
     "CorpsBadge",       "ServerDownNotified",  "CrossPromotionOpen", "HideEvents",
     "IsShowGoodsEvent", "IsVisibleAttendance", "MedalBoxRewardPoint"};
 
+// The request record of a crate command as JSON; empty for other commands.
+template <class T> std::string RequestJson(const std::any& request)
+{
+    const auto* record = std::any_cast<const T*>(&request);
+    return record != nullptr ? OstrelLib::LJson::ToJson(**record) : std::string();
+}
+
+std::string CrateRequest(const std::string& path, const std::any& request)
+{
+    if (path == "TakeVictoryReward")
+        return RequestJson<C_TakeVictoryReward>(request);
+    if (path == "TakeVictoryRewardCommanderPass")
+        return RequestJson<C_TakeVictoryRewardCommanderPass>(request);
+    if (path == "TakeFreeBoxReward")
+        return RequestJson<C_TakeFreeReward>(request);
+    if (path == "TakeMedalBoxReward")
+        return RequestJson<C_TakeMedalReward>(request);
+    if (path == "ConfirmReward")
+        return RequestJson<C_ConfirmReward>(request);
+    return {};
+}
+
+// The crate model of the tag below the object: its asset and status ("" for a cleared model).
+boost::json::object ModelValues(Host::SceneObject& object, const char* tag)
+{
+    boost::json::object values;
+    if (const auto* model = Nimbra::NimbraTagFindExt::FindNimbraTag<RewardBoxUI>(object, tag)) {
+        values["BoxAsset"] = model->BoxAsset();
+        values["OpenStatus"] = model->OpenStatus();
+    }
+    return values;
+}
+
 }  // namespace
+
+BattleTabScreen::~BattleTabScreen()
+{
+    ServerComm::OnSending().Remove(mSendingToken);
+    RewardPanel::OnTakeResultQueued().Remove(mQueuedToken);
+}
 
 void BattleTabScreen::Open(ScreenRunner& runner)
 {
@@ -28,6 +77,14 @@ void BattleTabScreen::Open(ScreenRunner& runner)
         lobby->ChangeTab(LobbyTab::Battle);
     if (Tab() == nullptr)
         throw ScreenError("battle-tab: the lobby has no battle tab");
+    const ScreenRunner* told = &runner;
+    mSendingToken = ServerComm::OnSending().Add([told](const std::string& path, const std::any& request) {
+        if (const std::string json = CrateRequest(path, request); !json.empty())
+            told->Tell("send " + path + " " + json);
+    });
+    mQueuedToken = RewardPanel::OnTakeResultQueued().Add([told](const RewardBoxTakeResult& result) {
+        told->Tell("queued take result " + OstrelLib::LJson::ToJson(result));
+    });
 }
 
 BattleUI* BattleTabScreen::Tab() const
@@ -38,11 +95,31 @@ BattleUI* BattleTabScreen::Tab() const
 
 bool BattleTabScreen::Do(const std::string& action, const std::optional<std::string>& arg)
 {
-    if (action != "start" && action != "menu" && action != "cancel")
+    const bool crate =
+        action == "OnClickVictoryReward" || action == "OnClickFreeReward" || action == "OnClickMedalReward";
+    if (action != "start" && action != "menu" && action != "cancel" && !crate)
         return LobbyScreen::Do(action, arg);
     BattleUI* tab = Tab();
     if (tab == nullptr)
         throw ScreenError("--do " + action + ": the lobby has closed");
+    if (crate) {
+        RewardPanel* panel = tab->GetRewardPanel();
+        if (panel == nullptr)
+            throw ScreenError("--do " + action + ": the battle tab has no crate area");
+        if (action == "OnClickFreeReward")
+            panel->GetFreeBoxPanel()->OnClickFreeReward();
+        else if (action == "OnClickMedalReward")
+            panel->GetMedalBoxPanel()->OnClickMedalReward();
+        else {
+            int32_t index = -1;
+            const std::string given = arg.value_or("");
+            const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), index);
+            if (given.empty() || error != std::errc() || end != given.data() + given.size())
+                throw ScreenError("--do " + action + "=" + given + ": give the slot index, 0 to 3");
+            panel->OnClickVictoryRewardButton(index);
+        }
+        return true;
+    }
     if (action == "start")
         tab->OnStartBattleButton();
     else if (action == "menu")
@@ -67,6 +144,26 @@ boost::json::object BattleTabScreen::Values() const
         values["BattleTab"] = std::move(keys);
     }
     values["MenuStatus"] = std::string(OstrelLib::LEnum<EMenuStatus>::ToString(tab->MenuStatus()));
+    values["RewardBox"] = RewardBoxValues();
+    return values;
+}
+
+boost::json::object BattleTabScreen::RewardBoxValues() const
+{
+    const BattleUI* tab = Tab();
+    const RewardPanel* panel = tab != nullptr ? tab->GetRewardPanel() : nullptr;
+    if (panel == nullptr)
+        return {};
+    boost::json::object values = LobbyScreen::NodeValues(panel->Datayard());
+    for (int32_t i = 0; i < RewardPanel::kSlotCount; ++i) {
+        const Nimbra::NimbraDatayard* slot = panel->ItemDatayard(i);
+        boost::json::object slotValues = LobbyScreen::NodeValues(slot);
+        if (slot != nullptr)
+            slotValues["Model"] = ModelValues(slot->Owner(), "RewardBoxUI");
+        values["Reward_" + std::to_string(i + 1)] = std::move(slotValues);
+    }
+    for (const char* tag : {"FreeRewardBoxUI1", "FreeRewardBoxUI2", "MedalRewardBoxUI"})
+        values[tag] = ModelValues(panel->Owner(), tag);
     return values;
 }
 

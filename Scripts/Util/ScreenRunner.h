@@ -136,6 +136,12 @@ public:
     // "request CMD → error N"). None: silent.
     using Say = std::function<void(const std::string& line)>;
     void SetSay(Say say);
+    // One line of the screen's own to where the runner tells; nothing when silent.
+    void Tell(const std::string& line) const
+    {
+        if (mSay)
+            mSay(line);
+    }
 
     // Opens the screen under its name (kept until the runner ends).
     void Open(std::string name, std::unique_ptr<IScreen> screen);
