@@ -40,55 +40,18 @@ const BattlePlayer* PlayerOf(DozadiRidHud* hud)
 
 // ---- DozadiRidSpawnInfo::DozadiRidPreviewModel ----
 
-DozadiRidSpawnInfo::DozadiRidPreviewModel::DozadiRidPreviewModel(DozadiRidHud* hudUI) : mDozadiRidHud(hudUI)
+DozadiRidSpawnInfo::DozadiRidPreviewModel::DozadiRidPreviewModel(DozadiRidHud* hudUI)
+    : HudSpawnInfo::PreviewModel(
+          hudUI != nullptr ? std::function<const BattlePlayer*()>([hudUI] { return hudUI->Player(); })
+                           : nullptr,
+          hudUI != nullptr ? hudUI->HudObjContainer() : nullptr),
+      mDozadiRidHud(hudUI)
 {
-    if (mDozadiRidHud == nullptr)
-        return;
-    mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", mDozadiRidHud->HudObjContainer());
-    mTouchPosTm = TmOf(mTouchPosObj);
-}
-
-DozadiRidSpawnInfo::DozadiRidPreviewModel::~DozadiRidPreviewModel() = default;
-
-void DozadiRidSpawnInfo::DozadiRidPreviewModel::SetVisible(bool visible)
-{
-    if (mTouchPosObj != nullptr)
-        mTouchPosObj->SetActive(visible);
-    if (mModelObj != nullptr)
-        mModelObj->SetActive(visible);
-}
-
-void DozadiRidSpawnInfo::DozadiRidPreviewModel::UpdatePos(Host::Vector3 worldPos)
-{
-    if (mTouchPosTm != nullptr)
-        mTouchPosTm->SetLocalPosition(worldPos);
-    if (mModelTm != nullptr)
-        mModelTm->SetLocalPosition(worldPos);
-}
-
-void DozadiRidSpawnInfo::DozadiRidPreviewModel::UpdateModel(const Torka::UnitData* unitData)
-{
-    HudSpawnInfo::PreviewModel::ReplaceModel(PlayerOf(mDozadiRidHud), unitData, true, mUnitData, mModelObj,
-                                             mModelTm, mTouchPosObj, mTouchPosTm);
 }
 
 Host::SceneObject* DozadiRidSpawnInfo::DozadiRidPreviewModel::LoadPreviewModel(const std::string& unitId)
 {
     return HudSpawnInfo::PreviewModel::LoadPreviewModel(PlayerOf(mDozadiRidHud), unitId, true);
-}
-
-void DozadiRidSpawnInfo::DozadiRidPreviewModel::Release()
-{
-    Destroy(mModelObj);
-    Destroy(mTouchPosObj);
-    mModelTm = nullptr;
-    mTouchPosTm = nullptr;
-    mUnitData = nullptr;
-}
-
-bool DozadiRidSpawnInfo::DozadiRidPreviewModel::Visible() const
-{
-    return mTouchPosObj != nullptr && mTouchPosObj->ActiveSelf();
 }
 
 // ---- DozadiRidSpawnInfo ----

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Host/HostMath.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,37 +30,19 @@ struct UnitData;
 class DozadiRidSpawnInfo
 {
 public:
-    // The ground marker and the ghost of the unit the skill would deploy.
-    class DozadiRidPreviewModel
+    // The ground marker and the ghost of the unit the skill would deploy: the main HUD's preview on the
+    // tank-ace HUD's player and object container.
+    class DozadiRidPreviewModel : public HudSpawnInfo::PreviewModel
     {
     public:
         explicit DozadiRidPreviewModel(DozadiRidHud* hudUI);
-        ~DozadiRidPreviewModel();
-        DozadiRidPreviewModel(const DozadiRidPreviewModel&) = delete;
-        DozadiRidPreviewModel& operator=(const DozadiRidPreviewModel&) = delete;
 
-        void SetVisible(bool visible);
-        void UpdatePos(Host::Vector3 worldPos);
-        // Nothing for the unit already shown; none removes the ghost.
-        void UpdateModel(const Torka::UnitData* unitData);
         // The ghost of the unit at its render row's scale, transparent, in its first idle pose; none
         // without a row or template, or for a name leaving the asset folders.
         Host::SceneObject* LoadPreviewModel(const std::string& unitId);
-        void Release();
-        // The ground marker is active.
-        bool Visible() const;
-        // Named GetUnitData: a member function cannot share the name of the type it returns.
-        const Torka::UnitData* GetUnitData() const { return mUnitData; }
-        Host::SceneObject* ModelObj() const { return mModelObj; }
-        Host::SceneObject* TouchPosObj() const { return mTouchPosObj; }
 
     private:
         DozadiRidHud* mDozadiRidHud = nullptr;
-        Host::SceneObject* mModelObj = nullptr;
-        Host::Transform* mModelTm = nullptr;
-        const Torka::UnitData* mUnitData = nullptr;
-        Host::SceneObject* mTouchPosObj = nullptr;
-        Host::Transform* mTouchPosTm = nullptr;
     };
 
     // hudUI: none leaves the title unbuilt.

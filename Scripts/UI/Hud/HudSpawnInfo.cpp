@@ -95,11 +95,21 @@ std::string Text(std::string_view key)
 
 // ---- HudSpawnInfo::PreviewModel ----
 
-HudSpawnInfo::PreviewModel::PreviewModel(HudUI* hudUI) : mHudUI(hudUI)
+HudSpawnInfo::PreviewModel::PreviewModel(HudUI* hudUI)
+    : PreviewModel(hudUI != nullptr
+                       ? std::function<const BattlePlayer*()>([hudUI] { return hudUI->Player(); })
+                       : nullptr,
+                   hudUI != nullptr ? hudUI->HudObjContainer() : nullptr)
 {
-    if (mHudUI == nullptr)
+}
+
+HudSpawnInfo::PreviewModel::PreviewModel(std::function<const BattlePlayer*()> player,
+                                         Host::Transform* container)
+    : mPlayer(std::move(player))
+{
+    if (!mPlayer)
         return;
-    mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", mHudUI->HudObjContainer());
+    mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", container);
     mTouchPosTm = TmOf(mTouchPosObj);
 }
 
@@ -167,8 +177,8 @@ bool HudSpawnInfo::PreviewModel::ReplaceModel(const BattlePlayer* player, const 
 
 void HudSpawnInfo::PreviewModel::UpdateModel(const Torka::UnitData* unitData)
 {
-    ReplaceModel(mHudUI != nullptr ? mHudUI->Player() : nullptr, unitData, true, mUnitData, mModelObj,
-                 mModelTm, mTouchPosObj, mTouchPosTm);
+    ReplaceModel(mPlayer ? mPlayer() : nullptr, unitData, true, mUnitData, mModelObj, mModelTm, mTouchPosObj,
+                 mTouchPosTm);
 }
 
 void HudSpawnInfo::PreviewModel::SetVisible(bool visible)

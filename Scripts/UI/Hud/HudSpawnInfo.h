@@ -45,7 +45,10 @@ public:
     {
     public:
         explicit PreviewModel(HudUI* hudUI);
-        ~PreviewModel();
+        // The marker under the container; player: the HUD's player when a ghost is loaded. No player
+        // getter leaves the model without a marker.
+        PreviewModel(std::function<const BattlePlayer*()> player, Host::Transform* container);
+        virtual ~PreviewModel();
         PreviewModel(const PreviewModel&) = delete;
         PreviewModel& operator=(const PreviewModel&) = delete;
 
@@ -69,7 +72,7 @@ public:
         Host::SceneObject* TouchPosObj() const { return mTouchPosObj; }
 
     private:
-        HudUI* mHudUI = nullptr;
+        std::function<const BattlePlayer*()> mPlayer;
         Host::SceneObject* mModelObj = nullptr;
         Host::Transform* mModelTm = nullptr;
         const Torka::UnitData* mUnitData = nullptr;
