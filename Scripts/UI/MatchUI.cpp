@@ -142,6 +142,27 @@ Host::ClipPlayer* MatchScreenUtil::LayerAnimation(const Host::Component& layer)
     return players.empty() ? nullptr : players.front();
 }
 
+void MatchScreenUtil::PlayIntroClip(OstrelLib::Engine::LUILayerBase& layer, const std::string& clipName,
+                                    bool fastEnter, std::shared_ptr<SkippableAnimation>& anim,
+                                    std::function<void()> onFinish)
+{
+    const auto finish = [&layer, &anim, onFinish = std::move(onFinish)] {
+        anim.reset();
+        const std::function<void()> done = onFinish;
+        layer.Close(true);
+        if (done)
+            done();
+    };
+    Host::ClipPlayer* player = LayerAnimation(layer);
+    if (player == nullptr) {
+        finish();
+        return;
+    }
+    anim = SkippableAnimation::Play(*player, clipName, layer, finish);
+    if (fastEnter && anim)
+        anim->Skip(1);
+}
+
 // ---- MatchUI
 
 MatchUI* MatchUI::Create(BattleUI& battleUI)
@@ -348,21 +369,7 @@ void MatchInfoUI::Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer* p
 
 void MatchInfoUI::ShowMatchAnimation(bool fastEnter, std::function<void()> onFinish)
 {
-    const auto finish = [this, onFinish = std::move(onFinish)] {
-        mAnim.reset();
-        const std::function<void()> done = onFinish;
-        Close(true);
-        if (done)
-            done();
-    };
-    Host::ClipPlayer* anim = MatchScreenUtil::LayerAnimation(*this);
-    if (anim == nullptr) {
-        finish();
-        return;
-    }
-    mAnim = SkippableAnimation::Play(*anim, "Intro", *this, finish);
-    if (fastEnter && mAnim)
-        mAnim->Skip(1);
+    MatchScreenUtil::PlayIntroClip(*this, "Intro", fastEnter, mAnim, std::move(onFinish));
 }
 
 void MatchInfoUI::OnSkip()

@@ -86,6 +86,11 @@ public:
     static const BattleRoomSetting* RoomSettingOf(const ClientBattleRenderer* renderer);
     // The first clip player at or below the layer's object, inactive ones included.
     static Host::ClipPlayer* LayerAnimation(const Host::Component& layer);
+    // An intro layer's clip on the layer's animation (skipped to its end with fastEnter); at its end, or
+    // at once without an animation, the clip is forgotten, the layer closes at once and onFinish runs.
+    static void PlayIntroClip(OstrelLib::Engine::LUILayerBase& layer, const std::string& clipName,
+                              bool fastEnter, std::shared_ptr<SkippableAnimation>& anim,
+                              std::function<void()> onFinish);
 
     // The intro layer T from the template (T's own when empty) on the binding root, its clip started.
     template <class T>

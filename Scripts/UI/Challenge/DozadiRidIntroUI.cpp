@@ -56,21 +56,7 @@ void DozadiRidIntroUI::SetPlayerInfo(Nimbra::NimbraDatayard& node, const BattleP
 
 void DozadiRidIntroUI::ShowMatchAnimation(bool fastEnter, std::function<void()> onFinish)
 {
-    const auto finish = [this, onFinish = std::move(onFinish)] {
-        mAnim.reset();
-        const std::function<void()> done = onFinish;
-        Close(true);
-        if (done)
-            done();
-    };
-    Host::ClipPlayer* anim = MatchScreenUtil::LayerAnimation(*this);
-    if (anim == nullptr) {
-        finish();
-        return;
-    }
-    mAnim = SkippableAnimation::Play(*anim, "DozadiRidIntro", *this, finish);
-    if (fastEnter && mAnim)
-        mAnim->Skip(1);
+    MatchScreenUtil::PlayIntroClip(*this, "DozadiRidIntro", fastEnter, mAnim, std::move(onFinish));
 }
 
 void DozadiRidIntroUI::OnSkipButton()
