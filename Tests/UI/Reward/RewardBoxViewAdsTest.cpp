@@ -5,6 +5,7 @@
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
 
@@ -32,10 +33,15 @@ public:
     void SetUp() override
     {
         BattleTabFixture::SetUp();
+        accountListener = Torka::AccountEvents::Subscribe([] {
+            if (OstrelLib::Engine::LUILayerManager* m = Torka::UIManager())
+                m->FireAccountUpdated();
+        });
         RewardBoxViewAds::Clear();
     }
     void TearDown() override
     {
+        Torka::AccountEvents::Unsubscribe(accountListener);
         RewardBoxViewAds::Clear();
         BattleTabFixture::TearDown();
     }
@@ -44,6 +50,7 @@ public:
         const auto paths = Requests();
         return static_cast<std::size_t>(std::count(paths.begin(), paths.end(), path));
     }
+    Torka::AccountEvents::Token accountListener{};
 };
 
 TEST_F(RewardBoxViewAdsTest, ASecondAdReplacesThePairAndTheLobbyEntrySendsItOnceInOneAction)
@@ -106,6 +113,8 @@ TEST_F(RewardBoxViewAdsTest, ATransportErrorReloadsTheAccountShowsACrateGrantedA
         reply.Account->LastBoxResult = granted;
         return TorkaServer::RecordReply(reply);
     });
+    server->SetHandler("ViewAds",
+                       [](const auto&, const auto*) { return TorkaServer::RecordReply(Torka::S_ViewAds{}); });
     server->InjectFault("ViewAds", Refusal(std::nullopt));
     RewardBoxViewAds::SetPending(Torka::Faction::US, 2);
     std::vector<bool> results;

@@ -14,6 +14,7 @@
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
@@ -80,6 +81,16 @@ public:
         data.ShopCommonData->adsCountDaily = 3;
         data.CommanderPassData = std::make_shared<Torka::CommanderPassData>();
         data.CommanderPassData->dailyChestKey = 2;
+        for (const char* sound : {"lobbyBoxPopup", "boxUnlockStart"}) {
+            auto row = std::make_shared<Torka::UISoundData>();
+            row->id = row->sound = sound;
+            data.UISoundData[row->id] = row;
+        }
+        // Account updates reach the open layers, the lobby among them, as after the logo screen.
+        accountListener = Torka::AccountEvents::Subscribe([] {
+            if (OstrelLib::Engine::LUILayerManager* m = Torka::UIManager())
+                m->FireAccountUpdated();
+        });
         Torka::Session()->SetLogin(true, nullptr);
         Torka::RewardBoxViewAds::Clear();
         Torka::Advertisement::SetAdsAnswer(true);
@@ -89,6 +100,7 @@ public:
     }
     void TearDown() override
     {
+        Torka::AccountEvents::Unsubscribe(accountListener);
         Torka::RewardBoxViewAds::Clear();
         Host::RewardedAds::Reset();
         Torka::Advertisement::Clear();
@@ -173,6 +185,7 @@ public:
     }
 
     RewardBox_PopupUI* popup = nullptr;
+    Torka::AccountEvents::Token accountListener{};
 };
 
 TEST_F(RewardBox_PopupUITest, TheShownCardCountOfARarityIsItsFixCountInUIEntryAndNoneSumsTheFirstThree)
@@ -314,9 +327,9 @@ TEST_F(RewardBox_PopupUITest, OpenNowChecksTheShownGemPriceBeforeSendingAndAFini
             return Changed<Torka::S_TakeReward>([](Torka::Account&) {});
         });
         if (c.finished) {
-            // The slot is tapped while the opening still runs, the button pressed once it ended.
-            Open(0, OstrelLib::LDateTime::Now() + 1);
-            Frames(30, 0.1f);
+            // Tapped while the opening runs; the opening ends while the popup is open.
+            Open(0, OstrelLib::LDateTime::Now() + 600);
+            Us().RewardBoxInfo->BoxList[0]->TimeToOpen = OstrelLib::LDateTime::Now() - 1;
         } else {
             Open(0, -3 * kHour);
             ASSERT_EQ(Key("ImmediateOpenGem"), Of(10));
@@ -402,7 +415,8 @@ TEST_F(RewardBox_PopupUITest, AnAdsAnswerQueuesAGrantedCrateOrShortensTheSlotAnd
     const Case cases[] = {
         {"code 3", Refusal(3), false, true, false, false, false, true},
         {"code 5", Refusal(5), false, true, false, true, false},
-        {"server error", Refusal(std::nullopt), false, false, true, false, false},
+        // The server client shows its own notice for a server error.
+        {"server error", Refusal(std::nullopt), false, false, true, true, false},
         {"granted", std::nullopt, true, false, false, false, false},
         {"shortened", std::nullopt, false, true, false, false, true},
     };
@@ -439,7 +453,7 @@ TEST_F(RewardBox_PopupUITest, AnAdsAnswerQueuesAGrantedCrateOrShortensTheSlotAnd
         Frames(40, 0.05f);
         EXPECT_EQ(Open(), c.open);
         EXPECT_EQ(Sent("loadaccount"), c.reloaded);
-        EXPECT_EQ(RecordedPrefix("GenericError"), c.genericError);
+        EXPECT_EQ(RecordedPrefix("ShowGenericError"), c.genericError);
         EXPECT_EQ(Sent("confirmreward"), c.grant);
         EXPECT_EQ(RecordedPrefix("RewardBoxEnvironment.Init: 52"), c.grant);
         if (c.silent) {
