@@ -271,7 +271,6 @@ OstrelLib::CallLog& PlatformSdk::Log()
 void PlatformSdk::Reset()
 {
     SdkCalls().Clear();
-    RewardedAds::Reset();
 }
 
 }  // namespace Host

@@ -150,6 +150,7 @@ void Advertisement::Reset()
 {
     gAdRequest = {};
     gAdNotice = {};
+    Host::RewardedAds::Reset();
 }
 
 void Advertisement::SetNoticeHandler(std::function<void(const std::string& textKey)> handler)

@@ -127,7 +127,8 @@ public:
     // Shows the wait notice's text key (the lobby installs its notice); without one the notice is
     // recorded as "Advertisement.Notice: <key>".
     static void SetNoticeHandler(std::function<void(const std::string& textKey)> handler);
-    // No request and no notice handler, nothing recorded (a new process, for tests).
+    // No request, no notice handler and an offline ad network, nothing recorded (a new process, for
+    // tests).
     static void Reset();
 };
 
