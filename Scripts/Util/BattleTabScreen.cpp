@@ -16,6 +16,8 @@
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/Util/LobbyScreen.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 namespace Torka {
@@ -29,25 +31,33 @@ constexpr const char* kTabKeys[] = {
     "CorpsBadge",       "ServerDownNotified",  "CrossPromotionOpen", "HideEvents",
     "IsShowGoodsEvent", "IsVisibleAttendance", "MedalBoxRewardPoint"};
 
-// The request record of a crate command as JSON; empty for other commands.
-template <class T> std::string RequestJson(const std::any& request)
+// A crate command's request with every field, defaults too ("UseGem":false); empty for other commands.
+template <class T> const T* Record(const std::any& request)
 {
     const auto* record = std::any_cast<const T*>(&request);
-    return record != nullptr ? OstrelLib::LJson::ToJson(**record) : std::string();
+    return record != nullptr ? *record : nullptr;
+}
+
+std::string FactionText(Faction faction)
+{
+    return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
 }
 
 std::string CrateRequest(const std::string& path, const std::any& request)
 {
-    if (path == "TakeVictoryReward")
-        return RequestJson<C_TakeVictoryReward>(request);
-    if (path == "TakeVictoryRewardCommanderPass")
-        return RequestJson<C_TakeVictoryRewardCommanderPass>(request);
-    if (path == "TakeFreeBoxReward")
-        return RequestJson<C_TakeFreeReward>(request);
-    if (path == "TakeMedalBoxReward")
-        return RequestJson<C_TakeMedalReward>(request);
-    if (path == "ConfirmReward")
-        return RequestJson<C_ConfirmReward>(request);
+    if (const auto* take = path == "TakeVictoryReward" ? Record<C_TakeVictoryReward>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","BoxIndex":{},"UseGem":{}}})", FactionText(take->Faction),
+                           take->BoxIndex, take->UseGem);
+    if (const auto* key = path == "TakeVictoryRewardCommanderPass"
+                              ? Record<C_TakeVictoryRewardCommanderPass>(request)
+                              : nullptr)
+        return fmt::format(R"({{"Faction":"{}","BoxIndex":{}}})", FactionText(key->Faction), key->BoxIndex);
+    if (const auto* free = path == "TakeFreeBoxReward" ? Record<C_TakeFreeReward>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}"}})", FactionText(free->Faction));
+    if (const auto* medal = path == "TakeMedalBoxReward" ? Record<C_TakeMedalReward>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}"}})", FactionText(medal->Faction));
+    if (const auto* confirm = path == "ConfirmReward" ? Record<C_ConfirmReward>(request) : nullptr)
+        return fmt::format(R"({{"RewardUniqueId":{}}})", confirm->RewardUniqueId);
     return {};
 }
 

@@ -68,15 +68,19 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
     const std::size_t request = said.find("send TakeVictoryReward {");
     ASSERT_NE(request, std::string::npos) << said;
     const std::string requestLine = said.substr(request, said.find('\n', request) - request);
+    EXPECT_NE(requestLine.find("\"Faction\":\"US\""), std::string::npos) << requestLine;
     EXPECT_NE(requestLine.find("\"BoxIndex\":2"), std::string::npos) << requestLine;
     EXPECT_NE(requestLine.find("\"UseGem\":false"), std::string::npos) << requestLine;
     const std::size_t answer = said.find("request TakeVictoryReward → ok", request);
     const std::size_t queued = said.find("queued take result {", answer);
-    const std::size_t confirm = said.find("send ConfirmReward {\"RewardUniqueId\":", queued);
-    EXPECT_NE(answer, std::string::npos) << said;
-    EXPECT_NE(queued, std::string::npos) << said;
-    EXPECT_NE(confirm, std::string::npos) << said;
-    EXPECT_NE(said.find("request ConfirmReward → ok", confirm), std::string::npos) << said;
+    ASSERT_NE(answer, std::string::npos) << said;
+    ASSERT_NE(queued, std::string::npos) << said;
+    // The confirmation names the queued result.
+    std::smatch id;
+    const std::string rest = said.substr(queued);
+    ASSERT_TRUE(std::regex_search(rest, id, std::regex(R"(^queued take result \{"UniqueId":(\d+))"))) << rest;
+    EXPECT_NE(rest.find("send ConfirmReward {\"RewardUniqueId\":" + id[1].str() + "}"), std::string::npos)
+        << said;
     const boost::json::object after = ScreenValues(took.out).at("RewardBox").as_object();
     EXPECT_EQ(after.at("Reward_3").at("ShowBox"), boost::json::value(false)) << "the taken slot is empty";
 
