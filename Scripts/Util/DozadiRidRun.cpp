@@ -122,8 +122,9 @@ void DozadiRidRun::Open(ScreenRunner& runner)
 {
     mRunner = &runner;
     // The battle camera and the UI root the touches go through, and the HUD hooks that give the run its
-    // tank-ace HUD; nothing is drawn.
-    BattleFrames::Options frames;
+    // tank-ace HUD; drawn only into a frame folder.
+    BattleFrames::Options frames = mOptions.Frames;
+    frames.Fps = runner.Fps();
     frames.Width = runner.Width();
     frames.Height = runner.Height();
     mFrames = std::make_unique<BattleFrames>(runner.World(), frames);
@@ -255,6 +256,8 @@ int DozadiRidRun::Finish()
     const BattleResult& result = *mScreens->Result;
     mSay(fmt::format("result: rounds={} ace={} ticks={}", result.MyScore,
                      result.YourScore == 1 ? "destroyed" : "alive", mScreens->ResultTick));
+    if (mFrames)
+        mFrames->Finish();
     return 0;
 }
 
