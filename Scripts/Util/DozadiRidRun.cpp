@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Battle/IBattleUserInput.h"
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
@@ -21,6 +22,7 @@
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/DozadiRidRobot.h"
 
 #include <fmt/format.h>
@@ -90,6 +92,31 @@ public:
     int32_t ResultTick = -1;
 };
 
+// The host's input as the HUD sends the player's skills through it: each use said as it goes to the
+// simulator ("skill: slot=N pos=(X,Y) dir=D mark=K entrance=E").
+class DozadiRidRun::SayingInput : public IBattleUserInput
+{
+public:
+    SayingInput(IBattleUserInput& inner, HeadlessSay say) : mInner(inner), mSay(std::move(say)) {}
+
+    void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* markActor,
+                 int32_t entranceIndex, int32_t extData) override
+    {
+        mInner.UseCard(deckIndex, pos, dir, markActor, entranceIndex, extData);
+    }
+    void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
+                  int32_t entranceIndex) override
+    {
+        mSay(fmt::format("skill: slot={} {}", deckIndex, DescribeAim(pos, dir, actor, entranceIndex)));
+        mInner.UseSkill(deckIndex, pos, dir, actor, entranceIndex);
+    }
+    void SendEmoticon(int32_t emoticon) override { mInner.SendEmoticon(emoticon); }
+
+private:
+    IBattleUserInput& mInner;
+    HeadlessSay mSay;
+};
+
 DozadiRidRun::DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say)
     : mOptions(std::move(options)), mSay(std::move(say)), mScreens(std::make_shared<ResultScreens>())
 {
@@ -113,6 +140,7 @@ DozadiRidRun::~DozadiRidRun()
     DozadiRidCard::OnPurchase().Remove(mPurchaseToken);
     if (ClientDozadiRid* host = GetClientDozadiRid(); host != nullptr && host == mHost)
         host->SetOnTick({});
+    ForgetInput();
     if (mFrames)
         Simulator::SetRendererFactory({});
     MatchUIHandler::SetScreens(mPreviousScreens);
@@ -190,6 +218,10 @@ void DozadiRidRun::OnEntered(const S_EnterDozadiRid& reply)
         return;
     }
     mStarted = true;
+    if (IBattleUserInput* input = GetBattleInput()) {
+        mInput = std::make_unique<SayingInput>(*input, mSay);
+        SetBattleInput(mInput.get());
+    }
     mHost->SetOnTick([this](int32_t tick) {
         const ClientDozadiRid* host = GetClientDozadiRid();
         if (host == nullptr || host != mHost || host->BM() == nullptr)
@@ -235,8 +267,18 @@ std::optional<Host::Vector3> DozadiRidRun::Target(const std::string& kind, const
     return DozadiRidTarget(*mRunner, kind, rest);
 }
 
+void DozadiRidRun::ForgetInput()
+{
+    if (mInput && GetBattleInput() == mInput.get())
+        SetBattleInput(nullptr);
+    mInput.reset();
+}
+
 void DozadiRidRun::AfterFrame()
 {
+    // The host's input goes with the host.
+    if (mInput && GetClientDozadiRid() != mHost)
+        ForgetInput();
     if (mFrames)
         mFrames->AfterFrame();
     if (mRobot && mStarted && GetClientDozadiRid() == mHost)
