@@ -344,6 +344,8 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
         built.emplace("BoxCollider2D", MakeType<BoxCollider2D>());
         built.emplace("TweenColor", MakeType<TweenColor>());
         built.emplace("TweenPosition", MakeType<TweenPosition>());
+        built.emplace("TweenScale", MakeType<TweenScale>());
+        built.emplace("TweenAlpha", MakeType<TweenAlpha>());
         return built;
     }();
     return types;

@@ -66,9 +66,54 @@ void TweenColor::OnSample(float factor)
         sprite->SetColor(mValue);
 }
 
+namespace {
+
+// The object's tween of type T (added when missing) set between from and to and played from the start.
+template <class T, class V> T& BeginTween(SceneObject& object, float seconds, V from, V to)
+{
+    T* tween = object.GetComponent<T>();
+    if (tween == nullptr)
+        tween = &object.AddComponent<T>();
+    tween->from = from;
+    tween->to = to;
+    tween->SetDuration(seconds);
+    tween->SetTweenFactor(0);
+    tween->PlayForward();
+    return *tween;
+}
+
+}  // namespace
+
 void TweenPosition::OnSample(float factor)
 {
     Owner().GetTransform().SetLocalPosition(Vector3::Lerp(from, to, factor));
+}
+
+TweenPosition& TweenPosition::Begin(SceneObject& object, float seconds, Vector3 pos)
+{
+    return BeginTween<TweenPosition>(object, seconds, object.GetTransform().LocalPosition(), pos);
+}
+
+void TweenScale::OnSample(float factor)
+{
+    Owner().GetTransform().SetLocalScale(Vector3::Lerp(from, to, factor));
+}
+
+TweenScale& TweenScale::Begin(SceneObject& object, float seconds, Vector3 scale)
+{
+    return BeginTween<TweenScale>(object, seconds, object.GetTransform().LocalScale(), scale);
+}
+
+void TweenAlpha::OnSample(float factor)
+{
+    if (auto* widget = Owner().GetComponent<Widget>(); widget != nullptr)
+        widget->SetAlpha(from + (to - from) * factor);
+}
+
+TweenAlpha& TweenAlpha::Begin(SceneObject& object, float seconds, float alpha)
+{
+    const Widget* widget = object.GetComponent<Widget>();
+    return BeginTween<TweenAlpha>(object, seconds, widget != nullptr ? widget->GetAlpha() : 1.0f, alpha);
 }
 
 }  // namespace Host

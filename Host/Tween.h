@@ -15,6 +15,8 @@
 
 namespace Host {
 
+class SceneObject;
+
 class Tween : public Component
 {
 public:
@@ -84,6 +86,40 @@ public:
     Vector3 from;
     Vector3 to;
     OSTREL_RECORD_DERIVED(TweenPosition, Tween, (from)(to))
+
+    // The object's tween (added when missing) from its local position to `pos` over `seconds`, played
+    // forward from the start.
+    static TweenPosition& Begin(SceneObject& object, float seconds, Vector3 pos);
+
+protected:
+    void OnSample(float factor) override;
+};
+
+// Scales its object from `from` to `to`.
+class TweenScale : public Cloneable<TweenScale, Tween>
+{
+public:
+    Vector3 from{1, 1, 1};
+    Vector3 to{1, 1, 1};
+    OSTREL_RECORD_DERIVED(TweenScale, Tween, (from)(to))
+
+    // As TweenPosition::Begin, from the object's local scale.
+    static TweenScale& Begin(SceneObject& object, float seconds, Vector3 scale);
+
+protected:
+    void OnSample(float factor) override;
+};
+
+// Fades the widget on its object from alpha `from` to `to`.
+class TweenAlpha : public Cloneable<TweenAlpha, Tween>
+{
+public:
+    float from = 1;
+    float to = 1;
+    OSTREL_RECORD_DERIVED(TweenAlpha, Tween, (from)(to))
+
+    // As TweenPosition::Begin, from the widget's alpha (1 without a widget).
+    static TweenAlpha& Begin(SceneObject& object, float seconds, float alpha);
 
 protected:
     void OnSample(float factor) override;

@@ -14,11 +14,14 @@
 #include "Scripts/BattleRender/TorkaPostProcess.h"
 #include "Scripts/BattleRender/UnitViewComponents.h"
 #include "Scripts/Render/RQ2Material.h"
+#include "Scripts/UI/Nimbra/NimbraComponents.h"
 
 namespace Torka {
 
 void RegisterRenderComponents()
 {
+    // The floating labels' templates bind their texts.
+    Nimbra::RegisterTemplateComponents();
     Host::AssetStore::RegisterComponent<Background>("Background");
     RegisterUnitViewComponents();
     Host::AssetStore::RegisterComponent<DamageText>("DamageText");

@@ -1,14 +1,15 @@
 #include "Scripts/BattleRender/DamageText.h"
 
+#include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
+#include "Host/Tween.h"
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
-
-#include <algorithm>
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
 namespace Torka {
 
@@ -20,61 +21,73 @@ Host::Label* LabelOf(const Host::Component& owner)
     return labels.empty() ? nullptr : labels.front();
 }
 
+void ReleaseToPool(Host::SceneObject& object)
+{
+    if (ObjectPool* pool = RenderServices::Pool())
+        pool->ReleaseUI(&object);
+}
+
 }  // namespace
 
-void FloatingText::Start(Host::Component& owner, Host::Vector3 position, float lifetime, float rise)
+void DamageText::Init(ActorComp* actor, Host::Vector3 pos, int32_t damage)
 {
-    mStart = position;
-    mLifetime = lifetime;
-    mRise = rise;
-    mAge = 0;
-    mRunning = true;
-    owner.GetTransform().SetLocalPosition(position);
-    if (Host::Label* label = LabelOf(owner))
-        label->SetAlpha(1);
-}
-
-void FloatingText::Step(Host::Component& owner, float deltaTime)
-{
-    if (!mRunning)
-        return;
-    mAge += deltaTime;
-    const float t = std::clamp(mAge / mLifetime, 0.0f, 1.0f);
-    owner.GetTransform().SetLocalPosition(mStart + Host::Vector3(0, mRise * t, 0));
-    if (Host::Label* label = LabelOf(owner))
-        label->SetAlpha(1 - t);
-    if (t < 1)
-        return;
-    mRunning = false;
-    if (ObjectPool* pool = RenderServices::Pool())
-        pool->ReleaseUI(&owner.Owner());
-}
-
-void DamageText::Init(ActorComp* actor, Host::Vector3 position, int32_t damage)
-{
-    if (Host::Label* label = LabelOf(*this)) {
-        label->Text = std::to_string(damage);
+    mAlphaSpeed = 1;
+    mScale = 1.8f;
+    GetTransform().SetLocalPosition(pos);
+    mActor = actor;
+    if (mDamageLabel == nullptr)
+        if (Host::SceneObject* child = Owner().Find("Label"))
+            mDamageLabel = child->GetComponent<Host::Label>();
+    if (mDamageLabel != nullptr) {
+        mDamageLabel->Text = std::to_string(damage);
+        // Setting the colour also gives a reused label its full alpha back.
         const bool blue = actor != nullptr && actor->Team() == BattleTeam::blue;
-        label->SetColor(blue ? Host::Color{1, 0.2f, 0.2f, 1} : Host::Color{1, 0.9f, 0.2f, 1});
+        mDamageLabel->SetColor(blue ? Host::Color{1, 0, 0, 1} : Host::Color{1, 0.92156863f, 0.015686275f, 1});
     }
-    mMotion.Start(*this, position, Lifetime, Rise);
+    if (damage >= PopDamage)
+        OstrelLib::LUtil::PingPongTweenOnce(
+            Host::TweenScale::Begin(Owner(), PopDuration, {mScale, mScale, 1}));
+    mRoutine.Start(this, Rise());
 }
 
-void DamageText::OnUpdate()
+Host::Routine DamageText::Rise()
 {
-    mMotion.Step(*this, Host::World::Current().DeltaTime());
+    while (true) {
+        const float dt = Host::World::Current().DeltaTime();
+        Host::Transform& tm = GetTransform();
+        tm.SetPosition(tm.Position() + tm.Up() * (dt / 10));
+        float alpha = 0;
+        if (mDamageLabel != nullptr) {
+            alpha = mDamageLabel->GetAlpha() - dt * mAlphaSpeed;
+            mDamageLabel->SetAlpha(alpha);
+        }
+        if (alpha <= 0) {
+            ReleaseToPool(Owner());
+            co_return;
+        }
+        co_yield nullptr;
+    }
 }
 
-void UpgradeText::Init(Host::Vector3 position, const std::string& text)
+void UpgradeText::Init(Host::Vector3 pos, const std::string& text)
 {
-    if (Host::Label* label = LabelOf(*this))
+    GetTransform().SetLocalPosition(pos);
+    Host::Label* label = LabelOf(*this);
+    if (Nimbra::NimbraDatayard* root = RenderServices::BindingRoot()) {
+        mDatayard = &Nimbra::NimbraDatayard::Install(Owner(), root);
+        mDatayard->Set("UpgradeText", text);
+    } else if (label != nullptr) {
+        // Without a binding root (a headless screen) the label is written directly.
         label->Text = text;
-    mMotion.Start(*this, position, Lifetime, Rise);
-}
-
-void UpgradeText::OnUpdate()
-{
-    mMotion.Step(*this, Host::World::Current().DeltaTime());
+    }
+    if (label != nullptr) {
+        label->SetColor({1, 1, 1, 1});
+        Host::SceneObject& labelObj = label->Owner();
+        labelObj.GetTransform().SetLocalPosition({0, 0, 0});
+        Host::TweenAlpha::Begin(labelObj, Duration, 0);
+        Host::TweenPosition::Begin(labelObj, Duration, {0, RiseTo, 0});
+    }
+    mRelease.DelayedCall(this, Duration, [this] { ReleaseToPool(Owner()); });
 }
 
 }  // namespace Torka

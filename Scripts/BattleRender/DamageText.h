@@ -1,66 +1,73 @@
-// Floating texts in the HUD's world-anchored container: a damage number over a hit actor and an upgrade
-// label. Each sets the label of its widget, rises, fades, and goes back to the UI pool at its end.
+// Floating labels in the HUD's world-anchored container: a damage number over a hit actor and the name of
+// an upgrade just bought. Both are UI pool objects and go back to the pool at their end.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Host/Component.h"
 #include "Host/HostMath.h"
+#include "Host/Object.h"
+#include "Host/Routine.h"
 
+#include <cstdint>
 #include <string>
+
+namespace Host {
+class Label;
+}
+
+namespace Nimbra {
+class NimbraDatayard;
+}
 
 namespace Torka {
 
 class ActorComp;
 
-// Rises and fades over its lifetime, then returns its object to the UI pool.
-class FloatingText
-{
-public:
-    void Start(Host::Component& owner, Host::Vector3 position, float lifetime, float rise);
-    void Step(Host::Component& owner, float deltaTime);
-    bool Running() const { return mRunning; }
-    float Age() const { return mAge; }
-
-private:
-    Host::Vector3 mStart;
-    float mLifetime = 1;
-    float mRise = 0;
-    float mAge = 0;
-    bool mRunning = false;
-};
-
 class DamageText : public Host::Cloneable<DamageText>
 {
 public:
-    static constexpr float Lifetime = 1.0f;
-    static constexpr float Rise = 24.0f;
+    // A hit this large pops once before it rises.
+    static constexpr int32_t PopDamage = 1000;
+    static constexpr float PopDuration = 0.1f;
 
-    // The damage at a position of the HUD container: red when the damaged actor is on the blue team,
-    // else yellow.
-    void Init(ActorComp* actor, Host::Vector3 position, int32_t damage);
-    const FloatingText& Motion() const { return mMotion; }
+    DamageText() = default;
+    // A copy (a template's instance) starts without a routine.
+    DamageText(const DamageText& other) : Cloneable(other) {}
 
-protected:
-    void OnUpdate() override;
+    // The damage at a position of the HUD container, red when the damaged actor is on the blue team,
+    // else yellow; it rises a tenth of a unit and fades by mAlphaSpeed a second, then goes back to the
+    // UI pool.
+    void Init(ActorComp* actor, Host::Vector3 pos, int32_t damage);
+    ActorComp* Actor() const { return mActor; }
 
 private:
-    FloatingText mMotion;
+    Host::Routine Rise();
+
+    OstrelLib::Engine::LRoutine mRoutine;
+    ActorComp* mActor = nullptr;
+    Host::Label* mDamageLabel = nullptr;
+    float mAlphaSpeed = 1;
+    float mScale = 1.8f;
 };
 
 class UpgradeText : public Host::Cloneable<UpgradeText>
 {
 public:
-    static constexpr float Lifetime = 1.5f;
-    static constexpr float Rise = 30.0f;
+    static constexpr float Duration = 1.5f;
+    // Where the label ends, from the object's place.
+    static constexpr float RiseTo = 60;
 
-    // The label at a position of the HUD container, rising and fading over 1.5 s.
-    void Init(Host::Vector3 position, const std::string& text);
-    const FloatingText& Motion() const { return mMotion; }
+    UpgradeText() = default;
+    UpgradeText(const UpgradeText& other) : Cloneable(other) {}
 
-protected:
-    void OnUpdate() override;
+    // Publishes the text as "UpgradeText"; the label fades and rises over 1.5 s, then the object goes
+    // back to the UI pool.
+    void Init(Host::Vector3 pos, const std::string& text);
+    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
 
 private:
-    FloatingText mMotion;
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    OstrelLib::Engine::LRoutine mRelease;
 };
 
 }  // namespace Torka

@@ -2,9 +2,11 @@
 
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Battle/Component/ActorParty.h"
+#include "Scripts/Battle/Component/AttackComp.h"
 #include "Scripts/Battle/SpawnData.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
@@ -27,7 +29,10 @@ PartyInstance::~PartyInstance() = default;
 void PartyInstance::Init()
 {
     mGauge = std::make_unique<UnitGaugeUI>(this);
-    const ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr;
+    ActorComp* leader = mParty != nullptr ? mParty->Leader() : nullptr;
+    if (leader != nullptr && leader->BM().IsDozadiRidMode())
+        if (AttackComp* attack = leader->Get<AttackComp>())
+            mAttackLine = std::make_unique<UnitAttackLine>(attack);
     UnitGaugeUI::Kind kind = UnitGaugeUI::Kind::Unit;
     if (leader != nullptr && leader->IsMainBase())
         kind = UnitGaugeUI::Kind::MainBase;
@@ -106,6 +111,8 @@ void PartyInstance::FrameStep(float dt)
     if (mGauge)
         mGauge->FrameStep(dt);
     mAimLine.FrameStep(dt);
+    if (mAttackLine)
+        mAttackLine->Update(dt);
     Host::SceneObject* heat = mHeatGauge ? mHeatGauge->GaugeObj() : nullptr;
     if (heat == nullptr)
         return;
@@ -170,6 +177,8 @@ void PartyInstance::Release()
 {
     ReleaseGauge();
     mAimLine.Release();
+    if (mAttackLine)
+        mAttackLine->Release();
     for (const auto* gauge : {&mSpawnOnArriveGauge, &mOnProduceGauge, &mHeatGauge})
         if (*gauge)
             (*gauge)->Release();

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleEnums.h"
 #include "Scripts/BattleRender/ProgressGauges.h"
 #include "Scripts/BattleRender/UnitAimLine.h"
+#include "Scripts/BattleRender/UnitAttackLine.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
@@ -65,6 +66,8 @@ public:
     // The gauge's symbol sprite of a captured weapon kind; empty for none and other kinds.
     static const char* CaptureSymbol(WeaponKind kind);
     UnitAimLine& AimLine() { return mAimLine; }
+    // The leader's attack line in tank-ace battles; none otherwise.
+    UnitAttackLine* AttackLine() const { return mAttackLine.get(); }
     // Gauge released, aim line off, attack line and the timed gauges released.
     void Release();
 
@@ -96,6 +99,7 @@ private:
     WeaponKind mCapturedWeapon = WeaponKind::none;
     bool mReleased = false;
     UnitAimLine mAimLine{this};
+    std::unique_ptr<UnitAttackLine> mAttackLine;
 };
 
 }  // namespace Torka

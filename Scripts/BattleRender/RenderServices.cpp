@@ -11,6 +11,7 @@ struct Slots
     TextSource text;
     std::function<bool()> noBgm;
     std::function<bool()> noSound;
+    std::function<Nimbra::NimbraDatayard*()> bindingRoot;
     OstrelLib::LRandom::Inst random{0, 0};
 };
 Slots& S()
@@ -87,6 +88,16 @@ bool NoSound()
 void SetNoSound(std::function<bool()> isOn)
 {
     S().noSound = std::move(isOn);
+}
+
+Nimbra::NimbraDatayard* BindingRoot()
+{
+    return S().bindingRoot ? S().bindingRoot() : nullptr;
+}
+
+void SetBindingRoot(std::function<Nimbra::NimbraDatayard*()> root)
+{
+    S().bindingRoot = std::move(root);
 }
 
 OstrelLib::LRandom::Inst& Random()

@@ -1,6 +1,6 @@
 // The presentation's view of the service locator: the scene data and the object pool, the string
-// service and the device's music switch, installed by start-up (the locator's layer stands above this
-// one).
+// service, the device's music switch and the binding root, installed by start-up (the locator's layer stands
+// above this one).
 #pragma once
 
 #include "Externals/OstrelLib/LRandom.h"
@@ -10,6 +10,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Nimbra {
+class NimbraDatayard;
+}
 
 namespace Torka {
 
@@ -42,6 +46,9 @@ void SetNoBgm(std::function<bool()> isOn);
 // The device-local NoSound flag; off without a hook.
 bool NoSound();
 void SetNoSound(std::function<bool()> isOn);
+// The service locator's binding root; none without a hook or a root.
+Nimbra::NimbraDatayard* BindingRoot();
+void SetBindingRoot(std::function<Nimbra::NimbraDatayard*()> root);
 // The presentation's own generator (craters, effects, animation, parachutes, projectiles, ...): the
 // battle and the battle AI never draw from it, so drawing a battle decides nothing in it.
 OstrelLib::LRandom::Inst& Random();

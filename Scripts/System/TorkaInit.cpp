@@ -127,6 +127,7 @@ void InstallRenderServices()
     };
     RenderServices::SetNoBgm(flag(LocalBitFlags::NoBgm));
     RenderServices::SetNoSound(flag(LocalBitFlags::NoSound));
+    RenderServices::SetBindingRoot([] { return NimbraRoot(); });
     // The shared dialogs' texts (confirm buttons, titles) from the same string service; a key without a
     // text keeps the dialog's default.
     LobbyShell::SetTextSource([](std::string_view key) {
@@ -236,6 +237,7 @@ void ResetServices()
     LobbyShell::SetTextSource({});
     RenderServices::SetNoBgm({});
     RenderServices::SetNoSound({});
+    RenderServices::SetBindingRoot({});
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();

@@ -123,17 +123,17 @@ TEST_F(BattleHudTest, DamageAndUpgradeTextsFloatAndGoBackToThePool)
     ASSERT_EQ(texts.size(), 1u);
     const Host::Label* label = texts[0]->Owner().GetComponentsInChildren<Host::Label>(true).front();
     EXPECT_EQ(label->Text, "42");
-    EXPECT_EQ(label->GetColor(), (Host::Color{1, 0.2f, 0.2f, 1}));  // a blue unit's damage is red
+    EXPECT_EQ(label->GetColor(), (Host::Color{1, 0, 0, 1}));  // a blue unit's damage is red
     auto upgrades = world.GetScene().FindComponents<UpgradeText>();
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_EQ(upgrades[0]->Owner().GetComponentsInChildren<Host::Label>(true).front()->Text, "LV UP");
     for (int i = 0; i < 11; ++i)
         world.Frame(0.1f);
-    EXPECT_FALSE(texts[0]->Motion().Running());    // 1 s
-    EXPECT_TRUE(upgrades[0]->Motion().Running());  // 1.5 s
+    EXPECT_FALSE(texts[0]->Owner().ActiveSelf());    // 1 s
+    EXPECT_TRUE(upgrades[0]->Owner().ActiveSelf());  // 1.5 s
     for (int i = 0; i < 5; ++i)
         world.Frame(0.1f);
-    EXPECT_FALSE(upgrades[0]->Motion().Running());
+    EXPECT_FALSE(upgrades[0]->Owner().ActiveSelf());
     EXPECT_FALSE(renderer->ExceptionOccurred());
 }
 

@@ -105,13 +105,13 @@ HudSpawnInfo::PreviewModel::PreviewModel(HudUI* hudUI) : mHudUI(hudUI)
 
 HudSpawnInfo::PreviewModel::~PreviewModel() = default;
 
-Host::SceneObject* HudSpawnInfo::PreviewModel::LoadPreviewModel(HudUI* hudUI, const UnitData& unitData,
-                                                                bool transparent)
+Host::SceneObject* HudSpawnInfo::PreviewModel::LoadPreviewModel(const BattlePlayer* player,
+                                                                const std::string& unitId, bool transparent)
 {
     const auto& gameData = GetGameData();
     if (!gameData)
         return nullptr;
-    const auto row = gameData->UnitRenderData.find(unitData.id);
+    const auto row = gameData->UnitRenderData.find(unitId);
     if (row == gameData->UnitRenderData.end() || !row->second)
         return nullptr;
     const UnitRenderData& render = *row->second;
@@ -128,7 +128,6 @@ Host::SceneObject* HudSpawnInfo::PreviewModel::LoadPreviewModel(HudUI* hudUI, co
     }
     Host::Transform& tm = model->GetTransform();
     tm.SetLocalScale({render.scale, render.scale, render.scale});
-    const BattlePlayer* player = hudUI != nullptr ? hudUI->Player() : nullptr;
     const bool red = player != nullptr && player->Team() == BattleTeam::red;
     tm.SetLocalEulerAngles({0, red ? 180.0f : 0.0f, 0});
     if (transparent) {
@@ -144,10 +143,10 @@ Host::SceneObject* HudSpawnInfo::PreviewModel::LoadPreviewModel(HudUI* hudUI, co
     return model;
 }
 
-bool HudSpawnInfo::PreviewModel::ReplaceModel(HudUI* hudUI, const Torka::UnitData* unitData, bool transparent,
-                                              const Torka::UnitData*& shownUnit, Host::SceneObject*& modelObj,
-                                              Host::Transform*& modelTm, Host::SceneObject* touchPosObj,
-                                              Host::Transform* touchPosTm)
+bool HudSpawnInfo::PreviewModel::ReplaceModel(const BattlePlayer* player, const Torka::UnitData* unitData,
+                                              bool transparent, const Torka::UnitData*& shownUnit,
+                                              Host::SceneObject*& modelObj, Host::Transform*& modelTm,
+                                              Host::SceneObject* touchPosObj, Host::Transform* touchPosTm)
 {
     if (unitData == shownUnit)
         return false;
@@ -156,7 +155,7 @@ bool HudSpawnInfo::PreviewModel::ReplaceModel(HudUI* hudUI, const Torka::UnitDat
     shownUnit = unitData;
     if (unitData == nullptr)
         return false;
-    modelObj = LoadPreviewModel(hudUI, *unitData, transparent);
+    modelObj = LoadPreviewModel(player, unitData->id, transparent);
     modelTm = TmOf(modelObj);
     if (modelObj == nullptr)
         return false;
@@ -168,7 +167,8 @@ bool HudSpawnInfo::PreviewModel::ReplaceModel(HudUI* hudUI, const Torka::UnitDat
 
 void HudSpawnInfo::PreviewModel::UpdateModel(const Torka::UnitData* unitData)
 {
-    ReplaceModel(mHudUI, unitData, true, mUnitData, mModelObj, mModelTm, mTouchPosObj, mTouchPosTm);
+    ReplaceModel(mHudUI != nullptr ? mHudUI->Player() : nullptr, unitData, true, mUnitData, mModelObj,
+                 mModelTm, mTouchPosObj, mTouchPosTm);
 }
 
 void HudSpawnInfo::PreviewModel::SetVisible(bool visible)
@@ -213,34 +213,44 @@ HudSpawnInfo::~HudSpawnInfo() = default;
 
 void HudSpawnInfo::Init()
 {
-    const TouchType type = mDeckItem != nullptr ? mDeckItem->GetTouchType() : TouchType::Button;
-    mIsSelectTouchType =
-        type == TouchType::SelectRoad || type == TouchType::SelectBase || type == TouchType::SelectLane;
+    mIsSelectTouchType = mDeckItem != nullptr && IsSelectTouchType(mDeckItem->GetTouchType());
     SpawnInfoPosOffset = mIsSelectTouchType ? 0 : 80;
     HudIcon* icon = mHudUI->Icon();
-    mItemObj =
-        OstrelLib::LUtil::Instantiate("Widgets/SpawnTitle", icon != nullptr ? icon->mUIContainer : nullptr);
+    mItemObj = MakeTitle(icon != nullptr ? icon->mUIContainer : nullptr,
+                         mDeckItem != nullptr ? mDeckItem->SpawnInfo() : DeckItemSpawnInfo{}, mTickScaler,
+                         mPointMover);
     mItemTm = TmOf(mItemObj);
-    if (Host::SceneObject* point = mItemObj != nullptr ? mItemObj->Find("MP_CP") : nullptr) {
-        mTickScaler =
-            &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*point);
-        mPointMover = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SmoothMove>(*point);
-    }
     mPreviewModel = std::make_unique<PreviewModel>(mHudUI);
-    SetupContent();
     mVisible = true;
     SetVisible(false);
 }
 
-void HudSpawnInfo::SetupContent()
+bool HudSpawnInfo::IsSelectTouchType(TouchType type)
 {
-    if (mDeckItem == nullptr)
-        return;
-    const DeckItemSpawnInfo info = mDeckItem->SpawnInfo();
-    if (mTickScaler != nullptr)
-        mTickScaler->SetBaseColor(info.PointColor);
-    if (auto* icon = PartOf<Host::Sprite>(mItemObj, "MP_CP/Icon"))
+    return type == TouchType::SelectRoad || type == TouchType::SelectBase || type == TouchType::SelectLane;
+}
+
+Host::Vector3 HudSpawnInfo::FieldToWorld(OstrelLib::LVector2 pos)
+{
+    return ToWorld(pos);
+}
+
+Host::SceneObject* HudSpawnInfo::MakeTitle(Host::Transform* container, const DeckItemSpawnInfo& info,
+                                           OstrelLib::Engine::LTickScaler*& tickScaler,
+                                           SmoothMove*& pointMover)
+{
+    Host::SceneObject* title = OstrelLib::LUtil::Instantiate("Widgets/SpawnTitle", container);
+    tickScaler = nullptr;
+    pointMover = nullptr;
+    if (Host::SceneObject* point = title != nullptr ? title->Find("MP_CP") : nullptr) {
+        tickScaler =
+            &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*point);
+        pointMover = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SmoothMove>(*point);
+        tickScaler->SetBaseColor(info.PointColor);
+    }
+    if (auto* icon = PartOf<Host::Sprite>(title, "MP_CP/Icon"))
         icon->SpriteName = info.PointIcon;
+    return title;
 }
 
 void HudSpawnInfo::UpdateContent()
@@ -262,7 +272,14 @@ void HudSpawnInfo::Tick()
 void HudSpawnInfo::UpdateNameLevel(const std::string& name, int32_t level)
 {
     const HudControl* control = ControlOf(mHudUI);
-    const ActorComp* target = control != nullptr ? control->MarkedUnit() : nullptr;
+    ShowNameLevel(mItemObj, control != nullptr ? control->MarkedUnit() : nullptr, mHudUI->Player(), name,
+                  level, mMarkTargetElapsed);
+}
+
+void HudSpawnInfo::ShowNameLevel(Host::SceneObject* itemObj, const ActorComp* target,
+                                 const BattlePlayer* player, const std::string& name, int32_t level,
+                                 float& markTargetElapsed)
+{
     std::string shownName = name;
     int32_t shownLevel = level;
     Host::Color color{1, 1, 1, 1};
@@ -271,24 +288,23 @@ void HudSpawnInfo::UpdateNameLevel(const std::string& name, int32_t level)
         const std::string unitId = target->UnitData() != nullptr ? target->UnitData()->id : "";
         shownName = String() != nullptr ? String()->UnitName(unitId) : unitId;
         shownLevel = target->Level();
-        mMarkTargetElapsed += static_cast<float>(Const::TickDeltaTime);
-        const BattlePlayer* player = mHudUI->Player();
+        markTargetElapsed += static_cast<float>(Const::TickDeltaTime);
         const bool ownTeam = player != nullptr && target->Team() == player->Team();
         const Host::Color base = ownTeam ? Rgb(0x40, 0xC4, 0xE7) : Rgb(0xFF, 0x4F, 0x51);
         // Towards white and back once a second.
-        const float w = std::clamp(LMath::CosLerp(0, 0.5f, mMarkTargetElapsed * 2), 0.0f, 1.0f);
+        const float w = std::clamp(LMath::CosLerp(0, 0.5f, markTargetElapsed * 2), 0.0f, 1.0f);
         color = {base.r + (1 - base.r) * w, base.g + (1 - base.g) * w, base.b + (1 - base.b) * w,
                  base.a + (1 - base.a) * w};
-        scale = LMath::RatioToValue(mMarkTargetElapsed, 0, 0.3f, 1, 1.2f);
+        scale = LMath::RatioToValue(markTargetElapsed, 0, 0.3f, 1, 1.2f);
     } else {
-        mMarkTargetElapsed = 0;
+        markTargetElapsed = 0;
     }
-    if (auto* label = PartOf<Host::Label>(mItemObj, "Name")) {
+    if (auto* label = PartOf<Host::Label>(itemObj, "Name")) {
         label->Text = shownName;
         label->SetColor(color);
         label->Owner().GetTransform().SetLocalScale({scale, scale, scale});
     }
-    if (auto* label = PartOf<Host::Label>(mItemObj, "Name/Level_Label")) {
+    if (auto* label = PartOf<Host::Label>(itemObj, "Name/Level_Label")) {
         label->Text = fmt::format("{0} {1}", Text("Unit.Info.Level"), shownLevel);
         label->SetColor(color);
     }
@@ -296,25 +312,37 @@ void HudSpawnInfo::UpdateNameLevel(const std::string& name, int32_t level)
 
 void HudSpawnInfo::UpdatePoint(int32_t point, int32_t maxPoint)
 {
+    ShowPoint(mItemObj, mTickScaler, mPointMover, point, maxPoint, mPendingMode, mPoint, mMaxPoint);
+}
+
+void HudSpawnInfo::ShowPoint(Host::SceneObject* itemObj, OstrelLib::Engine::LTickScaler* tickScaler,
+                             SmoothMove* pointMover, int32_t point, int32_t maxPoint, bool pending,
+                             int32_t& shownPoint, int32_t& shownMaxPoint)
+{
     point = std::max(0, std::min(point, maxPoint));
-    if (point == mPoint) {
-        if (maxPoint == mMaxPoint && !mPendingMode)
+    if (point == shownPoint) {
+        if (maxPoint == shownMaxPoint && !pending)
             return;
-    } else if (mPoint != -1 && mTickScaler != nullptr) {
-        mTickScaler->Tick();
+    } else if (shownPoint != -1 && tickScaler != nullptr) {
+        tickScaler->Tick();
     }
-    mPoint = point;
-    mMaxPoint = maxPoint;
-    if (auto* label = PartOf<Host::Label>(mItemObj, "MP_CP/Point"))
+    shownPoint = point;
+    shownMaxPoint = maxPoint;
+    if (auto* label = PartOf<Host::Label>(itemObj, "MP_CP/Point"))
         label->Text = fmt::format("{0} / {1}", point, maxPoint);
     // Shown only while the item cannot be afforded yet.
-    if (mPointMover != nullptr)
-        mPointMover->AlphaTo(point < maxPoint && !mPendingMode ? 1.0f : 0.0f, 0.3f, nullptr);
+    if (pointMover != nullptr)
+        pointMover->AlphaTo(point < maxPoint && !pending ? 1.0f : 0.0f, 0.3f, nullptr);
 }
 
 void HudSpawnInfo::UpdateDesc(const std::string& desc)
 {
-    if (auto* label = PartOf<Host::Label>(mItemObj, "Description")) {
+    ShowDesc(mItemObj, desc);
+}
+
+void HudSpawnInfo::ShowDesc(Host::SceneObject* itemObj, const std::string& desc)
+{
+    if (auto* label = PartOf<Host::Label>(itemObj, "Description")) {
         label->Text = desc;
         label->Owner().SetActive(!desc.empty());
     }
@@ -382,24 +410,42 @@ void HudSpawnInfo::UpdateTouchPos()
         return;
     SetVisible(control->PosIsWithinField());
     const Host::Vector3 world = ToWorld(control->AdjustedPos());
-    HudIcon* icon = mHudUI->Icon();
-    if (mItemTm != nullptr && icon != nullptr && icon->mUIContainer != nullptr) {
-        const Host::Vector3 ui = HudCoord::WorldToTransform(*icon->mUIContainer, world);
-        mItemTm->SetLocalPosition(
-            {ui.x, std::min(ui.y + static_cast<float>(SpawnInfoPosOffset), kTitleMaxY), ui.z});
-    }
+    PlaceTitle(mItemTm, mHudUI->Icon(), world, SpawnInfoPosOffset);
     if (mPreviewModel != nullptr)
         mPreviewModel->UpdatePos(world);
     if (HudTeamPreview* preview = control->TeamPreview())
         preview->Send(mVisible, mPreviewModel != nullptr ? mPreviewModel->GetUnitData() : nullptr);
 }
 
+void HudSpawnInfo::PlaceTitle(Host::Transform* itemTm, const HudIcon* icon, Host::Vector3 world,
+                              int32_t offset)
+{
+    if (itemTm == nullptr || icon == nullptr || icon->mUIContainer == nullptr)
+        return;
+    const Host::Vector3 ui = HudCoord::WorldToTransform(*icon->mUIContainer, world);
+    itemTm->SetLocalPosition({ui.x, std::min(ui.y + static_cast<float>(offset), kTitleMaxY), ui.z});
+}
+
 void HudSpawnInfo::ShowCostConsumeEffect()
 {
-    HudEffect* effect = mHudUI != nullptr ? mHudUI->Effect() : nullptr;
-    Host::SceneObject* parent = mItemObj != nullptr ? mItemObj->Find("Effect") : nullptr;
-    if (effect != nullptr && parent != nullptr && mDeckItem != nullptr)
-        effect->ShowVariationEffect(&parent->GetTransform(), mDeckItem->SpawnInfo(), false, {});
+    if (mDeckItem != nullptr)
+        ShowCostEffect(mHudUI != nullptr ? mHudUI->Effect() : nullptr, mItemObj, mDeckItem->SpawnInfo());
+}
+
+void HudSpawnInfo::ShowCostEffect(HudEffect* effect, Host::SceneObject* itemObj,
+                                  const DeckItemSpawnInfo& info)
+{
+    Host::SceneObject* parent = itemObj != nullptr ? itemObj->Find("Effect") : nullptr;
+    if (effect != nullptr && parent != nullptr)
+        effect->ShowVariationEffect(&parent->GetTransform(), info, false, {});
+}
+
+void HudSpawnInfo::HidePoint(SmoothMove* pointMover)
+{
+    if (pointMover != nullptr) {
+        pointMover->Stop();
+        pointMover->SetAlpha(0);
+    }
 }
 
 void HudSpawnInfo::ResetStatus()
@@ -411,10 +457,7 @@ void HudSpawnInfo::ResetStatus()
         mItemObj->SetActive(false);
     if (mPreviewModel != nullptr)
         mPreviewModel->SetVisible(false);
-    if (mPointMover != nullptr) {
-        mPointMover->Stop();
-        mPointMover->SetAlpha(0);
-    }
+    HidePoint(mPointMover);
     mPendingMode = false;
 }
 
@@ -601,8 +644,9 @@ void HudTeamPreview::UpdateModel(const UnitData* unitData)
 {
     mPopupRoutine.Stop();
     // Loaded opaque: its alpha comes with the pop-up.
-    if (HudSpawnInfo::PreviewModel::ReplaceModel(mHudUI, unitData, false, mUnitData, mModelObj, mModelTm,
-                                                 mTouchPosObj, mTouchPosTm))
+    if (HudSpawnInfo::PreviewModel::ReplaceModel(mHudUI != nullptr ? mHudUI->Player() : nullptr, unitData,
+                                                 false, mUnitData, mModelObj, mModelTm, mTouchPosObj,
+                                                 mTouchPosTm))
         mOrgScale = mModelTm->LocalScale();
 }
 

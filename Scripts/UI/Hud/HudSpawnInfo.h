@@ -5,6 +5,7 @@
 
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Externals/OstrelLib/LVector.h"
 #include "Host/HostMath.h"
 #include "Scripts/Room/ClientBattleRoom.h"
 
@@ -24,8 +25,14 @@ class LTickScaler;
 
 namespace Torka {
 
+class ActorComp;
+class BattlePlayer;
 class HudDeckItem;
+class HudEffect;
+class HudIcon;
 class HudUI;
+struct DeckItemSpawnInfo;
+enum class TouchType : int32_t;
 class MapEntrance;
 class SmoothMove;
 struct UnitData;
@@ -46,15 +53,16 @@ public:
         void SetVisible(bool visible);
         void UpdatePos(Host::Vector3 worldPos);
         void Release();
-        // The ghost of the unit facing the HUD player's way at its render row's scale, or none without a
+        // The ghost of the unit facing the player's way at its render row's scale, or none without a
         // row or template; transparent: at alpha 0.4 of an own unit.
-        static Host::SceneObject* LoadPreviewModel(HudUI* hudUI, const UnitData& unitData, bool transparent);
+        static Host::SceneObject* LoadPreviewModel(const BattlePlayer* player, const std::string& unitId,
+                                                   bool transparent);
         // A change of unit: the shown ghost destroyed, the new unit's loaded in its place, the marker at
         // the unit's footprint and the ghost as active as the marker. True when a new ghost was made.
-        static bool ReplaceModel(HudUI* hudUI, const Torka::UnitData* unitData, bool transparent,
-                                 const Torka::UnitData*& shownUnit, Host::SceneObject*& modelObj,
-                                 Host::Transform*& modelTm, Host::SceneObject* touchPosObj,
-                                 Host::Transform* touchPosTm);
+        static bool ReplaceModel(const BattlePlayer* player, const Torka::UnitData* unitData,
+                                 bool transparent, const Torka::UnitData*& shownUnit,
+                                 Host::SceneObject*& modelObj, Host::Transform*& modelTm,
+                                 Host::SceneObject* touchPosObj, Host::Transform* touchPosTm);
         const Torka::UnitData* GetUnitData() const { return mUnitData; }
         bool Visible() const;
         Host::SceneObject* ModelObj() const { return mModelObj; }
@@ -94,9 +102,35 @@ public:
     int32_t Point() const { return mPoint; }
     int32_t MaxPoint() const { return mMaxPoint; }
 
+    // The title's steps, shared with the tank-ace HUD's title.
+    // An instance of "Widgets/SpawnTitle" under the container with the CP box's pulse and fade, its colour
+    // and icon from the spawn information.
+    static Host::SceneObject* MakeTitle(Host::Transform* container, const DeckItemSpawnInfo& info,
+                                        OstrelLib::Engine::LTickScaler*& tickScaler, SmoothMove*& pointMover);
+    // "Name" and "Name/Level_Label": the item's, or while an actor is marked the actor's, pulsing in its
+    // side's colour and growing to 1.2 within 0.3 s (markTargetElapsed counts the ticks; 0 unmarked).
+    static void ShowNameLevel(Host::SceneObject* itemObj, const ActorComp* marked, const BattlePlayer* player,
+                              const std::string& name, int32_t level, float& markTargetElapsed);
+    // "MP_CP/Point" as "point / maxPoint" (point clamped), pulsing on a change; the box fades in only
+    // while the point is short of the cost and not pending.
+    static void ShowPoint(Host::SceneObject* itemObj, OstrelLib::Engine::LTickScaler* tickScaler,
+                          SmoothMove* pointMover, int32_t point, int32_t maxPoint, bool pending,
+                          int32_t& shownPoint, int32_t& shownMaxPoint);
+    // "Description", active only with a text.
+    static void ShowDesc(Host::SceneObject* itemObj, const std::string& desc);
+    // The title above the world point in the container, never higher than 550.
+    static void PlaceTitle(Host::Transform* itemTm, const HudIcon* icon, Host::Vector3 world, int32_t offset);
+    // The CP box at alpha 0 at once.
+    static void HidePoint(SmoothMove* pointMover);
+    // The decrease of the cost under the title's "Effect".
+    static void ShowCostEffect(HudEffect* effect, Host::SceneObject* itemObj, const DeckItemSpawnInfo& info);
+    // A select touch type (road, base, lane) has no ghost and a title at the touch point.
+    static bool IsSelectTouchType(TouchType type);
+    // The world point of a field position.
+    static Host::Vector3 FieldToWorld(OstrelLib::LVector2 pos);
+
 private:
     void Init();
-    void SetupContent();
     void UpdateNameLevel(const std::string& name, int32_t level);
     void UpdatePoint(int32_t point, int32_t maxPoint);
     void UpdateDesc(const std::string& desc);
