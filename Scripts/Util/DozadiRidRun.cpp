@@ -1,5 +1,6 @@
 #include "Scripts/Util/DozadiRidRun.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/Battle/IBattleUserInput.h"
@@ -19,6 +20,7 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/UI/Challenge/DozadiRid_ResultUI.h"
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudUI.h"
@@ -35,8 +37,9 @@ namespace Torka {
 
 namespace {
 
-// The frames the return to the lobby may take after the result screen: a few seconds.
-constexpr int32_t kReturnSeconds = 5;
+// The screen time the result screen and the return to the lobby may take after the run's end: its clip,
+// the account's loading, the close and the lobby's fade.
+constexpr int32_t kReturnSeconds = 30;
 
 // The faction of an ace as the entry popup groups them: the one whose name its id contains.
 Faction FactionOfAce(const std::string& id)
@@ -289,10 +292,25 @@ int DozadiRidRun::Finish()
 {
     if (mRefused)
         return 1;
-    for (int32_t i = 0; i < kReturnSeconds * mRunner->Fps() && mStarted && GetClientDozadiRid() == mHost; ++i)
+    // "Close" as the player presses it once the clip has ended and the account is known; the return to
+    // the lobby clears the host.
+    bool closed = false;
+    for (int32_t i = 0; i < kReturnSeconds * mRunner->Fps() && mStarted && GetClientDozadiRid() == mHost;
+         ++i) {
         mRunner->Frame();
+        const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+        const auto* screen = manager != nullptr ? manager->GetLayer<DozadiRid_ResultUI>() : nullptr;
+        if (!closed && screen != nullptr && !screen->ClipRunning() && screen->ResultAccount() != nullptr) {
+            closed = true;
+            mRunner->Do("Close");
+        }
+    }
     if (!mScreens->Result) {
         mSay("torka client: the run ended without a result");
+        return 1;
+    }
+    if (mStarted && GetClientDozadiRid() == mHost) {
+        mSay(fmt::format("torka client: the run did not return to the lobby within {} s", kReturnSeconds));
         return 1;
     }
     const BattleResult& result = *mScreens->Result;
