@@ -15,7 +15,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
-#include "Scripts/UI/Hud/HudSkill.h"
+#include "Scripts/UI/Hud/HudSkillButton.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Tooltip.h"
 
@@ -142,7 +142,7 @@ void CardEventHandler::OnPress(bool down)
 void CardEventHandler::HoldEvent()
 {
     // A skill's tooltip on its button's anchor.
-    if (auto* skill = dynamic_cast<HudSkillItem*>(mDeckItem)) {
+    if (auto* skill = dynamic_cast<HudSkillButton*>(mDeckItem)) {
         Host::Transform* anchor = skill->SkillTm() != nullptr ? skill->SkillTm()->Parent() : nullptr;
         Tooltip::ShowSkillToolTip(anchor != nullptr ? &anchor->Owner() : &Owner(), skill->SkillData(),
                                   dynamic_cast<const CmdrSkill_copySkill*>(skill->SkillInst()) != nullptr);

@@ -11,7 +11,6 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/EntranceState.h"
-#include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Share/CellParsers.h"
@@ -23,6 +22,7 @@
 #include "Scripts/UI/Hud/DozadiRidSkill.h"
 #include "Scripts/UI/Hud/HudEffect.h"
 #include "Scripts/UI/Hud/HudGauge.h"
+#include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Hud/HudWidgets.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -194,12 +194,8 @@ void DozadiRidHud::OnSkillUseResult(BattlePlayer* player, const std::string& ski
         mSkill->OnUseResult(skillId);
         return;
     }
-    const auto& gameData = GetGameData();
-    if (player == nullptr || gameData == nullptr)
-        return;
-    const auto row = gameData->CmdrSkillSoundData.find(skillId);
-    if (row != gameData->CmdrSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
-        SoundGroup::PlaySound(row->second->sound);
+    if (player != nullptr)
+        HudSkill::PlaySkillSound(skillId);
 }
 
 void DozadiRidHud::ShowNotify(const std::string& msg, OstrelLib::LVector2 relavantTouchPos, float duration)

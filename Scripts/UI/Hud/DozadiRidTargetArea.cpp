@@ -1,6 +1,6 @@
 #include "Scripts/UI/Hud/DozadiRidTargetArea.h"
 
-#include "Scripts/UI/Hud/HudSkill.h"
+#include "Scripts/UI/Hud/HudSkillButton.h"
 
 namespace Torka {
 
@@ -18,7 +18,8 @@ TargetQuery DozadiRidTargetArea::QueryOf(BattleMachine* bm, BattlePlayer* player
 {
     if (const UnitData* unit = item.DeployUnit())
         return TargetQuery::OfUnit(bm, player, item, *unit);
-    if (const auto* skill = dynamic_cast<const HudSkillItem*>(&item); skill != nullptr && skill->SkillData())
+    if (const auto* skill = dynamic_cast<const HudSkillButton*>(&item);
+        skill != nullptr && skill->SkillData())
         return TargetQuery::OfSkill(bm, player, *skill->SkillData());
     return TargetQuery::Empty;
 }

@@ -63,35 +63,18 @@ bool InSkillHand(int32_t slot)
 
 // ---- HudSkillItem ----
 
-HudSkillItem::HudSkillItem(HudUI* hudUI, CmdrSkillInst* skillInst)
-    : mHudUI(hudUI), mSkillInst(skillInst), mSkillData(skillInst != nullptr ? &skillInst->Data() : nullptr)
+HudSkillItem::HudSkillItem(HudUI* hudUI, CmdrSkillInst* skillInst) : HudSkillButton(skillInst), mHudUI(hudUI)
 {
     Init();
 }
 
-// The button belongs to the scene: Clear destroys it while the battle's HUD is torn down.
 HudSkillItem::~HudSkillItem() = default;
 
 void HudSkillItem::Init()
 {
-    mItemObj = OstrelLib::LUtil::Instantiate("Widgets/HudSkill");
-    mUntouchableMask = false;
-    mAvailable = true;
-    mSkillImage = PartOf<Host::Sprite>(mItemObj, "Skill_Icon");
-    mGauge = PartOf<Host::Sprite>(mItemObj, "Skill_Icon/Shadow");
-    mCostBg = PartOf<Host::Sprite>(mItemObj, "CP/Background");
-    mCostLabel = PartOf<Host::Label>(mItemObj, "CP/Label");
-    mSelectEffect = mItemObj != nullptr ? mItemObj->Find("Effect") : nullptr;
-    mNameObj = mItemObj != nullptr ? mItemObj->Find("Name") : nullptr;
-    mCooltime = mItemObj != nullptr ? mItemObj->Find("CoolTime") : nullptr;
-    mBlocked = mItemObj != nullptr ? mItemObj->Find("Blocked") : nullptr;
-    mToggleEffect = mItemObj != nullptr ? mItemObj->Find("Toggle") : nullptr;
-    mGaugeLerp = std::make_unique<OstrelLib::LFloatLerp>([this](float v) {
-        if (mGauge != nullptr)
-            mGauge->FillAmount = v;
-    });
+    CreateButton();
     SetupSkillContent();
-    UpdateSkillContent();
+    UpdateSkillContent(mHudUI != nullptr);
     if (mItemObj != nullptr) {
         mEventHandler = &OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<CardEventHandler>(*mItemObj);
         // Skill buttons do not rise when selected.
@@ -111,34 +94,10 @@ HudSkill* HudSkillItem::Owner() const
     return mHudUI != nullptr ? mHudUI->Skill() : nullptr;
 }
 
-BattleCmdrSkill* HudSkillItem::PlayerSkills() const
-{
-    return mSkillInst != nullptr ? &mSkillInst->Parent() : nullptr;
-}
-
-Host::Transform* HudSkillItem::SkillTm() const
-{
-    return mItemObj != nullptr ? &mItemObj->GetTransform() : nullptr;
-}
-
-const CmdrSkillInst& HudSkillItem::AimedSkill() const
-{
-    const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(mSkillInst);
-    return copy != nullptr && copy->CopiedSkill() != nullptr ? *copy->CopiedSkill() : *mSkillInst;
-}
-
-void HudSkillItem::Update(float deltaTime)
-{
-    if (mUntouchableMask)
-        mGaugeLerp->SetValue(1.0f);
-    else
-        mGaugeLerp->Tick(deltaTime);
-}
-
 void HudSkillItem::Tick()
 {
     UpdateCopySkill();
-    UpdateSkillContent();
+    UpdateSkillContent(mHudUI != nullptr);
     if (mSpawnInfo != nullptr)
         mSpawnInfo->Tick();
 }
@@ -159,47 +118,9 @@ void HudSkillItem::Deselect()
 
 void HudSkillItem::Clear()
 {
-    if (mItemObj != nullptr)
-        mItemObj->GetScene().Destroy(*mItemObj);
-    mItemObj = nullptr;
-    mSkillImage = nullptr;
-    mGauge = nullptr;
-    mCostBg = nullptr;
-    mCostLabel = nullptr;
-    mSelectEffect = nullptr;
-    mNameObj = nullptr;
-    mCooltime = nullptr;
-    mBlocked = nullptr;
-    mToggleEffect = nullptr;
-    mEventHandler = nullptr;
+    DestroyButton();
     if (mSpawnInfo != nullptr)
         mSpawnInfo->Clear();
-}
-
-void HudSkillItem::SetAnchor(Host::Transform* anchor)
-{
-    if (mItemObj != nullptr && anchor != nullptr)
-        mItemObj->SetParent(&anchor->Owner(), false);
-}
-
-void HudSkillItem::SetBlind(bool isBlind)
-{
-    Host::SceneObject* blind = mItemObj != nullptr ? mItemObj->Find("Blind") : nullptr;
-    if (blind == nullptr)
-        return;
-    blind->SetActive(isBlind);
-    mIsBlind = isBlind;
-    mUntouchableMask = isBlind;
-}
-
-void HudSkillItem::SetSelection(bool selection)
-{
-    if (mEventHandler != nullptr)
-        mEventHandler->SetSelection(selection);
-    if (mSelectEffect != nullptr)
-        mSelectEffect->SetActive(selection);
-    if (mNameObj != nullptr)
-        mNameObj->SetActive(selection);
 }
 
 bool HudSkillItem::IsSelectable()
@@ -277,87 +198,6 @@ DeckItemSpawnInfo HudSkillItem::SpawnInfo() const
     return info;
 }
 
-const UnitData* HudSkillItem::DeployUnit() const
-{
-    if (mSkillInst == nullptr)
-        return nullptr;
-    const auto* deploy = dynamic_cast<const CmdrSkill_deployUnit*>(&AimedSkill());
-    return deploy != nullptr ? deploy->PrimaryUnitData() : nullptr;
-}
-
-TouchType HudSkillItem::TouchTypeOf(const CmdrSkillData& data)
-{
-    switch (data.actionType) {
-    case CmdrActionType::ground:
-    case CmdrActionType::ground_or_unit:
-    case CmdrActionType::ground_or_allUnit:
-        return TouchType::Point;
-    case CmdrActionType::ground_and_direction:
-        return TouchType::Drag;
-    case CmdrActionType::road:
-        return TouchType::SelectRoad;
-    case CmdrActionType::base:
-        return TouchType::SelectBase;
-    case CmdrActionType::lane:
-        return TouchType::SelectLane;
-    default:
-        // NONE, button, ground_and_range, special, toggle and any other.
-        return TouchType::Button;
-    }
-}
-
-int32_t HudSkillItem::DeployLimitOf(const CmdrSkillData& data)
-{
-    constexpr auto bit = [](DeployLimit limit) { return static_cast<int32_t>(limit); };
-    if (data.skillType == CmdrSkillType::effectRoad || data.skillType == CmdrSkillType::effectLane ||
-        data.actionType == CmdrActionType::base)
-        return bit(DeployLimit::None);
-    const int32_t area = data.areaLimit == TargetTeam::ally            ? bit(DeployLimit::AllyOnly)
-                         : data.areaLimit == TargetTeam::allyAndMiddle ? bit(DeployLimit::AllyAndMiddle)
-                                                                       : bit(DeployLimit::None);
-    if (BattleExtension::IsButtonType(data) || data.skillType == CmdrSkillType::weaponAttack)
-        return area;
-    return area | bit(DeployLimit::Margin);
-}
-
-TouchType HudSkillItem::GetTouchType() const
-{
-    return mSkillData != nullptr ? TouchTypeOf(*mSkillData) : TouchType::Button;
-}
-
-int32_t HudSkillItem::GetDeployLimit() const
-{
-    return mSkillData != nullptr ? DeployLimitOf(*mSkillData) : static_cast<int32_t>(DeployLimit::None);
-}
-
-DeckItemEntranceInfo HudSkillItem::EntranceInfo() const
-{
-    DeckItemEntranceInfo info;
-    if (mSkillInst == nullptr)
-        return info;
-    const CmdrSkillInst& skill = AimedSkill();
-    info.EntTypes = skill.VisibleEntranceType();
-    info.MultiDeployUnit = skill.IsMultiDeploy();
-    info.SelectOnly = GetTouchType() == TouchType::SelectRoad;
-    info.BattleTeam = skill.TargetBattleTeam();
-    return info;
-}
-
-bool HudSkillItem::IsShowMarkBaseBuilding() const
-{
-    return mSkillInst != nullptr && mSkillInst->IsShowMarkBaseBuilding();
-}
-
-bool HudSkillItem::IsBaseBuildingTargetOnly() const
-{
-    return mSkillInst != nullptr && mSkillInst->IsBaseBuildingTargetOnly();
-}
-
-TeamAndType HudSkillItem::ShowMarkUnitType() const
-{
-    return mSkillInst != nullptr ? mSkillInst->ShowMarkUnitType() : TeamAndType::Empty();
-}
-
 float HudSkillItem::CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill)
 {
     if (skill.IsOneShotUsed())
@@ -382,108 +222,9 @@ float HudSkillItem::CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill)
     return total == fixfloat::Zero ? 1.0f : static_cast<float>(wait / total);
 }
 
-void HudSkillItem::SetupSkillContent()
+float HudSkillItem::GaugeRatio(int32_t cost) const
 {
-    if (mSkillData == nullptr || mNameObj == nullptr)
-        return;
-    if (Host::Label* name = mNameObj->GetComponent<Host::Label>())
-        name->Text = SkillName(mSkillData->id);
-    if (Host::Label* level = PartOf<Host::Label>(mNameObj, "Level_Label")) {
-        const std::string word = String() != nullptr ? String()->Get("Unit.Info.Level") : "Lv";
-        level->Text =
-            fmt::format("{} {}", word, mSkillInst != nullptr ? mSkillInst->Player().UserLevel() : 0);
-    }
-}
-
-void HudSkillItem::UpdateSkillContent()
-{
-    BattleCmdrSkill* skills = PlayerSkills();
-    if (mSkillInst == nullptr || skills == nullptr)
-        return;
-    // 1. to 3.
-    const bool blocked = skills->Blocked().IsEnabled();
-    if (mBlocked != nullptr)
-        mBlocked->SetActive(blocked);
-    const bool cooling = skills->GlobalCooldown().Remain() > fixfloat::Zero || mSkillInst->IsCoolRemain();
-    const float cp = skills->CP() != nullptr ? static_cast<float>(skills->CP()->PointF()) : 0.0f;
-    const int32_t cost = mSkillInst->GetCpCost();
-    const bool available = cp >= static_cast<float>(cost) && !mPending && !blocked && !cooling;
-    // 4. and 5.
-    const bool toggledOn = mSkillInst->IsToggleOn();
-    const bool grey = !available && !toggledOn;
-    if (mCostLabel != nullptr) {
-        mCostLabel->Text = std::to_string(cost);
-        mCostLabel->SetColor(skills->CostAdded() ? Rgb(0xFF, 0x2D, 0x2D)
-                             : grey              ? Rgb(0x8D, 0x8D, 0x8D)
-                                                 : Rgb(0xFF, 0xFF, 0xFF));
-    }
-    if (mSkillImage != nullptr) {
-        if (mSkillData != nullptr && !mSkillData->icon.empty())
-            mSkillImage->SpriteName = mSkillData->icon;
-        mSkillImage->Gray = grey;
-    }
-    if (mCostBg != nullptr)
-        mCostBg->Gray = grey;
-    // 6.
-    if (mUntouchableMask) {
-        if (mCooltime != nullptr) {
-            mCooltime->SetActive(true);
-            ShowChild(mCooltime, "CoolTime_Label", false);
-        }
-    } else {
-        mGaugeLerp->LerpTo(CalcGaugeRatio(cost, *mSkillInst), static_cast<float>(Const::TickDeltaTime));
-        ShowCoolTimeLabel(blocked);
-    }
-    // 7.
-    if (available && !mAvailable && mItemObj != nullptr) {
-        OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(*mItemObj)
-            .Tick();
-        if (Host::SceneObject* active = mItemObj->Find("Active")) {
-            active->SetActive(true);
-            for (Host::Tween* tween : active->GetComponents<Host::Tween>()) {
-                tween->SetTweenFactor(0);
-                tween->PlayForward();
-            }
-        }
-    }
-    mAvailable = available;
-    // 8.
-    if (mCostLabel != nullptr)
-        mCostLabel->Owner().SetActive(!mUntouchableMask);
-    if (mCostBg != nullptr)
-        mCostBg->Owner().SetActive(!mUntouchableMask);
-    if (mToggleEffect != nullptr)
-        mToggleEffect->SetActive(toggledOn);
-    // 9.
-    if (mHudUI != nullptr && mItemObj != nullptr && skills->CP() != nullptr)
-        HudUtil::ObjSwing(mItemObj->GetComponent<Host::Tween>(),
-                          skills->CP()->IsFull() && available && !mUntouchableMask);
-}
-
-void HudSkillItem::ShowCoolTimeLabel(bool blocked)
-{
-    if (mCooltime == nullptr || mSkillInst == nullptr)
-        return;
-    fixfloat remain = fixfloat::Zero;
-    if (!mSkillInst->IsToggleOn() && !mSkillInst->IsOneShotUsed())
-        remain = blocked ? mSkillInst->Parent().Blocked().Remain() : mSkillInst->Cooldown().RemainForActive();
-    const bool shown = remain > fixfloat::Zero;
-    mCooltime->SetActive(shown);
-    if (!shown)
-        return;
-    Host::SceneObject* labelObj = mCooltime->Find("CoolTime_Label");
-    Host::Label* label = labelObj != nullptr ? labelObj->GetComponent<Host::Label>() : nullptr;
-    if (label == nullptr)
-        return;
-    labelObj->SetActive(true);
-    std::string seconds = fmt::format("{:.1f}", static_cast<float>(remain));
-    if (String() != nullptr) {
-        OstrelLib::LStringParam param("S", String()->ApplyDecimalSeparator(seconds));
-        label->Text = String()->SystemMessage("SecondAfterOpen", &param);
-    } else {
-        label->Text = seconds;
-    }
-    label->SetColor(blocked ? Rgb(0xFF, 0x00, 0x00) : Rgb(0xFF, 0xC3, 0x00));
+    return CalcGaugeRatio(cost, *mSkillInst);
 }
 
 void HudSkillItem::UpdateCopySkill()
@@ -522,7 +263,8 @@ HudSkillDeckWidget::HudSkillDeckWidget(Host::SceneObject* parentObj)
     mSkillAnchors.reserve(kActiveSkillSlots);
 }
 
-void HudSkillDeckWidget::Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillItem*> skills)
+void HudSkillDeckWidget::Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillButton*> skills,
+                              std::size_t skillCount)
 {
     mCmdrSkill = cmdrSkill;
     mSkills = std::move(skills);
@@ -531,20 +273,19 @@ void HudSkillDeckWidget::Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillIt
         portrait->SpriteName = "Icon_Commander_" + cmdrSkill->Player().Category();
     mCPGauge.Init();
     SetGauge();
-    SetupSkills();
+    SetupSkills(skillCount);
     ApplyPlayStyle();
 }
 
-void HudSkillDeckWidget::SetupSkills()
+void HudSkillDeckWidget::SetupSkills(std::size_t skillCount)
 {
     mSkillAnchors.clear();
-    const std::size_t active = mCmdrSkill != nullptr ? mCmdrSkill->GetActiveSkills().size() : 0;
     for (int32_t n = 1; n <= kActiveSkillSlots; ++n) {
         Host::SceneObject* anchor = Child(mSkillObj, "SkillParent_" + std::to_string(n));
         if (anchor == nullptr)
             continue;
         mSkillAnchors.push_back(&anchor->GetTransform());
-        ShowChild(anchor, "Background/Lock", active < static_cast<std::size_t>(n));
+        ShowChild(anchor, "Background/Lock", skillCount < static_cast<std::size_t>(n));
         if (static_cast<std::size_t>(n) <= mSkills.size())
             mSkills[static_cast<std::size_t>(n) - 1]->SetAnchor(&anchor->GetTransform());
     }
@@ -636,26 +377,26 @@ void HudSkillDeckWidget::UpdateRadioJammingEffect(Host::SceneObject* cmdrObj,
     ShowChild(cmdrObj, "BlockEffect", jammed);
 }
 
-HudSkillItem* HudSkillDeckWidget::GetSkillItem(const std::string& skillId) const
+HudSkillButton* HudSkillDeckWidget::GetSkillItem(const std::string& skillId) const
 {
-    for (HudSkillItem* item : mSkills)
+    for (HudSkillButton* item : mSkills)
         if (item->SkillInst() != nullptr && item->SkillInst()->Id() == skillId)
             return item;
     return nullptr;
 }
 
-void HudSkillDeckWidget::SwapUsedAndBlindSkill(HudSkillItem* skill)
+void HudSkillDeckWidget::SwapUsedAndBlindSkill(HudSkillButton* skill)
 {
     Host::Transform* skillTm = skill != nullptr ? skill->SkillTm() : nullptr;
     const auto faceUp = static_cast<std::size_t>(std::count_if(
-        mSkills.begin(), mSkills.end(), [](const HudSkillItem* item) { return !item->IsBlind(); }));
+        mSkills.begin(), mSkills.end(), [](const HudSkillButton* item) { return !item->IsBlind(); }));
     if (skillTm == nullptr || mSkillAnchors.empty() || faceUp > mSkillAnchors.size())
         return;
     Host::Transform* target = mSkillAnchors[std::min(faceUp, mSkillAnchors.size() - 1)];
     Host::Transform* from = skillTm->Parent();
     if (from == target)
         return;
-    for (HudSkillItem* item : mSkills)
+    for (HudSkillButton* item : mSkills)
         if (item != skill && item->SkillTm() != nullptr && item->SkillTm()->Parent() == target) {
             item->SetAnchor(from);
             break;
@@ -692,7 +433,7 @@ void HudSkill::Begin()
     mItems.clear();
     BattlePlayer* player = mHud != nullptr ? mHud->Player() : nullptr;
     mCmdrSkill = player != nullptr ? &player->Skill() : nullptr;
-    std::vector<HudSkillItem*> items;
+    std::vector<HudSkillButton*> items;
     if (mCmdrSkill != nullptr)
         for (CmdrSkillInst* skill : mCmdrSkill->GetActiveSkills()) {
             if (skill == nullptr)
@@ -701,7 +442,8 @@ void HudSkill::Begin()
             mItems.back()->SetBlind(false);
             items.push_back(mItems.back().get());
         }
-    mDeckWidget->Init(mCmdrSkill, std::move(items));
+    mDeckWidget->Init(mCmdrSkill, std::move(items),
+                      mCmdrSkill != nullptr ? mCmdrSkill->GetActiveSkills().size() : 0);
 }
 
 void HudSkill::Update(float deltaTime)
@@ -836,6 +578,11 @@ void HudSkill::OnUseResult(const std::string& skillId, bool succeeded)
     Log(fmt::format("result skill={} {}", skillId, succeeded ? "succeeded" : "failed"));
     (*item)->SetPending(false);
     mDeductionCosts.Release(skillId);
+    PlaySkillSound(skillId);
+}
+
+void HudSkill::PlaySkillSound(const std::string& skillId)
+{
     const auto& gameData = GetGameData();
     if (gameData == nullptr)
         return;

@@ -4,11 +4,11 @@
 // until the simulation's result for it arrives.
 #pragma once
 
-#include "Externals/OstrelLib/LFloatLerp.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Hud/HudParts.h"
+#include "Scripts/UI/Hud/HudSkillButton.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,25 +38,17 @@ class HudUI;
 struct CmdrSkillData;
 enum class CardMaskMode : int32_t;
 
-// One skill button ("Widgets/HudSkill") on a skill anchor.
-class HudSkillItem : public HudDeckItem
+// One skill button ("Widgets/HudSkill") of the main HUD on a skill anchor.
+class HudSkillItem : public HudSkillButton
 {
 public:
     // hudUI: none for a hand shown without input.
     HudSkillItem(HudUI* hudUI, CmdrSkillInst* skillInst);
     ~HudSkillItem() override;
-    HudSkillItem(const HudSkillItem&) = delete;
-    HudSkillItem& operator=(const HudSkillItem&) = delete;
 
-    void Update(float deltaTime);
     void Tick();
     void Clear();
-    // Under the anchor, keeping its local placement.
-    void SetAnchor(Host::Transform* anchor);
-    void SetBlind(bool isBlind);
-    void SetMask(bool untouchableMask) { mUntouchableMask = untouchableMask; }
     void SetPending(bool pending);
-    void SetSelection(bool selection);
 
     bool IsSelectable() override;
     void Select() override { SetSelection(true); }
@@ -65,67 +57,24 @@ public:
     void OnTouchStart() override;
     void OnTouchMove() override;
     void OnTouchFinish() override;
-    const UnitData* DeployUnit() const override;
-    TouchType GetTouchType() const override;
     DeckItemSpawnInfo SpawnInfo() const override;
-    int32_t GetDeployLimit() const override;
-    DeckItemEntranceInfo EntranceInfo() const override;
-    bool IsShowMarkBaseBuilding() const override;
-    bool IsBaseBuildingTargetOnly() const override;
-    TeamAndType ShowMarkUnitType() const override;
 
-    // A skill's touch type by its action type, and where it may be placed.
-    static TouchType TouchTypeOf(const CmdrSkillData& data);
-    static int32_t DeployLimitOf(const CmdrSkillData& data);
     // How much of the button the waiting cover hides: 1 fully covered, 0 ready.
     static float CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill);
 
-    CmdrSkillInst* SkillInst() const { return mSkillInst; }
-    // The data shown: a copy skill's copy once it holds one, else the skill's own.
-    const CmdrSkillData* SkillData() const { return mSkillData; }
-    Host::SceneObject* ItemObj() const { return mItemObj; }
-    Host::Transform* SkillTm() const;
-    CardEventHandler* EventHandler() const { return mEventHandler; }
-    bool IsBlind() const { return mIsBlind; }
-    bool Available() const { return mAvailable; }
-    bool Pending() const { return mPending; }
-    bool Masked() const { return mUntouchableMask; }
-    Host::Label* CostLabel() const { return mCostLabel; }
-    Host::Sprite* GaugeSprite() const { return mGauge; }
     // The placement title; none for a button-type skill or without a HUD.
     HudSpawnInfo* SpawnTitle() const { return mSpawnInfo.get(); }
 
+protected:
+    float GaugeRatio(int32_t cost) const override;
+
 private:
     void Init();
-    void SetupSkillContent();
-    void UpdateSkillContent();
     void UpdateCopySkill();
-    void ShowCoolTimeLabel(bool blocked);
-    // The skill asked for what it aims: a copy skill's copy once it holds one.
-    const CmdrSkillInst& AimedSkill() const;
     HudSkill* Owner() const;
-    BattleCmdrSkill* PlayerSkills() const;
 
     HudUI* mHudUI = nullptr;
-    Host::SceneObject* mItemObj = nullptr;
-    Host::Sprite* mSkillImage = nullptr;
-    Host::Sprite* mGauge = nullptr;
-    Host::Sprite* mCostBg = nullptr;
-    Host::Label* mCostLabel = nullptr;
-    Host::SceneObject* mSelectEffect = nullptr;
-    Host::SceneObject* mNameObj = nullptr;
-    Host::SceneObject* mCooltime = nullptr;
-    Host::SceneObject* mBlocked = nullptr;
-    Host::SceneObject* mToggleEffect = nullptr;
-    std::unique_ptr<OstrelLib::LFloatLerp> mGaugeLerp;
-    CardEventHandler* mEventHandler = nullptr;
     std::unique_ptr<HudSpawnInfo> mSpawnInfo;
-    CmdrSkillInst* mSkillInst = nullptr;
-    const CmdrSkillData* mSkillData = nullptr;
-    bool mAvailable = true;
-    bool mPending = false;
-    bool mUntouchableMask = false;
-    bool mIsBlind = false;
 };
 
 // One player's commander area under its parent: the portrait "Icon_Commander", and under
@@ -137,7 +86,8 @@ class HudSkillDeckWidget
 public:
     explicit HudSkillDeckWidget(Host::SceneObject* parentObj);
 
-    void Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillItem*> skills);
+    // skillCount: how many skills the player has (the anchors past it show their lock).
+    void Init(BattleCmdrSkill* cmdrSkill, std::vector<HudSkillButton*> skills, std::size_t skillCount);
     // The CP gauge to the given values, or to the pool's.
     void SetGauge(float cp, int32_t maxCp);
     void SetGauge();
@@ -149,25 +99,25 @@ public:
     // The portrait greyed with its "BlockEffect" while the opponent's cost-up runs on the player.
     void UpdateRadioJammingEffect();
     static void UpdateRadioJammingEffect(Host::SceneObject* cmdrObj, const BattleCmdrSkill* cmdrSkill);
-    HudSkillItem* GetSkillItem(const std::string& skillId) const;
+    HudSkillButton* GetSkillItem(const std::string& skillId) const;
     // A face-down skill of a spectator's hand, used: it and the item on anchor n (n the items face up,
     // clamped to the anchors; nothing past them) exchange anchors, so revealed skills fill the anchors in
     // order of first use.
-    void SwapUsedAndBlindSkill(HudSkillItem* skill);
+    void SwapUsedAndBlindSkill(HudSkillButton* skill);
 
     HudGauge& CPGauge() { return mCPGauge; }
     const std::vector<Host::Transform*>& SkillAnchors() const { return mSkillAnchors; }
     Host::SceneObject* SkillNameObj() const { return mSkillNameObj; }
 
 private:
-    void SetupSkills();
+    void SetupSkills(std::size_t skillCount);
     void ApplyPlayStyle();
 
     Host::SceneObject* mCmdrObj = nullptr;
     Host::SceneObject* mSkillObj = nullptr;
     Host::SceneObject* mSkillNameObj = nullptr;
     BattleCmdrSkill* mCmdrSkill = nullptr;
-    std::vector<HudSkillItem*> mSkills;
+    std::vector<HudSkillButton*> mSkills;
     HudGauge mCPGauge;
     std::vector<Host::Transform*> mSkillAnchors;
 };
@@ -191,6 +141,8 @@ public:
     // The pool's points less the reserved costs, never below 0.
     float GetDeducedCP() const;
     void OnUseResult(const std::string& skillId, bool succeeded);
+    // The skill's sound cue (its CmdrSkillSoundData row's sound); nothing without a row or sound.
+    static void PlaySkillSound(const std::string& skillId);
     void OnUseSkillNetworkFail(int32_t deckIndex);
     void ShowSkillName(const CmdrSkillData* skillData);
     // The anchor that holds the skill's button, or none.

@@ -66,7 +66,7 @@ ReplayPlayer::ReplayPlayer(BattlePlayer* player, Host::SceneObject* parentObj, b
         }
     mCardWidget = std::make_unique<HudCardDeckWidget>(parentObj);
     mCardWidget->Init(deck, std::move(cards));
-    std::vector<HudSkillItem*> skills;
+    std::vector<HudSkillButton*> skills;
     BattleCmdrSkill* cmdrSkill = player != nullptr ? &player->Skill() : nullptr;
     if (cmdrSkill != nullptr)
         for (CmdrSkillInst* skill : cmdrSkill->GetActiveSkills()) {
@@ -78,7 +78,8 @@ ReplayPlayer::ReplayPlayer(BattlePlayer* player, Host::SceneObject* parentObj, b
             mSkills[skill->Id()] = std::move(item);
         }
     mSkillWidget = std::make_unique<HudSkillDeckWidget>(parentObj);
-    mSkillWidget->Init(cmdrSkill, std::move(skills));
+    mSkillWidget->Init(cmdrSkill, std::move(skills),
+                       cmdrSkill != nullptr ? cmdrSkill->GetActiveSkills().size() : 0);
     SetPlayerInfo(parentObj);
 }
 

@@ -1013,8 +1013,8 @@ TEST(HudSkillItemTypes, TouchTypeAndDeployLimitBySkill)
         data.actionType = c.action;
         data.skillType = c.type;
         data.areaLimit = c.area;
-        EXPECT_EQ(HudSkillItem::TouchTypeOf(data), c.touch) << static_cast<int32_t>(c.action);
-        EXPECT_EQ(HudSkillItem::DeployLimitOf(data), c.limit) << static_cast<int32_t>(c.action);
+        EXPECT_EQ(HudSkillButton::TouchTypeOf(data), c.touch) << static_cast<int32_t>(c.action);
+        EXPECT_EQ(HudSkillButton::DeployLimitOf(data), c.limit) << static_cast<int32_t>(c.action);
     }
 }
 
