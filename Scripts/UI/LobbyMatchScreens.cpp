@@ -184,14 +184,13 @@ void LobbyMatchScreens::OpenIntroLayer(const std::string& layer, const std::stri
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (layer != "MatchInfoUI" || manager == nullptr) {
-        // The 2v2 and tank-ace intros come with their screens.
+        // The tank-ace intro is the HUD screens' (also headless); the 2v2 intro comes with its screen.
         HudMatchScreens::OpenIntroLayer(layer, templ, player, fastEnter, std::move(onFinish));
         return;
     }
     Calls.Record(fmt::format("IntroLayer {} {}{}", layer, templ, fastEnter ? " fast" : ""));
-    MatchInfoUI* intro = manager->AddLayer<MatchInfoUI>(templ);
-    intro->Init(NimbraRoot(), player, MatchArenaName());
-    intro->ShowMatchAnimation(fastEnter, std::move(onFinish));
+    MatchScreenUtil::OpenIntro<MatchInfoUI>(*manager, templ, player, MatchArenaName(), fastEnter,
+                                            std::move(onFinish));
 }
 
 void LobbyMatchScreens::OpenResultLayer(
@@ -201,20 +200,15 @@ void LobbyMatchScreens::OpenResultLayer(
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (layer != "MatchResultUI" || manager == nullptr) {
-        // The challenge and tank-ace results come with their screens.
+        // The tank-ace result is the HUD screens' (also headless); the challenge result comes with its
+        // screen.
         HudMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
                                          std::move(onEnd));
         return;
     }
     Calls.Record(fmt::format("ResultLayer {} {}", layer, templ));
-    MatchResultUI* screen = manager->AddLayer<MatchResultUI>(templ);
-    screen->Init(NimbraRoot(), player, result, std::move(newAccount));
-    Host::Ref<MatchResultUI> kept = screen;
-    screen->ShowResultAnimation([kept, result, onEnd](std::shared_ptr<Account> account) {
-        const MatchResultUI* shown = kept.Get();
-        if (onEnd)
-            onEnd(shown != nullptr ? shown->GetUpgradedResult() : result, std::move(account));
-    });
+    MatchScreenUtil::OpenResult<MatchResultUI>(*manager, templ, player, result, std::move(newAccount),
+                                               std::move(onEnd));
 }
 
 std::string LobbyMatchScreens::LobbyUserName()

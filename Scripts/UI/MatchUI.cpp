@@ -46,13 +46,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-// Skip of the versus clip: below the first mark it jumps there; past the second it jumps near the end.
-constexpr float kIntroSkipMark = 0.53f;
-constexpr float kIntroSkipLate = 0.65f;
-constexpr float kIntroSkipEnd = 0.9f;
-// A notice of the result screen sits this far above the centre.
-constexpr float kNoticeOffsetY = 100;
-
 std::string Text(std::string_view id)
 {
     const TorkaString* strings = String();
@@ -71,27 +64,10 @@ std::string WaitMessage()
     return strings != nullptr ? strings->WaitMessage() : std::string();
 }
 
-ClientBattleRenderer* RendererOf(const BattlePlayer* player)
-{
-    return player != nullptr ? dynamic_cast<ClientBattleRenderer*>(player->BM().Renderer()) : nullptr;
-}
-
-const BattleRoomSetting* RoomSettingOf(const ClientBattleRenderer* renderer)
-{
-    return renderer != nullptr ? renderer->RoomSetting().get() : nullptr;
-}
-
 BattlePlayer* EnemyOf(const BattlePlayer* player)
 {
     const BattlePlayTeam* team = player != nullptr ? player->OpponentPlayTeam() : nullptr;
     return team != nullptr ? team->PrimaryPlayer() : nullptr;
-}
-
-// The first clip player at or below the layer's object, inactive ones included.
-Host::ClipPlayer* LayerAnimation(const Host::Component& layer)
-{
-    const auto players = layer.Owner().GetComponentsInChildren<Host::ClipPlayer>(true);
-    return players.empty() ? nullptr : players.front();
 }
 
 // The client's account data of the lobby's current faction, none without one.
@@ -101,16 +77,29 @@ AccountFaction* CurrentFactionData()
     return account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
 }
 
-// What the versus and result screens publish of one player under the prefix and suffix ("User", "2").
-struct PlayerKeys
+std::string Signed(int32_t value)
 {
-    bool corpsFlag = false;    // "Have<Prefix>Corps"
-    bool showSkill = false;    // "IsShow<Prefix>SkillScore"
-    bool leagueLevel = false;  // "<Prefix>LeagueLevel" from the player's score
-};
+    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+}
 
-void PublishPlayer(Nimbra::NimbraDatayard& node, const std::string& prefix, const std::string& suffix,
-                   const BattlePlayer* player, const PlayerKeys& keys)
+}  // namespace
+
+// ---- MatchScreenUtil
+
+void MatchScreenUtil::SkipIntro(SkippableAnimation* anim)
+{
+    if (anim == nullptr || anim->Finished())
+        return;
+    const float ratio = anim->AnimPositionRatio();
+    if (ratio < IntroSkipMark)
+        anim->Skip(IntroSkipMark);
+    else if (ratio > IntroSkipLate)
+        anim->Skip(IntroSkipEnd);
+}
+
+void MatchScreenUtil::PublishPlayer(Nimbra::NimbraDatayard& node, const std::string& prefix,
+                                    const std::string& suffix, const BattlePlayer* player,
+                                    const MatchPlayerKeys& keys)
 {
     if (player == nullptr)
         return;
@@ -137,12 +126,21 @@ void PublishPlayer(Nimbra::NimbraDatayard& node, const std::string& prefix, cons
     node.Set(key("", "LeagueLevel"), std::move(league));
 }
 
-std::string Signed(int32_t value)
+ClientBattleRenderer* MatchScreenUtil::RendererOf(const BattlePlayer* player)
 {
-    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+    return player != nullptr ? dynamic_cast<ClientBattleRenderer*>(player->BM().Renderer()) : nullptr;
 }
 
-}  // namespace
+const BattleRoomSetting* MatchScreenUtil::RoomSettingOf(const ClientBattleRenderer* renderer)
+{
+    return renderer != nullptr ? renderer->RoomSetting().get() : nullptr;
+}
+
+Host::ClipPlayer* MatchScreenUtil::LayerAnimation(const Host::Component& layer)
+{
+    const auto players = layer.Owner().GetComponentsInChildren<Host::ClipPlayer>(true);
+    return players.empty() ? nullptr : players.front();
+}
 
 // ---- MatchUI
 
@@ -328,17 +326,17 @@ void MatchInfoUI::Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer* p
 {
     mDatayard = &Nimbra::NimbraDatayard::Install(Owner(), dataParent != nullptr ? dataParent : NimbraRoot());
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
-    const ClientBattleRenderer* renderer = RendererOf(player);
-    const BattleRoomSetting* setting = RoomSettingOf(renderer);
+    const ClientBattleRenderer* renderer = MatchScreenUtil::RendererOf(player);
+    const BattleRoomSetting* setting = MatchScreenUtil::RoomSettingOf(renderer);
     const bool challenge = setting != nullptr && setting->IsChallenge();
     const bool friendly = setting != nullptr && setting->IsFriendlyBattle();
     const bool simulator = GetSimulator() != nullptr;
     node.Set("IsChallengeMode", challenge);
     node.Set("isFriendlyBattle", friendly);
-    const PlayerKeys keys{
+    const MatchPlayerKeys keys{
         .corpsFlag = true, .showSkill = !simulator && !friendly && !challenge, .leagueLevel = true};
-    PublishPlayer(node, "User", "", player, keys);
-    PublishPlayer(node, "Enemy", "", EnemyOf(player), keys);
+    MatchScreenUtil::PublishPlayer(node, "User", "", player, keys);
+    MatchScreenUtil::PublishPlayer(node, "Enemy", "", EnemyOf(player), keys);
     node.Set("IsNotUserMode", simulator);
     node.Set("Skip", NimbraValue::Function([this] { OnSkip(); }));
     node.Set("TeamPlay", player != nullptr && player->BM().IsTeamPlayMode());
@@ -357,7 +355,7 @@ void MatchInfoUI::ShowMatchAnimation(bool fastEnter, std::function<void()> onFin
         if (done)
             done();
     };
-    Host::ClipPlayer* anim = LayerAnimation(*this);
+    Host::ClipPlayer* anim = MatchScreenUtil::LayerAnimation(*this);
     if (anim == nullptr) {
         finish();
         return;
@@ -369,13 +367,7 @@ void MatchInfoUI::ShowMatchAnimation(bool fastEnter, std::function<void()> onFin
 
 void MatchInfoUI::OnSkip()
 {
-    if (!mAnim || mAnim->Finished())
-        return;
-    const float ratio = mAnim->AnimPositionRatio();
-    if (ratio < kIntroSkipMark)
-        mAnim->Skip(kIntroSkipMark);
-    else if (ratio > kIntroSkipLate)
-        mAnim->Skip(kIntroSkipEnd);
+    MatchScreenUtil::SkipIntro(mAnim.get());
 }
 
 void MatchInfoUI::OnBackButton()
@@ -390,7 +382,7 @@ void MatchResultUI::Init(Nimbra::NimbraDatayard* dataParent, const BattlePlayer*
 {
     // 16.
     mPlayer = player;
-    mRenderer = RendererOf(player);
+    mRenderer = MatchScreenUtil::RendererOf(player);
     mDatayard = &Nimbra::NimbraDatayard::Install(Owner(), dataParent != nullptr ? dataParent : NimbraRoot());
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
     PublishPlayers();
@@ -434,14 +426,14 @@ void MatchResultUI::PublishPlayers()
     // 17.
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
     const BattlePlayer* enemy = EnemyOf(mPlayer);
-    PublishPlayer(node, "User", "", mPlayer, {});
-    PublishPlayer(node, "Enemy", "", enemy, {});
+    MatchScreenUtil::PublishPlayer(node, "User", "", mPlayer, {});
+    MatchScreenUtil::PublishPlayer(node, "Enemy", "", enemy, {});
     const bool teamPlay = mPlayer != nullptr && mPlayer->BM().IsTeamPlayMode();
     node.Set("IsTeamPlay", teamPlay);
     if (!teamPlay)
         return;
-    PublishPlayer(node, "User", "2", mPlayer->AllyPlayer(), {});
-    PublishPlayer(node, "Enemy", "2", enemy != nullptr ? enemy->AllyPlayer() : nullptr, {});
+    MatchScreenUtil::PublishPlayer(node, "User", "2", mPlayer->AllyPlayer(), {});
+    MatchScreenUtil::PublishPlayer(node, "Enemy", "2", enemy != nullptr ? enemy->AllyPlayer() : nullptr, {});
 }
 
 void MatchResultUI::SetBattleResult(const BattleResult& result)
@@ -457,7 +449,7 @@ void MatchResultUI::SetBattleResult(const BattleResult& result)
         const Simulator* simulator = GetSimulator();
         chat->ResultMode(win && (simulator == nullptr || simulator->IsTutorialMode()));
     }
-    const BattleRoomSetting* setting = RoomSettingOf(mRenderer);
+    const BattleRoomSetting* setting = MatchScreenUtil::RoomSettingOf(mRenderer);
     const bool friendly = setting != nullptr && setting->IsFriendlyBattle();
     // 18.3.
     node.Set("IsResult", "YES");
@@ -539,13 +531,13 @@ void MatchResultUI::ShowResultAnimation(std::function<void(std::shared_ptr<Accou
                            mResult.Token > 0 || !mResult.BoxGrade.empty();
     const Simulator* simulator = GetSimulator();
     const bool notReward = !anyReward && !win ? true : simulator != nullptr && !simulator->IsTutorialMode();
-    const BattleRoomSetting* setting = RoomSettingOf(mRenderer);
+    const BattleRoomSetting* setting = MatchScreenUtil::RoomSettingOf(mRenderer);
     const bool friendly = setting != nullptr && setting->IsFriendlyBattle();
     const bool watching = mRenderer != nullptr && mRenderer->WatchingMode();
     const char* clip = friendly || notReward || watching ? "Result_TakeNotReward"
                        : win                             ? "Result_TakeReward"
                                                          : "Result_TakeRewardRush";
-    Host::ClipPlayer* anim = LayerAnimation(*this);
+    Host::ClipPlayer* anim = MatchScreenUtil::LayerAnimation(*this);
     if (anim == nullptr) {
         OnClipEnded();
         return;
@@ -615,7 +607,7 @@ void MatchResultUI::OnClose()
     if (mAnim)
         return;
     if (!mAccount) {
-        LobbyUtil::ShowNotify(WaitMessage(), true, {0, kNoticeOffsetY, 0});
+        LobbyUtil::ShowNotify(WaitMessage(), true, {0, MatchScreenUtil::NoticeOffsetY, 0});
         return;
     }
     PlayUISound2();
@@ -642,7 +634,7 @@ void MatchResultUI::OnAdsButton()
     if (mAdsView || mAnim)
         return;
     if (!mAccount) {
-        LobbyUtil::ShowNotify(WaitMessage(), true, {0, kNoticeOffsetY, 0});
+        LobbyUtil::ShowNotify(WaitMessage(), true, {0, MatchScreenUtil::NoticeOffsetY, 0});
         return;
     }
     PlayUISound1();

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/Object.h"
 #include "Scripts/Room/MatchUIHandler.h"
+#include "Scripts/System/Torka.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@ class NimbraDatayard;
 namespace Torka {
 
 class BattlePlayer;
+class BattleRoomSetting;
 class BattleUI;
 class ClientBattleRenderer;
 class LobbyUI;
@@ -50,6 +53,69 @@ public:
                       const BattleResult& result, std::shared_ptr<Account> newAccount) = 0;
     virtual void ShowResultAnimation(std::function<void(std::shared_ptr<Account>)> onFinish) = 0;
     virtual BattleResult GetUpgradedResult() const = 0;
+};
+
+// What the versus and result screens publish of one player besides the common keys.
+struct MatchPlayerKeys
+{
+    bool corpsFlag = false;    // "Have<Prefix>Corps"
+    bool showSkill = false;    // "IsShow<Prefix>SkillScore"
+    bool leagueLevel = false;  // "<Prefix>LeagueLevel" from the player's score
+};
+
+// What the intro and result layers of the match flow share.
+class MatchScreenUtil
+{
+public:
+    // The skip of an intro clip, while it runs: below 0.53 it jumps to 0.53, past 0.65 to 0.9.
+    static constexpr float IntroSkipMark = 0.53f;
+    static constexpr float IntroSkipLate = 0.65f;
+    static constexpr float IntroSkipEnd = 0.9f;
+    static void SkipIntro(SkippableAnimation* anim);
+    // A notice of a result screen sits this far above the centre.
+    static constexpr float NoticeOffsetY = 100;
+
+    // "<Prefix>Faction", "<Prefix>Category", "<Prefix>Name", "<Prefix>CorpsName" (the text of
+    // "Corps.Text.NoCorps" without a corps), "<Prefix>Level", "<Prefix>SkillScore" and
+    // "<Prefix>HaveTorkaPass", each followed by the suffix; without a suffix also what keys ask for.
+    static void PublishPlayer(Nimbra::NimbraDatayard& node, const std::string& prefix,
+                              const std::string& suffix, const BattlePlayer* player,
+                              const MatchPlayerKeys& keys);
+    // The player's battle renderer when it is a client renderer, else none.
+    static ClientBattleRenderer* RendererOf(const BattlePlayer* player);
+    static const BattleRoomSetting* RoomSettingOf(const ClientBattleRenderer* renderer);
+    // The first clip player at or below the layer's object, inactive ones included.
+    static Host::ClipPlayer* LayerAnimation(const Host::Component& layer);
+
+    // The intro layer T from the template (T's own when empty) on the binding root, its clip started.
+    template <class T>
+    static T* OpenIntro(OstrelLib::Engine::LUILayerManager& manager, const std::string& templ,
+                        const BattlePlayer* player, const std::string& arenaName, bool fastEnter,
+                        std::function<void()> onFinish)
+    {
+        T* intro = manager.AddLayer<T>(templ);
+        intro->Init(NimbraRoot(), player, arenaName);
+        intro->ShowMatchAnimation(fastEnter, std::move(onFinish));
+        return intro;
+    }
+    // The result layer T from the template (T's own when empty) on the binding root, its clip started;
+    // when the player leaves it, onEnd gets its result and the account to return with.
+    template <class T>
+    static T* OpenResult(OstrelLib::Engine::LUILayerManager& manager, const std::string& templ,
+                         const BattlePlayer* player, const BattleResult& result,
+                         std::shared_ptr<Account> newAccount,
+                         std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd)
+    {
+        T* screen = manager.AddLayer<T>(templ);
+        screen->Init(NimbraRoot(), player, result, std::move(newAccount));
+        Host::Ref<T> kept = screen;
+        screen->ShowResultAnimation([kept, result, onEnd](std::shared_ptr<Account> account) {
+            const T* shown = kept.Get();
+            if (onEnd)
+                onEnd(shown != nullptr ? shown->GetUpgradedResult() : result, std::move(account));
+        });
+        return screen;
+    }
 };
 
 class MatchUI : public Host::Cloneable<MatchUI, OstrelLib::Engine::LUILayerBase>

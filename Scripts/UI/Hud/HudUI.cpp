@@ -22,6 +22,8 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Challenge/DozadiRidIntroUI.h"
+#include "Scripts/UI/Challenge/DozadiRid_ResultUI.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudChat.h"
 #include "Scripts/UI/Hud/HudControl.h"
@@ -492,6 +494,48 @@ void HudMatchScreens::HudSystemMessage(const std::string& textKey)
     HeadlessMatchScreens::HudSystemMessage(textKey);
     if (IHud* hud = HudContext::Current())
         hud->ShowSystemMessage(RenderServices::GetText(textKey), nullptr, false, 0);
+}
+
+// The tank-ace intro and result layers.
+
+namespace {
+
+OstrelLib::Engine::LUILayerManager* LayerManager()
+{
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    return manager != nullptr && manager->NormalTm() != nullptr ? manager : nullptr;
+}
+
+}  // namespace
+
+void HudMatchScreens::OpenIntroLayer(const std::string& layer, const std::string& templ,
+                                     const BattlePlayer* player, bool fastEnter,
+                                     std::function<void()> onFinish)
+{
+    OstrelLib::Engine::LUILayerManager* manager = LayerManager();
+    if (layer != DozadiRidIntroUI::LayerTypeName() || manager == nullptr) {
+        HeadlessMatchScreens::OpenIntroLayer(layer, templ, player, fastEnter, std::move(onFinish));
+        return;
+    }
+    Calls.Record(fmt::format("IntroLayer {} {}{}", layer, templ, fastEnter ? " fast" : ""));
+    MatchScreenUtil::OpenIntro<DozadiRidIntroUI>(*manager, templ, player, MatchArenaName(), fastEnter,
+                                                 std::move(onFinish));
+}
+
+void HudMatchScreens::OpenResultLayer(
+    const std::string& layer, const std::string& templ, const BattlePlayer* player,
+    const BattleResult& result, std::shared_ptr<Account> newAccount,
+    std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd)
+{
+    OstrelLib::Engine::LUILayerManager* manager = LayerManager();
+    if (layer != DozadiRid_ResultUI::LayerTypeName() || manager == nullptr) {
+        HeadlessMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
+                                              std::move(onEnd));
+        return;
+    }
+    Calls.Record(fmt::format("ResultLayer {} {}", layer, templ));
+    MatchScreenUtil::OpenResult<DozadiRid_ResultUI>(*manager, templ, player, result, std::move(newAccount),
+                                                    std::move(onEnd));
 }
 
 // The chat layer of the battle.

@@ -164,10 +164,16 @@ private:
 };
 
 // The match screens of a headless run whose HUD calls reach the battle's HUD (HudContext's), each still
-// recorded; every other call stays recorded only.
+// recorded; with a layer manager the battle's chat and the tank-ace intro and result open as layers too;
+// every other call stays recorded only.
 class HudMatchScreens : public HeadlessMatchScreens
 {
 public:
+    void OpenIntroLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
+                        bool fastEnter, std::function<void()> onFinish) override;
+    void OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
+                         const BattleResult& result, std::shared_ptr<Account> newAccount,
+                         std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) override;
     void HudShow(bool show) override;
     void HideHud() override;
     void HudPlayIntroAnim(bool fastEnter, std::function<void()> onEnd) override;
