@@ -67,7 +67,8 @@ private:
 class DozadiRidCommandTest : public ::testing::Test
 {
 protected:
-    ProgramRun Run(const std::string& home, const std::string& more, const std::string& fault = {}) const
+    ProgramRun Run(const std::string& home, const std::string& more, const std::string& fault = {},
+                   const std::string& ace = "arcade_US_1") const
     {
         fs::create_directories(temp.Path() / home);
         const DemoServer server(temp.Path() / home, !fault.empty());
@@ -78,7 +79,7 @@ protected:
             EXPECT_TRUE(res && res->status == 200);
         }
         return RunTorka("client --server " + server.Address() + " --account DEMOACE001 --home " +
-                        Quoted(temp.Path() / home / "home") + " --dozadirid arcade_US_1" + more);
+                        Quoted(temp.Path() / home / "home") + " --dozadirid " + ace + more);
     }
     // The lines that are not the battle's hash lines.
     static std::vector<std::string> RunLines(const std::string& out)
