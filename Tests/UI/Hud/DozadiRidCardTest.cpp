@@ -194,9 +194,15 @@ protected:
     std::vector<std::string> UpgradeLabels() const
     {
         std::vector<std::string> texts;
-        for (const auto* text : world->GetScene().FindComponents<Torka::UpgradeText>())
+        // What each label shows, or binds at its next frame.
+        for (const auto* text : world->GetScene().FindComponents<Torka::UpgradeText>()) {
+            const std::string* published =
+                text->Datayard() != nullptr ? text->Datayard()->Get("UpgradeText").Text() : nullptr;
+            if (published != nullptr)
+                texts.push_back(*published);
             for (const Host::Label* label : text->Owner().GetComponentsInChildren<Host::Label>(true))
                 texts.push_back(label->Text);
+        }
         return texts;
     }
 

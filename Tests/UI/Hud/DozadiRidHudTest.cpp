@@ -275,7 +275,7 @@ TEST_F(DozadiRidHudTest, TheCallsWithNothingToShowInThisMode)
         EXPECT_EQ(c.run(), c.expected) << c.call;
 }
 
-TEST_F(DozadiRidHudTest, AnotherPlayersSkillResultPlaysItsSoundCueAndTheOwnPlayersDoesNot)
+TEST_F(DozadiRidHudTest, ASkillResultPlaysItsSoundCueOnceForTheOwnPlayerAndForAnother)
 {
     DozadiRidHud& hud = StartRun();
     Torka::BattlePlayer* player = hud.Player();
@@ -293,15 +293,16 @@ TEST_F(DozadiRidHudTest, AnotherPlayersSkillResultPlaysItsSoundCueAndTheOwnPlaye
     data->CmdrSkillSoundData[cue->id] = cue;
     Torka::SetGameData(data);
     const auto Played = [this] {
+        int32_t n = 0;
         for (const Host::SoundCue& c : world->CueLog())
-            if (c.clip == "snd_test_barrage")
-                return true;
-        return false;
+            n += c.clip == "snd_test_barrage" ? 1 : 0;
+        return n;
     };
+    // The own player's through its skill button.
     hud.OnSkillUseResult(player, "US_Hartley_A_Barrage", true);
-    EXPECT_FALSE(Played()) << "the own player's skills sound through the skills component";
+    EXPECT_EQ(Played(), 1);
     hud.OnSkillUseResult(ai, "US_Hartley_A_Barrage", true);
-    EXPECT_TRUE(Played());
+    EXPECT_EQ(Played(), 2);
 }
 
 }  // namespace

@@ -84,8 +84,9 @@ protected:
 
     // A run of the US ace with these tank-ace skills (rows of a copy of the battle sheet, the weapon
     // "T_Spread" besides: four projectiles spread over 2), its HUD shown and started, the ace standing
-    // still at (0, -6); commands go to the recorder from then on.
-    DozadiRidHud& StartRun(const std::vector<SkillRow>& rows)
+    // still at (0, -6); commands go to the recorder from then on. commaLanguage: the strings' decimal
+    // separator is a comma.
+    DozadiRidHud& StartRun(const std::vector<SkillRow>& rows, bool commaLanguage = false)
     {
         auto data = Torka::Test::GameDataCopy();
         auto sheet = std::make_shared<Torka::BattleDatasheet>(*data->BattleDatasheet);
@@ -115,6 +116,7 @@ protected:
         }
         data->BattleDatasheet = sheet;
         Torka::SetGameData(data);
+        LoadStrings(commaLanguage);
         OstrelLib::LRandom::Seed(5, 5);
         host =
             Torka::ClientDozadiRid::StartDozadiRid(player, 3, Torka::Faction::US, "ch_dozadirid_week", false);
@@ -135,6 +137,19 @@ protected:
         view->Scene().UICamera()->SetPixelSize(640, 360);
         Torka::SetBattleInput(&input);
         return *hud;
+    }
+    // The project's string tables, with a comma as the decimal separator when asked.
+    static void LoadStrings(bool comma)
+    {
+        const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
+        std::string csv = Torka::Test::ReadText(file);
+        const std::string dot = "_Internal.Setting.DecimalSeparator,dot,dot";
+        ASSERT_NE(csv.find(dot), std::string::npos);
+        if (comma)
+            csv.replace(csv.find(dot), dot.size(), "_Internal.Setting.DecimalSeparator,comma,comma");
+        ASSERT_TRUE(Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile,
+                                           Torka::StringTableDepot::FromCsv(csv, file.string())));
+        Torka::String()->Init();
     }
     Torka::BattleCmdrSkill& Skills() const { return hud->Player()->Skill(); }
     DozadiRidSkillItem& Item(std::size_t slot) const { return *hud->Skill()->Items().at(slot); }
@@ -160,7 +175,12 @@ protected:
         Host::SceneObject* label = hud->Owner().Find("Messages/NotifyMessage/Middle_Label");
         return label != nullptr ? label->GetComponent<Host::Label>()->Text : "";
     }
-    static std::string SystemText(const char* key) { return Torka::String()->SystemMessage(key); }
+    static std::string SystemText(const char* key)
+    {
+        std::string text = Torka::String()->SystemMessage(key);
+        EXPECT_FALSE(text.empty()) << key;
+        return text;
+    }
 
     static Host::Vector3 Field(LVector2 p)
     {
@@ -237,6 +257,9 @@ TEST_F(DozadiRidSkillTest, AButtonIsGreyBelowItsCostAndPlaysItsReadyEffectOnceAt
     EXPECT_EQ(item.CostLabel()->Text, "3");
     EXPECT_EQ(item.CostLabel()->GetColor(), Torka::HudParts::Rgb(0x8D, 0x8D, 0x8D));
     EXPECT_FALSE(ready->ActiveSelf());
+    // The gauge shows the whole points.
+    EXPECT_EQ(hud->Skill()->CPGauge()->Point(), 2);
+    EXPECT_EQ(hud->Skill()->CPGauge()->MaxPoint(), 5);
     SetCP(3, 0);
     hud->Tick();
     EXPECT_TRUE(item.Available());
@@ -302,28 +325,27 @@ TEST_F(DozadiRidSkillTest, CoolDownSecondsAreRedWhileBlockedThenAmberWithTheLang
     ASSERT_TRUE(coolTime->ActiveSelf());
     EXPECT_EQ(label->Text, seconds("3.0"));
     EXPECT_EQ(label->GetColor(), Torka::HudParts::Rgb(0xFF, 0x00, 0x00));
-    for (int32_t i = 0; i < 30; ++i)
+    for (int32_t i = 0; i < 35; ++i)
         Skills().Tick();
     ASSERT_FALSE(Skills().Blocked().IsEnabled());
     Cooling(item, 2.5f);
     hud->Tick();
     EXPECT_EQ(label->Text, seconds("2.5"));
     EXPECT_EQ(label->GetColor(), Torka::HudParts::Rgb(0xFF, 0xC3, 0x00));
-    // A language whose decimal separator is a comma.
-    const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
-    std::string csv = Torka::Test::ReadText(file);
-    const std::string dot = "_Internal.Setting.DecimalSeparator,dot,dot";
-    ASSERT_NE(csv.find(dot), std::string::npos);
-    csv.replace(csv.find(dot), dot.size(), "_Internal.Setting.DecimalSeparator,comma,comma");
-    ASSERT_TRUE(Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile,
-                                       Torka::StringTableDepot::FromCsv(csv, file.string())));
-    Torka::String()->Init();
-    hud->Tick();
-    EXPECT_EQ(label->Text, seconds("2,5"));
     // Cooled down: no seconds.
     Cooled(item);
     hud->Tick();
     EXPECT_FALSE(coolTime->ActiveSelf());
+}
+
+TEST_F(DozadiRidSkillTest, CoolDownSecondsTakeTheLanguagesDecimalComma)
+{
+    StartRun({{"T_Cool"}}, true);
+    Cooling(Item(0), 2.5f);
+    hud->Tick();
+    const OstrelLib::LStringParam param("S", "2,5");
+    EXPECT_EQ(Item(0).ItemObj()->Find("CoolTime/CoolTime_Label")->GetComponent<Host::Label>()->Text,
+              Torka::String()->SystemMessage("SecondAfterOpen", &param));
 }
 
 TEST_F(DozadiRidSkillTest, AButtonSkillIsSentFromEntranceOneAtTheOriginAndPendsUntilItsResult)

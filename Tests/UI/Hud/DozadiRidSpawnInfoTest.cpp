@@ -11,6 +11,7 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/MoveComp.h"
 #include "Scripts/Battle/MovingPos.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
@@ -23,6 +24,7 @@
 #include "Scripts/UI/Hud/DozadiRidControl.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/DozadiRidSpawnInfo.h"
+#include "Scripts/UI/Hud/HudSpawnInfo.h"
 
 #include <memory>
 #include <stdexcept>
@@ -225,7 +227,8 @@ TEST_F(DozadiRidSpawnInfoTest, AMarkedActorIsNamedInItsSidesTonesAndGrowsWithout
     const std::string name =
         Torka::String() != nullptr ? Torka::String()->UnitName(enemy->UnitData()->id) : enemy->UnitData()->id;
     control.MarkChangeTarget(enemy);
-    MoveTo({2.5f, 4});
+    ASSERT_EQ(control.MarkActor(), enemy);
+    title->UpdateTouchPos();
     EXPECT_FALSE(title->Model()->Visible()) << "no preview while an actor is marked";
     EXPECT_FALSE(title->Model()->ModelObj()->ActiveSelf());
     const Host::Label& label = *Label("Name");
@@ -259,23 +262,29 @@ TEST_F(DozadiRidSpawnInfoTest, AMarkedActorIsNamedInItsSidesTonesAndGrowsWithout
     EXPECT_EQ(title->MarkTargetElapsed(), 0);
 }
 
-TEST_F(DozadiRidSpawnInfoTest, TheTitleNeverRisesAbove550)
+TEST_F(DozadiRidSpawnInfoTest, TheTitleFloats80AboveTheTouchButNeverAbove550)
 {
     SkillProbe probe(TouchType::Point);
     Torka::DozadiRidControl& control = StartRun(probe);
     control.Select(probe);
-    float lastY = -1e9f;
-    for (float y : {0.0f, 12.0f, 20.0f, 23.7f}) {
-        SCOPED_TRACE(y);
-        MoveTo({0, y});
-        if (y == 0)
-            Press({0, y});
-        const float at = title->ItemObj()->GetTransform().LocalPosition().y;
-        EXPECT_LE(at, 550);
-        EXPECT_GE(at, lastY);
-        lastY = at;
-    }
-    EXPECT_FLOAT_EQ(lastY, 550) << "a touch near the top keeps the title at 550";
+    Press({0, 4});
+    const Host::Transform& container = *hud->Icon()->mUIContainer;
+    const OstrelLib::LVector3 w = Torka::MapConvert::ToWorld(control.AdjustedPos());
+    const Host::Vector3 touch = Torka::HudCoord::WorldToTransform(container, {w.X, w.Y, w.Z});
+    const Host::Vector3 at = title->ItemObj()->GetTransform().LocalPosition();
+    EXPECT_NEAR(at.x, touch.x, 1e-3);
+    EXPECT_NEAR(at.y, touch.y + 80, 1e-3);
+    // Points higher up the screen (about 420 and 700 in the container): the title stops at 550.
+    Host::Transform& tm = title->ItemObj()->GetTransform();
+    const Host::Vector3 low{w.X, w.Y + 20, w.Z};
+    Torka::HudSpawnInfo::PlaceTitle(&tm, hud->Icon(), low, 80);
+    const float lowY = Torka::HudCoord::WorldToTransform(container, low).y + 80;
+    ASSERT_LT(lowY, 550);
+    EXPECT_FLOAT_EQ(tm.LocalPosition().y, lowY);
+    const Host::Vector3 high{w.X, w.Y + 30, w.Z};
+    ASSERT_GT(Torka::HudCoord::WorldToTransform(container, high).y, 550);
+    Torka::HudSpawnInfo::PlaceTitle(&tm, hud->Icon(), high, 80);
+    EXPECT_FLOAT_EQ(tm.LocalPosition().y, 550);
 }
 
 TEST_F(DozadiRidSpawnInfoTest, AModelNameLeavingItsFolderLeavesOnlyTheGroundMarker)
