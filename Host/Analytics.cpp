@@ -10,4 +10,9 @@ void Analytics::LogScreen(const std::string& screenName, const std::optional<std
                         screenClass ? screenName + " / " + *screenClass : screenName);
 }
 
+void Analytics::LogShop(const std::string& category, const std::string& goodsId)
+{
+    PlatformSdk::Record("Analytics", "LogShop", "Shop: Category=" + category + ", GoodsId=" + goodsId);
+}
+
 }  // namespace Host

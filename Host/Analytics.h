@@ -1,5 +1,6 @@
 // The analytics service's stand-in until the platform services exist: it records each screen view as
-// the platform SDK call "Analytics.LogScreen: NAME" (with " / CLASS" when a screen class is given).
+// the platform SDK call "Analytics.LogScreen: NAME" (with " / CLASS" when a screen class is given), and
+// each shop event "Shop" with its parameters as "Analytics.LogShop: Shop: Category=C, GoodsId=G".
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@ class Analytics
 public:
     Analytics() = delete;
     static void LogScreen(const std::string& screenName, const std::optional<std::string>& screenClass);
+    static void LogShop(const std::string& category, const std::string& goodsId);
 };
 
 }  // namespace Host

@@ -27,6 +27,11 @@ Vector3 Material::GetVector(std::string_view name) const
     return Lookup(mVectors, name, Vector3{});
 }
 
+Vector4 Material::GetVector4(std::string_view name) const
+{
+    return Lookup(mVectors4, name, Vector4{});
+}
+
 std::string Material::GetTexture(std::string_view name) const
 {
     return Lookup(mTextures, name, std::string{});
@@ -36,7 +41,7 @@ bool Material::HasProperty(std::string_view name) const
 {
     const std::string key(name);
     return mFloats.contains(key) || mColors.contains(key) || mVectors.contains(key) ||
-           mTextures.contains(key);
+           mVectors4.contains(key) || mTextures.contains(key);
 }
 
 namespace {

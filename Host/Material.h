@@ -40,6 +40,8 @@ public:
     void SetFloat(std::string_view name, float value) { mFloats[std::string(name)] = value; }
     void SetColor(std::string_view name, Color value) { mColors[std::string(name)] = value; }
     void SetVector(std::string_view name, Vector3 value) { mVectors[std::string(name)] = value; }
+    // A four-component vector (a shader input such as a position in clip space).
+    void SetVector4(std::string_view name, Vector4 value) { mVectors4[std::string(name)] = value; }
     void SetTexture(std::string_view name, std::string texture)
     {
         mTextures[std::string(name)] = std::move(texture);
@@ -48,6 +50,7 @@ public:
     float GetFloat(std::string_view name) const;
     Color GetColor(std::string_view name) const;
     Vector3 GetVector(std::string_view name) const;
+    Vector4 GetVector4(std::string_view name) const;
     std::string GetTexture(std::string_view name) const;
     // True when a property of that name has been set in any type.
     bool HasProperty(std::string_view name) const;
@@ -60,6 +63,7 @@ private:
     tsl::ordered_map<std::string, float> mFloats;
     tsl::ordered_map<std::string, Color> mColors;
     tsl::ordered_map<std::string, Vector3> mVectors;
+    tsl::ordered_map<std::string, Vector4> mVectors4;
     tsl::ordered_map<std::string, std::string> mTextures;
 };
 

@@ -191,6 +191,42 @@ void AdConsent::LoadAndShowConsentFormIfRequired(
         onDismissed("");
 }
 
+namespace {
+RewardedAds::Answer gAdAnswer = RewardedAds::Answer::Offline;
+}
+
+void RewardedAds::SetAnswer(Answer answer)
+{
+    gAdAnswer = answer;
+}
+
+RewardedAds::Answer RewardedAds::GetAnswer()
+{
+    return gAdAnswer;
+}
+
+bool RewardedAds::IsReady()
+{
+    return gAdAnswer != Answer::Offline;
+}
+
+void RewardedAds::Show(std::string_view zone,
+                       const std::function<void(bool rewarded, float seconds)>& onClosed)
+{
+    PlatformSdk::Record("Ads", "Show", zone);
+    const bool rewarded = gAdAnswer == Answer::Watched;
+    const float seconds = gAdAnswer == Answer::Watched    ? WatchedSeconds
+                          : gAdAnswer == Answer::Declined ? DeclinedSeconds
+                                                          : 0.0f;
+    if (onClosed)
+        onClosed(rewarded, seconds);
+}
+
+void RewardedAds::Reset()
+{
+    gAdAnswer = Answer::Offline;
+}
+
 void DeviceScreen::SetNeverSleep(bool never)
 {
     NeverSleepFlag() = never;

@@ -14,6 +14,7 @@
 #include "Scripts/BattleRender/TorkaPostProcess.h"
 #include "Scripts/BattleRender/UnitViewComponents.h"
 #include "Scripts/Render/RQ2Material.h"
+#include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 
 namespace Torka {
@@ -35,6 +36,7 @@ void RegisterRenderComponents()
     Host::AssetStore::RegisterComponent<PathwaySpline>("PathwaySpline");
     Host::AssetStore::RegisterComponent<PlaneAdj>("PlaneAdj");
     Host::AssetStore::RegisterComponent<RQ2Material>("RQ2Material");
+    RegisterRewardBoxUI();
 }
 
 BattleSceneView::BattleSceneView(Host::World& world) : mWorld(world)

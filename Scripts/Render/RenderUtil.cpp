@@ -9,6 +9,7 @@
 #include "Host/SceneObject.h"
 #include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -94,6 +95,37 @@ void DestroyShield(UnitInstance& inst, Host::SceneObject& shieldObj)
 void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& spawnUnitObj)
 {
     FadeAndDestroy(inst, spawnUnitObj, false, 0, 0.3f);
+}
+
+namespace {
+
+std::function<void(const std::string&)>& UISoundPlayer()
+{
+    static std::function<void(const std::string&)> player;
+    return player;
+}
+
+}  // namespace
+
+void PlayUISound(const std::string& id, const std::string& clipPathHint)
+{
+    std::string sound = clipPathHint;
+    if (const auto& gameData = GetGameData(); gameData != nullptr && !id.empty()) {
+        const auto row = gameData->UISoundData.find(id);
+        if (row != gameData->UISoundData.end() && row->second)
+            sound = row->second->sound;
+    }
+    if (sound.empty())
+        return;
+    if (UISoundPlayer())
+        UISoundPlayer()(sound);
+    else
+        SoundGroup::PlaySound(sound);
+}
+
+void SetUISoundPlayer(std::function<void(const std::string&)> player)
+{
+    UISoundPlayer() = std::move(player);
 }
 
 }  // namespace Torka::RenderUtil

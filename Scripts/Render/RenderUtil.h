@@ -6,6 +6,7 @@
 #include "Host/Curve.h"
 
 #include <functional>
+#include <string>
 
 namespace Host {
 class Component;
@@ -38,5 +39,11 @@ void DestroyShield(UnitInstance& inst, Host::SceneObject& mesh);
 void DestroyShield(UnitInstance& inst, Host::SceneObject& shieldObj);
 // The spawn-unit mesh of a unit that has sent its unit out: the same without the clip, over 0.3 s at once.
 void FadeSpawnUnitAsset(UnitInstance& inst, Host::SceneObject& spawnUnitObj);
+
+// The UI sound of a UISoundData id: the row's clip, else clipPathHint (nothing when both are empty),
+// through the installed player or else the sound groups.
+void PlayUISound(const std::string& id, const std::string& clipPathHint = {});
+// A player that takes every UI sound's clip in place of the sound groups (none: the sound groups).
+void SetUISoundPlayer(std::function<void(const std::string&)> player);
 
 }  // namespace Torka::RenderUtil

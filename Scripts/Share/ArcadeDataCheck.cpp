@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LExtension.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/DataCheckTable.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <fmt/format.h>
@@ -17,48 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace Ext = OstrelLib::LExtenstion;
-
-std::string Quoted(std::string_view text)
-{
-    return fmt::format("\"{}\"", text);
-}
-
-// The faults of one table file: "<file>: <row path>.<field>: <what>".
-class Table
-{
-public:
-    Table(const fs::path& folder, const char* name) : mFile(folder / (std::string(name) + ".json")) {}
-
-    [[noreturn]] void Fail(const std::string& row, std::string_view field, const std::string& what) const
-    {
-        std::string where = row;
-        if (!field.empty())
-            where += field.front() == '[' ? std::string(field) : "." + std::string(field);
-        throw DataFileError(mFile, where + ": " + what);
-    }
-
-    // An id of `table`; an empty id passes unless `required`.
-    template <class Row>
-    void Id(const std::string& row, std::string_view field, const std::string& id,
-            const DataTable<Row>& table, const char* name) const
-    {
-        if (!id.empty() && !table.contains(id))
-            Fail(row, field, fmt::format("{} is not in {}", Quoted(id), name));
-    }
-
-    // Every id of a comma list (items trimmed, empty ones dropped).
-    template <class Row>
-    void IdList(const std::string& row, std::string_view field, const std::string& list,
-                const DataTable<Row>& table, const char* name) const
-    {
-        for (const std::string& id : Ext::ParseCSV(list))
-            if (!table.contains(id))
-                Fail(row, field, fmt::format("{} of {} is not in {}", Quoted(id), Quoted(list), name));
-    }
-
-private:
-    fs::path mFile;
-};
+using DataCheck::Quoted;
+using DataCheck::Table;
 
 template <class Row>
 const Row& NonNull(const Table& table, const std::string& row, const std::shared_ptr<Row>& p)

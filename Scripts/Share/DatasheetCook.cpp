@@ -6,6 +6,7 @@
 #include "Scripts/Share/AIData.h"
 #include "Scripts/Share/ArcadeDataCheck.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
 
 #include <fmt/format.h>
@@ -101,6 +102,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
         }
     });
     ArcadeDataCheck::Check(folder, *data);
+    RewardBoxDataCheck::Check(folder, *data);
     return data;
 }
 

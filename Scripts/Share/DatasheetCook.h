@@ -34,7 +34,8 @@ std::filesystem::path BattleFolder(const std::filesystem::path& dataDir);
 // battle data loader (which checks them and sets the battle data hash), the AI tables through their loader,
 // every other field from its file when the file exists (the text fields UnitInfoXml, AceUnitInfoXml and
 // CmdrSkillInfoXml from "<Field>.xml", kept as text once well-formed), then the tank-ace tables checked
-// against the battle tables (ArcadeDataCheck). DataFileError for any fault.
+// against the battle tables (ArcadeDataCheck) and the crate rows against their grades (RewardBoxDataCheck).
+// DataFileError for any fault.
 std::shared_ptr<TorkaGameData> ReadTables(const std::filesystem::path& dataDir);
 
 // The bag of every table that `data` holds (null and empty tables are left out), keyed by field (through

@@ -1,8 +1,9 @@
 // The lobby's screens of the match flow: the matching overlay over the battle tab, the lobby's battle
 // mode and tabs, the battle HUD, the versus and result layers, the global fade, the camera zoom, the
 // lobby's reward motions after a battle and its return. Every call is also recorded in order, as the
-// headless screens do. The tutorial, the guides and the 2v2, tank-ace and challenge layers are the
-// recording stand-ins until their screens exist. Installed once the lobby has built its tabs.
+// headless screens do; the tank-ace intro and result open as the HUD screens open them. The tutorial, the
+// guides and the 2v2 and challenge layers are the recording stand-ins until their screens exist.
+// Installed once the lobby has built its tabs.
 #pragma once
 
 #include "Host/Object.h"

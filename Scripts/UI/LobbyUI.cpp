@@ -282,6 +282,8 @@ void LobbyUI::AfterLogin(const S_Login& loginPkt)
         battle->RefreshEventInfo();
     RefreshLendLeaseEpicEvent();
     Advertisement::Init();
+    Advertisement::SetNoticeHandler(
+        [](const std::string& textKey) { LobbyUtil::ShowNotify(TextOrId(textKey), false); });
 }
 
 void LobbyUI::TemporarilyOverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName)

@@ -7,6 +7,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -32,12 +33,6 @@
 namespace Torka {
 
 namespace {
-
-std::function<void(const std::string&)>& UISoundPlayer()
-{
-    static std::function<void(const std::string&)> player;
-    return player;
-}
 
 const BattleDatasheet* Sheet()
 {
@@ -129,23 +124,12 @@ void LobbyUtil::ShowGenericError()
 
 void LobbyUtil::PlayUISound(const std::string& id, const std::string& clipPathHint)
 {
-    std::string sound = clipPathHint;
-    if (const auto& gameData = GetGameData(); gameData != nullptr && !id.empty()) {
-        const auto row = gameData->UISoundData.find(id);
-        if (row != gameData->UISoundData.end() && row->second)
-            sound = row->second->sound;
-    }
-    if (sound.empty())
-        return;
-    if (UISoundPlayer())
-        UISoundPlayer()(sound);
-    else
-        SoundGroup::PlaySound(sound);
+    RenderUtil::PlayUISound(id, clipPathHint);
 }
 
 void LobbyUtil::SetUISoundPlayer(std::function<void(const std::string&)> player)
 {
-    UISoundPlayer() = std::move(player);
+    RenderUtil::SetUISoundPlayer(std::move(player));
 }
 
 void LobbyUtil::StopUISound(const std::string& id, float fadeTime)
