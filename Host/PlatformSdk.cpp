@@ -193,11 +193,13 @@ void AdConsent::LoadAndShowConsentFormIfRequired(
 
 namespace {
 RewardedAds::Answer gAdAnswer = RewardedAds::Answer::Offline;
-}
+std::optional<float> gAdSeconds;
+}  // namespace
 
-void RewardedAds::SetAnswer(Answer answer)
+void RewardedAds::SetAnswer(Answer answer, std::optional<float> seconds)
 {
     gAdAnswer = answer;
+    gAdSeconds = seconds;
 }
 
 RewardedAds::Answer RewardedAds::GetAnswer()
@@ -215,9 +217,10 @@ void RewardedAds::Show(std::string_view zone,
 {
     PlatformSdk::Record("Ads", "Show", zone);
     const bool rewarded = gAdAnswer == Answer::Watched;
-    const float seconds = gAdAnswer == Answer::Watched    ? WatchedSeconds
-                          : gAdAnswer == Answer::Declined ? DeclinedSeconds
-                                                          : 0.0f;
+    const float seconds = gAdAnswer == Answer::Offline   ? 0.0f
+                          : gAdSeconds                   ? *gAdSeconds
+                          : gAdAnswer == Answer::Watched ? WatchedSeconds
+                                                         : DeclinedSeconds;
     if (onClosed)
         onClosed(rewarded, seconds);
 }
@@ -225,6 +228,7 @@ void RewardedAds::Show(std::string_view zone,
 void RewardedAds::Reset()
 {
     gAdAnswer = Answer::Offline;
+    gAdSeconds.reset();
 }
 
 void DeviceScreen::SetNeverSleep(bool never)

@@ -118,7 +118,9 @@ public:
     static constexpr float DeclinedSeconds = 2;
 
     RewardedAds() = delete;
-    static void SetAnswer(Answer answer);
+    // What later ads do; `seconds`, when given, is how long a shown ad stays on the screen in place of the
+    // answer's own time.
+    static void SetAnswer(Answer answer, std::optional<float> seconds = std::nullopt);
     static Answer GetAnswer();
     // An ad can be shown now (not offline).
     static bool IsReady();

@@ -146,6 +146,13 @@ void Advertisement::SetAdsAnswer(bool watched)
                                          : Host::RewardedAds::Answer::Declined);
 }
 
+void Advertisement::Reset()
+{
+    gAdRequest = {};
+    gAdNotice = {};
+    Host::RewardedAds::Reset();
+}
+
 void Advertisement::SetNoticeHandler(std::function<void(const std::string& textKey)> handler)
 {
     gAdNotice = std::move(handler);

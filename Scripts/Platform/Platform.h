@@ -127,6 +127,9 @@ public:
     // Shows the wait notice's text key (the lobby installs its notice); without one the notice is
     // recorded as "Advertisement.Notice: <key>".
     static void SetNoticeHandler(std::function<void(const std::string& textKey)> handler);
+    // No request, no notice handler and an offline ad network, nothing recorded (a new process, for
+    // tests).
+    static void Reset();
 };
 
 class CrashReports

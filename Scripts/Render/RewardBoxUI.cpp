@@ -225,7 +225,7 @@ void RewardBoxUI::SetAnim(const std::string& appear, const std::string& idle)
             const RewardBoxFxData* fx = DustFxRow();
             if (fx == nullptr)
                 return;  // no effect row: neither sound nor dust
-            RenderUtil::PlayUISound(AppearSound);
+            RenderUtil::PlayUISound(AppearSound, AppearSound);
             const Host::Ref<RewardBoxUI> self(this);
             Scene::DelayedCall(this, fx->eventTime, [self] {
                 if (RewardBoxUI* box = self.Get())

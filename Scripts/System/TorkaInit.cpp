@@ -240,6 +240,7 @@ void ResetServices()
     RenderServices::SetBindingRoot({});
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
+    Advertisement::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();
     // The maintenance watch leaves the lobby before the lobby goes.
     s.maintenance.reset();

@@ -127,7 +127,7 @@ TEST_F(RewardBoxTest, FreeCrateOnItsTimer)
     FreeBoxInfo early;
     early.FreeBoxPivotTime = Now() - (cool - 5);
     EXPECT_EQ(early.GetBoxCount(), 0);
-    EXPECT_EQ(early.TakeBox(), std::optional<std::string>("free"));
+    EXPECT_EQ(early.TakeBox(), std::optional<std::string>("basic"));
     EXPECT_EQ(early.FreeBoxPivotTime, Now() - 1);
 
     FreeBoxInfo tooEarly;
@@ -139,7 +139,7 @@ TEST_F(RewardBoxTest, FreeCrateOnItsTimer)
     both.FreeBoxPivotTime = Now() - 10 * cool;  // elapsed time is capped at two crates
     EXPECT_EQ(both.GetElapsedTime(), 2 * cool);
     EXPECT_EQ(both.GetBoxCount(), 2);
-    EXPECT_EQ(both.TakeBox(), std::optional<std::string>("free"));
+    EXPECT_EQ(both.TakeBox(), std::optional<std::string>("basic"));
     EXPECT_EQ(both.GetBoxCount(), 1);
     EXPECT_EQ(both.FreeBoxPivotTime, Now() - cool - 1);
 

@@ -108,6 +108,7 @@ public:
     void RunUntilIdle()
     {
         Torka::ServerComm* comm = Torka::GetServerComm();
+        Frames(1, 0.02f);  // what waits in the main-thread queue (an ad's answer) runs first
         for (int i = 0; i < 2000 && comm->InFlight() > 0; ++i) {
             Host::WebRequest::AdvanceAll(5);
             Frames(1, 0.02f);

@@ -599,6 +599,7 @@ TEST_F(IntroUITest, ATouchScriptSetsWhatLaterRewardedAdsAnswer)
         std::vector<bool> answers;
         Torka::Advertisement::StartAds(Torka::AdvertiseZone::torkaads_ace_reselect,
                                        [&](bool answer) { answers.push_back(answer); });
+        runner.Frame();  // the answer comes through the main-thread queue
         EXPECT_EQ(answers, std::vector<bool>{watched}) << value;
     }
     Torka::Advertisement::SetAdsAnswer(false);

@@ -241,6 +241,7 @@ TEST_F(InstantDeckSelectorTest, AWatchedAdRewardedAppliesTheAccountThenTheChoice
     Open("US_Cmdr", 0);
     Press("SelectPreset", {Nimbra::NimbraValue(1)});
     Press("ShowAdsButton");
+    Frames(1, 0.02f);  // the ad's answer arrives through the main-thread queue
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked()) << "input is blocked while the request runs";
     RunUntilIdle();
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
