@@ -7,14 +7,12 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/System/Torka.h"
-#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/DozadiRidCardEventHandler.h"
 #include "Scripts/UI/Hud/DozadiRidControl.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/DozadiRidSkill.h"
 #include "Scripts/UI/Hud/DozadiRidSpawnInfo.h"
 #include "Scripts/UI/Hud/HudEffect.h"
-#include "Scripts/UI/Hud/HudParts.h"
 
 namespace Torka {
 
@@ -131,23 +129,13 @@ void DozadiRidSkillItem::OnTouchFinish()
 
 DeckItemSpawnInfo DozadiRidSkillItem::SpawnInfo() const
 {
-    DeckItemSpawnInfo info;
-    if (mSkillData != nullptr)
-        info.Name = String() != nullptr ? String()->CmdrSkillName(mSkillData->id) : mSkillData->id;
     const BattlePlayer* player = mDozadiRidHud != nullptr ? mDozadiRidHud->Player() : nullptr;
-    info.Level = player != nullptr ? player->UserLevel() : 0;
     const DozadiRidSkill* owner = Owner();
-    info.CurrPoint = owner != nullptr ? owner->GetCurrentCP() : 0;
-    info.MaxPoint = mSkillInst != nullptr ? mSkillInst->GetCpCost() : 0;
-    info.PointColor = HudParts::Rgb(0x7A, 0xE4, 0xFF);
-    info.PointIcon = "Icon_CP";
     const DozadiRidControl* control = mDozadiRidHud != nullptr ? mDozadiRidHud->Control() : nullptr;
-    const bool pending = mSpawnInfo != nullptr && mSpawnInfo->IsPending();
-    if (!pending && control != nullptr && control->GetTouchType() == TouchType::Drag) {
-        const char* key = control->FedPoints() == 0 ? "SkillStartPointSelect" : "SkillDirectionSelect";
-        info.Description = String() != nullptr ? String()->SystemMessage(key) : key;
-    }
-    return info;
+    return SkillSpawnInfo(player != nullptr ? player->UserLevel() : 0,
+                          owner != nullptr ? owner->GetCurrentCP() : 0,
+                          control != nullptr ? control->GetTouchDragState() : TouchDragState::Invalid,
+                          mSpawnInfo != nullptr && mSpawnInfo->IsPending());
 }
 
 float DozadiRidSkillItem::CalcGaugeRatio(const CmdrSkillInst& skill)

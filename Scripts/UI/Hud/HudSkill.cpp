@@ -5,14 +5,12 @@
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LDebug.h"
-#include "Externals/OstrelLib/LStringParam.h"
 #include "Host/SceneObject.h"
 #include "Host/Transform.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleCmdrSkill.h"
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattlePlayer.h"
-#include "Scripts/Battle/CmdrSkillDeploy.h"
 #include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Battle/CmdrSkillInterfere.h"
 #include "Scripts/Battle/Const.h"
@@ -40,7 +38,6 @@
 namespace Torka {
 
 using HudParts::PartOf;
-using HudParts::Rgb;
 using HudParts::ShowChild;
 using OstrelLib::fixfloat;
 
@@ -168,34 +165,13 @@ void HudSkillItem::OnTouchFinish()
 
 DeckItemSpawnInfo HudSkillItem::SpawnInfo() const
 {
-    DeckItemSpawnInfo info;
-    if (mSkillData != nullptr)
-        info.Name = String() != nullptr ? String()->CmdrSkillName(mSkillData->id) : mSkillData->id;
     const BattlePlayer* player = mHudUI != nullptr ? mHudUI->Player() : nullptr;
-    info.Level = player != nullptr ? player->UserLevel() : 0;
     const HudSkill* owner = Owner();
-    info.CurrPoint = owner != nullptr ? static_cast<int32_t>(owner->GetDeducedCP()) : 0;
-    info.MaxPoint = mSkillInst != nullptr ? mSkillInst->GetCpCost() : 0;
-    info.PointColor = Rgb(0x7A, 0xE4, 0xFF);
-    info.PointIcon = "Icon_CP";
     const HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
-    const bool pending = mSpawnInfo != nullptr && mSpawnInfo->IsPending();
-    if (!pending && control != nullptr) {
-        const char* key = nullptr;
-        switch (control->GetTouchDragState()) {
-        case TouchDragState::NeedFirst:
-            key = "SkillStartPointSelect";
-            break;
-        case TouchDragState::NeedSecond:
-            key = "SkillDirectionSelect";
-            break;
-        default:
-            break;
-        }
-        if (key != nullptr)
-            info.Description = String() != nullptr ? String()->SystemMessage(key) : key;
-    }
-    return info;
+    return SkillSpawnInfo(player != nullptr ? player->UserLevel() : 0,
+                          owner != nullptr ? static_cast<int32_t>(owner->GetDeducedCP()) : 0,
+                          control != nullptr ? control->GetTouchDragState() : TouchDragState::Invalid,
+                          mSpawnInfo != nullptr && mSpawnInfo->IsPending());
 }
 
 float HudSkillItem::CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill)

@@ -227,6 +227,27 @@ TeamAndType HudSkillButton::ShowMarkUnitType() const
     return mSkillInst != nullptr ? mSkillInst->ShowMarkUnitType() : TeamAndType::Empty();
 }
 
+DeckItemSpawnInfo HudSkillButton::SkillSpawnInfo(int32_t level, int32_t currPoint, TouchDragState dragState,
+                                                 bool pending) const
+{
+    DeckItemSpawnInfo info;
+    if (mSkillData != nullptr)
+        info.Name = SkillName(mSkillData->id);
+    info.Level = level;
+    info.CurrPoint = currPoint;
+    info.MaxPoint = mSkillInst != nullptr ? mSkillInst->GetCpCost() : 0;
+    info.PointColor = Rgb(0x7A, 0xE4, 0xFF);
+    info.PointIcon = "Icon_CP";
+    const char* key = nullptr;
+    if (!pending && dragState == TouchDragState::NeedFirst)
+        key = "SkillStartPointSelect";
+    else if (!pending && dragState == TouchDragState::NeedSecond)
+        key = "SkillDirectionSelect";
+    if (key != nullptr)
+        info.Description = String() != nullptr ? String()->SystemMessage(key) : key;
+    return info;
+}
+
 void HudSkillButton::SetupSkillContent()
 {
     if (mSkillData == nullptr || mNameObj == nullptr)

@@ -80,6 +80,10 @@ protected:
     void SetupSkillContent();
     // The look in step with the skill; withHud: the swing may run (a hand shown without input has none).
     void UpdateSkillContent(bool withHud);
+    // What the placement title shows: the skill's name, the level, currPoint CP against the cost in the CP
+    // colour and icon, and, unless pending, the hint for a Drag skill's next point.
+    DeckItemSpawnInfo SkillSpawnInfo(int32_t level, int32_t currPoint, TouchDragState dragState,
+                                     bool pending) const;
     // The cover's target ratio: 1 fully covered, 0 ready.
     virtual float GaugeRatio(int32_t cost) const = 0;
     // Destroys the button; the widgets are forgotten.

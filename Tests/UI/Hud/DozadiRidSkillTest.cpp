@@ -34,6 +34,7 @@
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/DozadiRidSkill.h"
 #include "Scripts/UI/Hud/DozadiRidSkillItem.h"
+#include "Scripts/UI/Hud/DozadiRidSpawnInfo.h"
 #include "Scripts/UI/Hud/DozadiRidTargetArea.h"
 #include "Scripts/UI/Hud/HudDozadiRidSkillDeck.h"
 #include "Scripts/UI/Hud/HudParts.h"
@@ -243,6 +244,25 @@ TEST_F(DozadiRidSkillTest, OneSkillFillsTheFirstSlotAndTheSecondShowsItsLock)
     EXPECT_EQ(skill.GetDeckIndex("US_Hartley_A_Barrage"), -1);
 }
 
+TEST_F(DozadiRidSkillTest, AUsedSkillsNameShowsInTheBubbleForTheSheetsTimeThenFades)
+{
+    StartRun({{"T_Named"}});
+    Host::SceneObject* bubble = hud->Skill()->Deck()->SkillNameObj();
+    ASSERT_NE(bubble, nullptr);
+    hud->ShowSkillName(hud->Player(), Item(0).SkillData());
+    EXPECT_TRUE(bubble->ActiveSelf());
+    EXPECT_EQ(bubble->Find("Label")->GetComponent<Host::Label>()->Text,
+              Torka::String()->CmdrSkillName("T_Named"));
+    // The sheet's 2 s at full alpha, then 0.3 s of fading (a phase may end a frame early).
+    Frames(110, 0.02f);
+    EXPECT_TRUE(bubble->ActiveSelf());
+    Frames(8, 0.02f);
+    EXPECT_FALSE(bubble->ActiveSelf());
+    // Another player's skill is not named.
+    hud->ShowSkillName(hud->BM()->GetPlayer(1), Item(0).SkillData());
+    EXPECT_FALSE(bubble->ActiveSelf());
+}
+
 TEST_F(DozadiRidSkillTest, AButtonIsGreyBelowItsCostAndPlaysItsReadyEffectOnceAtIt)
 {
     StartRun({{.id = "T_Three", .cpCost = 3}});
@@ -361,6 +381,10 @@ TEST_F(DozadiRidSkillTest, AButtonSkillIsSentFromEntranceOneAtTheOriginAndPendsU
     EXPECT_EQ(input.Uses[0].Pos, DVector2());
     EXPECT_EQ(input.Uses[0].Dir, fixangle::zero);
     EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
+    // The cost spent, shown on the button.
+    Host::SceneObject* effect = item.ItemObj()->Find("VariationEffect");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->Find("Effect/Add_Label"), nullptr);
     // Pending: not selectable though the CP would pay again.
     EXPECT_TRUE(item.IsPending());
     EXPECT_EQ(hud->Skill()->DeductionCosts().at("T_Button"), 1);
@@ -417,6 +441,10 @@ TEST_F(DozadiRidSkillTest, APointSkillDraggedFromItsButtonIsUsedWhereItIsRelease
         EXPECT_NEAR(static_cast<float>(input.Uses[0].Pos.X), c.release.X, 0.01);
         EXPECT_NEAR(static_cast<float>(input.Uses[0].Pos.Y), c.release.Y, 0.01);
         EXPECT_EQ(input.Uses[0].Dir, fixangle::zero);
+        // The cost spent, shown on the placement title that stays up pending.
+        ASSERT_NE(Item(0).SpawnTitle(), nullptr);
+        EXPECT_TRUE(Item(0).SpawnTitle()->IsPending());
+        EXPECT_NE(Item(0).SpawnTitle()->ItemObj()->Find("Effect/VariationEffect"), nullptr);
     }
 }
 
