@@ -44,6 +44,8 @@ void UnitAttackLine::Update(float /*deltaTime*/)
         SetLineType(AttackLineType::None);
         return;
     }
+    // The component's current weapon: a changed weapon is the one that prepares.
+    mWeapon = mAttackComp->Weapon();
     const WeaponData* data = mWeapon != nullptr ? mWeapon->data : nullptr;
     if (data != nullptr && data->atkType == AtkType::projectile_Direct && mAttackComp->IsMainWeapon())
         SetLineType(AttackLineType::Attack);

@@ -198,6 +198,12 @@ TEST_F(DozadiRidSpawnInfoTest, AfterAUseTheTitleStaysWithTheBoxHiddenUntilTheUse
     EXPECT_TRUE(title->IsPending());
     EXPECT_TRUE(title->ItemObj()->ActiveSelf()) << "up while the command waits";
     EXPECT_EQ(Label("MP_CP/Point")->Text, "3 / 3");
+    // The cost's decrease plays under the title, in the point colour.
+    const Host::SceneObject* effect = title->ItemObj()->Find("Effect");
+    ASSERT_EQ(effect->ChildCount(), 1);
+    const Host::SceneObject* label = effect->GetChild(0).Find("Effect/Add_Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<Host::Label>()->GetColor(), probe.info.PointColor);
     Frames(4, 0.1f);
     EXPECT_NEAR(BoxAlpha(), 0, 1e-3) << "the box is hidden while pending";
     // Frozen: the ticks no longer read the item.
