@@ -2,6 +2,7 @@
 // result's rounds and sound, its "LoadAccount" with the reward crate of a completed challenge, closing
 // before the account is known, the crate rows by id, and the match flow opening both on the lobby's
 // screens.
+#include "Room/RoomTestFixture.h"
 #include "UI/BattleTabFixture.h"
 
 #include "Host/ClipPlayer.h"
@@ -14,7 +15,6 @@
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/MatchInfoData.h"
-#include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/UI/Challenge/ChallengeUtil.h"
 #include "Scripts/UI/Challenge/DozadiRidIntroUI.h"
@@ -31,7 +31,7 @@ using Torka::DozadiRidIntroUI;
 
 constexpr float kFrame = 0.05f;
 constexpr const char* kChallengeId = "ch_dozadirid_test";
-constexpr const char* kBoxId = "ch_box_gold";
+constexpr const char* kBoxId = "rare";
 constexpr const char* kWait = "ShowNotify: Processing... Please wait. [fail]";
 
 class DozadiRidScreensTest : public BattleTabFixture
@@ -40,28 +40,16 @@ protected:
     void SetUp() override
     {
         BattleTabFixture::SetUp();
-        // The project's texts and a crate grade's name.
-        const auto file = Torka::Test::kDataDir / "Strings" / "strings.csv";
-        ASSERT_TRUE(Torka::TorkaUtil::Save(
-            Torka::TorkaUtil::StringTableFile,
-            Torka::StringTableDepot::FromCsv(Torka::Test::ReadText(file) + "Test.Grade.Gold,Gold Crate,x\n",
-                                             file.string())));
-        Torka::String()->Init();
-
+        ASSERT_TRUE(UseProjectStrings());
         auto& data = *Torka::GetGameData();
         auto challenge = std::make_shared<Torka::ChallengeData>();
         challenge->id = kChallengeId;
         challenge->mode = Torka::ChallengeMode::dozadiRid;
         data.ChallengeData[challenge->id] = challenge;
-        auto box = std::make_shared<Torka::RewardBoxData>();
-        box->arena = Torka::ArenaType::none;
-        box->grade = "Gold";
-        data.RewardBoxList[Torka::RewardBoxData::Key(Torka::ArenaType::none, kBoxId)] = box;
-        auto grade = std::make_shared<Torka::BoxGradeData>();
-        grade->grade = "Gold";
-        grade->nameString = "Test.Grade.Gold";
-        grade->boxAsset = "Gold_01";
-        data.BoxGradeData[grade->grade] = grade;
+        // The project's crates and their grades.
+        const auto& project = *Torka::Test::ProjectGameData();
+        data.RewardBoxList = project.RewardBoxList;
+        data.BoxGradeData = project.BoxGradeData;
         auto card = std::make_shared<Torka::CardData>();
         card->id = "US_Greyhound";
         card->image = "Card_US_Greyhound";
@@ -144,12 +132,14 @@ protected:
 
 TEST_F(DozadiRidScreensTest, GetBoxDataFindsTheCrateOfTheArenaByIdAndNoneForAnEmptyOrUnknownId)
 {
-    const auto row =
-        Torka::GetGameData()->RewardBoxList.at(Torka::RewardBoxData::Key(Torka::ArenaType::none, kBoxId));
-    EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, kBoxId), row);
-    EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::arena_1, kBoxId), nullptr)
-        << "another arena";
-    EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, "ch_box_none"), nullptr);
+    // The project's rows "none_rare" and "arena_1_rare".
+    for (const Torka::ArenaType arena : {Torka::ArenaType::none, Torka::ArenaType::arena_1}) {
+        const auto row = Torka::ChallengeUtil::GetBoxData(arena, kBoxId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->arena, arena);
+        EXPECT_EQ(row->grade, "rare");
+    }
+    EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, "basic"), nullptr) << "no none_basic";
     EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, ""), nullptr);
 }
 
@@ -284,8 +274,8 @@ TEST_F(DozadiRidScreensTest, TheLoadedAccountShowsTheCrateOfACompletedChallengeO
         if (c.crate) {
             EXPECT_EQ(Value(node, "IsShowGold"), NimbraValue(false).Value());
             EXPECT_EQ(Value(node, "IsShowRewardBox"), NimbraValue(true).Value());
-            EXPECT_EQ(Value(node, "RewardBoxAsset"), NimbraValue("RewardBox_Gold_01").Value());
-            EXPECT_EQ(Value(node, "RewardBoxName"), NimbraValue("Gold Crate").Value());
+            EXPECT_EQ(Value(node, "RewardBoxAsset"), NimbraValue("RewardBox_rare").Value());
+            EXPECT_EQ(Value(node, "RewardBoxName"), NimbraValue("Rare Crate").Value());
         } else {
             for (const char* key : {"IsShowGold", "IsShowRewardBox", "RewardBoxAsset", "RewardBoxName"})
                 EXPECT_FALSE(Has(node, key)) << key;
