@@ -173,8 +173,14 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "with the medal cost --cost C (default: the challenge's first listed cost) or as after a watched ad\n"
         "(--ad), seeds the shared generator with --seed N (default 1) and steps the run at --fps F frames a\n"
         "second (default 30; a request holds the clock until answered); --touches FILE plays a touch\n"
-        "script on the tank-ace HUD (its targets field:X,Y and upgrade:N, its step dev: SkipRound or\n"
-        "Finish), --ai lets the tank-ace robot play by the same touches. It prints \"entered: ace=ID\n"
+        "script on the tank-ace HUD (its targets field:X,Y, upgrade:N and skill:N, the skill button N of\n"
+        "0 and 1: tapped, then a tap or drag on the field, or dragged from the button onto the field; its\n"
+        "step dev: SkipRound or Finish), --ai lets the tank-ace robot play by the same touches (it also\n"
+        "uses a ready skill at the nearest enemy). --frames DIR [--every N] [--size WxH] draws the run as\n"
+        "the player sees it (the HUD, the skills, the labels, the intro and the result screen) into\n"
+        "DIR/frame_NNNNNN.png; what it prints does not change, and a folder that cannot be written ends\n"
+        "the command (exit 1) before the run. After the result screen's clip it presses \"Close\" once\n"
+        "the account is loaded; the return to the lobby ends the run. It prints \"entered: ace=ID\n"
         "set=S seed=N\", \"upgrade: slot=N effect=ID mp=M\" for each purchase, \"save: win-count=W\" for\n"
         "each save sent, \"TICK HASH\" every 10th tick with --hashes (\"TICK DIGEST\" with --digest) and\n"
         "last \"result: rounds=R ace=alive|destroyed ticks=T\". A refused entry prints its reason (the\n"
@@ -233,8 +239,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
                                                    "--friendly, --party, --lobby or --dozadirid ACE");
         if (dozadiRid && (options->friendly.Active() || !options->party.empty()))
             throw CLI::ValidationError("--dozadirid", "does not go with --friendly or --party");
-        if (dozadiRid && options->show.Shown())
-            throw CLI::ValidationError("--dozadirid", "does not go with --frames, --sound-log or --window");
+        // The run is drawn as its own player sees it, into frames only.
+        if (dozadiRid && (options->show.window || !options->show.view.empty()))
+            throw CLI::ValidationError("--dozadirid", "does not go with --window or --view");
         if (dozadiRid && options->ai && !options->touches.empty())
             throw CLI::ValidationError("--ai", "the tank-ace robot plays without --touches");
         if (!options->touches.empty() && !options->lobby && !dozadiRid)
@@ -662,11 +669,13 @@ int RunDozadiRidClient(const ClientOptions& options, const std::filesystem::path
     std::optional<Torka::TouchScript> script;
     if (!options.touches.empty())
         script = Torka::TouchScript::Load(options.touches);
+    // The size, and the frame folder checked before anything starts.
+    Torka::BattleFrames::Options frames = ToBattleFrames(options.show, dataDir / "Assets");
+    frames.DriverView = true;
     HeadlessClient client(ServerLoginOptions(options), dataDir, programDir, version);
     if (const std::optional<int> exit = SignIn(client, options))
         return *exit;
-    Torka::ScreenRunner runner(client.World(), Torka::BattleFrames::Options{}.Width,
-                               Torka::BattleFrames::Options{}.Height, options.fps);
+    Torka::ScreenRunner runner(client.World(), frames.Width, frames.Height, options.fps);
     Torka::DozadiRidRunOptions run;
     run.Ace = options.dozadiRid;
     run.Cost = options.cost;
@@ -675,6 +684,7 @@ int RunDozadiRidClient(const ClientOptions& options, const std::filesystem::path
     run.Hashes = options.hashes;
     run.Digests = options.digest;
     run.AI = options.ai;
+    run.Frames = frames;
     runner.Open("dozadirid", std::make_unique<Torka::DozadiRidRun>(
                                  run, [](const std::string& line) { std::cout << line << std::endl; }));
     auto& screen = static_cast<Torka::DozadiRidRun&>(*runner.Screen());
@@ -697,7 +707,8 @@ int RunDozadiRidClient(const ClientOptions& options, const std::filesystem::path
         std::cerr << fmt::format("torka client: the run did not end within {} s\n", kMaxSeconds);
         return Exit::Failed;
     }
-    return screen.Finish();
+    const int exit = screen.Finish();
+    return options.show.Shown() ? WithAssetFailures(exit) : exit;
 }
 
 }  // namespace

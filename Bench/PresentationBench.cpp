@@ -2,7 +2,11 @@
 // (the renderer's frame hooks plus the tick hooks of a tick, without drawing) and a frame drawn at 640 x
 // 360, and that frame written as a PNG file. Targets: 4 ms for the update, a quarter of a 60 Hz frame;
 // 16.7 ms for the drawn frame; less than the drawing for the PNG file.
+// The tank-ace run as its player sees it (60 enemies on the field, the tank-ace HUD with its skills, the
+// labels and aim lines of the fighting, the robot's marks, skills and purchases): a frame drawn at 640 x
+// 360, against the same 16.7 ms.
 #include "Bench/BenchData.h"
+#include "Bench/DozadiRidBenchRun.h"
 
 #include "Host/AssetTypes.h"
 #include "Scripts/Battle/BattleField.h"
@@ -11,8 +15,12 @@
 #include "Scripts/Battle/HeadlessBattle.h"
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
+#include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/UI/Hud/DozadiRidHud.h"
+#include "Scripts/Util/DozadiRidRobot.h"
+#include "Scripts/Util/ScreenRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,5 +116,33 @@ void BM_FramePngWrite640x360(benchmark::State& state)
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_FramePngWrite640x360)->Unit(benchmark::kMillisecond);
+
+// The tank-ace run played by the robot for 20 s of battle time before the timing, so that the fighting
+// has its labels and lines up, and on between the drawings (outside the timing).
+void BM_DozadiRidFrameDrawn640x360(benchmark::State& state)
+{
+    Bench::DozadiRidBenchRun run(Bench::DozadiRidBenchRun::View::withHud);
+    if (dynamic_cast<DozadiRidHud*>(HudContext::Current()) == nullptr || run.Frames() == nullptr) {
+        state.SkipWithError("the tank-ace HUD is not shown");
+        return;
+    }
+    const ScreenRunner screen(run.World(), 640, 360, 10);
+    DozadiRidRobot robot(screen);
+    const auto play = [&run, &robot] {
+        run.World().Frame(Bench::DozadiRidBenchRun::kFrame);
+        robot.AfterFrame();
+        run.Keep();
+    };
+    for (int32_t i = 0; i < 200; ++i)
+        play();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run.Frames()->Draw(640, 360));
+        state.PauseTiming();
+        play();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = static_cast<double>(run.OnField());
+}
+BENCHMARK(BM_DozadiRidFrameDrawn640x360)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,13 +127,14 @@ public:
                  int32_t entranceIndex, int32_t extData) override
     {
         mScreen.Log(fmt::format("UseCard slot={} {} ext={}", deckIndex,
-                                Aim(pos, dir, markActor, entranceIndex), extData));
+                                DescribeAim(pos, dir, markActor, entranceIndex), extData));
         mInner.UseCard(deckIndex, pos, dir, markActor, entranceIndex, extData);
     }
     void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
                   int32_t entranceIndex) override
     {
-        mScreen.Log(fmt::format("UseSkill slot={} {}", deckIndex, Aim(pos, dir, actor, entranceIndex)));
+        mScreen.Log(
+            fmt::format("UseSkill slot={} {}", deckIndex, DescribeAim(pos, dir, actor, entranceIndex)));
         mInner.UseSkill(deckIndex, pos, dir, actor, entranceIndex);
     }
     void SendEmoticon(int32_t emoticon) override
@@ -144,15 +145,6 @@ public:
     IBattleUserInput& Inner() const { return mInner; }
 
 private:
-    static std::string Aim(OstrelLib::DVector2 pos, OstrelLib::fixangle dir, const ActorComp* mark,
-                           int32_t entranceIndex)
-    {
-        return fmt::format("pos=({:.2f},{:.2f}) dir={} mark={} entrance={}", static_cast<float>(pos.X),
-                           static_cast<float>(pos.Y), static_cast<int16_t>(dir),
-                           mark != nullptr ? std::to_string(mark->FieldKey) : std::string("-"),
-                           entranceIndex);
-    }
-
     BattleScreen& mScreen;
     IBattleUserInput& mInner;
 };
@@ -317,6 +309,14 @@ void BattleScreen::AfterFrame()
     if (LiveSimulator() != nullptr)
         WrapInput();
     SimulatorScreen::AfterFrame();
+}
+
+std::string DescribeAim(OstrelLib::DVector2 pos, OstrelLib::fixangle dir, const ActorComp* mark,
+                        int32_t entranceIndex)
+{
+    return fmt::format("pos=({:.2f},{:.2f}) dir={} mark={} entrance={}", static_cast<float>(pos.X),
+                       static_cast<float>(pos.Y), static_cast<int16_t>(dir),
+                       mark != nullptr ? std::to_string(mark->FieldKey) : std::string("-"), entranceIndex);
 }
 
 std::optional<Host::Vector3> BattleTarget(const ScreenRunner& runner, const BattleMachine* bm,

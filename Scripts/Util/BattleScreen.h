@@ -3,6 +3,8 @@
 // preloading) with the installed HUD, played to its result.
 #pragma once
 
+#include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LFixAngle.h"
 #include "Scripts/Room/SimulatorRun.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -13,6 +15,7 @@
 
 namespace Torka {
 
+class ActorComp;
 class BattleFrames;
 class BattleMachine;
 class IMatchScreens;
@@ -24,6 +27,11 @@ class Simulator;
 // naming what is wrong with a target of these kinds.
 std::optional<Host::Vector3> BattleTarget(const ScreenRunner& runner, const BattleMachine* bm,
                                           const std::string& kind, const std::string& rest);
+
+// A command's aim as the traces print it: "pos=(X,Y) dir=D mark=K entrance=E", K the marked actor's field
+// key ("-" without one).
+std::string DescribeAim(OstrelLib::DVector2 pos, OstrelLib::fixangle dir, const ActorComp* mark,
+                        int32_t entranceIndex);
 
 // A screen that plays one battle of the local simulator drawn as a player sees it: the frames' renderer
 // factory installed, the main HUD layer on the UI root of the drawn scene, the match screens that reach

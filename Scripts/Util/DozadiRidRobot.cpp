@@ -16,6 +16,8 @@
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidControl.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
+#include "Scripts/UI/Hud/DozadiRidSkill.h"
+#include "Scripts/UI/Hud/DozadiRidSkillItem.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -68,38 +70,50 @@ std::optional<Host::Vector3> DozadiRidTarget(const ScreenRunner& runner, const s
             throw ScreenError("target \"" + target + "\": no tank-ace run is running");
         return BattleTarget(runner, host->BM(), kind, rest);
     }
-    if (kind != "upgrade")
+    if (kind != "upgrade" && kind != "skill")
         return std::nullopt;
+    const bool upgrade = kind == "upgrade";
+    const int32_t count = upgrade ? DozadiRidCard::SlotCount : DozadiRidSkill::SkillSlots;
     int32_t slot = -1;
-    if (!number(std::string_view(rest), slot) || slot < 0 || slot >= DozadiRidCard::SlotCount)
-        throw ScreenError(fmt::format("target \"{}\": the upgrade slots are 0 to {}", target,
-                                      DozadiRidCard::SlotCount - 1));
-    // The slot's widget, which the shop keeps (the slots are tagged with their names too).
+    if (!number(std::string_view(rest), slot) || slot < 0 || slot >= count)
+        throw ScreenError(fmt::format("target \"{}\": the {} are 0 to {}", target,
+                                      upgrade ? "upgrade slots" : "skill buttons", count - 1));
     const auto* hud = host != nullptr ? dynamic_cast<DozadiRidHud*>(HudContext::Current()) : nullptr;
-    const DozadiRidCard* shop = hud != nullptr ? hud->Card() : nullptr;
-    const std::vector<Host::Transform*>* slots = shop != nullptr ? &shop->UpgradeTmList() : nullptr;
-    const Host::Transform* tm = slots != nullptr && static_cast<std::size_t>(slot) < slots->size()
-                                    ? (*slots)[static_cast<std::size_t>(slot)]
-                                    : nullptr;
+    const auto index = static_cast<std::size_t>(slot);
+    const Host::Transform* tm = nullptr;
+    if (upgrade) {
+        // The slot's widget, which the shop keeps (the slots are tagged with their names too).
+        const DozadiRidCard* shop = hud != nullptr ? hud->Card() : nullptr;
+        const std::vector<Host::Transform*>* slots = shop != nullptr ? &shop->UpgradeTmList() : nullptr;
+        tm = slots != nullptr && index < slots->size() ? (*slots)[index] : nullptr;
+    } else {
+        // The button of the skill at that deck index; an ace with one skill has no second button.
+        const DozadiRidSkill* skills = hud != nullptr ? hud->Skill() : nullptr;
+        const DozadiRidSkillItem* item =
+            skills != nullptr && index < skills->Items().size() ? skills->Items()[index].get() : nullptr;
+        const Host::SceneObject* button = item != nullptr ? item->ItemObj() : nullptr;
+        tm = button != nullptr ? &button->GetTransform() : nullptr;
+    }
+    const char* what = upgrade ? "the upgrade shop" : "the skill button";
     if (tm == nullptr || !tm->Owner().ActiveInHierarchy())
-        throw ScreenError("target \"" + target + "\": the upgrade shop is not on screen");
+        throw ScreenError(fmt::format("target \"{}\": {} is not on screen", target, what));
     Host::Camera* ui = HudCoord::UICamera();
     if (ui == nullptr)
-        throw ScreenError("target \"" + target + "\": no camera shows the upgrade shop");
+        throw ScreenError(fmt::format("target \"{}\": no camera shows {}", target, what));
     ui->SetPixelSize(runner.Width(), runner.Height());
     Host::Vector3 point = ui->WorldToScreenPoint(tm->Position());
     point.z = 0;
     return point;
 }
 
-std::optional<std::string> DozadiRidRobot::Decide()
+std::vector<std::string> DozadiRidRobot::Decide()
 {
     ClientDozadiRid* host = GetClientDozadiRid();
     const DozadiRidManager* manager = host != nullptr ? host->Manager() : nullptr;
     auto* hud = dynamic_cast<DozadiRidHud*>(HudContext::Current());
     if (manager == nullptr || hud == nullptr || !host->GameStarted() || host->BM() == nullptr ||
         !manager->PlayerLive())
-        return std::nullopt;
+        return {};
     const ActorComp* ace = manager->PlayerActor();
 
     // The cheapest offer the pool pays for; the first slot of that price.
@@ -111,7 +125,7 @@ std::optional<std::string> DozadiRidRobot::Decide()
                 (best < 0 || offer[i].MP < offer[static_cast<std::size_t>(best)].MP))
                 best = static_cast<int32_t>(i);
         if (best >= 0)
-            return fmt::format("upgrade:{}", best);
+            return {fmt::format("upgrade:{}", best)};
     }
 
     // The enemy nearest to the ace within the touch field (ties: the lower field key).
@@ -135,10 +149,28 @@ std::optional<std::string> DozadiRidRobot::Decide()
         }
     }
     const DozadiRidControl* control = hud->Control();
-    if (nearest == nullptr || control == nullptr || control->MarkActor() == nearest)
-        return std::nullopt;
-    return fmt::format("field:{:.2f},{:.2f}", static_cast<float>(nearest->Pos().X),
-                       static_cast<float>(nearest->Pos().Y));
+    if (nearest == nullptr || control == nullptr)
+        return {};
+    const std::string atEnemy = fmt::format("field:{:.2f},{:.2f}", static_cast<float>(nearest->Pos().X),
+                                            static_cast<float>(nearest->Pos().Y));
+    // A mark on another enemy moves to this one; a skill still selected is aimed at it.
+    if (control->MarkActor() != nearest || control->SelectedItem() != nullptr)
+        return {atEnemy};
+
+    // The first ready skill (enough CP, not cooling, blocked, pending or covered): a button-type one by
+    // a tap on its button, one aimed on the field by a tap on its button and one on the enemy.
+    if (const DozadiRidSkill* skills = hud->Skill(); skills != nullptr)
+        for (std::size_t i = 0; i < skills->Items().size(); ++i) {
+            const DozadiRidSkillItem* item = skills->Items()[i].get();
+            if (item == nullptr || !item->Available() || item->IsPending() || item->IsBlind())
+                continue;
+            const TouchType type = item->GetTouchType();
+            if (type == TouchType::Button)
+                return {fmt::format("skill:{}", i)};
+            if (type == TouchType::Point || type == TouchType::Drag)
+                return {fmt::format("skill:{}", i), atEnemy};
+        }
+    return {};
 }
 
 void DozadiRidRobot::AfterFrame()
@@ -147,17 +179,39 @@ void DozadiRidRobot::AfterFrame()
     if (host != mHost) {
         mHost = host;
         mNextTick = 0;
+        mQueued.clear();
     }
-    if (host == nullptr || host->CurrentTick() < mNextTick)
+    if (host == nullptr)
         return;
-    const std::optional<std::string> target = Decide();
-    if (!target)
+    if (!mQueued.empty()) {
+        const std::string target = mQueued.front();
+        mQueued.erase(mQueued.begin());
+        Tap(target);
+        return;
+    }
+    if (host->CurrentTick() < mNextTick)
+        return;
+    std::vector<std::string> targets = Decide();
+    if (targets.empty())
         return;
     mNextTick = host->CurrentTick() + ActEvery;
-    const auto [kind, rest] = SplitTarget(*target);
-    const Host::Vector3 p = *DozadiRidTarget(mRunner, kind, rest);
-    Host::TouchInput::Press(p.x, p.y);
-    Host::TouchInput::Release(p.x, p.y);
+    mQueued.assign(targets.begin() + 1, targets.end());
+    Tap(targets.front());
+}
+
+void DozadiRidRobot::Tap(const std::string& target)
+{
+    const auto [kind, rest] = SplitTarget(target);
+    std::optional<Host::Vector3> p;
+    try {
+        p = DozadiRidTarget(mRunner, kind, rest);
+    } catch (const ScreenError&) {
+        // Gone since the decision (the HUD cleared, the point off the field): the rest is dropped.
+        mQueued.clear();
+        return;
+    }
+    Host::TouchInput::Press(p->x, p->y);
+    Host::TouchInput::Release(p->x, p->y);
     ++mTouches;
 }
 

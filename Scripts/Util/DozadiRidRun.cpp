@@ -1,7 +1,9 @@
 #include "Scripts/Util/DozadiRidRun.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/HeadlessBattle.h"
+#include "Scripts/Battle/IBattleUserInput.h"
 #include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
@@ -18,9 +20,11 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/UI/Challenge/DozadiRid_ResultUI.h"
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/DozadiRidRobot.h"
 
 #include <fmt/format.h>
@@ -33,8 +37,9 @@ namespace Torka {
 
 namespace {
 
-// The frames the return to the lobby may take after the result screen: a few seconds.
-constexpr int32_t kReturnSeconds = 5;
+// The screen time the result screen and the return to the lobby may take after the run's end: its clip,
+// the account's loading, the close and the lobby's fade.
+constexpr int32_t kReturnSeconds = 30;
 
 // The faction of an ace as the entry popup groups them: the one whose name its id contains.
 Faction FactionOfAce(const std::string& id)
@@ -90,6 +95,31 @@ public:
     int32_t ResultTick = -1;
 };
 
+// The host's input as the HUD sends the player's skills through it: each use said as it goes to the
+// simulator ("skill: slot=N pos=(X,Y) dir=D mark=K entrance=E").
+class DozadiRidRun::SayingInput : public IBattleUserInput
+{
+public:
+    SayingInput(IBattleUserInput& inner, HeadlessSay say) : mInner(inner), mSay(std::move(say)) {}
+
+    void UseCard(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* markActor,
+                 int32_t entranceIndex, int32_t extData) override
+    {
+        mInner.UseCard(deckIndex, pos, dir, markActor, entranceIndex, extData);
+    }
+    void UseSkill(int32_t deckIndex, OstrelLib::DVector2 pos, OstrelLib::fixangle dir, ActorComp* actor,
+                  int32_t entranceIndex) override
+    {
+        mSay(fmt::format("skill: slot={} {}", deckIndex, DescribeAim(pos, dir, actor, entranceIndex)));
+        mInner.UseSkill(deckIndex, pos, dir, actor, entranceIndex);
+    }
+    void SendEmoticon(int32_t emoticon) override { mInner.SendEmoticon(emoticon); }
+
+private:
+    IBattleUserInput& mInner;
+    HeadlessSay mSay;
+};
+
 DozadiRidRun::DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say)
     : mOptions(std::move(options)), mSay(std::move(say)), mScreens(std::make_shared<ResultScreens>())
 {
@@ -113,6 +143,7 @@ DozadiRidRun::~DozadiRidRun()
     DozadiRidCard::OnPurchase().Remove(mPurchaseToken);
     if (ClientDozadiRid* host = GetClientDozadiRid(); host != nullptr && host == mHost)
         host->SetOnTick({});
+    ForgetInput();
     if (mFrames)
         Simulator::SetRendererFactory({});
     MatchUIHandler::SetScreens(mPreviousScreens);
@@ -122,8 +153,9 @@ void DozadiRidRun::Open(ScreenRunner& runner)
 {
     mRunner = &runner;
     // The battle camera and the UI root the touches go through, and the HUD hooks that give the run its
-    // tank-ace HUD; nothing is drawn.
-    BattleFrames::Options frames;
+    // tank-ace HUD; drawn only into a frame folder.
+    BattleFrames::Options frames = mOptions.Frames;
+    frames.Fps = runner.Fps();
     frames.Width = runner.Width();
     frames.Height = runner.Height();
     mFrames = std::make_unique<BattleFrames>(runner.World(), frames);
@@ -189,6 +221,10 @@ void DozadiRidRun::OnEntered(const S_EnterDozadiRid& reply)
         return;
     }
     mStarted = true;
+    if (IBattleUserInput* input = GetBattleInput()) {
+        mInput = std::make_unique<SayingInput>(*input, mSay);
+        SetBattleInput(mInput.get());
+    }
     mHost->SetOnTick([this](int32_t tick) {
         const ClientDozadiRid* host = GetClientDozadiRid();
         if (host == nullptr || host != mHost || host->BM() == nullptr)
@@ -234,8 +270,18 @@ std::optional<Host::Vector3> DozadiRidRun::Target(const std::string& kind, const
     return DozadiRidTarget(*mRunner, kind, rest);
 }
 
+void DozadiRidRun::ForgetInput()
+{
+    if (mInput && GetBattleInput() == mInput.get())
+        SetBattleInput(nullptr);
+    mInput.reset();
+}
+
 void DozadiRidRun::AfterFrame()
 {
+    // The host's input goes with the host.
+    if (mInput && GetClientDozadiRid() != mHost)
+        ForgetInput();
     if (mFrames)
         mFrames->AfterFrame();
     if (mRobot && mStarted && GetClientDozadiRid() == mHost)
@@ -246,15 +292,32 @@ int DozadiRidRun::Finish()
 {
     if (mRefused)
         return 1;
-    for (int32_t i = 0; i < kReturnSeconds * mRunner->Fps() && mStarted && GetClientDozadiRid() == mHost; ++i)
+    // "Close" as the player presses it once the clip has ended and the account is known; the return to
+    // the lobby clears the host.
+    bool closed = false;
+    for (int32_t i = 0; i < kReturnSeconds * mRunner->Fps() && mStarted && GetClientDozadiRid() == mHost;
+         ++i) {
         mRunner->Frame();
+        const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+        const auto* screen = manager != nullptr ? manager->GetLayer<DozadiRid_ResultUI>() : nullptr;
+        if (!closed && screen != nullptr && !screen->ClipRunning() && screen->ResultAccount() != nullptr) {
+            closed = true;
+            mRunner->Do("Close");
+        }
+    }
     if (!mScreens->Result) {
         mSay("torka client: the run ended without a result");
+        return 1;
+    }
+    if (mStarted && GetClientDozadiRid() == mHost) {
+        mSay(fmt::format("torka client: the run did not return to the lobby within {} s", kReturnSeconds));
         return 1;
     }
     const BattleResult& result = *mScreens->Result;
     mSay(fmt::format("result: rounds={} ace={} ticks={}", result.MyScore,
                      result.YourScore == 1 ? "destroyed" : "alive", mScreens->ResultTick));
+    if (mFrames)
+        mFrames->Finish();
     return 0;
 }
 

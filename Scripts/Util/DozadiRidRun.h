@@ -2,12 +2,16 @@
 // the entry popup does ("EnterDozadiRid" with the ace's faction, the faction's open challenge and a medal
 // cost, or after a watched ad), applies the returned account and starts the tank-ace host, whose frames
 // the runner steps on its hand-stepped clock. The battle is shown as a player sees it (the battle camera,
-// the tank-ace HUD on the UI root), undrawn, so that touches reach the HUD at their screen points. It
+// the tank-ace HUD on the UI root), so that touches reach the HUD at their screen points, and drawn into the
+// frame folder when the options name one (the frames only look on: what the run says is the same). It
 // says "entered: ace=ID set=S seed=N", each "save: win-count=W" as the save goes out, each purchase of
-// the upgrade shop ("upgrade: slot=N effect=ID mp=M", M the price paid), the battle's "TICK HASH" /
-// "TICK DIGEST" lines every 10th tick, and at the end "result: rounds=R ace=alive|destroyed ticks=T".
+// the upgrade shop ("upgrade: slot=N effect=ID mp=M", M the price paid), each skill command the HUD
+// sends ("skill: slot=N pos=(X,Y) dir=D mark=K entrance=E"), the battle's "TICK HASH" / "TICK DIGEST"
+// lines every 10th tick, and at the end "result: rounds=R ace=alive|destroyed ticks=T". The result screen
+// is left by its "Close" once its clip has ended and the account is known, as a player leaves it.
 #pragma once
 
+#include "Scripts/BattleRender/BattleFrames.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Util/HeadlessClient.h"
@@ -20,7 +24,6 @@
 
 namespace Torka {
 
-class BattleFrames;
 class ClientDozadiRid;
 class DozadiRidRobot;
 struct ArcadePlayerData;
@@ -35,6 +38,8 @@ struct DozadiRidRunOptions
     bool Hashes = false;          // "TICK HASH" every 10th tick
     bool Digests = false;         // "TICK DIGEST" every 10th tick
     bool AI = false;              // the tank-ace robot plays the run by its touches
+    // The run drawn as the player sees it: Dir empty, nothing is written; the size is the runner's.
+    BattleFrames::Options Frames;
 };
 
 class DozadiRidRun : public IScreen
@@ -67,9 +72,12 @@ public:
 
 private:
     class ResultScreens;
+    class SayingInput;
     void OnEntered(const S_EnterDozadiRid& reply);
     void OnRefused(int32_t code);
     void Start(int32_t level);
+    // The saying input uninstalled (when it is the installed one) and dropped.
+    void ForgetInput();
 
     DozadiRidRunOptions mOptions;
     HeadlessSay mSay;
@@ -85,6 +93,7 @@ private:
     ClientDozadiRid* mHost = nullptr;
     std::unique_ptr<BattleFrames> mFrames;
     std::unique_ptr<DozadiRidRobot> mRobot;
+    std::unique_ptr<SayingInput> mInput;  // installed over the host's while the host lives
     uint64_t mPurchaseToken = 0;
 };
 
