@@ -75,7 +75,6 @@ private:
     class SayingInput;
     void OnEntered(const S_EnterDozadiRid& reply);
     void OnRefused(int32_t code);
-    void Start(int32_t level);
     // The saying input uninstalled (when it is the installed one) and dropped.
     void ForgetInput();
 
