@@ -582,6 +582,9 @@ struct SceneLists
     std::vector<Drawable*> drawables;
     std::vector<Panel*> panels;
     std::vector<Widget*> widgets;
+    // Drawables in a panel on the panel's own layer (a 3D model shown inside the UI): drawn with their
+    // panel, over its widgets, rather than under every panel by the cameras.
+    std::vector<std::pair<const Panel*, Drawable*>> panelDrawables;
 };
 
 SceneLists CollectScene(const Scene& scene, bool withDrawables, bool withPanels)
@@ -600,17 +603,34 @@ SceneLists CollectScene(const Scene& scene, bool withDrawables, bool withPanels)
                 lists.widgets.push_back(widget);
         }
     });
+    if (!withDrawables || !withPanels)
+        return lists;
+    // Only drawables on a layer that holds a panel can be a panel's: the battle's units walk no parents.
+    uint32_t panelLayers = 0;
+    for (const Panel* p : lists.panels) {
+        const int32_t layer = p->Owner().Layer();
+        if (layer >= 0 && layer < 32)
+            panelLayers |= 1u << layer;
+    }
+    if (panelLayers == 0)
+        return lists;
+    std::erase_if(lists.drawables, [&](Drawable* d) {
+        const int32_t layer = d->Owner().Layer();
+        if (layer < 0 || layer >= 32 || ((panelLayers >> layer) & 1u) == 0)
+            return false;
+        const Panel* panel = Panel::Find(d->Owner());
+        if (panel == nullptr || panel->Owner().Layer() != layer)
+            return false;
+        lists.panelDrawables.emplace_back(panel, d);
+        return true;
+    });
     return lists;
 }
 
-Rasterizer::Stats RenderCamera(const SceneLists& lists, Camera& camera, RenderTarget& target)
+// The drawables the camera draws, opaque ones first in queue order, then transparent ones far to near.
+void DrawDrawables(const std::vector<Drawable*>& drawables, const Camera& camera, const CameraView& view,
+                   RenderTarget& target, Rasterizer::Stats& stats)
 {
-    Rasterizer::Stats stats;
-    Graphics::RunCameraHook(camera, true);
-    camera.SetPixelSize(target.Width(), target.Height());
-    if (camera.ClearColor)
-        target.ClearColor(camera.BackgroundColor);
-    target.ClearDepth();
     struct Item
     {
         Drawable* drawable;
@@ -620,8 +640,7 @@ Rasterizer::Stats RenderCamera(const SceneLists& lists, Camera& camera, RenderTa
         std::size_t order;
     };
     std::vector<Item> items;
-    const CameraView view = ViewOf(camera);
-    for (Drawable* d : lists.drawables) {
+    for (Drawable* d : drawables) {
         if (!d->Enabled() || !camera.DrawsLayer(d->Owner().Layer()))
             continue;
         auto material = d->SharedMaterial();
@@ -652,6 +671,17 @@ Rasterizer::Stats RenderCamera(const SceneLists& lists, Camera& camera, RenderTa
                 item.drawable->LightmapIndex, item.drawable->LightmapScaleOffset);
         DrawPrepared(parts, prepared, view, target, stats);
     }
+}
+
+Rasterizer::Stats RenderCamera(const SceneLists& lists, Camera& camera, RenderTarget& target)
+{
+    Rasterizer::Stats stats;
+    Graphics::RunCameraHook(camera, true);
+    camera.SetPixelSize(target.Width(), target.Height());
+    if (camera.ClearColor)
+        target.ClearColor(camera.BackgroundColor);
+    target.ClearDepth();
+    DrawDrawables(lists.drawables, camera, ViewOf(camera), target, stats);
     Graphics::RunCameraHook(camera, false);
     Graphics::RunPictureHook(camera, target);
     return stats;
@@ -722,6 +752,15 @@ void DrawPanelList(const SceneLists& lists, RenderTarget& target, Rasterizer::St
                 draw = &customDraw;
             }
             DrawPrepared(parts, *draw, view, target, stats);
+        }
+        std::vector<Drawable*> models;
+        for (const auto& [owner, drawable] : lists.panelDrawables)
+            if (owner == panel)
+                models.push_back(drawable);
+        if (!models.empty()) {
+            // Over the panel's widgets, depth-tested among themselves only.
+            target.ClearDepth();
+            DrawDrawables(models, *camera, view, target, stats);
         }
     }
 }

@@ -118,7 +118,9 @@ public:
     // Every active camera of the scene in increasing depth, then the UI panels.
     static Stats RenderAll(const Scene& scene, RenderTarget& target);
     // The active panels in increasing depth, each through the camera of the highest depth that draws its
-    // layer, its widgets in increasing widget depth, alpha-blended over what is drawn, without depth.
+    // layer, its widgets in increasing widget depth, alpha-blended over what is drawn, without depth. With
+    // RenderAll, the drawables inside a panel on the panel's own layer (a 3D model in the UI) are drawn
+    // with their panel, over its widgets, and not by the cameras.
     static void DrawPanels(const Scene& scene, RenderTarget& target, Stats& stats);
     // Draws one list of parts with one material, as a drawable does (for overlays).
     static void DrawParts(const std::vector<Drawable::Part>& parts, const Material& material,

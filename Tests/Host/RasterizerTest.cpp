@@ -214,6 +214,36 @@ TEST_F(RasterizerTest, PanelsDrawInTheirDepthOrderEachWithItsOwnWidgets)
     ExpectColor(At(rt, 0, 0), {0.2f, 0.4f, 0.6f, 1}, "the clear colour");
 }
 
+TEST_F(RasterizerTest, AModelInAPanelOnItsLayerDrawsOverThePanelsWidgetsAnotherLayersUnder)
+{
+    // A panel's full-size blue widget; below the panel a red quad on the panel's layer (a 3D model in the
+    // UI) and, on another layer, a green one: the red draws with its panel, over the widget, the green
+    // with the cameras, under it.
+    SceneObject& panelObj = scene.CreateObject("Panel");
+    panelObj.AddComponent<Panel>();
+    SceneObject& back = scene.CreateObject("Back", &panelObj);
+    back.GetTransform().SetLocalPosition({0, 0, 3});
+    back.GetTransform().SetLocalScale({2, 2, 1});
+    back.AddComponent<ColorQuad>().SetColor({0, 0, 1, 1});
+    const auto quad = [&](const char* name, float x, int32_t layer, Color color) {
+        SceneObject& obj = scene.CreateObject(name, &panelObj);
+        obj.SetLayer(layer);
+        obj.GetTransform().SetLocalPosition({x, 0, 5});
+        auto& d = obj.AddComponent<MeshDrawable>();
+        d.SetSharedMesh(QuadMesh(0.25f));
+        d.SetSharedMaterial(Flat(color));
+        PropertyBlock block;
+        block.SetTexture("_MainTex", Texture::Solid(1, 1, Color{1, 1, 1, 1}));
+        d.SetPropertyBlock(block);
+    };
+    quad("Model", -0.5f, 0, {1, 0, 0, 1});
+    quad("Behind", 0.5f, 1, {0, 1, 0, 1});
+    RenderTarget rt(8, 8);
+    Rasterizer::RenderAll(scene, rt);
+    ExpectColor(At(rt, 2, 4), {1, 0, 0, 1}, "the panel's model over its widget");
+    ExpectColor(At(rt, 6, 4), {0, 0, 1, 1}, "the other layer's quad under the widget");
+}
+
 TEST_F(RasterizerTest, ATriangleCrossingTheNearPlaneIsClippedNotLost)
 {
     camera->Orthographic = false;
