@@ -36,10 +36,15 @@ int32_t GetMaxFixCardRewardCountOnRarity(const RewardBoxData& rewardBoxData, Car
 
 std::shared_ptr<RewardBoxData> GetRewardBoxDataOrNull(std::string_view boxId, ArenaType arenaNum)
 {
+    return GetRewardBoxDataByKey(RewardBoxData::Key(arenaNum, boxId));
+}
+
+std::shared_ptr<RewardBoxData> GetRewardBoxDataByKey(std::string_view boxKey)
+{
     const auto& data = GetGameData();
-    if (!data)
+    if (!data || boxKey.empty())
         return nullptr;
-    const auto found = data->RewardBoxList.find(RewardBoxData::Key(arenaNum, boxId));
+    const auto found = data->RewardBoxList.find(std::string(boxKey));
     return found == data->RewardBoxList.end() ? nullptr : found->second;
 }
 

@@ -39,6 +39,8 @@ int32_t GetMaxFixCardRewardCountOnRarity(const RewardBoxData& rewardBoxData, Car
                                          const FixCardSetData* fixData);
 // RewardBoxList[RewardBoxData::Key(arenaNum, boxId)], or none.
 std::shared_ptr<RewardBoxData> GetRewardBoxDataOrNull(std::string_view boxId, ArenaType arenaNum);
+// RewardBoxList[boxKey], or none (also for an empty key).
+std::shared_ptr<RewardBoxData> GetRewardBoxDataByKey(std::string_view boxKey);
 // Seconds since the deal began: for newAccount deals from 00:00 UTC of the date in conditionValue,
 // otherwise from the slot's DisplayStartTime.
 int32_t GetSpecialDealElapsedSec(const SpecialDealData& specialDealData, const SpecialDealInfo& dealInfo);

@@ -7,6 +7,7 @@
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/PacketConst.h"
@@ -59,15 +60,6 @@ int32_t TimeZone()
 {
     const std::shared_ptr<Account>& account = GetAccount();
     return account != nullptr ? account->TimeZone : 0;
-}
-
-std::shared_ptr<RewardBoxData> CrateRow(const std::string& key)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr || key.empty())
-        return nullptr;
-    const auto found = data->RewardBoxList.find(key);
-    return found != data->RewardBoxList.end() ? found->second : nullptr;
 }
 
 const ShopCommonData* ShopCommon()
@@ -213,7 +205,7 @@ void RewardBox_PopupUI::Init(RewardPanel* panel, Nimbra::NimbraDatayard* parent,
 
     // 4.
     const std::string boxKey = mBox != nullptr ? mBox->BoxKey : std::string();
-    if (const std::shared_ptr<RewardBoxData> row = CrateRow(boxKey)) {
+    if (const std::shared_ptr<RewardBoxData> row = DataUtil::GetRewardBoxDataByKey(boxKey)) {
         node.Set("RewardGold", row->gold.min == row->gold.max
                                    ? std::to_string(row->gold.min)
                                    : fmt::format("{0} - {1}", row->gold.min, row->gold.max));
@@ -390,7 +382,7 @@ void RewardBox_PopupUI::CommanderKeyButtonReward()
 {
     // 1.
     PlayUISound2();
-    if (CrateRow(mBox != nullptr ? mBox->BoxKey : std::string()) == nullptr)
+    if (DataUtil::GetRewardBoxDataByKey(mBox != nullptr ? mBox->BoxKey : std::string()) == nullptr)
         return;
     // 2.
     PlayUISound2();
@@ -454,7 +446,7 @@ void RewardBox_PopupUI::SendViewCommanderPassAds(Host::Ref<RewardPanel> panel,
                     target->ShowDecreaseBoxUnlockTime(index);
                 return;
             }
-            if (!box->IsOpenCompleted() || CrateRow(box->BoxKey) == nullptr)
+            if (!box->IsOpenCompleted() || DataUtil::GetRewardBoxDataByKey(box->BoxKey) == nullptr)
                 return;
             ServerComm* next = GetServerComm();
             if (next == nullptr)

@@ -10,6 +10,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/GameDataSocial.h"
@@ -72,15 +73,6 @@ int32_t TimeZone()
 {
     const std::shared_ptr<Account>& account = GetAccount();
     return account != nullptr ? account->TimeZone : 0;
-}
-
-std::shared_ptr<RewardBoxData> CrateRow(const std::string& key)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr || key.empty())
-        return nullptr;
-    const auto found = data->RewardBoxList.find(key);
-    return found != data->RewardBoxList.end() ? found->second : nullptr;
 }
 
 std::shared_ptr<BoxGradeData> GradeRow(const std::string& grade)
@@ -413,7 +405,7 @@ void RewardPanel::ReduceTimeByEvent()
         if (box == nullptr)
             continue;
         if (box->IsLocked())
-            if (const auto row = CrateRow(box->BoxKey))
+            if (const auto row = DataUtil::GetRewardBoxDataByKey(box->BoxKey))
                 box->TimeToOpen = -row->unlockTime;
         box->reduceTimeByEvent = false;
     }
@@ -427,7 +419,8 @@ void RewardPanel::UpdateRewardBoxData(const AccountFaction& factionData, int32_t
     if (mRewardInfo != nullptr && at < mRewardInfo->BoxList.size())
         box = mRewardInfo->BoxList[at];
     // 1.
-    const std::shared_ptr<RewardBoxData> row = box != nullptr ? CrateRow(box->BoxKey) : nullptr;
+    const std::shared_ptr<RewardBoxData> row =
+        box != nullptr ? DataUtil::GetRewardBoxDataByKey(box->BoxKey) : nullptr;
     const bool known = row != nullptr;
     std::string& shownKey = mBoxKey[factionData.Faction][at];
     const bool wasEmpty = known && shownKey.empty();
@@ -545,7 +538,7 @@ void RewardPanel::TakeVictoryRewardUseKey(int32_t index, ResultCallback onResult
 
 void RewardPanel::ShowRewardBoxTooltip(const std::string& boxKey)
 {
-    if (const std::shared_ptr<RewardBoxData> row = CrateRow(boxKey))
+    if (const std::shared_ptr<RewardBoxData> row = DataUtil::GetRewardBoxDataByKey(boxKey))
         Tooltip::ShowRewardBoxTooltip(PressedObject(), *row);
 }
 
