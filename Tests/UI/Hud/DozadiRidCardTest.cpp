@@ -196,10 +196,12 @@ protected:
         std::vector<std::string> texts;
         // What each label shows, or binds at its next frame.
         for (const auto* text : world->GetScene().FindComponents<Torka::UpgradeText>()) {
-            const std::string* published =
-                text->Datayard() != nullptr ? text->Datayard()->Get("UpgradeText").Text() : nullptr;
-            if (published != nullptr)
-                texts.push_back(*published);
+            if (text->Datayard() != nullptr) {
+                // The published value is kept alive while its text is read.
+                const auto published = text->Datayard()->Get("UpgradeText");
+                if (const std::string* value = published.Text())
+                    texts.push_back(*value);
+            }
             for (const Host::Label* label : text->Owner().GetComponentsInChildren<Host::Label>(true))
                 texts.push_back(label->Text);
         }
