@@ -6,7 +6,9 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Host/AssetTypes.h"
 #include "Host/DataFolder.h"
+#include "Host/Mixer.h"
 #include "Host/Window.h"
+#include "Host/World.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/ReplayData.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -323,7 +326,11 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         Torka::ScreenRunner runner(client.World(), args.Frames.Width, args.Frames.Height);
         // On standard error: standard output is the screen's own (a battle's trace).
         runner.SetSay([](const std::string& said) { std::cerr << "torka screen: " << said << "\n"; });
-        runner.Open(info->Name, info->Make(args));
+        std::unique_ptr<Torka::IScreen> screen = info->Make(args);
+        // A battle writes its frames itself; every other screen is drawn by the runner.
+        if (dynamic_cast<Torka::SimulatorScreen*>(screen.get()) == nullptr && !args.Frames.Dir.empty())
+            runner.WriteFrames(args.Frames.Dir, args.Frames.Every);
+        runner.Open(info->Name, std::move(screen));
         ScreenPlay play;
         play.steps = steps;
         play.script = script ? &*script : nullptr;
@@ -331,6 +338,7 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         play.dump = options.dump;
         play.out = options.out;
         play.shown = options.show.Shown();
+        play.soundLog = options.show.soundLog;
         play.keepGoing = options.keepGoing;
         play.replayOut = options.replayOut;
         play.command = "screen";
@@ -397,6 +405,12 @@ int PlayScreen(Torka::ScreenRunner& runner, const ScreenPlay& play, Host::Window
     if (outcome && !play.replayOut.empty())
         WriteBytesFile(Torka::SimulatorRun::ReplayBytes(*outcome, *Torka::GameData()->BattleDatasheet),
                        play.replayOut);
+    if (battle == nullptr && !play.soundLog.empty()) {
+        std::ofstream log(play.soundLog, std::ios::binary | std::ios::trunc);
+        log << runner.World().GetMixer().FormatLog();
+        if (!log.flush())
+            throw Torka::ScreenError("--sound-log " + play.soundLog + ": the sound log cannot be written");
+    }
     // Every asset that failed, when a picture or sound log was written.
     const bool shown = play.shown || !play.out.empty();
     const std::size_t assetFailures = shown ? ReportAssetFailures(play.command) : 0;
@@ -424,8 +438,11 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "Data/Touches/README.md) and the screen runs for --seconds S.\n"
         "--dump prints the layer stack and the screen's values as JSON (keys sorted); --out FILE\n"
         "writes the last frame as PNG (--size, default 640x360); --frames DIR writes frames as\n"
-        "torka battle does. With --out, --frames or --sound-log, every asset that is missing, malformed\n"
-        "or refused is named once on standard error.\n"
+        "torka battle does (every --every N-th frame of the screen as drawn, numbered from the opening)\n"
+        "and --sound-log FILE the screen's sound cues in torka battle's line form. With --out, --frames\n"
+        "or --sound-log, every asset that is missing, malformed or refused is named once on standard\n"
+        "error. Standard error tells the layers opened and closed with their depths, the requests and\n"
+        "what the lobby's shows record (\"count Gold 1000 -> 1150\"), as they happen.\n"
         "Screen battle: a training battle against the AI deck --red NAME (default as torka battle --ai),\n"
         "--seed N seeding it, with the commander --category CAT (else the lobby's), run to its result\n"
         "(at most --seconds); it prints torka battle's lines\n"

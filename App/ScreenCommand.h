@@ -34,14 +34,17 @@ struct ScreenPlay
     bool dump = false;
     std::string out;
     bool shown = false;  // --frames, --sound-log or --window
+    // --sound-log of a screen that is no battle: the world's sound cues, written after the run (a battle
+    // writes its own).
+    std::string soundLog;
     bool keepGoing = false;
     std::string replayOut;
     std::string command;  // the command named in the asset-failure lines
 };
 
 // Plays the runner's open screen: the steps, the touch script, then frames for --seconds (in `window` at
-// real speed when given; a battle to its result); writes --out and --replay-out, prints the battle's
-// outcome and --dump. The exit code of the run (0, or 3 for a failed tick or asset).
+// real speed when given; a battle to its result); writes --out, --replay-out and --sound-log, prints the
+// battle's outcome and --dump. The exit code of the run (0, or 3 for a failed tick or asset).
 int PlayScreen(Torka::ScreenRunner& runner, const ScreenPlay& play, Host::Window* window);
 
 }  // namespace TorkaApp

@@ -128,6 +128,12 @@ void SeedCrates(Torka::Account& account, Torka::Faction faction, const TestCrate
         account.EnqueueTakeResult(LobbyRules::DrawBox(account, part, key));
     if (!crates.LastBoxResult.empty()) {
         auto result = LobbyRules::DrawBox(account, part, crates.LastBoxResult);
+        if (crates.LastBoxSkin != 0) {
+            result->SkinId = crates.LastBoxSkin;
+            result->SkinGem = account.HaveSkin(result->SkinId, faction)
+                                  ? std::max(0, data->SkinData.at(result->SkinId)->gem)
+                                  : 0;
+        }
         LobbyRules::PayBox(account, *result);
         account.LastBoxResult = result;
     }
@@ -245,6 +251,18 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                 crate(key, "Pending");
             if (!crates.LastBoxResult.empty())
                 crate(crates.LastBoxResult, "LastBoxResult");
+            if (crates.LastBoxSkin != 0) {
+                const std::string skin = what + ": LastBoxSkin " + std::to_string(crates.LastBoxSkin);
+                if (crates.LastBoxResult.empty())
+                    throw std::runtime_error(skin + " needs a LastBoxResult");
+                const auto row = data.SkinData.find(crates.LastBoxSkin);
+                if (row == data.SkinData.end() || !row->second)
+                    throw std::runtime_error(skin + " is no skin of SkinData");
+                if (Torka::BattleUtil::GetUnitFactionPrefix(row->second->cardId) !=
+                    static_cast<Torka::UnitFaction>(*known))
+                    throw std::runtime_error(skin + " is a skin of \"" + row->second->cardId +
+                                             "\", no card of " + faction);
+            }
         }
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)

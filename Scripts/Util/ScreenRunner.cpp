@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/AssetStore.h"
+#include "Host/AssetTypes.h"
 #include "Host/Camera.h"
 #include "Host/Rasterizer.h"
 #include "Host/Scene.h"
@@ -12,6 +13,7 @@
 #include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
 #include "Host/World.h"
+#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyFunc.h"
@@ -202,18 +204,23 @@ ScreenRunner::ScreenRunner(Host::World& world, int32_t width, int32_t height, in
 
 ScreenRunner::~ScreenRunner()
 {
-    if (mSubscribed)
+    if (mSubscribed) {
         ServerComm::OnAnswered().Remove(mAnsweredToken);
+        LobbyShell::Log().SetSink({});
+    }
 }
 
 void ScreenRunner::SetSay(Say say)
 {
     mSay = std::move(say);
-    if (mSubscribed)
+    if (mSubscribed) {
         ServerComm::OnAnswered().Remove(mAnsweredToken);
+        LobbyShell::Log().SetSink({});
+    }
     mSubscribed = static_cast<bool>(mSay);
     if (!mSubscribed)
         return;
+    LobbyShell::Log().SetSink([this](const std::string& call) { mSay(call); });
     mAnsweredToken =
         ServerComm::OnAnswered().Add([this](const std::string& path, std::optional<int32_t> error) {
             std::string line = "request ";
@@ -274,6 +281,25 @@ void ScreenRunner::Frame()
     if (mScreen)
         mScreen->AfterFrame();
     SayLayers();
+    WriteFrame();
+}
+
+void ScreenRunner::WriteFrames(std::filesystem::path dir, int32_t every)
+{
+    if (every < 1)
+        throw std::invalid_argument("frames: every must be at least 1");
+    mFrameDir = std::move(dir);
+    mFrameEvery = every;
+}
+
+void ScreenRunner::WriteFrame()
+{
+    const int64_t frame = mFrames - 1;
+    if (mFrameDir.empty() || mScreen == nullptr || frame % mFrameEvery != 0)
+        return;
+    if (const std::optional<Host::RenderTarget> drawn = mScreen->Draw(mWidth, mHeight))
+        Host::WritePng((mFrameDir / BattleFrames::FrameName(static_cast<int32_t>(frame))).string(),
+                       drawn->ColorBuffer());
 }
 
 void ScreenRunner::RunUntil(double seconds)

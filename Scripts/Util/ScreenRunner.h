@@ -132,8 +132,9 @@ public:
     ScreenRunner& operator=(const ScreenRunner&) = delete;
 
     // Where the runner tells, after each frame, every layer opened ("open NAME DEPTH", " inactive" when
-    // it is) and closed ("close NAME"), and every request as it is answered ("request CMD → ok" or
-    // "request CMD → error N"). None: silent.
+    // it is) and closed ("close NAME"), every request as it is answered ("request CMD → ok" or
+    // "request CMD → error N"), and each line of the lobby shell's call log as it is recorded (what the
+    // screens' stand-ins and shows record: "count Gold 1000 -> 1150"). None: silent.
     using Say = std::function<void(const std::string& line)>;
     void SetSay(Say say);
     // One line of the screen's own to where the runner tells; nothing when silent.
@@ -142,6 +143,11 @@ public:
         if (mSay)
             mSay(line);
     }
+
+    // From now on every `every`-th frame (numbered from 0 by the frames run since the opening) is drawn
+    // at the runner's size and written to dir/frame_NNNNNN.png; a frame the screen does not draw is
+    // skipped. The folder must exist.
+    void WriteFrames(std::filesystem::path dir, int32_t every);
 
     // Opens the screen under its name (kept until the runner ends).
     void Open(std::string name, std::unique_ptr<IScreen> screen);
@@ -203,7 +209,10 @@ private:
         std::string name;
     };
     std::vector<SeenLayer> mSeenLayers;
+    std::filesystem::path mFrameDir;
+    int32_t mFrameEvery = 1;
     void SayLayers();
+    void WriteFrame();
 };
 
 // A screen of the lobby shell drawn from the runner's whole scene, its templates from the frames' asset

@@ -458,6 +458,11 @@ TEST_F(AccountCommandsTest, TheCrateDemoAccountHoldsCratesInEveryStateAndTakesTh
     EXPECT_EQ(seeded->PendingRewardBox->front()->Key, "arena_1_normal");
     ASSERT_NE(seeded->LastBoxResult, nullptr);
     EXPECT_EQ(seeded->LastBoxResult->Key, "arena_1_rare");
+    // Its crate gave the skin US_Rifleman_Winter, new to the account: no gems instead.
+    EXPECT_EQ(seeded->LastBoxResult->SkinId, 1);
+    EXPECT_EQ(seeded->LastBoxResult->SkinGem, 0);
+    EXPECT_TRUE(seeded->HaveSkin(1, Faction::US));
+    EXPECT_GT(seeded->LastBoxResult->Gold, 0);
 
     const auto take = [&](int32_t slot) {
         return Post("TakeVictoryReward",

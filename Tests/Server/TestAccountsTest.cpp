@@ -169,7 +169,13 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Crates":{"GO":{"Pending":["arena_1_normal","nothing"]}}}])",
                "Crates: \"GO\": Pending \"nothing\" is no crate"},
           Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"x"}}}])",
-               "Crates: \"US\": LastBoxResult \"x\" is no crate"}}) {
+               "Crates: \"US\": LastBoxResult \"x\" is no crate"},
+          Case{R"([{"Id":"a","Crates":{"US":{"LastBoxSkin":1}}}])",
+               "Crates: \"US\": LastBoxSkin 1 needs a LastBoxResult"},
+          Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"arena_1_rare","LastBoxSkin":99}}}])",
+               "Crates: \"US\": LastBoxSkin 99 is no skin of SkinData"},
+          Case{R"([{"Id":"a","Crates":{"GE":{"LastBoxResult":"arena_1_rare","LastBoxSkin":1}}}])",
+               "Crates: \"GE\": LastBoxSkin 1 is a skin of \"US_Rifleman\", no card of GE"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
