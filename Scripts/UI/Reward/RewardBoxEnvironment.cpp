@@ -36,6 +36,8 @@ namespace Torka {
 
 namespace {
 
+using Nimbra::NimbraTagFindExt::FindNimbraTag;
+
 constexpr float PlainStartWait = 0.5f;
 constexpr float AniStep = 0.1f;
 
@@ -65,7 +67,8 @@ OstrelLib::Engine::LUILayerManager* RewardBoxEnvironment::LayerManager()
     return UIManager();
 }
 
-void RewardBoxEnvironment::Init(std::shared_ptr<RewardBoxTakeResult> rewardBoxTakeResult, bool justAfterAnotherBox)
+void RewardBoxEnvironment::Init(std::shared_ptr<RewardBoxTakeResult> rewardBoxTakeResult,
+                                bool justAfterAnotherBox)
 {
     LobbyShell::Record("RewardBoxEnvironment.Init: " +
                        std::to_string(rewardBoxTakeResult != nullptr ? rewardBoxTakeResult->UniqueId : 0) +
@@ -93,7 +96,7 @@ void RewardBoxEnvironment::Init(std::shared_ptr<RewardBoxTakeResult> rewardBoxTa
     mDatayard = &node;
     node.Set("Skip", Nimbra::NimbraValue::Function([] { OnSkipButton(); }));
     // 5.
-    if (SkipUI* skip = OpenLayer<SkipUI>("SkipUI", SkipUIDepth)) {
+    if (SkipUI* skip = OpenLayer<SkipUI>(SkipUI::TemplateName, SkipUIDepth)) {
         mSkipUI = skip;
         Nimbra::NimbraDatayard::Link(skip->Owner(), &node);
     }
@@ -252,7 +255,8 @@ std::optional<Host::Wait> RewardBoxEnvironment::Wait(float sec)
 }
 
 Host::Routine RewardBoxEnvironment::AniLoop(Host::ClipPlayer* ani, std::string name,
-                                            std::function<void(float)> frameEvent, std::function<void()> onFinished)
+                                            std::function<void(float)> frameEvent,
+                                            std::function<void()> onFinished)
 {
     const Host::Ref<Host::ClipPlayer> player = ani;
     if (Host::ClipState* state = ani != nullptr ? ani->GetState(name) : nullptr)
@@ -330,7 +334,8 @@ Host::Routine RewardBoxEnvironment::ShowRewardDirection()
         const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
         const std::shared_ptr<AccountFaction> faction = lobby != nullptr ? lobby->CurrentFactData() : nullptr;
         if (faction != nullptr) {
-            const int32_t medals = faction->ChallengeInfo != nullptr ? faction->ChallengeInfo->ChallengeMedal : 0;
+            const int32_t medals =
+                faction->ChallengeInfo != nullptr ? faction->ChallengeInfo->ChallengeMedal : 0;
             co_yield ShowGoodsMotion(EGoodsType::ChallengeMedal, result->ChallengeMedal, medals);
             if (!faction->CorpsId.empty())
                 co_yield ShowGoodsMotion(EGoodsType::CorpsMedal, result->CorpsMedal, result->TotalCorpsMedal);
@@ -350,15 +355,19 @@ Host::Routine RewardBoxEnvironment::ShowRewardDirection()
 bool RewardBoxEnvironment::GenerateBox()
 {
     Host::SceneObject* environment = mEnvironmentObj.Get();
-    Host::SceneObject* anchor = environment != nullptr ? FindNimbraTag(*environment, "RewardBoxAnchor") : nullptr;
+    Host::SceneObject* anchor =
+        environment != nullptr ? FindNimbraTag(*environment, "RewardBoxAnchor") : nullptr;
     if (anchor == nullptr) {
-        OstrelLib::LDebug::Warn("RewardBoxEnvironment: no \"RewardBoxAnchor\" in \"{0}\"", EnvironmentTemplate);
+        OstrelLib::LDebug::Warn("RewardBoxEnvironment: no \"RewardBoxAnchor\" in \"{0}\"",
+                                EnvironmentTemplate);
         return false;
     }
     const std::shared_ptr<TorkaGameData>& data = GetGameData();
     const std::string key = mRewardBoxTakeResult != nullptr ? mRewardBoxTakeResult->Key : std::string();
-    const auto row = data != nullptr ? data->RewardBoxList.find(key) : decltype(data->RewardBoxList.end()){};
-    if (data == nullptr || row == data->RewardBoxList.end() || row->second == nullptr) {
+    if (data == nullptr)
+        return false;
+    const auto row = data->RewardBoxList.find(key);
+    if (row == data->RewardBoxList.end() || row->second == nullptr) {
         OstrelLib::LDebug::Warn("RewardBoxEnvironment: no RewardBoxList row \"{0}\"", key);
         return false;
     }
@@ -403,27 +412,28 @@ Host::Routine RewardBoxEnvironment::ShowBoxMotion()
 Host::Routine RewardBoxEnvironment::ShowBoxAniWithFx(std::string boxAniName, std::string fxName,
                                                      std::function<void()> executeWithFx)
 {
-    float eventTime = 0;
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    const auto row = data != nullptr ? data->RewardBoxFxData.find(fxName) : decltype(data->RewardBoxFxData.end()){};
-    if (data != nullptr && row != data->RewardBoxFxData.end() && row->second != nullptr)
-        eventTime = row->second->eventTime;
-    else
-        OstrelLib::LDebug::Warn("RewardBoxEnvironment: no RewardBoxFxData row \"{0}\"; shown at once", fxName);
+    // Without its row the effect shows at the first step.
+    float eventTime = -1;
+    if (const std::shared_ptr<TorkaGameData>& data = GetGameData()) {
+        if (const auto row = data->RewardBoxFxData.find(fxName);
+            row != data->RewardBoxFxData.end() && row->second != nullptr)
+            eventTime = row->second->eventTime;
+        else
+            OstrelLib::LDebug::Warn("RewardBoxEnvironment: no RewardBoxFxData row \"{0}\"", fxName);
+    }
     Host::ClipPlayer* ani = mRewardBoxAni.Get();
     PlayAni(ani, boxAniName, 0);
     bool shown = false;
-    co_yield AniLoop(
-        ani, boxAniName,
-        [&](float elapsed) {
-            if (elapsed > eventTime && !shown) {
-                shown = true;
-                ShowFx(fxName);
-                if (executeWithFx)
-                    executeWithFx();
-            }
-        },
-        {});
+    co_yield AniLoop(ani, boxAniName,
+                     [&](float elapsed) {
+                         if (elapsed > eventTime && !shown) {
+                             shown = true;
+                             ShowFx(fxName);
+                             if (executeWithFx)
+                                 executeWithFx();
+                         }
+                     },
+                     {});
     // Played out or skipped before its moment: the effect still shows, without the action.
     if (!shown)
         ShowFx(fxName);
@@ -449,7 +459,8 @@ void RewardBoxEnvironment::ShowFx(const std::string& fxName)
 void RewardBoxEnvironment::ShakeDropCamera()
 {
     Host::SceneObject* environment = mEnvironmentObj.Get();
-    Host::SceneObject* camera = environment != nullptr ? FindNimbraTag(*environment, "BgCameraAnchor") : nullptr;
+    Host::SceneObject* camera =
+        environment != nullptr ? FindNimbraTag(*environment, "BgCameraAnchor") : nullptr;
     if (camera == nullptr)
         return;
     auto& shaker = OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<CameraShaker>(*camera);
