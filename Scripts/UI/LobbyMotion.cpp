@@ -39,6 +39,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/PointMotion.h"
+#include "Scripts/UI/Reward/RewardBoxEnvironment.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 
@@ -217,19 +218,6 @@ void SetLobbyMotion(LobbyMotion* motion)
 {
     Slot() = motion;
 }
-
-void RewardBoxEnvironment::Init(std::shared_ptr<RewardBoxTakeResult> takeResult, bool afterAnotherBox)
-{
-    LobbyShell::Record("RewardBoxEnvironment.Init: " + std::to_string(takeResult ? takeResult->UniqueId : 0) +
-                       (afterAnotherBox ? " after another" : ""));
-}
-
-void RewardBoxEnvironment::ClearForReopen()
-{
-    LobbyShell::Record("RewardBoxEnvironment.ClearForReopen");
-}
-
-void RewardBoxEnvironment::Clear() {}
 
 // --- Reward-box queue ---
 

@@ -31,20 +31,9 @@ namespace Torka {
 
 class LobbyMotion;
 class PointMotion;
+class RewardBoxEnvironment;
 struct RewardBoxTakeResult;
 struct S_Login;
-
-// The crate scene of one opened crate; its show comes with the crate screens. Until then the stand-in
-// records the show and ends it at once.
-class RewardBoxEnvironment
-{
-public:
-    virtual ~RewardBoxEnvironment() = default;
-    // afterAnotherBox: a crate was shown just before this one in the same chain.
-    virtual void Init(std::shared_ptr<RewardBoxTakeResult> takeResult, bool afterAnotherBox);
-    virtual void ClearForReopen();
-    virtual void Clear();
-};
 
 // Why the lobby is being entered.
 // clang-format off
