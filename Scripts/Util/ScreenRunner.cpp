@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Host/AssetStore.h"
 #include "Host/AssetTypes.h"
 #include "Host/Camera.h"
@@ -123,6 +124,23 @@ std::pair<std::string, std::optional<std::string>> SplitAt(const std::string& gi
     return {given.substr(0, at), given.substr(at + 1)};
 }
 
+// The system's device clock and zone, with screen time as the stopwatch.
+class ScreenTimeSource final : public OstrelLib::LTimeSource
+{
+public:
+    explicit ScreenTimeSource(const ScreenRunner& runner) : mRunner(runner) {}
+    int64_t UtcNowTicks() const override { return mSystem.UtcNowTicks(); }
+    int64_t LocalOffsetSeconds(int64_t utcTicks) const override
+    {
+        return mSystem.LocalOffsetSeconds(utcTicks);
+    }
+    double MonotonicSeconds() const override { return mRunner.Time(); }
+
+private:
+    const ScreenRunner& mRunner;
+    OstrelLib::LSystemTimeSource mSystem;
+};
+
 }  // namespace
 
 const std::vector<ScreenInfo>& Screens()
@@ -200,10 +218,12 @@ std::string SortedJson(const boost::json::value& value)
 ScreenRunner::ScreenRunner(Host::World& world, int32_t width, int32_t height, int32_t framesPerSecond)
     : mWorld(world), mWidth(width), mHeight(height), mFps(framesPerSecond)
 {
+    OstrelLib::LDateTime::SetTimeSource(std::make_shared<ScreenTimeSource>(*this));
 }
 
 ScreenRunner::~ScreenRunner()
 {
+    OstrelLib::LDateTime::SetTimeSource(nullptr);
     if (mSubscribed) {
         ServerComm::OnAnswered().Remove(mAnsweredToken);
         LobbyShell::Log().SetSink({});
@@ -220,7 +240,11 @@ void ScreenRunner::SetSay(Say say)
     mSubscribed = static_cast<bool>(mSay);
     if (!mSubscribed)
         return;
-    LobbyShell::Log().SetSink([this](const std::string& call) { mSay(call); });
+    // The layers that changed before the line come first, so the lines keep the order of the show.
+    LobbyShell::Log().SetSink([this](const std::string& call) {
+        SayLayers();
+        mSay(call);
+    });
     mAnsweredToken =
         ServerComm::OnAnswered().Add([this](const std::string& path, std::optional<int32_t> error) {
             std::string line = "request ";

@@ -124,7 +124,9 @@ public:
     static constexpr int32_t FramesPerSecond = 30;
 
     // Runs `world` (which must outlive it), whose UI camera gets the pixel size width x height, at
-    // `framesPerSecond` frames a second of screen time.
+    // `framesPerSecond` frames a second of screen time. While the runner lives the game stopwatch
+    // (LDateTime::PreciseNow) is screen time, so what is timed on it (the crate show's skip rule) follows
+    // the hand-stepped clock too; the device clock stays the system's.
     ScreenRunner(Host::World& world, int32_t width, int32_t height,
                  int32_t framesPerSecond = FramesPerSecond);
     ~ScreenRunner();

@@ -1,0 +1,229 @@
+// The whole crate opening show through the lobby's crate queue, from the drop to the end of the result
+// screen, on the hand-stepped clock of the screen runner (30 frames a second): the layers it opens and
+// closes with their depths and what its steps record, in order, with the screen time of each line.
+#include "UI/BattleTabFixture.h"
+
+#include "Host/TouchInput.h"
+#include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/RewardRecords.h"
+#include "Scripts/UI/LobbyMotion.h"
+#include "Scripts/Util/ScreenRunner.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace TorkaTest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// One told line and the screen time at which it was told.
+struct Line
+{
+    double at = 0;
+    std::string text;
+};
+
+class RewardBoxShowTest : public BattleTabFixture
+{
+public:
+    void SetUp() override
+    {
+        BattleTabFixture::SetUp();
+        // The project's crate, effect, shake and skin tables.
+        const std::shared_ptr<Torka::TorkaGameData> project =
+            Torka::DatasheetCook::GameDataFromBag(Torka::DatasheetCook::Cook(Torka::Test::kDataDir));
+        auto& data = *Torka::GetGameData();
+        data.RewardBoxList = project->RewardBoxList;
+        data.BoxGradeData = project->BoxGradeData;
+        data.RewardBoxFxData = project->RewardBoxFxData;
+        data.CameraShakeData = project->CameraShakeData;
+        data.SkinData = project->SkinData;
+        data.UISoundData = project->UISoundData;
+        Torka::GetAccount()->TotalGold = 1150;
+        Torka::GetAccount()->TotalGem = 170;
+        OpenLobby();
+        runner = std::make_unique<Torka::ScreenRunner>(*world, 640, 360);
+        runner->SetSay([this](const std::string& line) { told.push_back({runner->Time(), line}); });
+        told.clear();
+    }
+    void TearDown() override
+    {
+        Host::TouchInput::Reset();
+        runner.reset();
+        BattleTabFixture::TearDown();
+    }
+
+    static std::shared_ptr<Torka::RewardBoxTakeResult> Crate(uint32_t id, int32_t gold)
+    {
+        auto crate = std::make_shared<Torka::RewardBoxTakeResult>();
+        crate->UniqueId = id;
+        crate->Faction = Torka::Faction::US;
+        crate->Key = "arena_1_rare";
+        crate->Gold = gold;
+        return crate;
+    }
+    // Queues the crate's show as the lobby does and runs frames until the queue has ended its run, at
+    // most `seconds`; whether it ended.
+    bool Show(std::shared_ptr<Torka::RewardBoxTakeResult> crate, double seconds)
+    {
+        Torka::LobbyMotion* motion = Torka::GetLobbyMotion();
+        motion->QueueRewardBox(std::move(crate), false);
+        const double until = runner->Time() + seconds;
+        runner->Frame();
+        while (motion->GetRewardBoxQueue().Serving() && runner->Time() < until)
+            runner->Frame();
+        return !motion->GetRewardBoxQueue().Serving();
+    }
+    // The show's lines: its layers and what its steps record, without the lobby's own.
+    std::vector<std::string> ShowLines() const
+    {
+        std::vector<std::string> lines;
+        for (const Line& line : told)
+            if (IsShowLine(line.text))
+                lines.push_back(line.text);
+        return lines;
+    }
+    // The time of the first line from `from` on that starts with `prefix`; none without one.
+    std::optional<double> At(const std::string& prefix, double from = 0) const
+    {
+        for (const Line& line : told)
+            if (line.at >= from && line.text.starts_with(prefix))
+                return line.at;
+        return std::nullopt;
+    }
+    // A finger down on the screen, held until the test ends.
+    static void HoldFinger() { Host::TouchInput::Press(600, 20); }
+
+    std::unique_ptr<Torka::ScreenRunner> runner;
+    std::vector<Line> told;
+
+private:
+    static bool IsShowLine(const std::string& text)
+    {
+        for (const char* prefix : {"open ", "close ", "count ", "skin ", "RewardBox"})
+            if (text.starts_with(prefix))
+                return text != "open Lobby 1" && text != "close Lobby";
+        return false;
+    }
+};
+
+TEST_F(RewardBoxShowTest, AGoldOnlyCrateOpensOneGoodsLayerThenTheCardsAndTheResult)
+{
+    HoldFinger();
+    ASSERT_TRUE(Show(Crate(7, 150), 5));
+    // The challenge-medal and gem steps add nothing, so they open no layer.
+    EXPECT_THAT(ShowLines(),
+                ElementsAre("RewardBoxEnvironment.Init: 7", "open SkipUI 100", "open RewardBox_GoodsUI 102",
+                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
+                            "RewardBox_UnitUI.ShowCardMotion: 0 cards", "open RewardBoxResultUI 103",
+                            "RewardBoxResultUI.Init: 7", "close RewardBoxResultUI", "close SkipUI"));
+}
+
+TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKeepTheirLength)
+{
+    // Medals, gold, gems and a new skin, with another crate pending: every layer of the show.
+    auto crate = Crate(8, 150);
+    crate->ChallengeMedal = 3;
+    crate->Gem = 20;
+    crate->SkinId = 1;
+    crate->Cards = {{"US_Rifleman", 4}, {"US_Sherman", 2}};
+    Us().ChallengeInfo = std::make_shared<Torka::ChallengeInfo>();
+    Us().ChallengeInfo->ChallengeMedal = 13;
+    auto pending = Crate(9, 30);
+    Torka::GetAccount()->PendingRewardBox = std::vector{pending};
+    // The server answers the pending crate's fetch with none, which ends the queue's run.
+    server->SetHandler("FetchReward", [](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+        return TorkaServer::RecordReply(Torka::S_FetchReward{});
+    });
+    HoldFinger();
+    const double start = runner->Time();
+    ASSERT_TRUE(Show(crate, 10)) << "no skip press is needed";
+    EXPECT_THAT(
+        ShowLines(),
+        ElementsAre("RewardBoxEnvironment.Init: 8", "open SkipUI 100", "open RewardBox_List 101",
+                    "open RewardBox_GoodsUI 102", "count ChallengeMedal 10 -> 13", "close RewardBox_GoodsUI",
+                    "open RewardBox_GoodsUI 102", "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
+                    "open RewardBox_GoodsUI 102", "count Gem 150 -> 170", "close RewardBox_GoodsUI",
+                    "RewardBox_UnitUI.ShowCardMotion: 2 cards",
+                    "RewardBox_UnitUI.ShowSkinMotion: after the last card", "open RewardBox_SkinUI 102",
+                    "skin 1 card=US_Rifleman gem=0", "close RewardBox_SkinUI", "open RewardBoxResultUI 103",
+                    "RewardBoxResultUI.Init: 8", "close RewardBoxResultUI", "close RewardBox_List",
+                    "close SkipUI"));
+    // The start's 0.5 s and the strip's 0.5 s hold, then every clip and count ends at once and each
+    // next-step wait ends 0.2 s after it begins; the skin's 1.5 s holds too.
+    const double frame = 1.0 / Torka::ScreenRunner::FramesPerSecond;
+    const std::optional<double> firstGoods = At("open RewardBox_GoodsUI", start);
+    ASSERT_TRUE(firstGoods);
+    EXPECT_GE(*firstGoods - start, 1.0 - frame);
+    EXPECT_LE(*firstGoods - start, 1.0 + 3 * frame);
+    const std::optional<double> firstGoodsClosed = At("close RewardBox_GoodsUI", start);
+    ASSERT_TRUE(firstGoodsClosed);
+    EXPECT_GT(*firstGoodsClosed - *firstGoods, 0.2);
+    EXPECT_LE(*firstGoodsClosed - *firstGoods, 0.2 + 3 * frame);
+    const std::optional<double> skinOpen = At("open RewardBox_SkinUI", start);
+    const std::optional<double> skinClosed = At("close RewardBox_SkinUI", start);
+    ASSERT_TRUE(skinOpen && skinClosed);
+    EXPECT_GE(*skinClosed - *skinOpen, 1.5 + 0.2);
+    EXPECT_LE(*skinClosed - *skinOpen, 1.5 + 0.2 + 3 * frame);
+}
+
+TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
+{
+    auto next = Crate(12, 40);
+    // The queue fetches the next pending crate; the server's account holds none after it.
+    server->SetHandler("FetchReward", [next](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+        Torka::S_FetchReward reply;
+        reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+        reply.Account->PendingRewardBox = std::vector<std::shared_ptr<Torka::RewardBoxTakeResult>>{};
+        reply.TakeResult = next;
+        return TorkaServer::RecordReply(reply);
+    });
+    Torka::GetAccount()->PendingRewardBox = std::vector{next};
+    HoldFinger();
+    ASSERT_TRUE(Show(Crate(11, 150), 20));
+    // The first show lists itself and the pending crate and keeps the strip; the next one, just after
+    // it with nothing else pending, lists one crate, pops it and closes the strip after its 0.5 s.
+    const std::optional<double> second = At("RewardBoxEnvironment.Init: 12 after another");
+    ASSERT_TRUE(second) << ::testing::PrintToString(ShowLines());
+    const std::optional<double> stripOpen = At("open RewardBox_List 101", *second);
+    const std::optional<double> stripClosed = At("close RewardBox_List", *second);
+    ASSERT_TRUE(stripOpen && stripClosed);
+    EXPECT_GE(*stripClosed - *second, 1.0);
+    const std::optional<double> goods = At("open RewardBox_GoodsUI", *second);
+    ASSERT_TRUE(goods);
+    EXPECT_LT(*stripClosed, *goods + 1.0) << "the strip closes once its motion has run";
+
+    // A re-open of a crate shown in the same run passes false: its strip depends on the pending crates.
+    told.clear();
+    auto reopened = Crate(13, 50);
+    server->SetHandler(
+        "FetchReward", [reopened](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+            Torka::S_FetchReward reply;
+            reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+            reply.Account->PendingRewardBox = std::vector<std::shared_ptr<Torka::RewardBoxTakeResult>>{};
+            reply.TakeResult = reopened;
+            return TorkaServer::RecordReply(reply);
+        });
+    Torka::GetAccount()->PendingRewardBox = std::vector{reopened};
+    Torka::LobbyMotion* motion = Torka::GetLobbyMotion();
+    motion->QueueRewardBox(Crate(14, 60), false);
+    while (!At("open RewardBox_GoodsUI") && runner->Time() < 60)
+        runner->Frame();
+    motion->GetRewardBoxQueue().CheckPendingBox(true);
+    for (int i = 0; i < 5 * Torka::ScreenRunner::FramesPerSecond && motion->GetRewardBoxQueue().Serving();
+         ++i)
+        runner->Frame();
+    const std::optional<double> reopen = At("RewardBoxEnvironment.Init: 13");
+    ASSERT_TRUE(reopen) << ::testing::PrintToString(ShowLines());
+    EXPECT_FALSE(At("RewardBoxEnvironment.Init: 13 after another"));
+    EXPECT_FALSE(At("open RewardBox_List", *reopen)) << ::testing::PrintToString(ShowLines());
+}
+
+}  // namespace
+}  // namespace TorkaTest
