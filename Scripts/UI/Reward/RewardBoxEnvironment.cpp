@@ -67,6 +67,11 @@ OstrelLib::Engine::LUILayerManager* RewardBoxEnvironment::LayerManager()
     return UIManager();
 }
 
+void RewardBoxEnvironment::LayerError(const std::string& what)
+{
+    OstrelLib::LDebug::Error("RewardBoxEnvironment: {0}", what);
+}
+
 void RewardBoxEnvironment::Init(std::shared_ptr<RewardBoxTakeResult> rewardBoxTakeResult,
                                 bool justAfterAnotherBox)
 {
