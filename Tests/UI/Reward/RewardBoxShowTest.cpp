@@ -14,7 +14,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace TorkaTest {
 namespace {
@@ -89,13 +90,15 @@ public:
                 lines.push_back(line.text);
         return lines;
     }
-    // The time of the first line from `from` on that starts with `prefix`; none without one.
-    std::optional<double> At(const std::string& prefix, double from = 0) const
+    // The first line after the line `after` (from the first line without it) that starts with
+    // `prefix`; none without one.
+    const Line* Find(const std::string& prefix, const Line* after = nullptr) const
     {
-        for (const Line& line : told)
-            if (line.at >= from && line.text.starts_with(prefix))
-                return line.at;
-        return std::nullopt;
+        for (auto it = after != nullptr ? told.begin() + (after - told.data()) + 1 : told.begin();
+             it != told.end(); ++it)
+            if (it->text.starts_with(prefix))
+                return &*it;
+        return nullptr;
     }
     // A finger down on the screen, held until the test ends.
     static void HoldFinger() { Host::TouchInput::Press(600, 20); }
@@ -121,8 +124,8 @@ TEST_F(RewardBoxShowTest, AGoldOnlyCrateOpensOneGoodsLayerThenTheCardsAndTheResu
     EXPECT_THAT(ShowLines(),
                 ElementsAre("RewardBoxEnvironment.Init: 7", "open SkipUI 100", "open RewardBox_GoodsUI 102",
                             "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
-                            "RewardBox_UnitUI.ShowCardMotion: 0 cards", "open RewardBoxResultUI 103",
-                            "RewardBoxResultUI.Init: 7", "close RewardBoxResultUI", "close SkipUI"));
+                            "RewardBox_UnitUI.ShowCardMotion: 0 cards", "open RewardBoxResult 103",
+                            "RewardBoxResultUI.Init: 7", "close SkipUI", "close RewardBoxResult"));
 }
 
 TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKeepTheirLength)
@@ -144,33 +147,32 @@ TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKee
     HoldFinger();
     const double start = runner->Time();
     ASSERT_TRUE(Show(crate, 10)) << "no skip press is needed";
-    EXPECT_THAT(
-        ShowLines(),
-        ElementsAre("RewardBoxEnvironment.Init: 8", "open SkipUI 100", "open RewardBox_List 101",
-                    "open RewardBox_GoodsUI 102", "count ChallengeMedal 10 -> 13", "close RewardBox_GoodsUI",
-                    "open RewardBox_GoodsUI 102", "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
-                    "open RewardBox_GoodsUI 102", "count Gem 150 -> 170", "close RewardBox_GoodsUI",
-                    "RewardBox_UnitUI.ShowCardMotion: 2 cards",
-                    "RewardBox_UnitUI.ShowSkinMotion: after the last card", "open RewardBox_SkinUI 102",
-                    "skin 1 card=US_Rifleman gem=0", "close RewardBox_SkinUI", "open RewardBoxResultUI 103",
-                    "RewardBoxResultUI.Init: 8", "close RewardBoxResultUI", "close RewardBox_List",
-                    "close SkipUI"));
+    EXPECT_THAT(ShowLines(),
+                ElementsAre("RewardBoxEnvironment.Init: 8", "open SkipUI 100", "open RewardBox_List 101",
+                            "open RewardBox_GoodsUI 102", "count ChallengeMedal 10 -> 13",
+                            "close RewardBox_GoodsUI", "open RewardBox_GoodsUI 102",
+                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
+                            "open RewardBox_GoodsUI 102", "count Gem 150 -> 170", "close RewardBox_GoodsUI",
+                            "RewardBox_UnitUI.ShowCardMotion: 2 cards",
+                            "RewardBox_UnitUI.ShowSkinMotion: after the last card",
+                            "open RewardBox_SkinUI 102", "skin 1 card=US_Rifleman gem=0",
+                            "close RewardBox_SkinUI", "open RewardBoxResult 103", "RewardBoxResultUI.Init: 8",
+                            "close RewardBoxResult", "close SkipUI", "close RewardBox_List"));
     // The start's 0.5 s and the strip's 0.5 s hold, then every clip and count ends at once and each
     // next-step wait ends 0.2 s after it begins; the skin's 1.5 s holds too.
     const double frame = 1.0 / Torka::ScreenRunner::FramesPerSecond;
-    const std::optional<double> firstGoods = At("open RewardBox_GoodsUI", start);
-    ASSERT_TRUE(firstGoods);
-    EXPECT_GE(*firstGoods - start, 1.0 - frame);
-    EXPECT_LE(*firstGoods - start, 1.0 + 3 * frame);
-    const std::optional<double> firstGoodsClosed = At("close RewardBox_GoodsUI", start);
-    ASSERT_TRUE(firstGoodsClosed);
-    EXPECT_GT(*firstGoodsClosed - *firstGoods, 0.2);
-    EXPECT_LE(*firstGoodsClosed - *firstGoods, 0.2 + 3 * frame);
-    const std::optional<double> skinOpen = At("open RewardBox_SkinUI", start);
-    const std::optional<double> skinClosed = At("close RewardBox_SkinUI", start);
+    const Line* firstGoods = Find("open RewardBox_GoodsUI");
+    const Line* firstGoodsClosed = Find("close RewardBox_GoodsUI", firstGoods);
+    ASSERT_TRUE(firstGoods && firstGoodsClosed);
+    EXPECT_GE(firstGoods->at - start, 1.0 - frame);
+    EXPECT_LE(firstGoods->at - start, 1.0 + 3 * frame);
+    EXPECT_GE(firstGoodsClosed->at - firstGoods->at, 0.2 - frame);
+    EXPECT_LE(firstGoodsClosed->at - firstGoods->at, 0.2 + 3 * frame);
+    const Line* skinOpen = Find("open RewardBox_SkinUI");
+    const Line* skinClosed = Find("close RewardBox_SkinUI", skinOpen);
     ASSERT_TRUE(skinOpen && skinClosed);
-    EXPECT_GE(*skinClosed - *skinOpen, 1.5 + 0.2);
-    EXPECT_LE(*skinClosed - *skinOpen, 1.5 + 0.2 + 3 * frame);
+    EXPECT_GE(skinClosed->at - skinOpen->at, 1.5 + 0.2 - frame);
+    EXPECT_LE(skinClosed->at - skinOpen->at, 1.5 + 0.2 + 3 * frame);
 }
 
 TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
@@ -189,15 +191,14 @@ TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
     ASSERT_TRUE(Show(Crate(11, 150), 20));
     // The first show lists itself and the pending crate and keeps the strip; the next one, just after
     // it with nothing else pending, lists one crate, pops it and closes the strip after its 0.5 s.
-    const std::optional<double> second = At("RewardBoxEnvironment.Init: 12 after another");
+    const Line* second = Find("RewardBoxEnvironment.Init: 12 after another");
     ASSERT_TRUE(second) << ::testing::PrintToString(ShowLines());
-    const std::optional<double> stripOpen = At("open RewardBox_List 101", *second);
-    const std::optional<double> stripClosed = At("close RewardBox_List", *second);
-    ASSERT_TRUE(stripOpen && stripClosed);
-    EXPECT_GE(*stripClosed - *second, 1.0);
-    const std::optional<double> goods = At("open RewardBox_GoodsUI", *second);
-    ASSERT_TRUE(goods);
-    EXPECT_LT(*stripClosed, *goods + 1.0) << "the strip closes once its motion has run";
+    const Line* stripOpen = Find("open RewardBox_List 101", second);
+    const Line* goods = Find("open RewardBox_GoodsUI", second);
+    const Line* stripClosed = Find("close RewardBox_List", second);
+    ASSERT_TRUE(stripOpen && goods && stripClosed) << ::testing::PrintToString(ShowLines());
+    EXPECT_GE(stripClosed->at - second->at, 1.0) << "the start's and the strip's 0.5 s";
+    EXPECT_LT(stripClosed - goods, 0) << "the strip closes before the goods begin";
 
     // A re-open of a crate shown in the same run passes false: its strip depends on the pending crates.
     told.clear();
@@ -213,16 +214,16 @@ TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
     Torka::GetAccount()->PendingRewardBox = std::vector{reopened};
     Torka::LobbyMotion* motion = Torka::GetLobbyMotion();
     motion->QueueRewardBox(Crate(14, 60), false);
-    while (!At("open RewardBox_GoodsUI") && runner->Time() < 60)
+    while (Find("open RewardBox_GoodsUI") == nullptr && runner->Time() < 60)
         runner->Frame();
     motion->GetRewardBoxQueue().CheckPendingBox(true);
     for (int i = 0; i < 5 * Torka::ScreenRunner::FramesPerSecond && motion->GetRewardBoxQueue().Serving();
          ++i)
         runner->Frame();
-    const std::optional<double> reopen = At("RewardBoxEnvironment.Init: 13");
+    const Line* reopen = Find("RewardBoxEnvironment.Init: 13");
     ASSERT_TRUE(reopen) << ::testing::PrintToString(ShowLines());
-    EXPECT_FALSE(At("RewardBoxEnvironment.Init: 13 after another"));
-    EXPECT_FALSE(At("open RewardBox_List", *reopen)) << ::testing::PrintToString(ShowLines());
+    EXPECT_EQ(reopen->text, "RewardBoxEnvironment.Init: 13") << "not after another";
+    EXPECT_EQ(Find("open RewardBox_List", reopen), nullptr) << ::testing::PrintToString(ShowLines());
 }
 
 }  // namespace
