@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -85,6 +86,15 @@ protected:
     std::string signIn;
 };
 
+// The cue time (seconds) of the first sound of that name in a sound log; -1 without one.
+double CueTime(const std::string& log, const std::string& sound)
+{
+    std::smatch m;
+    if (!std::regex_search(log, m, std::regex(R"(frame=\d+ t=([0-9.]+) cue=\S+ name=)" + sound + " ")))
+        return -1;
+    return std::stod(m[1]);
+}
+
 TEST_F(CrateShowCommandTest, AFingerHeldFromTheStartPlaysTheThreeCratesByThemselves)
 {
     const fs::path sounds = temp.Path() / "sounds.log";
@@ -94,62 +104,85 @@ TEST_F(CrateShowCommandTest, AFingerHeldFromTheStartPlaysTheThreeCratesByThemsel
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
     const std::string text = Joined(lines);
-    // The last crate (arena_1_rare with the new skin 1), then the two pending ones the queue fetches.
-    const std::regex show(
+    // The last crate first: arena_1_rare with challenge medals, gold (the account had none and the
+    // default 1,000) and the new skin 1, the two pending crates in its strip.
+    const std::regex last(
         R"(RewardBoxEnvironment\.Init: (\d+)\n)"
         R"(open SkipUI 100\n)"
         R"(open RewardBox_List 101\n)"
-        R"(open RewardBox_GoodsUI 102\ncount ChallengeMedal (\d+) -> (\d+)\nclose RewardBox_GoodsUI\n)"
-        R"(open RewardBox_GoodsUI 102\ncount Gold (\d+) -> (\d+)\nclose RewardBox_GoodsUI\n)"
-        R"(RewardBox_UnitUI\.ShowCardMotion: 8 cards\n)"
-        R"((?:.*\n)*?)"
+        R"(open RewardBox_GoodsUI 102\ncount ChallengeMedal 0 -> ([1-3])\nclose RewardBox_GoodsUI\n)"
+        R"(open RewardBox_GoodsUI 102\ncount Gold 1000 -> (\d+)\nclose RewardBox_GoodsUI\n)"
+        R"(RewardBox_UnitUI\.ShowCardMotion: \d+ cards\n)"
+        R"(RewardBox_UnitUI\.ShowSkinMotion: after the last card\n)"
         R"(open RewardBox_SkinUI 102\nskin 1 card=US_Rifleman gem=0\nclose RewardBox_SkinUI\n)"
-        R"((?:.*\n)*?)"
-        R"(open RewardBoxResultUI 103\nRewardBoxResultUI\.Init: \1\n)");
+        R"(open RewardBoxResult 103\nRewardBoxResultUI\.Init: \1\n)");
     std::smatch first;
-    ASSERT_TRUE(std::regex_search(text, first, show)) << text;
-    EXPECT_LT(std::stoi(first[2]), std::stoi(first[3])) << "the challenge medals count up";
-    EXPECT_LT(std::stoi(first[4]), std::stoi(first[5])) << "the gold counts up";
-    // Each pending crate follows after another show; the last one's show ends the queue's run.
-    const std::regex next(R"(request FetchReward → ok\nRewardBoxEnvironment\.Init: (\d+) after another\n)");
-    const auto begin = std::sregex_iterator(text.begin(), text.end(), next);
-    EXPECT_EQ(std::distance(begin, std::sregex_iterator()), 2) << text;
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "close SkipUI") << text;
+    ASSERT_TRUE(std::regex_search(text, first, last)) << text;
+    EXPECT_EQ(first.position(0), 0) << text;
+    const int32_t added = std::stoi(first[3]) - 1000;
+    EXPECT_GE(added, 72) << "arena_1_rare's gold range";
+    EXPECT_LE(added, 108);
+    // Each pending crate follows as a show after another; the last one ends the queue's run.
+    const std::regex next(
+        R"(request FetchReward → ok\n(?:close \S+\n)*RewardBoxEnvironment\.Init: \d+ after another\n)"
+        R"(open SkipUI 100\nopen RewardBox_List 101\n)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), next), std::sregex_iterator()), 2)
+        << text;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "close SkipUI"), 3) << text;
     EXPECT_EQ(ScreenDump(run.out).at("layers").at("Lobby").at("active"), boost::json::value(true))
         << "the lobby shows again";
 
-    // The sound log has torka battle's line form; the crates' openings and goods are heard.
+    // torka battle's line form; each crate's opening is heard. The gold's entry clip runs until 0.2 s
+    // after the reset that ended the medals, then jumps, and its next-step wait ends 0.2 s later.
     const std::string log = ReadText(sounds);
-    const std::regex cue(R"(frame=\d+ t=[0-9.]+ cue=\S+ name=UI_BoxOpen_rare vol=[0-9.]+)");
-    EXPECT_TRUE(std::regex_search(log, cue)) << log;
-    for (const char* sound : {"UI_BoxOpen_normal", "UI_BoxOpen_basic", "UI_BoxAppear_Gold", "UI_NextPaper"})
-        EXPECT_NE(log.find(std::string("name=") + sound + " "), std::string::npos) << sound << "\n" << log;
+    for (const std::string& line : {std::string("cue=play name=UI_BoxOpen_rare vol=1"),
+                                    std::string("cue=play name=UI_BoxOpen_normal vol=1"),
+                                    std::string("cue=play name=UI_BoxOpen_basic vol=1")})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    const double gold = CueTime(log, "UI_BoxAppear_Gold");
+    const double skin = CueTime(log, "UI_NextPaper");
+    EXPECT_NEAR(skin - gold, 0.4, 0.07) << log;
 }
 
 TEST_F(CrateShowCommandTest, TapsOnTheSkipLayerHurryAndAdvanceTheShow)
 {
+    const fs::path sounds = temp.Path() / "sounds.log";
     const ProgramRun run =
-        RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_skip.json") + " --seconds 12");
+        RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_skip.json") +
+                 " --seconds 15 --sound-log " + Quoted(sounds));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = Joined(ShowLines(run.err));
-    // The taps carry the first crate to its result and the next crate begins.
-    EXPECT_NE(text.find("RewardBoxResultUI.Init: "), std::string::npos) << text;
-    EXPECT_NE(text.find(" after another\n"), std::string::npos) << text;
+    const std::vector<std::string> lines = ShowLines(run.err);
+    // Six taps carry the three crates through their next-step waits to their results.
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),
+        3)
+        << Joined(lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "close RewardBoxResult") << Joined(lines);
+    // The first tap, during the drop, makes its clips jump: the medals follow at once.
+    const std::string log = ReadText(sounds);
+    const double opened = CueTime(log, "UI_BoxOpen_rare");
+    const double medals = CueTime(log, "UI_BoxAppear_ChallengeMedal");
+    ASSERT_GT(opened, 0) << log;
+    EXPECT_LT(medals - opened, 0.5) << log;
 }
 
 TEST_F(CrateShowCommandTest, WithoutATouchTheShowWaitsAtItsFirstCountAndTheBurstIsDrawn)
 {
     const fs::path frames = temp.Path() / "frames";
     const fs::path png = temp.Path() / "burst.png";
-    const ProgramRun run = RunTorka(signIn + " --seconds 2.2 --out " + Quoted(png) + " --size 160x90 --frames " +
-                                    Quoted(frames) + " --every 30");
+    const ProgramRun run =
+        RunTorka(signIn + " --seconds 4 --size 160x90 --frames " + Quoted(frames) + " --every 3");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ExpectRecordedFrame(Host::ReadPng(png.string()), "crate_burst");
-    // One frame a second of screen time, from the opening.
-    for (const char* frame : {"frame_000000.png", "frame_000030.png", "frame_000060.png"})
-        EXPECT_TRUE(fs::exists(frames / frame)) << frame;
+    const std::vector<std::string> lines = ShowLines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex("count ChallengeMedal 0 -> [1-3]")))
+        << Joined(lines);
+    // Every third frame from the opening; the burst of the crate's light is frame 63.
+    EXPECT_TRUE(fs::exists(frames / "frame_000000.png"));
     EXPECT_FALSE(fs::exists(frames / "frame_000001.png"));
+    ExpectRecordedFrame(Host::ReadPng((frames / "frame_000063.png").string()), "crate_burst");
 }
 
 }  // namespace
