@@ -1,6 +1,6 @@
 // torka screen battle-tab against torka serve with the demo accounts: the crate area of DEMOCRATE1 in its
-// dump and its recorded frame, and a tap on the opened slot that takes the crate, queues its show and
-// confirms it.
+// dump and its recorded frame once the crates it held have been shown, and a tap on the opened slot that
+// takes the crate, queues its show and confirms it.
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -36,8 +37,14 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
     const std::string signIn = "screen battle-tab --server " + m[1].str() + " --account DEMOCRATE1 --home " +
                                Quoted(temp.Path() / "home");
 
+    // Entered, the lobby first shows the account's last crate and its two pending ones: a finger held
+    // runs the shows by themselves, and lifted after them it leaves the tab as it is.
+    const fs::path script = temp.Path() / "shows.json";
+    std::ofstream(script) << R"({"steps": [{"at": 0, "step": "press", "target": "px:4,4"},)"
+                          << R"( {"at": 8, "step": "release"}]})";
     const fs::path png = temp.Path() / "crates.png";
-    const ProgramRun shown = RunTorka(signIn + " --dump --out " + Quoted(png) + " --size 160x90");
+    const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(script) + " --seconds 9 --dump --out " +
+                                      Quoted(png) + " --size 160x90");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object crates = ScreenValues(shown.out).at("RewardBox").as_object();
     // DEMOCRATE1's US slots: locked, opening, opened and empty.
