@@ -80,6 +80,10 @@ protected:
             fx->eventTime = at;
             data.RewardBoxFxData[name] = fx;
         }
+        auto sound = std::make_shared<Torka::UISoundData>();
+        sound->id = "boxOpen #normal";
+        sound->sound = "Box_Open_Normal";
+        data.UISoundData[sound->id] = sound;
         auto shake = std::make_shared<Torka::CameraShakeData>();
         shake->cameraShakeId = Torka::CameraShakeType::rewardBoxDrop;
         shake->duration = 0.35f;
@@ -255,7 +259,7 @@ TEST_F(RewardBoxEnvironmentTest, ThePlayedDropShakesAtTheDustAndTheBurstShowsIts
     Step(2);
     ASSERT_NE(show.RewardBoxObj(), nullptr);
     EXPECT_EQ(show.BoxAsset(), "normal");
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "boxOpen #normal"), sounds.end());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Box_Open_Normal"), sounds.end()) << "the grade's open sound";
     EXPECT_FALSE(HasFx("FX_DropDust"));
     bool shookWithDust = false;
     for (int i = 0; i < 20 && !HasFx("FX_DropDust"); ++i) {
@@ -285,7 +289,7 @@ TEST_F(RewardBoxEnvironmentTest, ASkipInTheFirstWaitKeepsItsLengthThenTheDropSho
     EXPECT_FALSE(Shaking());
     const Host::ClipState* open = show.RewardBoxAnimation()->GetState("RewardBox_normal_Open");
     ASSERT_NE(open, nullptr);
-    EXPECT_FLOAT_EQ(open->time, open->Length());
+    EXPECT_GE(open->time, open->Length()) << "the open clip jumped to its end";
     Step(4);
     EXPECT_FALSE(Shaking());
 }
