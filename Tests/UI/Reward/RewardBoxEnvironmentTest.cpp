@@ -259,7 +259,8 @@ TEST_F(RewardBoxEnvironmentTest, ThePlayedDropShakesAtTheDustAndTheBurstShowsIts
     Step(2);
     ASSERT_NE(show.RewardBoxObj(), nullptr);
     EXPECT_EQ(show.BoxAsset(), "normal");
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Box_Open_Normal"), sounds.end()) << "the grade's open sound";
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Box_Open_Normal"), sounds.end())
+        << "the grade's open sound";
     EXPECT_FALSE(HasFx("FX_DropDust"));
     bool shookWithDust = false;
     for (int i = 0; i < 20 && !HasFx("FX_DropDust"); ++i) {
