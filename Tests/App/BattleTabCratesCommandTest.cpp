@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -37,7 +38,12 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
                                Quoted(temp.Path() / "home");
 
     const fs::path png = temp.Path() / "crates.png";
-    const ProgramRun shown = RunTorka(signIn + " --dump --out " + Quoted(png) + " --size 160x90");
+    // The lobby plays the account's crates first: a finger held from the start runs their shows through,
+    // and the dump comes after them.
+    const fs::path hold = temp.Path() / "hold.json";
+    std::ofstream(hold) << R"({"steps": [{"at": 0, "step": "press", "target": "px:4,4"}]})";
+    const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(hold) + " --seconds 20 --dump --out " +
+                                      Quoted(png) + " --size 160x90");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object crates = ScreenValues(shown.out).at("RewardBox").as_object();
     // DEMOCRATE1's US slots: locked, opening, opened and empty.
