@@ -198,6 +198,8 @@ TEST_F(LobbyMotionTest, APrependedCrateLandsAfterTheRunningActionBeforeTheWaitin
     motion->QueueRewardBox(Box(7), true);
     EXPECT_FALSE(Recorded("RewardBoxEnvironment.Init")) << "the running action holds the crate back";
     contexts[0]->Done();
+    for (int i = 0; i < 200 && ran.size() < 2; ++i)
+        Frames(1);  // the crate's show plays out
     EXPECT_EQ(ran, (std::vector<std::string>{"A", "B after the crate"}));
     EXPECT_FALSE(motion->Running());
 }

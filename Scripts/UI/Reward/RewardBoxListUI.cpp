@@ -12,7 +12,6 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
-#include "Scripts/UI/Reward/RewardBoxEnvironment.h"
 
 #include <utility>
 
@@ -140,7 +139,7 @@ Host::Routine RewardBoxListUI::Motion(Host::Ref<RewardBoxListUI> self, std::func
             Host::ClipPlayer* ani =
                 item != nullptr ? item->Owner().GetComponent<Host::ClipPlayer>() : nullptr;
             if (ani != nullptr)
-                RewardBoxEnvironment::PlayAni(ani, id == opened ? PopClip : ShiftClip, 0);
+                ani->Play(id == opened ? PopClip : ShiftClip);
         }
     }
     // 2.

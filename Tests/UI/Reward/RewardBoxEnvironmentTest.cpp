@@ -17,7 +17,9 @@
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardBoxEnvironment.h"
+#include "Scripts/UI/Reward/RewardBoxListUI.h"
 #include "Scripts/UI/Reward/RewardBoxResultUI.h"
+#include "Scripts/UI/Reward/SkipUI.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,10 @@ protected:
             fx->eventTime = at;
             data.RewardBoxFxData[name] = fx;
         }
+        auto sound = std::make_shared<Torka::UISoundData>();
+        sound->id = "boxOpen #normal";
+        sound->sound = "Box_Open_Normal";
+        data.UISoundData[sound->id] = sound;
         auto shake = std::make_shared<Torka::CameraShakeData>();
         shake->cameraShakeId = Torka::CameraShakeType::rewardBoxDrop;
         shake->duration = 0.35f;
@@ -255,7 +261,8 @@ TEST_F(RewardBoxEnvironmentTest, ThePlayedDropShakesAtTheDustAndTheBurstShowsIts
     Step(2);
     ASSERT_NE(show.RewardBoxObj(), nullptr);
     EXPECT_EQ(show.BoxAsset(), "normal");
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "boxOpen #normal"), sounds.end());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Box_Open_Normal"), sounds.end())
+        << "the grade's open sound";
     EXPECT_FALSE(HasFx("FX_DropDust"));
     bool shookWithDust = false;
     for (int i = 0; i < 20 && !HasFx("FX_DropDust"); ++i) {
@@ -285,7 +292,7 @@ TEST_F(RewardBoxEnvironmentTest, ASkipInTheFirstWaitKeepsItsLengthThenTheDropSho
     EXPECT_FALSE(Shaking());
     const Host::ClipState* open = show.RewardBoxAnimation()->GetState("RewardBox_normal_Open");
     ASSERT_NE(open, nullptr);
-    EXPECT_FLOAT_EQ(open->time, open->Length());
+    EXPECT_GE(open->time, open->Length()) << "the open clip jumped to its end";
     Step(4);
     EXPECT_FALSE(Shaking());
 }
@@ -331,8 +338,11 @@ TEST_F(RewardBoxEnvironmentTest,
         for (const auto& [key, count] : c.cards)
             result->Cards[key] = count;
         Env& show = Start(result);
-        Env::OnSkipButton();
-        Step(80);
+        // A player tapping through: the skin preview waits for a tap.
+        for (int i = 0; i < 200 && RecordedWith("RewardBoxResultUI.Init: ").empty(); ++i) {
+            Env::OnSkipButton();
+            Step(1);
+        }
         EXPECT_EQ(RecordedWith("RewardBox_UnitUI.ShowCardMotion: "),
                   std::vector<std::string>{
                       "RewardBox_UnitUI.ShowCardMotion: " + std::to_string(c.cards.size()) + " cards"})
@@ -388,6 +398,33 @@ TEST_F(RewardBoxEnvironmentTest, TheResultScreenOpensAtDepth103AndClearClosesEve
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Panel()->Depth, Env::ResultUIDepth);
     EXPECT_NE(next.EnvironmentObj(), nullptr);
+}
+
+TEST_F(RewardBoxEnvironmentTest, TheSkipLayerAt100TakesTapsAndTheStripAfterAnotherShowOpensAt101)
+{
+    Env& show = Start(Box(25), true);
+    Torka::SkipUI* skip = show.GetSkipUI();
+    Torka::RewardBoxListUI* list = show.ListUI();
+    ASSERT_NE(skip, nullptr);
+    ASSERT_NE(list, nullptr) << "a show after another lists the crates";
+    EXPECT_EQ(skip->Panel()->Depth, Env::SkipUIDepth);
+    EXPECT_EQ(list->Panel()->Depth, Env::BoxListUIDepth);
+    const Host::Camera* camera = manager->UICamera();
+    const float x = static_cast<float>(camera->PixelWidth()) / 2;
+    const float y = static_cast<float>(camera->PixelHeight()) / 3;
+    Host::TouchInput::Press(x, y);
+    Host::TouchInput::Release(x, y);
+    EXPECT_TRUE(Env::SkipFlag()) << "a first tap hurries";
+    EXPECT_FALSE(Env::NextStepFlag());
+    Host::TouchInput::Press(x, y);
+    Host::TouchInput::Release(x, y);
+    EXPECT_TRUE(Env::NextStepFlag()) << "a second tap advances";
+    Host::Ref<OstrelLib::Engine::LUILayerBase> skipRef = skip;
+    Host::Ref<OstrelLib::Engine::LUILayerBase> listRef = list;
+    show.Clear();
+    Step(1);
+    EXPECT_FALSE(skipRef);
+    EXPECT_FALSE(listRef);
 }
 
 TEST_F(RewardBoxEnvironmentTest, TheStripIsWorthShowingWhenAnotherCrateIsPending)

@@ -532,6 +532,8 @@ TEST_F(RewardBox_PopupUITest, AnAdEndingAfterTheSessionExpiredIsKeptAndSentOnceA
     ASSERT_NE(show, calls.end());
     EXPECT_LT(show, std::find(calls.begin(), calls.end(), "later action")) << "the crate first";
     EXPECT_FALSE(Torka::RewardBoxViewAds::HavePendingAds());
+    for (int i = 0; i < 200 && motion.Running(); ++i)
+        Frames(1);  // the crate's show plays out
     EXPECT_FALSE(motion.Running());
 }
 

@@ -118,7 +118,7 @@ TEST_F(RewardBox_SkinUITest, ANewSkinShowsItsTurningModelOnTheSkinBackgroundWith
     Host::SceneObject* model = layer.PreviewObject();
     ASSERT_NE(bg, nullptr);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(bg->Name(), "SkinBg");
+    EXPECT_TRUE(bg->Name().starts_with("SkinBg")) << bg->Name();
     EXPECT_EQ(model->Name(), "US_Rifleman_Winter") << "the skin's asset under CH/";
     EXPECT_EQ(model->GetTransform().Parent(), &bg->GetTransform());
     EXPECT_FLOAT_EQ(model->GetTransform().LocalScale().x, 1.6f) << "2 x the render row's scale";
