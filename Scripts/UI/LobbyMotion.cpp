@@ -240,17 +240,8 @@ void RewardBoxQueue::StartRewardBox(std::shared_ptr<RewardBoxTakeResult> takeRes
         mBoxMotion->Clear();
     auto box = std::make_shared<RewardBoxEnvironment>();
     mBoxMotion = box;
-    box->Init(takeResult, shownBefore && !isReopen);
-    // The crate screens are not here yet: the show ends at once, as the crate-result screen ends one.
-    // A crate opened without a request (a draft or choice) leaves the queue as its pick would.
-    if (mBoxMotion != box)
-        return;
-    if (const std::shared_ptr<Account>& account = GetAccount())
-        if (std::shared_ptr<RewardBoxTakeResult> first = account->FirstPendingBox())
-            if (takeResult != nullptr && first->IsSame(*takeResult))
-                account->PopPendingBox();
-    ClearBoxForReopen();
-    CheckPendingBox(isReopen);
+    // The show ends with its result screen, whose close clears the crate and checks the pending ones.
+    box->Init(std::move(takeResult), shownBefore && !isReopen);
 }
 
 void RewardBoxQueue::CheckPendingBox(bool isReopen)

@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
 """Writes the crate models shown in UI panels, UI/Reward/RewardBox_<asset>.json with their materials
 UI/Reward/RewardBox_<asset>.mat.json and UI/Reward/RewardBox_<asset>_Lid.mat.json, the light effects of
-ready crates UI/Reward/FX/FX_BoxLight_<asset>.json and the arrival dust UI/Reward/FX/FX_DropDust_Lobby.json.
+ready crates UI/Reward/FX/FX_BoxLight_<asset>.json and the arrival dust UI/Reward/FX/FX_DropDust_Lobby.json;
+and the stage of the crate opening show: UI/RewardBoxEnvironment.json, the card folder
+UI/Reward/Reward_Opening.json, the back paper UI/Reward/Reward_PaperBlank.json, their materials, and the
+show's effects UI/Reward/FX/FX_DropDust.json (the landing) and UI/Reward/FX/FX_Light.json (the burst).
 
 A crate is a body and a lid on the bone "Bone_Body", about 40 x 30 x 30 units (pixels of the 640 x 360 UI
 camera), resting on its origin. Its clips: "RewardBox_Get_Lobby" (it drops in and bounces), and
-"RewardBox_<asset>_Idle" (still) and "RewardBox_<asset>_Lobby_Idle" (a slow bob with the lid ajar).
+"RewardBox_<asset>_Idle" (still) and "RewardBox_<asset>_Lobby_Idle" (a slow bob with the lid ajar); for the
+show "RewardBox_Drop" (it falls from high above, lands at 0.35 s and settles), "RewardBox_<asset>_Open"
+(it shakes, then the lid flies open at 0.5 s) and "RewardBox_ReOpen" (a short shake with the lid open).
+The show's clips hold their last pose, so a clip set to its end shows its end.
 The materials use the "Unit" shader, which honours "_Alpha".
+
+The stage sits far below the lobby on render layer 0, drawn by its own camera (depth 5: over the lobby's
+background, under the UI camera) on a dark floor. Its tagged objects: "BgCameraAnchor" (the camera),
+"RewardBoxAnchor" and "RewardBoxFxAnchor" (the crate and its effects, at 1/20 scale so crate units stay
+pixels), "FolderAnchor", "BackPaperAnchor" (with a scale pulse) and "FrontPaper" (hidden; its flip clip
+"Reward_Paper_Flip" and a scale pulse).
 
 Run from anywhere: python3 Data/Assets/Tools/reward_boxes.py
 """
@@ -78,12 +90,32 @@ def clips(asset):
     ]
 
 
+def show_clips(asset):
+    closed = [[0, 0], [1, 0]]
+    return [
+        {"name": "RewardBox_Drop", "length": 0.8, "wrapMode": "ClampForever", "curves": [
+            curve("Bone_Body", "PositionY", [[0, 160], [0.35, 0], [0.45, 8], [0.55, 0], [0.8, 0]]),
+            curve("Bone_Body", "ScaleY", [[0, 1.1], [0.35, 0.75], [0.45, 1.1], [0.55, 0.95], [0.8, 1]]),
+            curve("Bone_Body/Lid", "EulerX", closed),
+        ]},
+        {"name": f"RewardBox_{asset}_Open", "length": 1.2, "wrapMode": "ClampForever", "curves": [
+            curve("Bone_Body", "EulerZ", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -5], [0.5, 0], [1.2, 0]]),
+            curve("Bone_Body", "ScaleY", [[0, 1], [0.4, 0.85], [0.5, 1.15], [0.7, 1], [1.2, 1]]),
+            curve("Bone_Body/Lid", "EulerX", [[0, 0], [0.45, 0], [0.6, -120], [0.75, -100], [1.2, -105]]),
+        ]},
+        {"name": "RewardBox_ReOpen", "length": 0.5, "wrapMode": "ClampForever", "curves": [
+            curve("Bone_Body", "EulerZ", [[0, 0], [0.1, 5], [0.2, -5], [0.3, 3], [0.4, -3], [0.5, 0]]),
+            curve("Bone_Body/Lid", "EulerX", [[0, -105], [0.25, -90], [0.5, -105]]),
+        ]},
+    ]
+
+
 def model(asset):
     mat = f"UI/Reward/RewardBox_{asset}"
     return {
         "name": f"RewardBox_{asset}",
         "rotation": [-15, 30, 0],
-        "components": [{"type": "ClipPlayer", "Clips": clips(asset)}],
+        "components": [{"type": "ClipPlayer", "Clips": clips(asset) + show_clips(asset)}],
         "children": [{
             "name": "Bone_Body",
             "children": [
@@ -126,6 +158,105 @@ def dust():
     }
 
 
+def burst(name, color, count_rate, speed, size, lifetime, additive, gravity, radius, position):
+    return {
+        "name": name,
+        "position": position,
+        "components": [{
+            "type": "ParticleEmitter", "loop": False, "duration": 0.25, "emissionRate": count_rate,
+            "lifetimeMin": lifetime[0], "lifetimeMax": lifetime[1], "randomSeed": 41, "playOnCreate": True,
+            "startSpeed": speed, "spread": 85, "gravity": gravity, "shapeRadius": radius, "startSize": size[0],
+            "endSize": size[1], "startColor": [color[0], color[1], color[2], 0.85],
+            "endColor": [color[0], color[1], color[2], 0], "additive": additive,
+        }],
+    }
+
+
+def tag(name):
+    return {"type": "NimbraTag", "Name": name}
+
+
+def pulse(scale):
+    return {"type": "TweenScale", "duration": 0.1, "from": [1, 1, 1], "to": [scale, scale, scale]}
+
+
+def paper_clip():
+    return {"name": "Reward_Paper_Flip", "length": 0.4, "wrapMode": "ClampForever", "curves": [
+        curve("Sheet", "EulerX", [[0, 0], [0.4, -180]]),
+        curve("Sheet", "PositionY", [[0, 0], [0.2, 0.3], [0.4, 0]]),
+    ]}
+
+
+def paper(name, mat):
+    return {
+        "name": name,
+        "components": [{"type": "ClipPlayer", "Clips": [paper_clip()]}],
+        "children": [{"name": "Sheet", "children": [
+            {"name": "Mesh", "position": [0, 0, 0.6], "scale": [0.9, 0.01, 1.2],
+             "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": mat}]},
+        ]}],
+    }
+
+
+def folder():
+    return {
+        "name": "Reward_Opening",
+        "components": [{"type": "ClipPlayer", "Clips": [
+            {"name": "Reward_Opening", "length": 0.6, "wrapMode": "ClampForever", "curves": [
+                curve("", "PositionY", [[0, -3], [0.4, 0.1], [0.6, 0]]),
+                curve("Cover", "EulerX", [[0, 0], [0.3, 0], [0.6, -170]]),
+            ]},
+            {"name": "Reward_Folderpage_Flip", "length": 0.4, "wrapMode": "ClampForever", "curves": [
+                curve("Page", "EulerX", [[0, 0], [0.4, -175]]),
+            ]},
+            {"name": "Reward_Folder_Down", "length": 0.5, "wrapMode": "ClampForever", "curves": [
+                curve("", "PositionY", [[0, 0], [0.5, -3]]),
+            ]},
+        ]}],
+        "children": [
+            {"name": "Back", "position": [0, -0.02, 0.65], "scale": [1.1, 0.02, 1.4],
+             "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "UI/Reward/Reward_Folder"}]},
+            {"name": "Page", "children": [
+                {"name": "Mesh", "position": [0, 0.01, 0.6], "scale": [1.0, 0.01, 1.3],
+                 "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "UI/Reward/Reward_Paper"}]},
+            ]},
+            {"name": "Cover", "children": [
+                {"name": "Mesh", "position": [0, 0.03, 0.65], "scale": [1.1, 0.02, 1.4],
+                 "components": [{"type": "MeshDrawable", "Mesh": "Box", "Material": "UI/Reward/Reward_Folder"}]},
+            ]},
+        ],
+    }
+
+
+def environment():
+    crate_scale = [0.05, 0.05, 0.05]
+    return {
+        "name": "RewardBoxEnvironment",
+        "position": [0, -1000, 0],
+        "children": [
+            {"name": "BgCameraAnchor", "position": [0, 2.2, -7.5], "rotation": [10, 0, 0], "components": [
+                tag("BgCameraAnchor"),
+                {"type": "Camera", "FieldOfView": 30, "NearClipPlane": 0.3, "FarClipPlane": 40, "Depth": 5,
+                 "CullingMask": 1, "ClearColor": True, "BackgroundColor": [0.07, 0.08, 0.1, 1]},
+            ]},
+            {"name": "Light", "rotation": [50, -35, 0],
+             "components": [{"type": "Light", "LightColor": [1, 0.95, 0.84, 1], "Intensity": 1.0}]},
+            {"name": "Floor", "scale": [0.8, 1, 0.8],
+             "components": [{"type": "MeshDrawable", "Mesh": "Plane", "Material": "UI/Reward/Reward_Floor"}]},
+            {"name": "RewardBoxAnchor", "scale": crate_scale, "components": [tag("RewardBoxAnchor")]},
+            {"name": "RewardBoxFxAnchor", "position": [0, 0.3, 0], "scale": crate_scale,
+             "components": [tag("RewardBoxFxAnchor")]},
+            {"name": "FolderAnchor", "position": [0, 1.2, -4.2], "rotation": [-60, 0, 0],
+             "components": [tag("FolderAnchor")]},
+            {"name": "BackPaperAnchor", "position": [0, 1.22, -4.2], "rotation": [-60, 0, 0],
+             "components": [tag("BackPaperAnchor"), pulse(1.05)]},
+            dict(paper("FrontPaper", "UI/Reward/Reward_Paper"), position=[0, 1.25, -4.2], rotation=[-60, 0, 0],
+                 active=False, components=[tag("FrontPaper"), {"type": "ClipPlayer", "Clips": [paper_clip()]},
+                                           pulse(1.08)]),
+        ],
+    }
+
+
 def main():
     os.makedirs(FX, exist_ok=True)
     for asset, (body, lid) in CRATES.items():
@@ -135,6 +266,17 @@ def main():
     for asset, color in LIGHTS.items():
         write(os.path.join(FX, f"FX_BoxLight_{asset}.json"), light(asset, color))
     write(os.path.join(FX, "FX_DropDust_Lobby.json"), dust())
+    write(os.path.join(FX, "FX_DropDust.json"),
+          burst("FX_DropDust", (0.75, 0.7, 0.6), 200, 60, (10, 26), (0.5, 0.9), False, 25, 26, [0, -6, 0]))
+    write(os.path.join(FX, "FX_Light.json"),
+          burst("FX_Light", (1.0, 0.92, 0.6), 260, 110, (14, 3), (0.5, 1.0), True, -10, 10, [0, 16, 0]))
+    write(os.path.join(ASSETS, "UI", "RewardBoxEnvironment.json"), environment())
+    write(os.path.join(REWARD, "Reward_Opening.json"), folder())
+    write(os.path.join(REWARD, "Reward_PaperBlank.json"), paper("Reward_PaperBlank", "UI/Reward/Reward_PaperBack"))
+    write(os.path.join(REWARD, "Reward_Floor.mat.json"), material((0.2, 0.21, 0.24)))
+    write(os.path.join(REWARD, "Reward_Folder.mat.json"), material((0.45, 0.36, 0.22)))
+    write(os.path.join(REWARD, "Reward_Paper.mat.json"), material((0.92, 0.9, 0.84)))
+    write(os.path.join(REWARD, "Reward_PaperBack.mat.json"), material((0.75, 0.72, 0.64)))
 
 
 if __name__ == "__main__":

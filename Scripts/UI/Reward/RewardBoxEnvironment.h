@@ -19,6 +19,7 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -134,13 +135,19 @@ public:
     void ShowResult();
 
     // Opens a layer of type T among the other layers at depth and keeps it so Clear can close it; null
-    // without a layer manager.
+    // (with an error naming the template) without a layer manager or the template, so the show goes on.
     template <class T> T* OpenLayer(std::string_view templateName, int32_t depth)
     {
         OstrelLib::Engine::LUILayerManager* manager = LayerManager();
         if (manager == nullptr)
             return nullptr;
-        T* layer = manager->AddLayer<T>(depth, templateName);
+        T* layer = nullptr;
+        try {
+            layer = manager->AddLayer<T>(depth, templateName);
+        } catch (const std::exception& e) {
+            LayerError(e.what());
+            return nullptr;
+        }
         mOpenedLayers.emplace_back(layer);
         return layer;
     }
@@ -167,6 +174,7 @@ public:
 
 private:
     static OstrelLib::Engine::LUILayerManager* LayerManager();
+    static void LayerError(const std::string& what);
     // Takes the effect from the pool under "RewardBoxFxAnchor", scaled for the screen.
     void ShowFx(const std::string& fxName);
     void ReleaseFx();
