@@ -8,7 +8,9 @@
 #include "Host/UIWidgets.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/GameDataSocial.h"
+#include "Scripts/Share/RewardBox.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardBoxEnvironment.h"
@@ -255,6 +257,36 @@ TEST_F(RewardBox_GoodsUITest, TheGoodsStepOpensItsLayerWithSoundAndLightAndGives
     ASSERT_TRUE(kept) << "the light outlives its layer";
     EXPECT_FALSE(fx->ActiveSelf());
     EXPECT_EQ(pool->AcquireObject("UI/Reward/FX/FX_GoldLight", nullptr), fx) << "and is handed out again";
+}
+
+TEST_F(RewardBox_GoodsUITest, TheShowCountsAnOrdinaryCrateUpToTheAccountAndADraftCrateFromIt)
+{
+    struct Case
+    {
+        bool draft;
+        int32_t accountGold;
+    };
+    for (const Case c : {Case{false, 1150}, Case{true, 1000}}) {
+        Torka::LobbyShell::Reset();
+        auto account = std::make_shared<Torka::Account>();
+        account->TotalGold = c.accountGold;
+        Torka::SetAccount(account);
+        auto result = std::make_shared<Torka::RewardBoxTakeResult>();
+        result->UniqueId = 7;
+        result->IsDraft = c.draft;
+        result->Gold = 150;
+        RewardBoxEnvironment show;
+        show.Init(result, false);
+        // Every step hurried and advanced by presses.
+        for (int i = 0; i < 80; ++i) {
+            RewardBoxEnvironment::OnSkipButton();
+            Frames(1, kFrame);
+        }
+        EXPECT_EQ(CountLines(), std::vector<std::string>{"count Gold 1000 -> 1150"}) << "draft " << c.draft;
+        show.Clear();
+        Frames(1, kFrame);
+    }
+    Torka::SetAccount(nullptr);
 }
 
 TEST_F(RewardBox_GoodsUITest, AnAmountOfZeroOrLessOpensNothing)
