@@ -61,12 +61,6 @@ std::string Text(const std::string& id)
     return !text.empty() ? text : id;
 }
 
-// A skin or render asset carries a three-character prefix ("US_"); its icon is named after the rest.
-std::string IconOf(const std::string& asset)
-{
-    return (asset.size() >= 3 ? asset.substr(3) : std::string()) + "_Icon1";
-}
-
 std::string Key(const char* name, std::size_t index)
 {
     return name + std::to_string(index);
@@ -131,6 +125,11 @@ std::shared_ptr<UnitData> UnitOfCard(const std::string& cardId)
 }  // namespace
 
 // ---- SkinInfoUI
+
+std::string SkinInfoUI::SkinIconOf(const std::string& asset)
+{
+    return (asset.size() >= 3 ? asset.substr(3) : std::string()) + "_Icon1";
+}
 
 SkinInfoUI::SkinInfoUI() = default;
 
@@ -201,7 +200,7 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
     node.Set("OnUseButton", NimbraValue::Function([this] { OnUseButton(); }));
     node.Set("SkinSelect", NimbraValue::Function([this](const std::string& id) { OnSkinSelected(id); }));
     node.Set("OnTooltipButton", NimbraValue::Function([this] { OnTooltipButton(); }));
-    node.Set("Skin_Image_S0", IconOf(mRenderData != nullptr ? mRenderData->asset : std::string()));
+    node.Set("Skin_Image_S0", SkinIconOf(mRenderData != nullptr ? mRenderData->asset : std::string()));
     const SkinInven* inven =
         GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
     for (std::size_t i = 1; i < mSkinIds.size(); ++i) {
@@ -210,7 +209,7 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
         if (gameData)
             if (const auto row = gameData->SkinData.find(id); row != gameData->SkinData.end() && row->second)
                 asset = row->second->asset;
-        node.Set(Key("Skin_Image_S", i), IconOf(asset));
+        node.Set(Key("Skin_Image_S", i), SkinIconOf(asset));
         node.Set(Key("HaveSkin", i), true);
         node.Set(Key("NotPurchased", i), inven == nullptr || !inven->Skins.contains(id));
         PublishNewFlag(i);

@@ -54,6 +54,9 @@ public:
 
     // The background shows through: the layers below are hidden while it is open.
     bool FullScreenUI() const override { return true; }
+    // A skin or render asset carries a three-character prefix ("US_"); its icon is named after the rest,
+    // + "_Icon1".
+    static std::string SkinIconOf(const std::string& asset);
     // Adds the layer with its default template and calls Init; none without a UI manager.
     static SkinInfoUI* Open(const std::string& cardId, DetailInfoUnitUI* detailInfoUnitUI,
                             UnitFaction faction, std::function<void()> onClose);

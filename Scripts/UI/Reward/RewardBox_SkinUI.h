@@ -35,8 +35,9 @@ public:
     static constexpr float RotateSpeed = 25;        // degrees per second
     static constexpr float HolderAngle = 130;       // degrees about the up axis
     static constexpr float PreviewScaleFactor = 2;  // times the render row's scale
-    // A plain wait before the gems count; then GemStep gems a frame.
-    static constexpr float GemDelaySec = 1.5f;
+    // The preview's plain wait: a new skin turns this long, an owned one's gems count after it, GemStep a
+    // frame.
+    static constexpr float PreviewSec = 1.5f;
     static constexpr int32_t GemStep = 5;
 
     RewardBox_SkinUI();
@@ -46,7 +47,7 @@ public:
 
     // Shows the result's skin, its node installed under `parent` (the show's node).
     void Init(Nimbra::NimbraDatayard* parent, std::shared_ptr<RewardBoxTakeResult> rewardBoxTakeResult);
-    // Counts the result's SkinGem into the shown gem total, GemStep a frame after GemDelaySec; ends on
+    // Counts the result's SkinGem into the shown gem total, GemStep a frame after PreviewSec; ends on
     // the account's total. The routine ends early when the layer goes.
     Host::Routine ShowGemAnimation();
     bool IsPlay() const { return mIsPlay; }
