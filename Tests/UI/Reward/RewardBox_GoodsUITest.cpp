@@ -230,6 +230,19 @@ TEST_F(RewardBox_GoodsUITest, ACorpsStepThatNeedsNoMedalsShowsAFullGauge)
     EXPECT_FLOAT_EQ(Float(*layer.Datayard(), "StepAchievedAmount"), 1.0f);
 }
 
+TEST_F(RewardBox_GoodsUITest, EachGoodsKindLightsItsOwnEffect)
+{
+    for (const auto& [type, fx] :
+         {std::pair{EGoodsType::Gold, "FX_GoldLight"}, std::pair{EGoodsType::Gem, "FX_GemLight"},
+          std::pair{EGoodsType::CorpsMedal, "FX_CorpsMedalLight"},
+          std::pair{EGoodsType::ChallengeMedal, "FX_ChallengeMedalLight"}}) {
+        RewardBox_GoodsUI& layer = OpenGoods(false, type, 10, 10);
+        ASSERT_NE(layer.GoodsFxObj(), nullptr) << fx;
+        EXPECT_TRUE(layer.GoodsFxObj()->Name().starts_with(fx)) << layer.GoodsFxObj()->Name();
+        layer.Close(true);
+    }
+}
+
 TEST_F(RewardBox_GoodsUITest, TheGoodsStepOpensItsLayerWithSoundAndLightAndGivesTheLightBack)
 {
     RewardBoxEnvironment show;
