@@ -335,8 +335,11 @@ TEST_F(RewardBoxEnvironmentTest,
         for (const auto& [key, count] : c.cards)
             result->Cards[key] = count;
         Env& show = Start(result);
+        // A held finger also ends the skin step's next-step wait.
+        Host::TouchInput::Press(5, 5);
         Env::OnSkipButton();
         Step(80);
+        Host::TouchInput::Release(5, 5);
         EXPECT_EQ(RecordedWith("RewardBox_UnitUI.ShowCardMotion: "),
                   std::vector<std::string>{
                       "RewardBox_UnitUI.ShowCardMotion: " + std::to_string(c.cards.size()) + " cards"})
