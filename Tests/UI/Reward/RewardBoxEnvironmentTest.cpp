@@ -17,7 +17,9 @@
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardBoxEnvironment.h"
+#include "Scripts/UI/Reward/RewardBoxListUI.h"
 #include "Scripts/UI/Reward/RewardBoxResultUI.h"
+#include "Scripts/UI/Reward/SkipUI.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +261,8 @@ TEST_F(RewardBoxEnvironmentTest, ThePlayedDropShakesAtTheDustAndTheBurstShowsIts
     Step(2);
     ASSERT_NE(show.RewardBoxObj(), nullptr);
     EXPECT_EQ(show.BoxAsset(), "normal");
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Box_Open_Normal"), sounds.end()) << "the grade's open sound";
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Box_Open_Normal"), sounds.end())
+        << "the grade's open sound";
     EXPECT_FALSE(HasFx("FX_DropDust"));
     bool shookWithDust = false;
     for (int i = 0; i < 20 && !HasFx("FX_DropDust"); ++i) {
@@ -335,11 +338,11 @@ TEST_F(RewardBoxEnvironmentTest,
         for (const auto& [key, count] : c.cards)
             result->Cards[key] = count;
         Env& show = Start(result);
-        // A held finger also ends the skin step's next-step wait.
-        Host::TouchInput::Press(5, 5);
-        Env::OnSkipButton();
-        Step(80);
-        Host::TouchInput::Release(5, 5);
+        // A player tapping through: the skin preview waits for a tap.
+        for (int i = 0; i < 200 && RecordedWith("RewardBoxResultUI.Init: ").empty(); ++i) {
+            Env::OnSkipButton();
+            Step(1);
+        }
         EXPECT_EQ(RecordedWith("RewardBox_UnitUI.ShowCardMotion: "),
                   std::vector<std::string>{
                       "RewardBox_UnitUI.ShowCardMotion: " + std::to_string(c.cards.size()) + " cards"})
@@ -395,6 +398,33 @@ TEST_F(RewardBoxEnvironmentTest, TheResultScreenOpensAtDepth103AndClearClosesEve
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Panel()->Depth, Env::ResultUIDepth);
     EXPECT_NE(next.EnvironmentObj(), nullptr);
+}
+
+TEST_F(RewardBoxEnvironmentTest, TheSkipLayerAt100TakesTapsAndTheStripAfterAnotherShowOpensAt101)
+{
+    Env& show = Start(Box(25), true);
+    Torka::SkipUI* skip = show.GetSkipUI();
+    Torka::RewardBoxListUI* list = show.ListUI();
+    ASSERT_NE(skip, nullptr);
+    ASSERT_NE(list, nullptr) << "a show after another lists the crates";
+    EXPECT_EQ(skip->Panel()->Depth, Env::SkipUIDepth);
+    EXPECT_EQ(list->Panel()->Depth, Env::BoxListUIDepth);
+    const Host::Camera* camera = manager->UICamera();
+    const float x = static_cast<float>(camera->PixelWidth()) / 2;
+    const float y = static_cast<float>(camera->PixelHeight()) / 3;
+    Host::TouchInput::Press(x, y);
+    Host::TouchInput::Release(x, y);
+    EXPECT_TRUE(Env::SkipFlag()) << "a first tap hurries";
+    EXPECT_FALSE(Env::NextStepFlag());
+    Host::TouchInput::Press(x, y);
+    Host::TouchInput::Release(x, y);
+    EXPECT_TRUE(Env::NextStepFlag()) << "a second tap advances";
+    Host::Ref<OstrelLib::Engine::LUILayerBase> skipRef = skip;
+    Host::Ref<OstrelLib::Engine::LUILayerBase> listRef = list;
+    show.Clear();
+    Step(1);
+    EXPECT_FALSE(skipRef);
+    EXPECT_FALSE(listRef);
 }
 
 TEST_F(RewardBoxEnvironmentTest, TheStripIsWorthShowingWhenAnotherCrateIsPending)
