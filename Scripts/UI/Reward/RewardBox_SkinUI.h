@@ -63,11 +63,9 @@ public:
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     int32_t SkinId() const { return mSkinId; }
     const std::string& CardId() const { return mCardId; }
-    float PreviewScale() const { return mPreviewScale; }
     Host::SceneObject* SkinBg() const { return mSkinBg.Get(); }
     Host::SceneObject* PreviewObject() const { return mPreviewObject.Get(); }
     Host::SceneObject* ShieldObject() const { return mShieldObject.Get(); }
-    bool IsRotating() const { return !mRoutine.IsStopped(); }
 
 protected:
     // Each frame: the background's merged shadows, the model's own-unit colour.

@@ -3,7 +3,9 @@
 #include "UI/LobbyShellFixture.h"
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Host/SceneObject.h"
+#include "Host/TouchInput.h"
 #include "Host/Transform.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
@@ -12,6 +14,8 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/RewardRecords.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Reward/RewardBoxEnvironment.h"
 #include "Scripts/UI/Reward/RewardBox_SkinUI.h"
@@ -226,6 +230,112 @@ TEST_F(RewardBox_SkinUITest, ASkinWithoutItsRowsShowsNoModelAndStillFillsTheLaye
     EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
         return line.find("UnitRenderData has no row \"US_Rifleman\"") != std::string::npos;
     }));
+}
+
+// The skin step as the show runs it: a crate result with a skin and nothing else.
+class RewardBoxSkinStepTest : public RewardBox_SkinUITest
+{
+protected:
+    void SetUp() override
+    {
+        RewardBox_SkinUITest::SetUp();
+        time = std::make_shared<OstrelLib::LFixedTimeSource>(OstrelLib::DateTime(2026, 8, 15, 9, 0, 0));
+        OstrelLib::LDateTime::SetTimeSource(time);
+        OpenLobbyFunc();
+        Torka::LobbyMotion* motion = Torka::LobbyFunc::FindNotifyRoot();
+        ASSERT_NE(motion, nullptr);
+        motion->Init();
+        for (const char* id : {"nextPaper", "boxAppearElite"}) {
+            auto row = std::make_shared<Torka::UISoundData>();
+            row->id = row->sound = id;
+            Torka::GetGameData()->UISoundData[id] = row;
+        }
+    }
+    void TearDown() override
+    {
+        if (env != nullptr)
+            env->Clear();
+        env.reset();
+        Host::TouchInput::Reset();
+        Torka::RewardBoxEnvironment::ResetSkip();
+        RewardBox_SkinUITest::TearDown();
+        OstrelLib::LDateTime::SetTimeSource(nullptr);
+    }
+    void Step(int count, float dt = 0.05f)
+    {
+        for (int i = 0; i < count; ++i) {
+            time->Advance(
+                static_cast<int64_t>(static_cast<double>(dt) * OstrelLib::DateTime::TicksPerSecond));
+            Frames(1, dt);
+        }
+    }
+    // Starts the show of the result and steps until its skin layer opens.
+    RewardBox_SkinUI* StartUntilSkin(std::shared_ptr<Torka::RewardBoxTakeResult> result)
+    {
+        env = std::make_unique<Torka::RewardBoxEnvironment>();
+        env->Init(std::move(result), false);
+        for (int i = 0; i < 100 && manager->GetLayer<RewardBox_SkinUI>() == nullptr; ++i)
+            Step(1);
+        return manager->GetLayer<RewardBox_SkinUI>();
+    }
+    // Seconds until the skin layer closes, at most `limit`.
+    float SecondsOpen(float limit)
+    {
+        float open = 0;
+        while (manager->GetLayer<RewardBox_SkinUI>() != nullptr && open < limit) {
+            Step(1);
+            open += 0.05f;
+        }
+        return open;
+    }
+
+    std::shared_ptr<OstrelLib::LFixedTimeSource> time;
+    std::unique_ptr<Torka::RewardBoxEnvironment> env;
+};
+
+TEST_F(RewardBoxSkinStepTest, ANewSkinTurnsForAPlainSecondAndAHalfThenWaitsForTheNextStep)
+{
+    RewardBox_SkinUI* layer = StartUntilSkin(Result(1, 0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(env->SkinUI(), layer);
+    EXPECT_EQ(layer->Panel()->Depth, 102);
+    const auto& calls = Torka::LobbyShell::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "skin 1 card=US_Rifleman gem=0"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "nextPaper"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "boxAppearElite"), 1);
+    Host::SceneObject* bg = layer->SkinBg();
+    ASSERT_NE(bg, nullptr);
+
+    // A skip press does not shorten the turn; a second one after it ends the step.
+    Torka::RewardBoxEnvironment::OnSkipButton();
+    EXPECT_GE(SecondsOpen(3), 3.0f) << "no touch: the step waits for the next one";
+    Torka::RewardBoxEnvironment::OnSkipButton();
+    Step(1);
+    EXPECT_EQ(manager->GetLayer<RewardBox_SkinUI>(), nullptr);
+    EXPECT_EQ(env->SkinUI(), nullptr);
+    EXPECT_FALSE(bg->ActiveSelf()) << "the background went back to the pool";
+}
+
+TEST_F(RewardBoxSkinStepTest, AHeldFingerEndsTheStepAfterTheTurnOrTheGemCountAndAFifthOfASecond)
+{
+    struct Case
+    {
+        int32_t skinGem;
+        float seconds;
+    };
+    // 1.5 s, the count's further frames (one step a frame from the 1.5 s frame), then more than 0.2 s.
+    const Case cases[] = {{0, 1.5f + 0.25f}, {50, 1.5f + 9 * 0.05f + 0.25f}};
+    for (const Case& c : cases) {
+        Host::TouchInput::Press(5, 5);
+        RewardBox_SkinUI* layer = StartUntilSkin(Result(1, c.skinGem));
+        ASSERT_NE(layer, nullptr) << c.skinGem;
+        EXPECT_NEAR(SecondsOpen(5), c.seconds, 0.06f) << c.skinGem;
+        EXPECT_EQ(manager->GetLayer<RewardBox_SkinUI>(), nullptr) << c.skinGem;
+        Host::TouchInput::Release(5, 5);
+        env->Clear();
+        env.reset();
+        Torka::LobbyShell::Reset();
+    }
 }
 
 }  // namespace
