@@ -11,7 +11,6 @@
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/Util/ScreenRunner.h"
 
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <string>
@@ -21,7 +20,6 @@ namespace TorkaTest {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // One told line and the screen time at which it was told.
 struct Line
@@ -99,6 +97,19 @@ public:
             if (it->text.starts_with(prefix))
                 return &*it;
         return nullptr;
+    }
+    // The server answers the queue's fetch of the next pending crate with that crate, none pending after.
+    void ServeNext(std::shared_ptr<Torka::RewardBoxTakeResult> crate)
+    {
+        server->SetHandler("FetchReward",
+                           [crate](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+                               Torka::S_FetchReward reply;
+                               reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+                               reply.Account->PendingRewardBox.emplace();
+                               reply.TakeResult = crate;
+                               return TorkaServer::RecordReply(reply);
+                           });
+        Torka::GetAccount()->PendingRewardBox = std::vector{crate};
     }
     // A finger down on the screen, held until the test ends.
     static void HoldFinger() { Host::TouchInput::Press(600, 20); }
@@ -178,40 +189,27 @@ TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKee
 TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
 {
     auto next = Crate(12, 40);
-    // The queue fetches the next pending crate; the server's account holds none after it.
-    server->SetHandler("FetchReward", [next](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
-        Torka::S_FetchReward reply;
-        reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
-        reply.Account->PendingRewardBox = std::vector<std::shared_ptr<Torka::RewardBoxTakeResult>>{};
-        reply.TakeResult = next;
-        return TorkaServer::RecordReply(reply);
-    });
-    Torka::GetAccount()->PendingRewardBox = std::vector{next};
+    ServeNext(next);
     HoldFinger();
     ASSERT_TRUE(Show(Crate(11, 150), 20));
     // The first show lists itself and the pending crate and keeps the strip; the next one, just after
     // it with nothing else pending, lists one crate, pops it and closes the strip after its 0.5 s.
+    const Line* first = Find("RewardBoxEnvironment.Init: 11");
+    const Line* firstStrip = Find("open RewardBox_List 101", first);
+    const Line* firstResult = Find("RewardBoxResultUI.Init: 11", first);
     const Line* second = Find("RewardBoxEnvironment.Init: 12 after another");
-    ASSERT_TRUE(second) << ::testing::PrintToString(ShowLines());
+    ASSERT_TRUE(first && firstStrip && firstResult && second) << ::testing::PrintToString(ShowLines());
+    EXPECT_LT(firstResult, Find("close RewardBox_List", firstStrip)) << "the first strip stays to the end";
     const Line* stripOpen = Find("open RewardBox_List 101", second);
     const Line* goods = Find("open RewardBox_GoodsUI", second);
     const Line* stripClosed = Find("close RewardBox_List", second);
     ASSERT_TRUE(stripOpen && goods && stripClosed) << ::testing::PrintToString(ShowLines());
     EXPECT_GE(stripClosed->at - second->at, 1.0) << "the start's and the strip's 0.5 s";
-    EXPECT_LT(stripClosed - goods, 0) << "the strip closes before the goods begin";
+    EXPECT_LT(stripClosed, goods) << "the strip closes before the goods begin";
 
     // A re-open of a crate shown in the same run passes false: its strip depends on the pending crates.
     told.clear();
-    auto reopened = Crate(13, 50);
-    server->SetHandler(
-        "FetchReward", [reopened](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
-            Torka::S_FetchReward reply;
-            reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
-            reply.Account->PendingRewardBox = std::vector<std::shared_ptr<Torka::RewardBoxTakeResult>>{};
-            reply.TakeResult = reopened;
-            return TorkaServer::RecordReply(reply);
-        });
-    Torka::GetAccount()->PendingRewardBox = std::vector{reopened};
+    ServeNext(Crate(13, 50));
     Torka::LobbyMotion* motion = Torka::GetLobbyMotion();
     motion->QueueRewardBox(Crate(14, 60), false);
     while (Find("open RewardBox_GoodsUI") == nullptr && runner->Time() < 60)
