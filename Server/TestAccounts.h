@@ -13,7 +13,7 @@
 // as a developer's: only such an account's login reply carries the server's DevToken. A non-empty
 // `BanTag` bans the account: its login is refused with E_Login Banned and the tag as the reply text.
 // `Challenge` seeds the challenges per faction name ("US", "GE", "SU", "GO"):
-//   "Challenge": {"US": {"Medals": 20, "Open": "ch_dozadirid_week", "OpenHoursBefore": 24,
+//   "Challenge": {"US": {"Medals": 20, "Open": "dozadiRid", "OpenHoursBefore": 24,
 //                        "OpenHoursAfter": 168}}
 // `Medals` replaces the faction's challenge medals; a non-empty `Open` (a ChallengeData id) replaces the
 // faction's rotation with that challenge, its window open from OpenHoursBefore hours before the server's

@@ -391,7 +391,7 @@ TEST_F(AccountCommandsTest, TheDemoAccountEntersAndSavesTheTankAceRunOfEveryFact
     server.OpenSession(Session{demo, kKey, demo, 0});
     auto entry = [](Faction faction, const std::string& unitId) {
         C_EnterDozadiRid request;
-        request.ChallengeId = "ch_dozadirid_week";
+        request.ChallengeId = "dozadiRid";
         request.Faction = faction;
         request.UseChallengeMedal = 5;
         request.UnitId = unitId;
@@ -414,7 +414,7 @@ TEST_F(AccountCommandsTest, TheDemoAccountEntersAndSavesTheTankAceRunOfEveryFact
               std::pair(400, std::string("0")))
         << "an ace the account lacks";
     C_SaveDozadiRid save;
-    save.ChallengeId = "ch_dozadirid_week";
+    save.ChallengeId = "dozadiRid";
     save.Faction = Faction::GE;
     save.WinCount = 99;
     EXPECT_EQ(Of(Post("SaveDozadiRid", OstrelLib::LJson::ToJson(save), demo)), std::pair(200, std::string()));

@@ -14,7 +14,7 @@ namespace {
 
 using namespace Torka;
 
-const std::string kChallenge = "ch_dozadirid_week";
+const std::string kChallenge = "dozadiRid";
 
 class DozadiRidRulesTest : public Test::LobbyRulesTest
 {

@@ -240,7 +240,7 @@ TEST(ArcadeDataCheck, TheProjectsTankAceDataReachesTheClient)
             for (const char* faction : {"US", "GE", "SU", "GO"})
                 EXPECT_TRUE(covered.contains({set, round, faction})) << set << " " << round << " " << faction;
 
-    const auto challenge = data->ChallengeData.find("ch_dozadirid_week");
+    const auto challenge = data->ChallengeData.find("dozadiRid");
     ASSERT_NE(challenge, data->ChallengeData.end());
     EXPECT_EQ(challenge->second->mode, ChallengeMode::dozadiRid);
     for (const char* reward : {"ch_dozadirid_reward_5", "ch_dozadirid_reward_10"}) {
