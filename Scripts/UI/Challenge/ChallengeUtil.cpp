@@ -3,12 +3,15 @@
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LNumberParse.h"
+#include "Externals/OstrelLib/LStringParam.h"
 #include "Host/ClipPlayer.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaContext.h"
 #include "Scripts/System/TorkaString.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +42,21 @@ std::shared_ptr<const RewardBoxData> ChallengeUtil::GetBoxData(ArenaType arenaTy
     if (boxId.empty())
         return nullptr;
     return DataUtil::GetRewardBoxDataOrNull(boxId, arenaType);
+}
+
+std::string ChallengeUtil::RewardGoldText(const RewardBoxData& box)
+{
+    if (box.gold.min == box.gold.max)
+        return std::to_string(box.gold.min);
+    return fmt::format("{0} - {1}", box.gold.min, box.gold.max);
+}
+
+std::string ChallengeUtil::CardCountText(int32_t count)
+{
+    const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
+    TorkaString* strings = String();
+    std::string text = strings != nullptr ? strings->SystemText("CardCount", &param) : std::string();
+    return !text.empty() ? text : std::to_string(count);
 }
 
 std::string ChallengeUtil::GetChallengeModeTitle(ChallengeMode mode)
