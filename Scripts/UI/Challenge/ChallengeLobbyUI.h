@@ -93,6 +93,8 @@ private:
     Host::Ref<LobbyUI> mLobby;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     std::unique_ptr<IChallengeMode> mActiveMode;
+    // Counts the panels shown, so that a delayed leave clears only the panel it was meant for.
+    uint32_t mActiveModeSerial = 0;
     // Whole seconds: a 32-bit float holds the game time of these years only to 64 s.
     int64_t mNextRefreshTime = 0;
     int64_t mNextCloseTime = 0;
