@@ -146,7 +146,7 @@ public:
             mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
             Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
         mLogins->Register();
-        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);
+        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
         mServer.Start(0);
     }

@@ -1,7 +1,9 @@
 // Seeding the server's store with test accounts: their fields and decks, and the file's faults.
 #include "Server/TestAccounts.h"
 
+#include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Host/DataFolder.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,52 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
     EXPECT_TRUE(!go->ChallengeInfo || go->ChallengeInfo->ChallengeMedal == 0);
 }
 
+// The challenge demo: GE on the open tank-ace challenge with both its first aces' cards, SU's defence
+// and US's total war completed with rewards to take, every faction in arena 1 at a level that opens
+// the challenge tab.
+TEST_F(TestAccountsTest, TheChallengeDemoAccountHoldsARunToPlayAndTwoRewardsToTake)
+{
+    const std::optional<std::string> demo =
+        Host::ReadWholeFile(Torka::Test::kDataDir / "Server" / "demo_accounts.json");
+    ASSERT_TRUE(demo);
+    // The crate demo's seeding draws its crates from the current game data.
+    Torka::SetGameData(ServerData());
+    Seed(*demo);
+    Torka::SetGameData(nullptr);
+    const auto account = accounts->Find("DEMOCHAL01");
+    ASSERT_TRUE(account);
+    const Torka::AccountFaction* ge = account->GetFactionData(Torka::Faction::GE);
+    ASSERT_TRUE(ge && ge->ChallengeRotationInfo && ge->ChallengeInfo);
+    EXPECT_EQ(ge->ChallengeRotationInfo->CurrChallengeId, "dozadiRid");
+    EXPECT_GE(ge->ChallengeInfo->ChallengeMedal, 10) << "both costs of \"5,10\" are held";
+    EXPECT_TRUE(account->HasCard("GE_Puma")) << "the second GE ace, preselected by the popup";
+    struct Run
+    {
+        Torka::Faction faction;
+        const char* id;
+        const char* reward;
+    };
+    for (const Run& r : {Run{Torka::Faction::SU, "ch_defense_week", "rare"},
+                         Run{Torka::Faction::US, "ch_totalwar_week", "300"}}) {
+        const Torka::AccountFaction* part = account->GetFactionData(r.faction);
+        ASSERT_TRUE(part && part->ChallengeInfo) << r.id;
+        const auto run = part->ChallengeInfo->ActiveMode.find(r.id);
+        ASSERT_NE(run, part->ChallengeInfo->ActiveMode.end()) << r.id;
+        EXPECT_TRUE(run->second.Completed()) << r.id;
+        EXPECT_EQ(run->second.RewardValue, r.reward);
+        EXPECT_EQ(part->ChallengeRotationInfo->CurrChallengeId, r.id);
+    }
+    int32_t challengeLevel = 0;
+    for (const auto& [key, row] : ServerData()->ContentsOpenData)
+        if (row && row->category == Torka::ContentsOpenCategory::challenge)
+            challengeLevel = row->openConditionValue;
+    EXPECT_GT(challengeLevel, 1);
+    for (const auto& [faction, part] : account->Factions) {
+        EXPECT_EQ(part->ArenaNum, Torka::ArenaType::arena_1);
+        EXPECT_GE(part->FactionLevel.Level, challengeLevel);
+    }
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -112,64 +160,79 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
         const char* json;
         const char* part;
     };
-    for (const Case& c :
-         {Case{R"([{"Id":"x","Nope":1}])", "accounts.json: "},
-          Case{R"([{"Id":""}])", "accounts.json: account 0 needs a plain Id"},
-          Case{R"([{"Id":"ok"},{"Id":"y","Decks":{"Nobody":[[]]}}])",
-               "accounts.json: account 1 (y): \"Nobody\" names no commander"},
-          Case{R"([{"Id":"z","Friends":["z"]}])",
-               "accounts.json: account 0 (z): friend \"z\" must be another account"},
-          Case{R"([{"Id":"a"},{"Id":"a"}])", "accounts.json: account 1 repeats the Id \"a\" of account 0"},
-          Case{R"([{"Id":"a","FactionLevel":0}])", "account 0 (a): FactionLevel 0 is outside 1 to"},
-          Case{R"([{"Id":"a","FactionLevel":9999}])", "account 0 (a): FactionLevel 9999 is outside 1 to"},
-          Case{R"([{"Id":"a","Friends":["NOBODY"]}])",
-               "accounts.json: account 0 (a): friend \"NOBODY\" is no account"},
-          Case{R"([{"Id":"a","Id":"b"}])", "accounts.json: duplicate member \"Id\" at line 1"},
-          Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[[],[]]}}])",
-               "account 0 (a): Skills of \"US_Hartley\" name a preset without a deck"},
-          Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_A_Koridor"]]}}])",
-               "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""},
-          Case{R"([{"Id":"a","Gold":-1}])", "accounts.json: account 0 (a): Gold -1 is negative"},
-          Case{R"([{"Id":"a","Gems":-5}])", "accounts.json: account 0 (a): Gems -5 is negative"},
-          Case{R"([{"Id":"a","Gold":"lots"}])", "accounts.json: "},
-          Case{R"([{"Id":"a","Cards":{"US_Nobody":2}}])",
-               "accounts.json: account 0 (a): Cards: \"US_Nobody\" is no card"},
-          Case{R"([{"Id":"a","Cards":{"US_Rifleman_Ace":2}}])",
-               "account 0 (a): Cards: \"US_Rifleman_Ace\" is an Ace variant"},
-          Case{R"([{"Id":"a","Cards":{"US_Rifleman":0}}])",
-               "account 0 (a): Cards: \"US_Rifleman\" needs at least 1 copy, not 0"},
-          Case{R"([{"Id":"ok"},{"Id":"a","Cards":{"GE_Puma":-3}}])",
-               "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"},
-          Case{R"([{"Id":"a","Challenge":{"UK":{"Medals":1}}}])",
-               "account 0 (a): Challenge: \"UK\" is no faction (US, GE, SU or GO)"},
-          Case{R"([{"Id":"a","Challenge":{"none":{}}}])", "account 0 (a): Challenge: \"none\" is no faction"},
-          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":-1}}}])",
-               "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
-          Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
-               "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
-          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"dozadiRid","OpenHoursAfter":0}}}])",
-               "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
-               "is "
-               "not open at the start"},
-          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"dozadiRid","OpenHoursBefore":-2}}}])",
-               "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
-          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
-          Case{R"([{"Id":"a","Crates":{"UK":{}}}])", "account 0 (a): Crates: \"UK\" is no faction"},
-          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{},{},{},{}]}}}])",
-               "account 0 (a): Crates: \"US\": 5 Slots, more than 4"},
-          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{"Key":"arena_1_gold"}]}}}])",
-               "account 0 (a): Crates: \"US\": Slots 1 \"arena_1_gold\" is no crate of RewardBoxList"},
-          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Open"}]}}}])",
-               "Crates: \"US\": Slots 0: Status \"Open\" is not Locked, Opening or Opened"},
-          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Opening"}]}}}])",
-               "Crates: \"US\": Slots 0: RemainMinutes 0 is no time left"},
-          Case{R"([{"Id":"a","Crates":{"GE":{"FreeBoxes":3}}}])",
-               "Crates: \"GE\": FreeBoxes 3 is outside 0 to 2"},
-          Case{R"([{"Id":"a","Crates":{"SU":{"Medals":-1}}}])", "Crates: \"SU\": Medals -1 is negative"},
-          Case{R"([{"Id":"a","Crates":{"GO":{"Pending":["arena_1_normal","nothing"]}}}])",
-               "Crates: \"GO\": Pending \"nothing\" is no crate"},
-          Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"x"}}}])",
-               "Crates: \"US\": LastBoxResult \"x\" is no crate"}}) {
+    for (
+        const Case& c :
+        {Case{R"([{"Id":"x","Nope":1}])", "accounts.json: "},
+         Case{R"([{"Id":""}])", "accounts.json: account 0 needs a plain Id"},
+         Case{R"([{"Id":"ok"},{"Id":"y","Decks":{"Nobody":[[]]}}])",
+              "accounts.json: account 1 (y): \"Nobody\" names no commander"},
+         Case{R"([{"Id":"z","Friends":["z"]}])",
+              "accounts.json: account 0 (z): friend \"z\" must be another account"},
+         Case{R"([{"Id":"a"},{"Id":"a"}])", "accounts.json: account 1 repeats the Id \"a\" of account 0"},
+         Case{R"([{"Id":"a","FactionLevel":0}])", "account 0 (a): FactionLevel 0 is outside 1 to"},
+         Case{R"([{"Id":"a","FactionLevel":9999}])", "account 0 (a): FactionLevel 9999 is outside 1 to"},
+         Case{R"([{"Id":"a","Friends":["NOBODY"]}])",
+              "accounts.json: account 0 (a): friend \"NOBODY\" is no account"},
+         Case{R"([{"Id":"a","Id":"b"}])", "accounts.json: duplicate member \"Id\" at line 1"},
+         Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[[],[]]}}])",
+              "account 0 (a): Skills of \"US_Hartley\" name a preset without a deck"},
+         Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_A_Koridor"]]}}])",
+              "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""},
+         Case{R"([{"Id":"a","Gold":-1}])", "accounts.json: account 0 (a): Gold -1 is negative"},
+         Case{R"([{"Id":"a","Gems":-5}])", "accounts.json: account 0 (a): Gems -5 is negative"},
+         Case{R"([{"Id":"a","Gold":"lots"}])", "accounts.json: "},
+         Case{R"([{"Id":"a","Cards":{"US_Nobody":2}}])",
+              "accounts.json: account 0 (a): Cards: \"US_Nobody\" is no card"},
+         Case{R"([{"Id":"a","Cards":{"US_Rifleman_Ace":2}}])",
+              "account 0 (a): Cards: \"US_Rifleman_Ace\" is an Ace variant"},
+         Case{R"([{"Id":"a","Cards":{"US_Rifleman":0}}])",
+              "account 0 (a): Cards: \"US_Rifleman\" needs at least 1 copy, not 0"},
+         Case{R"([{"Id":"ok"},{"Id":"a","Cards":{"GE_Puma":-3}}])",
+              "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"},
+         Case{R"([{"Id":"a","Challenge":{"UK":{"Medals":1}}}])",
+              "account 0 (a): Challenge: \"UK\" is no faction (US, GE, SU or GO)"},
+         Case{R"([{"Id":"a","Challenge":{"none":{}}}])", "account 0 (a): Challenge: \"none\" is no faction"},
+         Case{R"([{"Id":"a","Challenge":{"US":{"Medals":-1}}}])",
+              "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
+         Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
+              "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
+         Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"dozadiRid","OpenHoursAfter":0}}}])",
+              "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
+              "is "
+              "not open at the start"},
+         Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"dozadiRid","OpenHoursBefore":-2}}}])",
+              "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
+         Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
+         Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_nothing":{}}}}}])",
+              "Challenge: \"SU\": Runs: \"ch_nothing\" is no challenge"},
+         Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":{"State":"Won"}}}}}])",
+              "Runs: \"ch_defense_week\": State \"Won\" is not Entered or Completed"},
+         Case{
+             R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":{"CostIndex":2,"RewardValue":"rare"}}}}}])",
+             "Runs: \"ch_defense_week\": CostIndex 2 is outside 0 to 1"},
+         Case{R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":{"RewardValue":"301"}}}}}])",
+              "Runs: \"ch_totalwar_week\": RewardValue \"301\" is not in the reward table "
+              "\"ch_totalwar_week_reward_5\""},
+         Case{
+             R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":{"State":"Entered","RewardValue":"300"}}}}}])",
+             "Runs: \"ch_totalwar_week\": an Entered run has no RewardValue"},
+         Case{R"([{"Id":"a","Arena":99}])", "account 0 (a): Arena 99 is no arena of ArenaData"},
+         Case{R"([{"Id":"a","Crates":{"UK":{}}}])", "account 0 (a): Crates: \"UK\" is no faction"},
+         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{},{},{},{}]}}}])",
+              "account 0 (a): Crates: \"US\": 5 Slots, more than 4"},
+         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{"Key":"arena_1_gold"}]}}}])",
+              "account 0 (a): Crates: \"US\": Slots 1 \"arena_1_gold\" is no crate of RewardBoxList"},
+         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Open"}]}}}])",
+              "Crates: \"US\": Slots 0: Status \"Open\" is not Locked, Opening or Opened"},
+         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Opening"}]}}}])",
+              "Crates: \"US\": Slots 0: RemainMinutes 0 is no time left"},
+         Case{R"([{"Id":"a","Crates":{"GE":{"FreeBoxes":3}}}])",
+              "Crates: \"GE\": FreeBoxes 3 is outside 0 to 2"},
+         Case{R"([{"Id":"a","Crates":{"SU":{"Medals":-1}}}])", "Crates: \"SU\": Medals -1 is negative"},
+         Case{R"([{"Id":"a","Crates":{"GO":{"Pending":["arena_1_normal","nothing"]}}}])",
+              "Crates: \"GO\": Pending \"nothing\" is no crate"},
+         Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"x"}}}])",
+              "Crates: \"US\": LastBoxResult \"x\" is no crate"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;

@@ -246,7 +246,7 @@ TEST(ArcadeDataCheck, TheProjectsTankAceDataReachesTheClient)
     for (const char* reward : {"ch_dozadirid_reward_5", "ch_dozadirid_reward_10"}) {
         const auto row = data->ChallengeRewardData.find(reward);
         ASSERT_NE(row, data->ChallengeRewardData.end()) << reward;
-        EXPECT_EQ(row->second->rewardType, "gold");
+        EXPECT_EQ(row->second->rewardType, "box") << "the result screen shows the crate";
         EXPECT_EQ(row->second->rewardValue.size(), 7u) << reward;
     }
     const auto style = battle.BattlePlayStyle.find("DozadiRid");

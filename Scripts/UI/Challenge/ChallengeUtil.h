@@ -30,6 +30,10 @@ public:
     static std::shared_ptr<const RewardBoxData> GetBoxData(ArenaType arenaType, const std::string& boxId);
     // The localised title of the mode ("Challenge.<Mode>Index.MainTitle"); empty for none and unknown values.
     static std::string GetChallengeModeTitle(ChallengeMode mode);
+    // A crate's gold as the reward panels show it: the one amount, or "{0} - {1}" of its range.
+    static std::string RewardGoldText(const RewardBoxData& box);
+    // The system text "CardCount" with the count.
+    static std::string CardCountText(int32_t count);
     // The smallest first entry cost over every challenge that has a cost list; INT32_MAX when none has.
     static int32_t MinEnterCost();
 };
