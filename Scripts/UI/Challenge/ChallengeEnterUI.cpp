@@ -34,6 +34,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -316,18 +317,25 @@ void ChallengeEnterUI::OnMatchSuccess(const S_MatchChallenge& reply)
 {
     if (reply.Account != nullptr)
         AccountExt::ApplyToTorkaAccount(reply.Account);
-    if (reply.BattleRoom == nullptr) {
-        OstrelLib::LDebug::Warn("MatchChallenge: the answer carries no battle room");
+    ClientRoom* room = Room();
+    std::string fault = reply.BattleRoom == nullptr ? "the answer carries no battle room" : "";
+    if (fault.empty() && room != nullptr) {
+        try {
+            room->StartBattleRoom(*reply.BattleRoom, false);
+        } catch (const std::exception& e) {
+            fault = std::string("its battle room cannot be joined: ") + e.what();
+        }
+    }
+    if (!fault.empty()) {
+        OstrelLib::LDebug::Warn("MatchChallenge: {}", fault);
         mIsBattleStart = false;
         LobbyUtil::ShowGenericError();
         return;
     }
-    if (ClientRoom* room = Room()) {
-        room->StartBattleRoom(*reply.BattleRoom, false);
-        if (const ClientBattleRoom* battleRoom = room->BattleRoom(); battleRoom != nullptr && mChallengeData)
-            LobbyShell::OverrideLobbyBgMap(battleRoom->Renderer().MapIndex,
-                                           ChallengeUtil::GetChallengeModeTitle(mChallengeData->mode));
-    }
+    if (const ClientBattleRoom* battleRoom = room != nullptr ? room->BattleRoom() : nullptr)
+        LobbyShell::OverrideLobbyBgMap(battleRoom->Renderer().MapIndex,
+                                       ChallengeUtil::GetChallengeModeTitle(
+                                           mChallengeData ? mChallengeData->mode : ChallengeMode::none));
     if (mOnEnter) {
         const std::function<void()> onEnter = mOnEnter;
         onEnter();

@@ -44,8 +44,6 @@ protected:
         Us().ChallengeInfo->ChallengeMedal = 5;
         Us().ChallengeRotationInfo = std::make_shared<Torka::ChallengeRotationInfo>();
         Us().ChallengeRotationInfo->CloseDate = 1;  // open
-        Us().CmdrData["US_Cmdr"]->GetDeckData(0)->Cards =
-            std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H"};
         server->SetHandler("MatchChallenge",
                            [this](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
                                matches.push_back(TorkaServer::ReadRecord<Torka::C_MatchChallenge>(request));
