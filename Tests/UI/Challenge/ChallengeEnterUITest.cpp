@@ -3,6 +3,8 @@
 #include "UI/BattleTabFixture.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Host/Camera.h"
+#include "Host/TouchInput.h"
 #include "Scripts/Room/ClientBattleRoom.h"
 #include "Scripts/Share/ChallengeErrors.h"
 #include "Scripts/Share/GameDataContent.h"
@@ -13,6 +15,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Challenge/ChallengeDozadiRidPopupUI.h"
 #include "Scripts/UI/Challenge/ChallengeEnterUI.h"
+#include "Scripts/UI/Challenge/ChallengeLobbyUI.h"
 #include "Scripts/UI/Deck/InstantDeckSelectorPopupUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 
@@ -371,6 +374,34 @@ TEST_F(ChallengeEnterUITest, RefreshBattleStartReopensTheEntryAndRechecksMedals)
     panel->RefreshBattleStart();
     EXPECT_FALSE(panel->IsBattleStart());
     EXPECT_EQ(Key("EnoughChallengeMedal"), Storage(false));
+}
+
+TEST_F(ChallengeEnterUITest, TheTabsPanelStepsItsCostByItsButtons)
+{
+    Challenge("ch_def", ChallengeMode::defense, "1,2,3", "r_gold");
+    Us().ChallengeRotationInfo->CurrChallengeId = "ch_def";
+    lobby->ChangeTab(Torka::LobbyTab::Challenge);
+    Frames(20);
+    auto* tab = lobby->GetTab<Torka::ChallengeLobbyUI>();
+    ASSERT_NE(tab, nullptr);
+    panel = tab->GetChallengeEnterUI();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->ChallengeData(), nullptr);
+    EXPECT_EQ(panel->ChallengeData()->id, "ch_def");
+    const auto tap = [this](const char* path) {
+        Host::SceneObject* button = panel->Owner().Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        const Host::Vector3 at = manager->UICamera()->WorldToScreenPoint(button->GetTransform().Position());
+        Host::TouchInput::Press(at.x, at.y);
+        Frames(1);
+        Host::TouchInput::Release(at.x, at.y);
+        Frames(2);
+    };
+    tap("Cost/Increase");
+    tap("Cost/Increase");
+    EXPECT_EQ(Key("Challenge_Cost"), Storage(std::string("3")));
+    tap("Cost/Decrease");
+    EXPECT_EQ(Key("Challenge_Cost"), Storage(std::string("2")));
 }
 
 }  // namespace
