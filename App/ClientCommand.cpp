@@ -168,7 +168,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "writes the last frame as PNG (--size), --window shows it. It prints each layer opened\n"
         "(\"open NAME DEPTH\", \" inactive\" when it is) and closed, and each request with its answer\n"
         "(\"request CMD → ok\" or \"→ error N\"). With --watch ACCOUNT, once in the lobby, it spectates\n"
-        "that account's battle on the spectator HUD and returns to the lobby after it.\n"
+        "that account's battle on the spectator HUD and returns to the lobby after it. With --ai the battle\n"
+        "AI plays the player's battles and the tank-ace robot the tank-ace runs the lobby starts (the\n"
+        "touches play the screens around them).\n"
         "With --dozadirid ACE it plays one tank-ace run of that ace (an ArcadePlayerData id): it enters\n"
         "through the tank-ace entry popup, the ace chosen in it, with the medal cost --cost C (default: the\n"
         "challenge's first listed cost) or after a watched ad (--ad), seeds the shared generator with\n"
@@ -650,6 +652,7 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     args.Frames = size;
     args.Hashes = options.hashes;
     args.Watch = options.watch;
+    args.AI = options.ai;
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
     ScreenPlay play;
     play.script = script ? &*script : nullptr;

@@ -69,7 +69,7 @@ TEST_F(ChallengeRulesTest, EachRefusalHasItsCodeAndChangesNothing)
     struct Case
     {
         const char* what;
-        std::function<void(ChallengeRulesTest&)> setUp;
+        std::function<void()> setUp;
         std::function<void(Account&)> rule;
         E_Challenge code;
     };
@@ -82,53 +82,46 @@ TEST_F(ChallengeRulesTest, EachRefusalHasItsCodeAndChangesNothing)
         return [id, faction](Account& a) { LobbyRules::TakeDozadiRid(a, {faction, id}); };
     };
     const Case cases[] = {
-        {"a rotation already open", [](ChallengeRulesTest& t) { t.OpenUntil(t.Sec(DateTime(2024, 3, 4))); },
-         rotate, E_Challenge::AlreadyOpen},
-        {"a rotation on Thursday, before the window",
-         [](ChallengeRulesTest& t) { t.SetNow(DateTime(2024, 2, 29, 23, 59, 0)); }, rotate,
+        {"a rotation already open", [this] { OpenUntil(Sec(DateTime(2024, 3, 4))); }, rotate,
+         E_Challenge::AlreadyOpen},
+        {"a rotation on Thursday, before the window", [this] { SetNow(DateTime(2024, 2, 29, 23, 59, 0)); },
+         rotate, E_Challenge::NotCorrectTime},
+        {"a rotation on Monday, after the window", [this] { SetNow(DateTime(2024, 3, 4, 0, 1, 0)); }, rotate,
          E_Challenge::NotCorrectTime},
-        {"a rotation on Monday, after the window",
-         [](ChallengeRulesTest& t) { t.SetNow(DateTime(2024, 3, 4, 0, 1, 0)); }, rotate,
+        {"a close already done", [] {}, close, E_Challenge::AlreadyClose},
+        {"a close before the window's end", [this] { OpenUntil(Sec(DateTime(2024, 3, 1, 12, 0, 1))); }, close,
          E_Challenge::NotCorrectTime},
-        {"a close already done", [](ChallengeRulesTest&) {}, close, E_Challenge::AlreadyClose},
-        {"a close before the window's end",
-         [](ChallengeRulesTest& t) { t.OpenUntil(t.Sec(DateTime(2024, 3, 1, 12, 0, 1))); }, close,
-         E_Challenge::NotCorrectTime},
-        {"a rotation of a faction not opened", [](ChallengeRulesTest&) {},
+        {"a rotation of a faction not opened", [] {},
          [](Account& a) {
              LobbyRules::RotationChallenge(a, {Faction::GE, 0});
          },
          E_Challenge::NoFactData},
-        {"a take before completion",
-         [](ChallengeRulesTest& t) { t.Modes(Faction::US)["ch_defense_week"].BitValue = 1; },
+        {"a take before completion", [this] { Modes(Faction::US)["ch_defense_week"].BitValue = 1; },
          take("ch_defense_week"), E_Challenge::NotCompleted},
-        {"a take of a run never entered", [](ChallengeRulesTest&) {}, take("ch_deck_week"),
-         E_Challenge::NotCompleted},
+        {"a take of a run never entered", [] {}, take("ch_deck_week"), E_Challenge::NotCompleted},
         {"a second take",
-         [](ChallengeRulesTest& t) {
-             LobbyRules::TakeChallenge(t.account, {Faction::US, "ch_totalwar_week"});
+         [this] {
+             LobbyRules::TakeChallenge(account, {Faction::US, "ch_totalwar_week"});
          },
          take("ch_totalwar_week"), E_Challenge::NotCompleted},
-        {"a tank-ace take before the run's end", [](ChallengeRulesTest&) {},
-         takeAce("dozadiRid", Faction::SU), E_Challenge::NotCompleted},
-        {"the tank-ace route for a defence", [](ChallengeRulesTest&) {},
-         takeAce("ch_defense_week", Faction::US), E_Challenge::Invalid},
-        {"the challenge route for the tank ace",
-         [](ChallengeRulesTest& t) { t.Completed(Faction::SU, "dozadiRid", "rare"); },
+        {"a tank-ace take before the run's end", [] {}, takeAce("dozadiRid", Faction::SU),
+         E_Challenge::NotCompleted},
+        {"the tank-ace route for a defence", [] {}, takeAce("ch_defense_week", Faction::US),
+         E_Challenge::Invalid},
+        {"the challenge route for the tank ace", [this] { Completed(Faction::SU, "dozadiRid", "rare"); },
          take("dozadiRid", Faction::SU), E_Challenge::Invalid},
-        {"a reward its table lacks",
-         [](ChallengeRulesTest& t) { t.Completed(Faction::US, "ch_defense_week", "9999"); },
+        {"a reward its table lacks", [this] { Completed(Faction::US, "ch_defense_week", "9999"); },
          take("ch_defense_week"), E_Challenge::Datasheet},
-        {"a take in a faction not opened", [](ChallengeRulesTest&) {}, take("ch_defense_week", Faction::GO),
+        {"a take in a faction not opened", [] {}, take("ch_defense_week", Faction::GO),
          E_Challenge::NoFactData},
-        {"a stale data-sheet tag", [](ChallengeRulesTest&) {},
+        {"a stale data-sheet tag", [] {},
          [](Account&) { LobbyRules::CheckDatasheetTag("RotationChallenge", 41, 42); },
          E_Challenge::Datasheet},
     };
     for (const Case& c : cases) {
         SetNow(DateTime(2024, 3, 1, 12, 0, 0));
         Prepare();
-        c.setUp(*this);
+        c.setUp();
         const std::string before = Json();
         try {
             c.rule(account);

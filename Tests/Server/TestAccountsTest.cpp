@@ -115,7 +115,10 @@ TEST_F(TestAccountsTest, TheChallengeDemoAccountHoldsARunToPlayAndTwoRewardsToTa
     const std::optional<std::string> demo =
         Host::ReadWholeFile(Torka::Test::kDataDir / "Server" / "demo_accounts.json");
     ASSERT_TRUE(demo);
+    // The crate demo's seeding draws its crates from the current game data.
+    Torka::SetGameData(ServerData());
     Seed(*demo);
+    Torka::SetGameData(nullptr);
     const auto account = accounts->Find("DEMOCHAL01");
     ASSERT_TRUE(account);
     const Torka::AccountFaction* ge = account->GetFactionData(Torka::Faction::GE);
@@ -139,10 +142,14 @@ TEST_F(TestAccountsTest, TheChallengeDemoAccountHoldsARunToPlayAndTwoRewardsToTa
         EXPECT_EQ(run->second.RewardValue, r.reward);
         EXPECT_EQ(part->ChallengeRotationInfo->CurrChallengeId, r.id);
     }
+    int32_t challengeLevel = 0;
+    for (const auto& [key, row] : ServerData()->ContentsOpenData)
+        if (row && row->category == Torka::ContentsOpenCategory::challenge)
+            challengeLevel = row->openConditionValue;
+    EXPECT_GT(challengeLevel, 1);
     for (const auto& [faction, part] : account->Factions) {
         EXPECT_EQ(part->ArenaNum, Torka::ArenaType::arena_1);
-        EXPECT_GE(part->FactionLevel.Level,
-                  ServerData()->ContentsOpenData.at("challenge_")->openConditionValue);
+        EXPECT_GE(part->FactionLevel.Level, challengeLevel);
     }
 }
 

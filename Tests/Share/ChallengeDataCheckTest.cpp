@@ -30,6 +30,16 @@ std::shared_ptr<ChallengeData> Challenge(const std::string& id, ChallengeMode mo
     return Make(row);
 }
 
+std::shared_ptr<ChallengeRewardData> Reward(const std::string& id, const std::string& type,
+                                            std::vector<std::string> values)
+{
+    ChallengeRewardData row;
+    row.rewardId = id;
+    row.rewardType = type;
+    row.rewardValue = std::move(values);
+    return Make(row);
+}
+
 // One challenge of each mode with its set and reward table, a crate of arena none.
 std::shared_ptr<TorkaGameData> Fixture()
 {
@@ -38,13 +48,15 @@ std::shared_ptr<TorkaGameData> Fixture()
     deck.setId = "deckSet";
     deck.step = 1;
     data->ChallengeDeckModeData["deckSet_1"] = Make(deck);
-    data->ChallengeDefenseModeData["defSet"] = Make(ChallengeDefenseModeData{.setId = "defSet"});
-    data->ChallengeTotalWarModeData["warSet"] = Make(ChallengeTotalWarModeData{.setId = "warSet"});
+    ChallengeDefenseModeData defence;
+    defence.setId = "defSet";
+    data->ChallengeDefenseModeData["defSet"] = Make(defence);
+    ChallengeTotalWarModeData war;
+    war.setId = "warSet";
+    data->ChallengeTotalWarModeData["warSet"] = Make(war);
     data->RewardBoxList["none_rare"] = Make(RewardBoxData{});
-    data->ChallengeRewardData["crates"] =
-        Make(ChallengeRewardData{.rewardId = "crates", .rewardType = "box", .rewardValue = {"rare"}});
-    data->ChallengeRewardData["gold"] =
-        Make(ChallengeRewardData{.rewardId = "gold", .rewardType = "gold", .rewardValue = {"50", "150"}});
+    data->ChallengeRewardData["crates"] = Reward("crates", "box", {"rare"});
+    data->ChallengeRewardData["gold"] = Reward("gold", "gold", {"50", "150"});
     data->ChallengeData["deck"] = Challenge("deck", ChallengeMode::deck, "deckSet", "crates");
     data->ChallengeData["def"] = Challenge("def", ChallengeMode::defense, "defSet", "crates,gold");
     data->ChallengeData["war"] = Challenge("war", ChallengeMode::totalWar, "warSet", "gold");
