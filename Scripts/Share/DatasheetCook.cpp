@@ -103,8 +103,9 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
         }
     });
     ArcadeDataCheck::Check(folder, *data);
-    ChallengeDataCheck::Check(folder, *data);
     RewardBoxDataCheck::Check(folder, *data);
+    // After the crate table's own checks: the challenge rewards name its crates.
+    ChallengeDataCheck::Check(folder, *data);
     return data;
 }
 

@@ -84,8 +84,8 @@ protected:
     {
         const Nimbra::NimbraValue action = popup->Datayard()->Get(key);
         ASSERT_NE(action.AsCallable(), nullptr) << key;
-        std::vector<Nimbra::NimbraValue> none;
-        action.AsCallable()->Invoke(none);
+        std::vector<Nimbra::NimbraValue> args;
+        action.AsCallable()->Invoke(args);
     }
     bool Closed()
     {
