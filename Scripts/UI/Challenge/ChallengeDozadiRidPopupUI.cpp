@@ -100,7 +100,7 @@ void ChallengeDozadiRidPopupUI::Init(Faction faction, int32_t enterCost, std::fu
                  }));
     };
     for (int32_t i = 0; i < SlotCount; ++i)
-        bind(Key("OnSelect", i + 1).c_str(),
+        bind("OnSelect" + std::to_string(i + 1),
              [i](ChallengeDozadiRidPopupUI& popup) { popup.ChangeDozadiRid(i); });
     bind("OnShowAdsButton", [](ChallengeDozadiRidPopupUI& popup) { popup.OnShowAdsButton(); });
     bind("OnBattle", [](ChallengeDozadiRidPopupUI& popup) { popup.OnBattle(); });

@@ -90,7 +90,18 @@ template <class S> void ApplyReplyAccount(const S& reply, std::string_view comma
     AccountExt::ApplyToTorkaAccount(reply.Account);
 }
 
+ChallengeLobbyUI::ModeFactory& ModeMaker()
+{
+    static ChallengeLobbyUI::ModeFactory maker;
+    return maker;
+}
+
 }  // namespace
+
+void ChallengeLobbyUI::SetModeFactory(ModeFactory factory)
+{
+    ModeMaker() = std::move(factory);
+}
 
 ChallengeLobbyUI::ChallengeLobbyUI() = default;
 ChallengeLobbyUI::ChallengeLobbyUI(const ChallengeLobbyUI& other) : Cloneable(other) {}
@@ -306,7 +317,8 @@ void ChallengeLobbyUI::ShowModeProcessUI(const std::shared_ptr<const ChallengeDa
 {
     if (challengeData == nullptr || mActiveMode != nullptr)
         return;
-    std::unique_ptr<IChallengeMode> panel = IChallengeMode::Create(challengeData->mode);
+    std::unique_ptr<IChallengeMode> panel =
+        ModeMaker() ? ModeMaker()(challengeData->mode) : IChallengeMode::Create(challengeData->mode);
     if (panel == nullptr)
         return;
     panel->Init(this, mDatayard.Get(), challengeData);

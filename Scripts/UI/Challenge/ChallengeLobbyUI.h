@@ -10,6 +10,7 @@
 #include "Scripts/UI/LobbyUI.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,12 @@ public:
     static constexpr int64_t RetryDelaySec = 60;
     // The zone of the rewarded ads the challenge screens offer.
     static constexpr const char* AdZone = "torkaads_challenge_mode";
+
+    // Makes the progress panel of a mode (none for a mode without one).
+    using ModeFactory = std::function<std::unique_ptr<IChallengeMode>(ChallengeMode mode)>;
+    // The maker every tab uses: IChallengeMode::Create, or the one given (tests show recording panels);
+    // an empty one restores IChallengeMode::Create.
+    static void SetModeFactory(ModeFactory factory);
 
     ChallengeLobbyUI();
     // A copy starts without a lobby, panel or entry panel: Init hooks it up.

@@ -84,7 +84,8 @@ protected:
     {
         const Nimbra::NimbraValue action = popup->Datayard()->Get(key);
         ASSERT_NE(action.AsCallable(), nullptr) << key;
-        action.AsCallable()->Invoke({});
+        std::vector<Nimbra::NimbraValue> args;
+        action.AsCallable()->Invoke(args);
     }
     bool Closed()
     {

@@ -3,15 +3,19 @@
 #include "UI/BattleTabFixture.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Host/Camera.h"
+#include "Host/TouchInput.h"
 #include "Scripts/Room/ClientBattleRoom.h"
 #include "Scripts/Share/ChallengeErrors.h"
 #include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/GameDataEconomy.h"
+#include "Scripts/Share/MatchInfoSerializer.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Challenge/ChallengeDozadiRidPopupUI.h"
 #include "Scripts/UI/Challenge/ChallengeEnterUI.h"
+#include "Scripts/UI/Challenge/ChallengeLobbyUI.h"
 #include "Scripts/UI/Deck/InstantDeckSelectorPopupUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 
@@ -44,18 +48,23 @@ protected:
         Us().ChallengeInfo->ChallengeMedal = 5;
         Us().ChallengeRotationInfo = std::make_shared<Torka::ChallengeRotationInfo>();
         Us().ChallengeRotationInfo->CloseDate = 1;  // open
-        server->SetHandler("MatchChallenge",
-                           [this](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
-                               matches.push_back(TorkaServer::ReadRecord<Torka::C_MatchChallenge>(request));
-                               if (errorCode >= 0)
-                                   return TorkaServer::ErrorCodeReply(400, errorCode);
-                               Torka::S_MatchChallenge reply;
-                               reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
-                               reply.Account->TotalGold = 4242;
-                               reply.BattleRoom = std::make_shared<Torka::BattleRoomInfo>();
-                               reply.BattleRoom->RoomId = 4321;
-                               return TorkaServer::RecordReply(reply);
-                           });
+        server->SetHandler("MatchChallenge", [this](const TorkaServer::ServedRequest& request,
+                                                    const TorkaServer::Session*) {
+            matches.push_back(TorkaServer::ReadRecord<Torka::C_MatchChallenge>(request));
+            if (errorCode >= 0)
+                return TorkaServer::ErrorCodeReply(400, errorCode);
+            Torka::S_MatchChallenge reply;
+            reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+            reply.Account->TotalGold = 4242;
+            reply.BattleRoom = std::make_shared<Torka::BattleRoomInfo>();
+            reply.BattleRoom->RoomId = 4321;
+            if (joinable) {
+                reply.BattleRoom->UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
+                reply.BattleRoom->MatchInfo.Data =
+                    Torka::MatchInfoSerializer::Serialize(Match(), *Torka::GetGameData()->BattleDatasheet);
+            }
+            return TorkaServer::RecordReply(reply);
+        });
         OpenLobby();
         Torka::LobbyShell::Reset();
     }
@@ -120,7 +129,24 @@ protected:
 
     Torka::ChallengeEnterUI* panel = nullptr;
     std::vector<Torka::C_MatchChallenge> matches;
+    // A match of the US and GE commanders that the client can set its battle room up from.
+    static Torka::MatchInfoData Match()
+    {
+        const auto& sheet = Torka::GetGameData()->BattleDatasheet;
+        Torka::MatchInfoData match;
+        for (const char* category : {"US_Cmdr", "GE_Cmdr"}) {
+            Torka::MatchInfoData::Player player;
+            player.UserName = category;
+            player.FactionLevel = 10;
+            player.DeckData = std::make_shared<Torka::RunningDeckData>();
+            player.DeckData->CmdrData = sheet->CmdrCategoryData.at(category);
+            match.Players.push_back(player);
+        }
+        return match;
+    }
+
     int32_t errorCode = -1;  // below 0: the match succeeds
+    bool joinable = true;    // the reply's battle room can be set up
     int32_t entered = 0;
 };
 
@@ -277,6 +303,21 @@ TEST_F(ChallengeEnterUITest, TwoAppliesSendOneMatchWhoseReplyStartsTheRoomAndEnt
     EXPECT_EQ(matches.size(), 1u);
 }
 
+TEST_F(ChallengeEnterUITest, ABattleRoomThatCannotBeJoinedIsReportedAndFreesTheEntry)
+{
+    joinable = false;
+    Panel(Challenge("ch_def", ChallengeMode::defense, "1", "r_gold"));
+    panel->OnApplyDeck("US_Cmdr", 0);
+    RunUntilIdle();
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(Torka::GetAccount()->TotalGold, 4242) << "the paid entry's account is applied";
+    EXPECT_EQ(Torka::Room()->BattleRoom(), nullptr);
+    EXPECT_EQ(entered, 0);
+    EXPECT_TRUE(RecordedPrefix("ShowGenericError: "));
+    EXPECT_FALSE(panel->IsBattleStart());
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
+}
+
 TEST_F(ChallengeEnterUITest, MatchErrorsClearTheGuard)
 {
     struct Case
@@ -289,7 +330,7 @@ TEST_F(ChallengeEnterUITest, MatchErrorsClearTheGuard)
         SCOPED_TRACE(c.code);
         const auto refreshes = [this] {
             const auto paths = Requests();
-            return std::count(paths.begin(), paths.end(), "/refreshdatasheet");
+            return std::count(paths.begin(), paths.end(), "refreshdatasheet");
         };
         const auto before = refreshes();
         Torka::LobbyShell::Reset();
@@ -333,6 +374,34 @@ TEST_F(ChallengeEnterUITest, RefreshBattleStartReopensTheEntryAndRechecksMedals)
     panel->RefreshBattleStart();
     EXPECT_FALSE(panel->IsBattleStart());
     EXPECT_EQ(Key("EnoughChallengeMedal"), Storage(false));
+}
+
+TEST_F(ChallengeEnterUITest, TheTabsPanelStepsItsCostByItsButtons)
+{
+    Challenge("ch_def", ChallengeMode::defense, "1,2,3", "r_gold");
+    Us().ChallengeRotationInfo->CurrChallengeId = "ch_def";
+    lobby->ChangeTab(Torka::LobbyTab::Challenge);
+    Frames(20);
+    auto* tab = lobby->GetTab<Torka::ChallengeLobbyUI>();
+    ASSERT_NE(tab, nullptr);
+    panel = tab->GetChallengeEnterUI();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->ChallengeData(), nullptr);
+    EXPECT_EQ(panel->ChallengeData()->id, "ch_def");
+    const auto tap = [this](const char* path) {
+        Host::SceneObject* button = panel->Owner().Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        const Host::Vector3 at = manager->UICamera()->WorldToScreenPoint(button->GetTransform().Position());
+        Host::TouchInput::Press(at.x, at.y);
+        Frames(1);
+        Host::TouchInput::Release(at.x, at.y);
+        Frames(2);
+    };
+    tap("Cost/Increase");
+    tap("Cost/Increase");
+    EXPECT_EQ(Key("Challenge_Cost"), Storage(std::string("3")));
+    tap("Cost/Decrease");
+    EXPECT_EQ(Key("Challenge_Cost"), Storage(std::string("2")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The challenge tab's progress panels: the defense stage times (from the ad's set after an ad entry),
 // the crate reached with its progress fill and the clip after a battle, the total-war medals and gold,
 // the reward requests with what their replies do, and the outro off the tab.
+#include "Room/RoomTestFixture.h"
 #include "UI/BattleTabFixture.h"
 
 #include "Host/ClipPlayer.h"
@@ -116,7 +117,8 @@ protected:
     {
         const Nimbra::NimbraValue action = panel.Datayard()->Get(key);
         ASSERT_NE(action.AsCallable(), nullptr) << key;
-        action.AsCallable()->Invoke({});
+        std::vector<Nimbra::NimbraValue> none;
+        action.AsCallable()->Invoke(none);
     }
     static void AddSequence(const std::string& setId, Torka::Faction faction, int32_t step,
                             Torka::SequenceActionType action, float duration)
