@@ -199,7 +199,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     AddPartyOption(*cmd, options->party);
     auto* watch = cmd->add_option("--watch", options->watch, "Watch this account's battle")->needs(server);
     watch->excludes(matchmaking);
-    auto* ai = cmd->add_flag("--ai", options->ai, "The battle AI plays (dozadirid: the tank-ace robot)");
+    auto* ai = cmd->add_flag(
+        "--ai", options->ai,
+        "The battle AI plays (dozadirid: the tank-ace robot; lobby: the AI its battles, the robot its runs)");
     cmd->add_option("--script", options->script, "A match file: this player's commands are issued")
         ->excludes(ai);
     cmd->add_option("--speed", options->speed, "Clock speed factor (the relay's)")->check(Positive());
