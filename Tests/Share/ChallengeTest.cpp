@@ -103,8 +103,7 @@ class ChallengeRotationTest : public LobbyRulesTest
 
 TEST_F(ChallengeRotationTest, ConsecutiveLocalWeeksTakeConsecutiveIdsAndWrap)
 {
-    const std::vector<std::string> ids = {"ch_deck_week", "ch_defense_week", "ch_totalwar_week",
-                                          "dozadiRid"};
+    const std::vector<std::string> ids = {"ch_deck_week", "ch_defense_week", "ch_totalwar_week", "dozadiRid"};
     ChallengeRotationInfo info;
     SetNow(DateTime(2024, 3, 6, 12, 0, 0));  // a Wednesday
     info.Rotation(0);
