@@ -220,6 +220,21 @@ TEST_F(ChallengeModesTest, TheDefenseStageTimesSumTheWaitsUpToEachStageOfTheSetT
     EXPECT_FALSE(Has(bare, "DefenseSeqTime_1"));
 }
 
+// The project's defense week: a 30 s wait opens each of its five stages, for every faction.
+TEST_F(ChallengeModesTest, TheProjectsDefenseWeekShowsFiveStagesOf30Seconds)
+{
+    const auto& project = *Torka::Test::ProjectGameData();
+    auto& data = *Torka::GetGameData();
+    data.ChallengeDefenseSequenceData = project.ChallengeDefenseSequenceData;
+    const auto row = project.ChallengeData.at("ch_defense_week");
+    data.ChallengeData[row->id] = row;
+    Status(row->id, false);
+    const ChallengeModePanel& panel = Show(row);
+    const std::vector<std::string> times{"0:30", "1:00", "1:30", "2:00", "2:30"};
+    for (int32_t n = 1; n <= 5; ++n)
+        EXPECT_EQ(Key(panel, "DefenseSeqTime_" + std::to_string(n)), Of(times[n - 1])) << n;
+}
+
 // A panel built for a completed challenge shows its place at once; after a battle the fill starts at 0
 // and reaches the place once the step's clip has played; a second completion changes nothing.
 TEST_F(ChallengeModesTest, TheThirdOfFiveCratesIsStageStep2AndAFillOfOneHalfOnceItsClipHasPlayed)
