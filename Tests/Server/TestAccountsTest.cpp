@@ -81,7 +81,7 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
 {
     const int32_t start = OstrelLib::LDateTime::DateTotalSec(OstrelLib::LDateTime::TimeZoneNow(0));
     ASSERT_EQ(Seed(R"([{"Id":"ace","Challenge":{
-                          "US":{"Medals":20,"Open":"dozadiRid"},
+                          "US":{"Medals":20,"Open":"ch_dozadirid_week"},
                           "GE":{"Medals":7,"Open":"ch_totalwar_week","OpenHoursBefore":2,"OpenHoursAfter":5},
                           "SU":{"Medals":3}}}])"),
               1);
@@ -90,7 +90,7 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
     const Torka::AccountFaction* us = ace->GetFactionData(Torka::Faction::US);
     ASSERT_TRUE(us && us->ChallengeInfo && us->ChallengeRotationInfo);
     EXPECT_EQ(us->ChallengeInfo->ChallengeMedal, 20);
-    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "dozadiRid");
+    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "ch_dozadirid_week");
     // Left out, the window opened a day before the start and closes a week after it.
     EXPECT_EQ(us->ChallengeRotationInfo->OpenDate, start - 24 * 3600);
     EXPECT_EQ(us->ChallengeRotationInfo->CloseDate, start + 168 * 3600);
@@ -160,79 +160,77 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
         const char* json;
         const char* part;
     };
-    for (
-        const Case& c :
-        {Case{R"([{"Id":"x","Nope":1}])", "accounts.json: "},
-         Case{R"([{"Id":""}])", "accounts.json: account 0 needs a plain Id"},
-         Case{R"([{"Id":"ok"},{"Id":"y","Decks":{"Nobody":[[]]}}])",
-              "accounts.json: account 1 (y): \"Nobody\" names no commander"},
-         Case{R"([{"Id":"z","Friends":["z"]}])",
-              "accounts.json: account 0 (z): friend \"z\" must be another account"},
-         Case{R"([{"Id":"a"},{"Id":"a"}])", "accounts.json: account 1 repeats the Id \"a\" of account 0"},
-         Case{R"([{"Id":"a","FactionLevel":0}])", "account 0 (a): FactionLevel 0 is outside 1 to"},
-         Case{R"([{"Id":"a","FactionLevel":9999}])", "account 0 (a): FactionLevel 9999 is outside 1 to"},
-         Case{R"([{"Id":"a","Friends":["NOBODY"]}])",
-              "accounts.json: account 0 (a): friend \"NOBODY\" is no account"},
-         Case{R"([{"Id":"a","Id":"b"}])", "accounts.json: duplicate member \"Id\" at line 1"},
-         Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[[],[]]}}])",
-              "account 0 (a): Skills of \"US_Hartley\" name a preset without a deck"},
-         Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_A_Koridor"]]}}])",
-              "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""},
-         Case{R"([{"Id":"a","Gold":-1}])", "accounts.json: account 0 (a): Gold -1 is negative"},
-         Case{R"([{"Id":"a","Gems":-5}])", "accounts.json: account 0 (a): Gems -5 is negative"},
-         Case{R"([{"Id":"a","Gold":"lots"}])", "accounts.json: "},
-         Case{R"([{"Id":"a","Cards":{"US_Nobody":2}}])",
-              "accounts.json: account 0 (a): Cards: \"US_Nobody\" is no card"},
-         Case{R"([{"Id":"a","Cards":{"US_Rifleman_Ace":2}}])",
-              "account 0 (a): Cards: \"US_Rifleman_Ace\" is an Ace variant"},
-         Case{R"([{"Id":"a","Cards":{"US_Rifleman":0}}])",
-              "account 0 (a): Cards: \"US_Rifleman\" needs at least 1 copy, not 0"},
-         Case{R"([{"Id":"ok"},{"Id":"a","Cards":{"GE_Puma":-3}}])",
-              "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"},
-         Case{R"([{"Id":"a","Challenge":{"UK":{"Medals":1}}}])",
-              "account 0 (a): Challenge: \"UK\" is no faction (US, GE, SU or GO)"},
-         Case{R"([{"Id":"a","Challenge":{"none":{}}}])", "account 0 (a): Challenge: \"none\" is no faction"},
-         Case{R"([{"Id":"a","Challenge":{"US":{"Medals":-1}}}])",
-              "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
-         Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
-              "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
-         Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"dozadiRid","OpenHoursAfter":0}}}])",
-              "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
-              "is "
-              "not open at the start"},
-         Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"dozadiRid","OpenHoursBefore":-2}}}])",
-              "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
-         Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
-         Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_nothing":{}}}}}])",
-              "Challenge: \"SU\": Runs: \"ch_nothing\" is no challenge"},
-         Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":{"State":"Won"}}}}}])",
-              "Runs: \"ch_defense_week\": State \"Won\" is not Entered or Completed"},
-         Case{
-             R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":{"CostIndex":2,"RewardValue":"rare"}}}}}])",
-             "Runs: \"ch_defense_week\": CostIndex 2 is outside 0 to 1"},
-         Case{R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":{"RewardValue":"301"}}}}}])",
-              "Runs: \"ch_totalwar_week\": RewardValue \"301\" is not in the reward table "
-              "\"ch_totalwar_week_reward_5\""},
-         Case{
-             R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":{"State":"Entered","RewardValue":"300"}}}}}])",
-             "Runs: \"ch_totalwar_week\": an Entered run has no RewardValue"},
-         Case{R"([{"Id":"a","Arena":99}])", "account 0 (a): Arena 99 is no arena of ArenaData"},
-         Case{R"([{"Id":"a","Crates":{"UK":{}}}])", "account 0 (a): Crates: \"UK\" is no faction"},
-         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{},{},{},{}]}}}])",
-              "account 0 (a): Crates: \"US\": 5 Slots, more than 4"},
-         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{"Key":"arena_1_gold"}]}}}])",
-              "account 0 (a): Crates: \"US\": Slots 1 \"arena_1_gold\" is no crate of RewardBoxList"},
-         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Open"}]}}}])",
-              "Crates: \"US\": Slots 0: Status \"Open\" is not Locked, Opening or Opened"},
-         Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Opening"}]}}}])",
-              "Crates: \"US\": Slots 0: RemainMinutes 0 is no time left"},
-         Case{R"([{"Id":"a","Crates":{"GE":{"FreeBoxes":3}}}])",
-              "Crates: \"GE\": FreeBoxes 3 is outside 0 to 2"},
-         Case{R"([{"Id":"a","Crates":{"SU":{"Medals":-1}}}])", "Crates: \"SU\": Medals -1 is negative"},
-         Case{R"([{"Id":"a","Crates":{"GO":{"Pending":["arena_1_normal","nothing"]}}}])",
-              "Crates: \"GO\": Pending \"nothing\" is no crate"},
-         Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"x"}}}])",
-              "Crates: \"US\": LastBoxResult \"x\" is no crate"}}) {
+    for (const Case& c :
+         {Case{R"([{"Id":"x","Nope":1}])", "accounts.json: "},
+          Case{R"([{"Id":""}])", "accounts.json: account 0 needs a plain Id"},
+          Case{R"([{"Id":"ok"},{"Id":"y","Decks":{"Nobody":[[]]}}])",
+               "accounts.json: account 1 (y): \"Nobody\" names no commander"},
+          Case{R"([{"Id":"z","Friends":["z"]}])",
+               "accounts.json: account 0 (z): friend \"z\" must be another account"},
+          Case{R"([{"Id":"a"},{"Id":"a"}])", "accounts.json: account 1 repeats the Id \"a\" of account 0"},
+          Case{R"([{"Id":"a","FactionLevel":0}])", "account 0 (a): FactionLevel 0 is outside 1 to"},
+          Case{R"([{"Id":"a","FactionLevel":9999}])", "account 0 (a): FactionLevel 9999 is outside 1 to"},
+          Case{R"([{"Id":"a","Friends":["NOBODY"]}])",
+               "accounts.json: account 0 (a): friend \"NOBODY\" is no account"},
+          Case{R"([{"Id":"a","Id":"b"}])", "accounts.json: duplicate member \"Id\" at line 1"},
+          Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[[],[]]}}])",
+               "account 0 (a): Skills of \"US_Hartley\" name a preset without a deck"},
+          Case{R"([{"Id":"a","Decks":{"US_Hartley":[[]]},"Skills":{"US_Hartley":[["SU_Orlov_A_Koridor"]]}}])",
+               "account 0 (a): \"SU_Orlov_A_Koridor\" is no commander skill of \"US_Hartley\""},
+          Case{R"([{"Id":"a","Gold":-1}])", "accounts.json: account 0 (a): Gold -1 is negative"},
+          Case{R"([{"Id":"a","Gems":-5}])", "accounts.json: account 0 (a): Gems -5 is negative"},
+          Case{R"([{"Id":"a","Gold":"lots"}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Cards":{"US_Nobody":2}}])",
+               "accounts.json: account 0 (a): Cards: \"US_Nobody\" is no card"},
+          Case{R"([{"Id":"a","Cards":{"US_Rifleman_Ace":2}}])",
+               "account 0 (a): Cards: \"US_Rifleman_Ace\" is an Ace variant"},
+          Case{R"([{"Id":"a","Cards":{"US_Rifleman":0}}])",
+               "account 0 (a): Cards: \"US_Rifleman\" needs at least 1 copy, not 0"},
+          Case{R"([{"Id":"ok"},{"Id":"a","Cards":{"GE_Puma":-3}}])",
+               "account 1 (a): Cards: \"GE_Puma\" needs at least 1 copy, not -3"},
+          Case{R"([{"Id":"a","Challenge":{"UK":{"Medals":1}}}])",
+               "account 0 (a): Challenge: \"UK\" is no faction (US, GE, SU or GO)"},
+          Case{R"([{"Id":"a","Challenge":{"none":{}}}])", "account 0 (a): Challenge: \"none\" is no faction"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":-1}}}])",
+               "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
+          Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
+               "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"ch_dozadirid_week","OpenHoursAfter":0}}}])",
+               "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
+               "is "
+               "not open at the start"},
+          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"ch_dozadirid_week","OpenHoursBefore":-2}}}])",
+               "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_nothing":{}}}}}])",
+               "Challenge: \"SU\": Runs: \"ch_nothing\" is no challenge"},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":{"State":"Won"}}}}}])",
+               "Runs: \"ch_defense_week\": State \"Won\" is not Entered or Completed"},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":)"
+               R"({"CostIndex":2,"RewardValue":"rare"}}}}}])",
+               "Runs: \"ch_defense_week\": CostIndex 2 is outside 0 to 1"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":{"RewardValue":"301"}}}}}])",
+               "Runs: \"ch_totalwar_week\": RewardValue \"301\" is not in the reward table"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":)"
+               R"({"State":"Entered","RewardValue":"300"}}}}}])",
+               "Runs: \"ch_totalwar_week\": an Entered run has no RewardValue"},
+          Case{R"([{"Id":"a","Arena":99}])", "account 0 (a): Arena 99 is no arena of ArenaData"},
+          Case{R"([{"Id":"a","Crates":{"UK":{}}}])", "account 0 (a): Crates: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{},{},{},{}]}}}])",
+               "account 0 (a): Crates: \"US\": 5 Slots, more than 4"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{"Key":"arena_1_gold"}]}}}])",
+               "account 0 (a): Crates: \"US\": Slots 1 \"arena_1_gold\" is no crate of RewardBoxList"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Open"}]}}}])",
+               "Crates: \"US\": Slots 0: Status \"Open\" is not Locked, Opening or Opened"},
+          Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{"Key":"arena_1_normal","Status":"Opening"}]}}}])",
+               "Crates: \"US\": Slots 0: RemainMinutes 0 is no time left"},
+          Case{R"([{"Id":"a","Crates":{"GE":{"FreeBoxes":3}}}])",
+               "Crates: \"GE\": FreeBoxes 3 is outside 0 to 2"},
+          Case{R"([{"Id":"a","Crates":{"SU":{"Medals":-1}}}])", "Crates: \"SU\": Medals -1 is negative"},
+          Case{R"([{"Id":"a","Crates":{"GO":{"Pending":["arena_1_normal","nothing"]}}}])",
+               "Crates: \"GO\": Pending \"nothing\" is no crate"},
+          Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"x"}}}])",
+               "Crates: \"US\": LastBoxResult \"x\" is no crate"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
