@@ -81,7 +81,7 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
 {
     const int32_t start = OstrelLib::LDateTime::DateTotalSec(OstrelLib::LDateTime::TimeZoneNow(0));
     ASSERT_EQ(Seed(R"([{"Id":"ace","Challenge":{
-                          "US":{"Medals":20,"Open":"ch_dozadirid_week"},
+                          "US":{"Medals":20,"Open":"dozadiRid"},
                           "GE":{"Medals":7,"Open":"ch_totalwar_week","OpenHoursBefore":2,"OpenHoursAfter":5},
                           "SU":{"Medals":3}}}])"),
               1);
@@ -90,7 +90,7 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
     const Torka::AccountFaction* us = ace->GetFactionData(Torka::Faction::US);
     ASSERT_TRUE(us && us->ChallengeInfo && us->ChallengeRotationInfo);
     EXPECT_EQ(us->ChallengeInfo->ChallengeMedal, 20);
-    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "ch_dozadirid_week");
+    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "dozadiRid");
     // Left out, the window opened a day before the start and closes a week after it.
     EXPECT_EQ(us->ChallengeRotationInfo->OpenDate, start - 24 * 3600);
     EXPECT_EQ(us->ChallengeRotationInfo->CloseDate, start + 168 * 3600);
@@ -195,11 +195,11 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
                "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
           Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
                "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
-          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"ch_dozadirid_week","OpenHoursAfter":0}}}])",
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"dozadiRid","OpenHoursAfter":0}}}])",
                "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
                "is "
                "not open at the start"},
-          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"ch_dozadirid_week","OpenHoursBefore":-2}}}])",
+          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"dozadiRid","OpenHoursBefore":-2}}}])",
                "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
           Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
           Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_nothing":{}}}}}])",
