@@ -168,11 +168,14 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "writes the last frame as PNG (--size), --window shows it. It prints each layer opened\n"
         "(\"open NAME DEPTH\", \" inactive\" when it is) and closed, and each request with its answer\n"
         "(\"request CMD → ok\" or \"→ error N\"). With --watch ACCOUNT, once in the lobby, it spectates\n"
-        "that account's battle on the spectator HUD and returns to the lobby after it.\n"
+        "that account's battle on the spectator HUD and returns to the lobby after it. With --ai the battle\n"
+        "AI plays the player's battles and the tank-ace robot the tank-ace runs the lobby starts (the\n"
+        "touches play the screens around them).\n"
         "With --dozadirid ACE it plays one tank-ace run of that ace (an ArcadePlayerData id): it enters\n"
-        "with the medal cost --cost C (default: the challenge's first listed cost) or as after a watched ad\n"
-        "(--ad), seeds the shared generator with --seed N (default 1) and steps the run at --fps F frames a\n"
-        "second (default 30; a request holds the clock until answered); --touches FILE plays a touch\n"
+        "through the tank-ace entry popup, the ace chosen in it, with the medal cost --cost C (default: the\n"
+        "challenge's first listed cost) or after a watched ad (--ad), seeds the shared generator with\n"
+        "--seed N (default 1) and steps the run at --fps F frames a second (default 30; a request holds\n"
+        "the clock until answered); --touches FILE plays a touch\n"
         "script on the tank-ace HUD (its targets field:X,Y, upgrade:N and skill:N, the skill button N of\n"
         "0 and 1: tapped, then a tap or drag on the field, or dragged from the button onto the field; its\n"
         "step dev: SkipRound or Finish), --ai lets the tank-ace robot play by the same touches (it also\n"
@@ -196,7 +199,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     AddPartyOption(*cmd, options->party);
     auto* watch = cmd->add_option("--watch", options->watch, "Watch this account's battle")->needs(server);
     watch->excludes(matchmaking);
-    auto* ai = cmd->add_flag("--ai", options->ai, "The battle AI plays (dozadirid: the tank-ace robot)");
+    auto* ai = cmd->add_flag(
+        "--ai", options->ai,
+        "The battle AI plays (dozadirid: the tank-ace robot; lobby: the AI its battles, the robot its runs)");
     cmd->add_option("--script", options->script, "A match file: this player's commands are issued")
         ->excludes(ai);
     cmd->add_option("--speed", options->speed, "Clock speed factor (the relay's)")->check(Positive());
@@ -649,6 +654,7 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     args.Frames = size;
     args.Hashes = options.hashes;
     args.Watch = options.watch;
+    args.AI = options.ai;
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
     ScreenPlay play;
     play.script = script ? &*script : nullptr;

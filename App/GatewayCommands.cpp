@@ -158,7 +158,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
                                          Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
                                          gameData, accounts, login);
         logins.Register();
-        TorkaServer::LobbyService lobby(server, accounts);
+        TorkaServer::LobbyService lobby(server, accounts, datasheets.Tag());
         lobby.Register();
         TorkaServer::RegisterSocialService(server, accounts);
         TorkaServer::MatchService matches(server);

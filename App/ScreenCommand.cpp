@@ -149,7 +149,7 @@ public:
             mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
             Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
         mLogins->Register();
-        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts);
+        mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
         mServer.Start(0);
     }
@@ -474,6 +474,8 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "lobby's commander and preset, fixed level); its buttons are --do \"SelectPreset:N\", Apply,\n"
         "ShowAdsButton and Close; --dump adds the popup's values (\"InstantDeck\") and the category and\n"
         "preset its apply action was given (\"Applied\").\n"
+        "Screen challenge: the lobby on its challenge tab; --dump adds the tab's keys (\"ChallengeTab\"),\n"
+        "the challenge of its progress panel (\"ActiveMode\") and its entry panel's (\"ChallengeEnter\").\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "Screen settings: the settings screen over the lobby; --do SelectBGM (or a tap on its music\n"

@@ -122,7 +122,7 @@ public:
         mLastSpawn = -1000;
         OstrelLib::LRandom::Seed(1, 1);
         mHost = ClientDozadiRid::StartDozadiRid(GameData()->ArcadePlayerData.at("arcade_US_1"), 3,
-                                                Faction::US, "ch_dozadirid_week", false);
+                                                Faction::US, "dozadiRid", false);
         for (int32_t i = 0; i < 2000 && mHost != nullptr && mHost->Manager()->PlayerActor() == nullptr; ++i)
             mWorld.Frame(kFrame);
         // Shown as the match screens show it at the start.

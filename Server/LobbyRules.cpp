@@ -1280,6 +1280,150 @@ S_CommanderPassAdsPickUp CommanderPassAdsPickUp(Account& account, const C_Comman
     return reply;
 }
 
+// ---- The weekly rotation and the challenge rewards
+
+namespace {
+
+AccountFaction& ChallengeFaction(Account& account, Faction faction, const std::string& command)
+{
+    AccountFaction* part = account.GetFactionData(faction);
+    if (!part)
+        throw ChallengeRefusal(command, E_Challenge::NoFactData,
+                               "the account has no faction " +
+                                   std::string(OstrelLib::LEnum<Faction>::NameOf(faction).value_or("?")));
+    if (!part->ChallengeRotationInfo)
+        part->ChallengeRotationInfo = std::make_shared<ChallengeRotationInfo>();
+    if (!part->ChallengeInfo)
+        part->ChallengeInfo = std::make_shared<ChallengeInfo>();
+    return *part;
+}
+
+// Pays the completed run of `id` in the faction, for a row of a mode `route` accepts: the crate or gold
+// the server recorded, looked up in the reward table of the run's cost; the run is cleared after.
+struct ChallengePay
+{
+    std::shared_ptr<RewardBoxTakeResult> Crate;
+    int32_t Gold = 0;
+};
+
+template <class Route>
+ChallengePay PayChallenge(Account& account, Faction faction, const std::string& id,
+                          const std::string& command, Route route)
+{
+    AccountFaction& part = ChallengeFaction(account, faction, command);
+    const auto& data = GetGameData();
+    const ChallengeData* row = nullptr;
+    if (data)
+        if (const auto found = data->ChallengeData.find(id); found != data->ChallengeData.end())
+            row = found->second.get();
+    if (!row || !route(row->mode))
+        throw ChallengeRefusal(command, E_Challenge::Invalid, "no challenge \"" + id + "\" of this command");
+    auto& modes = part.ChallengeInfo->ActiveMode;
+    auto found = modes.find(id);
+    if (found == modes.end() || !found->second.Completed() || found->second.RewardValue.empty())
+        throw ChallengeRefusal(command, E_Challenge::NotCompleted,
+                               "the run of \"" + id + "\" has no reward to take");
+    ChallengeInfo::ModeStatus& run = found.value();
+    const std::vector<std::string> tables = OstrelLib::LExtenstion::ParseCSV(row->rewardId);
+    const auto table = run.CostIndex >= 0 && static_cast<std::size_t>(run.CostIndex) < tables.size()
+                           ? data->ChallengeRewardData.find(tables[static_cast<std::size_t>(run.CostIndex)])
+                           : data->ChallengeRewardData.end();
+    if (table == data->ChallengeRewardData.end() || !table->second ||
+        std::ranges::find(table->second->rewardValue, run.RewardValue) == table->second->rewardValue.end())
+        throw ChallengeRefusal(command, E_Challenge::Datasheet,
+                               "\"" + run.RewardValue + "\" is in no reward table of \"" + id +
+                                   "\" for cost " + std::to_string(run.CostIndex));
+    ChallengePay pay;
+    if (table->second->rewardType == "box") {
+        const std::string key = RewardBoxData::Key(ArenaType::none, run.RewardValue);
+        if (!data->RewardBoxList.contains(key))
+            throw ChallengeRefusal(command, E_Challenge::Datasheet, "no crate \"" + key + "\"");
+        pay.Crate = GrantBox(account, part, key);
+    } else {
+        int32_t gold = 0;
+        const std::string& value = run.RewardValue;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), gold);
+        if (error != std::errc{} || end != value.data() + value.size() || gold < 0)
+            throw ChallengeRefusal(command, E_Challenge::Datasheet, "\"" + value + "\" is no amount of gold");
+        account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + gold);
+        pay.Gold = gold;
+    }
+    run.Exit();
+    return pay;
+}
+
+}  // namespace
+
+void CheckDatasheetTag(const std::string& command, uint32_t requestTag, uint32_t serverTag)
+{
+    if (requestTag != serverTag)
+        throw ChallengeRefusal(command, E_Challenge::Datasheet,
+                               "the data sheets " + std::to_string(requestTag) + " are not the server's (" +
+                                   std::to_string(serverTag) + "): refresh them");
+}
+
+S_RotationChallenge RotationChallenge(Account& account, const C_RotationChallenge& request)
+{
+    const std::string command = "RotationChallenge";
+    AccountFaction& part = ChallengeFaction(account, request.Faction, command);
+    ChallengeRotationInfo& rotation = *part.ChallengeRotationInfo;
+    if (rotation.IsOpen())
+        throw ChallengeRefusal(command, E_Challenge::AlreadyOpen,
+                               "the rotation is open on \"" + rotation.CurrChallengeId + "\"");
+    if (!rotation.IsNeedRotation(account.TimeZone))
+        throw ChallengeRefusal(command, E_Challenge::NotCorrectTime, "this week's window is not open");
+    ChallengeRotationInfo opened = rotation;
+    opened.Rotation(account.TimeZone);
+    if (!opened.IsOpen())
+        throw ChallengeRefusal(command, E_Challenge::Invalid, "the rotation offers no challenge");
+    rotation = opened;
+    // A new week's run starts afresh; a reward earned earlier and not taken stays.
+    auto& modes = part.ChallengeInfo->ActiveMode;
+    if (const auto run = modes.find(rotation.CurrChallengeId);
+        run != modes.end() && !(run->second.Completed() && !run->second.RewardValue.empty()))
+        modes.erase(run);
+    S_RotationChallenge reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_CloseChallenge CloseChallenge(Account& account, const C_CloseChallenge& request)
+{
+    const std::string command = "CloseChallenge";
+    AccountFaction& part = ChallengeFaction(account, request.Faction, command);
+    ChallengeRotationInfo& rotation = *part.ChallengeRotationInfo;
+    if (rotation.IsClose())
+        throw ChallengeRefusal(command, E_Challenge::AlreadyClose, "the rotation is closed");
+    if (!rotation.IsNeedClose(account.TimeZone))
+        throw ChallengeRefusal(command, E_Challenge::NotCorrectTime,
+                               "the rotation on \"" + rotation.CurrChallengeId + "\" closes later");
+    rotation.Close();
+    S_CloseChallenge reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_TakeChallenge TakeChallenge(Account& account, const C_TakeChallenge& request)
+{
+    ChallengePay pay = PayChallenge(account, request.Faction, request.ChallengeId, "TakeChallenge",
+                                    [](ChallengeMode mode) { return mode != ChallengeMode::dozadiRid; });
+    S_TakeChallenge reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.TakeResult = std::move(pay.Crate);
+    reply.Gold = pay.Gold;
+    return reply;
+}
+
+S_TakeDozadiRid TakeDozadiRid(Account& account, const C_TakeDozadiRid& request)
+{
+    ChallengePay pay = PayChallenge(account, request.Faction, request.ChallengeId, "TakeDozadiRid",
+                                    [](ChallengeMode mode) { return mode == ChallengeMode::dozadiRid; });
+    S_TakeDozadiRid reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.TakeResult = std::move(pay.Crate);
+    return reply;
+}
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -1343,8 +1487,23 @@ void LobbyService::Register()
     OnAccount<Torka::C_CrossPromotion>("PromotionClick", LobbyRules::PromotionClick);
     OnAccount<Torka::C_CrossPromotion>("PromotionReward", LobbyRules::PromotionReward);
     OnAccount<Torka::C_ViewAdsChallengeMode>("ViewAdsChallengeMode", LobbyRules::ViewAdsChallengeMode);
-    OnAccount<Torka::C_EnterDozadiRid>("EnterDozadiRid", LobbyRules::EnterDozadiRid);
+    // The tag is checked before the rule: a stale client's request changes nothing.
+    const auto tagged = [this](const std::string& command, auto rule) {
+        return [this, command, rule](Torka::Account& account, const auto& request) {
+            if (mDatasheetTag)
+                LobbyRules::CheckDatasheetTag(command, request.DatasheetTag, *mDatasheetTag);
+            return rule(account, request);
+        };
+    };
+    OnAccount<Torka::C_EnterDozadiRid>("EnterDozadiRid",
+                                       tagged("EnterDozadiRid", LobbyRules::EnterDozadiRid));
     OnAccount<Torka::C_SaveDozadiRid>("SaveDozadiRid", LobbyRules::SaveDozadiRid);
+    OnAccount<Torka::C_RotationChallenge>("RotationChallenge",
+                                          tagged("RotationChallenge", LobbyRules::RotationChallenge));
+    OnAccount<Torka::C_CloseChallenge>("CloseChallenge",
+                                       tagged("CloseChallenge", LobbyRules::CloseChallenge));
+    OnAccount<Torka::C_TakeChallenge>("TakeChallenge", LobbyRules::TakeChallenge);
+    OnAccount<Torka::C_TakeDozadiRid>("TakeDozadiRid", LobbyRules::TakeDozadiRid);
     OnAccount<Torka::C_TakeVictoryReward>("TakeVictoryReward", LobbyRules::TakeVictoryReward);
     OnAccount<Torka::C_TakeVictoryRewardCommanderPass>("TakeVictoryRewardCommanderPass",
                                                        LobbyRules::TakeVictoryRewardCommanderPass);

@@ -287,6 +287,37 @@ Torka::S_EnterDozadiRid EnterDozadiRid(struct Torka::Account& account,
 // table. The rotation's window is not looked at: a run entered in time may end after it.
 Torka::S_SaveDozadiRid SaveDozadiRid(struct Torka::Account& account, const Torka::C_SaveDozadiRid& request);
 
+// The weekly rotation and the challenge rewards. Refusals carry an E_Challenge code; a request naming a
+// faction the account has not opened is refused with NoFactData.
+
+// The requests that carry a DatasheetTag ("RotationChallenge", "CloseChallenge", "EnterDozadiRid") are
+// refused with Datasheet, before their rule runs, when it is not the tag of the server's data sheets: the
+// client's tables differ from the server's and it must refresh them first.
+void CheckDatasheetTag(const std::string& command, uint32_t requestTag, uint32_t serverTag);
+
+// "RotationChallenge": opens the faction's rotation on the challenge of the player's local week
+// (ChallengeRotationInfo::Rotation). Refused with AlreadyOpen while the rotation is open, NotCorrectTime
+// outside this week's window (IsNeedRotation), Invalid when the rotation list offers no challenge. The run
+// of the opened challenge starts afresh unless it holds a reward not taken yet.
+Torka::S_RotationChallenge RotationChallenge(struct Torka::Account& account,
+                                             const Torka::C_RotationChallenge& request);
+
+// "CloseChallenge": closes the faction's rotation (ChallengeRotationInfo::Close). Refused with
+// AlreadyClose while it is closed, NotCorrectTime before its CloseDate (IsNeedClose). Runs and their
+// rewards stay.
+Torka::S_CloseChallenge CloseChallenge(struct Torka::Account& account,
+                                       const Torka::C_CloseChallenge& request);
+
+// "TakeChallenge" (any mode but tank ace) and "TakeDozadiRid" (tank ace): pays the completed run's
+// RewardValue, the server's own record, once: a crate id is granted as every crate is (GrantBox of
+// RewardBoxList key "none_<id>"), a gold amount is added to the account's gold (TakeChallenge's Gold);
+// then the run is cleared. Refused with NotCompleted without a completed run holding a reward, Invalid for
+// a challenge without a ChallengeData row of the command's modes, Datasheet when the run's reward is not in
+// the reward table of its CostIndex or its crate has no row. The window is not looked at: a run finished
+// in time may be taken after the close.
+Torka::S_TakeChallenge TakeChallenge(struct Torka::Account& account, const Torka::C_TakeChallenge& request);
+Torka::S_TakeDozadiRid TakeDozadiRid(struct Torka::Account& account, const Torka::C_TakeDozadiRid& request);
+
 }  // namespace TorkaServer::LobbyRules
 
 namespace TorkaServer {
@@ -296,18 +327,23 @@ namespace TorkaServer {
 class LobbyService
 {
 public:
-    LobbyService(GameServer& server, AccountStore& accounts)
-        : mServer(server), mAccounts(accounts), mDeviceLinks(server, accounts)
+    // `datasheetTag`: the tag of the server's data sheets (DatasheetService::Tag), which the requests
+    // carrying a DatasheetTag must name; none for a server without data sheets to serve (a test rig), which
+    // checks no tag.
+    LobbyService(GameServer& server, AccountStore& accounts,
+                 std::optional<uint32_t> datasheetTag = std::nullopt)
+        : mServer(server), mAccounts(accounts), mDeviceLinks(server, accounts), mDatasheetTag(datasheetTag)
     {
     }
     // Registers "UpdateDailyQuest", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
     // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
     // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
-    // "SaveDozadiRid", the crate commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass",
-    // "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds",
-    // "ViewCommanderPassAds", "CommanderPassAdsPickUp", and "DeviceLink". A recorded battle is paid by the ad
-    // once: the claim forgets it. "DeleteAccount" ends the account's other sessions.
+    // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
+    // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",
+    // "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds",
+    // "CommanderPassAdsPickUp", and "DeviceLink". A recorded battle is paid by the ad once: the claim forgets
+    // it. "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:
@@ -318,6 +354,7 @@ private:
     GameServer& mServer;
     AccountStore& mAccounts;
     DeviceLinkService mDeviceLinks;
+    std::optional<uint32_t> mDatasheetTag;
 };
 
 }  // namespace TorkaServer

@@ -1,6 +1,7 @@
 #include "Server/TestAccounts.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/CountMath.h"
@@ -64,6 +65,33 @@ void AddCopies(const Torka::TorkaGameData& data, tsl::ordered_map<std::string, u
     inven[cardId] = entry.ToUInt();
 }
 
+// A seeded run: a challenge of the tables, an entered run without a reward or a completed one with a
+// value of the reward table of its cost.
+void CheckRun(const Torka::TorkaGameData& data, const std::string& what, const std::string& id,
+              const TestChallengeRun& run)
+{
+    const auto row = data.ChallengeData.find(id);
+    if (row == data.ChallengeData.end() || !row->second)
+        throw std::runtime_error(what + " is no challenge");
+    if (run.State != "Entered" && run.State != "Completed")
+        throw std::runtime_error(what + ": State \"" + run.State + "\" is not Entered or Completed");
+    const std::vector<std::string> tables = OstrelLib::LExtenstion::ParseCSV(row->second->rewardId);
+    if (run.CostIndex < 0 || static_cast<std::size_t>(run.CostIndex) >= tables.size())
+        throw std::runtime_error(what + ": CostIndex " + std::to_string(run.CostIndex) + " is outside 0 to " +
+                                 std::to_string(static_cast<int32_t>(tables.size()) - 1));
+    if (run.State == "Entered") {
+        if (!run.RewardValue.empty())
+            throw std::runtime_error(what + ": an Entered run has no RewardValue");
+        return;
+    }
+    const auto table = data.ChallengeRewardData.find(tables[static_cast<std::size_t>(run.CostIndex)]);
+    if (table == data.ChallengeRewardData.end() || !table->second ||
+        std::ranges::find(table->second->rewardValue, run.RewardValue) == table->second->rewardValue.end())
+        throw std::runtime_error(what + ": RewardValue \"" + run.RewardValue +
+                                 "\" is not in the reward table \"" +
+                                 tables[static_cast<std::size_t>(run.CostIndex)] + "\"");
+}
+
 // The faction's medals, and with `Open` its rotation on that challenge, open around now.
 void SeedChallenge(Torka::Account& account, Torka::Faction faction, const TestChallenge& challenge)
 {
@@ -71,6 +99,14 @@ void SeedChallenge(Torka::Account& account, Torka::Faction faction, const TestCh
     if (!part.ChallengeInfo)
         part.ChallengeInfo = std::make_shared<Torka::ChallengeInfo>();
     part.ChallengeInfo->ChallengeMedal = challenge.Medals;
+    for (const auto& [id, seeded] : challenge.Runs) {
+        Torka::ChallengeInfo::ModeStatus run;
+        run.BitValue = seeded.State == "Entered" ? 1 : Torka::ChallengeInfo::ModeStatus::CompleteMark;
+        run.CostIndex = seeded.CostIndex;
+        run.RewardValue = seeded.RewardValue;
+        run.ViewAds = seeded.ViewAds;
+        part.ChallengeInfo->ActiveMode[id] = run;
+    }
     if (challenge.Open.empty())
         return;
     const int64_t now =
@@ -162,6 +198,10 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         if (const auto [at, fresh] = ids.emplace(seed.Id, i); !fresh)
             throw std::runtime_error(where + " repeats the Id \"" + seed.Id + "\" of account " +
                                      std::to_string(at->second));
+        if (seed.Arena < 0 ||
+            (seed.Arena > 0 && !data.ArenaData.contains(static_cast<Torka::ArenaType>(seed.Arena))))
+            throw std::runtime_error(where + " (" + seed.Id + "): Arena " + std::to_string(seed.Arena) +
+                                     " is no arena of ArenaData");
         if (seed.FactionLevel < 1 || (maxLevel > 0 && seed.FactionLevel > maxLevel))
             throw std::runtime_error(where + " (" + seed.Id + "): FactionLevel " +
                                      std::to_string(seed.FactionLevel) + " is outside 1 to " +
@@ -200,6 +240,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             if (challenge.Medals < 0)
                 throw std::runtime_error(what + ": Medals " + std::to_string(challenge.Medals) +
                                          " is negative");
+            for (const auto& [id, run] : challenge.Runs)
+                CheckRun(data, what + ": Runs: \"" + id + "\"", id, run);
             if (challenge.Open.empty())
                 continue;
             if (!data.ChallengeData.contains(challenge.Open) ||
@@ -280,6 +322,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         for (auto& [faction, part] : account->Factions) {
             part->FactionLevel.Level = seed.FactionLevel;
             part->SkillScore = seed.SkillScore;
+            part->ArenaNum = static_cast<Torka::ArenaType>(seed.Arena);
         }
         for (const auto& [category, presets] : seed.Decks) {
             Torka::Faction faction = Torka::Faction::none;

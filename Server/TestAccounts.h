@@ -13,11 +13,16 @@
 // as a developer's: only such an account's login reply carries the server's DevToken. A non-empty
 // `BanTag` bans the account: its login is refused with E_Login Banned and the tag as the reply text.
 // `Challenge` seeds the challenges per faction name ("US", "GE", "SU", "GO"):
-//   "Challenge": {"US": {"Medals": 20, "Open": "ch_dozadirid_week", "OpenHoursBefore": 24,
+//   "Challenge": {"US": {"Medals": 20, "Open": "dozadiRid", "OpenHoursBefore": 24,
 //                        "OpenHoursAfter": 168}}
 // `Medals` replaces the faction's challenge medals; a non-empty `Open` (a ChallengeData id) replaces the
 // faction's rotation with that challenge, its window open from OpenHoursBefore hours before the server's
 // start (when the accounts are seeded) to OpenHoursAfter hours after it, on the account's wall clock.
+// `Runs` seeds the faction's challenge statuses by challenge id:
+//   "Runs": {"ch_defense_week": {"State": "Completed", "CostIndex": 0, "RewardValue": "rare"}}
+// "Entered" is a run being played (no RewardValue); "Completed" (the default) has earned the RewardValue,
+// one of the values of the reward table at CostIndex of the row's rewardId; ViewAds marks an ad entry.
+// `Arena` sets every faction's arena (0, the first, when left out).
 // `Crates` seeds the battle tab's crates per faction name:
 //   "Crates": {"US": {"Slots": [{"Key": "arena_1_normal"}, {"Key": "arena_1_rare", "Status": "Opening",
 //                     "RemainMinutes": 90}, {"Key": "arena_1_normal", "Status": "Opened"}, {}],
@@ -48,6 +53,18 @@ namespace TorkaServer {
 class AccountStore;
 class LoginService;
 
+// One challenge run of a test account: "Entered" (playing, no result yet) or "Completed" with the
+// RewardValue of its CostIndex's reward table that it earned, waiting to be taken.
+struct TestChallengeRun
+{
+    std::string State = "Completed";
+    int32_t CostIndex = 0;
+    std::string RewardValue;
+    bool ViewAds = false;
+
+    OSTREL_RECORD(TestChallengeRun, (State)(CostIndex)(RewardValue)(ViewAds))
+};
+
 // One faction's challenges of a test account.
 struct TestChallenge
 {
@@ -55,8 +72,9 @@ struct TestChallenge
     std::string Open;              // empty: the rotation the new account has
     int32_t OpenHoursBefore = 24;  // hours the window has been open at the server's start
     int32_t OpenHoursAfter = 168;  // hours from the server's start to the window's close
+    tsl::ordered_map<std::string, TestChallengeRun> Runs;  // challenge id -> its run
 
-    OSTREL_RECORD(TestChallenge, (Medals)(Open)(OpenHoursBefore)(OpenHoursAfter))
+    OSTREL_RECORD(TestChallenge, (Medals)(Open)(OpenHoursBefore)(OpenHoursAfter)(Runs))
 };
 
 // One crate slot of a test account.
@@ -89,6 +107,7 @@ struct TestAccount
     std::string Name;
     int32_t FactionLevel = 1;
     int32_t SkillScore = 0;
+    int32_t Arena = 0;  // every faction's arena (ArenaType number)
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Decks;
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Skills;
     std::vector<std::string> Friends;
@@ -102,7 +121,7 @@ struct TestAccount
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -112,6 +131,9 @@ struct TestAccount
 // itself or no account of the file or the store, negative Gold or Gems, a card the battle data sheet
 // lacks, an Ace variant or fewer than one copy, a Challenge faction that is no playable faction, negative
 // Medals, an Open id without a ChallengeData row, OpenHoursBefore below 0 or OpenHoursAfter below 1, a
+// Runs id without a ChallengeData row, a State other than Entered and Completed, a CostIndex outside the
+// row's rewardId list, a Completed RewardValue that its reward table lacks or an Entered one that is set,
+// an Arena that is no ArenaData arena, a
 // Crates faction that is no playable faction, more than 4 Slots, a crate key without a RewardBoxList row,
 // a Status other than Locked, Opening and Opened, negative RemainMinutes or an Opening slot without them,
 // FreeBoxes outside 0 to keepCount, negative Medals or AdsViewed, a LastBoxSkin without LastBoxResult,

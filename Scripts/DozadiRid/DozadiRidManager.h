@@ -95,6 +95,11 @@ public:
     {
         return mGameOver;
     }
+    // The run was entered through a watched ad (its MP bonus comes with the ace).
+    bool IsAd() const
+    {
+        return mIsAd;
+    }
 
 private:
     void InitSetId();

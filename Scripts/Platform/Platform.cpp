@@ -113,6 +113,12 @@ void Advertisement::Clear()
     gAdRequest = {};
 }
 
+void Advertisement::LoadAd(AdvertiseZone zone)
+{
+    Host::PlatformSdk::Record("Advertisement", "LoadAd",
+                              std::string(OstrelLib::LEnum<AdvertiseZone>::ToString(zone)));
+}
+
 void Advertisement::StartAds(AdvertiseZone zone, std::function<void(bool)> callback)
 {
     const std::string zoneName = OstrelLib::LEnum<AdvertiseZone>::ToString(zone);

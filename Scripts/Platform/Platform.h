@@ -118,6 +118,9 @@ public:
     static void Init();
     // Forgets the running request so that a new one can start; its answer, still queued, is dropped.
     static void Clear();
+    // Asks the ad providers to have an ad of the zone ready; the device's ad network shows its ads at
+    // once, so this only records "Advertisement.LoadAd: <zone>".
+    static void LoadAd(AdvertiseZone zone);
     // Plays one rewarded ad of the zone; recorded as "Advertisement.StartAds: <zone>".
     static void StartAds(AdvertiseZone zone, std::function<void(bool)> callback);
     // A request runs (from StartAds until its answer is delivered, or Clear).

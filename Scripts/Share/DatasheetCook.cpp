@@ -6,6 +6,7 @@
 #include "Scripts/Share/AIData.h"
 #include "Scripts/Share/ArcadeDataCheck.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/ChallengeDataCheck.h"
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
 
@@ -103,6 +104,8 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     });
     ArcadeDataCheck::Check(folder, *data);
     RewardBoxDataCheck::Check(folder, *data);
+    // After the crate table's own checks: the challenge rewards name its crates.
+    ChallengeDataCheck::Check(folder, *data);
     return data;
 }
 

@@ -200,8 +200,7 @@ void LobbyMatchScreens::OpenResultLayer(
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (layer != "MatchResultUI" || manager == nullptr) {
-        // The tank-ace result is the HUD screens' (also headless); the challenge result comes with its
-        // screen.
+        // The challenge results (tank ace included) are the HUD screens' (also headless).
         HudMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
                                          std::move(onEnd));
         return;

@@ -1,6 +1,7 @@
 #include "Scripts/UI/LobbyNeighbours.h"
 
 #include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/LocalData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 
@@ -35,6 +36,14 @@ void UserGuide::CompleteFactionChoice()
 void UserGuide::CheckEnoughHaveChallengeMedal()
 {
     LobbyShell::Record("UserGuide.CheckEnoughHaveChallengeMedal");
+}
+
+void UserGuide::CompleteEnoughHaveChallengeMedal()
+{
+    if (const std::shared_ptr<LocalData>& local = GetLocalData();
+        local != nullptr && LocalBitFlagsExt::IsOff(*local, LocalBitFlags::Complete_EnoughHaveChallengeMedal))
+        LocalBitFlagsExt::Set(*local, LocalBitFlags::Complete_EnoughHaveChallengeMedal, true);
+    LobbyShell::Record("UserGuide.CompleteEnoughHaveChallengeMedal");
 }
 
 void UserGuide::CheckCmdrChoice()

@@ -25,6 +25,8 @@ public:
     static void LocalizeDynamic();
     static void CompleteFactionChoice();
     static void CheckEnoughHaveChallengeMedal();
+    // The challenge-medal guide is done: local flag 42 set (once) and its pointer removed.
+    static void CompleteEnoughHaveChallengeMedal();
     // The deck screens' guides.
     static void CheckCmdrChoice();
     static void CheckCmdrPresetOpen();

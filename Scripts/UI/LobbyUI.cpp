@@ -33,6 +33,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/Challenge/ChallengeLobbyUI.h"
 #include "Scripts/UI/Deck/DeckCmdrUI.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
@@ -246,6 +247,8 @@ LobbyTabPage& LobbyUI::AddTabPage(LobbyTab tab, Host::SceneObject& pageObj)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<BattleUI>(pageObj);
     if (tab == LobbyTab::Deck)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<DeckUI>(pageObj);
+    if (tab == LobbyTab::Challenge)
+        return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<ChallengeLobbyUI>(pageObj);
     return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<EmptyTabUI>(pageObj);
 }
 
@@ -309,9 +312,11 @@ void LobbyUI::BeatCorpsInfo()
 
 void LobbyUI::RefreshChallengeUI()
 {
-    if (ActiveTab() == static_cast<int32_t>(LobbyTab::Challenge) &&
-        BattleUtil::IsChallengeOpened(mCurrentFactData.get()))
-        LobbyShell::Record("ChallengeLobbyUI.OnBattleFinish");
+    if (ActiveTab() != static_cast<int32_t>(LobbyTab::Challenge))
+        return;
+    if (auto* challenge = GetTab<ChallengeLobbyUI>();
+        challenge != nullptr && !challenge->IsChallengeNotOpened())
+        challenge->OnBattleFinish();
 }
 
 void LobbyUI::RefreshEventInfo()
@@ -530,7 +535,8 @@ void LobbyUI::OnChangeFaction(Faction faction)
     }
     // 6.
     UserGuide::Hide();
-    LobbyShell::Record("ChallengeLobbyUI.ReturnToLobby: false");
+    if (auto* challenge = GetTab<ChallengeLobbyUI>())
+        challenge->ReturnToLobby(false);
     if (LobbyMotion* motion = GetLobbyMotion())
         motion->CheckOnLobbyEnter(LobbyEnterReason::ChangeFaction, nullptr);
     if (auto* battle = GetTab<BattleUI>()) {

@@ -10,12 +10,15 @@
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/ZetagoAI.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/SelectFactionUI.h"
+#include "Scripts/Util/BattleRobot.h"
 #include "Scripts/Util/BattleScreen.h"
+#include "Scripts/Util/DozadiRidRobot.h"
 #include "Scripts/Util/LobbyScreen.h"
 
 #include <chrono>
@@ -49,6 +52,10 @@ ClientScreen::ClientScreen(const ScreenArgs& args) : LogoScreen(args), mArgs(arg
 
 ClientScreen::~ClientScreen()
 {
+    if (mBattleRobot) {
+        mBattleRobot.reset();
+        ZetagoAI::SetClock(nullptr);
+    }
     if (LockstepRoom* room = RunningRoom(); room != nullptr && room == mTracedRoom) {
         room->SetOnTick({});
         room->SetOnResult({});
@@ -91,8 +98,22 @@ void ClientScreen::AfterFrame()
             std::cout << "torka client: watching " << watched << " failed" << std::endl;
         });
     }
+    if (mArgs.AI) {
+        const ClientDozadiRid* run = GetClientDozadiRid();
+        if (run != mRobotRun) {
+            mRobotRun = run;
+            mRunRobot =
+                run != nullptr && mRunner != nullptr ? std::make_unique<DozadiRidRobot>(*mRunner) : nullptr;
+        }
+        if (mRunRobot)
+            mRunRobot->AfterFrame();
+    }
     LockstepRoom* room = RunningRoom();
     const ClientRoom* hub = Room();
+    if (room != mTracedRoom && mBattleRobot) {
+        mBattleRobot.reset();
+        ZetagoAI::SetClock(nullptr);
+    }
     if (room == nullptr && (hub == nullptr || !hub->IsMatchEntered())) {
         mTracedRoom = nullptr;
         mPacedAt = -1;
@@ -102,6 +123,11 @@ void ClientScreen::AfterFrame()
         mTracedRoom = room;
         if (hub != nullptr && room == hub->WatchRoom())
             std::cout << "torka client: watching room " << room->RoomId() << std::endl;
+        else if (ClientBattleRoom* battle = RunningBattleRoom(); mArgs.AI && battle == room) {
+            // The AI's chat clock is battle time, so that a battle repeats.
+            ZetagoAI::SetClock([battle] { return battle->CurrentTick() / 10; });
+            mBattleRobot = BattleRobot::WithAI(*battle);
+        }
         // The server's result as the headless client prints it.
         room->SetOnResult([room](const BattleResult& result) {
             std::cout << "result: my=" << result.MyScore << " your=" << result.YourScore
@@ -126,6 +152,8 @@ void ClientScreen::AfterFrame()
 
 std::optional<Host::Vector3> ClientScreen::Target(const std::string& kind, const std::string& rest)
 {
+    if (GetClientDozadiRid() != nullptr && mRunner != nullptr)
+        return DozadiRidTarget(*mRunner, kind, rest);
     if (kind != "hand" && kind != "skill" && kind != "field" && kind != "entrance")
         return std::nullopt;
     const ClientBattleRoom* room = RunningBattleRoom();

@@ -11,6 +11,9 @@
 namespace Torka {
 
 class BattleFrames;
+class BattleRobot;
+class ClientDozadiRid;
+class DozadiRidRobot;
 class LockstepRoom;
 
 class ClientScreen : public LogoScreen
@@ -28,9 +31,11 @@ public:
     // process clock while matching and while the battle runs, so that the match room's and the relay's time
     // and screen time go together. With a watched account, once the lobby stands idle (signed in, nothing
     // queued or asked), the client asks once to spectate that account's battle, as the lobby's watch
-    // button does.
+    // button does. With the AI on, the battle AI plays the player's online battles and the tank-ace robot
+    // the tank-ace runs the lobby starts, each from its start to its end.
     void AfterFrame() override;
-    // The battle's targets (hand, skill, field, entrance) while the client plays an online battle.
+    // The battle's targets (hand, skill, field, entrance) while the client plays an online battle; the
+    // tank-ace HUD's (field, upgrade, skill) while a tank-ace run runs.
     std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     // The boot's values (LogoScreen), the lobby's (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum,
     // ...), and what waits for the person: "Dialog" (the platform dialog's title, none when none) and
@@ -46,7 +51,10 @@ private:
     bool mWatchAsked = false;
     std::unique_ptr<BattleFrames> mFrames;
     const LockstepRoom* mTracedRoom = nullptr;
-    double mPacedAt = -1;  // the process clock at the last paced frame
+    std::unique_ptr<BattleRobot> mBattleRobot;
+    std::unique_ptr<DozadiRidRobot> mRunRobot;
+    const ClientDozadiRid* mRobotRun = nullptr;  // the run mRunRobot plays
+    double mPacedAt = -1;                        // the process clock at the last paced frame
 };
 
 }  // namespace Torka

@@ -9,6 +9,7 @@
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
+#include "Scripts/Platform/Platform.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ArcadePlayerData.h"
@@ -20,6 +21,7 @@
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
+#include "Scripts/UI/Challenge/ChallengeDozadiRidPopupUI.h"
 #include "Scripts/UI/Challenge/DozadiRid_ResultUI.h"
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
@@ -132,6 +134,20 @@ DozadiRidRun::DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say)
         if (const auto* save = std::any_cast<const C_SaveDozadiRid*>(&request))
             mSay(fmt::format("save: win-count={}", (*save)->WinCount));
     });
+    // The entry's answer, before the popup's callbacks start the host: the seed goes in here, after the
+    // frames of the sign-in and the entry, so that the run draws the same whatever the network did before.
+    mAnsweredToken =
+        ServerComm::OnAnswered().Add([this](const std::string& path, std::optional<int32_t> code) {
+            if (path != "EnterDozadiRid" || mStarted || mRefused)
+                return;
+            if (code) {
+                OnRefused(*code);
+                return;
+            }
+            const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mOptions.Seed));
+            OstrelLib::LRandom::Seed(seed, seed);
+            mAnswered = true;
+        });
     mPurchaseToken = DozadiRidCard::OnPurchase().Add([this](int32_t slot, const ArcadeCardData& card) {
         mSay(fmt::format("upgrade: slot={} effect={} mp={}", slot, card.effectId, card.MP));
     });
@@ -140,6 +156,7 @@ DozadiRidRun::DozadiRidRun(DozadiRidRunOptions options, HeadlessSay say)
 DozadiRidRun::~DozadiRidRun()
 {
     ServerComm::OnSending().Remove(mSendingToken);
+    ServerComm::OnAnswered().Remove(mAnsweredToken);
     DozadiRidCard::OnPurchase().Remove(mPurchaseToken);
     if (ClientDozadiRid* host = GetClientDozadiRid(); host != nullptr && host == mHost)
         host->SetOnTick({});
@@ -188,35 +205,40 @@ void DozadiRidRun::Open(ScreenRunner& runner)
         cost = IntArrayParser::ParseCSV(challenge->second->enterCostChallengeMedal).front();
     }
 
-    C_EnterDozadiRid enter;
-    enter.Faction = mFaction;
-    enter.ChallengeId = mChallengeId;
-    enter.UseChallengeMedal = cost;
-    enter.UnitId = mAce->unitId;
-    enter.WatchAd = mOptions.Ad;
-    enter.DatasheetTag = Session() != nullptr ? Session()->DatasheetTag() : 0;
-    GetServerComm()->Send<S_EnterDozadiRid>(
-        "EnterDozadiRid", enter, [this](const S_EnterDozadiRid& reply, const std::any&) { OnEntered(reply); },
-        [this](int32_t code, const std::any&) { OnRefused(code); });
+    // Entered as the player enters: the ace chosen in the entry popup, then its battle or ad button.
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    auto* popup = manager != nullptr
+                      ? manager->AddLayer<ChallengeDozadiRidPopupUI>("Challenge_DozadiRid_Popup")
+                      : nullptr;
+    if (popup == nullptr)
+        throw ScreenError("--dozadirid: the entry popup did not open");
+    popup->Init(mFaction, cost, nullptr, mChallengeId);
+    const auto& aces = popup->PlayerDataList();
+    const auto slot = std::find(aces.begin(), aces.end(), mAce);
+    if (slot == aces.end())
+        throw ScreenError("--dozadirid " + mAce->id + ": the ace has no slot in the entry popup");
+    const auto index = static_cast<int32_t>(slot - aces.begin());
+    if (popup->CurrentSelect() != index)
+        popup->ChangeDozadiRid(index);
+    if (mOptions.Ad) {
+        // The headless client watches the ad to its end.
+        Advertisement::SetAdsAnswer(true);
+        popup->OnShowAdsButton();
+    } else {
+        popup->OnBattle();
+    }
 }
 
-void DozadiRidRun::OnEntered(const S_EnterDozadiRid& reply)
+void DozadiRidRun::OnEntered()
 {
-    AccountExt::ApplyToTorkaAccount(reply.Account);
-    const std::shared_ptr<Account>& account = GetAccount();
-    const CardInvenInfo card = account ? account->GetCardInfo(mAce->unitId) : CardInvenInfo{};
-    if (!card.IsValid()) {
-        mSay("torka client: the account no longer owns the ace's card " + mAce->unitId);
-        mRefused = true;
-        return;
-    }
-    // Seeded here, after the frames of the sign-in and the entry, so that the run draws the same
-    // whatever the network did before.
-    const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mOptions.Seed));
-    OstrelLib::LRandom::Seed(seed, seed);
-    mHost = ClientDozadiRid::StartDozadiRid(mAce, card.Level, mFaction, mChallengeId, reply.WatchAd);
+    mAnswered = false;
+    mHost = GetClientDozadiRid();
     if (mHost == nullptr) {
-        mSay("torka client: a battle is already running");
+        const std::shared_ptr<Account>& account = GetAccount();
+        if (!account || !account->HasCard(mAce->unitId))
+            mSay("torka client: the account no longer owns the ace's card " + mAce->unitId);
+        else
+            mSay("torka client: a battle is already running");
         mRefused = true;
         return;
     }
@@ -279,6 +301,8 @@ void DozadiRidRun::ForgetInput()
 
 void DozadiRidRun::AfterFrame()
 {
+    if (mAnswered)
+        OnEntered();
     // The host's input goes with the host.
     if (mInput && GetClientDozadiRid() != mHost)
         ForgetInput();

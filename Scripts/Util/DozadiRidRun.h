@@ -1,6 +1,7 @@
-// One tank-ace run of a signed-in headless client, played as a screen of the screen runner: it enters as
-// the entry popup does ("EnterDozadiRid" with the ace's faction, the faction's open challenge and a medal
-// cost, or after a watched ad), applies the returned account and starts the tank-ace host, whose frames
+// One tank-ace run of a signed-in headless client, played as a screen of the screen runner: it enters
+// through the entry popup (the ace chosen in it; "EnterDozadiRid" with the ace's faction, the faction's
+// open challenge and a medal cost, or after a watched ad), which applies the returned account and starts
+// the tank-ace host, whose frames
 // the runner steps on its hand-stepped clock. The battle is shown as a player sees it (the battle camera,
 // the tank-ace HUD on the UI root), so that touches reach the HUD at their screen points, and drawn into the
 // frame folder when the options name one (the frames only look on: what the run says is the same). It
@@ -27,7 +28,6 @@ namespace Torka {
 class ClientDozadiRid;
 class DozadiRidRobot;
 struct ArcadePlayerData;
-struct S_EnterDozadiRid;
 
 struct DozadiRidRunOptions
 {
@@ -73,7 +73,8 @@ public:
 private:
     class ResultScreens;
     class SayingInput;
-    void OnEntered(const S_EnterDozadiRid& reply);
+    // After the entry's answer: the host the popup started, or the reason none was.
+    void OnEntered();
     void OnRefused(int32_t code);
     // The saying input uninstalled (when it is the installed one) and dropped.
     void ForgetInput();
@@ -87,6 +88,8 @@ private:
     Faction mFaction = Faction::none;
     std::string mChallengeId;
     uint64_t mSendingToken = 0;
+    uint64_t mAnsweredToken = 0;
+    bool mAnswered = false;  // the entry was answered; the host is looked for after the frame
     bool mRefused = false;
     bool mStarted = false;
     ClientDozadiRid* mHost = nullptr;

@@ -27,6 +27,7 @@
 #include "Scripts/Util/ArenaInfoScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
+#include "Scripts/Util/ChallengeScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
@@ -179,6 +180,10 @@ const std::vector<ScreenInfo>& Screens()
          "the quick deck chooser over the lobby, opened as a challenge's entry opens it: commander and "
          "preset",
          [](const ScreenArgs& args) { return std::make_unique<InstantDeckScreen>(args); }},
+        {"challenge",
+         "the lobby on its challenge tab: the rotating challenge's entry panel, medals, time left and "
+         "progress panel",
+         [](const ScreenArgs& args) { return std::make_unique<ChallengeScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

@@ -94,12 +94,13 @@ struct ScreenArgs
     std::string Result = "win";    // the result screen's outcome: win, draw or loss
     std::shared_ptr<const ReplayData> Replay;  // the replay screen's replay, read and checked
     std::string Watch;                         // the lobby client spectates this account's battle
-    std::string Card;                          // the unit detail's card id
-    std::string Access;                        // the unit detail's access kind (empty: DeckContext)
-    std::optional<int32_t> Level;              // the unit detail's card level (none: the account's)
-    std::string Skill;                         // the skill detail's commander skill id
-    std::optional<ArenaType> ArenaFrom;        // the arena ladder's previous arena
-    std::optional<ArenaType> ArenaTo;          // the arena ladder's new arena
+    bool AI = false;     // the lobby client's battles played by the battle AI, its tank-ace runs by the robot
+    std::string Card;    // the unit detail's card id
+    std::string Access;  // the unit detail's access kind (empty: DeckContext)
+    std::optional<int32_t> Level;        // the unit detail's card level (none: the account's)
+    std::string Skill;                   // the skill detail's commander skill id
+    std::optional<ArenaType> ArenaFrom;  // the arena ladder's previous arena
+    std::optional<ArenaType> ArenaTo;    // the arena ladder's new arena
 };
 
 struct ScreenInfo

@@ -46,7 +46,7 @@ protected:
     static ClientDozadiRid* Start(const std::string& ace = "arcade_US_1", Faction faction = Faction::US)
     {
         return ClientDozadiRid::StartDozadiRid(ProjectGameData()->ArcadePlayerData.at(ace), 3, faction,
-                                               "ch_dozadirid_week", false);
+                                               "dozadiRid", false);
     }
     // Frames until the preload has completed: the time base stands at -1 then.
     void Load(ClientDozadiRid* host)
@@ -272,7 +272,7 @@ TEST_F(ClientDozadiRidTest, NoHostWhileAMatchIsEnteredABattleRoomExistsOrAHostEx
 // A set-up that fails starts no run and leaves neither host nor input behind.
 TEST_F(ClientDozadiRidTest, ASetUpThatFailsLeavesNoHost)
 {
-    EXPECT_THROW(ClientDozadiRid::StartDozadiRid(nullptr, 3, Faction::US, "ch_dozadirid_week", false),
+    EXPECT_THROW(ClientDozadiRid::StartDozadiRid(nullptr, 3, Faction::US, "dozadiRid", false),
                  std::invalid_argument);
     auto data = GameDataCopy();
     auto sheet = std::make_shared<BattleDatasheet>(*data->BattleDatasheet);
@@ -360,7 +360,7 @@ TEST_F(ClientDozadiRidTest, TheMatchCarriesTheLobbysUserAndTheChallengeSetting)
     ClientDozadiRid* host = Start();
     ASSERT_NE(host, nullptr);
     const MatchInfoData& info = host->MatchInfo();
-    EXPECT_EQ(info.Setting, "type|challenge|id|ch_dozadirid_week");
+    EXPECT_EQ(info.Setting, "type|challenge|id|dozadiRid");
     EXPECT_EQ(info.ArenaNum, ArenaType::arena_3);
     EXPECT_TRUE(info.BattlePlayStyle.empty());
     const MatchInfoData::Player& user = info.Players.at(0);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace Torka;
 
-const std::string kChallenge = "ch_dozadirid_week";
+const std::string kChallenge = "dozadiRid";
 
 class DozadiRidRulesTest : public Test::LobbyRulesTest
 {
@@ -188,8 +188,8 @@ TEST_F(DozadiRidRulesTest, ASaveCompletesTheRunWithTheStepOfItsRewardTable)
         int32_t winCount;
         const char* reward;
     };
-    for (const Case& c : {Case{0, "40"}, Case{2, "200"}, Case{3, "360"}, Case{99, "1200"}, Case{-4, "40"},
-                          Case{6, "1200"}, Case{5, "800"}}) {
+    for (const Case& c : {Case{0, "corps_bronze"}, Case{2, "corps_silver"}, Case{3, "rare"},
+                          Case{99, "draft"}, Case{-4, "corps_bronze"}, Case{6, "draft"}, Case{5, "epic"}}) {
         C_SaveDozadiRid request = Save(c.winCount);
         request.CostIndex = 0;
         LobbyRules::SaveDozadiRid(account, request);
@@ -202,7 +202,7 @@ TEST_F(DozadiRidRulesTest, ASaveCompletesTheRunWithTheStepOfItsRewardTable)
     Prepare();
     LobbyRules::EnterDozadiRid(account, Entry(5));
     LobbyRules::SaveDozadiRid(account, Save(99));
-    EXPECT_EQ(Run()->RewardValue, "600") << "the last round (6) of \"ch_dozadirid_reward_5\"";
+    EXPECT_EQ(Run()->RewardValue, "epic") << "the last round (6) of \"ch_dozadirid_reward_5\"";
 }
 
 TEST_F(DozadiRidRulesTest, ASaveWithoutAnEnteredRunIsRefused)

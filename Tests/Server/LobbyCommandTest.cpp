@@ -1,5 +1,6 @@
 // torka serve and torka request as processes: "UpdateDailyQuest" gives every faction part three normal
-// quests, and a second call the same day the same quests.
+// quests, and a second call the same day the same quests; a challenge request of data sheets that are not
+// the server's is refused with the data-sheet code before its rule runs.
 #include "Externals/OstrelLib/LJson.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/Share/RewardRecords.h"
@@ -35,10 +36,10 @@ protected:
         return m.empty() ? 0 : std::stoi(m[1]);
     }
     // One torka request as the home's account: its first output line and exit code.
-    std::pair<std::string, int> Request(int port, const std::string& path)
+    std::pair<std::string, int> Request(int port, const std::string& path, const std::string& json = "{}")
     {
         ChildProcess request({TORKA_EXE, "request", "--server", "127.0.0.1:" + std::to_string(port), "--home",
-                              (dir.Path() / "home").string(), "--data", kData, path},
+                              (dir.Path() / "home").string(), "--data", kData, path, json},
                              (dir.Path() / "request.err").string());
         const std::vector<std::string> lines = request.ReadLines(20000);
         const int code = request.Wait().value_or(-1);
@@ -77,6 +78,20 @@ TEST_F(LobbyCommandTest, UpdateDailyQuestGivesEachFactionThreeNormalQuestsOncePe
         sameDay.push_back(OstrelLib::LJson::ToJson(part->DailyQuest->QuestItems, false, true));
     EXPECT_EQ(sameDay, quests);
 
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(), 0);
+}
+
+TEST_F(LobbyCommandTest, AChallengeRequestOfStaleDataSheetsIsRefusedWithTheDataSheetCode)
+{
+    const int port = StartServer();
+    for (const char* path : {"RotationChallenge", "CloseChallenge", "EnterDozadiRid"}) {
+        const auto [line, code] = Request(port, path, R"({"Faction": "US", "DatasheetTag": 1})");
+        EXPECT_EQ(code, 1) << path << ": " << line;
+        EXPECT_TRUE(
+            line.starts_with("torka request: error 4: " + std::string(path) + ": the data sheets 1 are not"))
+            << path << ": " << line;
+    }
     server->Signal(SIGTERM);
     EXPECT_EQ(server->Wait(), 0);
 }

@@ -1,7 +1,9 @@
 // Seeding the server's store with test accounts: their fields and decks, and the file's faults.
 #include "Server/TestAccounts.h"
 
+#include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Host/DataFolder.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +81,7 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
 {
     const int32_t start = OstrelLib::LDateTime::DateTotalSec(OstrelLib::LDateTime::TimeZoneNow(0));
     ASSERT_EQ(Seed(R"([{"Id":"ace","Challenge":{
-                          "US":{"Medals":20,"Open":"ch_dozadirid_week"},
+                          "US":{"Medals":20,"Open":"dozadiRid"},
                           "GE":{"Medals":7,"Open":"ch_totalwar_week","OpenHoursBefore":2,"OpenHoursAfter":5},
                           "SU":{"Medals":3}}}])"),
               1);
@@ -88,7 +90,7 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
     const Torka::AccountFaction* us = ace->GetFactionData(Torka::Faction::US);
     ASSERT_TRUE(us && us->ChallengeInfo && us->ChallengeRotationInfo);
     EXPECT_EQ(us->ChallengeInfo->ChallengeMedal, 20);
-    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "ch_dozadirid_week");
+    EXPECT_EQ(us->ChallengeRotationInfo->CurrChallengeId, "dozadiRid");
     // Left out, the window opened a day before the start and closes a week after it.
     EXPECT_EQ(us->ChallengeRotationInfo->OpenDate, start - 24 * 3600);
     EXPECT_EQ(us->ChallengeRotationInfo->CloseDate, start + 168 * 3600);
@@ -103,6 +105,52 @@ TEST_F(TestAccountsTest, SeededChallengesSetTheMedalsAndARotationOpenAroundTheSt
     EXPECT_TRUE(!su->ChallengeRotationInfo || su->ChallengeRotationInfo->CurrChallengeId.empty());
     const Torka::AccountFaction* go = ace->GetFactionData(Torka::Faction::GO);
     EXPECT_TRUE(!go->ChallengeInfo || go->ChallengeInfo->ChallengeMedal == 0);
+}
+
+// The challenge demo: GE on the open tank-ace challenge with both its first aces' cards, SU's defence
+// and US's total war completed with rewards to take, every faction in arena 1 at a level that opens
+// the challenge tab.
+TEST_F(TestAccountsTest, TheChallengeDemoAccountHoldsARunToPlayAndTwoRewardsToTake)
+{
+    const std::optional<std::string> demo =
+        Host::ReadWholeFile(Torka::Test::kDataDir / "Server" / "demo_accounts.json");
+    ASSERT_TRUE(demo);
+    // The crate demo's seeding draws its crates from the current game data.
+    Torka::SetGameData(ServerData());
+    Seed(*demo);
+    Torka::SetGameData(nullptr);
+    const auto account = accounts->Find("DEMOCHAL01");
+    ASSERT_TRUE(account);
+    const Torka::AccountFaction* ge = account->GetFactionData(Torka::Faction::GE);
+    ASSERT_TRUE(ge && ge->ChallengeRotationInfo && ge->ChallengeInfo);
+    EXPECT_EQ(ge->ChallengeRotationInfo->CurrChallengeId, "dozadiRid");
+    EXPECT_GE(ge->ChallengeInfo->ChallengeMedal, 10) << "both costs of \"5,10\" are held";
+    EXPECT_TRUE(account->HasCard("GE_Puma")) << "the second GE ace, preselected by the popup";
+    struct Run
+    {
+        Torka::Faction faction;
+        const char* id;
+        const char* reward;
+    };
+    for (const Run& r : {Run{Torka::Faction::SU, "ch_defense_week", "rare"},
+                         Run{Torka::Faction::US, "ch_totalwar_week", "300"}}) {
+        const Torka::AccountFaction* part = account->GetFactionData(r.faction);
+        ASSERT_TRUE(part && part->ChallengeInfo) << r.id;
+        const auto run = part->ChallengeInfo->ActiveMode.find(r.id);
+        ASSERT_NE(run, part->ChallengeInfo->ActiveMode.end()) << r.id;
+        EXPECT_TRUE(run->second.Completed()) << r.id;
+        EXPECT_EQ(run->second.RewardValue, r.reward);
+        EXPECT_EQ(part->ChallengeRotationInfo->CurrChallengeId, r.id);
+    }
+    int32_t challengeLevel = 0;
+    for (const auto& [key, row] : ServerData()->ContentsOpenData)
+        if (row && row->category == Torka::ContentsOpenCategory::challenge)
+            challengeLevel = row->openConditionValue;
+    EXPECT_GT(challengeLevel, 1);
+    for (const auto& [faction, part] : account->Factions) {
+        EXPECT_EQ(part->ArenaNum, Torka::ArenaType::arena_1);
+        EXPECT_GE(part->FactionLevel.Level, challengeLevel);
+    }
 }
 
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
@@ -147,13 +195,26 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
                "account 0 (a): Challenge: \"US\": Medals -1 is negative"},
           Case{R"([{"Id":"a","Challenge":{"GE":{"Open":"ch_nothing"}}}])",
                "account 0 (a): Challenge: \"GE\": Open \"ch_nothing\" is no challenge"},
-          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"ch_dozadirid_week","OpenHoursAfter":0}}}])",
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Open":"dozadiRid","OpenHoursAfter":0}}}])",
                "account 0 (a): Challenge: \"SU\": the window from 24 hours before to 0 hours after the start "
                "is "
                "not open at the start"},
-          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"ch_dozadirid_week","OpenHoursBefore":-2}}}])",
+          Case{R"([{"Id":"a","Challenge":{"GO":{"Open":"dozadiRid","OpenHoursBefore":-2}}}])",
                "account 0 (a): Challenge: \"GO\": the window from -2 hours before"},
           Case{R"([{"Id":"a","Challenge":{"US":{"Medals":3,"Close":5}}}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_nothing":{}}}}}])",
+               "Challenge: \"SU\": Runs: \"ch_nothing\" is no challenge"},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":{"State":"Won"}}}}}])",
+               "Runs: \"ch_defense_week\": State \"Won\" is not Entered or Completed"},
+          Case{R"([{"Id":"a","Challenge":{"SU":{"Runs":{"ch_defense_week":)"
+               R"({"CostIndex":2,"RewardValue":"rare"}}}}}])",
+               "Runs: \"ch_defense_week\": CostIndex 2 is outside 0 to 1"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":{"RewardValue":"301"}}}}}])",
+               "Runs: \"ch_totalwar_week\": RewardValue \"301\" is not in the reward table"},
+          Case{R"([{"Id":"a","Challenge":{"US":{"Runs":{"ch_totalwar_week":)"
+               R"({"State":"Entered","RewardValue":"300"}}}}}])",
+               "Runs: \"ch_totalwar_week\": an Entered run has no RewardValue"},
+          Case{R"([{"Id":"a","Arena":99}])", "account 0 (a): Arena 99 is no arena of ArenaData"},
           Case{R"([{"Id":"a","Crates":{"UK":{}}}])", "account 0 (a): Crates: \"UK\" is no faction"},
           Case{R"([{"Id":"a","Crates":{"US":{"Slots":[{},{},{},{},{}]}}}])",
                "account 0 (a): Crates: \"US\": 5 Slots, more than 4"},

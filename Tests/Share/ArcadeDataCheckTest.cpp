@@ -240,13 +240,13 @@ TEST(ArcadeDataCheck, TheProjectsTankAceDataReachesTheClient)
             for (const char* faction : {"US", "GE", "SU", "GO"})
                 EXPECT_TRUE(covered.contains({set, round, faction})) << set << " " << round << " " << faction;
 
-    const auto challenge = data->ChallengeData.find("ch_dozadirid_week");
+    const auto challenge = data->ChallengeData.find("dozadiRid");
     ASSERT_NE(challenge, data->ChallengeData.end());
     EXPECT_EQ(challenge->second->mode, ChallengeMode::dozadiRid);
     for (const char* reward : {"ch_dozadirid_reward_5", "ch_dozadirid_reward_10"}) {
         const auto row = data->ChallengeRewardData.find(reward);
         ASSERT_NE(row, data->ChallengeRewardData.end()) << reward;
-        EXPECT_EQ(row->second->rewardType, "gold");
+        EXPECT_EQ(row->second->rewardType, "box") << "the result screen shows the crate";
         EXPECT_EQ(row->second->rewardValue.size(), 7u) << reward;
     }
     const auto style = battle.BattlePlayStyle.find("DozadiRid");

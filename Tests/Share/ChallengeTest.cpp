@@ -1,5 +1,5 @@
 // Challenge runs and medals, and the weekly rotating challenge of the project's rotation row
-// ("ch_deck_week,ch_defense_week,ch_totalwar_week,ch_dozadirid_week", opening on Friday for 72 hours).
+// ("ch_deck_week,ch_defense_week,ch_totalwar_week,dozadiRid", opening on Friday for 72 hours).
 #include "Scripts/Share/AccountRecords.h"
 #include "Share/LobbyRulesFixture.h"
 
@@ -103,8 +103,7 @@ class ChallengeRotationTest : public LobbyRulesTest
 
 TEST_F(ChallengeRotationTest, ConsecutiveLocalWeeksTakeConsecutiveIdsAndWrap)
 {
-    const std::vector<std::string> ids = {"ch_deck_week", "ch_defense_week", "ch_totalwar_week",
-                                          "ch_dozadirid_week"};
+    const std::vector<std::string> ids = {"ch_deck_week", "ch_defense_week", "ch_totalwar_week", "dozadiRid"};
     ChallengeRotationInfo info;
     SetNow(DateTime(2024, 3, 6, 12, 0, 0));  // a Wednesday
     info.Rotation(0);

@@ -258,6 +258,7 @@ TEST_F(LobbyHeartBeatTest, TheHoldPopupSitsOnItsAnchorAndSwitchesAtTheFadesMidpo
     ge->CreateCmdrData("GE_Cmdr");
     Torka::GetAccount()->Factions[Faction::GE] = ge;
     OpenLobby();
+    Torka::GetLocalData()->CurrFactData(Faction::GE)->LastEnteredModeId = "ch_defense_week";
     const Nimbra::NimbraValue hold = lobby->Datayard()->Get("ChangeFactionHold");
     ASSERT_NE(hold.AsCallable(), nullptr);
     std::vector<Nimbra::NimbraValue> none;
@@ -274,7 +275,8 @@ TEST_F(LobbyHeartBeatTest, TheHoldPopupSitsOnItsAnchorAndSwitchesAtTheFadesMidpo
     Frames(3);
     EXPECT_EQ(lobby->CurrentFaction(), Faction::GE);
     EXPECT_EQ(Torka::GetLocalData()->CurrentCategory, "GE_Cmdr");
-    EXPECT_TRUE(Recorded("ChallengeLobbyUI.ReturnToLobby: false"));
+    // The challenge tab left its panel: the new faction's last entered challenge is forgotten.
+    EXPECT_EQ(Torka::GetLocalData()->CurrFactData(Faction::GE)->LastEnteredModeId, "");
 }
 
 }  // namespace

@@ -273,6 +273,18 @@ bool CardItemObj::IsAce() const
     return faction != nullptr && faction->AceInfo.CheckAceCard(mData.OrgCardId());
 }
 
+std::string CardItemObj::SkinIcon(int32_t skinId)
+{
+    const auto& gameData = GetGameData();
+    if (skinId == 0 || gameData == nullptr)
+        return {};
+    const auto it = gameData->SkinData.find(skinId);
+    // Skin assets carry a three-character prefix; the icon is named after the rest.
+    if (it == gameData->SkinData.end() || it->second == nullptr || it->second->asset.size() < 3)
+        return {};
+    return it->second->asset.substr(3) + "_Icon2";
+}
+
 void CardItemObj::RefreshSkinIcon()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
@@ -281,18 +293,7 @@ void CardItemObj::RefreshSkinIcon()
     const std::string& cardId = mData.OrgCardId();
     const auto& account = GetAccount();
     const SkinInven* inven = account != nullptr ? account->GetSkinInvenOrNull(cardId) : nullptr;
-    std::string icon;
-    if (inven != nullptr) {
-        const int32_t skinId = inven->GetActiveSkin(cardId);
-        const auto& gameData = GetGameData();
-        if (skinId != 0 && gameData != nullptr) {
-            const auto it = gameData->SkinData.find(skinId);
-            // Skin assets carry a three-character prefix; the icon is named after the rest.
-            if (it != gameData->SkinData.end() && it->second != nullptr && it->second->asset.size() >= 3)
-                icon = it->second->asset.substr(3) + "_Icon2";
-        }
-    }
-    node->Set("Skin", icon);
+    node->Set("Skin", inven != nullptr ? SkinIcon(inven->GetActiveSkin(cardId)) : std::string());
     node->Set("HaveNewSkin", inven != nullptr && inven->HaveNewSkin(cardId));
 }
 

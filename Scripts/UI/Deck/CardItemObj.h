@@ -93,6 +93,9 @@ public:
     // The lobby's current faction data holds the base id as an Ace card.
     bool IsAce() const;
     void RefreshSkinIcon();
+    // The icon of a skin: its asset without the three-character prefix, followed by "_Icon2"; empty for
+    // the normal look (skin 0) and a skin without a row.
+    static std::string SkinIcon(int32_t skinId);
     // Enables or disables every box collider below the object tagged "SkinTag".
     void SetSkinMode(bool state);
     void TogglePickupSelect();

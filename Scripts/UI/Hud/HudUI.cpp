@@ -22,6 +22,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Challenge/Challenge_ResultUI.h"
 #include "Scripts/UI/Challenge/DozadiRidIntroUI.h"
 #include "Scripts/UI/Challenge/DozadiRid_ResultUI.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
@@ -528,14 +529,19 @@ void HudMatchScreens::OpenResultLayer(
     std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd)
 {
     OstrelLib::Engine::LUILayerManager* manager = LayerManager();
-    if (layer != DozadiRid_ResultUI::LayerTypeName() || manager == nullptr) {
+    const bool dozadi = layer == DozadiRid_ResultUI::LayerTypeName();
+    if ((!dozadi && layer != Challenge_ResultUI::LayerTypeName()) || manager == nullptr) {
         HeadlessMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),
                                               std::move(onEnd));
         return;
     }
     Calls.Record(fmt::format("ResultLayer {} {}", layer, templ));
-    MatchScreenUtil::OpenResult<DozadiRid_ResultUI>(*manager, templ, player, result, std::move(newAccount),
-                                                    std::move(onEnd));
+    if (dozadi)
+        MatchScreenUtil::OpenResult<DozadiRid_ResultUI>(*manager, templ, player, result,
+                                                        std::move(newAccount), std::move(onEnd));
+    else
+        MatchScreenUtil::OpenResult<Challenge_ResultUI>(*manager, templ, player, result,
+                                                        std::move(newAccount), std::move(onEnd));
 }
 
 // The chat layer of the battle.

@@ -139,7 +139,8 @@ TEST_F(DozadiRidScreensTest, GetBoxDataFindsTheCrateOfTheArenaByIdAndNoneForAnEm
         EXPECT_EQ(row->arena, arena);
         EXPECT_EQ(row->grade, "rare");
     }
-    EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, "basic"), nullptr) << "no none_basic";
+    EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, "unknown"), nullptr)
+        << "no none_unknown";
     EXPECT_EQ(Torka::ChallengeUtil::GetBoxData(Torka::ArenaType::none, ""), nullptr);
 }
 

@@ -123,7 +123,7 @@ protected:
         }
         Torka::SetGameData(data);
         host = Torka::ClientDozadiRid::StartDozadiRid(data->ArcadePlayerData.at("arcade_US_1"), 3,
-                                                      Torka::Faction::US, "ch_dozadirid_week", false);
+                                                      Torka::Faction::US, "dozadiRid", false);
         ASSERT_NE(host, nullptr);
         for (int32_t i = 0; i < 600 && (!host->GameStarted() || !host->Manager()->PlayerActor()); ++i)
             world->Frame(0.05f);
@@ -465,7 +465,7 @@ TEST_F(DozadiRidCardOnHudTest, TheTemplatesFourSlotsShowTheOffer)
 {
     Torka::ClientDozadiRid* host = Torka::ClientDozadiRid::StartDozadiRid(
         Torka::Test::ProjectGameData()->ArcadePlayerData.at("arcade_US_1"), 3, Torka::Faction::US,
-        "ch_dozadirid_week", false);
+        "dozadiRid", false);
     ASSERT_NE(host, nullptr);
     Torka::DozadiRidHud* hud = StartedHud<Torka::DozadiRidHud>();
     ASSERT_NE(hud, nullptr);

@@ -87,7 +87,7 @@ protected:
         OstrelLib::LRandom::Seed(5, 5);
         return Torka::ClientDozadiRid::StartDozadiRid(
             Torka::Test::ProjectGameData()->ArcadePlayerData.at("arcade_US_1"), 3, Torka::Faction::US,
-            "ch_dozadirid_week", false);
+            "dozadiRid", false);
     }
     // A run of the US ace with its HUD started and the ace on the field.
     DozadiRidControl& StartRun()

@@ -82,7 +82,7 @@ protected:
     {
         host = Torka::ClientDozadiRid::StartDozadiRid(
             Torka::Test::ProjectGameData()->ArcadePlayerData.at("arcade_US_1"), 3, Torka::Faction::US,
-            "ch_dozadirid_week", false);
+            "dozadiRid", false);
         EXPECT_NE(host, nullptr);
         DozadiRidHud* hud = StartedHud<DozadiRidHud>();
         EXPECT_NE(hud, nullptr) << "the tank-ace battle starts on its tank-ace HUD";

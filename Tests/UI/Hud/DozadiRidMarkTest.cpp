@@ -90,7 +90,7 @@ protected:
         OstrelLib::LRandom::Seed(5, 5);
         SetCurrentAccount(MakeAccount());
         host = ClientDozadiRid::StartDozadiRid(ProjectGameData()->ArcadePlayerData.at("arcade_US_1"), 3,
-                                               Faction::US, "ch_dozadirid_week", false);
+                                               Faction::US, "dozadiRid", false);
         ASSERT_NE(host, nullptr);
         for (int32_t i = 0; i < 400 && !host->GameStarted(); ++i)
             world.Frame(0.05f);

@@ -119,8 +119,7 @@ protected:
         Torka::SetGameData(data);
         LoadStrings(commaLanguage);
         OstrelLib::LRandom::Seed(5, 5);
-        host =
-            Torka::ClientDozadiRid::StartDozadiRid(player, 3, Torka::Faction::US, "ch_dozadirid_week", false);
+        host = Torka::ClientDozadiRid::StartDozadiRid(player, 3, Torka::Faction::US, "dozadiRid", false);
         hud = host != nullptr ? StartedHud<DozadiRidHud>() : nullptr;
         if (hud == nullptr || hud->Skill() == nullptr)
             throw std::runtime_error("no tank-ace HUD");

@@ -85,7 +85,7 @@ protected:
         OstrelLib::LRandom::Seed(5, 5);
         host = Torka::ClientDozadiRid::StartDozadiRid(
             Torka::Test::ProjectGameData()->ArcadePlayerData.at("arcade_US_1"), 3, Torka::Faction::US,
-            "ch_dozadirid_week", false);
+            "dozadiRid", false);
         hud = host != nullptr ? StartedHud<Torka::DozadiRidHud>() : nullptr;
         if (hud == nullptr || hud->Control() == nullptr)
             throw std::runtime_error("no tank-ace HUD");
