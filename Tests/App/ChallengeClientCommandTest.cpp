@@ -62,7 +62,8 @@ TEST_F(ChallengeClientCommandTest, TheTankAceChallengeIsEnteredPlayedAndItsCrate
                   {"request Login → ok", "open Challenge_DozadiRid_Popup 124", "request EnterDozadiRid → ok",
                    "close Challenge_DozadiRid_Popup", "open DozadiRidIntro 124", "request SaveDozadiRid → ok",
                    "open DozadiRid_Result 124", "request LoadAccount → ok", "close DozadiRid_Result",
-                   "request TakeDozadiRid → ok", "request ConfirmReward → ok"});
+                   "request TakeDozadiRid → ok", "request ConfirmReward → ok", "open RewardBoxResult 103",
+                   "close SkipUI"});
     EXPECT_EQ(run.out.find("→ error"), std::string::npos) << run.out;
     const boost::json::object values = Values(run.out);
     ASSERT_FALSE(values.empty()) << run.out;
