@@ -134,7 +134,7 @@ void ChallengeDozadiRidPopupUI::InitPlayerData()
     const auto& data = GetGameData();
     if (data == nullptr)
         return;
-    const std::string_view name = OstrelLib::LEnum<Faction>::ToString(mCurrFaction);
+    const std::string name = OstrelLib::LEnum<Faction>::ToString(mCurrFaction);
     for (const auto& [key, row] : data->ArcadePlayerData) {
         if (row == nullptr || name.empty() || key.find(name) == std::string::npos)
             continue;
