@@ -84,7 +84,7 @@ enum class Send
 struct Step
 {
     Send send;
-    std::string arg;  // the swapped card, the picked pair ("key=1" picks b), the crate key
+    const char* arg;  // the swapped card, the picked pair ("key=1" picks b), the crate key
     bool noReopen = false;
 };
 
@@ -98,8 +98,9 @@ TEST_F(CrateSettleTest, EachSettlingTakesOnlyWhatTheServersRecordHolds)
             break;
         case Send::Draft: {
             C_DraftSelect request;
-            const std::size_t eq = step.arg.find('=');
-            request.Selection[step.arg.substr(0, eq)] = step.arg.substr(eq + 1) == "1";
+            const std::string pick = step.arg;
+            const std::size_t eq = pick.find('=');
+            request.Selection[pick.substr(0, eq)] = pick.substr(eq + 1) == "1";
             LobbyRules::DraftSelect(account, request);
             break;
         }
@@ -188,7 +189,7 @@ TEST_F(CrateSettleTest, EachSettlingTakesOnlyWhatTheServersRecordHolds)
          {}},
         {"FetchReward opens a re-openable crate unpaid and pending",
          {},
-         {Send::Fetch},
+         {Send::Fetch, ""},
          nullptr,
          {1, 2, 3},
          [&] {
@@ -230,7 +231,7 @@ TEST_F(CrateSettleTest, EachSettlingTakesOnlyWhatTheServersRecordHolds)
          {}},
         {"after a re-open FetchReward pays the new draw and takes it off the queue",
          {{Send::Reopen, "arena_1_basic", false}},
-         {Send::Fetch},
+         {Send::Fetch, ""},
          nullptr,
          {1, 2},
          [&] {
