@@ -6,7 +6,6 @@
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
 #include "Host/Object.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,9 +40,6 @@ public:
 
 private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    // Declared by the screen's design; nothing counts them.
-    int32_t mDevButtonClicked = 0;
-    int32_t mBuildInfoClicked = 0;
 };
 
 }  // namespace Torka
