@@ -29,6 +29,7 @@
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
+#include "Scripts/Util/CrateProbabilityScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
@@ -201,6 +202,10 @@ const std::vector<ScreenInfo>& Screens()
         {"settings",
          "the settings screen over the lobby: music, sound, language, credits and the account services",
          [](const ScreenArgs& args) { return std::make_unique<SettingsScreen>(args); }},
+        {"crate-probability",
+         "the crate-probability information pop-up over the lobby, as the shop tab opens it, with its web "
+         "link",
+         [](const ScreenArgs& args) { return std::make_unique<CrateProbabilityScreen>(args); }},
     };
     return screens;
 }

@@ -67,7 +67,7 @@ protected:
         std::vector<std::string> lines;
         for (const std::string& line : Told(err))
             for (const char* prefix : {"open SkipUI", "close SkipUI", "open RewardBox", "close RewardBox",
-                                       "count ", "skin ", "RewardBox", "request FetchReward"})
+                                       "count ", "card ", "skin ", "RewardBox", "request FetchReward"})
                 if (line.starts_with(prefix)) {
                     lines.push_back(line);
                     break;
@@ -113,8 +113,7 @@ TEST_F(CrateShowCommandTest, AFingerHeldFromTheStartPlaysTheThreeCratesByThemsel
         R"(open RewardBox_List 101\n)"
         R"(open RewardBox_GoodsUI 102\ncount ChallengeMedal 0 -> ([1-3])\nclose RewardBox_GoodsUI\n)"
         R"(open RewardBox_GoodsUI 102\ncount Gold 1000 -> (\d+)\nclose RewardBox_GoodsUI\n)"
-        R"(RewardBox_UnitUI\.ShowCardMotion: \d+ cards\n)"
-        R"(RewardBox_UnitUI\.ShowSkinMotion: after the last card\n)"
+        R"(open RewardBox_UnitUI 102\n(?:card \S+ x\d+ \d+ -> \d+\n)*close RewardBox_UnitUI\n)"
         R"(open RewardBox_SkinUI 102\nskin 1 card=US_Rifleman gem=0\nclose RewardBox_SkinUI\n)"
         R"(open RewardBoxResult 103\nRewardBoxResultUI\.Init: \1\n)");
     std::smatch first;
