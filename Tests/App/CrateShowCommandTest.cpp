@@ -1,8 +1,9 @@
 // torka screen lobby against torka serve with the demo accounts: DEMOCRATE1's last crate and its two
 // pending crates play their opening shows as the lobby is entered, told on standard error as they run
 // (layers with depths, requests, the count-ups, the skin reveal, the stand-ins' calls); a finger held
-// from the start runs them by themselves, taps on the skip layer hurry and advance them, --sound-log
-// writes their sound cues and --frames draws them; the burst's frame is recorded.
+// from the start runs them by themselves (a tap now and then closes each result screen), taps on the skip
+// layer hurry and advance them, --sound-log writes their sound cues and --frames draws them; the burst's
+// frame is recorded.
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
@@ -100,7 +101,7 @@ TEST_F(CrateShowCommandTest, AFingerHeldFromTheStartPlaysTheThreeCratesByThemsel
     const fs::path sounds = temp.Path() / "sounds.log";
     const ProgramRun run =
         RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_hold.json") +
-                 " --seconds 30 --sound-log " + Quoted(sounds) + " --dump");
+                 " --seconds 40 --sound-log " + Quoted(sounds) + " --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
     const std::string text = Joined(lines);
@@ -148,10 +149,11 @@ TEST_F(CrateShowCommandTest, TapsOnTheSkipLayerHurryAndAdvanceTheShow)
     const fs::path sounds = temp.Path() / "sounds.log";
     const ProgramRun run =
         RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_skip.json") +
-                 " --seconds 15 --sound-log " + Quoted(sounds));
+                 " --seconds 40 --sound-log " + Quoted(sounds));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
-    // Six taps carry the three crates through their next-step waits to their results.
+    // Taps carry the three crates through their next-step waits to their results and close each result
+    // once it takes a tap outside its window.
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),

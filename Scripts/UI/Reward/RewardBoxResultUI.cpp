@@ -218,6 +218,12 @@ void RewardBoxResultUI::Init(Nimbra::NimbraDatayard* parent,
     LobbyUtil::PlayUISound("cardDisplay");
 }
 
+Host::ClipPlayer* RewardBoxResultUI::ResultAnimation() const
+{
+    Host::SceneObject* block = FindNimbraTag(Owner(), "RewardResult");
+    return block != nullptr ? block->GetComponent<Host::ClipPlayer>() : nullptr;
+}
+
 Host::SceneObject* RewardBoxResultUI::Anchor(int32_t index) const
 {
     return FindNimbraTag(Owner(), Key("ResultUnitCardAnchor_{0}", index));
@@ -225,6 +231,7 @@ Host::SceneObject* RewardBoxResultUI::Anchor(int32_t index) const
 
 void RewardBoxResultUI::RaiseAni(RewardBoxResultAniType type)
 {
+    mLastAni = type;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
         node->TriggerEvent("RewardBoxResultAni", {NimbraValue(static_cast<int32_t>(type))});
 }
@@ -333,16 +340,17 @@ Host::Routine RewardBoxResultUI::ShowRewardResult()
     node->Set("ShowButton", true);
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     node->Set("ShowList", manager != nullptr && manager->GetLayer<RewardBoxListUI>() != nullptr);
-    // 7.
+    // 7. Polled through the layer each frame: the routine ends with the layer.
     if (mIsChoiceBox) {
-        Host::SceneObject* block = FindNimbraTag(Owner(), "RewardResult");
-        Host::Ref<Host::ClipPlayer> ani =
-            block != nullptr ? block->GetComponent<Host::ClipPlayer>() : nullptr;
-        if (ani.Get() == nullptr) {
+        if (ResultAnimation() == nullptr) {
             mItemsShown = true;
             co_return;
         }
-        co_yield Host::Wait::Until([ani] { return ani.Get() == nullptr || !ani.Get()->IsPlaying(); });
+        while (Host::ClipPlayer* ani = ResultAnimation()) {
+            if (!ani->IsPlaying())
+                break;
+            co_yield nullptr;
+        }
         RaiseAni(mChoiceCount <= 0 ? RewardBoxResultAniType::ChoiceIdle
                                    : RewardBoxResultAniType::ChoiceShake);
     }
@@ -598,7 +606,7 @@ void RewardBoxResultUI::SendChoiceSelect()
     C_ChoiceSelect request;
     request.SourceCard = mSourceCard;
     Host::Ref<RewardBoxResultUI> self = this;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_ChoiceSelect>(
         "ChoiceSelect", request,
         [self](const S_ChoiceSelect& answer, const std::any&) {
@@ -713,7 +721,7 @@ void RewardBoxResultUI::SendDraftSelect()
         request.Selection[key] = second;
     Host::Ref<RewardBoxResultUI> self = this;
     mPending = true;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_DraftSelect>(
         "DraftSelect", request,
         [self](const S_DraftSelect& answer, const std::any&) {
@@ -757,7 +765,7 @@ void RewardBoxResultUI::SendReopenBox(bool noReopen)
     request.NoReopen = noReopen;
     Host::Ref<RewardBoxResultUI> self = this;
     mPending = true;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_ReopenBox>(
         "ReopenBox", request,
         // Declining the re-open settles the crate as drawn: the queue goes on as after any other crate.

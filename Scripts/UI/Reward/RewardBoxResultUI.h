@@ -19,8 +19,9 @@
 #include <vector>
 
 namespace Host {
+class ClipPlayer;
 class SceneObject;
-}
+}  // namespace Host
 namespace Nimbra {
 class NimbraDatayard;
 }
@@ -97,6 +98,8 @@ public:
     Host::SceneObject* ChoiceFx() const { return ChoiceFxObj.Get(); }
     // The routines have run to their end (the items are shown, the gems counted).
     bool ItemsShown() const { return mItemsShown; }
+    // The last "RewardBoxResultAni" raised.
+    RewardBoxResultAniType LastAni() const { return mLastAni; }
 
     // The x positions of gold, gem and corps medal in the upper goods row for the goods shown.
     struct GoodsX
@@ -127,6 +130,7 @@ private:
     void ReleaseFx();
     void ReleaseChoiceFx();
     Host::SceneObject* Anchor(int32_t index) const;
+    Host::ClipPlayer* ResultAnimation() const;
 
     void SendChoiceSelect();
     void OnChoiceSelect(const S_ChoiceSelect& answer);
@@ -154,6 +158,7 @@ private:
     // The shown cards (id, rarity) in item order, for the lights.
     std::vector<std::pair<std::string, CardRarity>> mShownCards;
     bool mItemsShown = false;
+    RewardBoxResultAniType mLastAni = RewardBoxResultAniType::ShowResult;
     OstrelLib::Engine::LRoutine mItemRoutine;
     OstrelLib::Engine::LRoutine mTimeLimitRoutine;
 };
