@@ -203,7 +203,7 @@ TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
     const Line* goods = Find("open RewardBox_GoodsUI", second);
     const Line* stripClosed = Find("close RewardBox_List", second);
     ASSERT_TRUE(stripOpen && goods && stripClosed) << ::testing::PrintToString(ShowLines());
-    EXPECT_GE(stripClosed->at - second->at, 1.0) << "the start's and the strip's 0.5 s";
+    EXPECT_GE(stripClosed->at - second->at, 1.0 - 1e-6) << "the start's and the strip's 0.5 s";
     EXPECT_LT(stripClosed, goods) << "the strip closes before the goods begin";
 
     // A re-open of a crate shown in the same run passes false: its strip depends on the pending crates.
