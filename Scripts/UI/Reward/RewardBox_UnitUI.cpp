@@ -257,7 +257,10 @@ Host::Routine RewardBox_UnitUI::Refresh(std::string cardId, int32_t cardCount, b
     mCardId = cardId;
     mAddCardCount = cardCount;
     // 4.
-    co_yield CheckSpecialBox(std::move(selectDraftCards));
+    // Routines taking shared state are built before they are awaited: the compiler mishandles such
+    // arguments inside the await expression.
+    Host::Routine special = CheckSpecialBox(std::move(selectDraftCards));
+    co_yield std::move(special);
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         co_return;
@@ -322,8 +325,10 @@ Host::Routine RewardBox_UnitUI::CheckSpecialBox(std::shared_ptr<std::map<std::st
     // 1.
     co_yield CheckEpicCard();
     // 2.
-    if (mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft)
-        co_yield PickDraftCard(std::move(selectDraftCards));
+    if (mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft) {
+        Host::Routine pick = PickDraftCard(std::move(selectDraftCards));
+        co_yield std::move(pick);
+    }
     // 3.
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
         const std::vector<std::string>* foreseen =
@@ -351,8 +356,9 @@ Host::Routine RewardBox_UnitUI::CheckEpicCard()
     }
     if (epic != nullptr) {
         mSpecialLayer = epic;
-        co_yield epic->Init(mDatayard.Get(), card,
-                            mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft);
+        Host::Routine announce = epic->Init(mDatayard.Get(), card,
+                                            mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft);
+        co_yield std::move(announce);
     }
     if (self.Get() == nullptr)
         co_return;
@@ -388,6 +394,7 @@ Host::Routine RewardBox_UnitUI::PickDraftCard(std::shared_ptr<std::map<std::stri
     {
         bool chosen = false;
         std::string cardId;
+        Host::Ref<OstrelLib::Engine::LUILayerBase> layer;
     };
     auto pick = std::make_shared<Pick>();
     Host::Ref<RewardBox_UnitUI> self = this;
@@ -402,10 +409,12 @@ Host::Routine RewardBox_UnitUI::PickDraftCard(std::shared_ptr<std::map<std::stri
                         pick->chosen = true;
                         pick->cardId = selected;
                     });
-        Host::Ref<OstrelLib::Engine::LUILayerBase> open = draft;
-        // The pick, or the layer gone without one (the show cleared under it).
-        co_yield Host::Wait::Until([pick, open] { return pick->chosen || open.Get() == nullptr; });
+        pick->layer = draft;
     }
+    // The pick, or the layer gone without one (the show cleared under it). The wait sees the pick through a
+    // plain pointer: the frame keeps it alive.
+    const Pick* waiting = pick.get();
+    co_yield Host::Wait::Until([waiting] { return waiting->chosen || waiting->layer.Get() == nullptr; });
     if (Host::Camera* c = camera.Get())
         c->Depth = cameraDepth;
     RewardBox_UnitUI* layer = self.Get();
@@ -753,7 +762,8 @@ Host::Routine RewardBoxEnvironment::ShowCardMotion()
     // 6. By index over a copy: the entries stay put whatever the steps do to the result.
     std::vector<std::pair<std::string, int32_t>> entries(mSortedCards.begin(), mSortedCards.end());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        co_yield ShowOneCard(entries[i].first, entries[i].second, &isFirstCard, &skinLeft);
+        Host::Routine one = ShowOneCard(entries[i].first, entries[i].second, &isFirstCard, &skinLeft);
+        co_yield std::move(one);
         ResetSkip();
     }
     // 7.
@@ -805,8 +815,10 @@ Host::Routine RewardBoxEnvironment::ShowOneCard(std::string key, int32_t copies,
     }
     // 6.
     RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get();
-    if (unitUI != nullptr)
-        co_yield unitUI->Refresh(key, copies, first, mSelectDraftCards);
+    if (unitUI != nullptr) {
+        Host::Routine refresh = unitUI->Refresh(key, copies, first, mSelectDraftCards);
+        co_yield std::move(refresh);
+    }
     // 7.
     unitUI = mRewardBoxUnitUI.Get();
     if (unitUI != nullptr && !unitUI->IsActive())
