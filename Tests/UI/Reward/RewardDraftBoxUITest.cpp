@@ -79,10 +79,10 @@ protected:
         auto account = std::make_shared<Torka::Account>();
         for (const auto& [faction, arena] : {std::pair{Faction::US, Torka::ArenaType::arena_3},
                                              std::pair{Faction::GE, Torka::ArenaType::arena_0}}) {
-            auto part = std::make_shared<Torka::AccountFaction>();
-            part->Faction = faction;
-            part->ArenaNum = arena;
-            account->Factions[faction] = part;
+            auto factionData = std::make_shared<Torka::AccountFaction>();
+            factionData->Faction = faction;
+            factionData->ArenaNum = arena;
+            account->Factions[faction] = factionData;
         }
         account->Factions[Faction::US]->SetCardInvenInfo("US_Rifleman", Torka::CardInvenInfo(1, 4));
         account->Factions[Faction::US]->SetCardInvenInfo("US_Pershing", Torka::CardInvenInfo(2, 3));
@@ -176,7 +176,7 @@ TEST_F(RewardDraftBoxUITest, EachDraftCardShowsItsCountsAgainstTheNextLevelOrThe
     EXPECT_EQ(PlayingModes(layer, 1), std::vector<int32_t>{0});
 }
 
-TEST_F(RewardDraftBoxUITest, NoCopiesBeyondTheMaximumGiveNoOverGoldAndAPartWithoutCardDataShowsOnlyItsName)
+TEST_F(RewardDraftBoxUITest, NoCopiesBeyondTheMaximumGiveNoOverGoldAndAnIdWithoutCardDataShowsOnlyItsName)
 {
     const Torka::RewardDraftBoxUI& layer = OpenDraft("US_Pershing|US_Unknown", 1);
     const Nimbra::NimbraDatayard* node = layer.Datayard();
