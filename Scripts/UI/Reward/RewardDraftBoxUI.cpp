@@ -87,8 +87,8 @@ void RewardDraftBoxUI::Init(Nimbra::NimbraDatayard* parent, Faction faction, con
     mSelected = false;
     mOnFinished = std::move(onFinished);
     mDraftCards.clear();
-    for (std::string_view part : OstrelLib::LExtenstion::Split(draftCards, '|'))
-        mDraftCards.emplace_back(part);
+    for (std::string_view id : OstrelLib::LExtenstion::Split(draftCards, '|'))
+        mDraftCards.emplace_back(id);
 
     for (size_t i = 0; i < mDraftCards.size(); ++i)
         PublishCard(static_cast<int32_t>(i), addCount, pickUpCardIds);

@@ -9,9 +9,11 @@
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/GameDataTables.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Nimbra/NimbraModel.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Reward/CratesProbabilityInfoUI.h"
 #include "Scripts/UI/Reward/RewardDraftBoxUI.h"
@@ -77,14 +79,18 @@ protected:
         auto account = std::make_shared<Torka::Account>();
         for (const auto& [faction, arena] : {std::pair{Faction::US, Torka::ArenaType::arena_3},
                                              std::pair{Faction::GE, Torka::ArenaType::arena_0}}) {
-            auto part = std::make_shared<Torka::AccountFaction>();
-            part->Faction = faction;
-            part->ArenaNum = arena;
-            account->Factions[faction] = part;
+            auto factionData = std::make_shared<Torka::AccountFaction>();
+            factionData->Faction = faction;
+            factionData->ArenaNum = arena;
+            account->Factions[faction] = factionData;
         }
         account->Factions[Faction::US]->SetCardInvenInfo("US_Rifleman", Torka::CardInvenInfo(1, 4));
         account->Factions[Faction::US]->SetCardInvenInfo("US_Pershing", Torka::CardInvenInfo(2, 3));
         Torka::SetAccount(account);
+
+        auto sound = std::make_shared<Torka::UISoundData>();
+        sound->id = sound->sound = "boxAppearEpicDelay";
+        data.UISoundData[sound->id] = sound;
     }
 
     Torka::RewardDraftBoxUI& OpenDraft(const std::string& draftCards, int32_t addCount,
@@ -98,6 +104,11 @@ protected:
     static NimbraValue::Storage Key(const Nimbra::NimbraDatayard* node, const std::string& key)
     {
         return node->Get(key).Value();
+    }
+    // Whether the node itself holds the key (Get also answers from the nodes above it).
+    static bool Holds(const Nimbra::NimbraDatayard* node, const std::string& key)
+    {
+        return node->Data() != nullptr && node->Data()->GetItems().contains(key);
     }
     static void Call(const Nimbra::NimbraDatayard* node, const std::string& key,
                      std::vector<NimbraValue> args = {})
@@ -165,17 +176,17 @@ TEST_F(RewardDraftBoxUITest, EachDraftCardShowsItsCountsAgainstTheNextLevelOrThe
     EXPECT_EQ(PlayingModes(layer, 1), std::vector<int32_t>{0});
 }
 
-TEST_F(RewardDraftBoxUITest, NoCopiesBeyondTheMaximumGiveNoOverGoldAndAPartWithoutCardDataShowsOnlyItsName)
+TEST_F(RewardDraftBoxUITest, NoCopiesBeyondTheMaximumGiveNoOverGoldAndAnIdWithoutCardDataShowsOnlyItsName)
 {
     const Torka::RewardDraftBoxUI& layer = OpenDraft("US_Pershing|US_Unknown", 1);
     const Nimbra::NimbraDatayard* node = layer.Datayard();
     EXPECT_EQ(Key(node, "OverGold_0"), NimbraValue::Storage(0));
-    EXPECT_TRUE(node->Get("OverGoldStr_0").IsNone());
+    EXPECT_FALSE(Holds(node, "OverGoldStr_0"));
     EXPECT_EQ(Key(node, "IsPickUpCard_0"), NimbraValue::Storage(false));
     EXPECT_EQ(Key(node, "CardId_1"), NimbraValue::Storage(std::string("US_Unknown")));
-    EXPECT_FALSE(node->Get("UnitName_1").IsNone());
+    EXPECT_TRUE(Holds(node, "UnitName_1"));
     for (const char* key : {"Image_1", "CardCount_1", "IsMaxLevel_1", "OverGold_1", "IsPickUpCard_1"})
-        EXPECT_TRUE(node->Get(key).IsNone()) << key;
+        EXPECT_FALSE(Holds(node, key)) << key;
 }
 
 TEST_F(RewardDraftBoxUITest, APickRaisesThePickedAndTheOtherCardsModesReportsTheIdOnceAndCloses)
@@ -298,8 +309,8 @@ TEST_F(RewardDraftBoxUITest, TheFactionChoiceMarksOnlyTheAccountsFactionsAndGive
     const Nimbra::NimbraDatayard* node = layer->Datayard();
     EXPECT_EQ(Key(node, "NoFaction_US"), NimbraValue::Storage(true));
     EXPECT_EQ(Key(node, "NoFaction_GE"), NimbraValue::Storage(false));
-    EXPECT_TRUE(node->Get("NoFaction_SU").IsNone());
-    EXPECT_TRUE(node->Get("NoFaction_GO").IsNone());
+    EXPECT_FALSE(Holds(node, "NoFaction_SU"));
+    EXPECT_FALSE(Holds(node, "NoFaction_GO"));
     Call(node, "Click_Faction_SU");
     EXPECT_EQ(chosen, std::vector<Faction>{Faction::SU});
 
@@ -352,7 +363,7 @@ TEST_F(RewardDraftBoxUITest, TheLinkOpensThePageOfTheConfiguredHostOnlyAndCloses
         layer->Init(nullptr);
         const Nimbra::NimbraDatayard* node = layer->Datayard();
         EXPECT_EQ(Key(node, "TitleLabel"), NimbraValue::Storage(std::string("Crate probabilities")));
-        EXPECT_FALSE(node->Get("DescriptionLabel").IsNone());
+        EXPECT_TRUE(Holds(node, "DescriptionLabel"));
         Call(node, "OnClickLink");
         EXPECT_TRUE(layer->IsClosing());
         const std::string lang = Torka::String()->LangCode();
