@@ -179,7 +179,7 @@ boost::json::object LobbyScreen::Values() const
 {
     boost::json::object values = ValuesOf(Layer());
     if (const std::shared_ptr<Account>& account = GetAccount())
-        values["Account"] = boost::json::parse(OstrelLib::LJson::ToJson(*account));
+        values["Account"] = boost::json::parse(OstrelLib::LJson::ToJson(*account, false, true));
     return values;
 }
 

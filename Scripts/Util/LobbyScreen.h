@@ -31,7 +31,7 @@ public:
     // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button.
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
     // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab", and
-    // "Account": the client's current account as the client stores it (JSON of the record).
+    // "Account": the client's current account in the members' own names.
     boost::json::object Values() const override;
     // Those values of a lobby; only "Open" false without one.
     static boost::json::object ValuesOf(const LobbyUI* lobby);

@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Util/ScreenRunner.h"
 #include "Server/ChildProcess.h"
 #include "Server/ClientView.h"
 
@@ -48,11 +49,12 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// An account as JSON of the record, with the fields only the server keeps blanked.
+// An account as JSON in the members' own names, keys sorted, with the fields only the server keeps
+// blanked.
 std::string ClientJson(Account account)
 {
     TorkaServer::ClientView::Withhold(account);
-    return OstrelLib::LJson::ToJson(account);
+    return SortedJson(boost::json::parse(OstrelLib::LJson::ToJson(account, false, true)));
 }
 
 TEST(CrateSettleCommandTest, TheCratesThatWaitForThePlayerAreSettledAsTheTouchesChoose)
@@ -87,20 +89,39 @@ TEST(CrateSettleCommandTest, TheCratesThatWaitForThePlayerAreSettledAsTheTouches
     }
     EXPECT_GT(cards, 6) << text;
 
-    // The settling requests in the crates' order, each after the keys of its result screen and answered.
-    const std::regex settled(
-        R"(RewardBoxResult \{[^\n]*\}\nsend DraftSelect \{"Selection":\{"[^"]+\|[^"]+":true[^\n]*\}\}\n)"
-        R"(request DraftSelect → ok\n)"
-        R"((?:.*\n)*?RewardBoxResult \{[^\n]*"IsChoiceBox":true[^\n]*\}\nsend ChoiceSelect \{"SourceCard":"\w+"\}\n)"
-        R"(request ChoiceSelect → ok\n)"
-        R"((?:.*\n)*?send ChoiceSelect \{"SourceCard":"end"\}\nrequest ChoiceSelect → ok\n)"
-        R"((?:.*\n)*?RewardBoxResult \{[^\n]*"ShowReopenButton":true[^\n]*\}\n)"
-        R"(send ReopenBox \{"BoxKey":"arena_1_basic","NoReopen":false\}\nrequest ReopenBox → ok\n)"
-        R"((?:.*\n)*?request FetchReward → ok\n(?:.*\n)*?RewardBoxResultUI\.Init: \d+\n)");
-    EXPECT_TRUE(std::regex_search(text, settled)) << text;
+    // The settling requests in the crates' order, each after the keys of its result screen and answered:
+    // the draft picks (the second card of the pair), a swap and the end of the choice crate, the re-open
+    // and the new draw fetched after it.
+    const std::vector<std::string> order = {R"(RewardBoxResult \{.*"ShowButton":true.*\})",
+                                            R"(send DraftSelect \{"Selection":\{.*"[^"]+\|[^"]+":true.*\}\})",
+                                            R"(request DraftSelect → ok)",
+                                            R"(RewardBoxResult \{.*"IsChoiceBox":true.*\})",
+                                            R"(send ChoiceSelect \{"SourceCard":"[A-Z]{2}_\w+"\})",
+                                            R"(request ChoiceSelect → ok)",
+                                            R"(send ChoiceSelect \{"SourceCard":"end"\})",
+                                            R"(request ChoiceSelect → ok)",
+                                            R"(RewardBoxResult \{.*"ShowReopenButton":true.*\})",
+                                            R"(send ReopenBox \{"BoxKey":"arena_1_basic","NoReopen":false\})",
+                                            R"(request ReopenBox → ok)",
+                                            R"(request FetchReward → ok)",
+                                            R"(RewardBoxResultUI\.Init: \d+)",
+                                            R"(close RewardBoxResult)"};
+    auto at = lines.begin();
+    for (const std::string& pattern : order) {
+        at = std::find_if(at, lines.end(), [&](const std::string& line) {
+            return std::regex_match(line, std::regex(pattern));
+        });
+        ASSERT_NE(at, lines.end()) << "no line " << pattern << " in its place\n" << text;
+        ++at;
+    }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "request ReopenBox → ok"), 1) << text;
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "close RewardBoxResult") << text;
+    // Seven result screens: the last crate, five pending ones and the re-opened draw; each closed.
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),
+        7)
+        << text;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "close RewardBoxResult"), 7) << text;
 
     // Nothing waits any more, and the lobby holds the account the server stored.
     const boost::json::object values = ScreenValues(run.out);
