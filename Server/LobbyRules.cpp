@@ -1051,6 +1051,11 @@ void PayBox(Account& account, RewardBoxTakeResult& result)
             ClampToInt32(int64_t{part->ChallengeInfo->ChallengeMedal} + result.ChallengeMedal);
     }
     for (const auto& [card, count] : result.Cards) {
+        // A card of a shared unit faction goes to that faction's record, made for the first such card.
+        const UnitFaction unit = BattleUtil::GetUnitFactionPrefix(card);
+        if (unit != UnitFaction::none && !BattleUtil::IsPlayableFaction(unit) &&
+            !account.GetSharedCardUnitFactionOrNull(unit))
+            account.SharedUnitFactions[unit] = std::make_shared<SharedCardUnitFaction>(unit);
         int32_t overGold = 0;
         part->AddInvenCard(account, card, count, overGold, false);
         if (overGold > 0) {

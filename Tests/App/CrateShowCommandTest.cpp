@@ -159,8 +159,7 @@ TEST_F(CrateShowCommandTest, TapsOnTheSkipLayerHurryAndAdvanceTheShow)
                       [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),
         3)
         << Joined(lines);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "close RewardBoxResult") << Joined(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "close RewardBoxResult"), 3) << Joined(lines);
     // The first tap, during the drop, makes its clips jump: the medals follow at once.
     const std::string log = ReadText(sounds);
     const double opened = CueTime(log, "UI_BoxOpen_rare");

@@ -40,7 +40,7 @@ protected:
                        {{"US_Rifleman", 3}, {"US_Bazooka", 1}, {"US_Jeep", 1}, {"US_Howitzer", 1}});
         choice->IsChoice = true;
         choice->ChoiceCount = 2;
-        reopen = Crate(3, "arena_1_basic", {{"US_Scout", 2}});
+        reopen = Crate(3, "arena_1_basic", {{"US_Scout", 2}, {"UK_Tommy", 1}});
         reopen->Reopen = true;
         for (const auto& crate : {draft, choice, reopen})
             account.EnqueueTakeResult(crate);
@@ -204,6 +204,7 @@ TEST_F(CrateSettleTest, EachSettlingTakesOnlyWhatTheServersRecordHolds)
          [&] {
              EXPECT_EQ(account.TotalGold, 30);
              EXPECT_EQ(Copies("US_Scout"), 2);
+             EXPECT_EQ(Copies("UK_Tommy"), 1) << "a shared unit faction's card is kept too";
          }},
         {"a re-open puts a new draw of the crate in its place, unpaid and re-openable no more",
          {},
