@@ -144,6 +144,12 @@ public:
     Host::Routine FirstCardMotion(Host::ClipPlayer* paperAni, std::string paperAniName,
                                   Host::ClipPlayer* folderAni, std::string folderAniName);
     Host::Routine CardCountMotion(Host::ClipPlayer* ani, std::string aniName);
+    // One entry of the card step; the skin detour before an epic card.
+    Host::Routine ShowOneCard(std::string key, int32_t copies, bool* isFirstCard, bool* skinLeft);
+    // The folder's, the front paper's and the top back paper's animations; null without them.
+    Host::ClipPlayer* FolderAni() const;
+    Host::ClipPlayer* FrontPaperAni() const;
+    Host::ClipPlayer* TopPaperAni() const;
     Host::Routine ArrangeMotion(Host::ClipPlayer* rewardFolderAni, Host::ClipPlayer* lastPaperAni);
     Host::Routine ShowSkinMotion();
     Host::Routine SkinPreviewDown();

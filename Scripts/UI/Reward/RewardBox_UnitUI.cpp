@@ -257,7 +257,10 @@ Host::Routine RewardBox_UnitUI::Refresh(std::string cardId, int32_t cardCount, b
     mCardId = cardId;
     mAddCardCount = cardCount;
     // 4.
-    co_yield CheckSpecialBox(std::move(selectDraftCards));
+    // Routines taking shared state are built before they are awaited: the compiler mishandles such
+    // arguments inside the await expression.
+    Host::Routine special = CheckSpecialBox(std::move(selectDraftCards));
+    co_yield std::move(special);
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         co_return;
@@ -322,8 +325,10 @@ Host::Routine RewardBox_UnitUI::CheckSpecialBox(std::shared_ptr<std::map<std::st
     // 1.
     co_yield CheckEpicCard();
     // 2.
-    if (mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft)
-        co_yield PickDraftCard(std::move(selectDraftCards));
+    if (mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft) {
+        Host::Routine pick = PickDraftCard(std::move(selectDraftCards));
+        co_yield std::move(pick);
+    }
     // 3.
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
         const std::vector<std::string>* foreseen =
@@ -351,8 +356,9 @@ Host::Routine RewardBox_UnitUI::CheckEpicCard()
     }
     if (epic != nullptr) {
         mSpecialLayer = epic;
-        co_yield epic->Init(mDatayard.Get(), card,
-                            mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft);
+        Host::Routine announce = epic->Init(mDatayard.Get(), card,
+                                            mRewardBoxTakeResult != nullptr && mRewardBoxTakeResult->IsDraft);
+        co_yield std::move(announce);
     }
     if (self.Get() == nullptr)
         co_return;
@@ -383,44 +389,49 @@ Host::Routine RewardBox_UnitUI::PickDraftCard(std::shared_ptr<std::map<std::stri
         OstrelLib::LDebug::Error("RewardBox_UnitUI: the draft pick of \"{0}\" could not open: {1}", pairKey,
                                  e.what());
     }
-    auto chosen = std::make_shared<bool>(false);
+    // What the pick reports; applied here once it came (the layer calls back before it closes).
+    struct Pick
+    {
+        bool chosen = false;
+        std::string cardId;
+        Host::Ref<OstrelLib::Engine::LUILayerBase> layer;
+    };
+    auto pick = std::make_shared<Pick>();
     Host::Ref<RewardBox_UnitUI> self = this;
     if (draft != nullptr) {
         mSpecialLayer = draft;
         const RewardBoxTakeResult* result = mRewardBoxTakeResult.get();
-        draft->Init(
-            mDatayard.Get(), result != nullptr ? result->Faction : Faction::none, pairKey, copies,
-            result != nullptr ? result->PickUpCardIds : std::string(),
-            [self, pairKey, selectDraftCards, chosen, camera, cameraDepth](const std::string& selected) {
-                if (*chosen)
-                    return;
-                *chosen = true;
-                if (selectDraftCards != nullptr) {
-                    const std::size_t bar = pairKey.find('|');
-                    const std::string second = bar != std::string::npos
-                                                   ? Trimmed(std::string_view(pairKey).substr(bar + 1))
-                                                   : std::string();
-                    (*selectDraftCards)[pairKey] = selected == second;
-                }
-                if (RewardBox_UnitUI* layer = self.Get())
-                    layer->mCardId = selected;
-                if (Host::Camera* c = camera.Get())
-                    c->Depth = cameraDepth;
-            });
-        Host::Ref<OstrelLib::Engine::LUILayerBase> open = draft;
-        // The pick, or the layer gone without one (the show cleared under it).
-        co_yield Host::Wait::Until(
-            [chosen, open] { return *chosen || open.Get() == nullptr || open.Get()->IsClosing(); });
-        if (!*chosen)
-            co_yield Host::Wait::Until([chosen, open] { return *chosen || open.Get() == nullptr; });
+        draft->Init(mDatayard.Get(), result != nullptr ? result->Faction : Faction::none, pairKey, copies,
+                    result != nullptr ? result->PickUpCardIds : std::string(),
+                    [pick](const std::string& selected) {
+                        if (pick->chosen)
+                            return;
+                        pick->chosen = true;
+                        pick->cardId = selected;
+                    });
+        pick->layer = draft;
     }
-    if (!*chosen) {
+    // The pick, or the layer gone without one (the show cleared under it). The wait sees the pick through a
+    // plain pointer: the frame keeps it alive.
+    const Pick* waiting = pick.get();
+    co_yield Host::Wait::Until([waiting] { return waiting->chosen || waiting->layer.Get() == nullptr; });
+    if (Host::Camera* c = camera.Get())
+        c->Depth = cameraDepth;
+    RewardBox_UnitUI* layer = self.Get();
+    if (layer == nullptr)
+        co_return;
+    layer->mSpecialLayer = nullptr;
+    if (!pick->chosen) {
         OstrelLib::LDebug::Warn("RewardBox_UnitUI: no draft pick for \"{0}\"", pairKey);
-        if (Host::Camera* c = camera.Get())
-            c->Depth = cameraDepth;
+        co_return;
     }
-    if (RewardBox_UnitUI* layer = self.Get())
-        layer->mSpecialLayer = nullptr;
+    if (selectDraftCards != nullptr) {
+        const std::size_t bar = pairKey.find('|');
+        const std::string second =
+            bar != std::string::npos ? Trimmed(std::string_view(pairKey).substr(bar + 1)) : std::string();
+        (*selectDraftCards)[pairKey] = pick->cardId == second;
+    }
+    layer->mCardId = pick->cardId;
 }
 
 void RewardBox_UnitUI::CalcOverGold(const CardData& cardData, const CardInvenInfo& cardInfo,
@@ -661,27 +672,46 @@ void RewardBoxEnvironment::DestroyLastBackPaper()
     mBackPaperObjs.pop_back();
 }
 
+Host::ClipPlayer* RewardBoxEnvironment::FolderAni() const
+{
+    Host::SceneObject* folder = mFolderObj.Get();
+    return folder != nullptr ? folder->GetComponent<Host::ClipPlayer>() : nullptr;
+}
+
+Host::ClipPlayer* RewardBoxEnvironment::FrontPaperAni() const
+{
+    Host::SceneObject* environment = mEnvironmentObj.Get();
+    return environment != nullptr ? FindNimbraTag<Host::ClipPlayer>(*environment, "FrontPaper") : nullptr;
+}
+
+Host::ClipPlayer* RewardBoxEnvironment::TopPaperAni() const
+{
+    Host::SceneObject* top = !mBackPaperObjs.empty() ? mBackPaperObjs.front().Get() : nullptr;
+    return top != nullptr ? top->GetComponent<Host::ClipPlayer>() : nullptr;
+}
+
+// The clip players are passed as raw pointers and used before the first wait only; after it the folder's is
+// taken again, since the show may have been cleared meanwhile.
 Host::Routine RewardBoxEnvironment::FirstCardMotion(Host::ClipPlayer* paperAni, std::string paperAniName,
                                                     Host::ClipPlayer* folderAni, std::string folderAniName)
 {
-    const Host::Ref<Host::ClipPlayer> folder = folderAni;
     // 1. The front paper shows its last pose at once.
     if (paperAni != nullptr) {
         SkipAni(paperAni, paperAniName);
         paperAni->Play(paperAniName);
     }
     // 2.
-    PlayAni(folder.Get(), folderAniName, 0);
-    co_yield AniLoop(folder.Get(), folderAniName, {}, {});
+    PlayAni(folderAni, folderAniName, 0);
+    co_yield AniLoop(folderAni, folderAniName, {}, {});
     // 3.
-    if (RewardBox_UnitUI* unitUI =
-            OpenLayer<RewardBox_UnitUI>(RewardBox_UnitUI::TemplateName, GoodsUIDepth)) {
+    RewardBox_UnitUI* unitUI = OpenLayer<RewardBox_UnitUI>(RewardBox_UnitUI::TemplateName, GoodsUIDepth);
+    if (unitUI != nullptr) {
         mRewardBoxUnitUI = unitUI;
         unitUI->Init(mDatayard.Get(), mRewardBoxTakeResult);
     }
     // 4.
-    PlayAni(folder.Get(), kFolderPageClip, 0);
-    co_yield AniLoop(folder.Get(), kFolderPageClip, {}, {});
+    PlayAni(FolderAni(), kFolderPageClip, 0);
+    co_yield AniLoop(FolderAni(), kFolderPageClip, {}, {});
 }
 
 Host::Routine RewardBoxEnvironment::CardCountMotion(Host::ClipPlayer* ani, std::string aniName)
@@ -691,105 +721,54 @@ Host::Routine RewardBoxEnvironment::CardCountMotion(Host::ClipPlayer* ani, std::
     // 2.
     const RewardBoxTakeResult* result = mRewardBoxTakeResult.get();
     const bool late = result != nullptr && (result->IsDraft || result->IsChoice || result->Reopen);
-    if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get())
+    RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get();
+    if (unitUI != nullptr)
         co_yield unitUI->PlayValueCalc(late);
 }
 
 Host::Routine RewardBoxEnvironment::ArrangeMotion(Host::ClipPlayer* rewardFolderAni,
                                                   Host::ClipPlayer* lastPaperAni)
 {
-    const Host::Ref<Host::ClipPlayer> folder = rewardFolderAni;
     // 1.
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
         node->Set("IsShowGoodsCount", NimbraValue(false));
     // 2.
-    PlayAni(folder.Get(), kFolderDownClip, 0);
+    PlayAni(rewardFolderAni, kFolderDownClip, 0);
     // 3.
-    if (lastPaperAni != nullptr) {
-        PlayAni(lastPaperAni, kPaperFlipClip, 0);
-        co_yield AniLoop(lastPaperAni, kPaperFlipClip, {},
-                         [folder] { SkipAni(folder.Get(), kFolderDownClip); });
-    }
+    if (lastPaperAni == nullptr)
+        co_return;
+    PlayAni(lastPaperAni, kPaperFlipClip, 0);
+    co_yield AniLoop(lastPaperAni, kPaperFlipClip, {}, [this] { SkipAni(FolderAni(), kFolderDownClip); });
 }
 
 Host::Routine RewardBoxEnvironment::ShowCardMotion()
 {
-    const std::shared_ptr<RewardBoxTakeResult> result = mRewardBoxTakeResult;
-    if (result == nullptr)
+    if (mRewardBoxTakeResult == nullptr)
         co_return;
     // Sorted first, so the result screen lists the cards in this order even when no folder shows them.
-    mSortedCards = SortCardByGrade(result->Cards, result->IsDraft);
+    mSortedCards = SortCardByGrade(mRewardBoxTakeResult->Cards, mRewardBoxTakeResult->IsDraft);
     // 1.
     if (!GenerateFolder())
         co_return;
-    const Host::Ref<Host::ClipPlayer> folderAni = mFolderObj.Get()->GetComponent<Host::ClipPlayer>();
     // 2.
-    const int32_t paperCount =
-        std::max<int32_t>(1, static_cast<int32_t>(result->Cards.size())) + (mHaveResultSkin ? 1 : 0);
-    GenerateBackPapers(paperCount);
-    Host::Ref<Host::ClipPlayer> topPaperAni;
-    if (!mBackPaperObjs.empty())
-        if (Host::SceneObject* top = mBackPaperObjs.front().Get())
-            topPaperAni = top->GetComponent<Host::ClipPlayer>();
+    const int32_t cardCount = static_cast<int32_t>(mRewardBoxTakeResult->Cards.size());
+    GenerateBackPapers(std::max<int32_t>(1, cardCount) + (mHaveResultSkin ? 1 : 0));
     // 3.
-    Host::Ref<Host::ClipPlayer> frontPaperAni;
-    if (Host::SceneObject* environment = mEnvironmentObj.Get())
-        frontPaperAni = FindNimbraTag<Host::ClipPlayer>(*environment, "FrontPaper");
     bool isFirstCard = true;
     bool skinLeft = mHaveResultSkin;
     // 4.
-    mSelectDraftCards = result->IsDraft ? std::make_shared<std::map<std::string, bool>>() : nullptr;
-    // 6.
-    const std::vector<std::pair<std::string, int32_t>> entries(mSortedCards.begin(), mSortedCards.end());
-    for (const auto& [key, copies] : entries) {
-        // 1.
-        if (Nimbra::NimbraDatayard* node = mDatayard.Get())
-            node->Set("IsForeseenCard", NimbraValue(false));
-        // 2.
-        const std::shared_ptr<CardData> card = FindCard(RewardBox_UnitUI::FirstCardId(key));
-        // 3.
-        if (card != nullptr && card->rarity == CardRarity::epic && skinLeft) {
-            if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get()) {
-                unitUI->IncreaseRemainCount();
-                unitUI->SetActive(false);
-            }
-            DestroyLastBackPaper();
-            co_yield ShowSkinMotion();
-            skinLeft = false;
-        }
-        // 4.
-        PlayBoxShakeAni();
-        LobbyUtil::PlayUISound("nextPaper");
-        // 5.
-        if (isFirstCard) {
-            co_yield FirstCardMotion(frontPaperAni.Get(), kPaperFlipClip, folderAni.Get(), kFolderOpenClip);
-        } else {
-            OnClickPaperMotion();
-            PlayAni(frontPaperAni.Get(), kPaperFlipClip, 0);
-            DestroyLastBackPaper();
-        }
-        // 6.
-        if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get())
-            co_yield unitUI->Refresh(key, copies, isFirstCard, mSelectDraftCards);
-        // 7.
-        if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get(); unitUI != nullptr && !unitUI->IsActive())
-            unitUI->SetActive(true);
-        // 8.
-        if (isFirstCard)
-            co_yield CardCountMotion(folderAni.Get(), kFolderOpenClip);
-        else
-            co_yield CardCountMotion(frontPaperAni.Get(), kPaperFlipClip);
-        // 9.
-        co_yield WaitNextStep(card == nullptr || card->rarity < CardRarity::epic);
-        // 10.
-        if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get())
-            unitUI->Release();
-        isFirstCard = false;
+    mSelectDraftCards =
+        mRewardBoxTakeResult->IsDraft ? std::make_shared<std::map<std::string, bool>>() : nullptr;
+    // 6. By index over a copy: the entries stay put whatever the steps do to the result.
+    std::vector<std::pair<std::string, int32_t>> entries(mSortedCards.begin(), mSortedCards.end());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Host::Routine one = ShowOneCard(entries[i].first, entries[i].second, &isFirstCard, &skinLeft);
+        co_yield std::move(one);
         ResetSkip();
     }
     // 7.
     if (entries.empty())
-        co_yield FirstCardMotion(frontPaperAni.Get(), kPaperFlipClip, folderAni.Get(), kFolderOpenClip);
+        co_yield FirstCardMotion(FrontPaperAni(), kPaperFlipClip, FolderAni(), kFolderOpenClip);
     // 8.
     if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get())
         unitUI->Close(true);
@@ -800,7 +779,62 @@ Host::Routine RewardBoxEnvironment::ShowCardMotion()
         co_yield ShowSkinMotion();
     }
     // 10.
-    co_yield ArrangeMotion(folderAni.Get(), topPaperAni.Get());
+    co_yield ArrangeMotion(FolderAni(), TopPaperAni());
+}
+
+Host::Routine RewardBoxEnvironment::ShowOneCard(std::string key, int32_t copies, bool* isFirstCard,
+                                                bool* skinLeft)
+{
+    // 1.
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+        node->Set("IsForeseenCard", NimbraValue(false));
+    // 2.
+    const CardData* card = FindCard(RewardBox_UnitUI::FirstCardId(key)).get();
+    const bool autoSkip = card == nullptr || card->rarity < CardRarity::epic;
+    // 3.
+    if (card != nullptr && card->rarity == CardRarity::epic && *skinLeft) {
+        if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get()) {
+            unitUI->IncreaseRemainCount();
+            unitUI->SetActive(false);
+        }
+        DestroyLastBackPaper();
+        co_yield ShowSkinMotion();
+        *skinLeft = false;
+    }
+    // 4.
+    PlayBoxShakeAni();
+    LobbyUtil::PlayUISound("nextPaper");
+    // 5.
+    const bool first = *isFirstCard;
+    if (first) {
+        co_yield FirstCardMotion(FrontPaperAni(), kPaperFlipClip, FolderAni(), kFolderOpenClip);
+    } else {
+        OnClickPaperMotion();
+        PlayAni(FrontPaperAni(), kPaperFlipClip, 0);
+        DestroyLastBackPaper();
+    }
+    // 6.
+    RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get();
+    if (unitUI != nullptr) {
+        Host::Routine refresh = unitUI->Refresh(key, copies, first, mSelectDraftCards);
+        co_yield std::move(refresh);
+    }
+    // 7.
+    unitUI = mRewardBoxUnitUI.Get();
+    if (unitUI != nullptr && !unitUI->IsActive())
+        unitUI->SetActive(true);
+    // 8.
+    if (first)
+        co_yield CardCountMotion(FolderAni(), kFolderOpenClip);
+    else
+        co_yield CardCountMotion(FrontPaperAni(), kPaperFlipClip);
+    // 9.
+    co_yield WaitNextStep(autoSkip);
+    // 10.
+    unitUI = mRewardBoxUnitUI.Get();
+    if (unitUI != nullptr)
+        unitUI->Release();
+    *isFirstCard = false;
 }
 
 }  // namespace Torka

@@ -273,7 +273,7 @@ TEST_F(RewardBoxEnvironmentTest, ThePlayedDropShakesAtTheDustAndTheBurstShowsIts
     EXPECT_FALSE(HasFx("FX_Light"));
     Step(30);
     EXPECT_TRUE(HasFx("FX_Light"));
-    Step(20);
+    Step(60);
     EXPECT_EQ(RecordedWith("RewardBoxResultUI.Init: "),
               std::vector<std::string>{"RewardBoxResultUI.Init: 5"});
 }

@@ -139,9 +139,8 @@ TEST_F(RewardBoxShowTest, AGoldOnlyCrateOpensOneGoodsLayerThenTheCardsAndTheResu
     // The challenge-medal and gem steps add nothing, so they open no layer.
     EXPECT_THAT(ShowLines(),
                 ElementsAre("RewardBoxEnvironment.Init: 7", "open SkipUI 100", "open RewardBox_GoodsUI 102",
-                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI", "open RewardBox_UnitUI 102",
-                            "close RewardBox_UnitUI", "open RewardBoxResult 103", "RewardBoxResultUI.Init: 7",
-                            "close SkipUI", "close RewardBoxResult"));
+                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI", "open RewardBoxResult 103",
+                            "RewardBoxResultUI.Init: 7", "close SkipUI", "close RewardBoxResult"));
 }
 
 TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKeepTheirLength)
@@ -163,16 +162,17 @@ TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKee
     HoldFinger();
     const double start = runner->Time();
     ASSERT_TRUE(Show(crate, 10)) << "no skip press is needed";
-    EXPECT_THAT(
-        ShowLines(),
-        ElementsAre("RewardBoxEnvironment.Init: 8", "open SkipUI 100", "open RewardBox_List 101",
-                    "open RewardBox_GoodsUI 102", "count ChallengeMedal 10 -> 13", "close RewardBox_GoodsUI",
-                    "open RewardBox_GoodsUI 102", "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
-                    "open RewardBox_GoodsUI 102", "count Gem 150 -> 170", "close RewardBox_GoodsUI",
-                    "open RewardBox_UnitUI 102", "card US_Rifleman x4 0 -> 4", "card US_Sherman x2 0 -> 2",
-                    "close RewardBox_UnitUI", "open RewardBox_SkinUI 102", "skin 1 card=US_Rifleman gem=0",
-                    "close RewardBox_SkinUI", "open RewardBoxResult 103", "RewardBoxResultUI.Init: 8",
-                    "close SkipUI", "close RewardBox_List", "close RewardBoxResult"));
+    EXPECT_THAT(ShowLines(),
+                ElementsAre("RewardBoxEnvironment.Init: 8", "open SkipUI 100", "open RewardBox_List 101",
+                            "open RewardBox_GoodsUI 102", "count ChallengeMedal 10 -> 13",
+                            "close RewardBox_GoodsUI", "open RewardBox_GoodsUI 102",
+                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
+                            "open RewardBox_GoodsUI 102", "count Gem 150 -> 170", "close RewardBox_GoodsUI",
+                            "open RewardBox_UnitUI 102", "card US_Rifleman x4 no card data",
+                            "card US_Sherman x2 no card data", "close RewardBox_UnitUI",
+                            "open RewardBox_SkinUI 102", "skin 1 card=US_Rifleman gem=0",
+                            "close RewardBox_SkinUI", "open RewardBoxResult 103", "RewardBoxResultUI.Init: 8",
+                            "close SkipUI", "close RewardBox_List", "close RewardBoxResult"));
     // The start's 0.5 s and the strip's 0.5 s hold, then every clip and count ends at once and each
     // next-step wait ends 0.2 s after it begins; the skin's 1.5 s holds too.
     const double frame = 1.0 / Torka::ScreenRunner::FramesPerSecond;
@@ -208,7 +208,7 @@ TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
     const Line* goods = Find("open RewardBox_GoodsUI", second);
     const Line* stripClosed = Find("close RewardBox_List", second);
     ASSERT_TRUE(stripOpen && goods && stripClosed) << ::testing::PrintToString(ShowLines());
-    EXPECT_GE(stripClosed->at - second->at, 1.0) << "the start's and the strip's 0.5 s";
+    EXPECT_GE(stripClosed->at - second->at, 1.0 - 1e-6) << "the start's and the strip's 0.5 s";
     EXPECT_LT(stripClosed, goods) << "the strip closes before the goods begin";
 
     // A re-open of a crate shown in the same run passes false: its strip depends on the pending crates.

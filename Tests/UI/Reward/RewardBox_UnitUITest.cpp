@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,13 +145,13 @@ protected:
         return *env;
     }
     bool ResultOpened() const { return !Recorded("RewardBoxResultUI.Init: ").empty(); }
-    // A player tapping through the show until the result screen opens; `each` runs every frame.
-    void TapThrough(const std::function<void()>& each = {})
+    // A player tapping through the show until the result screen opens; `each` runs every frame and says
+    // whether to tap in it.
+    void TapThrough(const std::function<bool()>& each = {})
     {
         for (int i = 0; i < 600 && !ResultOpened(); ++i) {
-            if (each)
-                each();
-            Env::OnSkipButton();
+            if (!each || each())
+                Env::OnSkipButton();
             Step();
         }
         ASSERT_TRUE(ResultOpened());
@@ -163,17 +164,16 @@ protected:
                 out.push_back(c);
         return out;
     }
-    // The recorded lines of the card step: its layers, the skin's and each card's count.
+    // The recorded lines of the card step: each card's count and the skin ("skin").
     static std::vector<std::string> CardLines()
     {
         std::vector<std::string> out;
-        for (const std::string& c : Torka::LobbyShell::Calls())
-            for (const char* prefix : {"card ", "open RewardBox_UnitUI", "close RewardBox_UnitUI",
-                                       "open RewardBox_SkinUI", "close RewardBox_SkinUI"})
-                if (c.starts_with(prefix)) {
-                    out.push_back(c);
-                    break;
-                }
+        for (const std::string& c : Torka::LobbyShell::Calls()) {
+            if (c.starts_with("card "))
+                out.push_back(c);
+            else if (c.starts_with("skin "))
+                out.emplace_back("skin");
+        }
         return out;
     }
     // The card layer opened alone, its entry refreshed and counted to the end.
@@ -187,7 +187,12 @@ protected:
         bool refreshed = false;
         OstrelLib::Engine::LRoutine refresh;
         refresh.Start(host, Marking(layer->Refresh(key, result->Cards.at(key), true, nullptr), &refreshed));
+        // An epic card first plays its announcement.
+        for (int n = 0; n < 100 && !refreshed; ++n)
+            Step();
         EXPECT_TRUE(refreshed);
+        // The count runs inside a frame, as in the show.
+        Step();
         bool counted = false;
         OstrelLib::Engine::LRoutine count;
         count.Start(host, Marking(layer->PlayValueCalc(late), &counted));
@@ -219,26 +224,29 @@ TEST_F(RewardBox_UnitUITest, CardsRevealInRisingRarityAndTheSkinComesBeforeTheFi
         int32_t skinId;
         std::vector<std::string> lines;
         std::size_t papers;
+        // While the skin shows, the card layer: 0 gone, 1 hidden, -1 no skin.
+        int cardLayerDuringSkin;
     };
     const Case cases[] = {
         {"epic, common, rare, common: the commons in the server's order",
          {{"US_Epic", 1}, {"US_Common2", 2}, {"US_Rare", 1}, {"US_Common1", 3}},
          0,
-         {"open RewardBox_UnitUI 102", "card US_Common2 x2 0 -> 2", "card US_Common1 x3 0 -> 3",
-          "card US_Rare x1 0 -> 1", "card US_Epic x1 0 -> 1", "close RewardBox_UnitUI"},
-         4},
+         {"card US_Common2 x2 0 -> 2", "card US_Common1 x3 0 -> 3", "card US_Rare x1 0 -> 1",
+          "card US_Epic x1 0 -> 1"},
+         4,
+         -1},
         {"one rare and a skin: the skin after the card layer closes",
          {{"US_Rare", 1}},
          1,
-         {"open RewardBox_UnitUI 102", "card US_Rare x1 0 -> 1", "close RewardBox_UnitUI",
-          "open RewardBox_SkinUI 102", "close RewardBox_SkinUI"},
-         2},
+         {"card US_Rare x1 0 -> 1", "skin"},
+         2,
+         0},
         {"a common, an epic and a skin: the skin just before the epic",
          {{"US_Epic", 1}, {"US_Common1", 2}},
          1,
-         {"open RewardBox_UnitUI 102", "card US_Common1 x2 0 -> 2", "open RewardBox_SkinUI 102",
-          "close RewardBox_SkinUI", "card US_Epic x1 0 -> 1", "close RewardBox_UnitUI"},
-         3},
+         {"card US_Common1 x2 0 -> 2", "skin", "card US_Epic x1 0 -> 1"},
+         3,
+         1},
     };
     uint32_t id = 10;
     for (const Case& c : cases) {
@@ -251,11 +259,20 @@ TEST_F(RewardBox_UnitUITest, CardsRevealInRisingRarityAndTheSkinComesBeforeTheFi
         Env& show = Start(crate);
         std::size_t papers = 0;
         NimbraValue::Storage epicCounter;
+        int cardLayerDuringSkin = -1;
+        // Taps start with the first card, so its next-step wait is not ended by earlier taps and the
+        // papers are all there.
         TapThrough([&] {
-            papers = std::max(papers, show.BackPaperObjs().size());
-            if (RewardBox_UnitUI* layer = show.UnitUI(); layer != nullptr && layer->CardId() == "US_Epic")
+            RewardBox_UnitUI* layer = show.UnitUI();
+            if (layer != nullptr && papers == 0)
+                papers = show.BackPaperObjs().size();
+            if (layer != nullptr && layer->CardId() == "US_Epic")
                 epicCounter = Key(*layer, "RemainGoodsCount");
+            if (show.SkinUI() != nullptr)
+                cardLayerDuringSkin = layer == nullptr ? 0 : layer->IsActive() ? 2 : 1;
+            return papers > 0 || !Recorded("skin ").empty();
         });
+        EXPECT_EQ(cardLayerDuringSkin, c.cardLayerDuringSkin) << c.name;
         EXPECT_EQ(CardLines(), c.lines) << c.name;
         EXPECT_EQ(papers, c.papers) << c.name;
         std::vector<std::string> keys;
@@ -265,8 +282,9 @@ TEST_F(RewardBox_UnitUITest, CardsRevealInRisingRarityAndTheSkinComesBeforeTheFi
         for (const std::string& line : Recorded("card "))
             revealed.push_back(line.substr(5, line.find(' ', 5) - 5));
         EXPECT_EQ(keys, revealed) << c.name << ": the result lists the reveal order";
-        if (c.skinId > 0 && c.cards.size() == 2)
+        if (c.skinId > 0 && c.cards.size() == 2) {
             EXPECT_EQ(epicCounter, NimbraValue::Storage(3)) << "the skin counts as a revealed item";
+        }
         env->Clear();
         env.reset();
         for (const auto& [key, count] : c.cards)
@@ -302,6 +320,7 @@ TEST_F(RewardBox_UnitUITest, CopiesCountFromWhatTheAccountHeldUpToWhatItHoldsAnd
         {"a late crate past the maximum turns its surplus into gold", true, false, 3, 18, 5, 0,
          "card US_Rare x5 18 -> 20", kGetLimit, true, false, 3 * kOverToGold},
     };
+    ASSERT_TRUE(UseProjectStrings());
     uint32_t id = 20;
     for (const Case& c : cases) {
         Torka::LobbyShell::Reset();
@@ -376,6 +395,7 @@ TEST_F(RewardBox_UnitUITest, PickingTheSecondCardOfADraftPairStoresTrueShowsItAn
             draft->OnSelectCard("US_B");
             picked = true;
         }
+        return true;
     });
     ASSERT_TRUE(picked);
     EXPECT_FLOAT_EQ(depthDuringPick, 20);
@@ -413,10 +433,11 @@ TEST_F(RewardBox_UnitUITest, EliteAndEpicCardsLightUpAndEveryCardOfAnEpicCrateGe
             crate->ForeseenCards = {c.cardId};
         RewardBox_UnitUI& layer = Reveal(crate, c.cardId);
         Host::SceneObject* cardFx = layer.CardFxObj();
-        if (c.cardFx.empty())
+        if (c.cardFx.empty()) {
             EXPECT_EQ(cardFx, nullptr) << c.name;
-        else
+        } else {
             EXPECT_TRUE(cardFx != nullptr && cardFx->Name().starts_with(c.cardFx)) << c.name;
+        }
         EXPECT_EQ(layer.EpicBoxFxObj() != nullptr, c.epicCrateFx) << c.name;
         layer.Release();
         EXPECT_EQ(layer.CardFxObj(), nullptr) << c.name;
@@ -445,16 +466,19 @@ TEST_F(RewardBox_UnitUITest, AnEntryWithoutCardDataCountsNothingAndPlaysNoSound)
 {
     Own("US_Rare", 2, 9);
     Start(Crate(80, {{"US_Rare", 3}, {"Unknown", 2}}));
-    std::size_t soundsBefore = 0;
+    std::optional<std::size_t> soundsBefore;
     TapThrough([&] {
-        if (Recorded("card ").size() == 1 && soundsBefore == 0)
+        // Taps start once the unknown entry shows, so it waits for them.
+        if (Recorded("card ").size() == 1 && !soundsBefore)
             soundsBefore = sounds.size();
+        return soundsBefore.has_value();
     });
     EXPECT_EQ(Recorded("card "),
               (std::vector<std::string>{"card Unknown x2 no card data", "card US_Rare x3 6 -> 9"}))
         << "the unknown entry sorts as common";
-    ASSERT_GT(soundsBefore, 0U);
-    const std::vector<std::string> unknownSounds(sounds.begin(), sounds.begin() + soundsBefore);
+    ASSERT_TRUE(soundsBefore.has_value());
+    const std::vector<std::string> unknownSounds(sounds.begin(),
+                                                 sounds.begin() + static_cast<std::ptrdiff_t>(*soundsBefore));
     EXPECT_EQ(std::count(unknownSounds.begin(), unknownSounds.end(), "UI_AmountGaugeUp"), 0);
     EXPECT_EQ(std::count(unknownSounds.begin(), unknownSounds.end(), "UI_BoxAppear_Common"), 0);
     EXPECT_GT(std::count(sounds.begin(), sounds.end(), "UI_BoxAppear_Rare"), 0);
