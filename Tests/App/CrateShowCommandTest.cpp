@@ -148,10 +148,10 @@ TEST_F(CrateShowCommandTest, TapsOnTheSkipLayerHurryAndAdvanceTheShow)
     const fs::path sounds = temp.Path() / "sounds.log";
     const ProgramRun run =
         RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_skip.json") +
-                 " --seconds 15 --sound-log " + Quoted(sounds));
+                 " --seconds 25 --sound-log " + Quoted(sounds));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
-    // Six taps carry the three crates through their next-step waits to their results.
+    // The taps carry the three crates through their next-step waits, a card at a time, to their results.
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),
