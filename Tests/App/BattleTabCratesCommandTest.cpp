@@ -41,10 +41,10 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
     // runs the shows by themselves, and lifted after them it leaves the tab as it is.
     const fs::path script = temp.Path() / "shows.json";
     std::ofstream(script) << R"({"steps": [{"at": 0, "step": "press", "target": "px:4,4"},)"
-                          << R"( {"at": 8, "step": "release"}]})";
+                          << R"( {"at": 14, "step": "release"}]})";
     const fs::path png = temp.Path() / "crates.png";
-    const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(script) + " --seconds 9 --dump --out " +
-                                      Quoted(png) + " --size 160x90");
+    const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(script) +
+                                      " --seconds 15 --dump --out " + Quoted(png) + " --size 160x90");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object crates = ScreenValues(shown.out).at("RewardBox").as_object();
     // DEMOCRATE1's US slots: locked, opening, opened and empty.
