@@ -38,13 +38,20 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
                                Quoted(temp.Path() / "home");
 
     // Entered, the lobby first shows the account's last crate and its two pending ones: a finger held
-    // runs the shows by themselves, and lifted after them it leaves the tab as it is.
+    // runs the shows by themselves, lifted and put down again each second it closes each result screen
+    // once a tap outside its window may, and lifted after them it leaves the tab as it is.
     const fs::path script = temp.Path() / "shows.json";
-    std::ofstream(script) << R"({"steps": [{"at": 0, "step": "press", "target": "px:4,4"},)"
-                          << R"( {"at": 14, "step": "release"}]})";
+    {
+        std::ofstream out(script);
+        out << R"({"steps": [{"at": 0, "step": "press", "target": "px:4,4"})";
+        for (int at = 6; at <= 36; ++at)  // on the top bar, where the lobby takes no tap
+            out << R"(, {"at": )" << at << R"(, "step": "tap", "target": "px:60,86"}, {"at": )" << at
+                << R"(.1, "step": "press", "target": "px:60,86"})";
+        out << R"(, {"at": 37, "step": "release"}]})";
+    }
     const fs::path png = temp.Path() / "crates.png";
     const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(script) +
-                                      " --seconds 15 --dump --out " + Quoted(png) + " --size 160x90");
+                                      " --seconds 38 --dump --out " + Quoted(png) + " --size 160x90");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object crates = ScreenValues(shown.out).at("RewardBox").as_object();
     // DEMOCRATE1's US slots: locked, opening, opened and empty.
