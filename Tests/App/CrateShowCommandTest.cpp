@@ -152,8 +152,8 @@ TEST_F(CrateShowCommandTest, TapsOnTheSkipLayerHurryAndAdvanceTheShow)
                  " --seconds 40 --sound-log " + Quoted(sounds));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
-    // Taps carry the three crates through their next-step waits to their results and close each result
-    // once it takes a tap outside its window.
+    // The taps carry the three crates through their next-step waits, a card at a time, to their results,
+    // and close each result once it takes a tap outside its window.
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),

@@ -470,7 +470,9 @@ int32_t RewardBox_UnitUI::CountFrom(bool isLateCalcTotalCard) const
 {
     if (isLateCalcTotalCard)
         return mTotalCardCount;
-    return Saturated(static_cast<int64_t>(mTotalCardCount) - mAddCardCount + std::max(0, mOverCardCount));
+    // An account that holds fewer copies than the crate added shows a count from 0, never below.
+    return std::max(
+        0, Saturated(static_cast<int64_t>(mTotalCardCount) - mAddCardCount + std::max(0, mOverCardCount)));
 }
 
 int32_t RewardBox_UnitUI::CountTo(bool isLateCalcTotalCard) const

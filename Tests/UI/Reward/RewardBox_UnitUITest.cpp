@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,9 @@ protected:
         bool refreshed = false;
         OstrelLib::Engine::LRoutine refresh;
         refresh.Start(host, Marking(layer->Refresh(key, result->Cards.at(key), true, nullptr), &refreshed));
+        // An epic card first plays its announcement.
+        for (int n = 0; n < 100 && !refreshed; ++n)
+            Step();
         EXPECT_TRUE(refreshed);
         // The count runs inside a frame, as in the show.
         Step();
@@ -462,17 +466,19 @@ TEST_F(RewardBox_UnitUITest, AnEntryWithoutCardDataCountsNothingAndPlaysNoSound)
 {
     Own("US_Rare", 2, 9);
     Start(Crate(80, {{"US_Rare", 3}, {"Unknown", 2}}));
-    std::size_t soundsBefore = 0;
+    std::optional<std::size_t> soundsBefore;
     TapThrough([&] {
-        if (Recorded("card ").size() == 1 && soundsBefore == 0)
+        // Taps start once the unknown entry shows, so it waits for them.
+        if (Recorded("card ").size() == 1 && !soundsBefore)
             soundsBefore = sounds.size();
-        return true;
+        return soundsBefore.has_value();
     });
     EXPECT_EQ(Recorded("card "),
               (std::vector<std::string>{"card Unknown x2 no card data", "card US_Rare x3 6 -> 9"}))
         << "the unknown entry sorts as common";
-    ASSERT_GT(soundsBefore, 0U);
-    const std::vector<std::string> unknownSounds(sounds.begin(), sounds.begin() + soundsBefore);
+    ASSERT_TRUE(soundsBefore.has_value());
+    const std::vector<std::string> unknownSounds(sounds.begin(),
+                                                 sounds.begin() + static_cast<std::ptrdiff_t>(*soundsBefore));
     EXPECT_EQ(std::count(unknownSounds.begin(), unknownSounds.end(), "UI_AmountGaugeUp"), 0);
     EXPECT_EQ(std::count(unknownSounds.begin(), unknownSounds.end(), "UI_BoxAppear_Common"), 0);
     EXPECT_GT(std::count(sounds.begin(), sounds.end(), "UI_BoxAppear_Rare"), 0);
