@@ -4,6 +4,7 @@
 #include "App/LoginCommand.h"
 #include "App/StopSignals.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/Application.h"
 #include "Host/DataFolder.h"
@@ -168,6 +169,10 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             const std::optional<std::string> seeds = Host::ReadWholeFile(options.accounts);
             if (!seeds)
                 throw std::runtime_error(options.accounts + ": cannot be read");
+            // A seed makes the accounts' crates the same at every start (the draws of later requests
+            // stay the workers' own).
+            if (options.seed)
+                OstrelLib::LRandom::Seed(*options.seed, *options.seed);
             TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts);
         }
         OstrelLib::ProcessClock::SetSpeed(options.speed);
@@ -265,6 +270,9 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
                     "SkillScore, Decks by commander category and preset, Gold, Gems, Cards by id with "
                     "their copies)");
+    cmd->add_option("--seed", options->seed,
+                    "Seed the generator of the --accounts draws (their crates' contents), so that every "
+                    "start draws the same (default: from the clock)");
     cmd->callback([options, &line] { line.SetExit(RunServe(*options, line.DataDir(options->data))); });
 }
 

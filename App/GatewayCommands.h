@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -13,15 +14,16 @@ namespace TorkaApp {
 
 struct ServeOptions
 {
-    int32_t port = 9170;     // 0 picks a free port
-    std::string settings;    // client settings file (the initial key); empty: the built-in defaults
-    std::string state;       // folder of the account files; empty: accounts in memory only
-    int32_t minBuild = 0;    // a client build below it gets 426
-    std::string accounts;    // a file of test accounts to seed the store with
-    double speed = 1;        // clock speed factor of the relay
-    std::string data;        // the data folder given (empty: found beside the program)
-    bool testAdmin = false;  // serve the test routes /admin/fault and /admin/clear
-    double readTimeout = 5;  // seconds one read of a request may wait for its client
+    int32_t port = 9170;           // 0 picks a free port
+    std::string settings;          // client settings file (the initial key); empty: the built-in defaults
+    std::string state;             // folder of the account files; empty: accounts in memory only
+    int32_t minBuild = 0;          // a client build below it gets 426
+    std::string accounts;          // a file of test accounts to seed the store with
+    double speed = 1;              // clock speed factor of the relay
+    std::string data;              // the data folder given (empty: found beside the program)
+    bool testAdmin = false;        // serve the test routes /admin/fault and /admin/clear
+    double readTimeout = 5;        // seconds one read of a request may wait for its client
+    std::optional<uint64_t> seed;  // the generator of the test accounts' draws; none: from the clock
 };
 
 struct RequestOptions

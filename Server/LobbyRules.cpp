@@ -123,9 +123,12 @@ S_FetchReward FetchReward(Account& account)
     if (found == pending.end())
         throw Refusal("FetchReward: no crate is pending");
     const std::shared_ptr<RewardBoxTakeResult> box = *found;
-    pending.erase(found);
-    PayBox(account, *box);
-    account.LastBoxResult = box;
+    // A re-openable crate waits unpaid: "ReopenBox" pays it, or replaces it by a new draw.
+    if (!box->Reopen) {
+        pending.erase(found);
+        PayBox(account, *box);
+        account.LastBoxResult = box;
+    }
     S_FetchReward reply;
     reply.Account = std::make_shared<Account>(account);
     reply.TakeResult = box;
@@ -955,6 +958,12 @@ int32_t DrawSkin(const RewardBoxData& row, Faction faction)
     return 0;
 }
 
+// The highest arena of the cards a crate gives: its row's, or the faction's own for a crate of arena none.
+ArenaType CrateArena(const RewardBoxData& row, const AccountFaction& part)
+{
+    return row.arena == ArenaType::none || row.arena == ArenaType::now ? part.ArenaNum : row.arena;
+}
+
 bool IsIdTaken(const Account& account, uint32_t id)
 {
     if (id == 0 || (account.LastBoxResult && account.LastBoxResult->UniqueId == id))
@@ -985,8 +994,7 @@ std::shared_ptr<RewardBoxTakeResult> DrawBox(const Account& account, const Accou
     result->ChallengeMedal = std::max(0, DrawInRange(row->challengeMedal));
 
     // Rare, elite and epic counts within their ranges, the minimums first; the rest is common.
-    const ArenaType arena =
-        row->arena == ArenaType::none || row->arena == ArenaType::now ? part.ArenaNum : row->arena;
+    const ArenaType arena = CrateArena(*row, part);
     const CardRarity rarities[] = {CardRarity::common, CardRarity::rare, CardRarity::elite, CardRarity::epic};
     std::vector<CardPile> piles(4);
     for (std::size_t r = 0; r < 4; ++r)
@@ -1043,6 +1051,11 @@ void PayBox(Account& account, RewardBoxTakeResult& result)
             ClampToInt32(int64_t{part->ChallengeInfo->ChallengeMedal} + result.ChallengeMedal);
     }
     for (const auto& [card, count] : result.Cards) {
+        // A card of a shared unit faction goes to that faction's record, made for the first such card.
+        const UnitFaction unit = BattleUtil::GetUnitFactionPrefix(card);
+        if (unit != UnitFaction::none && !BattleUtil::IsPlayableFaction(unit) &&
+            !account.GetSharedCardUnitFactionOrNull(unit))
+            account.SharedUnitFactions[unit] = std::make_shared<SharedCardUnitFaction>(unit);
         int32_t overGold = 0;
         part->AddInvenCard(account, card, count, overGold, false);
         if (overGold > 0) {
@@ -1068,6 +1081,128 @@ std::shared_ptr<RewardBoxTakeResult> GrantBox(Account& account, AccountFaction& 
         PayBox(account, *result);
     account.LastBoxResult = result;
     return result;
+}
+
+namespace {
+
+using PendingBoxes = std::vector<std::shared_ptr<RewardBoxTakeResult>>;
+
+// The place in PendingRewardBox of the first pending crate that `kind` accepts; none without one.
+template <class Kind> std::optional<PendingBoxes::iterator> FindPending(Account& account, Kind kind)
+{
+    if (!account.PendingRewardBox)
+        return std::nullopt;
+    auto& pending = *account.PendingRewardBox;
+    const auto found = std::ranges::find_if(
+        pending, [&](const std::shared_ptr<RewardBoxTakeResult>& box) { return box && kind(*box); });
+    if (found == pending.end())
+        return std::nullopt;
+    return found;
+}
+
+// Takes a pending crate off the queue, with a LastBoxResult of the same crate; the crate removed.
+std::shared_ptr<RewardBoxTakeResult> TakePending(Account& account, PendingBoxes::iterator crate)
+{
+    std::shared_ptr<RewardBoxTakeResult> box = *crate;
+    account.PendingRewardBox->erase(crate);
+    if (account.LastBoxResult && account.LastBoxResult->UniqueId == box->UniqueId)
+        account.LastBoxResult = nullptr;
+    return box;
+}
+
+}  // namespace
+
+S_ChoiceSelect ChoiceSelect(Account& account, const C_ChoiceSelect& request)
+{
+    const auto found = FindPending(account, [](const RewardBoxTakeResult& box) { return box.IsChoice; });
+    if (!found)
+        throw Refusal("ChoiceSelect: no choice crate is pending");
+    RewardBoxTakeResult& box = ***found;
+    S_ChoiceSelect reply;
+    if (request.SourceCard == "end") {
+        reply.ChoiceCount = box.ChoiceCount;
+        PayBox(account, *TakePending(account, *found));
+        reply.Account = std::make_shared<Account>(account);
+        return reply;
+    }
+    const std::string& source = request.SourceCard;
+    if (box.ChoiceCount <= 0)
+        throw Refusal("ChoiceSelect: no swap is left in crate \"" + box.Key + "\"");
+    const auto given = box.Cards.find(source);
+    const CardData* card = FindCard(source);
+    if (given == box.Cards.end() || !card)
+        throw Refusal("ChoiceSelect: crate \"" + box.Key + "\" holds no card \"" + source + "\"");
+    const RewardBoxData* row = BoxRow(box.Key);
+    const AccountFaction* part = account.GetFactionData(box.Faction);
+    if (!row || !part)
+        throw Refusal("ChoiceSelect: crate \"" + box.Key + "\" has no row or faction to draw from");
+    std::vector<std::shared_ptr<CardData>> pool =
+        BattleUtil::GetFactionCards(box.Faction, CrateArena(*row, *part), card->rarity);
+    std::erase_if(pool, [&](const std::shared_ptr<CardData>& other) {
+        return !other || box.Cards.contains(other->id);
+    });
+    if (pool.empty())
+        throw Refusal("ChoiceSelect: crate \"" + box.Key + "\" has no other " +
+                      std::string(OstrelLib::LEnum<CardRarity>::NameOf(card->rarity).value_or("?")) +
+                      " card for \"" + source + "\"");
+    const std::string drawn =
+        pool[static_cast<std::size_t>(OstrelLib::LRandom::RandIndex(static_cast<int32_t>(pool.size())))]->id;
+    const int32_t copies = given->second;
+    box.Cards.erase(given);
+    box.Cards[drawn] = copies;
+    --box.ChoiceCount;
+    reply.ChoiceCount = box.ChoiceCount;
+    reply.ResultCard = drawn;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_DraftSelect DraftSelect(Account& account, const C_DraftSelect& request)
+{
+    const auto found = FindPending(account, [](const RewardBoxTakeResult& box) { return box.IsDraft; });
+    if (!found)
+        throw Refusal("DraftSelect: no draft crate is pending");
+    const RewardBoxTakeResult& box = ***found;
+    for (const auto& [key, picked] : request.Selection)
+        if (!box.Cards.contains(key))
+            throw Refusal("DraftSelect: $.Selection: \"" + key + "\" is no card of draft crate \"" + box.Key +
+                          "\"");
+    tsl::ordered_map<std::string, int32_t> chosen;
+    for (const auto& [key, copies] : box.Cards) {
+        const std::size_t bar = key.find('|');
+        const auto pick = request.Selection.find(key);
+        const bool second = pick != request.Selection.end() && pick->second;
+        chosen[bar == std::string::npos ? key : second ? key.substr(bar + 1) : key.substr(0, bar)] += copies;
+    }
+    const std::shared_ptr<RewardBoxTakeResult> settled = TakePending(account, *found);
+    settled->Cards = std::move(chosen);
+    PayBox(account, *settled);
+    S_DraftSelect reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ReopenBox ReopenBox(Account& account, const C_ReopenBox& request)
+{
+    const auto found = FindPending(
+        account, [&](const RewardBoxTakeResult& box) { return box.Reopen && box.Key == request.BoxKey; });
+    if (!found)
+        throw Refusal("ReopenBox: no re-openable crate \"" + request.BoxKey + "\" is pending");
+    if (request.NoReopen) {
+        PayBox(account, *TakePending(account, *found));
+    } else {
+        AccountFaction* part = account.GetFactionData((**found)->Faction);
+        if (!part)
+            throw Refusal("ReopenBox: crate \"" + request.BoxKey + "\" is of no faction of the account");
+        std::shared_ptr<RewardBoxTakeResult> redrawn = DrawBox(account, *part, request.BoxKey);
+        redrawn->Reopen = false;
+        const auto at = *found - account.PendingRewardBox->begin();
+        TakePending(account, *found);
+        account.PendingRewardBox->insert(account.PendingRewardBox->begin() + at, std::move(redrawn));
+    }
+    S_ReopenBox reply;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
 }
 
 void ApplyBoxTimeEvent(const Account& account, AccountFaction& part)
@@ -1455,6 +1590,9 @@ void LobbyService::Register()
         return LobbyRules::FetchReward(account);
     });
     OnAccount<Torka::C_ConfirmReward>("ConfirmReward", LobbyRules::ConfirmReward);
+    OnAccount<Torka::C_ChoiceSelect>("ChoiceSelect", LobbyRules::ChoiceSelect);
+    OnAccount<Torka::C_DraftSelect>("DraftSelect", LobbyRules::DraftSelect);
+    OnAccount<Torka::C_ReopenBox>("ReopenBox", LobbyRules::ReopenBox);
     OnAccount<Torka::C_RefreshAce>("AceRefresh", LobbyRules::RefreshAce);
     OnAccount<Torka::C_ViewAdsBattleWin>(
         "ViewAdsBattleWin", [this](Torka::Account& account, const Torka::C_ViewAdsBattleWin&) {

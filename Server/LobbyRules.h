@@ -41,8 +41,35 @@ Torka::S_AttendanceCheck AttendanceCheck(struct Torka::Account& account,
 
 // "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
 // their own selections): it leaves the queue, it is paid (PayBox) and it is kept as the last crate
-// result until confirmed. Refused (code 0) when no such crate is pending.
+// result until confirmed. A re-openable crate is answered as it waits: unpaid and still pending, until
+// "ReopenBox" settles it. Refused (code 0) when no such crate is pending.
 Torka::S_FetchReward FetchReward(struct Torka::Account& account);
+
+// The settling of a crate that waits in PendingRewardBox for the player's word, on the server's own
+// record of it: the first pending crate of the command's kind (the lobby opens them in order). A settled
+// crate is paid (PayBox) and leaves the queue, and a LastBoxResult of the same crate goes with it, so
+// that no later lobby entry plays it again; the reply carries the account. Refusals are code 0 and name
+// what is wrong; a refused request changes nothing.
+
+// "ChoiceSelect" on the first pending choice crate: SourceCard "end" settles it as it stands (the reply's
+// ChoiceCount is what was left); a card id swaps that card of the crate for another card of its rarity
+// that the crate can give (the faction's cards up to the crate's arena, as the crate draw takes them)
+// and does not hold already, with the same copies, using one of the crate's ChoiceCount; the reply names
+// the drawn card in ResultCard with the swaps left, the crate still pending. Refused without a pending
+// choice crate, with no swap left, for a card the crate does not hold and when no other card of that
+// rarity is left to draw.
+Torka::S_ChoiceSelect ChoiceSelect(struct Torka::Account& account, const Torka::C_ChoiceSelect& request);
+
+// "DraftSelect" on the first pending draft crate: each pair "a|b" pays b when Selection holds the key with
+// true, a otherwise (a pair left out of Selection is paid as a); a key without "|" pays that card.
+// Refused without a pending draft crate and for a Selection key that is no key of that crate.
+Torka::S_DraftSelect DraftSelect(struct Torka::Account& account, const Torka::C_DraftSelect& request);
+
+// "ReopenBox" on the first pending re-openable crate of BoxKey: with NoReopen it is settled as drawn;
+// without, it leaves the queue unpaid and a new draw of the same crate takes its place, re-openable no
+// more (FetchReward opens and pays it next). Refused when no re-openable crate of that key is pending,
+// so a second re-open of one crate is refused.
+Torka::S_ReopenBox ReopenBox(struct Torka::Account& account, const Torka::C_ReopenBox& request);
 
 // "ConfirmReward": clears the last crate result of that RewardUniqueId. Refused (code 0), the last result
 // kept, when the account holds none or one of another id.
@@ -336,14 +363,15 @@ public:
     {
     }
     // Registers "UpdateDailyQuest", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
-    // "FetchReward", "ConfirmReward", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
-    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
-    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
-    // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
-    // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",
-    // "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds",
-    // "CommanderPassAdsPickUp", and "DeviceLink". A recorded battle is paid by the ad once: the claim forgets
-    // it. "DeleteAccount" ends the account's other sessions.
+    // "FetchReward", "ConfirmReward", "ChoiceSelect", "DraftSelect", "ReopenBox", "AceRefresh",
+    // "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards", "OpenCmdr", "BuyAdditionalAceCard",
+    // "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount", "ActivateSkin", "PromotionClick",
+    // "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid", "RotationChallenge",
+    // "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands "TakeVictoryReward",
+    // "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox",
+    // "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", and "DeviceLink". A recorded
+    // battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's other
+    // sessions.
     void Register();
 
 private:

@@ -162,6 +162,18 @@ void SeedCrates(Torka::Account& account, Torka::Faction faction, const TestCrate
                                                   Torka::DailyCounter::CounterMax - 1);
     for (const std::string& key : crates.Pending)
         account.EnqueueTakeResult(LobbyRules::DrawBox(account, part, key));
+    for (const auto& [key, swaps] : crates.Choice) {
+        auto result = LobbyRules::DrawBox(account, part, key);
+        result->IsChoice = true;
+        result->ChoiceCount = swaps;
+        result->Reopen = false;
+        account.EnqueueTakeResult(result);
+    }
+    for (const std::string& key : crates.Reopen) {
+        auto result = LobbyRules::DrawBox(account, part, key);
+        result->Reopen = true;
+        account.EnqueueTakeResult(result);
+    }
     if (!crates.LastBoxResult.empty()) {
         auto result = LobbyRules::DrawBox(account, part, crates.LastBoxResult);
         if (crates.LastBoxSkin != 0) {
@@ -291,6 +303,20 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                                              " is negative");
             for (const std::string& key : crates.Pending)
                 crate(key, "Pending");
+            // A choice or re-openable crate is no draft: the draft picks settle that one.
+            const auto noDraft = [&](const std::string& key, const std::string& field) {
+                crate(key, field);
+                if (data.RewardBoxList.at(key)->isDraft)
+                    throw std::runtime_error(what + ": " + field + ": \"" + key + "\" is a draft crate");
+            };
+            for (const auto& [key, swaps] : crates.Choice) {
+                noDraft(key, "Choice");
+                if (swaps < 1)
+                    throw std::runtime_error(what + ": Choice \"" + key + "\": " + std::to_string(swaps) +
+                                             " swaps, fewer than 1");
+            }
+            for (const std::string& key : crates.Reopen)
+                noDraft(key, "Reopen");
             if (!crates.LastBoxResult.empty())
                 crate(crates.LastBoxResult, "LastBoxResult");
             if (crates.LastBoxSkin != 0) {

@@ -27,15 +27,18 @@
 //   "Crates": {"US": {"Slots": [{"Key": "arena_1_normal"}, {"Key": "arena_1_rare", "Status": "Opening",
 //                     "RemainMinutes": 90}, {"Key": "arena_1_normal", "Status": "Opened"}, {}],
 //                     "FreeBoxes": 1, "Medals": 10, "AdsViewed": 2,
-//                     "Pending": ["arena_1_normal"], "LastBoxResult": "arena_1_rare", "LastBoxSkin": 1}}
+//                     "Pending": ["arena_1_normal"], "Choice": {"arena_1_normal": 2}, "Reopen":
+//                     ["arena_1_basic"], "LastBoxResult": "arena_1_rare", "LastBoxSkin": 1}}
 // `Slots` replaces the four crate slots from slot 0 (an entry without a Key, or missing, is an empty
 // slot): "Locked" (the default) for its row's unlockTime or RemainMinutes, "Opening" with RemainMinutes
 // left, "Opened" done. `FreeBoxes` free crates are ready (up to BasicRewardData.keepCount), `Medals`
 // medals are collected (stacks enough for their crates), `AdsViewed` crate ads are watched on the
 // player's local date. `Pending` crates are drawn by the server's grant rule into PendingRewardBox, in
-// order; `LastBoxResult` is a crate granted (and paid) whose confirmation has not come. `LastBoxSkin` (a
-// SkinData id of one of the faction's cards) is the skin that crate gave: new to the account (it is
-// added), or already held (its SkinData gems are given instead).
+// order (a draft crate's row makes a draft crate); after them `Choice` crates (crate key -> swaps, at
+// least 1) drawn as choice crates with that ChoiceCount, then `Reopen` crates drawn as for a valid Torka
+// pass, re-openable once (neither of a draft crate's row); `LastBoxResult` is a crate granted (and paid)
+// whose confirmation has not come. `LastBoxSkin` (a SkinData id of one of the faction's cards) is the skin
+// that crate gave: new to the account (it is added), or already held (its SkinData gems are given instead).
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -95,10 +98,13 @@ struct TestCrates
     int32_t Medals = 0;
     int32_t AdsViewed = 0;
     std::vector<std::string> Pending;
+    tsl::ordered_map<std::string, int32_t> Choice;  // crate key -> its swaps
+    std::vector<std::string> Reopen;
     std::string LastBoxResult;
     int32_t LastBoxSkin = 0;  // 0: the skin the grant rule draws
 
-    OSTREL_RECORD(TestCrates, (Slots)(FreeBoxes)(Medals)(AdsViewed)(Pending)(LastBoxResult)(LastBoxSkin))
+    OSTREL_RECORD(TestCrates,
+                  (Slots)(FreeBoxes)(Medals)(AdsViewed)(Pending)(Choice)(Reopen)(LastBoxResult)(LastBoxSkin))
 };
 
 struct TestAccount
@@ -136,7 +142,8 @@ struct TestAccount
 // an Arena that is no ArenaData arena, a
 // Crates faction that is no playable faction, more than 4 Slots, a crate key without a RewardBoxList row,
 // a Status other than Locked, Opening and Opened, negative RemainMinutes or an Opening slot without them,
-// FreeBoxes outside 0 to keepCount, negative Medals or AdsViewed, a LastBoxSkin without LastBoxResult,
+// FreeBoxes outside 0 to keepCount, negative Medals or AdsViewed, Choice swaps below 1, a Choice or
+// Reopen key of a draft crate, a LastBoxSkin without LastBoxResult,
 // without a SkinData row or of a card of another faction);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,

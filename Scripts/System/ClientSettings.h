@@ -44,9 +44,13 @@ struct ClientSettings
     // loads search before the built-in ones. Empty (the default): the pack is not delivered.
     std::string AssetPackFolder{};
 
+    // The host name of the game's web site, whose pages (the crate-information page) open as https
+    // addresses on it. Empty (the default): no web page opens.
+    std::string WebSiteHost{};
+
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;

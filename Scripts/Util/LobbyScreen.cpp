@@ -3,15 +3,24 @@
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LJson.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"
 #include "Host/World.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
+#include "Scripts/UI/Reward/RewardBoxResultUI.h"
 
+#include <boost/json.hpp>
+#include <fmt/format.h>
+
+#include <any>
 #include <charconv>
 #include <memory>
 
@@ -48,6 +57,30 @@ constexpr const char* kLobbyKeys[] = {"UserName",
                                       "HaveTutorial",
                                       "2v2ContentStatus"};
 
+template <class T> const T* Record(const std::any& request)
+{
+    const auto* record = std::any_cast<const T*>(&request);
+    return record != nullptr ? *record : nullptr;
+}
+
+// A crate settling command's request with every field ("NoReopen":false too); empty for other commands.
+std::string SettleRequest(const std::string& path, const std::any& request)
+{
+    if (const auto* choice = path == "ChoiceSelect" ? Record<C_ChoiceSelect>(request) : nullptr)
+        return fmt::format(R"({{"SourceCard":{}}})",
+                           boost::json::serialize(boost::json::value(choice->SourceCard)));
+    if (const auto* draft = path == "DraftSelect" ? Record<C_DraftSelect>(request) : nullptr) {
+        boost::json::object picks;
+        for (const auto& [key, second] : draft->Selection)
+            picks[key] = second;
+        return fmt::format(R"({{"Selection":{}}})", boost::json::serialize(picks));
+    }
+    if (const auto* reopen = path == "ReopenBox" ? Record<C_ReopenBox>(request) : nullptr)
+        return fmt::format(R"({{"BoxKey":{},"NoReopen":{}}})",
+                           boost::json::serialize(boost::json::value(reopen->BoxKey)), reopen->NoReopen);
+    return {};
+}
+
 Host::Routine RunInit(LobbyUI* lobby, bool* done)
 {
     co_yield lobby->InitAsync();
@@ -58,6 +91,7 @@ Host::Routine RunInit(LobbyUI* lobby, bool* done)
 
 LobbyScreen::~LobbyScreen()
 {
+    ServerComm::OnSending().Remove(mSettleToken);
     if (Lobby() != nullptr && Lobby() == static_cast<ILobbyUI*>(Layer()))
         SetLobby(nullptr);
 }
@@ -74,8 +108,32 @@ void LobbyScreen::Open(ScreenRunner& runner)
         runner.Frame();
     if (!done)
         throw ScreenError("lobby: the lobby's start-up did not end");
+    mSettleToken = ServerComm::OnSending().Add([this](const std::string& path, const std::any& request) {
+        if (const std::string json = SettleRequest(path, request); !json.empty()) {
+            TellResultKeys();
+            mRunner->Tell("send " + path + " " + json);
+        }
+    });
     // The client's sign-in has run; the lobby needs nothing of its reply yet.
     lobby->AfterLogin(S_Login{});
+}
+
+void LobbyScreen::AfterFrame()
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const RewardBoxResultUI* result = manager != nullptr ? manager->GetLayer<RewardBoxResultUI>() : nullptr;
+    if (result == nullptr || !result->ItemsShown() || result == mToldResult)
+        return;
+    mToldResult = result;
+    TellResultKeys();
+}
+
+void LobbyScreen::TellResultKeys() const
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const RewardBoxResultUI* result = manager != nullptr ? manager->GetLayer<RewardBoxResultUI>() : nullptr;
+    if (result != nullptr && mRunner != nullptr)
+        mRunner->Tell("RewardBoxResult " + SortedJson(NodeValues(result->Datayard())));
 }
 
 LobbyUI* LobbyScreen::Layer() const
@@ -119,7 +177,10 @@ bool LobbyScreen::Do(const std::string& action, const std::optional<std::string>
 
 boost::json::object LobbyScreen::Values() const
 {
-    return ValuesOf(Layer());
+    boost::json::object values = ValuesOf(Layer());
+    if (const std::shared_ptr<Account>& account = GetAccount())
+        values["Account"] = boost::json::parse(OstrelLib::LJson::ToJson(*account, false, true));
+    return values;
 }
 
 boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)

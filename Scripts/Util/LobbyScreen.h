@@ -23,11 +23,15 @@ public:
     ~LobbyScreen() override;
 
     // Opens the lobby on the normal stack, sets it in Torka::Lobby(), runs its start-up to the end and
-    // hands it the login.
+    // hands it the login. From then on the crate settling commands are told as they go out ("send CMD
+    // {request}", "ChoiceSelect", "DraftSelect", "ReopenBox"), each after the keys of the crate result
+    // screen that sends it ("RewardBoxResult {keys}"), which are also told once its items are shown.
     void Open(ScreenRunner& runner) override;
+    void AfterFrame() override;
     // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button.
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
-    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab".
+    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab", and
+    // "Account": the client's current account in the members' own names.
     boost::json::object Values() const override;
     // Those values of a lobby; only "Open" false without one.
     static boost::json::object ValuesOf(const LobbyUI* lobby);
@@ -39,6 +43,14 @@ public:
 protected:
     // The lobby layer open on the normal stack, or none.
     LobbyUI* Layer() const;
+
+private:
+    // Tells the keys of the open crate result screen; nothing without one.
+    void TellResultKeys() const;
+
+    uint64_t mSettleToken = 0;
+    // The result screen whose shown items were told.
+    const void* mToldResult = nullptr;
 };
 
 }  // namespace Torka

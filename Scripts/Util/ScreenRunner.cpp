@@ -29,6 +29,8 @@
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
+#include "Scripts/Util/CrateProbabilityScreen.h"
+#include "Scripts/Util/CrateResultScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
@@ -192,6 +194,9 @@ const std::vector<ScreenInfo>& Screens()
          "the arena ladder after a change of arena (--from A --to B): it scrolls from A to B, a glow on a "
          "rise",
          [](const ScreenArgs& args) { return std::make_unique<ArenaInfoScreen>(args); }},
+        {"crate-result",
+         "the crate result screen of a fixed crate over the lobby: its cards, skin and goods rows",
+         [](const ScreenArgs& args) { return std::make_unique<CrateResultScreen>(args); }},
         {"title", "the title screen of a new login: the gauge, the lobby of a first login, terms and faction",
          [](const ScreenArgs& args) { return std::make_unique<TitleScreen>(args); }},
         {"device-link", "the device link screen over the lobby: a link code asked for, or one typed and sent",
@@ -201,6 +206,10 @@ const std::vector<ScreenInfo>& Screens()
         {"settings",
          "the settings screen over the lobby: music, sound, language, credits and the account services",
          [](const ScreenArgs& args) { return std::make_unique<SettingsScreen>(args); }},
+        {"crate-probability",
+         "the crate-probability information pop-up over the lobby, as the shop tab opens it, with its web "
+         "link",
+         [](const ScreenArgs& args) { return std::make_unique<CrateProbabilityScreen>(args); }},
     };
     return screens;
 }

@@ -113,8 +113,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
     TouchScript script;
     script.mFile = file;
     double last = 0;
-    static const std::set<std::string> known = {"step", "at",    "target", "to",  "seconds",
-                                                "key",  "value", "dialog", "text"};
+    static const std::set<std::string> known = {"step", "at",    "after",  "target", "to",    "seconds",
+                                                "key",  "value", "dialog", "text",   "within"};
     for (std::size_t i = 0; i < steps->get_array().size(); ++i) {
         const boost::json::object* fields = steps->get_array()[i].if_object();
         if (fields == nullptr)
@@ -136,6 +136,13 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
         step.At = read.Number("at", step.Kind).value_or(last);
+        if (const std::optional<double> after = read.Number("after", step.Kind)) {
+            if (fields->contains("at"))
+                read.Fail(step.Kind, "takes \"at\" or \"after\", not both");
+            if (*after < 0)
+                read.Fail(step.Kind, "\"after\" is a number of seconds, 0 or more");
+            step.After = *after;
+        }
         if (step.At < last)
             read.Fail(step.Kind,
                       fmt::format("\"at\" {} is earlier than the step before ({})", step.At, last));
@@ -149,6 +156,11 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
         if (step.Kind == "drag" && step.To.empty())
             read.Fail(step.Kind, "no \"to\" given");
         step.Seconds = read.Number("seconds", step.Kind).value_or(step.Kind == "drag" ? 0.2 : 1.0);
+        step.Within = read.Number("within", step.Kind).value_or(0);
+        if (step.Within < 0)
+            read.Fail(step.Kind, "\"within\" is a number of seconds, 0 or more");
+        if (step.Within > 0 && step.Target.empty())
+            read.Fail(step.Kind, "\"within\" waits for a \"target\", and none is given");
         if (step.Kind == "dialog") {
             step.Value = read.String("dialog", step.Kind).value_or("");
             if (step.Value != "positive" && step.Value != "negative")
@@ -194,14 +206,24 @@ void TouchScript::Play(ScreenRunner& runner) const
 {
     for (std::size_t i = 0; i < mSteps.size(); ++i) {
         const Step& step = mSteps[i];
-        runner.RunUntil(step.At);
+        runner.RunUntil(step.After >= 0 ? runner.Time() + step.After : step.At);
+        const double start = runner.Time();
         if (runner.Screen() != nullptr && runner.Screen()->Ended())
             return;
+        // A target that does not resolve yet is waited for, frame by frame, up to `Within` seconds past
+        // the step's time.
         const auto resolve = [&](const std::string& target) {
-            try {
-                return runner.Resolve(target);
-            } catch (const ScreenError& e) {
-                throw ScreenError(fmt::format("{}: step {} ({}): {}", mFile, i, step.Kind, e.what()));
+            for (;;) {
+                try {
+                    return runner.Resolve(target);
+                } catch (const ScreenError& e) {
+                    const bool ended = runner.Screen() != nullptr && runner.Screen()->Ended();
+                    if (ended || runner.Time() >= start + step.Within)
+                        throw ScreenError(fmt::format(
+                            "{}: step {} ({}): {}{}", mFile, i, step.Kind, e.what(),
+                            step.Within > 0 ? fmt::format(" (waited {} s)", step.Within) : std::string()));
+                    runner.Frame();
+                }
             }
         };
         // The frames of a step that lasts: as many as its seconds hold, at least one.

@@ -17,11 +17,13 @@ class TouchScript
 public:
     struct Step
     {
-        std::string Kind;  // tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev
-        double At = 0;     // screen time at which the step starts
+        std::string Kind;   // tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev
+        double At = 0;      // screen time at which the step starts
+        double After = -1;  // when 0 or more: seconds after the step before has ended, in place of `At`
         std::string Target;
         std::string To;      // drag
         double Seconds = 0;  // drag, hold
+        double Within = 0;   // seconds past `At` the step waits, frame by frame, for its target to resolve
         std::string Key;     // expect
         std::string Value;   // expect; dialog: "positive" or "negative"; ad: "watched" or "declined"; type:
                              // the text; dev: "SkipRound" or "Finish"

@@ -28,8 +28,9 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
 {
     OstrelTest::TempFolder temp;
     const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-                                   (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server(
+        {TORKA_EXE, "serve", "--port", "0", "--seed", "7", "--accounts", accounts.string()},
+        (temp.Path() / "serve.err").string());
     const std::string line = server.ReadLine().value_or("");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
@@ -37,14 +38,12 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
     const std::string signIn = "screen battle-tab --server " + m[1].str() + " --account DEMOCRATE1 --home " +
                                Quoted(temp.Path() / "home");
 
-    // Entered, the lobby first shows the account's last crate and its two pending ones: a finger held
-    // runs the shows by themselves, and lifted after them it leaves the tab as it is.
-    const fs::path script = temp.Path() / "shows.json";
-    std::ofstream(script) << R"({"steps": [{"at": 0, "step": "press", "target": "px:4,4"},)"
-                          << R"( {"at": 8, "step": "release"}]})";
+    // Entered, the lobby first shows the account's last crate and its pending ones: the crate settling
+    // script plays them through and leaves the tab as it is.
+    const fs::path script = fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "crate_settle.json";
     const fs::path png = temp.Path() / "crates.png";
-    const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(script) + " --seconds 9 --dump --out " +
-                                      Quoted(png) + " --size 160x90");
+    const ProgramRun shown = RunTorka(signIn + " --touches " + Quoted(script) +
+                                      " --seconds 60 --dump --out " + Quoted(png) + " --size 160x90");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object crates = ScreenValues(shown.out).at("RewardBox").as_object();
     // DEMOCRATE1's US slots: locked, opening, opened and empty.

@@ -1,8 +1,9 @@
 // torka screen lobby against torka serve with the demo accounts: DEMOCRATE1's last crate and its two
 // pending crates play their opening shows as the lobby is entered, told on standard error as they run
 // (layers with depths, requests, the count-ups, the skin reveal, the stand-ins' calls); a finger held
-// from the start runs them by themselves, taps on the skip layer hurry and advance them, --sound-log
-// writes their sound cues and --frames draws them; the burst's frame is recorded.
+// from the start runs them by themselves (a tap now and then closes each result screen), taps on the skip
+// layer hurry and advance them, --sound-log writes their sound cues and --frames draws them; the burst's
+// frame is recorded.
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "BattleRender/RecordedFrame.h"
@@ -66,7 +67,7 @@ protected:
         std::vector<std::string> lines;
         for (const std::string& line : Told(err))
             for (const char* prefix : {"open SkipUI", "close SkipUI", "open RewardBox", "close RewardBox",
-                                       "count ", "skin ", "RewardBox", "request FetchReward"})
+                                       "count ", "card ", "skin ", "RewardBox", "request FetchReward"})
                 if (line.starts_with(prefix)) {
                     lines.push_back(line);
                     break;
@@ -100,7 +101,7 @@ TEST_F(CrateShowCommandTest, AFingerHeldFromTheStartPlaysTheThreeCratesByThemsel
     const fs::path sounds = temp.Path() / "sounds.log";
     const ProgramRun run =
         RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_hold.json") +
-                 " --seconds 30 --sound-log " + Quoted(sounds) + " --dump");
+                 " --seconds 40 --sound-log " + Quoted(sounds) + " --dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
     const std::string text = Joined(lines);
@@ -112,8 +113,7 @@ TEST_F(CrateShowCommandTest, AFingerHeldFromTheStartPlaysTheThreeCratesByThemsel
         R"(open RewardBox_List 101\n)"
         R"(open RewardBox_GoodsUI 102\ncount ChallengeMedal 0 -> ([1-3])\nclose RewardBox_GoodsUI\n)"
         R"(open RewardBox_GoodsUI 102\ncount Gold 1000 -> (\d+)\nclose RewardBox_GoodsUI\n)"
-        R"(RewardBox_UnitUI\.ShowCardMotion: \d+ cards\n)"
-        R"(RewardBox_UnitUI\.ShowSkinMotion: after the last card\n)"
+        R"(open RewardBox_UnitUI 102\n(?:card \S+ x\d+ \d+ -> \d+\n)*close RewardBox_UnitUI\n)"
         R"(open RewardBox_SkinUI 102\nskin 1 card=US_Rifleman gem=0\nclose RewardBox_SkinUI\n)"
         R"(open RewardBoxResult 103\nRewardBoxResultUI\.Init: \1\n)");
     std::smatch first;
@@ -149,17 +149,17 @@ TEST_F(CrateShowCommandTest, TapsOnTheSkipLayerHurryAndAdvanceTheShow)
     const fs::path sounds = temp.Path() / "sounds.log";
     const ProgramRun run =
         RunTorka(signIn + " --touches " + Quoted(kDataDir / "Touches" / "crate_skip.json") +
-                 " --seconds 15 --sound-log " + Quoted(sounds));
+                 " --seconds 40 --sound-log " + Quoted(sounds));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = ShowLines(run.err);
-    // Six taps carry the three crates through their next-step waits to their results.
+    // The taps carry the three crates through their next-step waits, a card at a time, to their results,
+    // and close each result once it takes a tap outside its window.
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& line) { return line.starts_with("RewardBoxResultUI.Init: "); }),
         3)
         << Joined(lines);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "close RewardBoxResult") << Joined(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "close RewardBoxResult"), 3) << Joined(lines);
     // The first tap, during the drop, makes its clips jump: the medals follow at once.
     const std::string log = ReadText(sounds);
     const double opened = CueTime(log, "UI_BoxOpen_rare");

@@ -453,9 +453,20 @@ TEST_F(AccountCommandsTest, TheCrateDemoAccountHoldsCratesInEveryStateAndTakesTh
     EXPECT_EQ(DailyCounter::ExtractCurrent(us.AdsViewCount,
                                            OstrelLib::LDateTime::TimeZoneDateNum(seeded->TimeZone)),
               2);
+    // Two crates to fetch, then a draft, a choice crate with two swaps and a re-openable crate, in order.
     ASSERT_TRUE(seeded->PendingRewardBox);
-    ASSERT_EQ(seeded->PendingRewardBox->size(), 2u);
-    EXPECT_EQ(seeded->PendingRewardBox->front()->Key, "arena_1_normal");
+    const auto& pending = *seeded->PendingRewardBox;
+    ASSERT_EQ(pending.size(), 5u);
+    EXPECT_EQ(pending[0]->Key, "arena_1_normal");
+    EXPECT_EQ(pending[1]->Key, "arena_1_basic");
+    EXPECT_EQ(pending[2]->Key, "arena_1_draft");
+    EXPECT_TRUE(pending[2]->IsDraft);
+    EXPECT_EQ(pending[3]->Key, "arena_1_normal");
+    EXPECT_TRUE(pending[3]->IsChoice);
+    EXPECT_EQ(pending[3]->ChoiceCount, 2);
+    EXPECT_EQ(pending[4]->Key, "arena_1_basic");
+    EXPECT_TRUE(pending[4]->Reopen);
+    EXPECT_FALSE(pending[0]->Reopen || pending[0]->IsChoice || pending[4]->IsChoice);
     ASSERT_NE(seeded->LastBoxResult, nullptr);
     EXPECT_EQ(seeded->LastBoxResult->Key, "arena_1_rare");
     // Its crate gave the skin US_Rifleman_Winter, new to the account: no gems instead.
@@ -485,6 +496,13 @@ TEST_F(AccountCommandsTest, TheCrateDemoAccountHoldsCratesInEveryStateAndTakesTh
         ASSERT_EQ(answer.status, 200) << path << ": " << answer.text;
         EXPECT_NE(OstrelLib::LJson::FromJson<S_TakeReward>(answer.text, true).TakeResult, nullptr) << path;
     }
+    // The crates waiting for the player's word are settled as served: the declined re-open leaves the
+    // queue, a swap of a card the choice crate does not hold is refused.
+    const Answer declined = Post("ReopenBox", R"({"BoxKey":"arena_1_basic","NoReopen":true})", demo);
+    ASSERT_EQ(declined.status, 200) << declined.text;
+    EXPECT_EQ(store.Find(demo)->PendingRewardBox->size(), 4u);
+    EXPECT_EQ(Of(Post("ChoiceSelect", R"({"SourceCard":"US_None"})", demo)),
+              std::pair(400, std::string("0")));
 }
 
 }  // namespace

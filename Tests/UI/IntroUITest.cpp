@@ -543,6 +543,11 @@ TEST_F(IntroUITest, ATouchScriptAnswersTheOpenNativeDialog)
         {R"({"step": "dialog"})",
          "touches.json: step 0 (dialog): \"dialog\" is \"positive\" or \"negative\""},
         {R"({"step": "back", "dialog": "positive"})", "touches.json: step 0 (back): takes no \"dialog\""},
+        {R"({"after": 0.5, "step": "tap", "target": "px:1,1", "within": 2})", ""},
+        {R"({"step": "back", "within": 1})",
+         "touches.json: step 0 (back): \"within\" waits for a \"target\", and none is given"},
+        {R"({"step": "back", "at": 1, "after": 1})",
+         "touches.json: step 0 (back): takes \"at\" or \"after\", not both"},
     };
     for (const auto& c : loads) {
         const std::string text = R"({"steps": [)" + c.step + "]}";

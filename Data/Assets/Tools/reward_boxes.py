@@ -4,7 +4,9 @@ UI/Reward/RewardBox_<asset>.mat.json and UI/Reward/RewardBox_<asset>_Lid.mat.jso
 ready crates UI/Reward/FX/FX_BoxLight_<asset>.json and the arrival dust UI/Reward/FX/FX_DropDust_Lobby.json;
 and the stage of the crate opening show: UI/RewardBoxEnvironment.json, the card folder
 UI/Reward/Reward_Opening.json, the back paper UI/Reward/Reward_PaperBlank.json, their materials, and the
-show's effects UI/Reward/FX/FX_DropDust.json (the landing) and UI/Reward/FX/FX_Light.json (the burst).
+show's effects UI/Reward/FX/FX_DropDust.json (the landing) and UI/Reward/FX/FX_Light.json (the burst); and the
+card lights of the card layer: UI/Reward/FX/FX_CardLight_Elite.json, FX_CardLight_Epic.json,
+FX_CardLight_Elite_Fixed.json (a foreseen card) and FX_CardLight_Epic_Only.json (any card of an epic crate).
 
 A crate is a body and a lid on the bone "Bone_Body", about 40 x 30 x 30 units (pixels of the 640 x 360 UI
 camera), resting on its origin. Its clips: "RewardBox_Get_Lobby" (it drops in and bounces), and
@@ -172,6 +174,29 @@ def burst(name, color, count_rate, speed, size, lifetime, additive, gravity, rad
     }
 
 
+# card light -> (colour, particles a second, speed, ring radius): looping glows around the card face of the
+# card layer, in UI pixels
+CARD_LIGHTS = {
+    "FX_CardLight_Elite": ((0.55, 0.8, 1.0), 24, 30, 56),
+    "FX_CardLight_Epic": ((0.95, 0.6, 1.0), 36, 40, 60),
+    "FX_CardLight_Elite_Fixed": ((1.0, 0.85, 0.4), 30, 34, 58),
+    "FX_CardLight_Epic_Only": ((1.0, 0.78, 0.3), 14, 12, 80),
+}
+
+
+def card_light(name, color, rate, speed, radius):
+    return {
+        "name": name,
+        "components": [{
+            "type": "ParticleEmitter", "loop": True, "duration": 1, "emissionRate": rate, "lifetimeMin": 0.6,
+            "lifetimeMax": 1.0, "randomSeed": 53, "playOnCreate": True, "startSpeed": speed, "spread": 180,
+            "gravity": 0, "shapeRadius": radius, "startSize": 9, "endSize": 1,
+            "startColor": [color[0], color[1], color[2], 0.9], "endColor": [color[0], color[1], color[2], 0],
+            "additive": True,
+        }],
+    }
+
+
 def tag(name):
     return {"type": "NimbraTag", "Name": name}
 
@@ -270,6 +295,8 @@ def main():
           burst("FX_DropDust", (0.75, 0.7, 0.6), 200, 60, (10, 26), (0.5, 0.9), False, 25, 26, [0, -6, 0]))
     write(os.path.join(FX, "FX_Light.json"),
           burst("FX_Light", (1.0, 0.92, 0.6), 260, 110, (14, 3), (0.5, 1.0), True, -10, 10, [0, 16, 0]))
+    for name, (color, rate, speed, radius) in CARD_LIGHTS.items():
+        write(os.path.join(FX, f"{name}.json"), card_light(name, color, rate, speed, radius))
     write(os.path.join(ASSETS, "UI", "RewardBoxEnvironment.json"), environment())
     write(os.path.join(REWARD, "Reward_Opening.json"), folder())
     write(os.path.join(REWARD, "Reward_PaperBlank.json"), paper("Reward_PaperBlank", "UI/Reward/Reward_PaperBack"))

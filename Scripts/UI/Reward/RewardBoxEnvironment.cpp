@@ -28,6 +28,7 @@
 #include "Scripts/UI/Reward/RewardBoxListUI.h"
 #include "Scripts/UI/Reward/RewardBoxResultUI.h"
 #include "Scripts/UI/Reward/RewardBox_SkinUI.h"
+#include "Scripts/UI/Reward/RewardBox_UnitUI.h"
 #include "Scripts/UI/Reward/SkipUI.h"
 
 #include <fmt/format.h>
@@ -148,6 +149,7 @@ void RewardBoxEnvironment::Clear()
     mSkipUI = {};
     mRewardBoxListUI = {};
     mRewardBoxSkinUI = {};
+    mRewardBoxUnitUI = {};
     DestroyObject(mEnvironmentObj);
     mDatayard = {};
     if (OstrelLib::Engine::LUILayerManager* manager = LayerManager()) {

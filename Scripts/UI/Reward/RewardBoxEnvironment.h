@@ -42,6 +42,7 @@ namespace Torka {
 class RewardBoxListUI;
 class RewardBox_GoodsUI;
 class RewardBox_SkinUI;
+class RewardBox_UnitUI;
 class SkipUI;
 struct BoxGradeData;
 
@@ -128,7 +129,28 @@ public:
     Host::Routine ShowGoodsMotion(EGoodsType goodsType, int32_t addValue, int32_t totalValue);
     Host::Routine RefreshGoods(RewardBox_GoodsUI* goodsUI, std::function<void()> onFinished,
                                EGoodsType goodsType, int32_t addValue, int32_t totalValue);
+    // The cards one paper at a time in rising rarity, the skin before the first epic card or after the
+    // last; ends with the folder lowered.
     Host::Routine ShowCardMotion();
+    // The entries in rising rarity (that of a draft pair's first card; common without card data), equal
+    // rarities in the server's order.
+    static tsl::ordered_map<std::string, int32_t>
+    SortCardByGrade(const tsl::ordered_map<std::string, int32_t>& card, bool isDraft);
+    // The card folder under "FolderAnchor"; false (the card step ends) without it.
+    bool GenerateFolder();
+    // paperCount back papers under "BackPaperAnchor", paper 0 on top.
+    void GenerateBackPapers(int32_t paperCount);
+    void DestroyLastBackPaper();
+    Host::Routine FirstCardMotion(Host::ClipPlayer* paperAni, std::string paperAniName,
+                                  Host::ClipPlayer* folderAni, std::string folderAniName);
+    Host::Routine CardCountMotion(Host::ClipPlayer* ani, std::string aniName);
+    // One entry of the card step; the skin detour before an epic card.
+    Host::Routine ShowOneCard(std::string key, int32_t copies, bool* isFirstCard, bool* skinLeft);
+    // The folder's, the front paper's and the top back paper's animations; null without them.
+    Host::ClipPlayer* FolderAni() const;
+    Host::ClipPlayer* FrontPaperAni() const;
+    Host::ClipPlayer* TopPaperAni() const;
+    Host::Routine ArrangeMotion(Host::ClipPlayer* rewardFolderAni, Host::ClipPlayer* lastPaperAni);
     Host::Routine ShowSkinMotion();
     Host::Routine SkinPreviewDown();
     // The result screen over the show, with the cards in the order they were revealed.
@@ -163,6 +185,7 @@ public:
     SkipUI* GetSkipUI() const { return mSkipUI.Get(); }
     RewardBoxListUI* ListUI() const { return mRewardBoxListUI.Get(); }
     RewardBox_SkinUI* SkinUI() const { return mRewardBoxSkinUI.Get(); }
+    RewardBox_UnitUI* UnitUI() const { return mRewardBoxUnitUI.Get(); }
     void SetSkinUI(RewardBox_SkinUI* skinUI);
     const std::string& BoxAsset() const { return mBoxAsset; }
     bool HaveResultSkin() const { return mHaveResultSkin; }
@@ -192,6 +215,7 @@ private:
     tsl::ordered_map<std::string, int32_t> mSortedCards;
     std::vector<Host::Ref<Host::SceneObject>> mBackPaperObjs;
     std::vector<Host::Ref<Host::SceneObject>> mFxObjs;
+    Host::Ref<RewardBox_UnitUI> mRewardBoxUnitUI;
     Host::Ref<RewardBox_SkinUI> mRewardBoxSkinUI;
     Host::Ref<RewardBoxListUI> mRewardBoxListUI;
     std::shared_ptr<RewardBoxTakeResult> mRewardBoxTakeResult;

@@ -273,7 +273,7 @@ TEST_F(RewardBoxEnvironmentTest, ThePlayedDropShakesAtTheDustAndTheBurstShowsIts
     EXPECT_FALSE(HasFx("FX_Light"));
     Step(30);
     EXPECT_TRUE(HasFx("FX_Light"));
-    Step(20);
+    Step(60);
     EXPECT_EQ(RecordedWith("RewardBoxResultUI.Init: "),
               std::vector<std::string>{"RewardBoxResultUI.Init: 5"});
 }
@@ -315,20 +315,25 @@ TEST_F(RewardBoxEnvironmentTest,
         std::vector<std::pair<std::string, int32_t>> cards;
         int32_t skinId;
         std::vector<std::string> order;
-        std::vector<std::string> skinLine;
+        // The revealed cards and the skin, in order.
+        std::vector<std::string> steps;
     };
     const Case cases[] = {
         {"an epic card and a skin",
          {{"US_Epic", 1}, {"US_Rare", 2}, {"Unknown", 1}, {"US_Common", 3}},
          7,
          {"Unknown", "US_Common", "US_Rare", "US_Epic"},
-         {"RewardBox_UnitUI.ShowSkinMotion: before US_Epic"}},
+         {"card Unknown", "card US_Common", "card US_Rare", "skin", "card US_Epic"}},
         {"no epic card: the skin after the last",
          {{"US_Rare", 2}, {"US_Common", 3}},
          7,
          {"US_Common", "US_Rare"},
-         {"RewardBox_UnitUI.ShowSkinMotion: after the last card"}},
-        {"no skin", {{"US_Epic", 1}, {"US_Common", 3}}, 0, {"US_Common", "US_Epic"}, {}},
+         {"card US_Common", "card US_Rare", "skin"}},
+        {"no skin",
+         {{"US_Epic", 1}, {"US_Common", 3}},
+         0,
+         {"US_Common", "US_Epic"},
+         {"card US_Common", "card US_Epic"}},
     };
     uint32_t id = 10;
     for (const Case& c : cases) {
@@ -343,11 +348,14 @@ TEST_F(RewardBoxEnvironmentTest,
             Env::OnSkipButton();
             Step(1);
         }
-        EXPECT_EQ(RecordedWith("RewardBox_UnitUI.ShowCardMotion: "),
-                  std::vector<std::string>{
-                      "RewardBox_UnitUI.ShowCardMotion: " + std::to_string(c.cards.size()) + " cards"})
-            << c.name;
-        EXPECT_EQ(RecordedWith("RewardBox_UnitUI.ShowSkinMotion"), c.skinLine) << c.name;
+        std::vector<std::string> steps;
+        for (const std::string& line : Torka::LobbyShell::Calls()) {
+            if (line.starts_with("card "))
+                steps.push_back(line.substr(0, line.find(' ', 5)));
+            else if (line.starts_with("skin "))
+                steps.emplace_back("skin");
+        }
+        EXPECT_EQ(steps, c.steps) << c.name;
         std::vector<std::string> keys;
         for (const auto& [key, count] : show.TakeResult()->Cards)
             keys.push_back(key);

@@ -2,6 +2,7 @@
 // screen, on the hand-stepped clock of the screen runner (30 frames a second): the layers it opens and
 // closes with their depths and what its steps record, in order, with the screen time of each line.
 #include "UI/BattleTabFixture.h"
+#include "UI/Reward/RewardBoxResultClose.h"
 
 #include "Host/TouchInput.h"
 #include "Scripts/Share/DatasheetCook.h"
@@ -75,8 +76,12 @@ public:
         motion->QueueRewardBox(std::move(crate), false);
         const double until = runner->Time() + seconds;
         runner->Frame();
-        while (motion->GetRewardBoxQueue().Serving() && runner->Time() < until)
+        while (motion->GetRewardBoxQueue().Serving() && runner->Time() < until) {
             runner->Frame();
+            CloseRewardBoxResult(*manager);
+        }
+        // The frame in which the closed layers are told.
+        runner->Frame();
         return !motion->GetRewardBoxQueue().Serving();
     }
     // The show's lines: its layers and what its steps record, without the lobby's own.
@@ -120,7 +125,7 @@ public:
 private:
     static bool IsShowLine(const std::string& text)
     {
-        for (const char* prefix : {"open ", "close ", "count ", "skin ", "RewardBox"})
+        for (const char* prefix : {"open ", "close ", "count ", "card ", "skin ", "RewardBox"})
             if (text.starts_with(prefix))
                 return text != "open Lobby 1" && text != "close Lobby";
         return false;
@@ -130,12 +135,11 @@ private:
 TEST_F(RewardBoxShowTest, AGoldOnlyCrateOpensOneGoodsLayerThenTheCardsAndTheResult)
 {
     HoldFinger();
-    ASSERT_TRUE(Show(Crate(7, 150), 5));
+    ASSERT_TRUE(Show(Crate(7, 150), 5)) << ::testing::PrintToString(ShowLines());
     // The challenge-medal and gem steps add nothing, so they open no layer.
     EXPECT_THAT(ShowLines(),
                 ElementsAre("RewardBoxEnvironment.Init: 7", "open SkipUI 100", "open RewardBox_GoodsUI 102",
-                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
-                            "RewardBox_UnitUI.ShowCardMotion: 0 cards", "open RewardBoxResult 103",
+                            "count Gold 1000 -> 1150", "close RewardBox_GoodsUI", "open RewardBoxResult 103",
                             "RewardBoxResultUI.Init: 7", "close SkipUI", "close RewardBoxResult"));
 }
 
@@ -164,11 +168,11 @@ TEST_F(RewardBoxShowTest, AHeldFingerRunsTheWholeShowByItselfAndThePlainWaitsKee
                             "close RewardBox_GoodsUI", "open RewardBox_GoodsUI 102",
                             "count Gold 1000 -> 1150", "close RewardBox_GoodsUI",
                             "open RewardBox_GoodsUI 102", "count Gem 150 -> 170", "close RewardBox_GoodsUI",
-                            "RewardBox_UnitUI.ShowCardMotion: 2 cards",
-                            "RewardBox_UnitUI.ShowSkinMotion: after the last card",
+                            "open RewardBox_UnitUI 102", "card US_Rifleman x4 no card data",
+                            "card US_Sherman x2 no card data", "close RewardBox_UnitUI",
                             "open RewardBox_SkinUI 102", "skin 1 card=US_Rifleman gem=0",
                             "close RewardBox_SkinUI", "open RewardBoxResult 103", "RewardBoxResultUI.Init: 8",
-                            "close RewardBoxResult", "close SkipUI", "close RewardBox_List"));
+                            "close SkipUI", "close RewardBox_List", "close RewardBoxResult"));
     // The start's 0.5 s and the strip's 0.5 s hold, then every clip and count ends at once and each
     // next-step wait ends 0.2 s after it begins; the skin's 1.5 s holds too.
     const double frame = 1.0 / Torka::ScreenRunner::FramesPerSecond;
@@ -204,7 +208,7 @@ TEST_F(RewardBoxShowTest, TheStripShowsAfterAnotherShowAndNotForAReopen)
     const Line* goods = Find("open RewardBox_GoodsUI", second);
     const Line* stripClosed = Find("close RewardBox_List", second);
     ASSERT_TRUE(stripOpen && goods && stripClosed) << ::testing::PrintToString(ShowLines());
-    EXPECT_GE(stripClosed->at - second->at, 1.0) << "the start's and the strip's 0.5 s";
+    EXPECT_GE(stripClosed->at - second->at, 1.0 - 1e-6) << "the start's and the strip's 0.5 s";
     EXPECT_LT(stripClosed, goods) << "the strip closes before the goods begin";
 
     // A re-open of a crate shown in the same run passes false: its strip depends on the pending crates.

@@ -1,6 +1,7 @@
 // The crate detail popup: what it shows of the crate, its ad and key buttons, the open-now gem check,
 // the ad requests and their errors, and an ad that ends after the session expired.
 #include "UI/BattleTabFixture.h"
+#include "UI/Reward/RewardBoxResultClose.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/PlatformSdk.h"
@@ -532,8 +533,10 @@ TEST_F(RewardBox_PopupUITest, AnAdEndingAfterTheSessionExpiredIsKeptAndSentOnceA
     ASSERT_NE(show, calls.end());
     EXPECT_LT(show, std::find(calls.begin(), calls.end(), "later action")) << "the crate first";
     EXPECT_FALSE(Torka::RewardBoxViewAds::HavePendingAds());
-    for (int i = 0; i < 200 && motion.Running(); ++i)
-        Frames(1);  // the crate's show plays out
+    for (int i = 0; i < 200 && motion.Running(); ++i) {
+        Frames(1);  // the crate's show plays out and the player closes its result
+        CloseRewardBoxResult(*manager);
+    }
     EXPECT_FALSE(motion.Running());
 }
 
