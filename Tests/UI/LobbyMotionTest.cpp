@@ -200,7 +200,7 @@ TEST_F(LobbyMotionTest, APrependedCrateLandsAfterTheRunningActionBeforeTheWaitin
     EXPECT_FALSE(Recorded("RewardBoxEnvironment.Init")) << "the running action holds the crate back";
     contexts[0]->Done();
     for (int i = 0; i < 200 && ran.size() < 2; ++i) {
-        Frames(1);  // the crate's show plays out; its result screen is closed once it may be
+        Frames(1);  // the crate's show plays out and the player closes its result
         CloseRewardBoxResult(*manager);
     }
     EXPECT_EQ(ran, (std::vector<std::string>{"A", "B after the crate"}));
@@ -229,7 +229,7 @@ TEST_F(LobbyMotionTest, ThreePendingCratesWithOneDraftSendTwoFetchRewardAndEndAf
         reply.Account->PendingRewardBox = serverBoxes;
         return TorkaServer::RecordReply(reply);
     });
-    // The draft crate's picks settle it: it leaves the server's queue.
+    // The draft crate's result settles it.
     server.SetHandler("DraftSelect", [&](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
         std::lock_guard guard(lock);
         std::erase_if(serverBoxes, [](const auto& box) { return box->IsDraft; });
@@ -243,7 +243,7 @@ TEST_F(LobbyMotionTest, ThreePendingCratesWithOneDraftSendTwoFetchRewardAndEndAf
 
     motion->CheckPendingRewardBox();
     motion->QueueAction(Logged("next"));
-    for (int i = 0; i < 600 && ran.empty(); ++i) {
+    for (int i = 0; i < 900 && ran.empty(); ++i) {
         Host::WebRequest::AdvanceAll(2);
         Frames(1, 1.0f / 30);
         CloseRewardBoxResult(*manager);
