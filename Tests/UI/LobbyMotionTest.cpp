@@ -1,6 +1,7 @@
 // The lobby action queue: one action at a time, held back while reward icons fly; stale Done calls;
 // prepended crates; the crate chain's requests; what a lobby entry queues and the introductions it picks.
 #include "UI/LobbyShellFixture.h"
+#include "UI/Reward/RewardBoxResultClose.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -198,8 +199,10 @@ TEST_F(LobbyMotionTest, APrependedCrateLandsAfterTheRunningActionBeforeTheWaitin
     motion->QueueRewardBox(Box(7), true);
     EXPECT_FALSE(Recorded("RewardBoxEnvironment.Init")) << "the running action holds the crate back";
     contexts[0]->Done();
-    for (int i = 0; i < 200 && ran.size() < 2; ++i)
-        Frames(1);  // the crate's show plays out
+    for (int i = 0; i < 200 && ran.size() < 2; ++i) {
+        Frames(1);  // the crate's show plays out and the player closes its result
+        CloseRewardBoxResult(*manager);
+    }
     EXPECT_EQ(ran, (std::vector<std::string>{"A", "B after the crate"}));
     EXPECT_FALSE(motion->Running());
 }
@@ -226,14 +229,24 @@ TEST_F(LobbyMotionTest, ThreePendingCratesWithOneDraftSendTwoFetchRewardAndEndAf
         reply.Account->PendingRewardBox = serverBoxes;
         return TorkaServer::RecordReply(reply);
     });
+    // The draft crate's result settles it.
+    server.SetHandler("DraftSelect", [&](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+        std::lock_guard guard(lock);
+        std::erase_if(serverBoxes, [](const auto& box) { return box->IsDraft; });
+        Torka::S_DraftSelect reply;
+        reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+        reply.Account->PendingRewardBox = serverBoxes;
+        return TorkaServer::RecordReply(reply);
+    });
     Torka::GetServerComm()->OverrideServerHost(server.HostAddr());
     account->PendingRewardBox = std::vector{Box(1), Box(2, true), Box(3)};
 
     motion->CheckPendingRewardBox();
     motion->QueueAction(Logged("next"));
-    for (int i = 0; i < 600 && ran.empty(); ++i) {
+    for (int i = 0; i < 900 && ran.empty(); ++i) {
         Host::WebRequest::AdvanceAll(2);
         Frames(1, 1.0f / 30);
+        CloseRewardBoxResult(*manager);
     }
     EXPECT_EQ(ran, std::vector<std::string>{"next"});
     EXPECT_EQ(fetches, 2);

@@ -707,7 +707,14 @@ void RewardBoxResultUI::OnCloseButton()
         SendReopenBox(true);
         return;
     }
-    // 5.
+    // 5. A draft crate whose show kept no picks has nothing to send: it leaves the pending list here, or
+    // the queue would show it again and again.
+    if (mRewardBoxTakeResult->IsDraft) {
+        const std::shared_ptr<RewardBoxTakeResult> crate = mRewardBoxTakeResult;
+        Close(true);
+        FinishReward(crate, false);
+        return;
+    }
     FinishReward(false);
 }
 

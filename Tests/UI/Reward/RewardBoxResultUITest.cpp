@@ -353,6 +353,20 @@ TEST_F(RewardBoxResultUITest, ADraftKeyShowsThePickedCardAndClosingSendsThePicks
     EXPECT_EQ(screen.Get(), nullptr);
 }
 
+TEST_F(RewardBoxResultUITest, ADraftCrateWithoutPicksLeavesThePendingListOnClose)
+{
+    auto crate = Crate(13);
+    crate->IsDraft = true;
+    crate->Cards = {{"US_Rifleman|US_Medic", 2}};
+    Torka::GetAccount()->PendingRewardBox = std::vector{crate};
+    RewardBoxResultUI& layer = Open(crate);
+    Press(layer, "Close");
+    RunUntilIdle();
+    EXPECT_TRUE(Bodies("draftselect").empty());
+    EXPECT_FALSE(Torka::GetAccount()->HavePendingBox()) << "the queue does not show it again";
+    EXPECT_EQ(screen.Get(), nullptr);
+}
+
 TEST_F(RewardBoxResultUITest, AnErrorLeavesTheScreenOpenAndAnotherCloseSendsAgain)
 {
     auto crate = Crate(11);
