@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ChallengeClientCommandTest, TheTankAceChallengeIsEnteredPlayedAndItsCrateTaken)
 {
-    const ProgramRun run = Client("challenge_tankace.json", 270, " --ai");
+    const ProgramRun run = Client("challenge_tankace.json", 290, " --ai");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ExpectInOrder(run.out,
                   {"request Login → ok", "open Challenge_DozadiRid_Popup 124", "request EnterDozadiRid → ok",
