@@ -111,9 +111,8 @@ void RewardDraftBoxUI::PublishCard(int32_t index, int32_t addCount, const std::s
         return;
 
     node.Set(Key("Image_", index), card->image);
-    const std::string_view typeName = OstrelLib::LEnum<CardType>::ToString(card->cardType);
-    node.Set(Key("CardType_", index),
-             strings != nullptr ? strings->UnitType(typeName) : std::string(typeName));
+    const std::string typeName = OstrelLib::LEnum<CardType>::ToString(card->cardType);
+    node.Set(Key("CardType_", index), strings != nullptr ? strings->UnitType(typeName) : typeName);
     node.Set(Key("Grade_", index), std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
     node.Set(Key("KeyPoint_", index),
              strings != nullptr ? strings->KeyPoint(card->keyPoint) : card->keyPoint);
