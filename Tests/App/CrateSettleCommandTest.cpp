@@ -88,6 +88,8 @@ TEST(CrateSettleCommandTest, TheCratesThatWaitForThePlayerAreSettledAsTheTouches
         EXPECT_LE(std::stoi(c[3]), std::stoi(c[4])) << line;
     }
     EXPECT_GT(cards, 6) << text;
+    // Copies short of their maximum level turn into no gold on the result screens, never a negative sum.
+    EXPECT_EQ(text.find("\"+-"), std::string::npos) << text;
 
     // The settling requests in the crates' order, each after the keys of its result screen and answered:
     // the draft picks (the second card of the pair), a swap and the end of the choice crate, the re-open
