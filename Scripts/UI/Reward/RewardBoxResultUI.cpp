@@ -409,9 +409,8 @@ void RewardBoxResultUI::CalcOverGold(const std::string& cardId, int32_t addCount
     if (max == data->CardMaxLevelData.end() || max->second == nullptr)
         return;
     // Copies still short of the maximum level give no gold: never a negative amount.
-    const int32_t gold =
-        max->second->overToGold *
-        std::max(0, AccountFaction::CalcOverCardCount(*card, entry, *max->second, addCount));
+    const int32_t gold = max->second->overToGold *
+                         std::max(0, AccountFaction::CalcOverCardCount(*card, entry, *max->second, addCount));
     node->Set(Key("OverGold_{0}", index), IncreaseFront(gold));
     node->Set(Key("ShowOverGold_{0}", index), gold > 0);
 }
