@@ -393,19 +393,22 @@ void ChallengeLobbyUI::CheckRotation()
         "RotationChallenge", request,
         [self](const S_RotationChallenge& reply, const std::any&) {
             ApplyReplyAccount(reply, "RotationChallenge");
-            ChallengeLobbyUI* tab = self.Get();
-            if (tab == nullptr)
-                return;
-            tab->mNextRefreshTime = 0;
-            tab->RefreshChallengeEnterUI();
-            if (LobbyUI* owner = tab->mLobby.Get(); owner != nullptr && owner->GetUIHighlight() != nullptr)
-                owner->GetUIHighlight()->Refresh();
+            if (ChallengeLobbyUI* tab = self.Get())
+                tab->OnRotationAnswered();
         },
         [self](int32_t /*code*/, const std::any&) {
             if (ChallengeLobbyUI* tab = self.Get())
                 tab->mNextRefreshTime = int64_t{OstrelLib::LDateTime::Now()} + RetryDelaySec;
         },
         [](const std::any&) { LobbyFunc::UnblockUI(); });
+}
+
+void ChallengeLobbyUI::OnRotationAnswered()
+{
+    mNextRefreshTime = 0;
+    RefreshChallengeEnterUI();
+    if (LobbyUI* owner = mLobby.Get(); owner != nullptr && owner->GetUIHighlight() != nullptr)
+        owner->GetUIHighlight()->Refresh();
 }
 
 void ChallengeLobbyUI::CheckClose()
@@ -433,14 +436,10 @@ void ChallengeLobbyUI::CheckClose()
         "CloseChallenge", request,
         [self](const S_CloseChallenge& reply, const std::any&) {
             ApplyReplyAccount(reply, "CloseChallenge");
-            ChallengeLobbyUI* tab = self.Get();
-            if (tab == nullptr)
-                return;
-            tab->mNextCloseTime = 0;
-            tab->mNextRefreshTime = 0;
-            tab->RefreshChallengeEnterUI();
-            if (LobbyUI* owner = tab->mLobby.Get(); owner != nullptr && owner->GetUIHighlight() != nullptr)
-                owner->GetUIHighlight()->Refresh();
+            if (ChallengeLobbyUI* tab = self.Get()) {
+                tab->mNextCloseTime = 0;
+                tab->OnRotationAnswered();
+            }
         },
         [self](int32_t /*code*/, const std::any&) {
             if (ChallengeLobbyUI* tab = self.Get())

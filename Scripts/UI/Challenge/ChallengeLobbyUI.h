@@ -93,6 +93,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // After a rotation or close reply: the rotation check is free again and the panel and badges follow.
+    void OnRotationAnswered();
     void PublishStaticKeys();
     // The row of the challenge id, or none.
     static std::shared_ptr<const ChallengeData> FindRow(const std::string& challengeId);
