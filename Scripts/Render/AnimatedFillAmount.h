@@ -22,6 +22,9 @@ public:
     // A copy finds the sprite of its own object.
     AnimatedFillAmount(const AnimatedFillAmount& other) : Cloneable(other), fillAmount(other.fillAmount) {}
 
+    // The sprite it fills, once enabled; none without one.
+    Host::Sprite* Widget() const { return mSprite; }
+
     void OnEnable() override;
     void OnLateUpdate() override { Apply(); }
 

@@ -1,7 +1,6 @@
 #include "Scripts/UI/Challenge/AnimatedFill.h"
 
 #include "Host/AssetStore.h"
-#include "Host/UIWidgets.h"
 
 namespace Torka {
 
@@ -12,17 +11,6 @@ void RegisterAnimatedFill()
         return true;
     }();
     (void)registered;
-}
-
-void AnimatedFill::OnCreate()
-{
-    mWidget = GetComponent<Host::Sprite>();
-}
-
-void AnimatedFill::OnUpdate()
-{
-    if (Host::Sprite* sprite = mWidget.Get())
-        sprite->FillAmount = fillAmount;
 }
 
 }  // namespace Torka

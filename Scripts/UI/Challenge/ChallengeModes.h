@@ -21,7 +21,8 @@ class SceneObject;
 
 namespace Torka {
 
-class AnimatedFill;
+class AnimatedFillAmount;
+using AnimatedFill = AnimatedFillAmount;
 class RewardBoxUI;
 struct ChallengeRewardData;
 
