@@ -14,8 +14,11 @@
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/Events.h"
 #include "Scripts/Share/IntArrayParser.h"
+#include "Scripts/Share/MatchInfoData.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Server/ChallengeRoom.h"
+#include "Server/MatchMaking.h"
 #include "Server/RankedBattle.h"
 
 #include <algorithm>
@@ -1656,3 +1659,275 @@ void LobbyService::Register()
 }
 
 }  // namespace TorkaServer
+
+// ---- Challenge battles: "MatchChallenge" and the settlement of its battle
+
+namespace TorkaServer::LobbyRules {
+
+namespace {
+
+const char* const kMatchChallenge = "MatchChallenge";
+
+bool IsBattleMode(ChallengeMode mode)
+{
+    return mode == ChallengeMode::deck || mode == ChallengeMode::defense || mode == ChallengeMode::totalWar;
+}
+
+// The challenge row of a battle mode of `id`; null for another mode or no row.
+const ChallengeData* BattleChallengeRow(const TorkaGameData& data, const std::string& id)
+{
+    const auto row = data.ChallengeData.find(id);
+    return row != data.ChallengeData.end() && row->second && IsBattleMode(row->second->mode)
+               ? row->second.get()
+               : nullptr;
+}
+
+// The first deck of `list` whose kind is `kind`; null without one.
+std::shared_ptr<const AIDeckData> DeckOfKind(const DataTable<AIDeckData>& list, const std::string& kind)
+{
+    for (const auto& [name, deck] : list)
+        if (deck && deck->kind == kind)
+            return deck;
+    return nullptr;
+}
+
+// What a challenge's mode plays with: the room setting's set id, the kinds of the AI's deck and (deck
+// mode) of the player's troop, and that troop.
+struct ModeDecks
+{
+    std::string SetId;
+    std::string AIKind;
+    std::shared_ptr<const AIDeckData> AIDeck;
+    std::shared_ptr<const AIDeckData> Troop;  // deck mode only
+};
+
+template <class Row> const Row& ModeRow(const DataTable<Row>& table, const std::string& key)
+{
+    const auto found = table.find(key);
+    if (found == table.end() || !found->second)
+        throw ChallengeRefusal(kMatchChallenge, E_Challenge::Datasheet, "no mode set \"" + key + "\"");
+    return *found->second;
+}
+
+std::string KindFor(const tsl::ordered_map<Faction, std::string>& kinds, Faction faction, const char* what,
+                    const std::string& set)
+{
+    const auto found = kinds.find(faction);
+    if (found == kinds.end() || found->second.empty())
+        throw ChallengeRefusal(kMatchChallenge, E_Challenge::Datasheet,
+                               "the set \"" + set + "\" has no " + what + " for " +
+                                   std::string(OstrelLib::LEnum<Faction>::NameOf(faction).value_or("?")));
+    return found->second;
+}
+
+std::shared_ptr<const AIDeckData> NeedDeck(const DataTable<AIDeckData>& list, const std::string& kind)
+{
+    auto deck = DeckOfKind(list, kind);
+    if (!deck)
+        throw ChallengeRefusal(kMatchChallenge, E_Challenge::Datasheet, "no deck of kind \"" + kind + "\"");
+    return deck;
+}
+
+ModeDecks DecksOf(const TorkaGameData& data, const ChallengeData& row, Faction faction, bool viewAds)
+{
+    ModeDecks decks;
+    const std::string set = viewAds ? row.viewAdSetId : row.setId;
+    switch (row.mode) {
+    case ChallengeMode::deck: {
+        // A run is one battle, the set's first step.
+        decks.SetId = ChallengeDeckModeData::Key(set, 1);
+        const ChallengeDeckModeData& mode = ModeRow(data.ChallengeDeckModeData, decks.SetId);
+        decks.AIKind = KindFor(mode.aiKind, faction, "aiKind", decks.SetId);
+        decks.AIDeck = NeedDeck(data.ChallengeDeckList, decks.AIKind);
+        decks.Troop =
+            NeedDeck(data.ChallengeDeckList, KindFor(mode.userKind, faction, "userKind", decks.SetId));
+        break;
+    }
+    case ChallengeMode::defense: {
+        decks.SetId = set;
+        const ChallengeDefenseModeData& mode = ModeRow(data.ChallengeDefenseModeData, set);
+        decks.AIKind = KindFor(mode.aiKind, faction, "aiKind", set);
+        decks.AIDeck = NeedDeck(data.ChallengeDeckList, decks.AIKind);
+        break;
+    }
+    default: {
+        decks.SetId = set;
+        const ChallengeTotalWarModeData& mode = ModeRow(data.ChallengeTotalWarModeData, set);
+        decks.AIKind = KindFor(mode.aiKind, faction, "aiKind", set);
+        decks.AIDeck = NeedDeck(data.ChallengeTotalWarAIList, decks.AIKind);
+        break;
+    }
+    }
+    return decks;
+}
+
+// The AI seat as the simulator fields an AI deck.
+MatchInfoData::Player AIPlayer(const AIDeckData& deck, const BattleDatasheet& sheet)
+{
+    MatchInfoData::Player player;
+    player.UserName = deck.name;
+    player.FactionLevel = deck.factionLevel;
+    player.SkillScore =
+        static_cast<int32_t>((int64_t{deck.matchRankPointRange.min} + deck.matchRankPointRange.max) / 2);
+    player.DeckData = DeckFromAIData(deck, sheet);
+    return player;
+}
+
+// The run's reward table: the ChallengeRewardData row of its CostIndex; null without one.
+const ChallengeRewardData* RewardTableOf(const TorkaGameData& data, const ChallengeData& row,
+                                         int32_t costIndex)
+{
+    const std::vector<std::string> tables = OstrelLib::LExtenstion::ParseCSV(row.rewardId);
+    if (costIndex < 0 || static_cast<std::size_t>(costIndex) >= tables.size())
+        return nullptr;
+    const auto table = data.ChallengeRewardData.find(tables[static_cast<std::size_t>(costIndex)]);
+    return table != data.ChallengeRewardData.end() ? table->second.get() : nullptr;
+}
+
+}  // namespace
+
+ChallengeMatch MatchChallenge(Account& account, const C_MatchChallenge& request, int32_t randSeed)
+{
+    const std::string command = kMatchChallenge;
+    const std::string& id = request.ChallengeId;
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    if (!part)
+        throw ChallengeRefusal(
+            command, E_Challenge::NoFactData,
+            "the account has no faction " +
+                std::string(OstrelLib::LEnum<Faction>::NameOf(request.Faction).value_or("?")));
+    const auto& data = GetGameData();
+    if (!data || !data->BattleDatasheet)
+        throw ChallengeRefusal(command, E_Challenge::Datasheet, "the server has no data sheets");
+    const ChallengeData* row = BattleChallengeRow(*data, id);
+    if (!row)
+        throw ChallengeRefusal(command, E_Challenge::Invalid, "no challenge battle \"" + id + "\"");
+    if (!IsOpenNow(part->ChallengeRotationInfo, id, account.TimeZone))
+        throw ChallengeRefusal(command, E_Challenge::NotCorrectTime,
+                               "\"" + id + "\" is not the faction's open challenge");
+    ChallengeInfo::ModeStatus run;
+    if (part->ChallengeInfo)
+        if (const auto found = part->ChallengeInfo->ActiveMode.find(id);
+            found != part->ChallengeInfo->ActiveMode.end())
+            run = found->second;
+    const ChallengeInfo::ModeStatus before = run;
+    if (!run.TryEnter())
+        throw ChallengeRefusal(command, E_Challenge::EnterLimit,
+                               "the run of \"" + id + "\" is entered already");
+    // The ad entry pays nothing and plays for the first cost's rewards.
+    int32_t costIndex = 0;
+    int32_t cost = 0;
+    if (!run.ViewAds) {
+        const std::vector<int32_t> costs = IntArrayParser::ParseCSV(row->enterCostChallengeMedal);
+        const auto listed = std::ranges::find(costs, request.UseChallengeMedal);
+        if (listed == costs.end())
+            throw ChallengeRefusal(command, E_Challenge::Invalid,
+                                   std::to_string(request.UseChallengeMedal) + " medals is no cost of \"" +
+                                       id + "\" (" + row->enterCostChallengeMedal + ")");
+        costIndex = static_cast<int32_t>(listed - costs.begin());
+        cost = *listed;
+    }
+    const std::shared_ptr<DeckData> deck = part->GetDeck(request.CmdrCategory, request.PresetIndex);
+    const std::vector<SharedCardUnitFaction> shared = account.GetSharedCardUnitFactions(part->Faction);
+    if (!deck ||
+        !part->IsValidDeckData(*deck, request.PresetIndex, account.GetAllyFactionData(part->Faction), shared))
+        throw ChallengeRefusal(command, E_Challenge::Invalid,
+                               "commander \"" + request.CmdrCategory +
+                                   "\" of the faction has no valid deck " +
+                                   std::to_string(request.PresetIndex));
+    const ModeDecks decks = DecksOf(*data, *row, part->Faction, run.ViewAds);
+    const int32_t held = part->ChallengeInfo ? part->ChallengeInfo->ChallengeMedal : 0;
+    if (held < cost)
+        throw ChallengeRefusal(command, E_Challenge::NotEnoughChallengeMedal,
+                               std::to_string(cost) + " medals needed, " + std::to_string(held) + " held");
+
+    // Every check passed: the entry is paid and the run entered.
+    if (!part->ChallengeInfo)
+        part->ChallengeInfo = std::make_shared<ChallengeInfo>();
+    part->ChallengeInfo->UseChallngeMedal(cost);
+    run.CostIndex = costIndex;
+    if (row->mode == ChallengeMode::deck)
+        run.Options = row->setId;
+    part->ChallengeInfo->ActiveMode[id] = run;
+
+    const BattleDatasheet& sheet = *data->BattleDatasheet;
+    ChallengeMatch entry;
+    entry.Cost = cost;
+    entry.Before = before;
+    entry.AIDeckId = decks.AIKind;
+    MatchInfoData& match = entry.Match;
+    match.RandSeed = randSeed;
+    match.ArenaNum = part->ArenaNum;
+    match.Setting = "type|challenge|id|" + id + "|setId|" + decks.SetId + "|aiKind|" + decks.AIKind;
+    MatchInfoData::Player player;
+    player.AccountId = account.Id;
+    player.UserName = account.UserName;
+    player.CorpsName = request.CorpsName;
+    player.CorpsBadge = request.CorpsBadge;
+    player.FactionLevel = Const::FixedLevel;
+    player.SkillScore = part->SkillScore;
+    player.HaveTorkaPass = part->HaveTorkaPass();
+    if (decks.Troop) {
+        player.DeckData = DeckFromAIData(*decks.Troop, sheet);
+    } else {
+        player.DeckData = RunningDeckOf(account, *part, *deck, sheet);
+        player.DeckData->CardLevels.assign(player.DeckData->Cards.size(), Const::FixedLevel);
+    }
+    match.Players.push_back(std::move(player));
+    match.Players.push_back(AIPlayer(*decks.AIDeck, sheet));
+    return entry;
+}
+
+void CancelChallengeEntry(Account& account, const C_MatchChallenge& request, const ChallengeMatch& entry)
+{
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    if (!part || !part->ChallengeInfo)
+        return;
+    part->ChallengeInfo->AddChallngeMedal(entry.Cost);
+    part->ChallengeInfo->ActiveMode[request.ChallengeId] = entry.Before;
+}
+
+int32_t ChallengeRewardStep(ChallengeMode mode, const ChallengeOutcome& outcome)
+{
+    switch (mode) {
+    case ChallengeMode::deck:
+        return outcome.Win ? 1 : 0;
+    case ChallengeMode::totalWar:
+        return outcome.MyScore;
+    case ChallengeMode::defense:
+        return outcome.MainBaseStanding ? Const::ChallengeDefenseModeTotalStage : outcome.StageReached - 1;
+    default:
+        return 0;
+    }
+}
+
+void SettleChallenge(Account& account, Faction faction, const std::string& challengeId,
+                     const ChallengeOutcome& outcome)
+{
+    const std::string what = "the challenge battle of \"" + challengeId + "\"";
+    const auto& data = GetGameData();
+    const ChallengeData* row = data ? BattleChallengeRow(*data, challengeId) : nullptr;
+    if (!row)
+        throw std::runtime_error(what + ": no challenge battle of that id");
+    AccountFaction* part = account.GetFactionData(faction);
+    ChallengeInfo::ModeStatus* run = nullptr;
+    if (part && part->ChallengeInfo)
+        if (auto found = part->ChallengeInfo->ActiveMode.find(challengeId);
+            found != part->ChallengeInfo->ActiveMode.end())
+            run = &found.value();
+    if (!run || !run->Entered() || run->Completed())
+        throw std::runtime_error(what + ": the faction has no entered run to settle");
+    const ChallengeRewardData* table = RewardTableOf(*data, *row, run->CostIndex);
+    if (!table || table->rewardValue.empty())
+        throw std::runtime_error(what + ": no reward table for cost " + std::to_string(run->CostIndex));
+    const int32_t last = static_cast<int32_t>(table->rewardValue.size()) - 1;
+    const int32_t step = std::clamp(ChallengeRewardStep(row->mode, outcome), 0, last);
+    run->IncreaseWinLoss(outcome.Win, !outcome.Win);
+    run->RewardValue = table->rewardValue[static_cast<std::size_t>(step)];
+    run->UpdateStatus();
+    if (row->mode == ChallengeMode::deck && run->Completed())
+        PayChallenge(account, faction, challengeId, what,
+                     [](ChallengeMode mode) { return mode == ChallengeMode::deck; });
+}
+
+}  // namespace TorkaServer::LobbyRules

@@ -5,6 +5,7 @@
 
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ChallengeErrors.h"
+#include "Scripts/Share/MatchInfoData.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
@@ -386,3 +387,62 @@ private:
 };
 
 }  // namespace TorkaServer
+
+// ---- Challenge battles: "MatchChallenge" and the settlement of its battle
+
+namespace TorkaServer {
+struct ChallengeOutcome;
+}
+
+namespace TorkaServer::LobbyRules {
+
+// An accepted challenge entry: the match its battle room is opened with and what undoes the entry when
+// no room can be opened.
+struct ChallengeMatch
+{
+    // Player 0 the account, player 1 the seat the server plays; Setting the room setting
+    // "type|challenge|id|<id>|setId|<set>|aiKind|<kind>" as BattleRoomSetting reads it.
+    Torka::MatchInfoData Match;
+    std::string AIDeckId;                     // the kind of player 1's deck
+    int32_t Cost = 0;                         // the medals taken
+    Torka::ChallengeInfo::ModeStatus Before;  // the run as it stood before the entry
+};
+
+// "MatchChallenge": enters the run of ChallengeId in the faction for one battle. Refused, in this order,
+// with NoFactData for a faction the account has not opened; Invalid for a challenge without a
+// ChallengeData row of mode deck, defense or totalWar; NotCorrectTime unless it is the faction's stored
+// rotation inside its window (OpenDate <= now < CloseDate, the player's wall clock); EnterLimit while the
+// run is entered or completed (ModeStatus::TryEnter); Invalid when UseChallengeMedal is none of the row's
+// enterCostChallengeMedal (not looked at after "ViewAdsChallengeMode" set the run's ViewAds: the ad
+// entry pays nothing and plays for the first cost), or when CmdrCategory is no commander of the faction
+// whose deck of PresetIndex passes AccountFaction::IsValidDeckData; Datasheet when the tables lack the
+// mode's set (the row's setId, or viewAdSetId for the ad entry; of a deck challenge the step's row
+// "<set>_1"), its aiKind or userKind for the faction or that deck; NotEnoughChallengeMedal when the
+// medals are not held. Nothing is changed by a refusal. Then the cost is taken
+// (ChallengeInfo::UseChallngeMedal) and the run entered with CostIndex the cost's index (Options the set
+// of a deck challenge). The match: the faction's arena, player 0 the account with its deck at
+// Const::FixedLevel (of a deck challenge the step's userKind deck instead), player 1 the mode's aiKind
+// deck (ChallengeDeckList; ChallengeTotalWarAIList for total war) as the simulator fields an AI deck.
+ChallengeMatch MatchChallenge(struct Torka::Account& account, const Torka::C_MatchChallenge& request,
+                              int32_t randSeed);
+
+// Undoes an accepted entry: the medals given back and the run as it stood.
+void CancelChallengeEntry(struct Torka::Account& account, const Torka::C_MatchChallenge& request,
+                          const ChallengeMatch& entry);
+
+// The reward step a challenge battle earned, before clamping to its table: deck 1 for a win and 0 for a
+// loss; total war the player's score; defence Const::ChallengeDefenseModeTotalStage while the main base
+// stood, else the last stage reached - 1; 0 for any other mode.
+int32_t ChallengeRewardStep(Torka::ChallengeMode mode, const ChallengeOutcome& outcome);
+
+// Settles the entered run of `challengeId` in the faction from the server machine's outcome, never from
+// the client's word: a win or a loss counted (ModeStatus::IncreaseWinLoss, a battle not won being a loss),
+// RewardValue the value at ChallengeRewardStep clamped to the reward table of the run's CostIndex, then
+// ModeStatus::UpdateStatus. The deck mode has no panel to take its reward from, so its run is paid at
+// once as "TakeChallenge" pays it (the crate becomes LastBoxResult, which the lobby shows on its return
+// from the battle). std::runtime_error naming what is wrong without an entered, uncompleted run of a
+// challenge battle or without its reward table; nothing is changed then.
+void SettleChallenge(struct Torka::Account& account, Torka::Faction faction, const std::string& challengeId,
+                     const ChallengeOutcome& outcome);
+
+}  // namespace TorkaServer::LobbyRules

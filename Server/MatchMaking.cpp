@@ -9,11 +9,10 @@
 
 namespace TorkaServer {
 
-namespace {
-
-std::shared_ptr<Torka::RunningDeckData> DeckOf(const Torka::Account& account,
-                                               const Torka::AccountFaction& part, const Torka::DeckData& deck,
-                                               const Torka::BattleDatasheet& sheet)
+std::shared_ptr<Torka::RunningDeckData> RunningDeckOf(const Torka::Account& account,
+                                                      const Torka::AccountFaction& part,
+                                                      const Torka::DeckData& deck,
+                                                      const Torka::BattleDatasheet& sheet)
 {
     auto running = std::make_shared<Torka::RunningDeckData>();
     if (const auto found = sheet.CmdrCategoryData.find(deck.Category); found != sheet.CmdrCategoryData.end())
@@ -38,8 +37,6 @@ std::shared_ptr<Torka::RunningDeckData> DeckOf(const Torka::Account& account,
     }
     return running;
 }
-
-}  // namespace
 
 Torka::MatchInfoData BuildMatchInfo(const std::vector<WaitingPlayer>& players, const AccountStore& accounts,
                                     const Torka::TorkaGameData& data, int32_t randSeed)
@@ -75,7 +72,7 @@ Torka::MatchInfoData BuildMatchInfo(const std::vector<WaitingPlayer>& players, c
         player.FactionLevel = part->FactionLevel.Level;
         player.SkillScore = part->SkillScore;
         player.HaveTorkaPass = part->HaveTorkaPass();
-        player.DeckData = DeckOf(*account, *part, *deck, sheet);
+        player.DeckData = RunningDeckOf(*account, *part, *deck, sheet);
         info.Players.push_back(std::move(player));
     }
     if (players.size() > 2)

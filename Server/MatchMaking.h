@@ -8,15 +8,27 @@
 #include "Server/MatchService.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Torka {
+struct Account;
+struct AccountFaction;
+struct BattleDatasheet;
+struct DeckData;
 struct TorkaGameData;
-}
+}  // namespace Torka
 
 namespace TorkaServer {
 
 class AccountStore;
+
+// The deck a player of the faction brings: the commander, the cards at the account's levels (at least 1),
+// the deck's skills or else the category's basic skill.
+std::shared_ptr<Torka::RunningDeckData> RunningDeckOf(const Torka::Account& account,
+                                                      const Torka::AccountFaction& part,
+                                                      const Torka::DeckData& deck,
+                                                      const Torka::BattleDatasheet& sheet);
 
 // std::runtime_error naming the account when it is unknown or has no deck of that category and preset.
 Torka::MatchInfoData BuildMatchInfo(const std::vector<WaitingPlayer>& players, const AccountStore& accounts,
