@@ -355,6 +355,11 @@ void GameRelay::Run(const std::function<void()>& task)
     result.get();
 }
 
+Torka::BattleRoomInfo GameRelay::OpenChallengeRoom(ChallengeRoomOrder /*order*/)
+{
+    throw std::runtime_error("challenge rooms are not open yet");
+}
+
 RelayLobbyRoom& GameRelay::Lobby()
 {
     return mImpl->lobby;

@@ -17,7 +17,9 @@
 #pragma once
 
 #include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/SystemRecords.h"
 #include "Server/BattlePayout.h"
+#include "Server/ChallengeRoom.h"
 #include "Server/MatchService.h"
 #include "Server/RelayPartyRoom.h"
 
@@ -70,6 +72,14 @@ public:
     // Before Start: what a ranked battle of two players pays each (RankedBattlePayouts). Without one,
     // and for team-play and friendly battles, S_Finished carries no rewards.
     void SetRankedPayout(PayoutRule rule) { mRankedPayout = std::move(rule); }
+    // Before Start: the tables the challenge rooms' own machines run over.
+    void SetGameData(std::shared_ptr<const Torka::TorkaGameData> data) { mGameData = std::move(data); }
+
+    // Opens a challenge battle room for the order's account (player 0) with the server's seat as player 1,
+    // and counts it as a running battle: player 0's room info. Callable from any thread; a
+    // std::runtime_error when the relay is not running or has no game data, std::invalid_argument for an
+    // order the tables do not know.
+    Torka::BattleRoomInfo OpenChallengeRoom(ChallengeRoomOrder order);
 
     // Runs `task` on the relay's thread and waits for it (at once before Start; a std::runtime_error
     // after Stop); what it throws is thrown here. The rooms below are only touched inside such a task.
@@ -86,6 +96,7 @@ private:
     LogSink mLog;
     RelayPartyRooms* mPartyRooms = nullptr;
     PayoutRule mRankedPayout;
+    std::shared_ptr<const Torka::TorkaGameData> mGameData;
     int64_t mClockStartMs = 0;
     std::atomic<int64_t> mDropped{0};
     std::atomic<int64_t> mAIModeRequests{0};
