@@ -22,6 +22,7 @@
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaContext.h"
 #include "Server/BattleRelay.h"
+#include "Server/ChallengeService.h"
 #include "Server/DatasheetService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -181,7 +182,10 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         // A finished ranked battle pays its players, and the stored accounts keep it.
         relay.SetRankedPayout(TorkaServer::RankedBattlePayouts(accounts));
         relay.SetPartyRooms(partyRooms);
+        relay.SetGameData(gameData);
         relay.Start(port);
+        TorkaServer::RegisterChallengeService(server, accounts, relay, datasheets.Tag(),
+                                              [](const std::string& line) { std::cout << line << std::endl; });
         TorkaServer::RegisterFriendService(
             server, accounts, relay, gameData->BattleDatasheet->Hash,
             [&partyRooms](const std::string& id) { return partyRooms.CodeOf(id); });

@@ -39,9 +39,17 @@ void RegisterChallengeService(GameServer& server, AccountStore& accounts, GameRe
             order.OnOutcome = [&accounts, log, accountId = caller.AccountId, faction = request.Faction,
                                challengeId = request.ChallengeId](const ChallengeOutcome& outcome) {
                 try {
+                    std::string reward;
                     accounts.Update(accountId, [&](Torka::Account& account) {
-                        LobbyRules::SettleChallenge(account, faction, challengeId, outcome);
+                        reward = LobbyRules::SettleChallenge(account, faction, challengeId, outcome);
                     });
+                    if (log)
+                        log("torka serve: " + accountId + " " + challengeId +
+                            " settled: " + (outcome.Win ? "won " : "lost ") +
+                            std::to_string(outcome.MyScore) + ":" + std::to_string(outcome.YourScore) +
+                            " stage " + std::to_string(outcome.StageReached) +
+                            (outcome.MainBaseStanding ? " base standing" : "") + " at tick " +
+                            std::to_string(outcome.FinalTick) + ", reward " + reward);
                 } catch (const std::exception& e) {
                     if (log)
                         log("torka serve: " + accountId + ": not settled: " + e.what());

@@ -1901,8 +1901,8 @@ int32_t ChallengeRewardStep(ChallengeMode mode, const ChallengeOutcome& outcome)
     }
 }
 
-void SettleChallenge(Account& account, Faction faction, const std::string& challengeId,
-                     const ChallengeOutcome& outcome)
+std::string SettleChallenge(Account& account, Faction faction, const std::string& challengeId,
+                            const ChallengeOutcome& outcome)
 {
     const std::string what = "the challenge battle of \"" + challengeId + "\"";
     const auto& data = GetGameData();
@@ -1924,10 +1924,12 @@ void SettleChallenge(Account& account, Faction faction, const std::string& chall
     const int32_t step = std::clamp(ChallengeRewardStep(row->mode, outcome), 0, last);
     run->IncreaseWinLoss(outcome.Win, !outcome.Win);
     run->RewardValue = table->rewardValue[static_cast<std::size_t>(step)];
+    const std::string earned = run->RewardValue;
     run->UpdateStatus();
     if (row->mode == ChallengeMode::deck && run->Completed())
         PayChallenge(account, faction, challengeId, what,
                      [](ChallengeMode mode) { return mode == ChallengeMode::deck; });
+    return earned;
 }
 
 }  // namespace TorkaServer::LobbyRules

@@ -441,8 +441,8 @@ int32_t ChallengeRewardStep(Torka::ChallengeMode mode, const ChallengeOutcome& o
 // ModeStatus::UpdateStatus. The deck mode has no panel to take its reward from, so its run is paid at
 // once as "TakeChallenge" pays it (the crate becomes LastBoxResult, which the lobby shows on its return
 // from the battle). std::runtime_error naming what is wrong without an entered, uncompleted run of a
-// challenge battle or without its reward table; nothing is changed then.
-void SettleChallenge(struct Torka::Account& account, Torka::Faction faction, const std::string& challengeId,
-                     const ChallengeOutcome& outcome);
+// challenge battle or without its reward table; nothing is changed then. The reward earned.
+std::string SettleChallenge(struct Torka::Account& account, Torka::Faction faction,
+                            const std::string& challengeId, const ChallengeOutcome& outcome);
 
 }  // namespace TorkaServer::LobbyRules
