@@ -10,6 +10,7 @@
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Server/AccountStore.h"
 #include "Server/DeviceLink.h"
 #include "Server/GameServer.h"
