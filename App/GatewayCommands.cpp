@@ -181,6 +181,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         // A finished ranked battle pays its players, and the stored accounts keep it.
         relay.SetRankedPayout(TorkaServer::RankedBattlePayouts(accounts));
         relay.SetPartyRooms(partyRooms);
+        relay.SetGameData(gameData);
         relay.Start(port);
         TorkaServer::RegisterFriendService(
             server, accounts, relay, gameData->BattleDatasheet->Hash,
