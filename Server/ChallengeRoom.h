@@ -64,12 +64,17 @@ public:
     ChallengeRoom(const ChallengeRoom&) = delete;
     ChallengeRoom& operator=(const ChallengeRoom&) = delete;
 
+    // Called by the relay once the room's battle has ended: works the outcome out and hands it on.
+    void OnRoomFinished();
+
     const Torka::BattleMachine& Machine() const { return *mBM; }
-    bool HasAI() const { return mAI != nullptr || mUsesAI; }
+    // Whether the battle AI plays the seat (deck and total war), or the scripted sequence does (defence).
+    bool UsesAI() const { return mUsesAI; }
     bool HasOutcome() const { return mHasOutcome; }
     const ChallengeOutcome& Outcome() const { return mOutcome; }
-    // The seat's work so far: ticks run and seconds spent running them (machine and AI).
-    int32_t TicksRun() const { return mTick; }
+    // The seat's work so far: the last tick run, the seconds spent running the ticks (machine and AI), and
+    // the commands the AI issued.
+    int32_t LastTick() const { return mTick; }
     double SeatSeconds() const { return mSeatSeconds; }
     int32_t SeatCommands() const { return mSeatCommands; }
 
@@ -78,7 +83,6 @@ private:
 
     void OnFrameClosed(int32_t frame, const std::vector<uint8_t>& records);
     void RunTo(int32_t lastTick);
-    void OnRoomFinished();
     ChallengeOutcome MakeOutcome() const;
 
     RelayBattleRoom& mRoom;
@@ -91,7 +95,7 @@ private:
     std::unique_ptr<SeatInput> mInput;
     std::unique_ptr<Torka::ZetagoAI> mAI;
     bool mUsesAI = false;
-    int32_t mTick = 0;
+    int32_t mTick = -1;  // the last tick run; a client's machine also starts at tick 0
     int32_t mLastStep = 0;
     int32_t mSeatCommands = 0;
     double mSeatSeconds = 0;

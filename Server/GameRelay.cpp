@@ -54,6 +54,7 @@ struct GameRelay::Impl
     std::map<std::string, udp::endpoint> polling;  // account id -> endpoint of its last counted poll
     std::map<std::string, Matched> matched;
     std::map<int32_t, std::unique_ptr<RelayBattleRoom>> rooms;
+    std::map<int32_t, std::unique_ptr<ChallengeRoom>> challenges;  // the server's seat of a challenge room
     int32_t nextRoomId = FirstBattleRoomId;
     RelayLobbyRoom lobby{[this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); }};
     RelayFriendlyRooms friendly{
@@ -221,10 +222,29 @@ struct GameRelay::Impl
         Torka::MatchInfoData info = relay.mBuild(players);
         if (!setting.empty())
             info.Setting = setting;
+        std::vector<std::string> accounts;
+        for (const WaitingPlayer& player : players)
+            accounts.push_back(player.AccountId);
+        return OpenRoom(info, accounts, setting, [&](RelayBattleRoom& room) {
+            if (setting.empty() && players.size() == 2 && relay.mRankedPayout)
+                room.SetPayout(
+                    [rule = relay.mRankedPayout, players](int32_t index, int32_t mine, int32_t yours) {
+                        return rule(players.at(static_cast<std::size_t>(index)), mine, yours);
+                    });
+        });
+    }
+
+    // Opens a battle room of the match for these accounts (in player-index order; an empty id is a seat
+    // the server plays, which gets no room info) and counts it as a running battle: each account's room
+    // info. `configure` runs on the room before anything can reach it.
+    std::pair<int32_t, std::vector<Torka::BattleRoomInfo>>
+    OpenRoom(const Torka::MatchInfoData& info, const std::vector<std::string>& accounts,
+             const std::string& loggedSetting, const std::function<void(RelayBattleRoom&)>& configure)
+    {
         const std::vector<uint8_t> matchInfo = relay.mSerialize(info);
         const int32_t roomId = nextRoomId++;
         std::vector<uint16_t> secrets;
-        for (std::size_t i = 0; i < players.size(); ++i)
+        for (std::size_t i = 0; i < accounts.size(); ++i)
             secrets.push_back(DrawSecret(secrets));
         auto room = std::make_unique<RelayBattleRoom>(
             io, roomId, secrets, [this] { return relay.Now(); },
@@ -234,14 +254,12 @@ struct GameRelay::Impl
         room->SetSpectatorCheck([&matches, roomId](const std::string& account) {
             return matches.AdmitsSpectator(roomId, account);
         });
-        if (setting.empty() && players.size() == 2 && relay.mRankedPayout)
-            room->SetPayout(
-                [rule = relay.mRankedPayout, players](int32_t index, int32_t mine, int32_t yours) {
-                    return rule(players.at(static_cast<std::size_t>(index)), mine, yours);
-                });
+        configure(*room);
         room->SetOnFinished([this, &matches, roomId] {
             matches.EndBattle(roomId);
             friendly.OnBattleFinished(roomId);
+            if (const auto challenge = challenges.find(roomId); challenge != challenges.end())
+                challenge->second->OnRoomFinished();
         });
         const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", socket.local_endpoint().port());
         RunningBattle battle;
@@ -249,23 +267,42 @@ struct GameRelay::Impl
         battle.Room.UdpAddr = udpAddr;
         battle.Room.MatchInfo.Data = matchInfo;
         std::vector<Torka::BattleRoomInfo> infos;
-        for (std::size_t i = 0; i < players.size(); ++i) {
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            if (accounts[i].empty())
+                continue;
             Torka::BattleRoomInfo player;
             player.RoomId = roomId;
             player.UdpAddr = udpAddr;
             player.PlayerIndex = static_cast<int32_t>(i);
             player.Secret = secrets[i];
             player.MatchInfo.Data = matchInfo;
-            battle.Players.push_back(players[i].AccountId);
-            battle.ByAccount[players[i].AccountId] = player;
+            battle.Players.push_back(accounts[i]);
+            battle.ByAccount[accounts[i]] = player;
             infos.push_back(player);
         }
         rooms.emplace(roomId, std::move(room));
         relay.mMatches.AddBattle(battle);
         ++relay.mBattlesMade;
-        Log("torka serve: battle " + std::to_string(roomId) + " of " + std::to_string(players.size()) +
-            " players" + (setting.empty() ? "" : " (" + setting + ")"));
+        Log("torka serve: battle " + std::to_string(roomId) + " of " + std::to_string(accounts.size()) +
+            " players" + (loggedSetting.empty() ? "" : " (" + loggedSetting + ")"));
         return {roomId, infos};
+    }
+
+    // The order's match in a room whose player 1 is the server's seat; a faulty order opens no room.
+    Torka::BattleRoomInfo OpenChallenge(ChallengeRoomOrder order)
+    {
+        const std::string account = order.AccountId;
+        if (account.empty())
+            throw std::invalid_argument("challenge room: no account");
+        const Torka::MatchInfoData match = order.Match;
+        std::unique_ptr<ChallengeRoom> seat;
+        auto opened = OpenRoom(match, {account, std::string()}, match.Setting, [&](RelayBattleRoom& room) {
+            seat = std::make_unique<ChallengeRoom>(
+                room, std::move(order), relay.mGameData,
+                [this](const std::string& line) { Log("torka serve: " + line); });
+        });
+        challenges.emplace(opened.first, std::move(seat));
+        return opened.second.at(0);
     }
 
     void MakeBattle(const std::vector<WaitingPlayer>& players)
@@ -355,9 +392,15 @@ void GameRelay::Run(const std::function<void()>& task)
     result.get();
 }
 
-Torka::BattleRoomInfo GameRelay::OpenChallengeRoom(ChallengeRoomOrder /*order*/)
+Torka::BattleRoomInfo GameRelay::OpenChallengeRoom(ChallengeRoomOrder order)
 {
-    throw std::runtime_error("challenge rooms are not open yet");
+    if (!mThread.joinable() || mStopped.load())
+        throw std::runtime_error("the relay is not running");
+    if (!mGameData)
+        throw std::runtime_error("the relay has no game data for challenge rooms");
+    Torka::BattleRoomInfo info;
+    Run([&] { info = mImpl->OpenChallenge(std::move(order)); });
+    return info;
 }
 
 RelayLobbyRoom& GameRelay::Lobby()

@@ -123,7 +123,8 @@ void RelayBattleRoom::Handle(const std::vector<uint8_t>& bytes, const udp::endpo
     }
     // C_Command carries its issue number in the player's place; the player is its low three bits.
     const int32_t playerIndex = third & 7;
-    if (playerIndex >= PlayerCount() || mSecrets[static_cast<std::size_t>(playerIndex)] != secret) {
+    if (playerIndex >= PlayerCount() || mSecrets[static_cast<std::size_t>(playerIndex)] != secret ||
+        IsSeat(playerIndex)) {
         ++mDropped;
         return;
     }
@@ -153,7 +154,7 @@ void RelayBattleRoom::HandlePlayer(int32_t playerIndex, uint16_t third, uint8_t 
         OnReadyToPlay(playerIndex, stream, peer);
         break;
     case BattleCmd::C_Command:
-        OnCommand(third, bytes, stream.Pos());
+        OnCommand(third, std::span<const uint8_t>(bytes).subspan(static_cast<std::size_t>(stream.Pos())));
         break;
     case BattleCmd::C_Frame:
         SendFrames(peer, stream.ReadUInt16());
@@ -266,7 +267,7 @@ void RelayBattleRoom::UpdateWatchingCount()
 
 // A command joins the frame under way on the relay's clock (frame 0 before the start), once per issue
 // number, with its issue number and record bytes as they came.
-void RelayBattleRoom::OnCommand(uint16_t issue, const std::vector<uint8_t>& bytes, int32_t bodyPos)
+void RelayBattleRoom::OnCommand(uint16_t issue, std::span<const uint8_t> body)
 {
     if (!mScriptedFrames.empty() || mFinished)
         return;
@@ -279,7 +280,75 @@ void RelayBattleRoom::OnCommand(uint16_t issue, const std::vector<uint8_t>& byte
     mOpenFrame.push_back(static_cast<uint8_t>(frame >> 8));
     mOpenFrame.push_back(static_cast<uint8_t>(issue));
     mOpenFrame.push_back(static_cast<uint8_t>(issue >> 8));
-    mOpenFrame.insert(mOpenFrame.end(), bytes.begin() + bodyPos, bytes.end());
+    mOpenFrame.insert(mOpenFrame.end(), body.begin(), body.end());
+}
+
+void RelayBattleRoom::SetServerSeat(
+    int32_t playerIndex,
+    std::function<void(int32_t frame, const std::vector<uint8_t>& records)> onFrameClosed)
+{
+    mSeat = playerIndex;
+    mPlayers.at(static_cast<std::size_t>(playerIndex)).ready = true;
+    mOnFrameClosed = std::move(onFrameClosed);
+}
+
+void RelayBattleRoom::JoinCommand(uint16_t issue, std::span<const uint8_t> record)
+{
+    OnCommand(issue, record);
+}
+
+void RelayBattleRoom::ServerHash(int32_t tick, int32_t hash)
+{
+    mHashes.insert_or_assign(tick, hash);
+    mServerTick = tick;
+    mServerHash = hash;
+    for (auto it = mPendingChecks.begin(); it != mPendingChecks.end();) {
+        const auto [pendingTick, pendingHash] = it->second;
+        if (pendingTick > tick) {
+            ++it;
+            continue;
+        }
+        const auto kept = mHashes.find(pendingTick);
+        if (kept != mHashes.end() && kept->second != pendingHash)
+            SendWrongHash(it->first);
+        it = mPendingChecks.erase(it);
+    }
+}
+
+void RelayBattleRoom::ServerFinished(int32_t tick, int32_t hash)
+{
+    ServerHash(tick, hash);
+    mPendingChecks.clear();  // ticks past the end: no machine ran them
+    mServerFinished = true;
+    mServerFinishedAt = mNow();
+    CheckServerEnd();
+}
+
+void RelayBattleRoom::CheckAgainstServer(int32_t playerIndex, int32_t tick, int32_t hash)
+{
+    if (tick > mServerTick && !mServerFinished) {
+        mPendingChecks[playerIndex] = {tick, hash};
+        return;
+    }
+    const auto kept = mHashes.find(tick);
+    if (kept != mHashes.end() && kept->second != hash)
+        SendWrongHash(playerIndex);
+}
+
+void RelayBattleRoom::CheckServerEnd()
+{
+    if (mSeat < 0 || mFinished || !mServerFinished)
+        return;
+    bool caughtUp = true;
+    for (int32_t i = 0; i < PlayerCount(); ++i) {
+        const Player& p = mPlayers[static_cast<std::size_t>(i)];
+        if (IsSeat(i) || Gone(p))
+            continue;
+        caughtUp = caughtUp && p.hasHash &&
+                   (p.lastHashTick >= mServerTick || Torka::StateHash::Decode(p.lastHash).finished);
+    }
+    if (caughtUp || mNow() - mServerFinishedAt > kGoneAfterMs)
+        Finish(mServerHash, mServerTick);
 }
 
 int32_t RelayBattleRoom::NextCloseAt() const
@@ -298,6 +367,7 @@ void RelayBattleRoom::ScheduleFrameClose()
         while (!mFinished && mNow() >= NextCloseAt())
             CloseFrame();
         CheckDepartures();
+        CheckServerEnd();
         if (!mFinished)
             ScheduleFrameClose();
     });
@@ -320,6 +390,8 @@ void RelayBattleRoom::CloseFrame()
     for (const auto& [endpoint, spectator] : mSpectators)
         if (spectator.watching)
             SendFrameRange(endpoint, f, f);
+    if (mOnFrameClosed)
+        mOnFrameClosed(f, mFrames.back());
 }
 
 // S_Frame{first, last} with the records of those frames.
@@ -360,14 +432,19 @@ void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
     player.lastHashTick = tick;
     player.hasHash = true;
     const bool blue = playerIndex < PlayerCount() / 2;
-    const auto [it, added] = mHashes.emplace(tick, hash);
-    if (!added && it->second != hash)
-        ToPlayer(playerIndex, [](OstrelLib::LBufferStream& w) {
-            w.WriteUInt8(Cmd(BattleCmd::S_WrongHash));
-            w.WriteBool(true);
-        });
+    if (mSeat >= 0) {
+        CheckAgainstServer(playerIndex, tick, hash);
+    } else {
+        const auto [it, added] = mHashes.emplace(tick, hash);
+        if (!added && it->second != hash)
+            SendWrongHash(playerIndex);
+    }
     if (mFinished) {
         SendFinished(*player.endpoint, blue, playerIndex);  // again, in case the first was lost
+        return;
+    }
+    if (mSeat >= 0) {
+        CheckServerEnd();
         return;
     }
     bool all = true;
@@ -380,6 +457,14 @@ void RelayBattleRoom::OnPing(int32_t playerIndex, int32_t tick, int32_t hash)
     }
     if (any && all)
         Finish(hash, tick);
+}
+
+void RelayBattleRoom::SendWrongHash(int32_t playerIndex)
+{
+    ToPlayer(playerIndex, [](OstrelLib::LBufferStream& w) {
+        w.WriteUInt8(Cmd(BattleCmd::S_WrongHash));
+        w.WriteBool(true);
+    });
 }
 
 void RelayBattleRoom::Finish(int32_t hash, int32_t tick)
@@ -413,7 +498,7 @@ void RelayBattleRoom::CheckDepartures()
     bool sideGone[2] = {true, true};
     for (int32_t i = 0; i < PlayerCount(); ++i) {
         Player& p = mPlayers[static_cast<std::size_t>(i)];
-        const bool gone = departed(p);
+        const bool gone = !IsSeat(i) && departed(p);
         sideGone[i < PlayerCount() / 2 ? 0 : 1] &= gone;
         if (gone && !p.reportedSilent) {
             p.reportedSilent = true;
@@ -424,13 +509,15 @@ void RelayBattleRoom::CheckDepartures()
     }
     if (sideGone[0] == sideGone[1])
         return;
-    // The battle as it stands: the latest hash a present player reported.
+    // The battle as it stands: the latest hash a present player reported, or the server's when it plays.
     const Player* latest = nullptr;
-    for (const Player& p : mPlayers)
-        if (!departed(p) && p.hasHash && (!latest || p.lastHashTick > latest->lastHashTick))
+    for (int32_t i = 0; i < PlayerCount(); ++i) {
+        const Player& p = mPlayers[static_cast<std::size_t>(i)];
+        if (!IsSeat(i) && !departed(p) && p.hasHash && (!latest || p.lastHashTick > latest->lastHashTick))
             latest = &p;
-    const int32_t hash = latest ? latest->lastHash : 0;
-    const int32_t tick = latest ? latest->lastHashTick : 0;
+    }
+    const int32_t hash = mSeat >= 0 ? mServerHash : latest ? latest->lastHash : 0;
+    const int32_t tick = mSeat >= 0 ? mServerTick : latest ? latest->lastHashTick : 0;
     if (mLog)
         mLog(fmt::format("battle room {}: ended at tick {}, every player of {} went silent", mRoomId, tick,
                          sideGone[0] ? "blue" : "red"));

@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,21 @@ public:
     // Relays these frames' records (frame number -> records) instead of the players' commands.
     void SetScriptedFrames(std::vector<std::vector<uint8_t>> frames) { mScriptedFrames = std::move(frames); }
 
+    // A seat the server plays itself on a machine of its own (a challenge room): it counts as ready and
+    // present from the start and no datagram speaks for it. `onFrameClosed` gets each frame as it closes
+    // (frame number, records). Once set, the hashes the server gives (ServerHash) are the room's record,
+    // which the players' pings are checked against, and the battle ends on the server's end (ServerFinished),
+    // with the server's hash and tick.
+    void SetServerSeat(int32_t playerIndex,
+                       std::function<void(int32_t frame, const std::vector<uint8_t>& records)> onFrameClosed);
+    // A command of the server's seat: joins the open frame as a player's C_Command does.
+    void JoinCommand(uint16_t issue, std::span<const uint8_t> record);
+    // The server machine's state hash of a tick.
+    void ServerHash(int32_t tick, int32_t hash);
+    // The server machine has finished at this tick with this hash. The battle ends once every present player
+    // has reported that tick or a later one (or a finished hash), or 10 s of the clock later.
+    void ServerFinished(int32_t tick, int32_t hash);
+
     // One datagram of this room (the room id already checked by the caller). A datagram cut short
     // throws the reader's error; one of another secret or endpoint is dropped and counted.
     void Handle(const std::vector<uint8_t>& bytes, const udp::endpoint& peer);
@@ -97,7 +113,8 @@ public:
     int64_t FrameRequests() const { return mFrameRequests.load(); }
     int64_t DuplicateCommands() const { return mDuplicateCommands.load(); }
     void CountDropped() { ++mDropped; }
-    // Read after the io context stopped: the closed frames' records, the first hash of each tick.
+    // Read after the io context stopped: the closed frames' records, the first hash of each tick (with a
+    // server seat, the server's).
     const std::vector<std::vector<uint8_t>>& Frames() const { return mFrames; }
     const std::map<int32_t, int32_t>& Hashes() const { return mHashes; }
 
@@ -127,7 +144,13 @@ private:
     void HandleSpectator(uint8_t cmd, uint16_t watchedIndex, OstrelLib::LBufferStream& stream,
                          const udp::endpoint& peer);
     bool Gone(const Player& p) const;
-    void OnCommand(uint16_t issue, const std::vector<uint8_t>& bytes, int32_t bodyPos);
+    void OnCommand(uint16_t issue, std::span<const uint8_t> body);
+    bool IsSeat(int32_t playerIndex) const { return playerIndex == mSeat; }
+    // With a server seat: a player's hash checked against the server's of that tick (kept until the server
+    // reaches it); the end once the server has finished and every present player has caught up with it.
+    void CheckAgainstServer(int32_t playerIndex, int32_t tick, int32_t hash);
+    void SendWrongHash(int32_t playerIndex);
+    void CheckServerEnd();
     int32_t NextCloseAt() const;
     void ScheduleFrameClose();
     void CloseFrame();
@@ -164,6 +187,14 @@ private:
     std::set<int32_t> mSeenIssues;
     std::map<int32_t, int32_t> mHashes;
     std::vector<std::vector<uint8_t>> mScriptedFrames;
+    int32_t mSeat = -1;
+    std::function<void(int32_t, const std::vector<uint8_t>&)> mOnFrameClosed;
+    std::map<int32_t, std::pair<int32_t, int32_t>>
+        mPendingChecks;       // player -> (tick, hash) ahead of the server
+    int32_t mServerTick = 0;  // the last tick the server gave a hash of, and that hash
+    int32_t mServerHash = 0;
+    bool mServerFinished = false;
+    int32_t mServerFinishedAt = 0;  // the relay's clock when the server finished
     std::vector<uint8_t> mOut;
     bool mFinished = false;
     int32_t mFinalHash = 0;
