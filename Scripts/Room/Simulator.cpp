@@ -58,32 +58,6 @@ Host::SceneObject& ContextObject()
     return scene.CreateObject("ApplicationContext");
 }
 
-// A deck from AI data: the category's commander, cards and skills looked up (missing ids give empty
-// entries), the levels as they stand.
-std::shared_ptr<RunningDeckData> DeckFromAIData(const AIDeckData& ai, const BattleDatasheet& sheet)
-{
-    auto deck = std::make_shared<RunningDeckData>();
-    if (const auto found = sheet.CmdrCategoryData.find(ai.category); found != sheet.CmdrCategoryData.end())
-        deck->CmdrData = found->second;
-    for (const std::string& id : ai.card) {
-        const auto found = sheet.CardData.find(id);
-        deck->Cards.push_back(found == sheet.CardData.end() ? nullptr : found->second);
-    }
-    deck->CardLevels = ai.level;
-    std::vector<std::string> skills;
-    if (!ai.cmdrBasic.empty())
-        skills.push_back(ai.cmdrBasic);
-    for (const auto* list : {&ai.cmdrActive, &ai.cmdrPassive})
-        for (const std::string& id : *list)
-            if (!id.empty())
-                skills.push_back(id);
-    for (const std::string& id : skills) {
-        const auto found = sheet.CmdrSkillData.find(id);
-        deck->Skills.push_back(found == sheet.CmdrSkillData.end() ? nullptr : found->second);
-    }
-    return deck;
-}
-
 Faction DeckFaction(const MatchInfoData::Player& player)
 {
     return player.DeckData && player.DeckData->CmdrData ? player.DeckData->CmdrData->faction : Faction::none;
@@ -136,7 +110,7 @@ MatchInfoData Simulator::AIDeckMatchInfo(const TorkaGameData& gameData,
         const MinMaxRange& range = deck->matchRankPointRange;
         player.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
         player.HaveTorkaPass = false;
-        player.DeckData = DeckFromAIData(*deck, *gameData.BattleDatasheet);
+        player.DeckData = BattleUtil::RunningDeckFromAIData(*deck, *gameData.BattleDatasheet);
         info.Players.push_back(std::move(player));
     }
     if (decks.size() > 2)
@@ -416,7 +390,7 @@ MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> a
     }
     const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
     if (aiData && sheet) {
-        ai.DeckData = DeckFromAIData(*aiData, *sheet);
+        ai.DeckData = BattleUtil::RunningDeckFromAIData(*aiData, *sheet);
     } else {
         ai.DeckData = std::make_shared<RunningDeckData>();
         ai.DeckData->CmdrData = BattleUtil::FirstCategory(BattleExtension::OpponentFaction(userFaction));
