@@ -8,6 +8,7 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataTables.h"
+#include "Scripts/Share/MatchInfoData.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,5 +86,9 @@ std::shared_ptr<AIDeckData> FindTrainingAI(Faction aiFaction, int32_t factionLev
 std::vector<std::shared_ptr<AIDeckData>> GetAIListForScore(Faction aiFaction, int32_t skillScore);
 // The faction's decks of that faction level, in list order.
 std::vector<std::shared_ptr<AIDeckData>> GetAIListForFactionLevel(Faction aiFaction, int32_t factionLevel);
+// The battle deck of an AI or challenge deck row: the category's commander, the cards in order with the
+// row's levels, the basic skill, then the actives and passives (empty ids left out). An id the battle
+// data sheet lacks gives an empty entry.
+std::shared_ptr<RunningDeckData> RunningDeckFromAIData(const AIDeckData& ai, const BattleDatasheet& sheet);
 
 }  // namespace Torka::BattleUtil

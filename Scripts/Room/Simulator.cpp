@@ -110,7 +110,7 @@ MatchInfoData Simulator::AIDeckMatchInfo(const TorkaGameData& gameData,
         const MinMaxRange& range = deck->matchRankPointRange;
         player.SkillScore = static_cast<int32_t>((int64_t(range.min) + range.max) / 2);
         player.HaveTorkaPass = false;
-        player.DeckData = DeckFromAIData(*deck, *gameData.BattleDatasheet);
+        player.DeckData = BattleUtil::RunningDeckFromAIData(*deck, *gameData.BattleDatasheet);
         info.Players.push_back(std::move(player));
     }
     if (decks.size() > 2)
@@ -390,7 +390,7 @@ MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> a
     }
     const BattleDatasheet* sheet = mGameData ? mGameData->BattleDatasheet.get() : nullptr;
     if (aiData && sheet) {
-        ai.DeckData = DeckFromAIData(*aiData, *sheet);
+        ai.DeckData = BattleUtil::RunningDeckFromAIData(*aiData, *sheet);
     } else {
         ai.DeckData = std::make_shared<RunningDeckData>();
         ai.DeckData->CmdrData = BattleUtil::FirstCategory(BattleExtension::OpponentFaction(userFaction));

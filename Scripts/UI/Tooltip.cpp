@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Host/Object.h"
 #include "Host/SceneObject.h"
 #include "Scripts/BattleRender/Tooltip_TagUI.h"
 #include "Scripts/Share/BattleDatasheet.h"
@@ -10,6 +11,9 @@
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
+
+#include <optional>
+#include <utility>
 
 namespace Torka {
 
@@ -19,6 +23,19 @@ std::vector<Tooltip::Call>& Recorded()
 {
     static std::vector<Tooltip::Call> calls;
     return calls;
+}
+
+// The open deck-copy tooltip: its target and choice.
+struct DeckCopyTooltip
+{
+    Host::Ref<Host::SceneObject> Target;
+    std::function<void(int32_t)> OnSelectPreset;
+};
+
+std::optional<DeckCopyTooltip>& OpenDeckCopy()
+{
+    static std::optional<DeckCopyTooltip> open;
+    return open;
 }
 
 }  // namespace
@@ -69,6 +86,38 @@ void Tooltip::ShowUpgradeToolTipGuideUI(Host::SceneObject* target, const std::st
     Recorded().push_back({"upgrade", target->Name(), text, false, {}});
 }
 
+void Tooltip::ShowDeckCopyButtonTooltip(Nimbra::NimbraDatayard* /*node*/, Host::SceneObject* target,
+                                        std::function<void(int32_t)> onSelectPreset,
+                                        const std::string& prefix)
+{
+    if (target == nullptr)
+        return;
+    Recorded().push_back({"deckCopy", target->Name(), prefix, false, {}});
+    std::optional<DeckCopyTooltip>& open = OpenDeckCopy();
+    if (open && open->Target.Get() == target) {
+        open.reset();
+        return;
+    }
+    open = DeckCopyTooltip{target, std::move(onSelectPreset)};
+}
+
+bool Tooltip::SelectDeckCopyPreset(int32_t preset)
+{
+    std::optional<DeckCopyTooltip>& open = OpenDeckCopy();
+    if (!open || preset < 0 || preset > 2)
+        return false;
+    const std::function<void(int32_t)> choice = std::move(open->OnSelectPreset);
+    open.reset();
+    if (choice)
+        choice(preset);
+    return true;
+}
+
+bool Tooltip::DeckCopyTooltipOpen()
+{
+    return OpenDeckCopy().has_value();
+}
+
 const std::vector<Tooltip::Call>& Tooltip::Calls()
 {
     return Recorded();
@@ -77,6 +126,7 @@ const std::vector<Tooltip::Call>& Tooltip::Calls()
 void Tooltip::ClearCalls()
 {
     Recorded().clear();
+    OpenDeckCopy().reset();
 }
 
 }  // namespace Torka

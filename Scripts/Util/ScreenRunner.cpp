@@ -28,6 +28,7 @@
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
+#include "Scripts/Util/ChallengeTroopScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/CrateProbabilityScreen.h"
 #include "Scripts/Util/CrateResultScreen.h"
@@ -186,6 +187,9 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby on its challenge tab: the rotating challenge's entry panel, medals, time left and "
          "progress panel",
          [](const ScreenArgs& args) { return std::make_unique<ChallengeScreen>(args); }},
+        {"challenge-troop",
+         "the troop popup over the challenge tab: the troop of the next step of the faction's challenge",
+         [](const ScreenArgs& args) { return std::make_unique<ChallengeTroopScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
