@@ -1769,7 +1769,7 @@ MatchInfoData::Player AIPlayer(const AIDeckData& deck, const BattleDatasheet& sh
     player.FactionLevel = deck.factionLevel;
     player.SkillScore =
         static_cast<int32_t>((int64_t{deck.matchRankPointRange.min} + deck.matchRankPointRange.max) / 2);
-    player.DeckData = DeckFromAIData(deck, sheet);
+    player.DeckData = BattleUtil::RunningDeckFromAIData(deck, sheet);
     return player;
 }
 
@@ -1868,7 +1868,7 @@ ChallengeMatch MatchChallenge(Account& account, const C_MatchChallenge& request,
     player.SkillScore = part->SkillScore;
     player.HaveTorkaPass = part->HaveTorkaPass();
     if (decks.Troop) {
-        player.DeckData = DeckFromAIData(*decks.Troop, sheet);
+        player.DeckData = BattleUtil::RunningDeckFromAIData(*decks.Troop, sheet);
     } else {
         player.DeckData = RunningDeckOf(account, *part, *deck, sheet);
         player.DeckData->CardLevels.assign(player.DeckData->Cards.size(), Const::FixedLevel);

@@ -11,8 +11,6 @@
 
 namespace Torka {
 
-struct AIDeckData;
-
 // The deck a player brings into a battle.
 struct RunningDeckData
 {
@@ -44,10 +42,5 @@ struct MatchInfoData
     std::string Setting;          // the room setting string, may be empty
     std::string BattlePlayStyle;  // style name
 };
-
-// A deck from AI or challenge data: the category's commander, the cards in order with their levels as they
-// stand, the skills cmdrBasic, cmdrActive and cmdrPassive in that order without empty ids; an id the
-// sheet lacks gives an empty entry.
-std::shared_ptr<RunningDeckData> DeckFromAIData(const AIDeckData& ai, const BattleDatasheet& sheet);
 
 }  // namespace Torka
