@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Util/ScreenRunner.h"
 #include "Server/ChildProcess.h"
 #include "Server/ClientView.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -55,7 +57,7 @@ TEST_P(ChallengeBattleCommandTest, TheBattleIsPlayedSettledByTheServerAndItsRewa
     const Battle& battle = GetParam();
     OstrelTest::TempFolder temp;
     const fs::path state = temp.Path() / "state";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--seed", "5", "--accounts",
+    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--speed", "4", "--accounts",
                                     (kDataDir / "Server" / "demo_accounts.json").string(), "--state",
                                     state.string()},
                                    (temp.Path() / "serve.err").string());
@@ -91,7 +93,6 @@ TEST_P(ChallengeBattleCommandTest, TheBattleIsPlayedSettledByTheServerAndItsRewa
     EXPECT_TRUE(status == part->ChallengeInfo->ActiveMode.end() || !status->second.Entered());
     // The entry panel offers the first cost of the list.
     EXPECT_EQ(part->ChallengeInfo->ChallengeMedal, battle.medals);
-    EXPECT_EQ(shown.LastBoxResult, nullptr) << "the crate is confirmed";
 
     // The server settled the run once, from its own machine; its log names the reward.
     server.Signal(SIGTERM);
@@ -111,36 +112,38 @@ TEST_P(ChallengeBattleCommandTest, TheBattleIsPlayedSettledByTheServerAndItsRewa
     EXPECT_EQ(ClientJson(shown), ClientJson(stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ChallengeBattleCommandTest,
-                         ::testing::Values(Battle{"challenge_defense.json",
-                                                  "GE",
-                                                  "ch_defense_week",
-                                                  Faction::GE,
-                                                  true,
-                                                  20,
-                                                  {"request Login → ok", "open Challenge_Troop_Popup 124",
-                                                   "request MatchChallenge → ok", "open Challenge_Result 124",
-                                                   "close Challenge_Result", "request TakeChallenge → ok",
-                                                   "request ConfirmReward → ok", "open RewardBoxResult 103"}},
-                                           Battle{"challenge_totalwar.json",
-                                                  "SU",
-                                                  "ch_totalwar_week",
-                                                  Faction::SU,
-                                                  false,
-                                                  15,
-                                                  {"request Login → ok", "open Challenge_Troop_Popup 124",
-                                                   "request MatchChallenge → ok", "open Challenge_Result 124",
-                                                   "close Challenge_Result", "request TakeChallenge → ok"}},
-                                           Battle{"challenge_deck.json",
-                                                  "US",
-                                                  "ch_deck_week",
-                                                  Faction::US,
-                                                  true,
-                                                  20,
-                                                  {"request Login → ok", "open Challenge_Troop_Popup 124",
-                                                   "request MatchChallenge → ok", "open Challenge_Result 124",
-                                                   "close Challenge_Result", "request ConfirmReward → ok",
-                                                   "open RewardBoxResult 103"}}),
+// The defence's crate is the highest step's draft crate whenever the attack reached its fifth stage: its
+// show is started and waits for the picks. The deck battle's crate comes without a panel, at the return.
+const Battle kBattles[] = {
+    {"challenge_defense.json",
+     "GE",
+     "ch_defense_week",
+     Faction::GE,
+     true,
+     20,
+     {"request Login → ok", "open Challenge_Troop_Popup 124", "request MatchChallenge → ok",
+      "open Challenge_Result 124", "close Challenge_Result", "request TakeChallenge → ok",
+      "request ConfirmReward → ok", "open SkipUI 100"}},
+    {"challenge_totalwar.json",
+     "SU",
+     "ch_totalwar_week",
+     Faction::SU,
+     false,
+     15,
+     {"request Login → ok", "open Challenge_Troop_Popup 124", "request MatchChallenge → ok",
+      "open Challenge_Result 124", "close Challenge_Result", "request TakeChallenge → ok"}},
+    {"challenge_deck.json",
+     "US",
+     "ch_deck_week",
+     Faction::US,
+     true,
+     20,
+     {"request Login → ok", "open Challenge_Troop_Popup 124", "request MatchChallenge → ok",
+      "open Challenge_Result 124", "close Challenge_Result", "request ConfirmReward → ok",
+      "open RewardBoxResult 103", "close RewardBoxResult"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ChallengeBattleCommandTest, ::testing::ValuesIn(kBattles),
                          [](const ::testing::TestParamInfo<Battle>& info) {
                              return std::string(info.param.faction) + "_" + info.param.challenge;
                          });

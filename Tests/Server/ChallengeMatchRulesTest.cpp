@@ -26,7 +26,7 @@ protected:
     {
         LobbyRulesTest::SetUp();
         // The server's tables: the total-war AI decks are the server's only.
-        data = DatasheetCook::GameDataFromBag(DatasheetCook::Cook(Test::kDataDir));
+        data = DatasheetCook::GameDataFromBag(DatasheetCook::Cook(Torka::Test::kDataDir));
         SetGameData(data);
         Prepare();
     }
