@@ -184,8 +184,9 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         relay.SetPartyRooms(partyRooms);
         relay.SetGameData(gameData);
         relay.Start(port);
-        TorkaServer::RegisterChallengeService(server, accounts, relay, datasheets.Tag(),
-                                              [](const std::string& line) { std::cout << line << std::endl; });
+        TorkaServer::RegisterChallengeService(
+            server, accounts, relay, datasheets.Tag(),
+            [](const std::string& line) { std::cout << line << std::endl; });
         TorkaServer::RegisterFriendService(
             server, accounts, relay, gameData->BattleDatasheet->Hash,
             [&partyRooms](const std::string& id) { return partyRooms.CodeOf(id); });

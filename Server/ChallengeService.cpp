@@ -25,7 +25,7 @@ void RegisterChallengeService(GameServer& server, AccountStore& accounts, GameRe
                 LobbyRules::CheckDatasheetTag(command, request.DatasheetTag, *datasheetTag);
             std::optional<LobbyRules::ChallengeMatch> entry;
             Torka::S_MatchChallenge reply;
-            const int32_t seed = static_cast<int32_t>(DrawSecret({})) << 16 | DrawSecret({});
+            const auto seed = static_cast<int32_t>(DrawSecret({}));
             if (!accounts.Update(caller.AccountId, [&](Torka::Account& account) {
                     entry = LobbyRules::MatchChallenge(account, request, seed);
                     reply.Account = std::make_shared<Torka::Account>(account);

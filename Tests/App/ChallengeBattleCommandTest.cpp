@@ -105,8 +105,9 @@ TEST_P(ChallengeBattleCommandTest, TheBattleIsPlayedSettledByTheServerAndItsRewa
         if (std::smatch s; std::regex_match(line, s, settlement))
             settled.push_back(s[1].str());
     ASSERT_EQ(settled.size(), 1u) << server.Output();
-    if (!battle.crate)
+    if (!battle.crate) {
         EXPECT_EQ(shown.TotalGold, 1000 + std::stoi(settled[0])) << "the settled gold is paid";
+    }
 
     const Account stored = OstrelLib::LJson::FromJson<Account>(ReadText(state / "DEMOCHAL02.json"), true);
     EXPECT_EQ(ClientJson(shown), ClientJson(stored));
@@ -122,8 +123,8 @@ const Battle kBattles[] = {
      true,
      20,
      {"request Login → ok", "open Challenge_Troop_Popup 124", "request MatchChallenge → ok",
-      "open Challenge_Result 124", "close Challenge_Result", "request TakeChallenge → ok",
-      "request ConfirmReward → ok", "open SkipUI 100"}},
+      "open Challenge_Result 124", "close Challenge_Result", "request TakeChallenge → ok", "open SkipUI 100",
+      "request ConfirmReward → ok", "open RewardBox_UnitUI 102"}},
     {"challenge_totalwar.json",
      "SU",
      "ch_totalwar_week",
