@@ -177,10 +177,7 @@ bool LobbyScreen::Do(const std::string& action, const std::optional<std::string>
 
 boost::json::object LobbyScreen::Values() const
 {
-    boost::json::object values = ValuesOf(Layer());
-    if (const std::shared_ptr<Account>& account = GetAccount())
-        values["Account"] = boost::json::parse(OstrelLib::LJson::ToJson(*account, false, true));
-    return values;
+    return ValuesOf(Layer());
 }
 
 boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)
@@ -217,6 +214,8 @@ boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
 {
     boost::json::object values;
     values["Open"] = lobby != nullptr;
+    if (const std::shared_ptr<Account>& account = GetAccount())
+        values["Account"] = boost::json::parse(OstrelLib::LJson::ToJson(*account, false, true));
     if (lobby == nullptr)
         return values;
     // The lobby node's own values only (a missing key would read the string table's empty text).

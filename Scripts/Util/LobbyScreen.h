@@ -33,7 +33,8 @@ public:
     // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab", and
     // "Account": the client's current account in the members' own names.
     boost::json::object Values() const override;
-    // Those values of a lobby; only "Open" false without one.
+    // Those values of a lobby (the torka client's dump shares them); only "Open" false and "Account"
+    // without one.
     static boost::json::object ValuesOf(const LobbyUI* lobby);
     // A binding value as JSON (text, number or bool; null for other kinds).
     static boost::json::value ValueJson(const Nimbra::NimbraValue& value);
