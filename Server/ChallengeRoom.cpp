@@ -151,8 +151,11 @@ void ChallengeRoom::RunTo(int32_t lastTick)
     std::vector<Torka::CmdData> commands;
     while (mTick < lastTick && !mBM->Finished()) {
         const int32_t tick = mTick + 1;
-        if (mAI)
+        if (mAI) {
+            const auto started = std::chrono::steady_clock::now();
             mAI->Tick(tick);
+            mAISeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
         commands.clear();
         while (mQueue.Count() > 0 && mQueue.GetKeyAt(0) <= tick) {
             commands.push_back(mQueue.GetValueAt(0));
