@@ -74,7 +74,7 @@ public:
     // Before Start: what a ranked battle of two players pays each (RankedBattlePayouts). Without one,
     // and for team-play and friendly battles, S_Finished carries no rewards.
     void SetRankedPayout(PayoutRule rule) { mRankedPayout = std::move(rule); }
-    // Before Start: the tables the challenge rooms' own machines run over.
+    // The tables the challenge rooms' own machines run over; before the first OpenChallengeRoom.
     void SetGameData(std::shared_ptr<const Torka::TorkaGameData> data) { mGameData = std::move(data); }
 
     // Opens a challenge battle room for the order's account (player 0) with the server's seat as player 1,

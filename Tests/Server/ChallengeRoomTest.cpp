@@ -27,6 +27,9 @@
 #include "Scripts/Share/StateHash.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/ZetagoAI.h"
+#include "Server/GameRelay.h"
+#include "Server/GameServer.h"
+#include "Server/MatchService.h"
 #include "Server/RelayBattleRoom.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +408,37 @@ TEST_F(ChallengeRoomTest, AnOrderTheTablesDoNotKnowIsRefused)
     single.Match = Match(kTotalWar, 1, 1);
     single.Match.Players.pop_back();
     EXPECT_THROW(ChallengeRoom(room, std::move(single), Data()), std::invalid_argument);
+}
+
+TEST_F(ChallengeRoomTest, TheRelayOpensAChallengeRoomOnlyWhileItRunsWithItsTables)
+{
+    TorkaServer::GameServer server(std::vector<uint8_t>(16, 7));
+    TorkaServer::MatchService matches(server);
+    TorkaServer::GameRelay relay(
+        matches, [](const std::vector<TorkaServer::WaitingPlayer>&) -> MatchInfoData { return {}; },
+        [](const MatchInfoData& info) {
+            return MatchInfoSerializer::Serialize(info, *Data()->BattleDatasheet);
+        });
+    const auto order = [] {
+        ChallengeRoomOrder made;
+        made.AccountId = "DEMOCHAL02";
+        made.Match = Match(kTotalWar, 5, 1);
+        return made;
+    };
+    EXPECT_THROW(relay.OpenChallengeRoom(order()), std::runtime_error) << "not started";
+    relay.Start(0);
+    EXPECT_THROW(relay.OpenChallengeRoom(order()), std::runtime_error) << "no tables";
+    relay.SetGameData(Data());
+    const BattleRoomInfo info = relay.OpenChallengeRoom(order());
+    EXPECT_EQ(info.RoomId, TorkaServer::GameRelay::FirstBattleRoomId);
+    EXPECT_EQ(info.PlayerIndex, 0);
+    EXPECT_NE(info.Secret, 0);
+    EXPECT_EQ(info.MatchInfo.Data, MatchInfoSerializer::Serialize(order().Match, *Data()->BattleDatasheet));
+    ChallengeRoomOrder unknown = order();
+    unknown.Match.Setting = "type|challenge|id|ch_none";
+    EXPECT_THROW(relay.OpenChallengeRoom(std::move(unknown)), std::invalid_argument);
+    relay.Stop();
+    EXPECT_THROW(relay.OpenChallengeRoom(order()), std::runtime_error) << "stopped";
 }
 
 }  // namespace
