@@ -267,7 +267,8 @@ struct Battle
         client = std::make_unique<Client>(matchInfo, clientAI, room, std::move(forge));
     }
 
-    void Run()
+    // To the end, or until the client has run `silentFrom` ticks (it then falls silent).
+    void Run(int32_t silentFrom = -1)
     {
         std::vector<uint8_t> ready = Header(0, BattleCmd::C_ReadyToPlay);
         ready.resize(ready.size() + 4);
@@ -275,6 +276,8 @@ struct Battle
         const int32_t start = room.StartTime();
         ASSERT_EQ(start, now + NetworkConst::GameStartDelay * 1000);
         for (int32_t step = 0; step < 40000 && !room.Finished(); ++step) {
+            if (silentFrom >= 0 && client->Machine().CurrentTick() >= silentFrom)
+                return;
             now += 100;
             io.restart();
             io.poll_one();  // the frame timer, due at once: one run a step
@@ -390,6 +393,28 @@ TEST_F(ChallengeRoomTest, TheOutcomeIsTheSeatMachinesOwn)
         EXPECT_EQ(outcome.StageReached, battle.client->lastStep);
         EXPECT_EQ(battle.seat->UsesAI(), std::string(c.setting) == kTotalWar);
     }
+}
+
+TEST_F(ChallengeRoomTest, APlayerWhoLeavesLosesTheBattleAsItStands)
+{
+    // A strong defender whose base stands at tick 300 leaves: no standing base, no win.
+    Battle battle(kDefense, 3, Const::MaxLevel, true);
+    battle.Run(300);
+    ASSERT_FALSE(battle.room.Finished());
+    EXPECT_FALSE(battle.client->Machine().GetPlayTeam(BattleTeam::blue)->IsDefeated());
+    // Gone for 10 s of the clock and of real time: at the real clock's speed, one jump of the test clock.
+    OstrelLib::ProcessClock::SetSpeed(1);
+    battle.now += 11000;
+    battle.io.restart();
+    battle.io.poll_one();
+    ASSERT_TRUE(battle.room.Finished());
+    ASSERT_EQ(battle.outcomes.size(), 1U);
+    const ChallengeOutcome& outcome = battle.outcomes[0];
+    EXPECT_FALSE(outcome.Win);
+    EXPECT_FALSE(outcome.MainBaseStanding);
+    EXPECT_FALSE(battle.seat->Machine().Finished());
+    EXPECT_EQ(outcome.FinalTick, battle.seat->LastTick());
+    EXPECT_EQ(battle.room.FinalTick(), battle.room.Hashes().rbegin()->first) << "the server's last hash";
 }
 
 TEST_F(ChallengeRoomTest, AnOrderTheTablesDoNotKnowIsRefused)
