@@ -119,6 +119,9 @@ ChallengeRoom::ChallengeRoom(RelayBattleRoom& room, ChallengeRoomOrder order,
         mAI = std::make_unique<Torka::ZetagoAI>(mRoom.RoomId(), mInput.get(), mBM.get(),
                                                 mBM->GetPlayer(SeatIndex));
     }
+    if (mLog)
+        mLog(fmt::format("challenge room {}: {} against {}", mRoom.RoomId(), mOrder.AccountId,
+                         mUsesAI ? "the battle AI with deck " + mOrder.AIDeckId : "the scripted defence"));
     mRoom.SetServerSeat(SeatIndex, [this](int32_t frame, const std::vector<uint8_t>& records) {
         OnFrameClosed(frame, records);
     });
