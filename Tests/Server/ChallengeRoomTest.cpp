@@ -341,8 +341,8 @@ TEST_F(ChallengeRoomTest, AClientClaimingAWinItDidNotHaveGetsWrongHashAndTheServ
     const Client::Forge forge = [](int32_t tick, int32_t hash) {
         if (tick == 100)
             return hash + 32;
-        const StateHash::Parts parts = StateHash::Decode(hash);
-        return parts.finished ? StateHash::Encode(parts.hpSum, true, 3, 0) : hash;
+        const StateHash::Parts decoded = StateHash::Decode(hash);
+        return decoded.finished ? StateHash::Encode(decoded.hpSum, true, 3, 0) : hash;
     };
     Battle honest(kTotalWar, 11, 1, false);
     honest.Run();
