@@ -119,6 +119,9 @@ ChallengeRoom::ChallengeRoom(RelayBattleRoom& room, ChallengeRoomOrder order,
         mAI = std::make_unique<Torka::ZetagoAI>(mRoom.RoomId(), mInput.get(), mBM.get(),
                                                 mBM->GetPlayer(SeatIndex));
     }
+    if (mLog)
+        mLog(fmt::format("challenge room {}: {} against {}", mRoom.RoomId(), mOrder.AccountId,
+                         mUsesAI ? "the battle AI with deck " + mOrder.AIDeckId : "the scripted defence"));
     mRoom.SetServerSeat(SeatIndex, [this](int32_t frame, const std::vector<uint8_t>& records) {
         OnFrameClosed(frame, records);
     });
@@ -151,8 +154,11 @@ void ChallengeRoom::RunTo(int32_t lastTick)
     std::vector<Torka::CmdData> commands;
     while (mTick < lastTick && !mBM->Finished()) {
         const int32_t tick = mTick + 1;
-        if (mAI)
+        if (mAI) {
+            const auto started = std::chrono::steady_clock::now();
             mAI->Tick(tick);
+            mAISeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
         commands.clear();
         while (mQueue.Count() > 0 && mQueue.GetKeyAt(0) <= tick) {
             commands.push_back(mQueue.GetValueAt(0));

@@ -72,10 +72,11 @@ public:
     bool UsesAI() const { return mUsesAI; }
     bool HasOutcome() const { return mHasOutcome; }
     const ChallengeOutcome& Outcome() const { return mOutcome; }
-    // The seat's work so far: the last tick run, the seconds spent running the ticks (machine and AI), and
-    // the commands the AI issued.
+    // The seat's work so far: the last tick run, the seconds spent running the ticks (machine and AI, and
+    // the AI's share), and the commands the AI issued.
     int32_t LastTick() const { return mTick; }
     double SeatSeconds() const { return mSeatSeconds; }
+    double AISeconds() const { return mAISeconds; }
     int32_t SeatCommands() const { return mSeatCommands; }
 
 private:
@@ -99,6 +100,7 @@ private:
     int32_t mLastStep = 0;
     int32_t mSeatCommands = 0;
     double mSeatSeconds = 0;
+    double mAISeconds = 0;
     bool mHasOutcome = false;
     ChallengeOutcome mOutcome;
 };

@@ -11,7 +11,9 @@
 // each later poll of the same ticket in case it was lost. C_LeaveMatch with the ticket takes the player
 // off the list; C_PlayAIMode is counted (this relay plays no AI); C_Ping gets S_Ping.
 //
-// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. The lobby
+// Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. A challenge room
+// (OpenChallengeRoom) is one whose player 1 is the server's own seat (ChallengeRoom): a machine of the
+// relay's with the battle AI or the challenge's scripted enemy, whose result is the battle's. The lobby
 // presence room (room 6) is RelayLobbyRoom, the friendly match rooms (room 3) RelayFriendlyRooms; the party
 // gateway's datagrams (room 4) go to the party rooms (RelayPartyRooms) when they are set.
 #pragma once
@@ -72,7 +74,7 @@ public:
     // Before Start: what a ranked battle of two players pays each (RankedBattlePayouts). Without one,
     // and for team-play and friendly battles, S_Finished carries no rewards.
     void SetRankedPayout(PayoutRule rule) { mRankedPayout = std::move(rule); }
-    // Before Start: the tables the challenge rooms' own machines run over.
+    // The tables the challenge rooms' own machines run over; before the first OpenChallengeRoom.
     void SetGameData(std::shared_ptr<const Torka::TorkaGameData> data) { mGameData = std::move(data); }
 
     // Opens a challenge battle room for the order's account (player 0) with the server's seat as player 1,

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -491,8 +492,11 @@ void RelayBattleRoom::CheckDepartures()
 {
     if (mFinished || mStartTime == 0)
         return;
-    const auto departedAfterMs =
-        std::max(kGoneAfterMs, static_cast<int32_t>(kDepartedAfterRealMs * OstrelLib::ProcessClock::Speed()));
+    // In the clock's milliseconds, which a very fast clock would carry past the int32 range.
+    const double realInClockMs = kDepartedAfterRealMs * OstrelLib::ProcessClock::Speed();
+    const int32_t departedAfterMs = realInClockMs >= static_cast<double>(std::numeric_limits<int32_t>::max())
+                                        ? std::numeric_limits<int32_t>::max()
+                                        : std::max(kGoneAfterMs, static_cast<int32_t>(realInClockMs));
     const int32_t now = mNow();
     const auto departed = [&](const Player& p) { return !p.endpoint || now - p.lastHeard > departedAfterMs; };
     bool sideGone[2] = {true, true};
