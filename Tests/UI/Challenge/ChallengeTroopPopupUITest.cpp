@@ -9,6 +9,7 @@
 #include "Scripts/Share/MatchInfoData.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/Challenge/ChallengeTroopPopupUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
@@ -45,6 +46,7 @@ protected:
               std::pair{kPassive1, CmdrSkillKind::passive}, std::pair{kPassive2, CmdrSkillKind::passive}}) {
             auto skill = std::make_shared<Torka::CmdrSkillData>();
             skill->id = id;
+            skill->_index = static_cast<int32_t>(sheet.CmdrSkillData.size()) + 500;
             skill->icon = std::string("Icon_") + id;
             skill->category = "US_Cmdr";
             skill->kind = kind;
@@ -151,6 +153,7 @@ TEST_F(ChallengeTroopPopupUITest, EightCardsOfThreeToSevenMpAverageFourPointSixI
                     std::string("_Internal.Setting.DecimalSeparator,") + separator + "," + separator);
         ASSERT_TRUE(Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile,
                                            Torka::StringTableDepot::FromCsv(csv, file.string())));
+        Torka::String()->ApplyChanges(nullptr);  // the saved table is read again
         Torka::String()->Init();
 
         Open(Running("US_Cmdr", cards, {}));
