@@ -127,6 +127,13 @@ protected:
     }
 
     void Forget() { seen = server->Requests().size(); }
+    // Whether the template's widget at that path under the popup is shown.
+    bool Shown(const std::string& path) const
+    {
+        const Host::SceneObject* widget = popup->Owner().Find(path);
+        EXPECT_NE(widget, nullptr) << path;
+        return widget != nullptr && widget->ActiveInHierarchy();
+    }
 
     ChallengeTroopPopupUI* popup = nullptr;
     int32_t battles = 0;
@@ -227,6 +234,11 @@ TEST_F(ChallengeTroopPopupUITest, WithoutPresetsTheCopyGoesToPresetZeroWithThemT
         Forget();
         Open(Running("US_Cmdr", kDeck, {kBasic}));
         ASSERT_EQ(Key("EnableDeckCopy"), Storage(true));
+        // The shared template shows the troop's copy button and none of the deck chooser's controls.
+        EXPECT_TRUE(Shown("Frame/Troop/DeckCopy"));
+        EXPECT_FALSE(Shown("Frame/Troop/DeckCopy/Dimmed"));
+        for (const char* chooser : {"Frame/Headers", "Frame/Presets", "Frame/ShowAdsButton", "Frame/Apply"})
+            EXPECT_FALSE(Shown(chooser)) << chooser;
         Press("DeckCopy");
         RunUntilIdle();
         EXPECT_EQ(Torka::Tooltip::DeckCopyTooltipOpen(), c.presets);
@@ -361,6 +373,8 @@ TEST_F(ChallengeTroopPopupUITest, TheChallengeFormShowsTheFirstTroopOfTheNextSte
 
     // "Apply" closes the popup, then starts the battle.
     OpenChallenge(challenge);
+    EXPECT_TRUE(Shown("Frame/Apply"));
+    EXPECT_FALSE(Shown("Frame/Troop/DeckCopy"));
     Press("Apply");
     Frames(20);
     EXPECT_EQ(battles, 1);
