@@ -75,10 +75,6 @@ void CheckRun(const Torka::TorkaGameData& data, const std::string& what, const s
         throw std::runtime_error(what + " is no challenge");
     if (run.State != "Entered" && run.State != "Completed")
         throw std::runtime_error(what + ": State \"" + run.State + "\" is not Entered or Completed");
-    // The wins share the status with the run's mark: at most 98 keep it below the completed mark.
-    if (run.Wins < 0 || run.Wins > 98 || (run.Wins != 0 && run.State != "Entered"))
-        throw std::runtime_error(what + ": Wins " + std::to_string(run.Wins) +
-                                 " is not 0 to 98 of an Entered run");
     const std::vector<std::string> tables = OstrelLib::LExtenstion::ParseCSV(row->second->rewardId);
     if (run.CostIndex < 0 || static_cast<std::size_t>(run.CostIndex) >= tables.size())
         throw std::runtime_error(what + ": CostIndex " + std::to_string(run.CostIndex) + " is outside 0 to " +
@@ -105,9 +101,7 @@ void SeedChallenge(Torka::Account& account, Torka::Faction faction, const TestCh
     part.ChallengeInfo->ChallengeMedal = challenge.Medals;
     for (const auto& [id, seeded] : challenge.Runs) {
         Torka::ChallengeInfo::ModeStatus run;
-        run.BitValue = seeded.State == "Entered"
-                           ? seeded.Wins * Torka::ChallengeInfo::ModeStatus::DelimUnit + 1
-                           : Torka::ChallengeInfo::ModeStatus::CompleteMark;
+        run.BitValue = seeded.State == "Entered" ? 1 : Torka::ChallengeInfo::ModeStatus::CompleteMark;
         run.CostIndex = seeded.CostIndex;
         run.RewardValue = seeded.RewardValue;
         run.ViewAds = seeded.ViewAds;

@@ -22,7 +22,7 @@
 //   "Runs": {"ch_defense_week": {"State": "Completed", "CostIndex": 0, "RewardValue": "rare"}}
 // "Entered" is a run being played (no RewardValue); "Completed" (the default) has earned the RewardValue,
 // one of the values of the reward table at CostIndex of the row's rewardId; ViewAds marks an ad entry;
-// Wins counts the run's wins so far and Options is its set (a deck challenge's step rows).
+// Options is the run's set (a deck challenge's step rows).
 // `Arena` sets every faction's arena (0, the first, when left out).
 // `Crates` seeds the battle tab's crates per faction name:
 //   "Crates": {"US": {"Slots": [{"Key": "arena_1_normal"}, {"Key": "arena_1_rare", "Status": "Opening",
@@ -65,10 +65,9 @@ struct TestChallengeRun
     int32_t CostIndex = 0;
     std::string RewardValue;
     bool ViewAds = false;
-    int32_t Wins = 0;
     std::string Options;
 
-    OSTREL_RECORD(TestChallengeRun, (State)(CostIndex)(RewardValue)(ViewAds)(Wins)(Options))
+    OSTREL_RECORD(TestChallengeRun, (State)(CostIndex)(RewardValue)(ViewAds)(Options))
 };
 
 // One faction's challenges of a test account.

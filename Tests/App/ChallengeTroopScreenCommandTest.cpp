@@ -1,6 +1,6 @@
-// torka screen challenge-troop against torka serve with an account of the test's own, entered on the
-// weekly deck challenge with one win: the troop popup shows the US troop of step 2, and Apply closes it and
-// enters the challenge.
+// torka screen challenge-troop against torka serve with an account of the test's own, whose US status
+// of the weekly deck challenge keeps its set: the troop popup shows the US troop of step 1, and Apply closes
+// it and enters the challenge.
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "OstrelLib/TempFolder.h"
@@ -28,7 +28,7 @@ TEST(ChallengeTroopScreenCommandTest, ShowsTheTroopOfTheNextStepAndApplyEntersTh
     const fs::path accounts = temp.Path() / "accounts.json";
     std::ofstream(accounts) << R"([{"Id": "TROOPTEST1", "Name": "Troop", "FactionLevel": 5, "Arena": 1,
         "Challenge": {"US": {"Medals": 20, "Open": "ch_deck_week",
-            "Runs": {"ch_deck_week": {"State": "Entered", "CostIndex": 0, "Wins": 1,
+            "Runs": {"ch_deck_week": {"State": "Entered", "CostIndex": 0,
                                       "Options": "ch_deck_week_set"}}}}}])";
     TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
                                    (temp.Path() / "serve.err").string());
@@ -44,8 +44,8 @@ TEST(ChallengeTroopScreenCommandTest, ShowsTheTroopOfTheNextStepAndApplyEntersTh
     const boost::json::object values = ScreenValues(shown.out);
     ASSERT_TRUE(values.at("ChallengeTroop").is_object()) << shown.out;
     const boost::json::object& popup = values.at("ChallengeTroop").as_object();
-    // ChallengeDeckModeData "ch_deck_week_set_2": the US deck kind "ch_deck_user_US".
-    EXPECT_EQ(popup.at("StageIcon"), boost::json::value("Challenge_Stage_02"));
+    // ChallengeDeckModeData "ch_deck_week_set_1": the US deck kind "ch_deck_user_US".
+    EXPECT_EQ(popup.at("StageIcon"), boost::json::value("Challenge_Stage_01"));
     EXPECT_EQ(popup.at("IsShowDeckCopy"), boost::json::value(false));
     EXPECT_EQ(popup.at("Category"), boost::json::value("US_Hartley"));
     EXPECT_EQ(popup.at("FactionLevel"), boost::json::value(10));

@@ -9,6 +9,7 @@
 #include "Scripts/Share/MatchInfoData.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/Challenge/ChallengeTroopPopupUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
@@ -45,6 +46,7 @@ protected:
               std::pair{kPassive1, CmdrSkillKind::passive}, std::pair{kPassive2, CmdrSkillKind::passive}}) {
             auto skill = std::make_shared<Torka::CmdrSkillData>();
             skill->id = id;
+            skill->_index = static_cast<int32_t>(sheet.CmdrSkillData.size()) + 500;
             skill->icon = std::string("Icon_") + id;
             skill->category = "US_Cmdr";
             skill->kind = kind;
@@ -125,6 +127,13 @@ protected:
     }
 
     void Forget() { seen = server->Requests().size(); }
+    // Whether the template's widget at that path under the popup is shown.
+    bool Shown(const std::string& path) const
+    {
+        const Host::SceneObject* widget = popup->Owner().Find(path);
+        EXPECT_NE(widget, nullptr) << path;
+        return widget != nullptr && widget->ActiveInHierarchy();
+    }
 
     ChallengeTroopPopupUI* popup = nullptr;
     int32_t battles = 0;
@@ -151,6 +160,7 @@ TEST_F(ChallengeTroopPopupUITest, EightCardsOfThreeToSevenMpAverageFourPointSixI
                     std::string("_Internal.Setting.DecimalSeparator,") + separator + "," + separator);
         ASSERT_TRUE(Torka::TorkaUtil::Save(Torka::TorkaUtil::StringTableFile,
                                            Torka::StringTableDepot::FromCsv(csv, file.string())));
+        Torka::String()->ApplyChanges(nullptr);  // the saved table is read again
         Torka::String()->Init();
 
         Open(Running("US_Cmdr", cards, {}));
@@ -224,6 +234,11 @@ TEST_F(ChallengeTroopPopupUITest, WithoutPresetsTheCopyGoesToPresetZeroWithThemT
         Forget();
         Open(Running("US_Cmdr", kDeck, {kBasic}));
         ASSERT_EQ(Key("EnableDeckCopy"), Storage(true));
+        // The shared template shows the troop's copy button and none of the deck chooser's controls.
+        EXPECT_TRUE(Shown("Frame/Troop/DeckCopy"));
+        EXPECT_FALSE(Shown("Frame/Troop/DeckCopy/Dimmed"));
+        for (const char* chooser : {"Frame/Headers", "Frame/Presets", "Frame/ShowAdsButton", "Frame/Apply"})
+            EXPECT_FALSE(Shown(chooser)) << chooser;
         Press("DeckCopy");
         RunUntilIdle();
         EXPECT_EQ(Torka::Tooltip::DeckCopyTooltipOpen(), c.presets);
@@ -358,6 +373,8 @@ TEST_F(ChallengeTroopPopupUITest, TheChallengeFormShowsTheFirstTroopOfTheNextSte
 
     // "Apply" closes the popup, then starts the battle.
     OpenChallenge(challenge);
+    EXPECT_TRUE(Shown("Frame/Apply"));
+    EXPECT_FALSE(Shown("Frame/Troop/DeckCopy"));
     Press("Apply");
     Frames(20);
     EXPECT_EQ(battles, 1);
