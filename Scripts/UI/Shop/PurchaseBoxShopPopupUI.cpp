@@ -20,6 +20,7 @@
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ServerComm.h"
@@ -28,7 +29,6 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
@@ -439,7 +439,7 @@ void PurchaseBoxShopPopupUI::OnPurchaseButton()
     C_BuyBox request;
     request.BoxKey = mBoxKey;
     request.Faction = mFaction;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_BuyBox>(
         "BuyBox", request,
         // 5.
@@ -484,7 +484,7 @@ void PurchaseBoxShopPopupUI::OnViewAdsButton()
     }
     // 3.
     AdsLog("[Ads]ShopBox start");
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     Advertisement::StartAds(
         AdvertiseZone::torkaads_shop_box, [factionId = mFaction, boxKey = mBoxKey](bool watched) {
             // 4.
@@ -511,13 +511,13 @@ void PurchaseBoxShopPopupUI::SendViewAds(Faction faction, std::string boxKey)
     C_ViewAdsShopBox request;
     request.Faction = faction;
     request.BoxKey = std::move(boxKey);
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_ViewAdsShopBox>(
         "ViewAdsShopBox", request,
         // 7.
         [](const S_ViewAdsShopBox& response, const std::any&) {
             const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
-            LocalData* local = GetLocalData();
+            const std::shared_ptr<LocalData>& local = GetLocalData();
             if (lobby != nullptr && local != nullptr)
                 if (PerFactionData* perFaction = local->CurrFactData(lobby->CurrentFaction())) {
                     // The shop's badge for a free crate ad counts again once the next cool-down ends.

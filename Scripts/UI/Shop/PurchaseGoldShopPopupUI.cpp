@@ -77,7 +77,7 @@ void PurchaseGoldShopPopupUI::OnPurchaseButton()
     // 4. The callbacks outlive the popup: they take the pack's id and position by value.
     C_BuyGold request;
     request.GoldId = mId;
-    LobbyFunc::BlockUI(LobbyFunc::LoadingMsgSec);
+    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_BuyGold>(
         "BuyGold", request,
         // 5.
