@@ -392,9 +392,9 @@ TEST_F(PurchaseBoxShopPopupUITest, TooFewGemsLeadToTheShopsGemsAndEnoughBuyTheCr
         EXPECT_EQ(request.Faction, Torka::Faction::US);
         EXPECT_TRUE(RecordedPrefix("RewardBoxEnvironment.Init: 41"));
         const auto& calls = Host::PlatformSdk::Calls();
-        EXPECT_NE(
-            std::find(calls.begin(), calls.end(), "Analytics.Shop: Category=Box GoodsId=arena_1_normal"),
-            calls.end());
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            "Analytics.LogShop: Shop: Category=Box, GoodsId=arena_1_normal"),
+                  calls.end());
     }
 }
 

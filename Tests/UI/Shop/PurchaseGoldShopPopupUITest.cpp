@@ -115,7 +115,8 @@ TEST_F(PurchaseGoldShopPopupUITest, GemsEqualToThePriceBuyThePackAndTheGoldFlies
         EXPECT_TRUE(Torka::GetLobbyMotion()->GetPointMotion().HavePlayingMotions()) << "the gold flight";
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), "buyGold"), sounds.end());
         const auto& calls = Host::PlatformSdk::Calls();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), "Analytics.Shop: Category=BuyGold GoodsId=gold_2"),
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            "Analytics.LogShop: Shop: Category=BuyGold, GoodsId=gold_2"),
                   calls.end());
     }
 }
