@@ -187,6 +187,10 @@ void Analytics::Dispose()
 {
     Host::PlatformSdk::Record("Analytics", "Dispose");
 }
+void Analytics::LogShop(const std::string& category, const std::string& goodsId)
+{
+    Host::PlatformSdk::Record("Analytics", "Shop", "Category=" + category + " GoodsId=" + goodsId);
+}
 
 CrashReports::CrashReports()
 {
