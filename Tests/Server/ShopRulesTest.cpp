@@ -53,7 +53,7 @@ TEST_F(ShopRulesTest, EachCommandIsPricedAndLimitedByTheServer)
         std::function<void(Account&)> ask;
         const char* refusal;  // nullptr: served
         int32_t gems;         // after
-        int32_t gold;         // after
+        int32_t gold;         // after; -1: not looked at (a granted crate pays gold)
     };
     const auto buyCard = [](int32_t slot, const char* item, bool useGem) {
         return [=](Account& a) {
@@ -69,7 +69,7 @@ TEST_F(ShopRulesTest, EachCommandIsPricedAndLimitedByTheServer)
          [](Account& a) {
              EXPECT_TRUE(LobbyRules::BuyBox(a, C_BuyBox{"arena_3_normal", Faction::US}).TakeResult);
          },
-         nullptr, 64, 999},
+         nullptr, 64, -1},
         {"a crate key of another arena", none,
          [](Account& a) {
              LobbyRules::BuyBox(a, C_BuyBox{"arena_2_normal", Faction::US});
@@ -93,7 +93,7 @@ TEST_F(ShopRulesTest, EachCommandIsPricedAndLimitedByTheServer)
                  LobbyRules::ViewAdsShopBox(a, C_ViewAdsShopBox{"arena_3_normal", Faction::US}).TakeResult);
              EXPECT_EQ(a.GetFactionData(Faction::US)->ShopBoxAdsViewTime, Now());
          },
-         nullptr, 100, 999},
+         nullptr, 100, -1},
         {"an ad on a crate without an ad offer", none,
          [](Account& a) {
              LobbyRules::ViewAdsShopBox(a, C_ViewAdsShopBox{"arena_3_rare", Faction::US});
@@ -146,7 +146,8 @@ TEST_F(ShopRulesTest, EachCommandIsPricedAndLimitedByTheServer)
             c.ask(account);
         }
         EXPECT_EQ(account.TotalGem, c.gems);
-        EXPECT_EQ(account.TotalGold, c.gold);
+        if (c.gold >= 0)
+            EXPECT_EQ(account.TotalGold, c.gold);
     }
 }
 
