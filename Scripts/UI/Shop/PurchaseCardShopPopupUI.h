@@ -38,6 +38,7 @@ public:
     // What a purchase remembers for its reply, which may come after the popup closed.
     struct Purchase
     {
+        int32_t SlotIndex = 0;
         CardShopInfo::Slot Slot;
         std::string Id;
         int32_t OverCardCount = 0;
@@ -78,9 +79,15 @@ public:
     const Host::Vector3& CardMotionPos() const { return mCardMotionPos; }
     RewardBoxUI* GetRewardBoxUI() const { return mRewardBoxUI.Get(); }
 
-private:
+    // The values a purchase sends and its reply uses.
+    Purchase RememberPurchase() const;
+    // Sends "BuyCardShop" for the purchase and closes the popup when it is still open; the reply uses only
+    // the purchase, so it runs the same after the popup is gone.
+    static void SendPurchase(const Purchase& purchase, bool useGem, Host::Ref<PurchaseCardShopPopupUI> popup);
     static void OnPurchaseCardSuccess(const S_BuyCardShop& reply, const Purchase& purchase);
     static void OnPurchaseCardError(int32_t code);
+
+private:
     void CreateCardObj();
 
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,8 +86,12 @@ public:
     void SendRefreshPacketByDaily();
     void SendRefreshPacketByButton();
     void SendViewAdsPacket();
-    Host::Routine FreeSundayCardMotion(CardShopInfo::Slot slot, Host::Vector3 pos,
-                                       Host::Ref<Nimbra::NimbraDatayard> slotDatayard);
+    // The taken free Sunday card: light, sold mark, card flight from pos. Uses only its arguments, so it
+    // may outlive the panel's interest in the slot.
+    static Host::Routine FreeSundayCardMotion(CardShopInfo::Slot slot, Host::Vector3 pos,
+                                              Host::Ref<Nimbra::NimbraDatayard> slotDatayard);
+    // The world position of the centre of the slot node's box collider; zero without one.
+    Host::Vector3 SlotCenter(int32_t index) const;
     // Forgets which days' shows were played, so the show can play again.
     void ResetMotionDateNum();
 
@@ -103,6 +108,8 @@ private:
     void OnRefreshShopListError(int32_t code);
     void OnRefreshFinal();
     void OnBuyCardShopSuccess(const S_BuyCardShop& reply, const CardShopInfo::Slot& slot);
+    // Runs action on the live panel after delay seconds on the lobby.
+    void Later(float delay, std::function<void(ShopCardPanel&)> action) const;
     void SendRefreshPacket(ReasonRefresh reason);
     LobbyUI* Lobby() const;
     // The lobby's current faction data with its card shop and slot list, or none.
