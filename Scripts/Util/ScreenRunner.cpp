@@ -40,6 +40,7 @@
 #include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/SettingsScreen.h"
+#include "Scripts/Util/ShopScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
 #include <boost/json/serialize.hpp>
@@ -186,6 +187,10 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby on its challenge tab: the rotating challenge's entry panel, medals, time left and "
          "progress panel",
          [](const ScreenArgs& args) { return std::make_unique<ChallengeScreen>(args); }},
+        {"shop",
+         "the lobby on its shop tab: the daily card shop, the arena's crates, the gold and gem packs and "
+         "the probability notice",
+         [](const ScreenArgs& args) { return std::make_unique<ShopScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

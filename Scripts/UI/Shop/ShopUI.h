@@ -7,6 +7,7 @@
 
 #include "Externals/OstrelLib/LEvent.h"
 #include "Host/Object.h"
+#include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/UI/LobbyUI.h"
 
 #include <array>
@@ -61,7 +62,7 @@ public:
     // The seen markers of the faction's device-local record (card-shop day, special deals, crate ads).
     static void SaveShopConfirmInfo(const AccountFaction& factData);
     // The crates of the arena's shop, in the table's order.
-    static std::vector<std::shared_ptr<const BoxShopData>> SelectBoxShopRows(int32_t arena);
+    static std::vector<std::shared_ptr<const BoxShopData>> SelectBoxShopRows(ArenaType arena);
 
     void RefreshBoxList();
     void RefreshBoxAdsCoolSec();
@@ -94,7 +95,7 @@ protected:
 
 private:
     // Republishes the ad keys of place i from the row.
-    void PublishBoxAds(int32_t place, const BoxShopData& row, int64_t now);
+    void PublishBoxAds(int32_t place, const BoxShopData& row, int32_t adsViewTime, int32_t now);
 
     Host::Ref<LobbyUI> mLobby;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
