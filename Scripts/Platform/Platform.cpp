@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Host/Analytics.h"
 #include "Host/PlatformSdk.h"
 
 #include <utility>
@@ -189,7 +190,7 @@ void Analytics::Dispose()
 }
 void Analytics::LogShop(const std::string& category, const std::string& goodsId)
 {
-    Host::PlatformSdk::Record("Analytics", "Shop", "Category=" + category + " GoodsId=" + goodsId);
+    Host::Analytics::LogShop(category, goodsId);
 }
 
 CrashReports::CrashReports()
