@@ -41,8 +41,8 @@
 #include "Scripts/UI/PointMotion.h"
 #include "Scripts/UI/Reward/RewardBoxEnvironment.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
-#include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
+#include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 
 #include <algorithm>
 #include <cctype>

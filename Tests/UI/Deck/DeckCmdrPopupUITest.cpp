@@ -2,6 +2,7 @@
 // "OpenCmdr", the gem price rule, the shop on a shortage of gems, the error table and the success.
 #include "UI/Deck/DeckCmdrFixture.h"
 
+#include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
