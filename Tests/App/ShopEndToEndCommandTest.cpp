@@ -101,8 +101,8 @@ TEST_F(ShopEndToEndCommandTest, AFreeGoldSlotIsTakenFlownAndSoldOnce)
     EXPECT_EQ(said.find("from (0.00, 0.00, 0.00)", flight), std::string::npos)
         << "from the slot, not the origin";
     EXPECT_EQ(Held(took, "TotalGold"), 1500 + 120);
-    const boost::json::object& slot = ScreenValues(took.out).at("CardSlots").at(4).as_object();
-    EXPECT_EQ(slot.at("Sold"), boost::json::value(true));
+    const boost::json::object values = ScreenValues(took.out);
+    EXPECT_EQ(values.at("CardSlots").as_array().at(4).at("Sold"), boost::json::value(true));
 
     const ProgramRun again = Shop("--do CardSelect=4 --seconds 1");
     ASSERT_EQ(again.exitCode, 0) << again.err;
