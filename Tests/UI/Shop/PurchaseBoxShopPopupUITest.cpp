@@ -18,6 +18,7 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/UI/LobbyMotion.h"
+#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 

@@ -13,6 +13,7 @@
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/System/ClientSettings.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Shop/ShopCardPanel.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 
