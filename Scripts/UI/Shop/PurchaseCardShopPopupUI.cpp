@@ -402,7 +402,7 @@ void PurchaseCardShopPopupUI::OnPurchaseCardSuccess(const S_BuyCardShop& reply, 
         }
     }
     // 4.
-    LobbyUtil::PlayUISound("buyCard");
+    LobbyUtil::PlayUISound("buyCard", "buyCard");
     if (const auto& analytics = GetAnalytics())
         analytics->LogShop("BuyCard", purchase.Id);
 }

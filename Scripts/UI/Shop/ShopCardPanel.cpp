@@ -262,7 +262,7 @@ void ShopCardPanel::CheckRefreshMotion(ReasonRefresh reason)
             return;
     }
     // 3.
-    LobbyUtil::PlayUISound("shopRefresh");
+    LobbyUtil::PlayUISound("shopRefresh", "shopRefresh");
     node->BroadcastEvent("CardShopRefreshed", false);
     mMotionDateNum[faction->Faction] = dateNum;
 }
@@ -554,7 +554,7 @@ void ShopCardPanel::OnBuyCardShopSuccess(const S_BuyCardShop& reply, const CardS
     }
     // 5.
     mBuySlotIndex = -1;
-    LobbyUtil::PlayUISound("buyCard");
+    LobbyUtil::PlayUISound("buyCard", "buyCard");
 }
 
 Host::Routine ShopCardPanel::FreeSundayCardMotion(CardShopInfo::Slot slot, Host::Vector3 pos,

@@ -54,7 +54,7 @@ TEST_F(PurchaseCardShopPopupUITest, GoldOrGemsEqualToThePriceBuyAtOnceAndOneGold
         RunUntilIdle();
         EXPECT_EQ(Count("buycardshop"), c.sent ? 1 : 0);
         if (c.sent) {
-            const auto sent = OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(bodies.back());
+            const auto sent = OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(Body("BuyCardShop"));
             EXPECT_EQ(sent.UseGem, c.useGem);
             EXPECT_EQ(sent.ItemId, "US_Rifle");
             EXPECT_EQ(sent.Slot, 0);
@@ -68,13 +68,9 @@ TEST_F(PurchaseCardShopPopupUITest, GoldOrGemsEqualToThePriceBuyAtOnceAndOneGold
         const std::vector<std::string> calls(Torka::LobbyShell::Calls().begin() +
                                                  static_cast<std::ptrdiff_t>(before),
                                              Torka::LobbyShell::Calls().end());
-        EXPECT_EQ(std::any_of(calls.begin(), calls.end(),
-                              [](const std::string& line) {
-                                  return line.find("NotEnoughGem") != std::string::npos ||
-                                         line.find(Torka::TextOrId("System.Message.NotEnoughGem")) !=
-                                             std::string::npos;
-                              }),
-                  c.toGemShop);
+        const std::string notEnough =
+            "ShowNotify: " + Torka::TextOrId("System.Message.NotEnoughGem") + " [fail]";
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), notEnough) != calls.end(), c.toGemShop);
         EXPECT_EQ(manager->GetLayer<PurchaseCardShopPopupUI>() != nullptr &&
                       !manager->GetLayer<PurchaseCardShopPopupUI>()->IsClosing(),
                   !c.sent && !c.toGemShop && c.gemPopupGems < 0)
@@ -135,7 +131,7 @@ TEST_F(PurchaseCardShopPopupUITest, TheGemPopupsConfirmAfterThePurchasePopupIsGo
     gemPopup->OnPurchaseButton();
     RunUntilIdle();
     ASSERT_EQ(Count("buycardshop"), 1);
-    const auto sent = OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(bodies.back());
+    const auto sent = OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(Body("BuyCardShop"));
     EXPECT_EQ(sent.ItemId, "US_Rifle");
     EXPECT_EQ(sent.Slot, 0);
     EXPECT_TRUE(sent.UseGem);
@@ -206,7 +202,7 @@ TEST_F(PurchaseCardShopPopupUITest, ABoughtCrateIsQueuedForItsShowAndConfirmed)
     popup->OnPurchaseButton();
     RunUntilIdle();
     ASSERT_EQ(Count("buycardshop"), 1);
-    EXPECT_TRUE(OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(bodies.back()).UseGem);
+    EXPECT_TRUE(OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(Body("BuyCardShop")).UseGem);
     EXPECT_EQ(queued, std::vector<std::string>{"arena_1_normal"});
     EXPECT_EQ(Count("confirmreward"), 1);
     EXPECT_EQ(Flight(Torka::PointMotionType::Card), nullptr) << "a crate flies no cards";

@@ -49,7 +49,7 @@ protected:
         OstrelLib::LRandom::Seed(7, 11);
         Torka::Advertisement::Reset();
         Torka::Advertisement::SetAdsAnswer(true);
-        Torka::LobbyUtil::SetUISoundPlayer([this](const std::string& id) { sounds.push_back(id); });
+        UseProjectStrings();
 
         auto& data = *Torka::GetGameData();
         auto exchange = std::make_shared<Torka::GemExchangeData>();
@@ -83,7 +83,7 @@ protected:
         for (const char* command : {"RefreshShopList", "BuyCardShop", "ConfirmReward"})
             server->SetHandler(command, [this, command](const TorkaServer::ServedRequest& request,
                                                         const TorkaServer::Session*) {
-                bodies.push_back(request.Json);
+                bodies.emplace_back(command, request.Json);
                 if (failReplies)
                     return TorkaServer::ErrorCodeReply(400, 3);
                 if (std::string(command) == "RefreshShopList") {
@@ -109,7 +109,6 @@ protected:
     void TearDown() override
     {
         Torka::RewardPanel::OnTakeResultQueued().Remove(queuedToken);
-        Torka::LobbyUtil::SetUISoundPlayer({});
         Torka::Advertisement::Reset();
         OstrelLib::LDateTime::SetTimeSource(nullptr);
         OstrelLib::LDateTime::SyncTo(OstrelLib::LDateTime::LocalNow());
@@ -162,9 +161,23 @@ protected:
         const auto paths = Requests();
         return std::count(paths.begin(), paths.end(), path);
     }
-    bool Played(const std::string& sound) const
+    bool Played(const std::string& id) const
     {
-        return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
+        return std::find(sounds.begin(), sounds.end(), id) != sounds.end();
+    }
+    int64_t PlayCount(const std::string& id) const { return std::count(sounds.begin(), sounds.end(), id); }
+    // The last request body of the command.
+    std::string Body(const std::string& command) const
+    {
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+            if (it->first == command)
+                return it->second;
+        return {};
+    }
+    // The node holds the key itself (a lookup would go on to its ancestors and the texts).
+    static bool Has(const Nimbra::NimbraDatayard* node, const std::string& key)
+    {
+        return node != nullptr && node->Data() != nullptr && node->Data()->GetItems().contains(key);
     }
     static std::shared_ptr<Torka::PointMotion::PlayInst> Flight(Torka::PointMotionType type)
     {
@@ -178,8 +191,7 @@ protected:
 
     std::shared_ptr<OstrelLib::LFixedTimeSource> time;
     Torka::ShopUI* shop = nullptr;
-    std::vector<std::string> sounds;
-    std::vector<std::string> bodies;
+    std::vector<std::pair<std::string, std::string>> bodies;  // command, body
     std::vector<std::string> queued;
     OstrelLib::LEvent<const Torka::RewardBoxTakeResult&>::Token queuedToken = 0;
     bool failReplies = false;

@@ -28,7 +28,7 @@ TEST_F(ShopCardPanelTest, AListShorterThanSixShowsTheRestLockedAndNothingElse)
         EXPECT_EQ(Of(panel.SlotDatayard(i), "CardShopType"),
                   Nimbra::NimbraValue::Storage{std::string("locked")});
         for (const char* key : {"Sold", "SellInGem", "PurchaseCount", "IsFree", "Price"})
-            EXPECT_TRUE(panel.SlotDatayard(i)->Get(key).IsNone()) << key;
+            EXPECT_FALSE(Has(panel.SlotDatayard(i), key)) << key;
     }
 }
 
@@ -53,7 +53,7 @@ TEST_F(ShopCardPanelTest, ANewDayIsAskedForOnceOnTheShopTabAfterItsDelay)
     RunUntilIdle();
     EXPECT_EQ(Count("refreshshoplist"), 1);
     ASSERT_FALSE(bodies.empty());
-    const auto sent = OstrelLib::LJson::FromJson<Torka::C_RefreshShop>(bodies.back());
+    const auto sent = OstrelLib::LJson::FromJson<Torka::C_RefreshShop>(Body("RefreshShopList"));
     EXPECT_EQ(sent.Faction, Torka::Faction::US);
     EXPECT_EQ(sent.Reason, Torka::ReasonRefresh::Daily);
     EXPECT_EQ(Us().CardShopInfo->DateNum, Today) << "the reply's card shop is stored";
@@ -93,7 +93,7 @@ TEST_F(ShopCardPanelTest, InArena0NeitherTheDailyRequestNorTheAdButtonIsOffered)
     Frames(45, 0.05f);
     RunUntilIdle();
     EXPECT_EQ(Count("refreshshoplist"), 0);
-    EXPECT_TRUE(panel.Datayard()->Get("RefreshCardAdsAvailable").IsNone());
+    EXPECT_FALSE(Has(panel.Datayard(), "RefreshCardAdsAvailable"));
 }
 
 // The player has seen today's shop (its day is stored as seen): entering plays no show, the ad refresh
@@ -111,9 +111,9 @@ TEST_F(ShopCardPanelTest, AnAdRefreshPlaysTheShowEvenWhenTheShopWasSeenToday)
     Press(*popup->Datayard(), "OnClickAdButton");
     RunUntilIdle();
     EXPECT_EQ(Count("refreshshoplist"), 1);
-    const auto sent = OstrelLib::LJson::FromJson<Torka::C_RefreshShop>(bodies.back());
+    const auto sent = OstrelLib::LJson::FromJson<Torka::C_RefreshShop>(Body("RefreshShopList"));
     EXPECT_EQ(sent.Reason, Torka::ReasonRefresh::Button);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "shopRefresh"), 1);
+    EXPECT_EQ(PlayCount("shopRefresh"), 1);
     EXPECT_EQ(panel.MotionDateNum().at(Torka::Faction::US), Today);
     Beat();
     EXPECT_EQ(Of(panel.Datayard(), "RefreshCardAdsAvailable"), Nimbra::NimbraValue::Storage{false})
@@ -199,7 +199,7 @@ TEST_F(ShopCardPanelTest, AFreeGoldSlotFliesFromItsSlotAndAFreeCrateIsQueuedAndC
     Press(*panel.Datayard(), "CardSelect", {Nimbra::NimbraValue(std::string("1"))});
     RunUntilIdle();
     ASSERT_EQ(Count("buycardshop"), 1);
-    const auto sent = OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(bodies.back());
+    const auto sent = OstrelLib::LJson::FromJson<Torka::C_BuyCardShop>(Body("BuyCardShop"));
     EXPECT_EQ(sent.Slot, 1);
     EXPECT_FALSE(sent.UseGem);
     const auto gold = Flight(Torka::PointMotionType::Gold);
@@ -224,11 +224,12 @@ TEST_F(ShopCardPanelTest, TheFreeSundayCardsShowRunsItsStepsAndShowsTheCardOnlyO
 {
     ShopCardPanel& panel = OpenShop({Slot(Type::freeSundayCard, "US_Tank", 2)});
     Nimbra::NimbraDatayard* node = panel.SlotDatayard(0);
-    EXPECT_TRUE(node->Get("Name").IsNone()) << "not yet taken";
+    EXPECT_FALSE(Has(node, "Name")) << "not yet taken";
     buyReply = [this] { return SoldReply(0, Torka::GetAccount()->TotalGold); };
     Press(*panel.Datayard(), "CardSelect", {Nimbra::NimbraValue(std::string("0"))});
     RunUntilIdle();
-    EXPECT_FALSE(node->Get("Name").IsNone()) << "sold: the card shows";
+    const Host::Vector3 from = panel.SlotCenter(0);  // the page may still glide in
+    EXPECT_TRUE(Has(node, "Name")) << "sold: the card shows";
     EXPECT_EQ(Of(node, "Sold"), Nimbra::NimbraValue::Storage{false}) << "the light";
     EXPECT_EQ(Flight(Torka::PointMotionType::Card), nullptr);
     Frames(8, 0.1f);
@@ -241,7 +242,7 @@ TEST_F(ShopCardPanelTest, TheFreeSundayCardsShowRunsItsStepsAndShowsTheCardOnlyO
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Amount(), 2);
     EXPECT_EQ(card->AssetName(), "Card_rare");
-    EXPECT_EQ(card->StartPos(), panel.SlotCenter(0));
+    EXPECT_EQ(card->StartPos(), from);
 }
 
 }  // namespace
