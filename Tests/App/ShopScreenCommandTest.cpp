@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
@@ -60,6 +61,10 @@ protected:
 TEST_F(ShopScreenCommandTest, TheDumpPrintsTheArenasCratesThePacksAndTheCardShopAndTheFrameIsDrawn)
 {
     const fs::path png = temp.Path() / "shop.png";
+    // The store's price texts come from the home's settings; a pack they do not name shows "---".
+    fs::create_directories(temp.Path() / "home");
+    std::ofstream(temp.Path() / "home" / "settings.json")
+        << R"({"StorePriceTexts": {"torka.gem_2": "$4.99"}})";
     const ProgramRun shown = Screen("shop --dump --out " + Quoted(png) + " --size 320x180");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const boost::json::object values = ScreenValues(shown.out);
@@ -77,7 +82,9 @@ TEST_F(ShopScreenCommandTest, TheDumpPrintsTheArenasCratesThePacksAndTheCardShop
     }
     EXPECT_EQ(crates.size(), 3u) << "three different crates";
     EXPECT_FALSE(tab.at("GemKey_0").as_string().empty());
-    EXPECT_EQ(tab.at("GemPrice_0"), boost::json::value("---")) << "the settings name no store price";
+    EXPECT_EQ(tab.at("GemKey_1"), boost::json::value("gem_2"));
+    EXPECT_EQ(tab.at("GemPrice_1"), boost::json::value("$4.99"));
+    EXPECT_EQ(tab.at("GemPrice_0"), boost::json::value("---")) << "the settings name no price for it";
     EXPECT_TRUE(tab.at("GemSale").is_bool());
     // The seeded slots, the last one locked.
     const boost::json::array& slots = values.at("CardSlots").as_array();
