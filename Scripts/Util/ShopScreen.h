@@ -4,6 +4,9 @@
 
 #include "Scripts/Util/LobbyScreen.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Torka {
 
 class ShopUI;
@@ -12,9 +15,15 @@ class ShopScreen : public LobbyScreen
 {
 public:
     using LobbyScreen::LobbyScreen;
+    ~ShopScreen() override;
 
-    // The lobby's start-up, then the shop tab made the active one.
+    // The lobby's start-up, then the shop tab made the active one. From then on the shop's commands are told
+    // as they go out ("send BuyBox {request}", with "BuyCardShop", "BuyGold", "ViewAdsShopBox" and
+    // "RefreshShopList").
     void Open(ScreenRunner& runner) override;
+    // The lobby's, then each point flight as it starts ("flight Gold 120 from (x, y, z)", the kind, the
+    // amount, the world position its icons start from, and the icon template when it is not the kind's).
+    void AfterFrame() override;
     // "BoxSelect=KEY", "GoldSelect=ID" and "CardSelect=N" press the tab's places as its buttons do (a place
     // need not be scrolled into view); "ScrollTo=TYPE" scrolls the tab; the rest as the lobby's.
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
@@ -25,6 +34,10 @@ public:
 
 private:
     ShopUI* Tab() const;
+
+    uint64_t mSendingToken = 0;
+    // The flights told, one per kind: the latest play seen.
+    std::vector<const void*> mToldFlights;
 };
 
 }  // namespace Torka

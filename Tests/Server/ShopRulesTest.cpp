@@ -18,7 +18,7 @@ using Slot = CardShopInfo::Slot;
 
 class ShopRulesTest : public Test::LobbyRulesTest
 {
-protected:
+public:  // the cases' set-ups reach the account
     void SetUp() override
     {
         LobbyRulesTest::SetUp();
@@ -146,8 +146,9 @@ TEST_F(ShopRulesTest, EachCommandIsPricedAndLimitedByTheServer)
             c.ask(account);
         }
         EXPECT_EQ(account.TotalGem, c.gems);
-        if (c.gold >= 0)
+        if (c.gold >= 0) {
             EXPECT_EQ(account.TotalGold, c.gold);
+        }
     }
 }
 

@@ -36,6 +36,7 @@
 #include "Scripts/UI/Shop/ShopCardPanel.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Torka {
 
@@ -319,12 +320,16 @@ void ShopUI::RefreshGemList()
     // 2.
     const LobbyUI* lobby = mLobby.Get();
     AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
-    ShopCounter* counter = faction != nullptr ? faction->ShopCounter.get() : nullptr;
+    // Read on a copy: the month's reset of a stale counter is the server's to store, and the client's account
+    // stays the one the server sent.
+    std::optional<ShopCounter> counter;
+    if (faction != nullptr && faction->ShopCounter != nullptr)
+        counter = *faction->ShopCounter;
     int32_t i = 0;
     for (const auto& [id, row] : data->GemShopData) {
         if (row == nullptr)
             continue;
-        const bool boughtThisMonth = counter != nullptr && counter->GetMonthlyCount(timeZone, row->id) > 0;
+        const bool boughtThisMonth = counter && counter->GetMonthlyCount(timeZone, row->id) > 0;
         node->Set(Place("GemKey_", i), row->id);
         node->Set(Place("RewardGem_", i), row->gem);
         node->Set(Place("BonusActive_", i), row->gemBonus > 0 && !boughtThisMonth);

@@ -131,7 +131,13 @@ public:
         return *popup;
     }
     NimbraValue::Storage Key(const std::string& key) const { return popup->Datayard()->Get(key).Value(); }
-    bool Has(const std::string& key) const { return !popup->Datayard()->Get(key).IsNone(); }
+    // The popup's node itself holds the key (a missing key reads through to the lobby and the texts).
+    static bool Holds(const Nimbra::NimbraDatayard& node, const std::string& key)
+    {
+        const auto& items = node.Data()->GetItems();
+        return items.find(key) != items.end();
+    }
+    bool Has(const std::string& key) const { return Holds(*popup->Datayard(), key); }
     bool IsOpen() const { return manager->GetLayer<PurchaseBoxShopPopupUI>() != nullptr; }
     // A reply carrying a copy of the account changed by `change`.
     template <class S>
@@ -355,7 +361,7 @@ TEST_F(PurchaseBoxShopPopupUITest, TheFixedCardListShowsEachCardByRarity)
     EXPECT_EQ(item(1, "FixedColor"), Of(std::string("97D5F4")));
     EXPECT_EQ(item(1, "FixedCardIcon"), Of(std::string("Img_US_Rifle")));
     EXPECT_EQ(item(1, "FixedCount"), Of(std::string("X 2")));
-    EXPECT_TRUE(grid->AddedItems()[2]->Get("FixedColor").IsNone());
+    EXPECT_FALSE(Holds(*grid->AddedItems()[2].Get(), "FixedColor"));
 }
 
 TEST_F(PurchaseBoxShopPopupUITest, TooFewGemsLeadToTheShopsGemsAndEnoughBuyTheCrateAtOnce)
@@ -409,7 +415,8 @@ TEST_F(PurchaseBoxShopPopupUITest, BuyBoxErrorsReloadOnTransportFailuresAndShowT
         bool genericError;
     };
     const Case cases[] = {
-        {"server error", Refusal(std::nullopt), true, false},
+        // The server client shows its own notice for a server error.
+        {"server error", Refusal(std::nullopt), true, true},
         {"refused", Refusal(5), false, true},
     };
     for (const Case& c : cases) {
@@ -419,14 +426,15 @@ TEST_F(PurchaseBoxShopPopupUITest, BuyBoxErrorsReloadOnTransportFailuresAndShowT
         server->SetHandler("LoadAccount", [](const auto&, const auto*) {
             return Changed<Torka::S_LoadAccount>([](Torka::Account& a) { a.LastBoxResult = Granted(52); });
         });
+        server->SetHandler("BuyBox", [](const auto&, const auto*) {
+            return Changed<Torka::S_BuyBox>([](Torka::Account&) {});
+        });
         server->InjectFault("BuyBox", c.fault);
         Open();
         Torka::LobbyShell::Reset();
         const std::size_t before = server->Requests().size();
         popup->OnPurchaseButton();
-        RunUntilIdle();
-        Frames(10);
-        RunUntilIdle();
+        Settle();
         const auto sent = RequestsSince(before);
         EXPECT_EQ(std::find(sent.begin(), sent.end(), "loadaccount") != sent.end(), c.reloaded);
         EXPECT_EQ(RecordedPrefix("RewardBoxEnvironment.Init: 52"), c.reloaded);

@@ -3,6 +3,7 @@
 
 #include "Host/PlatformSdk.h"
 #include "Scripts/Share/GameDataEconomy.h"
+#include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/LobbyMotion.h"
@@ -38,6 +39,9 @@ public:
         pack.image = "Shop_Gold_2";
         pack.needGem = 40;
         pack.gold = 800;
+        auto sound = std::make_shared<Torka::UISoundData>();
+        sound->id = sound->sound = "buyGold";
+        Torka::GetGameData()->UISoundData[sound->id] = sound;
         accountListener = Torka::AccountEvents::Subscribe([] {
             if (OstrelLib::Engine::LUILayerManager* m = Torka::UIManager())
                 m->FireAccountUpdated();
@@ -121,15 +125,16 @@ TEST_F(PurchaseGoldShopPopupUITest, GemsEqualToThePriceBuyThePackAndTheGoldFlies
     }
 }
 
-TEST_F(PurchaseGoldShopPopupUITest, ARefusalShowsTheGenericErrorAndAServerErrorAddsNothing)
+TEST_F(PurchaseGoldShopPopupUITest, ARefusalShowsTheGenericErrorAndANegativeCodeAddsNothing)
 {
     struct Case
     {
         const char* name;
         TorkaServer::Fault fault;
-        bool genericError;
     };
-    const Case cases[] = {{"refused", Refusal(4), true}, {"server error", Refusal(std::nullopt), false}};
+    // A refusal's notice is the popup's; a negative code's is the server client's own, and the popup
+    // adds none.
+    const Case cases[] = {{"refused", Refusal(4)}, {"negative code", Refusal(-5)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Torka::GetAccount()->TotalGem = 100;
@@ -139,7 +144,10 @@ TEST_F(PurchaseGoldShopPopupUITest, ARefusalShowsTheGenericErrorAndAServerErrorA
         popup->OnPurchaseButton();
         RunUntilIdle();
         Frames(5);
-        EXPECT_EQ(Recorded("ShowGenericError"), c.genericError);
+        const auto& calls = Torka::LobbyShell::Calls();
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& s) { return s.starts_with("ShowGenericError"); }),
+                  1);
         EXPECT_EQ(Torka::GetAccount()->TotalGem, 100);
     }
 }

@@ -82,9 +82,12 @@ TEST_F(ResourceDescPopupUITest, TheAceRushDisplayOpensTheTicketDescription)
     Us().EventInfo.RushEventSettingData = std::make_shared<Torka::RushEventSettingData>();
     Us().EventInfo.RushEventSettingData->maxTakeGoods = 3;
     OpenLobby();
+    lobby->AfterLogin({});
+    tab->RefreshEventInfo();
     ASSERT_EQ(Value("ShowResourceDesc"), Of(true));
     std::vector<Nimbra::NimbraValue> none;
     tab->Datayard()->Get("OnShowResourceDesc").AsCallable()->Invoke(none);
+    Frames(2);
     auto* popup = manager->GetLayer<ResourceDescPopupUI>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetResourceType(), ResourceType::ticket);

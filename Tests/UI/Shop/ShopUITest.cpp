@@ -12,8 +12,11 @@
 #include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
+#include "Scripts/Share/RewardBox.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
+#include "Scripts/UI/Shop/PurchaseGoldShopPopupUI.h"
 #include "Scripts/UI/Shop/ShopCardPanel.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 
@@ -76,6 +79,14 @@ public:
             data.GemShopData[id] = row;
         }
         data.CommonData = std::make_shared<Torka::CommonData>();
+        // The sounds are played by their ids' clips: here the clip is the id.
+        for (const char* id : {"shopRefresh", "shopBox0Popup", "shopBox1Popup", "shopBox2Popup",
+                               "shopBox3Popup", "shopGoldPopup"}) {
+            auto row = std::make_shared<Torka::UISoundData>();
+            row->id = id;
+            row->sound = id;
+            data.UISoundData[id] = row;
+        }
         Us().ShopCounter = Torka::ShopCounter::New();
     }
     void TearDown() override
@@ -112,7 +123,12 @@ public:
     {
         return shop->Datayard()->Get(key).Value();
     }
-    bool Has(const std::string& key) const { return !std::holds_alternative<std::monostate>(Key(key)); }
+    // Whether the tab's own node holds the key (a lookup falls back to the string table).
+    bool Has(const std::string& key) const
+    {
+        const auto& items = shop->Datayard()->Data()->GetItems();
+        return items.find(key) != items.end();
+    }
     void Press(const std::string& key)
     {
         const Nimbra::NimbraValue action = shop->Datayard()->Get(key);
@@ -180,6 +196,7 @@ TEST_F(ShopUITest, ACrateAdIsOfferedOnlyWithACoolDownAndOnceItHasRunOut)
         SetUp();
         Us().ArenaNum = c.arena;
         Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - c.secondsSinceAd;
+        Seen().CheckShopBuyToAds = false;
         OpenTab();
         EXPECT_EQ(Key("AdsEnable_0"), Of(c.enable0));
         EXPECT_EQ(Key("AdsAvailable_0"), Of(c.available0));
@@ -195,6 +212,7 @@ TEST_F(ShopUITest, ACrateWithoutAnAdNeverMarksTheAdSeen)
     Torka::GetGameData()->BoxShopData.erase("arena_2_silver");
     Us().ArenaNum = ArenaType::arena_2;
     Us().ShopBoxAdsViewTime = 0;
+    Seen().CheckShopBuyToAds = false;
     OpenTab();
     EXPECT_EQ(Key("AdsEnable_0"), Of(false));
     EXPECT_EQ(Key("AdsAvailable_0"), Of(false));
@@ -454,17 +472,25 @@ TEST_F(ShopUITest, GoToShopSwitchesToTheShopAndScrollsToTheGems)
     OpenTab();
     shop->ScrollTo("Gold");
     Frames(10);
-    ASSERT_GT(ScrollY(), 0.0f);
+    const float gold = ScrollY();
+    ASSERT_GT(gold, 0.0f);
+    shop->ScrollTo("Gem");
+    Frames(10);
+    const float gems = ScrollY();
+    ASSERT_GT(gems, gold) << "the gems lie below the gold packs";
+    shop->ScrollTo("Gold");
+    Frames(10);
     ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Battle));
     lobby->OnGoToShopButton("Gem");
     EXPECT_EQ(lobby->ActiveTab(), static_cast<int32_t>(Torka::LobbyTab::Shop));
-    EXPECT_EQ(ScrollY(), 0.0f) << "the entry jumped to the top";
+    EXPECT_LT(ScrollY(), gold) << "the glide starts from the top, not from the gold packs";
     Frames(10);
-    EXPECT_GT(ScrollY(), 0.0f);
+    EXPECT_GT(ScrollY(), gold);
 }
 
-// A crate key or gold pack without a row opens nothing; a listed crate plays its place's sound.
-TEST_F(ShopUITest, APressOnAnUnknownPlaceIsIgnored)
+// A crate key or gold pack without a row opens nothing; a crate plays the sound of its place (0 when the
+// arena does not list it) and opens its popup at its gem price, a gold pack its popup.
+TEST_F(ShopUITest, APressOpensThePlacesPopupAndAnUnknownOneNothing)
 {
     OpenTab();
     sounds.clear();
@@ -472,6 +498,36 @@ TEST_F(ShopUITest, APressOnAnUnknownPlaceIsIgnored)
     shop->OnGoldSelected("gold_none");
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(manager->NormalLayers().size(), 1u);
+
+    auto crate = std::make_shared<Torka::RewardBoxData>();
+    crate->arena = ArenaType::arena_1;
+    crate->grade = "gold";
+    crate->totalCardCount = 5;
+    crate->fixCountInUI = {0, 1, 0};
+    Torka::GetGameData()->RewardBoxList[crate->KeySelect()] = crate;
+    shop->OnBoxSelected("arena_1_gold");
+    EXPECT_EQ(sounds, std::vector<std::string>{"shopBox2Popup"});
+    const auto* popup = manager->GetLayer<Torka::PurchaseBoxShopPopupUI>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->BoxKey(), "arena_1_gold");
+    EXPECT_EQ(popup->Price(), 250);
+    EXPECT_EQ(popup->GetFaction(), Torka::Faction::US);
+    manager->GetLayer<Torka::PurchaseBoxShopPopupUI>()->Close(true);
+    Frames(2);
+
+    sounds.clear();
+    shop->OnBoxSelected("arena_2_silver");
+    EXPECT_EQ(sounds, std::vector<std::string>{"shopBox0Popup"}) << "not a place of this arena";
+    manager->GetLayer<Torka::PurchaseBoxShopPopupUI>()->Close(true);
+    Frames(2);
+
+    sounds.clear();
+    shop->OnGoldSelected("gold_2");
+    EXPECT_EQ(sounds, std::vector<std::string>{"shopGoldPopup"});
+    const auto* gold = manager->GetLayer<Torka::PurchaseGoldShopPopupUI>();
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->Id(), "gold_2");
+    EXPECT_EQ(gold->Price(), 450);
 }
 
 }  // namespace
