@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace Torka {
@@ -150,6 +151,12 @@ void PurchaseCardShopPopupUI::Init(Nimbra::NimbraDatayard* parent)
             "PurchaseCardShopPopupUI: the template has no grid \"PurchasePopupGradeInfo\"");
 }
 
+int32_t PurchaseCardShopPopupUI::SlotAmount(const CardShopInfo::Slot& slot)
+{
+    return slot.Count == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                             : std::abs(slot.Count);
+}
+
 void PurchaseCardShopPopupUI::CalcOverGold(const CardInvenInfo& entry, const CardData& card, int32_t amount,
                                            int32_t& overCardCount, int32_t& overGold)
 {
@@ -162,11 +169,15 @@ void PurchaseCardShopPopupUI::CalcOverGold(const CardInvenInfo& entry, const Car
             OstrelLib::LEnum<CardRarity>::ToString(card.rarity));
         return;
     }
-    const int32_t over = AccountFaction::CalcOverCardCount(card, entry, *maxRow, amount);
+    // In 64 bits and saturated: the amount comes from the wire and the rate from a data row.
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    const int64_t over =
+        int64_t{amount} + entry.CardCount - BattleUtil::RemainCardForMaxLevel(card, entry, *maxRow);
     if (over <= 0)
         return;
-    overCardCount = over;
-    overGold = over * maxRow->overToGold;
+    overCardCount = static_cast<int32_t>(std::min(over, highest));
+    overGold = static_cast<int32_t>(std::clamp(int64_t{overCardCount} * maxRow->overToGold, lowest, highest));
 }
 
 void PurchaseCardShopPopupUI::RefreshCardData(int32_t index, const CardShopInfo::Slot& slot,
@@ -190,7 +201,7 @@ void PurchaseCardShopPopupUI::RefreshCardData(int32_t index, const CardShopInfo:
     const std::shared_ptr<CardLevelData> next = BattleUtil::GetCardLevelData(card->rarity, level + 1);
     const std::shared_ptr<CardMaxLevelData> maxRow = MaxLevelRow(card->rarity);
     const int32_t needed = next != nullptr ? next->needCard : (maxRow != nullptr ? maxRow->getLimit : 0);
-    const int32_t amount = std::abs(slot.Count);
+    const int32_t amount = SlotAmount(slot);
     // 4.
     node->Set("IsMaxLevel", next == nullptr);
     node->Set("PurchaseCount", CardCountText(amount));
@@ -395,7 +406,8 @@ void PurchaseCardShopPopupUI::OnPurchaseCardSuccess(const S_BuyCardShop& reply, 
     } else if (const std::shared_ptr<CardData> card = FindCard(purchase.Id)) {
         // 3.
         if (LobbyMotion* motion = GetLobbyMotion()) {
-            const int32_t cards = std::max(0, std::abs(purchase.Slot.Count) - purchase.OverCardCount);
+            const int32_t cards =
+                std::max(0, SlotAmount(purchase.Slot) - std::max(0, purchase.OverCardCount));
             motion->PlayCardMotion(card->rarity, cards, purchase.CardMotionPos);
             if (purchase.OverGold > 0)
                 motion->PlayGoldMotion(purchase.OverGold, purchase.CardMotionPos);

@@ -65,6 +65,8 @@ public:
     void ExecutePurchaseCard(bool useGem);
     void SendBuyCardShopPacket(bool useGem);
 
+    // The slot's amount |Count|, the lowest int read as the highest (its negation does not exist).
+    static int32_t SlotAmount(const CardShopInfo::Slot& slot);
     // Copies of amount more than the card can still use up to its maximum level, and their gold.
     static void CalcOverGold(const CardInvenInfo& entry, const CardData& card, int32_t amount,
                              int32_t& overCardCount, int32_t& overGold);

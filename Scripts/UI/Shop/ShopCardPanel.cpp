@@ -40,7 +40,6 @@
 #include "Scripts/UI/Shop/ShopUtil.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <utility>
 
 namespace Torka {
@@ -529,7 +528,7 @@ void ShopCardPanel::OnBuyCardShopSuccess(const S_BuyCardShop& reply, const CardS
     const Host::Vector3 pos = mBuySlotIndex >= 0 ? SlotCenter(mBuySlotIndex) : Host::Vector3{};
     // 3.
     LobbyMotion* motion = GetLobbyMotion();
-    const int32_t amount = std::abs(slot.Count);
+    const int32_t amount = PurchaseCardShopPopupUI::SlotAmount(slot);
     switch (slot.Type) {
     case CardShopType::freeSundayCard:
         if (Nimbra::NimbraDatayard* node = mDatayard.Get())
@@ -584,7 +583,7 @@ Host::Routine ShopCardPanel::FreeSundayCardMotion(CardShopInfo::Slot slot, Host:
     // 3.
     if (const auto rarity = SundayCardRarity(slot.ItemId)) {
         if (LobbyMotion* motion = GetLobbyMotion())
-            motion->PlayCardMotion(*rarity, std::abs(slot.Count), pos);
+            motion->PlayCardMotion(*rarity, PurchaseCardShopPopupUI::SlotAmount(slot), pos);
     } else {
         OstrelLib::LDebug::Warn("ShopCardPanel: the free Sunday card \"{}\" is neither a rarity nor a card",
                                 slot.ItemId);

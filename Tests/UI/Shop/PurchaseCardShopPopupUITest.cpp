@@ -6,6 +6,8 @@
 #include "Scripts/UI/Gem_PopupUI.h"
 #include "Scripts/UI/Shop/PurchaseCardShopPopupUI.h"
 
+#include <limits>
+
 namespace TorkaTest {
 namespace {
 
@@ -206,6 +208,21 @@ TEST_F(PurchaseCardShopPopupUITest, ABoughtCrateIsQueuedForItsShowAndConfirmed)
     EXPECT_EQ(queued, std::vector<std::string>{"arena_1_normal"});
     EXPECT_EQ(Count("confirmreward"), 1);
     EXPECT_EQ(Flight(Torka::PointMotionType::Card), nullptr) << "a crate flies no cards";
+}
+
+// A slot's count comes from the wire: the lowest int counts as the highest, and the surplus gold saturates.
+TEST_F(PurchaseCardShopPopupUITest, AnExtremeCountFromTheWireSaturatesTheSurplus)
+{
+    Torka::GetGameData()->CardMaxLevelData[Torka::CardRarity::rare]->overToGold = 25;
+    const auto& card = *Torka::GetGameData()->BattleDatasheet->CardData.at("US_Tank");
+    const Slot lowest(Type::chargedCard, "US_Tank", std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(PurchaseCardShopPopupUI::SlotAmount(lowest), std::numeric_limits<int32_t>::max());
+    int32_t overCards = 0;
+    int32_t overGold = 0;
+    PurchaseCardShopPopupUI::CalcOverGold(Torka::CardInvenInfo(15, 1000), card,
+                                          std::numeric_limits<int32_t>::max(), overCards, overGold);
+    EXPECT_EQ(overCards, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(overGold, std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
