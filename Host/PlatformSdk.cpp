@@ -1,6 +1,7 @@
 #include "Host/PlatformSdk.h"
 
 #include "Externals/OstrelLib/LDebug.h"
+#include "Host/Platform.h"
 
 #include <cctype>
 #include <utility>
@@ -271,6 +272,31 @@ OstrelLib::CallLog& PlatformSdk::Log()
 void PlatformSdk::Reset()
 {
     SdkCalls().Clear();
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& PriceTable()
+{
+    static std::vector<std::pair<std::string, std::string>> table;
+    return table;
+}
+
+}  // namespace
+
+void StoreCatalogue::SetPriceTexts(std::vector<std::pair<std::string, std::string>> priceTexts)
+{
+    PriceTable() = std::move(priceTexts);
+}
+
+std::optional<std::string> StoreCatalogue::PriceText(std::string_view productId)
+{
+    if (Device::InternetReachability() == Reachability::NotReachable)
+        return std::nullopt;
+    for (const auto& [id, text] : PriceTable())
+        if (id == productId && !text.empty())
+            return text;
+    return std::nullopt;
 }
 
 }  // namespace Host

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -148,6 +149,20 @@ class AttributionSdkComponent : public Cloneable<AttributionSdkComponent>
 {
 protected:
     void OnCreate() override { PlatformSdk::Record("Attribution", "Create"); }
+};
+
+// The store's catalogue of in-app products: the localised price text of a product id, as the store
+// reports it. The stand-in answers from the table the client's settings give; an offline device (no
+// internet reachability) reports none.
+class StoreCatalogue
+{
+public:
+    StoreCatalogue() = delete;
+
+    // Replaces the table (product id, price text).
+    static void SetPriceTexts(std::vector<std::pair<std::string, std::string>> priceTexts);
+    // The product's price text; none for an unknown product, an empty text or an offline device.
+    static std::optional<std::string> PriceText(std::string_view productId);
 };
 
 }  // namespace Host

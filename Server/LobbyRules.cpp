@@ -1040,6 +1040,17 @@ std::shared_ptr<RewardBoxTakeResult> DrawBox(const Account& account, const Accou
     return result;
 }
 
+int32_t PayCard(Account& account, AccountFaction& part, const std::string& card, int32_t count)
+{
+    const UnitFaction unit = BattleUtil::GetUnitFactionPrefix(card);
+    if (unit != UnitFaction::none && !BattleUtil::IsPlayableFaction(unit) &&
+        !account.GetSharedCardUnitFactionOrNull(unit))
+        account.SharedUnitFactions[unit] = std::make_shared<SharedCardUnitFaction>(unit);
+    int32_t overGold = 0;
+    part.AddInvenCard(account, card, count, overGold, false);
+    return overGold;
+}
+
 void PayBox(Account& account, RewardBoxTakeResult& result)
 {
     account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + result.Gold);
@@ -1054,13 +1065,7 @@ void PayBox(Account& account, RewardBoxTakeResult& result)
             ClampToInt32(int64_t{part->ChallengeInfo->ChallengeMedal} + result.ChallengeMedal);
     }
     for (const auto& [card, count] : result.Cards) {
-        // A card of a shared unit faction goes to that faction's record, made for the first such card.
-        const UnitFaction unit = BattleUtil::GetUnitFactionPrefix(card);
-        if (unit != UnitFaction::none && !BattleUtil::IsPlayableFaction(unit) &&
-            !account.GetSharedCardUnitFactionOrNull(unit))
-            account.SharedUnitFactions[unit] = std::make_shared<SharedCardUnitFaction>(unit);
-        int32_t overGold = 0;
-        part->AddInvenCard(account, card, count, overGold, false);
+        const int32_t overGold = PayCard(account, *part, card, count);
         if (overGold > 0) {
             result.OverGolds[card] += overGold;
             result.TotalOverGold += overGold;
@@ -1655,6 +1660,11 @@ void LobbyService::Register()
     OnAccount<Torka::C_ViewAds>("ViewAds", LobbyRules::ViewAds);
     OnAccount<Torka::C_ViewCommanderPassAds>("ViewCommanderPassAds", LobbyRules::ViewCommanderPassAds);
     OnAccount<Torka::C_CommanderPassAdsPickUp>("CommanderPassAdsPickUp", LobbyRules::CommanderPassAdsPickUp);
+    OnAccount<Torka::C_BuyBox>("BuyBox", LobbyRules::BuyBox);
+    OnAccount<Torka::C_ViewAdsShopBox>("ViewAdsShopBox", LobbyRules::ViewAdsShopBox);
+    OnAccount<Torka::C_BuyGold>("BuyGold", LobbyRules::BuyGold);
+    OnAccount<Torka::C_RefreshShop>("RefreshShopList", LobbyRules::RefreshShop);
+    OnAccount<Torka::C_BuyCardShop>("BuyCardShop", LobbyRules::BuyCardShop);
     mDeviceLinks.Register();
 }
 
@@ -1930,6 +1940,288 @@ std::string SettleChallenge(Account& account, Faction faction, const std::string
         PayChallenge(account, faction, challengeId, what,
                      [](ChallengeMode mode) { return mode == ChallengeMode::deck; });
     return earned;
+}
+
+}  // namespace TorkaServer::LobbyRules
+
+// ---- The shop
+
+namespace TorkaServer::LobbyRules {
+
+using namespace Torka;
+
+namespace {
+
+// The shop crate of the faction's arena: its BoxShopData row, refused without one or for another arena.
+const BoxShopData& ShopCrate(const AccountFaction& part, const std::string& boxKey,
+                             const std::string& command)
+{
+    const auto& data = GetGameData();
+    const auto row = data ? data->BoxShopData.find(boxKey) : decltype(data->BoxShopData.end()){};
+    if (!data || row == data->BoxShopData.end() || !row->second)
+        throw Refusal(command + ": no shop crate \"" + boxKey + "\"");
+    if (row->second->arena != part.ArenaNum)
+        throw Refusal(command + ": the shop crate \"" + boxKey + "\" is not of " + FactionName(part.Faction) +
+                      "'s arena " + std::string(OstrelLib::LEnum<ArenaType>::ToString(part.ArenaNum)));
+    return *row->second;
+}
+
+void PayGems(Account& account, int32_t price, const std::string& command)
+{
+    price = std::max(price, 0);
+    if (account.TotalGem < price)
+        throw Refusal(command + ": " + std::to_string(price) + " gems needed, " +
+                      std::to_string(account.TotalGem) + " held");
+    account.TotalGem -= price;
+}
+
+CardShopInfo& CardShop(AccountFaction& part)
+{
+    if (!part.CardShopInfo)
+        part.CardShopInfo = std::make_shared<CardShopInfo>();
+    return *part.CardShopInfo;
+}
+
+// The first card of the rarity in the cycle, taken out of it; the cycle refilled with the rarity's
+// cards up to the arena, shuffled, when it holds none. Empty when the faction has no such card.
+std::string NextCycleCard(CardShopInfo& shop, const AccountFaction& part, CardRarity rarity)
+{
+    const auto ofRarity = [rarity](const std::string& id) {
+        const CardData* card = FindCard(id);
+        return card && card->rarity == rarity;
+    };
+    auto found = std::ranges::find_if(shop.CardCycle, ofRarity);
+    if (found == shop.CardCycle.end()) {
+        std::vector<std::string> ids;
+        for (const auto& card : BattleUtil::GetFactionCards(part.Faction, part.ArenaNum, rarity))
+            ids.push_back(card->id);
+        OstrelLib::LRandom::Shuffle(ids);
+        shop.CardCycle.insert(shop.CardCycle.end(), ids.begin(), ids.end());
+        found = std::ranges::find_if(shop.CardCycle, ofRarity);
+        if (found == shop.CardCycle.end())
+            return {};
+    }
+    std::string id = *found;
+    shop.CardCycle.erase(found);
+    return id;
+}
+
+CardShopInfo::Slot CardSlot(CardShopInfo& shop, const AccountFaction& part, const CardShopData& row,
+                            CardRarity rarity)
+{
+    const std::string id = NextCycleCard(shop, part, rarity);
+    if (id.empty())
+        return {};
+    const auto counts = row.count.find(rarity);
+    int32_t copies = 1;
+    if (counts != row.count.end() && !counts->second.empty())
+        copies = DrawInRange({counts->second.front(), counts->second.back()});
+    copies = std::max(copies, 1);
+    return {CardShopType::chargedCard, id, OstrelLib::LRandom::Dice(row.probSellInGem) ? -copies : copies};
+}
+
+int32_t ParseAmount(const std::string& value, int32_t fallback)
+{
+    int32_t amount = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), amount);
+    return value.empty() || error != std::errc{} || end != value.data() + value.size() ? fallback : amount;
+}
+
+CardShopInfo::Slot FreeSlot(const Account& account, CardShopInfo& shop, const CardShopData& row)
+{
+    if (OstrelLib::LDateTime::TimeZoneDayOfWeek(account.TimeZone) == OstrelLib::DayOfWeek::Sunday)
+        return {CardShopType::freeSundayCard,
+                std::string(OstrelLib::LEnum<CardRarity>::ToString(row.freeSundayCard)), 1};
+    const auto& cycle = GetGameData()->FreeRewardCycle;
+    if (cycle.empty())
+        return {CardShopType::freeGold, {}, std::max(row.freeGold, 1)};
+    if (shop.FreeRewardIndex < 0 || static_cast<std::size_t>(shop.FreeRewardIndex) >= cycle.size())
+        shop.FreeRewardIndex = 0;
+    const auto& entry = cycle[static_cast<std::size_t>(shop.FreeRewardIndex)];
+    CardShopInfo::Slot slot{CardShopType::freeGold, {}, std::max(row.freeGold, 1)};
+    if (entry && entry->type == CardShopType::freeGem)
+        slot = {CardShopType::freeGem, {}, std::max(ParseAmount(entry->value, row.freeGem), 1)};
+    else if (entry && entry->type == CardShopType::freeBox)
+        slot = {CardShopType::freeBox, entry->value, 1};
+    else if (entry)
+        slot.Count = std::max(ParseAmount(entry->value, row.freeGold), 1);
+    if (++shop.FreeRewardDay >= std::max(entry ? entry->interval : 1, 1)) {
+        shop.FreeRewardDay = 0;
+        shop.FreeRewardIndex =
+            static_cast<int32_t>((static_cast<std::size_t>(shop.FreeRewardIndex) + 1) % cycle.size());
+    }
+    return slot;
+}
+
+}  // namespace
+
+S_BuyBox BuyBox(Account& account, const C_BuyBox& request)
+{
+    const std::string command = "BuyBox";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    const BoxShopData& row = ShopCrate(part, request.BoxKey, command);
+    if (!BoxRow(request.BoxKey))
+        throw Refusal(command + ": no crate row \"" + request.BoxKey + "\"");
+    PayGems(account, row.needGem, command);
+    S_BuyBox reply;
+    reply.TakeResult = GrantBox(account, part, request.BoxKey);
+    reply.Faction = part.Faction;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ViewAdsShopBox ViewAdsShopBox(Account& account, const C_ViewAdsShopBox& request)
+{
+    const std::string command = "ViewAdsShopBox";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    const BoxShopData& row = ShopCrate(part, request.BoxKey, command);
+    if (row.buyToAdCoolTime <= 0)
+        throw Refusal(command + ": the shop crate \"" + request.BoxKey + "\" has no ad offer");
+    const int32_t coolSec = ClampToInt32(int64_t{row.buyToAdCoolTime} * 3600);
+    if (!CoolCounter::IsAvailable(part.ShopBoxAdsViewTime, coolSec))
+        throw Refusal(
+            command + ": the crate ad's cool-down runs for " +
+            std::to_string(int64_t{part.ShopBoxAdsViewTime} + coolSec - OstrelLib::LDateTime::Now()) +
+            " s more");
+    if (!BoxRow(request.BoxKey))
+        throw Refusal(command + ": no crate row \"" + request.BoxKey + "\"");
+    part.ShopBoxAdsViewTime = OstrelLib::LDateTime::Now();
+    S_ViewAdsShopBox reply;
+    reply.TakeResult = GrantBox(account, part, request.BoxKey);
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_BuyGold BuyGold(Account& account, const C_BuyGold& request)
+{
+    const std::string command = "BuyGold";
+    const auto& data = GetGameData();
+    const auto row = data ? data->GoldShopData.find(request.GoldId) : decltype(data->GoldShopData.end()){};
+    if (!data || row == data->GoldShopData.end() || !row->second)
+        throw Refusal(command + ": no gold pack \"" + request.GoldId + "\"");
+    PayGems(account, row->second->needGem, command);
+    const int32_t gold = std::max(row->second->gold, 0);
+    account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + gold);
+    S_BuyGold reply;
+    reply.BuyGold = gold;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+void FillCardShop(Account& account, AccountFaction& part, int32_t dateNum)
+{
+    const auto& data = GetGameData();
+    const auto row = data ? data->CardShopData.find(part.ArenaNum) : decltype(data->CardShopData.end()){};
+    if (!data || row == data->CardShopData.end() || !row->second)
+        throw Refusal("RefreshShopList: no CardShopData row for " +
+                      std::string(OstrelLib::LEnum<ArenaType>::ToString(part.ArenaNum)));
+    CardShopInfo& shop = CardShop(part);
+    shop.HighestArena = std::max(shop.HighestArena, part.ArenaNum);
+    const int32_t open = BattleUtil::GetCardShopSlot(&part, shop.HighestArena);
+    std::vector<CardShopInfo::Slot> slots;
+    slots.push_back(CardSlot(shop, part, *row->second, CardRarity::common));
+    slots.push_back(CardSlot(shop, part, *row->second, CardRarity::rare));
+    slots.push_back(FreeSlot(account, shop, *row->second));
+    slots.push_back(open > 3 ? CardSlot(shop, part, *row->second, CardRarity::elite) : CardShopInfo::Slot{});
+    slots.push_back(open > 4 ? CardShopInfo::Slot{CardShopType::chargedBox, "rare", -1}
+                             : CardShopInfo::Slot{});
+    slots.push_back(open > 5 ? CardSlot(shop, part, *row->second, CardRarity::epic) : CardShopInfo::Slot{});
+    shop.Slots = std::move(slots);
+    shop.DateNum = dateNum;
+}
+
+S_RefreshShop RefreshShop(Account& account, const C_RefreshShop& request)
+{
+    const std::string command = "RefreshShopList";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    const int32_t today = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
+    CardShopInfo& shop = CardShop(part);
+    if (request.Reason == ReasonRefresh::Daily && shop.DateNum == today)
+        throw Refusal(command + ": the card shop is today's (" + std::to_string(today) + ")");
+    if (request.Reason == ReasonRefresh::Button && shop.ADDateNum == today)
+        throw Refusal(command + ": the card shop was refreshed for an ad today (" + std::to_string(today) +
+                      ")");
+    // The fill refuses before it changes anything.
+    FillCardShop(account, part, today);
+    if (request.Reason == ReasonRefresh::Button)
+        shop.ADDateNum = today;
+    S_RefreshShop reply;
+    reply.Faction = part.Faction;
+    reply.Reason = request.Reason;
+    reply.CardShopInfo = std::make_shared<CardShopInfo>(*part.CardShopInfo);
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_BuyCardShop BuyCardShop(Account& account, const C_BuyCardShop& request)
+{
+    const std::string command = "BuyCardShop";
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    const int32_t today = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
+    CardShopInfo& shop = CardShop(part);
+    if (shop.DateNum != today)
+        throw Refusal(command + ": the card shop is of " + std::to_string(shop.DateNum) + ", not of today (" +
+                      std::to_string(today) + ")");
+    const std::string where = command + ": slot " + std::to_string(request.Slot);
+    if (request.Slot < 0 || static_cast<std::size_t>(request.Slot) >= shop.Slots.size() ||
+        !shop.Slots[static_cast<std::size_t>(request.Slot)].IsValid())
+        throw Refusal(where + " is no offer");
+    CardShopInfo::Slot& slot = shop.Slots[static_cast<std::size_t>(request.Slot)];
+    if (request.ItemId != slot.ItemId)
+        throw Refusal(where + " offers \"" + slot.ItemId + "\", not \"" + request.ItemId + "\"");
+    if (slot.IsSold())
+        throw Refusal(where + " is sold");
+    const int32_t amount = std::abs(slot.Count);
+    // Everything that can refuse is checked before anything is paid.
+    std::string crate;
+    std::vector<std::shared_ptr<CardData>> sundayPool;
+    if (slot.Type == CardShopType::chargedCard && !FindCard(slot.ItemId))
+        throw Refusal(where + ": \"" + slot.ItemId + "\" is no card");
+    if (slot.Type == CardShopType::chargedBox || slot.Type == CardShopType::freeBox) {
+        crate = RewardBoxData::Key(part.ArenaNum, slot.ItemId);
+        if (!BoxRow(crate))
+            throw Refusal(where + ": no crate row \"" + crate + "\"");
+    }
+    if (slot.Type == CardShopType::freeSundayCard) {
+        if (const auto rarity = OstrelLib::LEnum<CardRarity>::FromName(slot.ItemId))
+            sundayPool = BattleUtil::GetFactionCards(part.Faction, part.ArenaNum, *rarity);
+        if (sundayPool.empty())
+            throw Refusal(where + ": no card of the rarity \"" + slot.ItemId + "\" to give");
+    }
+    if (slot.Type == CardShopType::chargedCard || slot.Type == CardShopType::chargedBox) {
+        const int32_t price = CardShopInfo::CalcuatePrice(slot);
+        if (slot.SellInGem())
+            PayGems(account, price, command);
+        else if (!PayGold(account, price, request.UseGem))
+            throw Refusal(where + ": " + std::to_string(price) + " gold needed, " +
+                          std::to_string(account.TotalGold) + " held" +
+                          (request.UseGem ? " and " + std::to_string(account.TotalGem) + " gems" : ""));
+    }
+    S_BuyCardShop reply;
+    switch (slot.Type) {
+    case CardShopType::chargedCard:
+        PayCard(account, part, slot.ItemId, amount);
+        break;
+    case CardShopType::chargedBox:
+    case CardShopType::freeBox:
+        reply.BoxTakeResult = GrantBox(account, part, crate);
+        break;
+    case CardShopType::freeGold:
+        account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + amount);
+        break;
+    case CardShopType::freeGem:
+        account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + amount);
+        break;
+    case CardShopType::freeSundayCard:
+        slot.ItemId = OstrelLib::LRandom::SelectAny(sundayPool)->id;
+        PayCard(account, part, slot.ItemId, amount);
+        break;
+    case CardShopType::locked:
+        break;
+    }
+    slot.Count = 0;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
 }
 
 }  // namespace TorkaServer::LobbyRules

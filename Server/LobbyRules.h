@@ -102,9 +102,15 @@ std::shared_ptr<Torka::RewardBoxTakeResult>
 DrawBox(const struct Torka::Account& account, const Torka::AccountFaction& part, const std::string& boxKey);
 
 // Pays a drawn crate to the account: gold and gems, challenge medals to the crate's faction, every card
-// through AccountFaction::AddInvenCard (copies past a card's limit as gold, listed in OverGolds and
-// TotalOverGold), the skin (or its SkinGem gems when held already).
+// through PayCard (copies past a card's limit as gold, listed in OverGolds and TotalOverGold), the skin (or
+// its SkinGem gems when held already).
 void PayBox(struct Torka::Account& account, Torka::RewardBoxTakeResult& result);
+
+// Copies of a card paid to the faction through AccountFaction::AddInvenCard, a card of a shared unit
+// faction to that faction's record (made for its first card); the gold of the copies past the card's
+// limit, already added to the account.
+int32_t PayCard(struct Torka::Account& account, Torka::AccountFaction& part, const std::string& card,
+                int32_t count);
 
 // The one grant of a crate: DrawBox, then a draft, choice or re-openable crate waits in PendingRewardBox
 // for its selection, any other is paid at once (PayBox); either way the result becomes LastBoxResult
@@ -371,7 +377,8 @@ public:
     // "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid", "RotationChallenge",
     // "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands "TakeVictoryReward",
     // "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox",
-    // "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", and "DeviceLink". A recorded
+    // "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the shop commands "BuyBox",
+    // "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop", and "DeviceLink". A recorded
     // battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's other
     // sessions.
     void Register();
@@ -445,5 +452,60 @@ int32_t ChallengeRewardStep(Torka::ChallengeMode mode, const ChallengeOutcome& o
 // challenge battle or without its reward table; nothing is changed then. The reward earned.
 std::string SettleChallenge(struct Torka::Account& account, Torka::Faction faction,
                             const std::string& challengeId, const ChallengeOutcome& outcome);
+
+}  // namespace TorkaServer::LobbyRules
+
+// ---- The shop
+
+namespace TorkaServer::LobbyRules {
+
+// The shop's commands take no price, grant or slot from the request: the crate, gold and gem prices come
+// from BoxShopData, GoldShopData and the card shop's own slots (CardShopInfo::CalcuatePrice), and every
+// crate is granted by GrantBox. Refusals are code 0 and name what is wrong; a refused request changes
+// nothing. Days are date numbers in the account's zone (Account.TimeZone).
+
+// "BuyBox": the shop crate BoxKey of the faction's arena (a BoxShopData row whose arena is the faction's
+// ArenaNum) granted for its needGem gems. Refused for a key without a row, a crate of another arena and
+// too few gems.
+Torka::S_BuyBox BuyBox(struct Torka::Account& account, const Torka::C_BuyBox& request);
+
+// "ViewAdsShopBox": the shop crate BoxKey of the faction's arena granted for a watched ad, once its
+// buyToAdCoolTime hours have passed since ShopBoxAdsViewTime (CoolCounter::IsAvailable), which becomes
+// now. Refused for a key without a row, a crate of another arena, a crate without an ad offer
+// (buyToAdCoolTime 0 or less) and before the cool-down has run out. The ad itself is the client's word.
+Torka::S_ViewAdsShopBox ViewAdsShopBox(struct Torka::Account& account,
+                                       const Torka::C_ViewAdsShopBox& request);
+
+// "BuyGold": the GoldShopData pack GoldId's gold for its needGem gems; the reply's BuyGold is the gold
+// added. Refused for an id without a row and too few gems.
+Torka::S_BuyGold BuyGold(struct Torka::Account& account, const Torka::C_BuyGold& request);
+
+// A day's card shop of the faction, filled by FillCardShop for `dateNum`: slot 0 a common card, slot 1 a
+// rare card, slot 2 the free slot, slot 3 an elite card, slot 4 a crate of the "rare" grade, slot 5 an
+// epic card; the slots past GetCardShopSlot (the cardShopSlot rows against the highest arena the faction
+// has reached) are locked. A card slot takes the first card of its rarity in CardCycle, which is refilled
+// with the rarity's cards up to the faction's arena, shuffled, once it holds none; its copies are drawn
+// within CardShopData.count[rarity] (min, max), sold for gems with the chance probSellInGem, else for
+// gold. The crate is one, sold for gems (its price rows have no gold). The free slot is the free Sunday
+// card (ItemId the freeSundayCard rarity, one copy) on a Sunday, else the FreeRewardCycle entry at
+// FreeRewardIndex: freeGold and freeGem with their value, or CardShopData's freeGold and freeGem when the
+// value is empty; freeBox with the value as the grade, one crate. An entry stays interval days (at least
+// one), counted in FreeRewardDay, before the index moves on. Refused without the arena's CardShopData row.
+void FillCardShop(struct Torka::Account& account, Torka::AccountFaction& part, int32_t dateNum);
+
+// "RefreshShopList": the faction's card shop filled anew for today (FillCardShop). Reason Daily only once
+// the shop's DateNum is not today; Button once a day, recorded in ADDateNum (the ad is the client's word).
+// The reply carries the account, the faction, the reason and the new card shop.
+Torka::S_RefreshShop RefreshShop(struct Torka::Account& account, const Torka::C_RefreshShop& request);
+
+// "BuyCardShop": slot Slot of the faction's card shop taken. Refused when the shop's DateNum is not today
+// (the client shows another day's slots), for a slot outside the list or locked, an ItemId that is not the
+// slot's, and a sold slot. A charged slot costs CardShopInfo::CalcuatePrice: a gem slot in gems; a gold
+// slot in gold, a shortfall made up with gems (DataUtil::NeedGem, the gold held spent) when UseGem is set;
+// refused when they are short. Free gold and gems are added; a card's copies go to the inventory, those
+// past its maximum as gold (PayCard); a crate slot is granted (GrantBox of the crate of the grade at the
+// faction's arena) and the reply carries its result; the free Sunday card becomes one of the faction's
+// cards of its rarity up to the arena, its id kept in the sold slot. The slot is then sold (Count 0).
+Torka::S_BuyCardShop BuyCardShop(struct Torka::Account& account, const Torka::C_BuyCardShop& request);
 
 }  // namespace TorkaServer::LobbyRules

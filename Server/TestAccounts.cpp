@@ -188,6 +188,24 @@ void SeedCrates(Torka::Account& account, Torka::Faction faction, const TestCrate
     }
 }
 
+// The faction's shop: today's card shop, its ad refresh, the last shop-crate ad.
+void SeedShop(Torka::Account& account, Torka::Faction faction, const TestShop& shop)
+{
+    Torka::AccountFaction& part = account.GetOrCreateFactionData(faction);
+    if (!part.CardShopInfo)
+        part.CardShopInfo = std::make_shared<Torka::CardShopInfo>();
+    const int32_t today = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
+    if (!shop.CardShop.empty()) {
+        part.CardShopInfo->Slots = shop.CardShop;
+        part.CardShopInfo->DateNum = today;
+    }
+    if (shop.AdRefreshed)
+        part.CardShopInfo->ADDateNum = today;
+    if (shop.BoxAdHoursAgo)
+        part.ShopBoxAdsViewTime =
+            Torka::ClampToInt32(int64_t{OstrelLib::LDateTime::Now()} - int64_t{*shop.BoxAdHoursAgo} * 3600);
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -334,6 +352,39 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             }
         }
     }
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const TestAccount& seed = seeds[i];
+        const std::string where = name + ": account " + std::to_string(i);
+        for (const auto& [faction, shop] : seed.Shop) {
+            const std::string what = where + " (" + seed.Id + "): Shop: \"" + faction + "\"";
+            const auto known = OstrelLib::LEnum<Torka::Faction>::FromName(faction);
+            if (!known || *known == Torka::Faction::none)
+                throw std::runtime_error(what + " is no faction (US, GE, SU or GO)");
+            if (shop.CardShop.size() > 6)
+                throw std::runtime_error(what + ": " + std::to_string(shop.CardShop.size()) +
+                                         " CardShop slots, more than 6");
+            for (std::size_t s = 0; s < shop.CardShop.size(); ++s) {
+                const Torka::CardShopInfo::Slot& slot = shop.CardShop[s];
+                const std::string field = what + ": CardShop " + std::to_string(s);
+                using Torka::CardShopType;
+                if ((slot.Type == CardShopType::chargedCard) &&
+                    (!data.BattleDatasheet || !data.BattleDatasheet->CardData.contains(slot.ItemId)))
+                    throw std::runtime_error(field + ": \"" + slot.ItemId + "\" is no card");
+                if (slot.Type == CardShopType::chargedBox || slot.Type == CardShopType::freeBox) {
+                    const std::string key =
+                        Torka::RewardBoxData::Key(static_cast<Torka::ArenaType>(seed.Arena), slot.ItemId);
+                    if (!data.RewardBoxList.contains(key))
+                        throw std::runtime_error(field + ": \"" + key + "\" is no crate of RewardBoxList");
+                }
+                if (slot.Type >= CardShopType::freeBox && slot.Count < 0)
+                    throw std::runtime_error(field + ": a free slot's Count " + std::to_string(slot.Count) +
+                                             " is negative");
+            }
+            if (shop.BoxAdHoursAgo && *shop.BoxAdHoursAgo < 0)
+                throw std::runtime_error(what + ": BoxAdHoursAgo " + std::to_string(*shop.BoxAdHoursAgo) +
+                                         " is negative");
+        }
+    }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
             if (!id.empty() && id != seeds[i].Id && !ids.contains(id) && !accounts.Find(id))
@@ -392,6 +443,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             SeedChallenge(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), challenge);
         for (const auto& [name, crates] : seed.Crates)
             SeedCrates(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), crates);
+        for (const auto& [name, shop] : seed.Shop)
+            SeedShop(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), shop);
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

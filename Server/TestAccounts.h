@@ -40,9 +40,17 @@
 // pass, re-openable once (neither of a draft crate's row); `LastBoxResult` is a crate granted (and paid)
 // whose confirmation has not come. `LastBoxSkin` (a SkinData id of one of the faction's cards) is the skin
 // that crate gave: new to the account (it is added), or already held (its SkinData gems are given instead).
+// `Shop` seeds the shop per faction name:
+//   "Shop": {"US": {"CardShop": [{"Type": "chargedCard", "ItemId": "US_Rifleman", "Count": 20},
+//                   {"Type": "freeGold", "Count": 120}, {"Type": "chargedBox", "ItemId": "rare", "Count":
+//                   0}], "AdRefreshed": true, "BoxAdHoursAgo": 1}}
+// `CardShop` replaces the card shop's slots (at most 6; Count as the shop keeps it: 0 sold, below 0 sold
+// for gems) as today's shop on the account's zone; `AdRefreshed` marks its ad refresh as used today;
+// `BoxAdHoursAgo` sets the last shop-crate ad that many hours before the start (left out: none yet).
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 #include <tsl/ordered_map.h>
@@ -109,6 +117,16 @@ struct TestCrates
                   (Slots)(FreeBoxes)(Medals)(AdsViewed)(Pending)(Choice)(Reopen)(LastBoxResult)(LastBoxSkin))
 };
 
+// One faction's shop of a test account.
+struct TestShop
+{
+    std::vector<Torka::CardShopInfo::Slot> CardShop;
+    bool AdRefreshed = false;
+    std::optional<int32_t> BoxAdHoursAgo;
+
+    OSTREL_RECORD(TestShop, (CardShop)(AdRefreshed)(BoxAdHoursAgo))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -126,10 +144,11 @@ struct TestAccount
     tsl::ordered_map<std::string, int32_t> Cards;            // card id -> copies added
     tsl::ordered_map<std::string, TestChallenge> Challenge;  // faction name -> its challenges
     tsl::ordered_map<std::string, TestCrates> Crates;        // faction name -> its crates
+    tsl::ordered_map<std::string, TestShop> Shop;            // faction name -> its shop
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -146,7 +165,9 @@ struct TestAccount
 // a Status other than Locked, Opening and Opened, negative RemainMinutes or an Opening slot without them,
 // FreeBoxes outside 0 to keepCount, negative Medals or AdsViewed, Choice swaps below 1, a Choice or
 // Reopen key of a draft crate, a LastBoxSkin without LastBoxResult,
-// without a SkinData row or of a card of another faction);
+// without a SkinData row or of a card of another faction, a Shop faction that is no playable faction, more
+// than 6 CardShop slots, a card slot whose ItemId is no card, a crate slot whose grade has no crate at the
+// account's arena, a negative free amount, a negative BoxAdHoursAgo);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

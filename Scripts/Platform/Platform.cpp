@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Host/Analytics.h"
 #include "Host/PlatformSdk.h"
 
 #include <utility>
@@ -186,6 +187,10 @@ Analytics::Analytics()
 void Analytics::Dispose()
 {
     Host::PlatformSdk::Record("Analytics", "Dispose");
+}
+void Analytics::LogShop(const std::string& category, const std::string& goodsId)
+{
+    Host::Analytics::LogShop(category, goodsId);
 }
 
 CrashReports::CrashReports()

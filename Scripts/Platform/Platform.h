@@ -83,6 +83,8 @@ public:
     void Init(const std::string& accountId);
     // Ends the analytics service at quit.
     void Dispose();
+    // The shop event "Shop" with the parameters "Category" and "GoodsId" (Host::Analytics::LogShop).
+    void LogShop(const std::string& category, const std::string& goodsId);
 };
 
 // The push-messaging service and its token binding.

@@ -8,6 +8,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/ChallengeDataCheck.h"
 #include "Scripts/Share/RewardBoxDataCheck.h"
+#include "Scripts/Share/ShopDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
 
 #include <fmt/format.h>
@@ -106,6 +107,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     RewardBoxDataCheck::Check(folder, *data);
     // After the crate table's own checks: the challenge rewards name its crates.
     ChallengeDataCheck::Check(folder, *data);
+    ShopDataCheck::Check(folder, *data);
     return data;
 }
 

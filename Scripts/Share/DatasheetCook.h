@@ -34,7 +34,8 @@ std::filesystem::path BattleFolder(const std::filesystem::path& dataDir);
 // battle data loader (which checks them and sets the battle data hash), the AI tables through their loader,
 // every other field from its file when the file exists (the text fields UnitInfoXml, AceUnitInfoXml and
 // CmdrSkillInfoXml from "<Field>.xml", kept as text once well-formed), then the tank-ace tables checked
-// against the battle tables (ArcadeDataCheck) and the crate rows against their grades (RewardBoxDataCheck).
+// against the battle tables (ArcadeDataCheck), the crate rows against their grades (RewardBoxDataCheck), the
+// challenge rows (ChallengeDataCheck) and the shop rows against their crates and store ids (ShopDataCheck).
 // DataFileError for any fault.
 std::shared_ptr<TorkaGameData> ReadTables(const std::filesystem::path& dataDir);
 

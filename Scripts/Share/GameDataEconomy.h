@@ -167,15 +167,16 @@ struct GoldShopData
     OSTREL_RECORD(GoldShopData, (id)(image)(needGem)(gold))
 };
 
-// One gem pack: gems, bonus gems, image.
+// One gem pack: the store's product id, gems, bonus gems, image.
 struct GemShopData
 {
     std::string id;
+    std::string storeProductId;
     int32_t gem = 0;
     int32_t gemBonus = 0;
     std::string image;
 
-    OSTREL_RECORD(GemShopData, (id)(gem)(gemBonus)(image))
+    OSTREL_RECORD(GemShopData, (id)(storeProductId)(gem)(gemBonus)(image))
 };
 
 // One special deal: slot, buy limits, show condition (SpecialDealCondition) with its value, duration, arena

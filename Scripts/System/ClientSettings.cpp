@@ -84,6 +84,7 @@ const ClientSettings& ClientSettings::Current()
 }
 void ClientSettings::SetCurrent(ClientSettings settings)
 {
+    Host::StoreCatalogue::SetPriceTexts({settings.StorePriceTexts.begin(), settings.StorePriceTexts.end()});
     CurrentSlot() = std::move(settings);
 }
 

@@ -7,6 +7,8 @@
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/Share/PacketConst.h"
 
+#include <tsl/ordered_map.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,9 +50,13 @@ struct ClientSettings
     // addresses on it. Empty (the default): no web page opens.
     std::string WebSiteHost{};
 
+    // The store catalogue's price text of each in-app product id ("gem_pack_1": "$4.99"), as the store
+    // would report it; a product without one shows "---". Empty (the default): the store reports none.
+    tsl::ordered_map<std::string, std::string> StorePriceTexts{};
+
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;
@@ -64,7 +70,8 @@ struct ClientSettings
     static ClientSettings Load(const std::filesystem::path& home,
                                const std::optional<std::filesystem::path>& file = std::nullopt);
 
-    // The settings of the process (the defaults until set).
+    // The settings of the process (the defaults until set); setting them gives the store catalogue its
+    // price texts.
     static const ClientSettings& Current();
     static void SetCurrent(ClientSettings settings);
 

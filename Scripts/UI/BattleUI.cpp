@@ -36,6 +36,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
+#include "Scripts/UI/Shop/ResourceDescPopupUI.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <algorithm>
@@ -593,7 +594,9 @@ void BattleUI::RefreshEventInfo()
         node->Set("OnShowResourceDesc", NimbraValue::Function([self] {
                       if (BattleUI* tab = self.Get()) {
                           tab->PlayUISound1();
-                          Open("ResourceDescPopupUI.Init: ResourceDescPopup ticket");
+                          if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+                              manager->AddLayer<ResourceDescPopupUI>(ResourceDescPopupUI::TemplateName)
+                                  ->Init(tab->Datayard(), ResourceType::ticket);
                       }
                   }));
     } else {

@@ -42,6 +42,7 @@
 #include "Scripts/UI/Reward/RewardBoxEnvironment.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
+#include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 
 #include <algorithm>
 #include <cctype>
@@ -565,6 +566,11 @@ void LobbyMotion::CheckPendingAds()
     if (RewardBoxViewAds::HavePendingAds())
         QueueAction([](std::shared_ptr<Context> ctx) {
             RewardBoxViewAds::ProcessPendingAds([ctx](bool) { ctx->Done(); });
+        });
+    // The same for a shop-crate ad.
+    if (ShopBoxViewAds::HavePendingAds())
+        QueueAction([](std::shared_ptr<Context> ctx) {
+            ShopBoxViewAds::ProcessPendingAds([ctx](bool) { ctx->Done(); });
         });
 }
 

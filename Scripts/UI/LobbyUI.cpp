@@ -46,6 +46,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/SettingUI.h"
+#include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/TipUI.h"
 
 #include <algorithm>
@@ -249,6 +250,8 @@ LobbyTabPage& LobbyUI::AddTabPage(LobbyTab tab, Host::SceneObject& pageObj)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<DeckUI>(pageObj);
     if (tab == LobbyTab::Challenge)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<ChallengeLobbyUI>(pageObj);
+    if (tab == LobbyTab::Shop)
+        return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<ShopUI>(pageObj);
     return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<EmptyTabUI>(pageObj);
 }
 
@@ -680,7 +683,8 @@ void LobbyUI::OnSettingButton()
 void LobbyUI::OnGoToShopButton(const std::string& itemType)
 {
     ChangeTab(LobbyTab::Shop);
-    LobbyShell::Record("ShopUI.ScrollTo: " + itemType);
+    if (auto* shop = GetTab<ShopUI>())
+        shop->ScrollTo(itemType);
 }
 
 void LobbyUI::OnStartTrainingButton()

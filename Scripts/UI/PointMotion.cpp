@@ -133,6 +133,7 @@ bool PointMotion::PlayInst::IsLastInst() const
 void PointMotion::PlayInst::Play(const Host::Vector3& startPos, float delay, bool onlyShowLabel)
 {
     mStartValue = mPivotValue - mAmount;
+    mStartPos = startPos;
     if (IsFirstInst() && mHandler->ValueSetter)
         mHandler->ValueSetter(mStartValue);
     std::shared_ptr<PlayInst> self = shared_from_this();

@@ -71,6 +71,10 @@ public:
         int32_t StartValue() const { return mStartValue; }
         int32_t ArrivedCount() const { return mArrivedCount; }
         int32_t TotalCount() const { return mTotalCount; }
+        int32_t Amount() const { return mAmount; }
+        // Where the icons start, once Play ran.
+        const Host::Vector3& StartPos() const { return mStartPos; }
+        const std::string& AssetName() const { return mAssetName; }
         // The icon template's name when it is not the kind's.
         void SetAssetName(std::string assetName) { mAssetName = std::move(assetName); }
 
@@ -98,6 +102,7 @@ public:
         int32_t mAmount = 0;
         int32_t mArrivedCount = 0;
         int32_t mTotalCount = 0;
+        Host::Vector3 mStartPos{};
     };
 
     explicit PointMotion(LobbyMotion& lobbyMotion);

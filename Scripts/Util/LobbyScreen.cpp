@@ -1,6 +1,7 @@
 #include "Scripts/Util/LobbyScreen.h"
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -16,6 +17,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
 #include "Scripts/UI/Reward/RewardBoxResultUI.h"
+#include "Scripts/UI/Shop/ShopUI.h"
 
 #include <boost/json.hpp>
 #include <fmt/format.h>
@@ -144,11 +146,15 @@ LobbyUI* LobbyScreen::Layer() const
 
 bool LobbyScreen::Do(const std::string& action, const std::optional<std::string>& arg)
 {
-    if (action != "tab" && action != "back" && action != "training")
+    if (action != "tab" && action != "back" && action != "training" && action != "GoToShop")
         return false;
     LobbyUI* lobby = Layer();
     if (lobby == nullptr)
         throw ScreenError("--do " + action + ": the lobby has closed");
+    if (action == "GoToShop") {
+        lobby->OnGoToShopButton(arg.value_or(std::string()));
+        return true;
+    }
     if (action == "back") {
         if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
             manager->OnBackButton();
@@ -177,7 +183,14 @@ bool LobbyScreen::Do(const std::string& action, const std::optional<std::string>
 
 boost::json::object LobbyScreen::Values() const
 {
-    return ValuesOf(Layer());
+    boost::json::object values = ValuesOf(Layer());
+    if (const LobbyUI* lobby = Layer())
+        if (const ShopUI* shop = lobby->GetTab<ShopUI>())
+            if (const OstrelLib::Engine::LSwipeFramePage* page = shop->SwipePage())
+                values["ShopScrollY"] = page->ScrollY();
+    if (const std::shared_ptr<Account>& account = GetAccount())
+        values["Account"] = boost::json::parse(OstrelLib::LJson::ToJson(*account, false, true));
+    return values;
 }
 
 boost::json::value LobbyScreen::ValueJson(const Nimbra::NimbraValue& value)

@@ -28,10 +28,12 @@ public:
     // screen that sends it ("RewardBoxResult {keys}"), which are also told once its items are shown.
     void Open(ScreenRunner& runner) override;
     void AfterFrame() override;
-    // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button.
+    // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button,
+    // "GoToShop=TYPE" the lobby's shop action (the shop tab, scrolled to the item type's section).
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
-    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab", and
-    // "Account": the client's current account in the members' own names.
+    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab", the shop
+    // page's scroll position ("ShopScrollY") and "Account": the client's current account in the members'
+    // own names.
     boost::json::object Values() const override;
     // Those values of a lobby (the torka client's dump shares them); only "Open" false and "Account"
     // without one.

@@ -41,6 +41,7 @@
 #include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/SettingsScreen.h"
+#include "Scripts/Util/ShopScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 
 #include <boost/json/serialize.hpp>
@@ -190,6 +191,10 @@ const std::vector<ScreenInfo>& Screens()
         {"challenge-troop",
          "the troop popup over the challenge tab: the troop of the next step of the faction's challenge",
          [](const ScreenArgs& args) { return std::make_unique<ChallengeTroopScreen>(args); }},
+        {"shop",
+         "the lobby on its shop tab: the daily card shop, the arena's crates, the gold and gem packs and "
+         "the probability notice",
+         [](const ScreenArgs& args) { return std::make_unique<ShopScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

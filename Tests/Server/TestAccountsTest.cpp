@@ -240,7 +240,18 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Crates":{"US":{"LastBoxResult":"arena_1_rare","LastBoxSkin":99}}}])",
                "Crates: \"US\": LastBoxSkin 99 is no skin of SkinData"},
           Case{R"([{"Id":"a","Crates":{"GE":{"LastBoxResult":"arena_1_rare","LastBoxSkin":1}}}])",
-               "Crates: \"GE\": LastBoxSkin 1 is a skin of \"US_Rifleman\", no card of GE"}}) {
+               "Crates: \"GE\": LastBoxSkin 1 is a skin of \"US_Rifleman\", no card of GE"},
+          Case{R"([{"Id":"a","Shop":{"UK":{}}}])", "account 0 (a): Shop: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Shop":{"US":{"CardShop":[{},{},{},{},{},{},{}]}}}])",
+               "Shop: \"US\": 7 CardShop slots, more than 6"},
+          Case{R"([{"Id":"a","Shop":{"US":{"CardShop":[{"Type":"chargedCard","ItemId":"US_X"}]}}}])",
+               "Shop: \"US\": CardShop 0: \"US_X\" is no card"},
+          Case{R"([{"Id":"a","Shop":{"GE":{"CardShop":[{},{"Type":"freeBox","ItemId":"x"}]}}}])",
+               "Shop: \"GE\": CardShop 1: \"arena_0_x\" is no crate of RewardBoxList"},
+          Case{R"([{"Id":"a","Shop":{"US":{"CardShop":[{"Type":"freeGold","Count":-5}]}}}])",
+               "Shop: \"US\": CardShop 0: a free slot's Count -5 is negative"},
+          Case{R"([{"Id":"a","Shop":{"SU":{"BoxAdHoursAgo":-1}}}])",
+               "Shop: \"SU\": BoxAdHoursAgo -1 is negative"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;

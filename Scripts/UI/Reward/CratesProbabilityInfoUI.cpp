@@ -88,6 +88,25 @@ std::optional<std::string> CratesProbabilityInfoUI::CratesInfoUrl(const std::str
     return "https://" + siteHost + "/crates-info/" + language + ".html";
 }
 
+bool CratesProbabilityInfoUI::IsSiteAddress(const std::string& url, const std::string& siteHost,
+                                            std::string* error)
+{
+    const auto fail = [error](const char* why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    if (siteHost.empty())
+        return fail("no web-site host is set (setting WebSiteHost)");
+    if (!IsHostName(siteHost))
+        return fail("the setting WebSiteHost is not a host name");
+    const std::string root = "https://" + siteHost;
+    if (Host::UrlOpener::Scheme(url) != "https" || !url.starts_with(root) ||
+        (url.size() > root.size() && url[root.size()] != '/'))
+        return fail("the address is not an https address on the web-site host");
+    return true;
+}
+
 void CratesProbabilityInfoUI::OnClickLink()
 {
     PlayUISound2();

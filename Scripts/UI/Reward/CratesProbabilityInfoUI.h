@@ -36,6 +36,12 @@ public:
     static std::optional<std::string> CratesInfoUrl(const std::string& siteHost, const std::string& language,
                                                     std::string* error = nullptr);
 
+    // True when `url` is an https address on the web-site host `siteHost` ("https://<host>" alone or
+    // followed by "/" and a path), with no blank or control character; else false with the reason in
+    // error. Other web pages held as data (the shop's probability page) open under the same rule.
+    static bool IsSiteAddress(const std::string& url, const std::string& siteHost,
+                              std::string* error = nullptr);
+
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
 
 private:

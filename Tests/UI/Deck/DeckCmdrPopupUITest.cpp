@@ -2,12 +2,14 @@
 // "OpenCmdr", the gem price rule, the shop on a shortage of gems, the error table and the success.
 #include "UI/Deck/DeckCmdrFixture.h"
 
+#include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/DeckCmdrPopupUI.h"
 #include "Scripts/UI/Gem_PopupUI.h"
 #include "Scripts/UI/LobbyPopups.h"
+#include "Scripts/UI/Shop/ShopUI.h"
 
 #include <string>
 #include <vector>
@@ -112,9 +114,10 @@ TEST_F(DeckCmdrPopupUITest, AgreeingWithoutTheGemsClosesEveryPopupAndOpensTheSho
     RunUntilIdle();
     EXPECT_EQ(manager->GetLayer<Torka::Gem_PopupUI>(), nullptr);
     EXPECT_EQ(manager->GetLayer<Torka::PopupUI>(), nullptr);
-    EXPECT_TRUE(Recorded("ShopUI.ScrollTo: Gem"));
     EXPECT_TRUE(Recorded("ShowNotify: " + notEnoughGem + " [fail]"));
     EXPECT_EQ(lobby->ActiveTab(), static_cast<int32_t>(Torka::LobbyTab::Shop));
+    Frames(10);
+    EXPECT_GT(lobby->GetTab<Torka::ShopUI>()->SwipePage()->ScrollY(), 0.0f) << "scrolled to the gems";
     EXPECT_TRUE(opens.empty());
 }
 

@@ -1,0 +1,18 @@
+// The cook's checks of the shop tables.
+#pragma once
+
+#include <filesystem>
+
+namespace Torka {
+
+struct TorkaGameData;
+
+namespace ShopDataCheck {
+
+// Each fault a DataFileError naming the file in `folder`, the row ($.<key>) and the field:
+// - a BoxShopData row whose crate (its key of arena and grade) has no RewardBoxList row;
+// - a GemShopData row without a storeProductId (the store catalogue knows a pack by it).
+void Check(const std::filesystem::path& folder, const TorkaGameData& data);
+
+}  // namespace ShopDataCheck
+}  // namespace Torka

@@ -1,0 +1,167 @@
+#include "Scripts/Util/ShopScreen.h"
+
+#include "Externals/OstrelLib/Engine/LSwipeFrame.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Scripts/Share/RewardRecords.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyMotion.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/PointMotion.h"
+#include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
+#include "Scripts/UI/Shop/PurchaseGoldShopPopupUI.h"
+#include "Scripts/UI/Shop/ShopCardPanel.h"
+#include "Scripts/UI/Shop/ShopUI.h"
+
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+#include <fmt/format.h>
+
+#include <any>
+#include <vector>
+
+namespace Torka {
+
+namespace {
+
+template <class Popup> boost::json::value PopupValues()
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const Popup* popup = manager != nullptr ? manager->GetLayer<Popup>() : nullptr;
+    const Nimbra::NimbraDatayard* node = popup != nullptr ? popup->Datayard() : nullptr;
+    return node != nullptr ? boost::json::value(LobbyScreen::NodeValues(node)) : boost::json::value(nullptr);
+}
+
+template <class T> const T* Record(const std::any& request)
+{
+    const auto* record = std::any_cast<const T*>(&request);
+    return record != nullptr ? *record : nullptr;
+}
+
+template <class E> std::string Name(E value)
+{
+    return OstrelLib::LEnum<E>::ToString(value);
+}
+
+// A shop command's request with every field, defaults too ("UseGem":false); empty for other commands.
+std::string ShopRequest(const std::string& path, const std::any& request)
+{
+    const auto quoted = [](const std::string& text) {
+        return boost::json::serialize(boost::json::value(text));
+    };
+    if (const auto* box = path == "BuyBox" ? Record<C_BuyBox>(request) : nullptr)
+        return fmt::format(R"({{"BoxKey":{},"Faction":"{}"}})", quoted(box->BoxKey), Name(box->Faction));
+    if (const auto* ad = path == "ViewAdsShopBox" ? Record<C_ViewAdsShopBox>(request) : nullptr)
+        return fmt::format(R"({{"BoxKey":{},"Faction":"{}"}})", quoted(ad->BoxKey), Name(ad->Faction));
+    if (const auto* gold = path == "BuyGold" ? Record<C_BuyGold>(request) : nullptr)
+        return fmt::format(R"({{"GoldId":{}}})", quoted(gold->GoldId));
+    if (const auto* refresh = path == "RefreshShopList" ? Record<C_RefreshShop>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","Reason":"{}"}})", Name(refresh->Faction),
+                           Name(refresh->Reason));
+    if (const auto* card = path == "BuyCardShop" ? Record<C_BuyCardShop>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","Slot":{},"ItemId":{},"UseGem":{}}})", Name(card->Faction),
+                           card->Slot, quoted(card->ItemId), card->UseGem);
+    return {};
+}
+
+}  // namespace
+
+ShopScreen::~ShopScreen()
+{
+    ServerComm::OnSending().Remove(mSendingToken);
+}
+
+void ShopScreen::Open(ScreenRunner& runner)
+{
+    LobbyScreen::Open(runner);
+    if (LobbyUI* lobby = Layer())
+        lobby->ChangeTab(LobbyTab::Shop);
+    if (Tab() == nullptr)
+        throw ScreenError("shop: the lobby has no shop tab");
+    const ScreenRunner* told = &runner;
+    mSendingToken = ServerComm::OnSending().Add([told](const std::string& path, const std::any& request) {
+        if (const std::string json = ShopRequest(path, request); !json.empty())
+            told->Tell("send " + path + " " + json);
+    });
+}
+
+void ShopScreen::AfterFrame()
+{
+    LobbyScreen::AfterFrame();
+    LobbyMotion* motion = GetLobbyMotion();
+    if (motion == nullptr || mRunner == nullptr)
+        return;
+    const auto& kinds = OstrelLib::LEnum<PointMotionType>::Entries();
+    mToldFlights.resize(kinds.size(), nullptr);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const PointMotionType kind = kinds[i].value;
+        const PointMotion::Handler* handler = motion->GetPointMotion().GetHandler(kind);
+        const PointMotion::PlayInst* play = handler != nullptr ? handler->LastInst.get() : nullptr;
+        if (play == nullptr || play == mToldFlights[i])
+            continue;
+        mToldFlights[i] = play;
+        const Host::Vector3& from = play->StartPos();
+        std::string line = fmt::format("flight {} {} from ({:.2f}, {:.2f}, {:.2f})",
+                                       OstrelLib::LEnum<PointMotionType>::ToString(kind), play->Amount(),
+                                       from.x, from.y, from.z);
+        if (!play->AssetName().empty())
+            line += " icon " + play->AssetName();
+        mRunner->Tell(line);
+    }
+}
+
+ShopUI* ShopScreen::Tab() const
+{
+    const LobbyUI* lobby = Layer();
+    return lobby != nullptr ? lobby->GetTab<ShopUI>() : nullptr;
+}
+
+bool ShopScreen::Do(const std::string& action, const std::optional<std::string>& arg)
+{
+    if (action != "BoxSelect" && action != "GoldSelect" && action != "CardSelect" && action != "ScrollTo")
+        return LobbyScreen::Do(action, arg);
+    ShopUI* tab = Tab();
+    if (tab == nullptr || tab->Datayard() == nullptr)
+        throw ScreenError("--do " + action + ": the shop tab has closed");
+    if (!arg)
+        throw ScreenError("--do " + action + ": give " + action + "=" +
+                          (action == "CardSelect" ? "N"
+                           : action == "ScrollTo" ? "TYPE"
+                                                  : "KEY"));
+    if (action == "ScrollTo") {
+        tab->ScrollTo(*arg);
+        return true;
+    }
+    const Nimbra::NimbraValue pressed = tab->Datayard()->Get(action);
+    const Nimbra::NimbraCallable* callable = pressed.AsCallable();
+    if (callable == nullptr)
+        throw ScreenError("--do " + action + ": the shop tab has no action \"" + action + "\"");
+    std::vector<Nimbra::NimbraValue> args{Nimbra::NimbraValue(*arg)};
+    callable->Invoke(args);
+    return true;
+}
+
+boost::json::object ShopScreen::Values() const
+{
+    boost::json::object values = LobbyScreen::Values();
+    const ShopUI* tab = Tab();
+    if (tab == nullptr)
+        return values;
+    values["ShopTab"] = NodeValues(tab->Datayard());
+    boost::json::array slots;
+    if (const ShopCardPanel* panel = tab->CardShop()) {
+        for (int32_t i = 0; i < ShopCardPanel::MaxSlotCount; ++i)
+            slots.emplace_back(NodeValues(panel->SlotDatayard(i)));
+        values["RefreshTime"] = NodeValues(panel->RefreshTimeDatayard());
+    }
+    values["CardSlots"] = std::move(slots);
+    if (const OstrelLib::Engine::LSwipeFramePage* page = tab->SwipePage())
+        values["ShopScroll"] = {{"ScrollY", page->ScrollY()}, {"ScrollRange", page->ScrollRange()}};
+    values["PurchaseBoxShopPopup"] = PopupValues<PurchaseBoxShopPopupUI>();
+    values["PurchaseGoldShopPopup"] = PopupValues<PurchaseGoldShopPopupUI>();
+    return values;
+}
+
+}  // namespace Torka

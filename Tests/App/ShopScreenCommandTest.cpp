@@ -1,0 +1,125 @@
+// torka screen shop against torka serve with the demo accounts: DEMOSHOP01's US faction (arena 7, a seeded
+// card shop) on the lobby's shop tab, and the lobby's shop action from torka screen lobby.
+#include "App/ScreenDump.h"
+#include "Battle/ProjectFiles.h"
+#include "Host/AssetTypes.h"
+#include "OstrelLib/TempFolder.h"
+#include "Server/ChildProcess.h"
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#if defined(TORKA_EXE)
+
+namespace Torka::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShopScreenCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
+        server = std::make_unique<TorkaTest::ChildProcess>(
+            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
+            (temp.Path() / "serve.err").string());
+        const std::string line = server->ReadLine().value_or("");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
+            << line;
+        address = m[1].str();
+    }
+    void TearDown() override
+    {
+        if (server) {
+            server->Signal(SIGTERM);
+            EXPECT_EQ(server->Wait(), 0);
+        }
+    }
+    ProgramRun Screen(const std::string& args) const
+    {
+        return RunTorka("screen " + args + " --server " + address + " --account DEMOSHOP01 --home " +
+                        Quoted(temp.Path() / "home"));
+    }
+
+    OstrelTest::TempFolder temp;
+    std::unique_ptr<TorkaTest::ChildProcess> server;
+    std::string address;
+};
+
+TEST_F(ShopScreenCommandTest, TheDumpPrintsTheArenasCratesThePacksAndTheCardShopAndTheFrameIsDrawn)
+{
+    const fs::path png = temp.Path() / "shop.png";
+    // The store's price texts come from the home's settings; a pack they do not name shows "---".
+    fs::create_directories(temp.Path() / "home");
+    std::ofstream(temp.Path() / "home" / "settings.json")
+        << R"({"StorePriceTexts": {"torka.gem_2": "$4.99"}})";
+    const ProgramRun shown = Screen("shop --dump --out " + Quoted(png) + " --size 320x180");
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const boost::json::object values = ScreenValues(shown.out);
+    EXPECT_EQ(values.at("ActiveTab"), boost::json::value("Shop"));
+    const boost::json::object& tab = values.at("ShopTab").as_object();
+    EXPECT_EQ(tab.at("ArenaNum"), boost::json::value(7));
+    std::set<std::string> crates;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string key(tab.at("BoxKey_" + std::to_string(i)).as_string());
+        EXPECT_TRUE(key.starts_with("arena_7_")) << key;
+        crates.insert(key);
+        EXPECT_GT(tab.at("BoxPrice_" + std::to_string(i)).as_int64(), 0);
+        EXPECT_FALSE(tab.at("GoldKey_" + std::to_string(i)).as_string().empty());
+    }
+    EXPECT_EQ(crates.size(), 3u) << "three different crates";
+    EXPECT_FALSE(tab.at("GemKey_0").as_string().empty());
+    EXPECT_EQ(tab.at("GemKey_1"), boost::json::value("gem_2"));
+    EXPECT_EQ(tab.at("GemPrice_1"), boost::json::value("$4.99"));
+    EXPECT_EQ(tab.at("GemPrice_0"), boost::json::value("---")) << "the settings name no price for it";
+    EXPECT_TRUE(tab.at("GemSale").is_bool());
+    // The seeded slots, the last one locked.
+    const boost::json::array& slots = values.at("CardSlots").as_array();
+    ASSERT_EQ(slots.size(), 6u);
+    EXPECT_EQ(slots[0].at("CardShopType"), boost::json::value("chargedCard"));
+    EXPECT_EQ(slots[2].at("CardShopType"), boost::json::value("freeBox"));
+    EXPECT_EQ(slots[5].at("CardShopType"), boost::json::value("locked"));
+    EXPECT_EQ(values.at("ShopScroll").at("ScrollY"), boost::json::value(0.0));
+
+    const Host::Texture picture = Host::ReadPng(png.string());
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 180);
+}
+
+// The lobby's shop action from another tab: the shop becomes the active tab and glides to its gems.
+TEST_F(ShopScreenCommandTest, GoToShopFromTheLobbyScrollsTheShopToItsGems)
+{
+    const ProgramRun lobby = Screen("lobby --do GoToShop=Gem --seconds 1 --dump");
+    ASSERT_EQ(lobby.exitCode, 0) << lobby.err;
+    const boost::json::object values = ScreenValues(lobby.out);
+    EXPECT_EQ(values.at("ActiveTab"), boost::json::value("Shop"));
+    EXPECT_GT(values.at("ShopScrollY").to_number<double>(), 100.0);
+
+    const ProgramRun gold = Screen("shop --do ScrollTo=Gold --seconds 1 --dump");
+    ASSERT_EQ(gold.exitCode, 0) << gold.err;
+    const double goldY = ScreenValues(gold.out).at("ShopScroll").at("ScrollY").to_number<double>();
+    EXPECT_GT(goldY, 100.0);
+    EXPECT_LT(goldY, values.at("ShopScrollY").to_number<double>()) << "the gold packs lie above the gems";
+
+    const ProgramRun none = Screen("shop --do ScrollTo= --seconds 1 --dump");
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(ScreenValues(none.out).at("ShopScroll").at("ScrollY"), boost::json::value(0.0));
+}
+
+}  // namespace
+}  // namespace Torka::Test
+
+#endif
