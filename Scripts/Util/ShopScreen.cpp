@@ -19,7 +19,9 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <any>
+#include <charconv>
 #include <vector>
 
 namespace Torka {
@@ -133,6 +135,23 @@ bool ShopScreen::Do(const std::string& action, const std::optional<std::string>&
     if (action == "ScrollTo") {
         tab->ScrollTo(*arg);
         return true;
+    }
+    // A press the tab would ignore is a mistake on the command line: name it rather than do nothing.
+    if (action == "BoxSelect") {
+        const auto& listed = tab->BoxShopList();
+        if (std::find(listed.begin(), listed.end(), std::optional<std::string>(*arg)) == listed.end())
+            throw ScreenError("--do BoxSelect=" + *arg + ": no crate of that key in the shop");
+    } else if (action == "GoldSelect") {
+        const auto& data = GetGameData();
+        if (data == nullptr || !data->GoldShopData.contains(*arg))
+            throw ScreenError("--do GoldSelect=" + *arg + ": no gold pack of that id");
+    } else if (action == "CardSelect") {
+        int32_t slot = -1;
+        const char* end = arg->data() + arg->size();
+        const auto [at, error] = std::from_chars(arg->data(), end, slot);
+        if (error != std::errc{} || at != end || slot < 0 || slot >= ShopCardPanel::MaxSlotCount)
+            throw ScreenError("--do CardSelect=" + *arg + ": give a card-shop slot from 0 to " +
+                              std::to_string(ShopCardPanel::MaxSlotCount - 1));
     }
     const Nimbra::NimbraValue pressed = tab->Datayard()->Get(action);
     const Nimbra::NimbraCallable* callable = pressed.AsCallable();

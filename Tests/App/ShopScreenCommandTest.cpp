@@ -119,6 +119,28 @@ TEST_F(ShopScreenCommandTest, GoToShopFromTheLobbyScrollsTheShopToItsGems)
     EXPECT_EQ(ScreenValues(none.out).at("ShopScroll").at("ScrollY"), boost::json::value(0.0));
 }
 
+// A press the tab would ignore is refused with what is wrong, and no popup opens.
+TEST_F(ShopScreenCommandTest, APressOfNoPlaceIsRefusedByName)
+{
+    struct Case
+    {
+        const char* args;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"shop --do BoxSelect=nope --seconds 1", "BoxSelect=nope: no crate of that key"},
+          Case{"shop --do GoldSelect=gold_9 --seconds 1", "GoldSelect=gold_9: no gold pack"},
+          Case{"shop --do CardSelect=x9 --seconds 1", "CardSelect=x9: give a card-shop slot"},
+          Case{"shop --do CardSelect=6 --seconds 1", "CardSelect=6: give a card-shop slot"}}) {
+        SCOPED_TRACE(c.args);
+        const ProgramRun run = Screen(c.args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Popup"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find("open Purchase"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace Torka::Test
 

@@ -82,7 +82,7 @@ int32_t ParseIndex(const std::string& text)
     int32_t value = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && at == end ? value : 0;
+    return error == std::errc{} && at == end ? value : -1;
 }
 
 bool HasCardRow(const std::string& id)
