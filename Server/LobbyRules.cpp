@@ -779,6 +779,22 @@ int32_t LastArcadeRound()
     return last;
 }
 
+// The index and medals of an entry's cost: one of the row's listed costs, or for an ad entry none, which
+// plays for the first cost's rewards. Invalid for a cost the row does not list.
+std::pair<int32_t, int32_t> EntryCost(const std::string& command, const ChallengeData& row, int32_t requested,
+                                      bool adEntry)
+{
+    if (adEntry)
+        return {0, 0};
+    const std::vector<int32_t> costs = IntArrayParser::ParseCSV(row.enterCostChallengeMedal);
+    const auto listed = std::ranges::find(costs, requested);
+    if (listed == costs.end())
+        throw ChallengeRefusal(command, E_Challenge::Invalid,
+                               std::to_string(requested) + " medals is no cost of \"" + row.id + "\" (" +
+                                   row.enterCostChallengeMedal + ")");
+    return {static_cast<int32_t>(listed - costs.begin()), *listed};
+}
+
 }  // namespace
 
 S_EnterDozadiRid EnterDozadiRid(Account& account, const C_EnterDozadiRid& request)
@@ -795,19 +811,7 @@ S_EnterDozadiRid EnterDozadiRid(Account& account, const C_EnterDozadiRid& reques
     if (!row || !IsOpenNow(part->ChallengeRotationInfo, id, account.TimeZone))
         throw ChallengeRefusal(command, E_Challenge::NotCorrectTime,
                                "\"" + id + "\" is not the faction's open tank-ace challenge");
-    // The ad entry pays nothing and plays for the first cost's rewards.
-    int32_t costIndex = 0;
-    int32_t cost = 0;
-    if (!request.WatchAd) {
-        const std::vector<int32_t> costs = IntArrayParser::ParseCSV(row->enterCostChallengeMedal);
-        const auto listed = std::ranges::find(costs, request.UseChallengeMedal);
-        if (listed == costs.end())
-            throw ChallengeRefusal(command, E_Challenge::Invalid,
-                                   std::to_string(request.UseChallengeMedal) + " medals is no cost of \"" +
-                                       id + "\" (" + row->enterCostChallengeMedal + ")");
-        costIndex = static_cast<int32_t>(listed - costs.begin());
-        cost = *listed;
-    }
+    const auto [costIndex, cost] = EntryCost(command, *row, request.UseChallengeMedal, request.WatchAd);
     if (!FactionAce(request.Faction, request.UnitId) || !account.HasCard(request.UnitId))
         throw ChallengeRefusal(command, E_Challenge::Invalid,
                                "\"" + request.UnitId + "\" is no owned ace card of the faction");
@@ -1824,19 +1828,7 @@ ChallengeMatch MatchChallenge(Account& account, const C_MatchChallenge& request,
     if (!run.TryEnter())
         throw ChallengeRefusal(command, E_Challenge::EnterLimit,
                                "the run of \"" + id + "\" is entered already");
-    // The ad entry pays nothing and plays for the first cost's rewards.
-    int32_t costIndex = 0;
-    int32_t cost = 0;
-    if (!run.ViewAds) {
-        const std::vector<int32_t> costs = IntArrayParser::ParseCSV(row->enterCostChallengeMedal);
-        const auto listed = std::ranges::find(costs, request.UseChallengeMedal);
-        if (listed == costs.end())
-            throw ChallengeRefusal(command, E_Challenge::Invalid,
-                                   std::to_string(request.UseChallengeMedal) + " medals is no cost of \"" +
-                                       id + "\" (" + row->enterCostChallengeMedal + ")");
-        costIndex = static_cast<int32_t>(listed - costs.begin());
-        cost = *listed;
-    }
+    const auto [costIndex, cost] = EntryCost(command, *row, request.UseChallengeMedal, run.ViewAds);
     const std::shared_ptr<DeckData> deck = part->GetDeck(request.CmdrCategory, request.PresetIndex);
     const std::vector<SharedCardUnitFaction> shared = account.GetSharedCardUnitFactions(part->Faction);
     if (!deck ||

@@ -1,13 +1,9 @@
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
 
-#include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/PacketConst.h"
 #include "Scripts/Share/RewardRecords.h"
-#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
-#include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/Reward/RewardPanel.h"
+#include "Scripts/UI/Reward/PendingAdReward.h"
 
 #include <utility>
 
@@ -15,52 +11,30 @@ namespace Torka {
 
 namespace {
 
-struct Pending
+PendingAdReward<int32_t>& State()
 {
-    Faction faction = Faction::none;
-    int32_t boxIndex = -1;
-    std::string accountId;
-};
-
-Pending& State()
-{
-    static Pending pending;
+    static PendingAdReward<int32_t> pending(-1);
     return pending;
-}
-
-const std::string& CurrentAccountId()
-{
-    static const std::string none;
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->Id : none;
 }
 
 }  // namespace
 
 void RewardBoxViewAds::SetPending(Faction faction, int32_t boxIndex)
 {
-    State() = Pending{faction, boxIndex, CurrentAccountId()};
+    State().Set(faction, boxIndex);
 }
 
 bool RewardBoxViewAds::HavePendingAds()
 {
-    Pending& pending = State();
-    if (pending.faction == Faction::none)
-        return false;
-    // The reward belongs to the account that watched the ad; another account must not receive it.
-    if (pending.accountId != CurrentAccountId()) {
-        Clear();
-        return false;
-    }
-    return true;
+    return State().Have();
 }
 
 void RewardBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
 {
     // 1.
     C_ViewAds request;
-    request.Faction = State().faction;
-    request.BoxIndex = State().boxIndex;
+    request.Faction = State().PendingFaction();
+    request.BoxIndex = State().PendingKey();
     Clear();
     ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
@@ -73,25 +47,13 @@ void RewardBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
         "ViewAds", request,
         // 3.
         [callback](const S_ViewAds& response, const std::any&) {
-            if (response.Account != nullptr)
-                AccountExt::ApplyToTorkaAccount(response.Account);
-            if (response.TakeResult != nullptr) {
-                if (LobbyMotion* motion = GetLobbyMotion())
-                    motion->QueueRewardBox(response.TakeResult, true);
-                // Unconfirmed, the crate would stay the account's last result and be shown again by the
-                // next pending-crate check.
-                RewardPanel::ConfirmRewardBox(response.TakeResult);
-            }
+            PendingAdDelivery::Apply(response.Account, response.TakeResult);
             if (callback)
                 callback(true);
         },
-        // 4. The reward is not kept again; a transport error reloads the account, so a crate the server
-        // granted nonetheless is shown.
+        // 4.
         [callback](int32_t code, const std::any&) {
-            if (code == static_cast<int32_t>(PacketError::ServerError) ||
-                code == static_cast<int32_t>(PacketError::NoNetwork) ||
-                code == static_cast<int32_t>(PacketError::RequestTimeout))
-                RewardPanel::CheckLastRewardBox();
+            PendingAdDelivery::Fail(code);
             if (callback)
                 callback(false);
         });
@@ -99,22 +61,22 @@ void RewardBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
 
 Faction RewardBoxViewAds::PendingFaction()
 {
-    return State().faction;
+    return State().PendingFaction();
 }
 
 int32_t RewardBoxViewAds::PendingBoxIndex()
 {
-    return State().boxIndex;
+    return State().PendingKey();
 }
 
 const std::string& RewardBoxViewAds::PendingAccountId()
 {
-    return State().accountId;
+    return State().AccountId();
 }
 
 void RewardBoxViewAds::Clear()
 {
-    State() = Pending{};
+    State().Clear();
 }
 
 }  // namespace Torka

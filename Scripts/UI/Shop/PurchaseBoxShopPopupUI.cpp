@@ -36,6 +36,7 @@
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
+#include "Scripts/UI/Reward/PendingAdReward.h"
 #include "Scripts/UI/Reward/RewardBox_PopupUI.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 
@@ -108,13 +109,6 @@ bool SessionExpired()
 {
     const TorkaSession* session = Session();
     return session != nullptr && session->IsExpired();
-}
-
-bool IsTransportError(int32_t code)
-{
-    return code == static_cast<int32_t>(PacketError::ServerError) ||
-           code == static_cast<int32_t>(PacketError::NoNetwork) ||
-           code == static_cast<int32_t>(PacketError::RequestTimeout);
 }
 
 bool InMaintenance()
@@ -452,7 +446,7 @@ void PurchaseBoxShopPopupUI::OnPurchaseButton()
         },
         [](int32_t code, const std::any&) {
             // A crate granted by a request whose answer was lost is shown after the reload.
-            if (IsTransportError(code))
+            if (PendingAdDelivery::IsTransportError(code))
                 RewardPanel::CheckLastRewardBox();
             else if (code >= 0)
                 LobbyUtil::ShowGenericError();
@@ -541,51 +535,29 @@ void PurchaseBoxShopPopupUI::SendViewAds(Faction faction, std::string boxKey)
 
 namespace {
 
-struct Pending
+PendingAdReward<std::string>& PendingState()
 {
-    Faction faction = Faction::none;
-    std::string boxKey;
-    std::string accountId;
-};
-
-Pending& PendingState()
-{
-    static Pending pending;
+    static PendingAdReward<std::string> pending("");
     return pending;
-}
-
-const std::string& CurrentAccountId()
-{
-    static const std::string none;
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->Id : none;
 }
 
 }  // namespace
 
 void ShopBoxViewAds::SetPending(Faction faction, const std::string& boxKey)
 {
-    PendingState() = Pending{faction, boxKey, CurrentAccountId()};
+    PendingState().Set(faction, boxKey);
 }
 
 bool ShopBoxViewAds::HavePendingAds()
 {
-    Pending& pending = PendingState();
-    if (pending.faction == Faction::none)
-        return false;
-    // The reward belongs to the account that watched the ad; another account must not receive it.
-    if (pending.accountId != CurrentAccountId()) {
-        Clear();
-        return false;
-    }
-    return true;
+    return PendingState().Have();
 }
 
 void ShopBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
 {
     C_ViewAdsShopBox request;
-    request.Faction = PendingState().faction;
-    request.BoxKey = PendingState().boxKey;
+    request.Faction = PendingState().PendingFaction();
+    request.BoxKey = PendingState().PendingKey();
     Clear();
     ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
@@ -597,17 +569,12 @@ void ShopBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
     comm->Send<S_ViewAdsShopBox>(
         "ViewAdsShopBox", request,
         [callback](const S_ViewAdsShopBox& response, const std::any&) {
-            if (response.Account != nullptr)
-                AccountExt::ApplyToTorkaAccount(response.Account);
-            QueueAndConfirm(response.TakeResult, true);
+            PendingAdDelivery::Apply(response.Account, response.TakeResult);
             if (callback)
                 callback(true);
         },
-        // The reward is not kept again; a transport error reloads the account, so a crate the server
-        // granted nonetheless is shown.
         [callback](int32_t code, const std::any&) {
-            if (IsTransportError(code))
-                RewardPanel::CheckLastRewardBox();
+            PendingAdDelivery::Fail(code);
             if (callback)
                 callback(false);
         });
@@ -615,22 +582,22 @@ void ShopBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
 
 Faction ShopBoxViewAds::PendingFaction()
 {
-    return PendingState().faction;
+    return PendingState().PendingFaction();
 }
 
 const std::string& ShopBoxViewAds::PendingBoxKey()
 {
-    return PendingState().boxKey;
+    return PendingState().PendingKey();
 }
 
 const std::string& ShopBoxViewAds::PendingAccountId()
 {
-    return PendingState().accountId;
+    return PendingState().AccountId();
 }
 
 void ShopBoxViewAds::Clear()
 {
-    PendingState() = Pending{};
+    PendingState().Clear();
 }
 
 }  // namespace Torka
