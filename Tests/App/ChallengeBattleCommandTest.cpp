@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct Battle
     bool crate;      // the reward is a crate (the lobby shows and confirms it), else gold
     int32_t medals;  // left after the entry
     std::vector<std::string> lines;
+
+    // The test's name in ctest's list, not the structure's bytes.
+    friend void PrintTo(const Battle& battle, std::ostream* os) { *os << battle.touches; }
 };
 
 class ChallengeBattleCommandTest : public ::testing::TestWithParam<Battle>
