@@ -182,7 +182,7 @@ struct GemShopData
 // One special deal: slot, buy limits, show condition (SpecialDealCondition) with its value, duration, arena
 // range, show count, factions (comma list, split into showFactions by the processing), chain deal, slot cool-
 // down, layout, the goods it gives with their images (gold, gems, tickets, keys, pass, commander pass,
-// tokens, box), texts.
+// tokens, box), texts, and the store's product id (the store catalogue knows the deal's price by it).
 struct SpecialDealData
 {
     std::string id;
@@ -234,9 +234,10 @@ struct SpecialDealData
     std::string subTitleString;
     std::string infoString;
     std::string lowArenaString;
+    std::string storeProductId;
 
     OSTREL_RECORD(
-        SpecialDealData, (id)(dealSlot)(buyableCount)(buyableOnce)(condition)(conditionValue)(duration)(showArena)(showCount)(showFaction)(showFactions)(firstShowImmediately)(isChainDeal)(chainDealId)(ignoreSlotCoolDown)(layoutType)(layoutValue)(gainGold)(goldImg)(goldPnImg)(gainGem)(gemImg)(gemPnImg)(gainTicket)(ticketImg)(ticketPnImg)(gainKey)(keyImg)(keyPnImg)(gainTorkaPass)(torkaPassImg)(torkaPassPnImg)(gainCommanderPass)(commanderPassImg)(commanderPassPnImg)(gainToken)(tokenType)(tokenImg)(tokenPnImg)(boxGrade)(boxArena)(boxAmount)(boxPnImg)(bgImg)(dealValue)(titleString)(subTitleString)(infoString)(lowArenaString))
+        SpecialDealData, (id)(dealSlot)(buyableCount)(buyableOnce)(condition)(conditionValue)(duration)(showArena)(showCount)(showFaction)(showFactions)(firstShowImmediately)(isChainDeal)(chainDealId)(ignoreSlotCoolDown)(layoutType)(layoutValue)(gainGold)(goldImg)(goldPnImg)(gainGem)(gemImg)(gemPnImg)(gainTicket)(ticketImg)(ticketPnImg)(gainKey)(keyImg)(keyPnImg)(gainTorkaPass)(torkaPassImg)(torkaPassPnImg)(gainCommanderPass)(commanderPassImg)(commanderPassPnImg)(gainToken)(tokenType)(tokenImg)(tokenPnImg)(boxGrade)(boxArena)(boxAmount)(boxPnImg)(bgImg)(dealValue)(titleString)(subTitleString)(infoString)(lowArenaString)(storeProductId))
 };
 
 // A nominee card pool of a box: arena, open count, counts per rarity, random picks, card list, banned card
