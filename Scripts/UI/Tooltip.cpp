@@ -86,6 +86,27 @@ void Tooltip::ShowUpgradeToolTipGuideUI(Host::SceneObject* target, const std::st
     Recorded().push_back({"upgrade", target->Name(), text, false, {}});
 }
 
+namespace {
+
+// The target of the open guide tooltip, or none.
+Host::Ref<Host::SceneObject>& OpenGuide()
+{
+    static Host::Ref<Host::SceneObject> open;
+    return open;
+}
+
+}  // namespace
+
+void Tooltip::ShowGuideTooltip(Host::SceneObject* target, const std::string& text)
+{
+    if (target == nullptr)
+        return;
+    Host::Ref<Host::SceneObject>& open = OpenGuide();
+    const bool closing = open.Get() == target;
+    open = closing ? nullptr : target;
+    Recorded().push_back({"guide", target->Name(), text, !closing, {}});
+}
+
 void Tooltip::ShowDeckCopyButtonTooltip(Nimbra::NimbraDatayard* /*node*/, Host::SceneObject* target,
                                         std::function<void(int32_t)> onSelectPreset,
                                         const std::string& prefix)
@@ -127,6 +148,7 @@ void Tooltip::ClearCalls()
 {
     Recorded().clear();
     OpenDeckCopy().reset();
+    OpenGuide() = nullptr;
 }
 
 }  // namespace Torka

@@ -26,11 +26,11 @@ class Tooltip
 public:
     struct Call
     {
-        std::string Kind;    // "tag", "skill", "box", "upgrade" or "deckCopy"
+        std::string Kind;    // "tag", "skill", "box", "upgrade", "guide" or "deckCopy"
         std::string Target;  // the target object's name
         std::string Text;  // tag, upgrade: the text; skill: the skill's id; box: the crate's grade and arena;
                            // deckCopy: the prefix
-        bool Flag = false;  // tag: the unit name shown; skill: a copied skill
+        bool Flag = false;  // tag: the unit name shown; skill: a copied skill; guide: opened (not closed)
         std::string UnitName;
     };
 
@@ -47,6 +47,10 @@ public:
     // The upgrade guide ("Tooltip_Guide_Upgrade") on the target with the text; nothing without a target.
     // Recorded until the guide layer exists.
     static void ShowUpgradeToolTipGuideUI(Host::SceneObject* target, const std::string& text);
+
+    // The guide tooltip with the text at the target; a second call on the same target closes it. Nothing
+    // without a target. Recorded until the guide layer exists.
+    static void ShowGuideTooltip(Host::SceneObject* target, const std::string& text);
 
     // The deck-copy button tooltip ("DeckCopy_Button") at the target: three choices that call
     // onSelectPreset(0), (1) and (2). A second call on the same target closes it; nothing without a target.

@@ -34,6 +34,9 @@
 #include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 #include "Scripts/UI/Shop/PurchaseGoldShopPopupUI.h"
 #include "Scripts/UI/Shop/ShopCardPanel.h"
+#include "Scripts/UI/Shop/ShopCommanderPassPanel.h"
+#include "Scripts/UI/Shop/ShopSpecialDealPanel.h"
+#include "Scripts/UI/Shop/ShopTorkaPassPanel.h"
 
 #include <algorithm>
 #include <optional>
@@ -108,9 +111,14 @@ void ShopUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
         if (Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), Place("BoxRewardBoxUI_", i)) == nullptr)
             throw OstrelLib::InvalidOperationError("ShopUI: the tab template has no object tagged \"" +
                                                    Place("BoxRewardBoxUI_", i) + "\"");
-    // 2. The card shop; the special-deal and pass panels join here once they exist.
+    // 2. The card shop, the special-deal panels and the pass panels.
     mCardPanel = std::make_shared<ShopCardPanel>();
     mCardPanel->Init(this, &node);
+    for (int32_t slot = 0; slot < SpecialDealPanelCount; ++slot)
+        mSpecialDealPanels[static_cast<size_t>(slot)] =
+            std::make_unique<ShopSpecialDealPanel>(*this, slot, &node);
+    mCommanderPassPanel = std::make_unique<ShopCommanderPassPanel>(*this, &node);
+    mTorkaPassPanel = std::make_unique<ShopTorkaPassPanel>(*this, &node);
     // 3.
     Host::Ref<ShopUI> self = this;
     node.Set("BoxSelect", NimbraValue::Function([self](const std::string& boxKey) {
@@ -143,6 +151,23 @@ void ShopUI::AdjustResolutionAnchor()
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
 }
 
+ShopSpecialDealPanel* ShopUI::SpecialDeal(int32_t slot) const
+{
+    return slot >= 0 && slot < SpecialDealPanelCount ? mSpecialDealPanels[static_cast<size_t>(slot)].get()
+                                                     : nullptr;
+}
+
+void ShopUI::RefreshDealPanels()
+{
+    for (const auto& panel : mSpecialDealPanels)
+        if (panel)
+            panel->Refresh();
+    if (mCommanderPassPanel)
+        mCommanderPassPanel->Refresh();
+    if (mTorkaPassPanel)
+        mTorkaPassPanel->Refresh();
+}
+
 OstrelLib::Engine::LSwipeFramePage* ShopUI::SwipePage() const
 {
     const LobbyUI* lobby = mLobby.Get();
@@ -157,6 +182,7 @@ void ShopUI::OnAccountUpdated()
         return;
     if (mCardPanel)
         mCardPanel->OnAccountUpdated();
+    RefreshDealPanels();
     RefreshBoxList();
     RefreshGoldList();
     RefreshGemList();
@@ -174,6 +200,7 @@ void ShopUI::OnTabEnter()
         return;
     if (mCardPanel)
         mCardPanel->OnTabEnter();
+    RefreshDealPanels();
     SaveShopConfirmInfo(*faction);
     RefreshProductPrice();
     RefreshProbNotice();
@@ -186,6 +213,7 @@ void ShopUI::OnHeartBeat(int32_t /*beat*/)
         return;
     if (mCardPanel)
         mCardPanel->OnHeartBeat();
+    RefreshDealPanels();
     RefreshBoxAdsCoolSec();
     RefreshGemList();
 }

@@ -29,12 +29,17 @@ namespace Torka {
 struct AccountFaction;
 struct BoxShopData;
 class ShopCardPanel;
+class ShopCommanderPassPanel;
+class ShopSpecialDealPanel;
+class ShopTorkaPassPanel;
 
 class ShopUI : public Host::Cloneable<ShopUI, LobbyTabPage>
 {
 public:
     L_UI_LAYER(ShopUI)
 
+    // The special-deal panels, one per deal slot 0 to 3.
+    static constexpr int32_t SpecialDealPanelCount = 4;
     // The places of the crate and gold lists.
     static constexpr int32_t ShopItemDisplayCount = 3;
     // The glide of ScrollTo, in seconds.
@@ -80,6 +85,9 @@ public:
 
     // Read by the panels.
     ShopCardPanel* CardShop() const { return mCardPanel.get(); }
+    ShopSpecialDealPanel* SpecialDeal(int32_t slot) const;
+    ShopCommanderPassPanel* CommanderPass() const { return mCommanderPassPanel.get(); }
+    ShopTorkaPassPanel* TorkaPass() const { return mTorkaPassPanel.get(); }
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     LobbyUI* Lobby() const { return mLobby.Get(); }
     OstrelLib::Engine::LSwipeFramePage* SwipePage() const;
@@ -94,13 +102,17 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    // Refresh of the special-deal and pass panels.
+    void RefreshDealPanels();
     // Republishes the ad keys of place i from the row.
     void PublishBoxAds(int32_t place, const BoxShopData& row, int32_t adsViewTime, int32_t now);
 
     Host::Ref<LobbyUI> mLobby;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     std::shared_ptr<ShopCardPanel> mCardPanel;
-    // The special-deal and pass panels are created here once they exist.
+    std::array<std::unique_ptr<ShopSpecialDealPanel>, SpecialDealPanelCount> mSpecialDealPanels;
+    std::unique_ptr<ShopCommanderPassPanel> mCommanderPassPanel;
+    std::unique_ptr<ShopTorkaPassPanel> mTorkaPassPanel;
     std::array<std::optional<std::string>, ShopItemDisplayCount> mBoxShopList;
     OstrelLib::LEvent<int32_t>::Token mHeartBeatToken = 0;
 };
