@@ -13,7 +13,7 @@
 namespace Torka {
 namespace {
 
-// One crate of arena 2, its shop row and one gem pack.
+// One crate of arena 2, its shop row, one gem pack and one deal of three places with two rewards.
 std::shared_ptr<TorkaGameData> Fixture()
 {
     auto data = std::make_shared<TorkaGameData>();
@@ -29,6 +29,11 @@ std::shared_ptr<TorkaGameData> Fixture()
     gem->id = "gem_1";
     gem->storeProductId = "torka.gem_1";
     data->GemShopData["gem_1"] = gem;
+    auto deal = std::make_shared<SpecialDealData>();
+    deal->id = "deal_1";
+    deal->layoutType = "type_3A";
+    deal->layoutValue = "gold, ticket";
+    data->SpecialDealData["deal_1"] = deal;
     return data;
 }
 
@@ -48,6 +53,21 @@ TEST(ShopDataCheck, EachFaultNamesTheFileRowAndField)
         {"a gem pack without storeProductId",
          [](TorkaGameData& d) { d.GemShopData["gem_1"]->storeProductId.clear(); },
          "GemShopData.json: $.gem_1.storeProductId: empty"},
+        {"a deal of every reward type",
+         [](TorkaGameData& d) {
+             d.SpecialDealData["deal_1"]->layoutValue =
+                 "box,gold,gem,ticket,torkaPass,commanderPass,token,key";
+         },
+         nullptr},
+        {"a deal of no known layout",
+         [](TorkaGameData& d) { d.SpecialDealData["deal_1"]->layoutType = "single"; },
+         "SpecialDealData.json: $.deal_1.layoutType: \"single\" is none of the layouts"},
+        {"a deal naming an unknown reward",
+         [](TorkaGameData& d) { d.SpecialDealData["deal_1"]->layoutValue = "gold, gems"; },
+         "SpecialDealData.json: $.deal_1.layoutValue: the reward type \"gems\""},
+        {"an unknown reward behind the last place's comma",
+         [](TorkaGameData& d) { d.SpecialDealData["deal_1"]->layoutValue = "gold,gem,ticket,coin"; },
+         "SpecialDealData.json: $.deal_1.layoutValue: the reward type \"coin\""},
     };
     for (const Case& c : cases) {
         const auto data = Fixture();
