@@ -3,7 +3,9 @@
 #include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/RewardRecords.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyMotion.h"
@@ -13,7 +15,10 @@
 #include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 #include "Scripts/UI/Shop/PurchaseGoldShopPopupUI.h"
 #include "Scripts/UI/Shop/ShopCardPanel.h"
+#include "Scripts/UI/Shop/ShopSpecialDealPanel.h"
 #include "Scripts/UI/Shop/ShopUI.h"
+#include "Scripts/UI/Shop/SpecialDealLayout.h"
+#include "Scripts/UI/Shop/SpecialDealSlot.h"
 
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
@@ -65,7 +70,20 @@ std::string ShopRequest(const std::string& path, const std::any& request)
     if (const auto* card = path == "BuyCardShop" ? Record<C_BuyCardShop>(request) : nullptr)
         return fmt::format(R"({{"Faction":"{}","Slot":{},"ItemId":{},"UseGem":{}}})", Name(card->Faction),
                            card->Slot, quoted(card->ItemId), card->UseGem);
+    if (const auto* deal = path == "RefreshSpecialDeal" ? Record<C_RefreshSpecialDeal>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","Slot":{}}})", Name(deal->Faction), deal->Slot);
     return {};
+}
+
+// The deal the lobby's current faction shows in the slot; empty for none.
+std::string DisplayedDeal(const LobbyUI& lobby, int32_t slot)
+{
+    const auto& faction = lobby.CurrentFactData();
+    if (faction == nullptr || !faction->SpecialDealInfo4 ||
+        static_cast<size_t>(slot) >= faction->SpecialDealInfo4->size())
+        return {};
+    const auto& info = (*faction->SpecialDealInfo4)[static_cast<size_t>(slot)];
+    return info != nullptr ? info->DisplayDeal : std::string();
 }
 
 }  // namespace
@@ -92,6 +110,16 @@ void ShopScreen::Open(ScreenRunner& runner)
 void ShopScreen::AfterFrame()
 {
     LobbyScreen::AfterFrame();
+    if (const LobbyUI* lobby = Layer(); lobby != nullptr && mRunner != nullptr) {
+        mToldDeals.resize(ShopUI::SpecialDealPanelCount);
+        for (int32_t slot = 0; slot < ShopUI::SpecialDealPanelCount; ++slot) {
+            std::string deal = DisplayedDeal(*lobby, slot);
+            std::string& told = mToldDeals[static_cast<size_t>(slot)];
+            if (deal != told)
+                mRunner->Tell(fmt::format("deal {} {}", slot, deal.empty() ? "none" : deal));
+            told = std::move(deal);
+        }
+    }
     LobbyMotion* motion = GetLobbyMotion();
     if (motion == nullptr || mRunner == nullptr)
         return;
@@ -176,6 +204,22 @@ boost::json::object ShopScreen::Values() const
         values["RefreshTime"] = NodeValues(panel->RefreshTimeDatayard());
     }
     values["CardSlots"] = std::move(slots);
+    // Per deal panel its keys and the places of the layout it shows.
+    boost::json::array deals;
+    for (int32_t slot = 0; slot < ShopUI::SpecialDealPanelCount; ++slot) {
+        const ShopSpecialDealPanel* panel = tab->SpecialDeal(slot);
+        if (panel == nullptr)
+            continue;
+        boost::json::object deal = NodeValues(panel->Datayard());
+        boost::json::array places;
+        if (const SpecialDealLayout* layout = panel->Layout(panel->CurrentLayoutType()))
+            for (int32_t i = 0; i < layout->MaxSlotNum; ++i)
+                if (const SpecialDealSlot* place = layout->Slot(i))
+                    places.emplace_back(NodeValues(place->Datayard()));
+        deal["Places"] = std::move(places);
+        deals.emplace_back(std::move(deal));
+    }
+    values["SpecialDeals"] = std::move(deals);
     if (const OstrelLib::Engine::LSwipeFramePage* page = tab->SwipePage())
         values["ShopScroll"] = {{"ScrollY", page->ScrollY()}, {"ScrollRange", page->ScrollRange()}};
     values["PurchaseBoxShopPopup"] = PopupValues<PurchaseBoxShopPopupUI>();
