@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LExtension.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
@@ -15,6 +16,8 @@
 #include "Scripts/Share/Events.h"
 #include "Scripts/Share/IntArrayParser.h"
 #include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/PickUpCardFilter.h"
+#include "Scripts/Share/SharedConst.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Server/ChallengeRoom.h"
@@ -1669,6 +1672,8 @@ void LobbyService::Register()
     OnAccount<Torka::C_BuyGold>("BuyGold", LobbyRules::BuyGold);
     OnAccount<Torka::C_RefreshShop>("RefreshShopList", LobbyRules::RefreshShop);
     OnAccount<Torka::C_BuyCardShop>("BuyCardShop", LobbyRules::BuyCardShop);
+    OnAccount<Torka::C_RefreshSpecialDeal>("RefreshSpecialDeal", LobbyRules::RefreshSpecialDeal);
+    OnAccount<Torka::C_PickupCard>("PickupCardSetting", LobbyRules::PickupCardSetting);
     mDeviceLinks.Register();
 }
 
@@ -2214,6 +2219,190 @@ S_BuyCardShop BuyCardShop(Account& account, const C_BuyCardShop& request)
     slot.Count = 0;
     reply.Account = std::make_shared<Account>(account);
     return reply;
+}
+
+}  // namespace TorkaServer::LobbyRules
+
+// ---- Special deals and the commander pass's pick-up cards
+
+namespace TorkaServer::LobbyRules {
+
+namespace {
+
+const char* const kRefreshSpecialDeal = "RefreshSpecialDeal";
+const char* const kPickupCardSetting = "PickupCardSetting";
+
+// ShowCount is the low three decimal digits of the packed status: it stops at 999.
+constexpr int32_t MaxDealShowCount = 999;
+
+// The date number yyyymmdd written in `text` when it names a day; none otherwise.
+std::optional<int32_t> ReadDateNum(std::string_view text)
+{
+    const auto num = OstrelLib::LNumberParse::ParseInt<int32_t>(text);
+    if (!num || *num <= 0)
+        return std::nullopt;
+    try {
+        OstrelLib::LDateTime::CalcDateTime(*num);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return num;
+}
+
+SpecialDealInfo::DealStatus StatusOf(const SpecialDealInfo& info, const std::string& id)
+{
+    const auto found = info.Deals2.find(id);
+    return SpecialDealInfo::DealStatus::FromInt(found == info.Deals2.end() ? 0 : found->second);
+}
+
+// Whether deal `row` may fill slot `slot` of the faction now (the rule of RefreshSpecialDeal).
+bool DealFitsSlot(const Account& account, const AccountFaction& part, const SpecialDealInfo& info,
+                  const SpecialDealData& row, int32_t slot, int32_t now)
+{
+    if (row.dealSlot != slot)
+        return false;
+    if (!row.showFactions.empty() &&
+        std::ranges::find(row.showFactions, part.Faction) == row.showFactions.end())
+        return false;
+    if (row.buyableCount <= StatusOf(info, row.id).BuyCount)
+        return false;
+    if (!SpecialDealFits(account, part, row))
+        return false;
+    SpecialDealInfo shown;
+    shown.DisplayDeal = row.id;
+    shown.DisplayStartTime = now;
+    return DataUtil::GetSpecialDealRemainSec(row, shown) > 0;
+}
+
+}  // namespace
+
+bool SpecialDealFits(const Account& account, const AccountFaction& part, const SpecialDealData& row)
+{
+    const std::string& value = row.conditionValue;
+    switch (row.condition) {
+    case SpecialDealCondition::none:
+        return true;
+    case SpecialDealCondition::achieveArena: {
+        const auto arena = OstrelLib::LEnum<ArenaType>::TryParse(value);
+        return arena && OstrelLib::LEnum<ArenaType>::IsDefined(*arena) &&
+               static_cast<int32_t>(part.ArenaNum) >= static_cast<int32_t>(*arena);
+    }
+    case SpecialDealCondition::limitedTime: {
+        std::string first;
+        std::string last;
+        if (!OstrelLib::LExtenstion::SplitWord(value, '~', first, last))
+            return false;
+        const auto from = ReadDateNum(first);
+        const auto to = ReadDateNum(last);
+        const int32_t today = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
+        return from && to && *from <= today && today <= *to;
+    }
+    case SpecialDealCondition::isPayUser:
+        return false;
+    case SpecialDealCondition::spentGold: {
+        const auto gold = OstrelLib::LNumberParse::ParseInt<int32_t>(value);
+        return gold && account.AchieveMeasure.SpentGold >= *gold;
+    }
+    case SpecialDealCondition::newAccount: {
+        const auto date = ReadDateNum(value);
+        return date && account.CreateDateNum >= *date;
+    }
+    }
+    return false;
+}
+
+S_RefreshSpecialDeal RefreshSpecialDeal(Account& account, const C_RefreshSpecialDeal& request)
+{
+    AccountFaction& part = OpenedFaction(account, request.Faction, kRefreshSpecialDeal);
+    if (request.Slot < 0 || request.Slot >= SharedConst::SpecialDealSlots)
+        throw Refusal(std::string(kRefreshSpecialDeal) + ": slot " + std::to_string(request.Slot) +
+                      " is outside 0 to " + std::to_string(SharedConst::SpecialDealSlots - 1));
+    if (!part.SpecialDealInfo4)
+        part.SpecialDealInfo4.emplace();
+    auto& slots = *part.SpecialDealInfo4;
+    if (slots.size() < static_cast<std::size_t>(SharedConst::SpecialDealSlots))
+        slots.resize(static_cast<std::size_t>(SharedConst::SpecialDealSlots));
+    std::shared_ptr<SpecialDealInfo>& held = slots[static_cast<std::size_t>(request.Slot)];
+    auto info = held ? std::make_shared<SpecialDealInfo>(*held) : std::make_shared<SpecialDealInfo>();
+    const int32_t now = OstrelLib::LDateTime::Now();
+
+    // The fitting deals in table order, and how many rows come up to the one shown (none: every row).
+    std::vector<std::pair<std::size_t, const std::string*>> fitting;
+    std::size_t shownAt = 0;
+    std::size_t index = 0;
+    if (const auto& data = GetGameData())
+        for (const auto& [id, row] : data->SpecialDealData) {
+            ++index;
+            if (id == info->DisplayDeal)
+                shownAt = index;
+            if (row && DealFitsSlot(account, part, *info, *row, request.Slot, now))
+                fitting.emplace_back(index, &id);
+        }
+    const auto next = std::ranges::find_if(fitting, [&](const auto& deal) { return deal.first > shownAt; });
+    const std::string* chosen =
+        next != fitting.end() ? next->second : (fitting.empty() ? nullptr : fitting.front().second);
+
+    info->DisplayStartTime = now;
+    info->DisplayDeal = chosen ? *chosen : std::string();
+    if (chosen) {
+        SpecialDealInfo::DealStatus status = StatusOf(*info, *chosen);
+        status.ShowCount = std::min(status.ShowCount + 1, MaxDealShowCount);
+        info->Deals2[*chosen] = status.ToInt();
+    }
+    held = info;
+    S_RefreshSpecialDeal reply;
+    reply.Faction = request.Faction;
+    reply.SpecialDealInfo = std::make_shared<SpecialDealInfo>(*info);
+    return reply;
+}
+
+S_PickupCard PickupCardSetting(Account& account, const C_PickupCard& request)
+{
+    const std::string command = kPickupCardSetting;
+    AccountFaction& part = OpenedFaction(account, request.Faction, command);
+    const std::string faction = FactionName(request.Faction);
+    if (!part.HasCommanderPass())
+        throw Refusal(command + ": " + faction + " has no valid commander pass");
+    const auto& data = GetGameData();
+    const BattleDatasheet* battle = data ? data->BattleDatasheet.get() : nullptr;
+    if (!data || !data->CommanderPassData || !battle)
+        throw Refusal(command + ": no CommanderPassData or battle datasheet is loaded");
+    const int32_t count = data->CommanderPassData->pickUpCardCount;
+    const std::vector<std::string> ids = OstrelLib::LExtenstion::ParseCSV(request.PickupCardIds, false);
+    if (static_cast<int64_t>(ids.size()) != count)
+        throw Refusal(command + ": " + std::to_string(ids.size()) + " ids in \"" + request.PickupCardIds +
+                      "\", not " + std::to_string(count));
+    std::string stored;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string& id = ids[i];
+        const std::string what = command + ": id " + std::to_string(i + 1) + " \"" + id + "\"";
+        if (id.empty())
+            throw Refusal(what + " is empty");
+        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(i), id) !=
+            ids.begin() + static_cast<std::ptrdiff_t>(i))
+            throw Refusal(what + " is chosen twice");
+        const auto card = battle->CardData.find(id);
+        if (card == battle->CardData.end() || !card->second)
+            throw Refusal(what + " is no card");
+        using PickUpCardFilter::PickUpCardFit;
+        switch (PickUpCardFilter::Check(account, request.Faction, *card->second)) {
+        case PickUpCardFit::Fits:
+            break;
+        case PickUpCardFit::NotInDeck:
+            throw Refusal(what + " is not shown in decks");
+        case PickUpCardFit::Epic:
+            throw Refusal(what + " is epic");
+        case PickUpCardFit::OtherFaction:
+            throw Refusal(what + " is no card of " + faction + " or of a unit faction it shares");
+        case PickUpCardFit::ArenaNotReached:
+            throw Refusal(what + " is of " + OstrelLib::LEnum<ArenaType>::ToString(card->second->arena) +
+                          ", above " + faction + "'s arena " +
+                          OstrelLib::LEnum<ArenaType>::ToString(part.ArenaNum));
+        }
+        stored += (stored.empty() ? "" : ",") + id;
+    }
+    part.CommanderPass->PickupCardIds = stored;
+    return S_PickupCard{};
 }
 
 }  // namespace TorkaServer::LobbyRules

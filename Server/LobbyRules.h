@@ -378,7 +378,8 @@ public:
     // "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands "TakeVictoryReward",
     // "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox",
     // "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the shop commands "BuyBox",
-    // "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop", and "DeviceLink". A recorded
+    // "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop", "RefreshSpecialDeal",
+    // "PickupCardSetting", and "DeviceLink". A recorded
     // battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's other
     // sessions.
     void Register();
@@ -507,5 +508,43 @@ Torka::S_RefreshShop RefreshShop(struct Torka::Account& account, const Torka::C_
 // faction's arena) and the reply carries its result; the free Sunday card becomes one of the faction's
 // cards of its rarity up to the arena, its id kept in the sold slot. The slot is then sold (Count 0).
 Torka::S_BuyCardShop BuyCardShop(struct Torka::Account& account, const Torka::C_BuyCardShop& request);
+
+}  // namespace TorkaServer::LobbyRules
+
+// ---- Special deals and the commander pass's pick-up cards
+
+namespace TorkaServer::LobbyRules {
+
+// "RefreshSpecialDeal": slot Slot (0 to SharedConst::SpecialDealSlots - 1) of the faction's special deals
+// gets its next deal, stored and answered with the faction. A deal fits the slot when its row's dealSlot is
+// the slot, showFactions is empty or holds the faction, its condition holds (SpecialDealFits), its
+// buyableCount exceeds its BuyCount, and its time left at now (DataUtil::GetSpecialDealRemainSec with
+// DisplayStartTime now) is above 0. Of the fitting deals, in table order, the first after the slot's
+// DisplayDeal is taken, wrapping round, so the deal just shown comes again only when nothing else fits:
+// DisplayDeal its id, DisplayStartTime now, its ShowCount + 1 (kept at most 999, so that it never carries
+// into the packed BuyCount). Without a fitting deal DisplayDeal is empty and DisplayStartTime now; the
+// shows and buys counted stay. Refused (code 0) for a faction the account has not opened and a slot
+// outside the range.
+Torka::S_RefreshSpecialDeal RefreshSpecialDeal(struct Torka::Account& account,
+                                               const Torka::C_RefreshSpecialDeal& request);
+
+// Whether the condition of deal `row` holds for the faction of the account now, by its conditionValue:
+// none always; achieveArena (an ArenaType name or number) when the faction's ArenaNum has reached it;
+// limitedTime ("yyyymmdd~yyyymmdd") while the account's local date lies within both days; isPayUser
+// never, as the server takes and records no store payment; spentGold (an amount) when the account's
+// AchieveMeasure.SpentGold reaches it; newAccount (a date yyyymmdd, from whose 00:00 UTC the deal's time
+// runs) when the account was created on or after that date (CreateDateNum). A value that does not read
+// fits nothing.
+bool SpecialDealFits(const struct Torka::Account& account, const Torka::AccountFaction& part,
+                     const Torka::SpecialDealData& row);
+
+// "PickupCardSetting": PickupCardIds (ids joined by commas, each trimmed) stored, in that order and
+// joined by commas, as the PickupCardIds of the faction's commander pass. Refused (code 0), nothing
+// stored, for a faction the account has not opened, without a commander pass that is valid
+// (AccountFaction::HasCommanderPass), for other than CommanderPassData.pickUpCardCount ids, an empty or
+// repeated id, and an id that is no card or that the pick-up popup does not offer
+// (PickUpCardFilter::Check: an epic card, a card of another faction or of an unshared unit faction, a card
+// above the faction's arena).
+Torka::S_PickupCard PickupCardSetting(struct Torka::Account& account, const Torka::C_PickupCard& request);
 
 }  // namespace TorkaServer::LobbyRules

@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/RewardBox.h"
+#include "Scripts/Share/SharedConst.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Server/AccountStore.h"
 #include "Server/LobbyRules.h"
@@ -206,6 +207,110 @@ void SeedShop(Torka::Account& account, Torka::Faction faction, const TestShop& s
             Torka::ClampToInt32(int64_t{OstrelLib::LDateTime::Now()} - int64_t{*shop.BoxAdHoursAgo} * 3600);
 }
 
+// The faction of a seeded faction name; `what` names the member in the error of any other name.
+Torka::Faction PlayableFaction(const std::string& name, const std::string& what)
+{
+    const auto known = OstrelLib::LEnum<Torka::Faction>::FromName(name);
+    if (!known || *known == Torka::Faction::none)
+        throw std::runtime_error(what + " is no faction (US, GE, SU or GO)");
+    return *known;
+}
+
+// A seed's deal slots and passes checked against the tables; `where` names the account.
+void CheckDealsAndPasses(const Torka::TorkaGameData& data, const std::string& where, const TestAccount& seed)
+{
+    for (const auto& [faction, deals] : seed.Deals) {
+        const std::string what = where + ": Deals: \"" + faction + "\"";
+        PlayableFaction(faction, what);
+        if (deals.size() > static_cast<std::size_t>(Torka::SharedConst::SpecialDealSlots))
+            throw std::runtime_error(what + ": " + std::to_string(deals.size()) + " slots, more than " +
+                                     std::to_string(Torka::SharedConst::SpecialDealSlots));
+        for (std::size_t s = 0; s < deals.size(); ++s) {
+            const TestDeal& deal = deals[s];
+            const std::string field = what + ": slot " + std::to_string(s);
+            if (deal.Id.empty()) {
+                if (deal.ShownHoursAgo != 0 || deal.SecondsLeft || deal.Status != 0)
+                    throw std::runtime_error(field + " has no Id but other members");
+                continue;
+            }
+            const auto row = data.SpecialDealData.find(deal.Id);
+            if (row == data.SpecialDealData.end() || !row->second)
+                throw std::runtime_error(field + ": \"" + deal.Id + "\" is no deal of SpecialDealData");
+            if (deal.ShownHoursAgo < 0 || deal.Status < 0)
+                throw std::runtime_error(field + ": ShownHoursAgo " + std::to_string(deal.ShownHoursAgo) +
+                                         " and Status " + std::to_string(deal.Status) +
+                                         " may not be negative");
+            if (deal.SecondsLeft && deal.ShownHoursAgo != 0)
+                throw std::runtime_error(field + ": SecondsLeft and ShownHoursAgo exclude each other");
+            if (deal.SecondsLeft && row->second->condition == Torka::SpecialDealCondition::newAccount)
+                throw std::runtime_error(field + ": SecondsLeft of the newAccount deal \"" + deal.Id +
+                                         "\", whose time runs from its date");
+        }
+    }
+    for (const auto& [faction, passes] : seed.Passes) {
+        const std::string what = where + ": Passes: \"" + faction + "\"";
+        PlayableFaction(faction, what);
+        if (!passes.PickupCardIds.empty() && !passes.CommanderPassHours)
+            throw std::runtime_error(what + ": PickupCardIds without CommanderPassHours");
+        std::vector<std::string> seen;
+        for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(passes.PickupCardIds)) {
+            if (!data.BattleDatasheet || !data.BattleDatasheet->CardData.contains(id))
+                throw std::runtime_error(what + ": PickupCardIds: \"" + id + "\" is no card");
+            if (std::ranges::find(seen, id) != seen.end())
+                throw std::runtime_error(what + ": PickupCardIds: \"" + id + "\" is repeated");
+            seen.push_back(id);
+        }
+    }
+}
+
+// The faction's deal slots: each deal shown since its start, with its status.
+void SeedDeals(Torka::Account& account, Torka::Faction faction, const std::vector<TestDeal>& deals)
+{
+    Torka::AccountFaction& part = account.GetOrCreateFactionData(faction);
+    const auto& data = Torka::GetGameData();
+    if (!part.SpecialDealInfo4)
+        part.SpecialDealInfo4.emplace();
+    auto& slots = *part.SpecialDealInfo4;
+    slots.resize(std::max(slots.size(), static_cast<std::size_t>(Torka::SharedConst::SpecialDealSlots)));
+    const int64_t now = OstrelLib::LDateTime::Now();
+    for (std::size_t s = 0; s < deals.size(); ++s) {
+        const TestDeal& deal = deals[s];
+        auto info = std::make_shared<Torka::SpecialDealInfo>();
+        if (!deal.Id.empty()) {
+            const int64_t duration = int64_t{data->SpecialDealData.at(deal.Id)->duration} * 3600;
+            const int64_t start = deal.SecondsLeft ? now - (duration - *deal.SecondsLeft)
+                                                   : now - int64_t{deal.ShownHoursAgo} * 3600;
+            info->DisplayDeal = deal.Id;
+            info->DisplayStartTime = Torka::ClampToInt32(start);
+            info->Deals2[deal.Id] = deal.Status;
+        }
+        slots[s] = info;
+    }
+}
+
+// The faction's passes, ending the given hours after now.
+void SeedPasses(Torka::Account& account, Torka::Faction faction, const TestPasses& passes)
+{
+    Torka::AccountFaction& part = account.GetOrCreateFactionData(faction);
+    const auto& data = Torka::GetGameData();
+    const int64_t now = OstrelLib::LDateTime::Now();
+    if (passes.CommanderPassHours) {
+        auto pass = std::make_shared<Torka::CommanderPass>();
+        pass->EndSec = Torka::ClampToInt32(now + int64_t{*passes.CommanderPassHours} * 3600);
+        pass->RemainedChestKeyCount = data->CommanderPassData ? data->CommanderPassData->dailyChestKey : 0;
+        std::string ids;
+        for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(passes.PickupCardIds))
+            ids += (ids.empty() ? "" : ",") + id;
+        pass->PickupCardIds = ids;
+        part.CommanderPass = pass;
+    }
+    if (passes.TorkaPassHours) {
+        auto pass = std::make_shared<Torka::TorkaPass>();
+        pass->EndSec = Torka::ClampToInt32(now + int64_t{*passes.TorkaPassHours} * 3600);
+        part.TorkaPass = pass;
+    }
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -384,6 +489,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                 throw std::runtime_error(what + ": BoxAdHoursAgo " + std::to_string(*shop.BoxAdHoursAgo) +
                                          " is negative");
         }
+        CheckDealsAndPasses(data, where + " (" + seed.Id + ")", seed);
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -445,6 +551,10 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             SeedCrates(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), crates);
         for (const auto& [name, shop] : seed.Shop)
             SeedShop(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), shop);
+        for (const auto& [name, deals] : seed.Deals)
+            SeedDeals(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), deals);
+        for (const auto& [name, passes] : seed.Passes)
+            SeedPasses(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), passes);
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

@@ -47,6 +47,19 @@
 // `CardShop` replaces the card shop's slots (at most 6; Count as the shop keeps it: 0 sold, below 0 sold
 // for gems) as today's shop on the account's zone; `AdRefreshed` marks its ad refresh as used today;
 // `BoxAdHoursAgo` sets the last shop-crate ad that many hours before the start (left out: none yet).
+// `Deals` seeds the special-deal slots per faction name, a list from slot 0 (at most 5):
+//   "Deals": {"US": [{"Id": "deal_1A_gold", "ShownHoursAgo": 2, "Status": 2003},
+//                    {"Id": "deal_2A_gem", "SecondsLeft": 30}, {}]}
+// `Id` (a SpecialDealData id; an entry without one is an empty slot) is the deal shown, since
+// `ShownHoursAgo` hours before the start, or so that `SecondsLeft` seconds of its duration are left at the
+// start (not for a newAccount deal, whose time runs from its date); `Status` is its packed status in
+// Deals2 (BuyCount x 1000 + ShowCount).
+// `Passes` seeds the passes per faction name:
+//   "Passes": {"US": {"CommanderPassHours": 240, "PickupCardIds": "US_Rifleman,US_Jeep,US_Howitzer",
+//                     "TorkaPassHours": 72}}
+// `CommanderPassHours` and `TorkaPassHours` give the faction that pass, ending that many hours after the
+// start (below 0: a pass that has ended); a commander pass holds the day's CommanderPassData.dailyChestKey
+// keys and `PickupCardIds` as its chosen pick-up cards (left out: none chosen).
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -127,6 +140,27 @@ struct TestShop
     OSTREL_RECORD(TestShop, (CardShop)(AdRefreshed)(BoxAdHoursAgo))
 };
 
+// One special-deal slot of a test account.
+struct TestDeal
+{
+    std::string Id;  // empty: no deal shown
+    int32_t ShownHoursAgo = 0;
+    std::optional<int32_t> SecondsLeft;  // instead of ShownHoursAgo: the time left at the start
+    int32_t Status = 0;                  // packed SpecialDealInfo::DealStatus
+
+    OSTREL_RECORD(TestDeal, (Id)(ShownHoursAgo)(SecondsLeft)(Status))
+};
+
+// One faction's passes of a test account; hours left at the start, none: no such pass.
+struct TestPasses
+{
+    std::optional<int32_t> CommanderPassHours;
+    std::string PickupCardIds;
+    std::optional<int32_t> TorkaPassHours;
+
+    OSTREL_RECORD(TestPasses, (CommanderPassHours)(PickupCardIds)(TorkaPassHours))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -145,10 +179,12 @@ struct TestAccount
     tsl::ordered_map<std::string, TestChallenge> Challenge;  // faction name -> its challenges
     tsl::ordered_map<std::string, TestCrates> Crates;        // faction name -> its crates
     tsl::ordered_map<std::string, TestShop> Shop;            // faction name -> its shop
+    tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
+    tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -167,7 +203,10 @@ struct TestAccount
 // Reopen key of a draft crate, a LastBoxSkin without LastBoxResult,
 // without a SkinData row or of a card of another faction, a Shop faction that is no playable faction, more
 // than 6 CardShop slots, a card slot whose ItemId is no card, a crate slot whose grade has no crate at the
-// account's arena, a negative free amount, a negative BoxAdHoursAgo);
+// account's arena, a negative free amount, a negative BoxAdHoursAgo, a Deals or Passes faction that is
+// no playable faction, more than 5 Deals slots, a deal Id without a SpecialDealData row, an empty slot
+// with other members, a negative ShownHoursAgo or Status, SecondsLeft with ShownHoursAgo or for a
+// newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

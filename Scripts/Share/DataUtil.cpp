@@ -68,4 +68,10 @@ int32_t NeedGem(int32_t missingGold)
     return static_cast<int32_t>(std::ceil(static_cast<float>(missingGold) / static_cast<float>(goldPerGem)));
 }
 
+int64_t GetSpecialDealRemainSec(const SpecialDealData& specialDealData, const SpecialDealInfo& dealInfo)
+{
+    return int64_t{specialDealData.duration} * OstrelLib::LDateTime::SecondsInHour -
+           GetSpecialDealElapsedSec(specialDealData, dealInfo);
+}
+
 }  // namespace Torka::DataUtil

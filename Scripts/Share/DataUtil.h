@@ -50,4 +50,9 @@ int32_t GetSpecialDealElapsedSec(const SpecialDealData& specialDealData, const S
 // missing <= 0, and 0 without a positive goldPerGem (no exchange rate: nothing can be bought).
 int32_t NeedGem(int32_t missingGold);
 
+// Seconds left of the deal shown in a slot: duration hours less GetSpecialDealElapsedSec, worked in 64
+// bits so that no duration or start wraps; 0 or less once its time is up. The shop's panel asks for the
+// next deal then, and the server never answers with such a deal.
+int64_t GetSpecialDealRemainSec(const SpecialDealData& specialDealData, const SpecialDealInfo& dealInfo);
+
 }  // namespace Torka::DataUtil

@@ -4,6 +4,8 @@
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/DataFolder.h"
+#include "Scripts/Share/DataUtil.h"
+#include "Scripts/Share/ShopInfo.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,73 @@ TEST_F(TestAccountsTest, TheChallengeDemoAccountHoldsARunToPlayAndTwoRewardsToTa
     }
 }
 
+// DEMODEALS1: a deal in each of the four slots the shop shows, the third with 30 s left; a commander
+// pass of 240 h without pick-up cards, and no Torka pass.
+TEST_F(TestAccountsTest, TheDealsDemoAccountShowsADealInEverySlotAndACommanderPassWithoutPickUp)
+{
+    const std::optional<std::string> demo =
+        Host::ReadWholeFile(Torka::Test::kDataDir / "Server" / "demo_accounts.json");
+    ASSERT_TRUE(demo);
+    Torka::SetGameData(ServerData());
+    Seed(*demo);
+    const auto account = accounts->Find("DEMODEALS1");
+    ASSERT_TRUE(account);
+    const Torka::AccountFaction* us = account->GetFactionData(Torka::Faction::US);
+    ASSERT_TRUE(us && us->SpecialDealInfo4);
+    ASSERT_EQ(us->SpecialDealInfo4->size(), 5u);
+    const int32_t now = OstrelLib::LDateTime::Now();
+    struct Slot
+    {
+        const char* deal;
+        int32_t shownAgo;  // seconds; -1: not looked at
+        int32_t status;
+    };
+    const Slot slots[] = {{"deal_1A_gold", 2 * 3600, 3},
+                          {"deal_2A_box", 3600, 1},
+                          {"deal_3A_two", -1, 1001},
+                          {"deal_1A_box100", 5 * 3600, 1},
+                          {"", -1, 0}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Torka::SpecialDealInfo& info = *(*us->SpecialDealInfo4)[i];
+        EXPECT_EQ(info.DisplayDeal, slots[i].deal);
+        if (slots[i].shownAgo >= 0) {
+            EXPECT_NEAR(now - info.DisplayStartTime, slots[i].shownAgo, 2);
+        }
+        if (*slots[i].deal) {
+            EXPECT_EQ(info.Deals2.at(slots[i].deal), slots[i].status);
+        }
+    }
+    const Torka::SpecialDealInfo& third = *(*us->SpecialDealInfo4)[2];
+    EXPECT_NEAR(
+        Torka::DataUtil::GetSpecialDealRemainSec(*ServerData()->SpecialDealData.at("deal_3A_two"), third), 30,
+        2);
+    EXPECT_TRUE(us->HasCommanderPass());
+    EXPECT_NEAR(us->CommanderPass->EndSec - now, 240 * 3600, 2);
+    EXPECT_EQ(us->CommanderPass->PickupCardIds, "");
+    EXPECT_FALSE(us->HaveTorkaPass());
+    Torka::SetGameData(nullptr);
+}
+
+// Seeded passes end the given hours after the start (an ended one below 0) and keep the pick-up ids.
+TEST_F(TestAccountsTest, SeededPassesEndAfterTheirHoursAndKeepThePickUpCards)
+{
+    Torka::SetGameData(ServerData());
+    ASSERT_EQ(Seed(R"([{"Id":"passes","Passes":{"GE":{"CommanderPassHours":48,"PickupCardIds":)"
+                   R"("GE_Puma, GE_Werfer,GE_Grenadier","TorkaPassHours":-1}}}])"),
+              1);
+    Torka::SetGameData(nullptr);
+    const auto account = accounts->Find("passes");
+    ASSERT_TRUE(account);
+    const Torka::AccountFaction* ge = account->GetFactionData(Torka::Faction::GE);
+    ASSERT_TRUE(ge && ge->CommanderPass && ge->TorkaPass);
+    EXPECT_TRUE(ge->HasCommanderPass());
+    EXPECT_EQ(ge->CommanderPass->PickupCardIds, "GE_Puma,GE_Werfer,GE_Grenadier");
+    EXPECT_EQ(ge->CommanderPass->RemainedChestKeyCount, ServerData()->CommanderPassData->dailyChestKey);
+    EXPECT_FALSE(ge->HaveTorkaPass()) << "a pass of -1 hours has ended";
+    EXPECT_FALSE(account->GetFactionData(Torka::Faction::US)->CommanderPass);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -251,7 +320,27 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Shop":{"US":{"CardShop":[{"Type":"freeGold","Count":-5}]}}}])",
                "Shop: \"US\": CardShop 0: a free slot's Count -5 is negative"},
           Case{R"([{"Id":"a","Shop":{"SU":{"BoxAdHoursAgo":-1}}}])",
-               "Shop: \"SU\": BoxAdHoursAgo -1 is negative"}}) {
+               "Shop: \"SU\": BoxAdHoursAgo -1 is negative"},
+          Case{R"([{"Id":"a","Deals":{"UK":[]}}])", "account 0 (a): Deals: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Deals":{"US":[{},{},{},{},{},{}]}}])", "Deals: \"US\": 6 slots, more than 5"},
+          Case{R"([{"Id":"a","Deals":{"US":[{"Id":"deal_none"}]}}])",
+               "Deals: \"US\": slot 0: \"deal_none\" is no deal of SpecialDealData"},
+          Case{R"([{"Id":"a","Deals":{"US":[{},{"Status":3}]}}])", "Deals: \"US\": slot 1 has no Id but"},
+          Case{R"([{"Id":"a","Deals":{"GE":[{"Id":"deal_1A_gold","Status":-1}]}}])",
+               "Deals: \"GE\": slot 0: ShownHoursAgo 0 and Status -1 may not be negative"},
+          Case{R"([{"Id":"a","Deals":{"GE":[{"Id":"deal_1A_gold","ShownHoursAgo":1,"SecondsLeft":30}]}}])",
+               "slot 0: SecondsLeft and ShownHoursAgo exclude each other"},
+          Case{R"([{"Id":"a","Deals":{"SU":[{"Id":"deal_5A_now","SecondsLeft":30}]}}])",
+               "slot 0: SecondsLeft of the newAccount deal \"deal_5A_now\""},
+          Case{R"([{"Id":"a","Deals":{"US":[{"Id":"deal_1A_gold","Shown":1}]}}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Passes":{"none":{}}}])", "account 0 (a): Passes: \"none\" is no faction"},
+          Case{R"([{"Id":"a","Passes":{"US":{"PickupCardIds":"US_Jeep"}}}])",
+               "Passes: \"US\": PickupCardIds without CommanderPassHours"},
+          Case{R"([{"Id":"a","Passes":{"US":{"CommanderPassHours":5,"PickupCardIds":"US_Jeep,US_X"}}}])",
+               "Passes: \"US\": PickupCardIds: \"US_X\" is no card"},
+          Case{R"([{"Id":"a","Passes":{"US":{"CommanderPassHours":5,"PickupCardIds":"US_Jeep, US_Jeep"}}}])",
+               "Passes: \"US\": PickupCardIds: \"US_Jeep\" is repeated"},
+          Case{R"([{"Id":"a","Passes":{"US":{"TorkaPass":5}}}])", "accounts.json: "}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
