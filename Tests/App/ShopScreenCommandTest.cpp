@@ -47,9 +47,9 @@ protected:
             EXPECT_EQ(server->Wait(), 0);
         }
     }
-    ProgramRun Screen(const std::string& args) const
+    ProgramRun Screen(const std::string& args, const std::string& account = "DEMOSHOP01") const
     {
-        return RunTorka("screen " + args + " --server " + address + " --account DEMOSHOP01 --home " +
+        return RunTorka("screen " + args + " --server " + address + " --account " + account + " --home " +
                         Quoted(temp.Path() / "home"));
     }
 
@@ -100,6 +100,31 @@ TEST_F(ShopScreenCommandTest, TheDumpPrintsTheArenasCratesThePacksAndTheCardShop
 }
 
 // The lobby's shop action from another tab: the shop becomes the active tab and glides to its gems.
+// DEMODEALS1 shows deals in slots 0 to 3, slot 2's with 30 s left: past its end the command prints one
+// request of its next deal and then the deal the server gave.
+TEST_F(ShopScreenCommandTest, TheDumpShowsEachDealAndAnExpiredDealIsAskedForOnce)
+{
+    const ProgramRun shown = Screen("shop --seconds 40 --dump", "DEMODEALS1");
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const boost::json::object values = ScreenValues(shown.out);
+    const boost::json::array& deals = values.at("SpecialDeals").as_array();
+    ASSERT_EQ(deals.size(), 4u);
+    EXPECT_EQ(deals[0].at("LayoutType"), boost::json::value("type_1A"));
+    EXPECT_EQ(deals[0].at("BuyRemainCount"), boost::json::value(1));
+    EXPECT_TRUE(deals[0].at("RemainTime").is_string());
+    EXPECT_EQ(deals[0].at("Places").as_array().at(0).at("HaveGold"), boost::json::value(true));
+    EXPECT_EQ(deals[1].at("LayoutType"), boost::json::value("type_2A"));
+    const boost::json::array& crate = deals[1].at("Places").as_array();
+    ASSERT_EQ(crate.size(), 2u);
+    EXPECT_EQ(crate[0].at("HaveBox"), boost::json::value(true));
+    EXPECT_EQ(crate[1].at("HaveGem"), boost::json::value(true));
+    const std::string sent = R"(send RefreshSpecialDeal {"Faction":"US","Slot":2})";
+    const size_t first = shown.out.find(sent);
+    ASSERT_NE(first, std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find(sent, first + 1), std::string::npos) << "asked once";
+    EXPECT_NE(shown.out.find("deal 2 ", first), std::string::npos) << "the new deal follows the request";
+}
+
 TEST_F(ShopScreenCommandTest, GoToShopFromTheLobbyScrollsTheShopToItsGems)
 {
     const ProgramRun lobby = Screen("lobby --do GoToShop=Gem --seconds 1 --dump");
