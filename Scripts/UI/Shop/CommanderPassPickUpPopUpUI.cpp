@@ -148,8 +148,6 @@ void CommanderPassPickUpPopUpUI::Init2(TextAction action)
              }));
     // 3.
     FillCardList();
-    if (IsClosing())
-        return;
     // 4.
     mRewardAction = [self](const std::string& ids) {
         if (CommanderPassPickUpPopUpUI* popup = self.Get())

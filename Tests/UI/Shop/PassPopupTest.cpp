@@ -134,7 +134,7 @@ TEST_F(PassPopupTest, FirstPickUpCardOrTheRandomCard)
         CommanderPassPopupUI* popup = OpenCommanderPass();
         popup->PickUpCardSetting(c.passed);
         EXPECT_EQ(Text(popup->Datayard(), "PickupImage"), c.image);
-        EXPECT_EQ(std::get<int64_t>(Of(popup->Datayard(), "PickupGrade")), c.grade);
+        EXPECT_EQ(Of(popup->Datayard(), "PickupGrade"), Nimbra::NimbraValue::Storage{c.grade});
         popup->Close(true);
     }
 }
