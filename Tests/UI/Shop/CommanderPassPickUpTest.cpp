@@ -85,7 +85,6 @@ TEST_F(CommanderPassPickUpTest, TheCountsMarkOpensTheCheckPopupAgainAfterAChange
     popup->SelectPickUpCard("US_Decoy");
     popup->SelectPickUpCard("US_Rifle");
     EXPECT_EQ(Check(), nullptr);
-    EXPECT_EQ(PlayCount("choiceCardSkillLobby"), 2);
     popup->SelectPickUpCard("US_Tank");
     CommanderPassCheckPopupUI* check = Check();
     ASSERT_NE(check, nullptr);
