@@ -17,7 +17,7 @@
 
 namespace Host {
 class ScrollArea;
-class Transform;
+class SceneObject;
 }  // namespace Host
 namespace Nimbra {
 class NimbraDatayard;
@@ -54,7 +54,9 @@ public:
     // The check popup's confirm: the marked ids in marking order, then the popup closes.
     void InvokeRewardAction();
     void OnClickPickUp(const std::string& pickupCardIds);
-    void OnPickUpSuccess(const S_PickupCard& reply);
+    // The answer: the faction's record takes the sent ids; "CommanderPassRedDot" on the lobby's node. The
+    // popup is closed by then, so the answer reads only its arguments.
+    static void OnPickUpSuccess(const S_PickupCard& reply, const std::string& pickupCardIds);
     void Close(bool immediate) override;
 
     // The ids the list may offer the faction at its arena, by rarity (lowest first), stable.
@@ -73,7 +75,8 @@ private:
     void FillCardList();
 
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    std::vector<Host::Ref<Host::Transform>> mPickUpTmList;
+    // The slot objects (their transforms take the cards).
+    std::vector<Host::Ref<Host::SceneObject>> mPickUpTmList;
     Host::Ref<Host::ScrollArea> mUIScrollView;
     std::map<std::string, std::shared_ptr<CardItemObj>> mPickUpCardList;
     TextAction mRewardAction;

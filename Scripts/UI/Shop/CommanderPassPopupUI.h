@@ -48,6 +48,9 @@ public:
 
     // The current faction's commander-pass record while it holds the pass, else none.
     static CommanderPass* HeldPass();
+    // System text "adUnable" with the remaining seconds (0 and up) as "RemainTime", seconds shown; both
+    // offer popups show it.
+    static std::string RemainTimeText(int64_t remaining);
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     bool IsSpecialDeal() const { return mIsSpecialDeal; }

@@ -5,6 +5,8 @@
 
 #include "Host/Object.h"
 
+#include <memory>
+
 namespace Nimbra {
 class NimbraDatayard;
 }
@@ -36,6 +38,8 @@ private:
     Host::Ref<ShopUI> mShopUI;
     Host::Ref<Nimbra::NimbraDatayard> mShopDatayard;
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    // Lets the button find the panel while it lives.
+    std::shared_ptr<ShopTorkaPassPanel*> mSelf;
 };
 
 }  // namespace Torka
