@@ -133,8 +133,13 @@ std::pair<std::string, std::optional<std::string>> SplitAt(const std::string& gi
 class ScreenTimeSource final : public OstrelLib::LTimeSource
 {
 public:
-    explicit ScreenTimeSource(const ScreenRunner& runner) : mRunner(runner) {}
-    int64_t UtcNowTicks() const override { return mSystem.UtcNowTicks(); }
+    explicit ScreenTimeSource(const ScreenRunner& runner)
+        : mRunner(runner), mStartTicks(mSystem.UtcNowTicks() - SecondsToTicks(runner.Time()))
+    {
+    }
+    // The device clock runs with the screen's frames: it starts at the wall clock and advances by the
+    // simulated seconds, so `--seconds S` lets the account's timers (deals, crates, passes) run S seconds.
+    int64_t UtcNowTicks() const override { return mStartTicks + SecondsToTicks(mRunner.Time()); }
     int64_t LocalOffsetSeconds(int64_t utcTicks) const override
     {
         return mSystem.LocalOffsetSeconds(utcTicks);
@@ -142,8 +147,14 @@ public:
     double MonotonicSeconds() const override { return mRunner.Time(); }
 
 private:
+    static int64_t SecondsToTicks(double seconds)
+    {
+        return static_cast<int64_t>(seconds * static_cast<double>(OstrelLib::DateTime::TicksPerSecond));
+    }
+
     const ScreenRunner& mRunner;
     OstrelLib::LSystemTimeSource mSystem;
+    int64_t mStartTicks;
 };
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "Scripts/UI/Shop/PurchaseBoxShopPopupUI.h"
 #include "Scripts/UI/Shop/PurchaseGoldShopPopupUI.h"
 #include "Scripts/UI/Shop/ShopCardPanel.h"
+#include "Scripts/UI/Shop/ShopCommanderPassPanel.h"
 #include "Scripts/UI/Shop/ShopSpecialDealPanel.h"
+#include "Scripts/UI/Shop/ShopTorkaPassPanel.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/Shop/SpecialDealLayout.h"
 #include "Scripts/UI/Shop/SpecialDealSlot.h"
@@ -72,6 +74,9 @@ std::string ShopRequest(const std::string& path, const std::any& request)
                            card->Slot, quoted(card->ItemId), card->UseGem);
     if (const auto* deal = path == "RefreshSpecialDeal" ? Record<C_RefreshSpecialDeal>(request) : nullptr)
         return fmt::format(R"({{"Faction":"{}","Slot":{}}})", Name(deal->Faction), deal->Slot);
+    if (const auto* pickUp = path == "PickupCardSetting" ? Record<C_PickupCard>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","PickupCardIds":{}}})", Name(pickUp->Faction),
+                           quoted(pickUp->PickupCardIds));
     return {};
 }
 
@@ -150,11 +155,24 @@ ShopUI* ShopScreen::Tab() const
 
 bool ShopScreen::Do(const std::string& action, const std::optional<std::string>& arg)
 {
-    if (action != "BoxSelect" && action != "GoldSelect" && action != "CardSelect" && action != "ScrollTo")
+    if (action != "BoxSelect" && action != "GoldSelect" && action != "CardSelect" && action != "ScrollTo" &&
+        action != "PassPopup")
         return LobbyScreen::Do(action, arg);
     ShopUI* tab = Tab();
     if (tab == nullptr || tab->Datayard() == nullptr)
         throw ScreenError("--do " + action + ": the shop tab has closed");
+    if (action == "PassPopup") {
+        // The pass's offer popup as its panel, the battle tab's pass buttons and the corps chat open it;
+        // a holder of the pass reaches it only through those.
+        if (arg == "Commander" && tab->CommanderPass() != nullptr)
+            tab->CommanderPass()->OnShowCommanderPassPopupButton();
+        else if (arg == "Torka" && tab->TorkaPass() != nullptr)
+            tab->TorkaPass()->OnShowTorkaPassPopupButton();
+        else
+            throw ScreenError("--do PassPopup" + (arg ? "=" + *arg : std::string()) +
+                              ": give PassPopup=Commander or PassPopup=Torka");
+        return true;
+    }
     if (!arg)
         throw ScreenError("--do " + action + ": give " + action + "=" +
                           (action == "CardSelect" ? "N"

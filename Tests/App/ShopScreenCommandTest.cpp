@@ -119,10 +119,33 @@ TEST_F(ShopScreenCommandTest, TheDumpShowsEachDealAndAnExpiredDealIsAskedForOnce
     EXPECT_EQ(crate[0].at("HaveBox"), boost::json::value(true));
     EXPECT_EQ(crate[1].at("HaveGem"), boost::json::value(true));
     const std::string sent = R"(send RefreshSpecialDeal {"Faction":"US","Slot":2})";
-    const size_t first = shown.out.find(sent);
-    ASSERT_NE(first, std::string::npos) << shown.out;
-    EXPECT_EQ(shown.out.find(sent, first + 1), std::string::npos) << "asked once";
-    EXPECT_NE(shown.out.find("deal 2 ", first), std::string::npos) << "the new deal follows the request";
+    // The requests and the deals shown are told on the error stream.
+    const std::string& said = shown.err;
+    const size_t first = said.find(sent);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(sent, first + 1), std::string::npos) << "asked once";
+    EXPECT_NE(said.find("deal 2 deal_5B_commas", first), std::string::npos)
+        << "the new deal follows the request";
+}
+
+// DEMODEALS1 holds a commander pass without pick-up cards: its offer popup opens the pick-up list, the
+// script marks the third, first and second cards and confirms; the choice goes in marking order.
+TEST_F(ShopScreenCommandTest, ThePickUpScriptSendsTheCardsInMarkingOrder)
+{
+    const fs::path script = fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "pickup_three.json";
+    const ProgramRun picked =
+        Screen("shop --do PassPopup=Commander --touches " + Quoted(script) + " --seconds 10", "DEMODEALS1");
+    ASSERT_EQ(picked.exitCode, 0) << picked.err;
+    EXPECT_NE(
+        picked.err.find(
+            R"(send PickupCardSetting {"Faction":"US","PickupCardIds":"US_Ranger,US_Rifleman,US_Gunner"})"),
+        std::string::npos)
+        << picked.err;
+    EXPECT_NE(picked.err.find("request PickupCardSetting → ok"), std::string::npos);
+
+    const ProgramRun wrong = Screen("shop --do PassPopup=Vip --seconds 1");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("give PassPopup=Commander or PassPopup=Torka"), std::string::npos) << wrong.err;
 }
 
 TEST_F(ShopScreenCommandTest, GoToShopFromTheLobbyScrollsTheShopToItsGems)

@@ -10,6 +10,7 @@
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataSocial.h"
+#include "Scripts/Share/PickUpCardFilter.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LobbyShell.h"
@@ -99,26 +100,13 @@ CommanderPassPickUpPopUpUI::~CommanderPassPickUpPopUpUI()
             card->Abandon();
 }
 
-std::vector<std::string> CommanderPassPickUpPopUpUI::SelectPickUpCards(Faction faction, ArenaType arena)
+std::vector<std::string> CommanderPassPickUpPopUpUI::SelectPickUpCards(Faction faction)
 {
-    const std::shared_ptr<Account>& account = GetAccount();
-    std::vector<std::shared_ptr<CardData>> kept;
-    for (const std::shared_ptr<CardData>& card : BattleUtil::GetFactionCards(faction)) {
-        if (card == nullptr || card->rarity == CardRarity::epic || arena < card->arena)
-            continue;
-        const Faction prefix = BattleUtil::GetFactionPrefix(card->id);
-        if (prefix != Faction::none
-                ? prefix != faction
-                : account == nullptr || account->GetSharedCardUnitFaction(
-                                            faction, BattleUtil::GetUnitFactionPrefix(card->id)) == nullptr)
-            continue;
-        kept.push_back(card);
-    }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const auto& a, const auto& b) { return a->rarity < b->rarity; });
     std::vector<std::string> ids;
-    ids.reserve(kept.size());
-    for (const auto& card : kept)
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (account == nullptr)
+        return ids;
+    for (const std::shared_ptr<CardData>& card : PickUpCardFilter::Cards(*account, faction))
         ids.push_back(card->id);
     return ids;
 }
@@ -167,9 +155,8 @@ void CommanderPassPickUpPopUpUI::Init2(TextAction action)
 void CommanderPassPickUpPopUpUI::FillCardList()
 {
     const AccountFaction* faction = LobbyFactionData();
-    const std::vector<std::string> ids = faction != nullptr
-                                             ? SelectPickUpCards(faction->Faction, faction->ArenaNum)
-                                             : std::vector<std::string>{};
+    const std::vector<std::string> ids =
+        faction != nullptr ? SelectPickUpCards(faction->Faction) : std::vector<std::string>{};
     Host::Ref<CommanderPassPickUpPopUpUI> self = this;
     // Cards beyond the template's slots are left out: the slots are fixed.
     const size_t count = std::min(ids.size(), mPickUpTmList.size());

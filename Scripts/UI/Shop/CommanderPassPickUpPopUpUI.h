@@ -59,8 +59,9 @@ public:
     static void OnPickUpSuccess(const S_PickupCard& reply, const std::string& pickupCardIds);
     void Close(bool immediate) override;
 
-    // The ids the list may offer the faction at its arena, by rarity (lowest first), stable.
-    static std::vector<std::string> SelectPickUpCards(Faction faction, ArenaType arena);
+    // The ids the list may offer the faction at its arena, by rarity (lowest first), stable: the one filter
+    // the server checks a choice with.
+    static std::vector<std::string> SelectPickUpCards(Faction faction);
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     const std::vector<std::string>& PickUpIds() const { return mPickUpIds; }

@@ -69,11 +69,15 @@ protected:
 
 TEST_F(CommanderPassPickUpTest, ListKeepsNonEpicCardsOfTheFactionWithinItsArenaByRarity)
 {
-    EXPECT_EQ(CommanderPassPickUpPopUpUI::SelectPickUpCards(Torka::Faction::US, ArenaType::arena_1),
+    Torka::AccountFaction* us = Torka::GetAccount()->GetFactionData(Torka::Faction::US);
+    ASSERT_NE(us, nullptr);
+    us->ArenaNum = ArenaType::arena_1;
+    EXPECT_EQ(CommanderPassPickUpPopUpUI::SelectPickUpCards(Torka::Faction::US),
               (std::vector<std::string>{"US_Rifle", "US_Scout", "US_Tank", "UK_Tank", "US_Decoy"}));
     // Without the shared unit faction the UK card drops out.
     Torka::GetAccount()->SharedUnitFactions.clear();
-    EXPECT_EQ(CommanderPassPickUpPopUpUI::SelectPickUpCards(Torka::Faction::US, ArenaType::arena_0),
+    us->ArenaNum = ArenaType::arena_0;
+    EXPECT_EQ(CommanderPassPickUpPopUpUI::SelectPickUpCards(Torka::Faction::US),
               (std::vector<std::string>{"US_Rifle", "US_Tank", "US_Decoy"}));
 }
 

@@ -201,9 +201,10 @@ TEST_F(ShopSpecialDealTest, TheDealsEdgeCases)
         Show(c.ago, c.status);
         asked = Count("refreshspecialdeal");
         panel.Refresh();
-        RunUntilIdle();
+        // Published at once; an expired deal's answer (no deal) replaces it once the request is answered.
         EXPECT_EQ(Of(panel.Datayard(), "HaveSpecialDeal"), Storage{true});
         EXPECT_EQ(Of(panel.Datayard(), "LayoutType"), Storage{c.layoutType});
+        RunUntilIdle();
         c.check(panel);
         Host::StoreCatalogue::SetPriceTexts({{"torka.deal", "$4.99"}});
     }
