@@ -3,19 +3,11 @@
 // offer popup. A plain object owned by the shop tab.
 #pragma once
 
-#include "Host/Object.h"
-
-#include <memory>
-
-namespace Nimbra {
-class NimbraDatayard;
-}
+#include "Scripts/UI/Shop/ShopPassPanel.h"
 
 namespace Torka {
 
-class ShopUI;
-
-class ShopCommanderPassPanel
+class ShopCommanderPassPanel : public ShopPassPanel
 {
 public:
     static constexpr const char* NodeName = "CommanderPass";
@@ -23,23 +15,12 @@ public:
     // Finds "CommanderPass" depth-first below the shop's node, publishes the button, the duration and the
     // value there, and refreshes.
     ShopCommanderPassPanel(ShopUI& shopUI, Nimbra::NimbraDatayard* shopDatayard);
-    ~ShopCommanderPassPanel();
-    ShopCommanderPassPanel(const ShopCommanderPassPanel&) = delete;
-    ShopCommanderPassPanel& operator=(const ShopCommanderPassPanel&) = delete;
 
-    // "ShowCommanderPassPanel" on the shop's node.
-    void Refresh();
     // The panel's button: the first UI sound and the offer popup under the panel's node.
     void OnShowCommanderPassPopupButton();
 
-    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
-
-private:
-    Host::Ref<ShopUI> mShopUI;
-    Host::Ref<Nimbra::NimbraDatayard> mShopDatayard;
-    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
-    // Lets the button find the panel while it lives.
-    std::shared_ptr<ShopCommanderPassPanel*> mSelf;
+protected:
+    void OnButton() override { OnShowCommanderPassPopupButton(); }
 };
 
 }  // namespace Torka
