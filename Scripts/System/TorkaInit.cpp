@@ -16,12 +16,14 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Room/ClientFriendlyMatchRoom.h"
 #include "Scripts/Room/ClientMatchRoom.h"
 #include "Scripts/Room/ClientPartyGateway.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
@@ -155,6 +157,7 @@ void Init(Host::SceneObject& rootObject)
     s.uiManager = &rootObject.AddComponent<OstrelLib::Engine::LUILayerManager>();
     s.session = &rootObject.AddComponent<TorkaSession>();
     TorkaSession::SetRoomHooks(SessionRoomHooks());
+    ScreenHooks::Set(ScreenHooks::Hook::ClearAds, [] { Advertisement::Clear(); });
     s.localNotificationControl = &rootObject.AddComponent<class LocalNotificationControl>();
     rootObject.AddComponent<Host::AttributionSdkComponent>();
     Step("ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component");

@@ -6,6 +6,7 @@
 #include "Host/Routine.h"
 #include "Scripts/Battle/Const.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDatasheet.h"

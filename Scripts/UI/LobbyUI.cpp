@@ -17,6 +17,7 @@
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Room/ClientLobbyRoom.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"

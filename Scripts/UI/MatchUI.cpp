@@ -16,6 +16,7 @@
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"

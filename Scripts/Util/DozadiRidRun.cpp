@@ -10,6 +10,7 @@
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ArcadePlayerData.h"

@@ -6,6 +6,7 @@
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/Util/ScreenRunner.h"
 

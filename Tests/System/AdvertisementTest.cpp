@@ -8,6 +8,7 @@
 #include "Host/PlatformSdk.h"
 #include "Host/World.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 
 #include <gtest/gtest.h>
 

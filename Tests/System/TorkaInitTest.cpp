@@ -11,6 +11,7 @@
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"

@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/PlatformSdk.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/AccountEvents.h"

@@ -9,6 +9,7 @@
 #include "Host/Rasterizer.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DatasheetCook.h"
 #include "Scripts/System/ClientSettings.h"

@@ -13,6 +13,7 @@
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/MatchInfoData.h"
 #include "Scripts/Share/RewardBox.h"

@@ -5,6 +5,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/ArcadePlayerData.h"

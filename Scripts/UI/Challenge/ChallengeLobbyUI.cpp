@@ -8,6 +8,7 @@
 #include "Host/SceneObject.h"
 #include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/System/AccountEvents.h"

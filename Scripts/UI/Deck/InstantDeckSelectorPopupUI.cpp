@@ -6,6 +6,7 @@
 #include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"

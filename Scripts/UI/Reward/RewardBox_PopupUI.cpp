@@ -5,6 +5,7 @@
 #include "Host/Routine.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DataUtil.h"

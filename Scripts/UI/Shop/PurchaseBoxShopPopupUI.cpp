@@ -9,6 +9,7 @@
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDatasheet.h"

@@ -15,6 +15,7 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Render/CameraFovUtil.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDatasheet.h"

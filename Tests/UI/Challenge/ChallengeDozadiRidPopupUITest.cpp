@@ -6,6 +6,7 @@
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/ArcadePlayerData.h"
 #include "Scripts/Share/GameDataContent.h"

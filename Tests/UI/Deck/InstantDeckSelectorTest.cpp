@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/DateTime.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/GameDataContent.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"

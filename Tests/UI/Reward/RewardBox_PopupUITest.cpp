@@ -7,6 +7,7 @@
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/GameDataEconomy.h"

@@ -10,6 +10,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/RewardBox.h"
