@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Host/AttributionSdk.h"
 #include "Host/PlatformSdk.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
@@ -70,10 +71,8 @@ TEST_F(ServerLoginTest, ANewAccountSignsInThroughTheThirteenSteps)
     EXPECT_EQ(ServerLogin::StepLog(), kSteps);
     EXPECT_EQ(ServerLogin::ActiveLogin(), nullptr);
     EXPECT_EQ(Torka::GetAttributionManager(), &AttributionManager::Instance());
-    const auto& sdk = Host::PlatformSdk::Calls();
-    ASSERT_GE(sdk.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(sdk.end() - 2, sdk.end()),
-              (std::vector<std::string>{"Attribution.Init", "Attribution.TrackEvent: login"}));
+    // No app token in the settings: the attribution SDK is not started and the login event not sent.
+    EXPECT_FALSE(Host::AttributionSdk::IsStarted());
 
     const auto& account = Torka::GetAccount();
     ASSERT_TRUE(account);
