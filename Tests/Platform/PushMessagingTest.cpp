@@ -70,7 +70,11 @@ TEST_F(PushMessagingTest, ATokenFromAnotherThreadIsBoundOnceAfterTheQueueRan)
 
 TEST_F(PushMessagingTest, AnUnboundTokenIsSentAgainOnItsNextEvent)
 {
-    server->InjectFault("PushTokenRefresh", TorkaServer::Fault{500});
+    server->InjectFault("PushTokenRefresh", [] {
+        TorkaServer::Fault fault;
+        fault.Status = 500;
+        return fault;
+    }());
     Host::AnalyticsSdk::FireToken("token-B");
     Frames();
     EXPECT_EQ(sent, 1);
@@ -84,9 +88,9 @@ TEST_F(PushMessagingTest, AnUnboundTokenIsSentAgainOnItsNextEvent)
 
 TEST_F(PushMessagingTest, TheTokenHandlerIsSubscribedOnceOverManyLogins)
 {
-    ASSERT_EQ(Login(), std::nullopt);
+    ASSERT_EQ(Login(true), std::nullopt);
     Frames();
-    ASSERT_EQ(Login(), std::nullopt);
+    ASSERT_EQ(Login(true), std::nullopt);
     Frames();
     EXPECT_EQ(Host::AnalyticsSdk::TokenSubscriberCount(), 1);
     Host::AnalyticsSdk::FireToken("token-C");
