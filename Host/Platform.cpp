@@ -138,6 +138,7 @@ struct BridgeState
     std::map<int32_t, DialogBuild> builders;                 // by builder id
     std::optional<DialogBuild> open;
     int32_t openId = 0;
+    std::optional<AndroidBridge::DialogAnswer> autoAnswer;
     bool android = true;
     bool localeList = true;
     int32_t lastId = 0;
@@ -340,6 +341,9 @@ AndroidValue BuilderCall(const AndroidObject& builder, std::string_view method,
         AndroidObject dialog = NewHandle("AlertDialog");
         Bridge().open = build;
         Bridge().openId = dialog.id;
+        if (Bridge().autoAnswer && !AndroidBridge::AnswerDialog(*Bridge().autoAnswer))
+            OstrelLib::LDebug::Warn("AndroidBridge | the dialog \"" + build.dialog.title +
+                                    "\" has no such answer; it stays open");
         return dialog;
     }
     throw OstrelLib::ArgumentError("No method " + m + " of AlertDialog$Builder taking these arguments");
@@ -697,6 +701,12 @@ bool AndroidBridge::AnswerDialog(DialogAnswer answer)
             CallObject(dismiss, "onDismiss", {dialog});
     });
     return true;
+}
+
+void AndroidBridge::SetAutoAnswer(std::optional<DialogAnswer> answer)
+{
+    std::lock_guard lock(BridgeMutex());
+    Bridge().autoAnswer = answer;
 }
 
 std::optional<AndroidBridge::DialogAnswer> AndroidBridge::ParseDialogAnswer(std::string_view text)

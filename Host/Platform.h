@@ -158,6 +158,8 @@ public:
     // False (nothing happens) when no dialog is open, the button is not shown or the dialog is not
     // cancelable.
     static bool AnswerDialog(DialogAnswer answer);
+    // Every dialog that opens from now on is answered so at once (none: left open for AnswerDialog).
+    static void SetAutoAnswer(std::optional<DialogAnswer> answer);
     // "positive", "negative", "neutral", "cancel".
     static std::optional<DialogAnswer> ParseDialogAnswer(std::string_view text);
 

@@ -344,3 +344,20 @@ TEST_F(SdkStandInTest, DialogAnswersRunClickThenDismissOnTheUiThread)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdkStandInTest, AnAutoAnswerAnswersEveryDialogAsItOpens)
+{
+    using B = Host::AndroidBridge;
+    B::SetAutoAnswer(B::DialogAnswer::Negative);
+    DialogFixture f;
+    f.Open(false);
+    B::WaitForUiThread();
+    EXPECT_FALSE(B::OpenDialog());
+    EXPECT_FALSE(PlatformSdk::Pending());
+    std::lock_guard lock(f.mutex);
+    EXPECT_EQ(f.heard, (std::vector<std::string>{"onClick no", "onDismiss"}));
+}
+
+}  // namespace

@@ -539,10 +539,12 @@ TEST_F(IntroUITest, ATouchScriptAnswersTheOpenNativeDialog)
     } loads[] = {
         {R"({"at": 1, "dialog": "positive"})", ""},
         {R"({"step": "dialog", "dialog": "negative"})", ""},
-        {R"({"dialog": "maybe"})",
-         "touches.json: step 0 (dialog): \"dialog\" is \"positive\" or \"negative\""},
-        {R"({"step": "dialog"})",
-         "touches.json: step 0 (dialog): \"dialog\" is \"positive\" or \"negative\""},
+        {R"({"dialog": "neutral"})", ""},
+        {R"({"dialog": "cancel"})", ""},
+        {R"({"dialog": "maybe"})", "touches.json: step 0 (dialog): \"dialog\" is \"positive\", \"negative\", "
+                                   "\"neutral\" or \"cancel\""},
+        {R"({"step": "dialog"})", "touches.json: step 0 (dialog): \"dialog\" is \"positive\", \"negative\", "
+                                  "\"neutral\" or \"cancel\""},
         {R"({"step": "back", "dialog": "positive"})", "touches.json: step 0 (back): takes no \"dialog\""},
         {R"({"after": 0.5, "step": "tap", "target": "px:1,1", "within": 2})", ""},
         {R"({"step": "back", "within": 1})",
