@@ -4,7 +4,6 @@
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Host/PlatformSdk.h"
-#include "Scripts/Platform/Platform.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/SymbolMap.h"
@@ -66,13 +65,6 @@ void SetupSymbolMap()
     const SymbolMap map =
         assets != nullptr ? SymbolMap(assets->SymbolMap, assets->SymbolMapName) : SymbolMap();
     OstrelLib::LJson::SetSymbolMap(map.Map());
-}
-
-void ExitGame()
-{
-    if (const auto& analytics = GetAnalytics())
-        analytics->Dispose();
-    Host::Application::Quit();
 }
 
 void LocalDataSerializer::ResetLocalData()

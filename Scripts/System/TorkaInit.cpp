@@ -16,8 +16,10 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Platform/Analytics.h"
 #include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Room/ClientFriendlyMatchRoom.h"
 #include "Scripts/Room/ClientMatchRoom.h"
 #include "Scripts/Room/ClientPartyGateway.h"
@@ -223,6 +225,13 @@ void SendCrashLog(const std::string& condition, const std::string& stackTrace, H
     ClientBattleRoom::SendDebugLog(name + "_Exception", condition + "\r\n" + stackTrace, true);
 }
 
+void ExitGame()
+{
+    if (const auto& analytics = GetAnalytics())
+        analytics->Dispose();
+    Host::Application::Quit();
+}
+
 void ResetServices()
 {
     Slots& s = S();
@@ -244,6 +253,7 @@ void ResetServices()
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     Advertisement::Reset();
+    PushMessaging::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();
     // The maintenance watch leaves the lobby before the lobby goes.
     s.maintenance.reset();
