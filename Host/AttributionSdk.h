@@ -61,10 +61,10 @@ public:
     // Enabled once started, until SetEnabled(false); "Attribution.SetEnabled: true|false".
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
-    // "Attribution.TrackEvent: <eventToken>"; ignored (recorded as such) while not enabled.
+    // "Attribution.TrackEvent: <eventToken>"; dropped (nothing recorded) while not enabled.
     static void TrackEvent(std::string_view eventToken);
     // "Attribution.TrackAdRevenue: <source> <revenue> <currency>", the revenue in its shortest exact
-    // decimal form; ignored while not enabled.
+    // decimal form; dropped while not enabled.
     static void TrackAdRevenue(std::string_view source, double revenue, std::string_view currency);
 
     // For tests: the started config's callback gets `attribution` on the next frame.
