@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Host/PlatformSdk.h"
+#include "Scripts/Platform/AttributionManager.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Server/TestAccounts.h"
