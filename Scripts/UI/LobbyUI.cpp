@@ -16,6 +16,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/System/Advertisement.h"
 #include "Scripts/Room/ClientLobbyRoom.h"
@@ -761,6 +762,8 @@ void LobbyUI::OnAccountUpdated()
         LobbyUtil::PlayLobbyBGM(mCurrentFaction);
     if (GetUserGuide() != nullptr)
         UserGuide::CheckEnoughHaveChallengeMedal();
+    if (LocalNotificationControl* notifications = GetLocalNotificationControl())
+        notifications->UpdateNotification();
     // 11.
     mFullyLogined = true;
 }

@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Host/AttributionSdk.h"
 #include "Host/PlatformSdk.h"
+#include "Scripts/Platform/AttributionManager.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Server/TestAccounts.h"

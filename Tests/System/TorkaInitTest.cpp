@@ -101,7 +101,18 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
               }));
     // What the platform was asked, in order.
     EXPECT_EQ(Host::PlatformSdk::Calls(),
-              (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create"}));
+              (std::vector<std::string>{
+                  "LocalNotifications.Initialize", "LocalNotifications.RemoveShown",
+                  "LocalNotifications.RegisterChannel: None", "LocalNotifications.RegisterChannel: RewardBox",
+                  "LocalNotifications.RegisterChannel: SpecialDeal1",
+                  "LocalNotifications.RegisterChannel: CorpsReqCard",
+                  "LocalNotifications.RegisterChannel: SpecialDeal2",
+                  "LocalNotifications.RegisterChannel: Event1", "LocalNotifications.RegisterChannel: Event2",
+                  "LocalNotifications.RegisterChannel: Event3", "LocalNotifications.RegisterChannel: Event4",
+                  "LocalNotifications.RegisterChannel: Event5", "LocalNotifications.RegisterChannel: Event6",
+                  "LocalNotifications.RegisterChannel: ShopBoxAdsCool",
+                  "LocalNotifications.RegisterChannel: ExpireTorkaPass",
+                  "LocalNotifications.RegisterChannel: ExpireCommanderPass", "Attribution.Create"}));
     EXPECT_TRUE(OstrelLib::Engine::LAndroidOstrelLib::IsInitialized());
     EXPECT_EQ(Torka::Context(), root->GetComponent<Torka::TorkaContext>());
     EXPECT_EQ(Torka::Assets(), root->GetComponent<Torka::TorkaAssets>());
