@@ -2,7 +2,6 @@
 
 #include "App/CommandLine.h"
 #include "Externals/OstrelLib/LDebug.h"
-#include "Host/PlatformSdk.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/System/TorkaUtil.h"
@@ -60,16 +59,15 @@ int RunLogin(const LoginOptions& options, const std::filesystem::path& dataDir,
         HeadlessClient client(options, dataDir, programDir, version);
         int32_t changed = 0;
         const std::optional<int32_t> error = client.Login(options.refuseOverride, &changed);
-        // The platform SDKs answer on later frames (the dependency check, the work it queues).
+        // The platform SDKs answer on later frames (the dependency check, the work it queues on the main
+        // thread): frames run until nothing is pending.
         int32_t frames = 0;
-        while (Host::PlatformSdk::Pending()) {
+        while (HeadlessClient::PlatformBusy()) {
             if (++frames > kPlatformFrameLimit)
                 throw std::runtime_error("the platform SDKs still had work pending after " +
                                          std::to_string(kPlatformFrameLimit) + " frames");
             client.World().Frame(1.0f / 60);
         }
-        if (frames > 0)
-            client.World().Frame(1.0f / 60);  // the main-thread work the last answers queued
         if (error) {
             std::cout << "login: failed code=" << *error << std::endl;
         } else {

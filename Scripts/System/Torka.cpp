@@ -3,9 +3,11 @@
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Host/Application.h"
 #include "Host/PlatformSdk.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/Maintenance.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/SymbolMap.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaSlots.h"
@@ -65,6 +67,12 @@ void SetupSymbolMap()
     const SymbolMap map =
         assets != nullptr ? SymbolMap(assets->SymbolMap, assets->SymbolMapName) : SymbolMap();
     OstrelLib::LJson::SetSymbolMap(map.Map());
+}
+
+void ExitGame()
+{
+    ScreenHooks::Run(ScreenHooks::Hook::BeforeExit);
+    Host::Application::Quit();
 }
 
 void LocalDataSerializer::ResetLocalData()

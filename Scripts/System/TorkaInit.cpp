@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Host/Analytics.h"
 #include "Host/Object.h"
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
@@ -160,6 +161,16 @@ void Init(Host::SceneObject& rootObject)
     s.session = &rootObject.AddComponent<TorkaSession>();
     TorkaSession::SetRoomHooks(SessionRoomHooks());
     ScreenHooks::Set(ScreenHooks::Hook::ClearAds, [] { Advertisement::Clear(); });
+    ScreenHooks::Set(ScreenHooks::Hook::BeforeExit, [] {
+        if (const auto& analytics = GetAnalytics())
+            analytics->Dispose();
+    });
+    // Screen views of the engine's layers reach the analytics service.
+    Host::Analytics::SetScreenHook(
+        [](const std::string& screenName, const std::optional<std::string>& screenClass) {
+            if (const auto& analytics = GetAnalytics())
+                analytics->LogScreen(screenName, screenClass);
+        });
     s.localNotificationControl = &rootObject.AddComponent<class LocalNotificationControl>();
     rootObject.AddComponent<Host::AttributionSdkComponent>();
     Step("ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component");
@@ -225,13 +236,6 @@ void SendCrashLog(const std::string& condition, const std::string& stackTrace, H
     ClientBattleRoom::SendDebugLog(name + "_Exception", condition + "\r\n" + stackTrace, true);
 }
 
-void ExitGame()
-{
-    if (const auto& analytics = GetAnalytics())
-        analytics->Dispose();
-    Host::Application::Quit();
-}
-
 void ResetServices()
 {
     Slots& s = S();
@@ -242,6 +246,7 @@ void ResetServices()
     SetStringTable(nullptr);
     ServerLogin::Reset();
     ScreenHooks::Reset();
+    Host::Analytics::SetScreenHook({});
     TorkaSession::SetRoomHooks({});
     RenderServices::Install(nullptr, nullptr);
     RenderServices::SetAssets(nullptr);
