@@ -321,7 +321,7 @@ TEST_F(IntroUITest, RefusingTheOverrideLogsThePlatformOutAcceptingRetriesWithOve
               "YesNoPopup: Error | This account is signed in on another device. Sign in here and end that "
               "session? | Confirm");
     ASSERT_TRUE(YesNoPopupUI::PressTop(YesNoPopupUI::Button::Cancel));
-    EXPECT_TRUE(Recorded("GameService.Logout"));
+    EXPECT_TRUE(Recorded("GameService.SignOut"));
     EXPECT_TRUE(Torka::GetLocalData()->LastPlatformLoginFailed);
     EXPECT_TRUE(first.Get() == nullptr || first->IsClosing());
     Host::Ref<IntroUI> refused = Intro();
@@ -331,7 +331,7 @@ TEST_F(IntroUITest, RefusingTheOverrideLogsThePlatformOutAcceptingRetriesWithOve
     ASSERT_TRUE(RunUntil([] { return YesNoPopupUI::Top() != nullptr; })) << "still live: asked again";
     Host::PlatformSdk::Reset();
     ASSERT_TRUE(YesNoPopupUI::PressTop(YesNoPopupUI::Button::Yes));
-    EXPECT_FALSE(Recorded("GameService.Logout"));
+    EXPECT_FALSE(Recorded("GameService.SignOut"));
     IntroUI* accepted = Intro();
     ASSERT_NE(accepted, nullptr);
     EXPECT_TRUE(accepted->ConfirmOverride());
