@@ -300,11 +300,14 @@ TEST_F(IntroUITest, EveryLoginErrorStopsTheLoadingAndEndsInItsDialog)
 
 TEST_F(IntroUITest, TheUpdateDialogOpensTheStorePageAndExitsOneSecondLater)
 {
+    Torka::ClientSettings settings = Torka::ClientSettings::Current();
+    settings.AppStorePage = "https://store.example.com/torka";
+    Torka::ClientSettings::SetCurrent(settings);
     FaultLogin(426, "3");
     IntroUI::Show();
     ASSERT_TRUE(RunUntil([] { return YesNoPopupUI::Top() != nullptr; }));
     ASSERT_TRUE(YesNoPopupUI::PressTop(YesNoPopupUI::Button::Yes));
-    EXPECT_TRUE(Recorded("GameService.OpenAppPage"));
+    EXPECT_TRUE(Recorded("Application.OpenURL: https://store.example.com/torka"));
     Seconds(0.9f);
     EXPECT_FALSE(Host::Application::QuitRequested());
     Seconds(0.2f);
