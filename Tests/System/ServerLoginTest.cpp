@@ -211,7 +211,7 @@ TEST_F(ServerLoginTest, ASecondStartFailsAtOnceAndAFailedPlatformSignInIsRemembe
     EXPECT_TRUE(LocalDataSerializer::Load()->LastPlatformLoginFailed);
     const auto signIns = [] {
         const auto& calls = Host::PlatformSdk::Calls();
-        return std::count(calls.begin(), calls.end(), "GameService.Login");
+        return std::count(calls.begin(), calls.end(), "GameService.Authenticate");
     };
     EXPECT_EQ(signIns(), 1);
     ASSERT_EQ(Login(true), std::nullopt);
