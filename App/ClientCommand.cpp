@@ -7,6 +7,7 @@
 #include "App/PartyClient.h"
 #include "App/ScreenCommand.h"
 #include "App/StopSignals.h"
+#include "Host/Platform.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Share/AccountModel.h"
@@ -226,6 +227,10 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         ->needs(dozadiRid);
     cmd->add_flag("--digest", options->digest, "dozadirid: print the state digest of every 10th tick")
         ->needs(dozadiRid);
+    AddPlatformLogOption(*cmd, options->platformLog);
+    cmd->add_option("--answer-dialogs", options->answerDialogs,
+                    "Answer every native dialog that opens with this button")
+        ->check(CLI::IsMember({"positive", "negative", "neutral", "cancel"}));
     cmd->add_option("--touches", options->touches, "lobby, dozadirid: play the touch script FILE");
     cmd->add_option("--seconds", options->seconds, "lobby: run for S seconds of screen time")
         ->check(Between(0, 1e6))
@@ -726,6 +731,8 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     if (options.server.empty())
         return RunRoomInfoClient(options, dataDir, programDir);
     try {
+        const PlatformLogFile platformLog(options.platformLog);
+        Host::AndroidBridge::SetAutoAnswer(Host::AndroidBridge::ParseDialogAnswer(options.answerDialogs));
         if (options.lobby)
             return RunLobbyClient(options, dataDir, programDir, version);
         if (!options.dozadiRid.empty())

@@ -42,6 +42,8 @@ struct ClientOptions
     // --lobby: the whole client on its screens, from the logo on, played as `torka screen` plays one.
     bool lobby = false;
     std::string touches;
+    std::string platformLog;    // --platform-log: the file of the platform SDK calls; empty: none
+    std::string answerDialogs;  // --answer-dialogs: the button every native dialog is answered with
     std::optional<double> seconds;
     // --dozadirid ACE: one tank-ace run of that ace, entered with the medal --cost C (default: the
     // challenge's first) or as after a watched ad (--ad), the shared generator seeded with --seed N, the

@@ -1,5 +1,7 @@
 #include "App/CommandLine.h"
 
+#include "Host/PlatformSdk.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -47,6 +49,31 @@ CLI::Option* AddDataOption(CLI::App& cmd, std::string& data)
 CLI::Option* AddSettingsOption(CLI::App& cmd, std::string& settings)
 {
     return cmd.add_option("--settings", settings, "Client settings file (JSON)");
+}
+
+CLI::Option* AddPlatformLogOption(CLI::App& cmd, std::string& file)
+{
+    return cmd.add_option("--platform-log", file,
+                          "Write every platform SDK call, one \"frame=F <call>\" a line, to FILE");
+}
+
+PlatformLogFile::PlatformLogFile(const std::string& path)
+{
+    if (path.empty())
+        return;
+    mFile = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    if (!*mFile)
+        throw std::runtime_error("Cannot write the platform log " + path);
+    Host::PlatformSdk::Log().SetSink([file = mFile.get()](const std::string& call) {
+        *file << "frame=" << Host::PlatformSdk::Frame() << " " << call << "\n";
+        file->flush();
+    });
+}
+
+PlatformLogFile::~PlatformLogFile()
+{
+    if (mFile)
+        Host::PlatformSdk::Log().SetSink({});
 }
 
 CLI::Option* AddServerOption(CLI::App& cmd, std::string& server)

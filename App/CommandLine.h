@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace CLI {
@@ -63,6 +65,23 @@ private:
 // The options that several commands share.
 CLI::Option* AddDataOption(CLI::App& cmd, std::string& data);
 CLI::Option* AddSettingsOption(CLI::App& cmd, std::string& settings);
+// --platform-log FILE: every call the platform SDK stand-ins record, one "frame=F <line>" a line.
+CLI::Option* AddPlatformLogOption(CLI::App& cmd, std::string& file);
+
+// While alive, writes each line the platform SDK stand-ins record to the file (none for an empty path)
+// after "frame=F " (the world's frame counter). A file that cannot be opened is a std::runtime_error
+// naming it.
+class PlatformLogFile
+{
+public:
+    explicit PlatformLogFile(const std::string& path);
+    ~PlatformLogFile();
+    PlatformLogFile(const PlatformLogFile&) = delete;
+    PlatformLogFile& operator=(const PlatformLogFile&) = delete;
+
+private:
+    std::unique_ptr<std::ofstream> mFile;
+};
 CLI::Option* AddServerOption(CLI::App& cmd, std::string& server);
 CLI::Option* AddHomeOption(CLI::App& cmd, std::string& home);
 

@@ -18,6 +18,7 @@ namespace TorkaApp {
 struct LoginOptions : Torka::HeadlessClientOptions
 {
     bool refuseOverride = false;  // answer no to taking the account over from a session elsewhere
+    std::string platformLog;      // --platform-log: the file of the platform SDK calls; empty: none
 };
 
 class CommandLine;

@@ -1,18 +1,28 @@
 #include "Host/Analytics.h"
 
-#include "Host/PlatformSdk.h"
+#include <utility>
 
 namespace Host {
 
-void Analytics::LogScreen(const std::string& screenName, const std::optional<std::string>& screenClass)
+namespace {
+
+Analytics::ScreenHook& Hook()
 {
-    PlatformSdk::Record("Analytics", "LogScreen",
-                        screenClass ? screenName + " / " + *screenClass : screenName);
+    static Analytics::ScreenHook hook;
+    return hook;
 }
 
-void Analytics::LogShop(const std::string& category, const std::string& goodsId)
+}  // namespace
+
+void Analytics::LogScreen(const std::string& screenName, const std::optional<std::string>& screenClass)
 {
-    PlatformSdk::Record("Analytics", "LogShop", "Shop: Category=" + category + ", GoodsId=" + goodsId);
+    if (const ScreenHook& hook = Hook())
+        hook(screenName, screenClass);
+}
+
+void Analytics::SetScreenHook(ScreenHook hook)
+{
+    Hook() = std::move(hook);
 }
 
 }  // namespace Host

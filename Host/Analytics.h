@@ -1,8 +1,9 @@
-// The analytics service's stand-in until the platform services exist: it records each screen view as
-// the platform SDK call "Analytics.LogScreen: NAME" (with " / CLASS" when a screen class is given), and
-// each shop event "Shop" with its parameters as "Analytics.LogShop: Shop: Category=C, GoodsId=G".
+// The screen-view hook of the engine's layers: LUILayerBase and the lobby report each screen shown
+// here, and start-up points the hook at the analytics service (which drops views until it is ready).
+// Without a hook a screen view goes nowhere.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,13 @@ class Analytics
 {
 public:
     Analytics() = delete;
+    using ScreenHook =
+        std::function<void(const std::string& screenName, const std::optional<std::string>& screenClass)>;
+
+    // Hands the view to the installed hook, if any.
     static void LogScreen(const std::string& screenName, const std::optional<std::string>& screenClass);
-    static void LogShop(const std::string& category, const std::string& goodsId);
+    // Installs the hook (empty: none).
+    static void SetScreenHook(ScreenHook hook);
 };
 
 }  // namespace Host

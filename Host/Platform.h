@@ -1,8 +1,8 @@
 // Stand-ins for what the device gives: the clipboard, network reachability, vibration and the status bar
 // record what they were asked; the system facts answer as a fixed device would (the time-zone offset can
 // be injected); the Android bridge records every call into Android classes and objects and answers from
-// a table. The device is Android unless a test turns that off. Main thread only; Reset() restores the
-// defaults.
+// a table. The device is Android unless a test turns that off. Main thread only (the bridge itself is
+// thread-safe: it has a UI thread of its own); Reset() restores the defaults.
 #pragma once
 
 #include <cstdint>
@@ -116,11 +116,59 @@ public:
                                    const std::vector<AndroidValue>& args);
     static AndroidValue GetField(const AndroidObject& object, std::string_view field);
 
+    // A new Java object: "new Class(arg, ...)". Only "android/app/AlertDialog$Builder" (activity, int
+    // theme) can be made; its setters return the builder, "show" opens the dialog (see OpenDialog).
+    static AndroidObject NewObject(std::string_view className, const std::vector<AndroidValue>& args);
+
+    // A Java object implementing `interfaceName`, one of "android.content.DialogInterface$OnClickListener",
+    // "android.content.DialogInterface$OnDismissListener" or "java.lang.Runnable": a call of one of its
+    // methods ("onClick", "onDismiss", "run") is recorded and runs `handler` on the calling thread.
+    using ProxyHandler =
+        std::function<AndroidValue(std::string_view method, const std::vector<AndroidValue>& args)>;
+    static AndroidObject CreateProxy(std::string_view interfaceName, ProxyHandler handler);
+
+    // The activity's "runOnUiThread" (Runnable proxy) queues its "run" on the bridge's UI thread, which
+    // runs queued work in order. True while work is queued or running.
+    static bool UiThreadBusy();
+    // Blocks until the UI thread has run everything queued (tests, and programs answering dialogs).
+    static void WaitForUiThread();
+    static bool OnUiThread();
+
+    // The open alert dialog (one at a time; a new one replaces it): what "show" of its builder set. Empty
+    // captions leave their buttons out.
+    struct Dialog
+    {
+        std::string title;
+        std::string message;
+        bool cancelable = false;
+        std::string positive;
+        std::string negative;
+        std::string neutral;
+    };
+    enum class DialogAnswer
+    {
+        Positive,
+        Negative,
+        Neutral,
+        Cancel  // the back key: dismissed without a button (only when cancelable)
+    };
+    static std::optional<Dialog> OpenDialog();
+    // Answers the open dialog, as the person would: closes it and queues on the UI thread the button's
+    // "onClick" (dialog, which) and then the dismiss listener's "onDismiss" (cancel: "onDismiss" only).
+    // False (nothing happens) when no dialog is open, the button is not shown or the dialog is not
+    // cancelable.
+    static bool AnswerDialog(DialogAnswer answer);
+    // Every dialog that opens from now on is answered so at once (none: left open for AnswerDialog).
+    static void SetAutoAnswer(std::optional<DialogAnswer> answer);
+    // "positive", "negative", "neutral", "cancel".
+    static std::optional<DialogAnswer> ParseDialogAnswer(std::string_view text);
+
     // Replaces the answer of a static method of a class.
     static void SetStaticAnswer(std::string className, std::string method,
                                 std::function<AndroidValue(const std::vector<AndroidValue>&)> answer);
     static const std::vector<std::string>& Calls();
     static void ClearCalls();
+    // Waits for the UI thread, then restores the defaults (no dialog, no proxies).
     static void Reset();
 };
 

@@ -1,7 +1,17 @@
 #include "Host/PlatformSdk.h"
 
 #include "Externals/OstrelLib/LDebug.h"
+#include "Host/AdsSdk.h"
+#include "Host/AnalyticsSdk.h"
+#include "Host/AttributionSdk.h"
+#include "Host/GameServiceSdk.h"
+#include "Host/LocalNotifications.h"
 #include "Host/Platform.h"
+#include "Host/World.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
 
 #include <cctype>
 #include <utility>
@@ -272,6 +282,98 @@ OstrelLib::CallLog& PlatformSdk::Log()
 void PlatformSdk::Reset()
 {
     SdkCalls().Clear();
+}
+
+namespace {
+
+struct Delivery
+{
+    int64_t postedFrame = 0;
+    double due = 0;
+    std::function<void()> run;
+};
+
+struct DeliveryQueue
+{
+    std::atomic<int64_t> frame{0};
+    double seconds = 0;
+    std::vector<Delivery> waiting;
+};
+
+DeliveryQueue& Deliveries()
+{
+    static DeliveryQueue queue;
+    return queue;
+}
+
+// The world time now: the running world's, else the last frame's.
+double WorldSeconds()
+{
+    if (World* world = World::TryCurrent())
+        return world->UnscaledTime();
+    return Deliveries().seconds;
+}
+
+int64_t WorldFrame()
+{
+    if (World* world = World::TryCurrent())
+        return world->FrameCount();
+    return Deliveries().frame.load();
+}
+
+}  // namespace
+
+int64_t PlatformSdk::Frame()
+{
+    return Deliveries().frame.load();
+}
+
+bool PlatformSdk::Pending()
+{
+    return !Deliveries().waiting.empty() || AndroidBridge::UiThreadBusy();
+}
+
+void PlatformSdk::Post(double afterSeconds, std::function<void()> delivery)
+{
+    Deliveries().waiting.push_back(
+        Delivery{WorldFrame(), WorldSeconds() + std::max(0.0, afterSeconds), std::move(delivery)});
+}
+
+void PlatformSdk::RunDue(int64_t frame, double seconds)
+{
+    DeliveryQueue& queue = Deliveries();
+    queue.frame.store(frame);
+    queue.seconds = seconds;
+    // Deliveries posted while these run wait for a later frame.
+    std::vector<Delivery> due;
+    auto& waiting = queue.waiting;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (it->postedFrame < frame && it->due <= seconds) {
+            due.push_back(std::move(*it));
+            it = waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Delivery& d : due) {
+        try {
+            d.run();
+        } catch (const std::exception& e) {
+            OstrelLib::LDebug::Error(std::string("PlatformSdk | delivery failed: ") + e.what());
+        }
+    }
+}
+
+void PlatformSdk::ResetStandIns()
+{
+    Deliveries().waiting.clear();
+    AnalyticsSdk::Reset();
+    AttributionSdk::Reset();
+    GameServiceSdk::Reset();
+    LocalNotifications::Reset();
+    VideoAdsSdk::Reset();
+    MobileAdsSdk::Reset();
+    AndroidBridge::Reset();
 }
 
 namespace {

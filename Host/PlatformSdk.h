@@ -26,6 +26,25 @@ public:
     static const std::vector<std::string>& Calls();
     static OstrelLib::CallLog& Log();
     static void Reset();
+    // Back to a fresh process for every stand-in (AnalyticsSdk, AttributionSdk, GameServiceSdk,
+    // LocalNotifications, VideoAdsSdk, MobileAdsSdk, the Android bridge) and the deliveries they queued;
+    // the recorded calls stay.
+    static void ResetStandIns();
+
+    // The frame counter of the running world at the time of the last RunDue (0 before any): the frame
+    // at which a line is recorded. Safe from any thread.
+    static int64_t Frame();
+
+    // True while a stand-in has something that will happen without a person: a dependency check or
+    // another answer waiting for its frame, a scripted delivery waiting for its time, or work queued on
+    // the Android bridge's UI thread. An unscripted, never-answered request is not pending.
+    static bool Pending();
+
+    // For the stand-ins: runs `delivery` on the main thread during a later frame, the first one whose
+    // world time (unscaled seconds) is at least the posting time + `afterSeconds`.
+    static void Post(double afterSeconds, std::function<void()> delivery);
+    // Called by World::Frame: notes the frame and runs the deliveries that are due, in posting order.
+    static void RunDue(int64_t frame, double seconds);
 
     // The device is signed out of the game service and has no network.
     static bool SignedIn() { return false; }

@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/Component.h"
+#include "Host/PlatformSdk.h"
 
 #include <algorithm>
 #include <exception>
@@ -152,6 +153,11 @@ void World::Frame(float dt)
         mRoutines.Resume(RoutineScheduler::Phase::FixedStep);
     }
 
+    // The SDK stand-ins' answers of this frame, before the components that hand them on.
+    {
+        CurrentScope scope(*this);
+        PlatformSdk::RunDue(mFrameCount, mUnscaledTime);
+    }
     ForEachLive([](Component& c) { c.OnUpdate(); });
     mRoutines.Resume(RoutineScheduler::Phase::Frame);
     ForEachLive([](Component& c) { c.OnLateUpdate(); });

@@ -204,6 +204,22 @@ void LoginService::Register()
                                          reply.Account = SessionAccount(caller);
                                          return reply;
                                      });
+    mServer.On<Torka::C_PushToken>("PushTokenRefresh", Access::SignedIn,
+                                   [this](const Torka::C_PushToken& ask, const Caller& caller) {
+                                       return PushTokenRefresh(ask, caller);
+                                   });
+}
+
+Torka::S_PushToken LoginService::PushTokenRefresh(const Torka::C_PushToken& ask, const Caller& caller)
+{
+    const std::string accountId = SessionAccount(caller)->Id;
+    Torka::S_PushToken reply;
+    // An empty token binds nothing: the account keeps the one it has.
+    if (ask.PushToken.empty())
+        return reply;
+    reply.IsSuccess = mAccounts.Update(
+        accountId, [&](Torka::Account& account) { account.PushTokenOfAccount = ask.PushToken; });
+    return reply;
 }
 
 }  // namespace TorkaServer

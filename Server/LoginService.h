@@ -1,7 +1,8 @@
 // The server's side of signing in: "Login" (gateway, initial key) makes or finds the account (by its id,
 // else by the platform id linked to it; never a deleted one), opens a session with a random 128-bit id
 // and 16 random key bytes, and answers with the account, the data-sheet and string deltas, the server's
-// clock and its own UDP address; "Session", "StringTable" and "LoadAccount" serve a signed-in session. A
+// clock and its own UDP address; "Session", "StringTable", "LoadAccount" and "PushTokenRefresh" (the
+// device's push token bound to the account) serve a signed-in session. A
 // session expires after 1800 s without a request.
 //
 // What this trusts, as the protocol does (see the security section of Server/README.md): the account id
@@ -41,7 +42,8 @@ public:
                  std::shared_ptr<const Torka::TorkaGameData> data, AccountStore& accounts,
                  LoginOptions options);
 
-    // Registers "Login", "Session", "StringTable" and "LoadAccount" and sets the session expiry.
+    // Registers "Login", "Session", "StringTable", "LoadAccount" and "PushTokenRefresh" and sets the
+    // session expiry.
     void Register();
 
     // A new account: a fresh id, the gold and gems of DefaultAccountSetData, and one part per faction
@@ -57,6 +59,9 @@ public:
 private:
     Reply Login(const Torka::C_Login& login, const ServedRequest& request);
     std::shared_ptr<struct Torka::Account> SessionAccount(const Caller& caller) const;
+    // A non-empty token is stored as the session's account's PushTokenOfAccount (IsSuccess true); an
+    // empty one changes nothing (IsSuccess false).
+    Torka::S_PushToken PushTokenRefresh(const Torka::C_PushToken& ask, const Caller& caller);
 
     GameServer& mServer;
     const DatasheetService& mDatasheets;

@@ -1,210 +1,163 @@
 #include "Scripts/Platform/Platform.h"
 
 #include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
-#include "Externals/OstrelLib/LEnum.h"
-#include "Host/Analytics.h"
-#include "Host/PlatformSdk.h"
+#include "Externals/OstrelLib/LDebug.h"
+#include "Host/GameServiceSdk.h"
+#include "Scripts/System/ClientSettings.h"
 
 #include <utility>
 
 namespace Torka {
 
+namespace {
+
+// Hands an SDK answer to the main thread's next frame.
+void OnMainThread(std::function<void()> action)
+{
+    OstrelLib::Engine::LMainThreadRunnable::Enqueue(std::move(action));
+}
+
+std::string StoredId(const std::string& serviceId)
+{
+    return GameServicePlatform::IdPrefix + serviceId;
+}
+
+}  // namespace
+
 std::shared_ptr<Platform> Platform::Create()
 {
-    Host::PlatformSdk::Record("GameService", "Create");
     return std::make_shared<GameServicePlatform>();
 }
 
-namespace {
-std::optional<PlatformUserInfo>& SignInAnswer()
+void Platform::Login(std::function<void(bool success)> callback)
 {
-    static std::optional<PlatformUserInfo> answer;
-    return answer;
-}
-}  // namespace
-
-bool GameServicePlatform::ShouldBypassLogin(bool lastLoginFailed)
-{
-    return lastLoginFailed;
-}
-void GameServicePlatform::Login(std::function<void(bool success)> callback)
-{
-    Host::PlatformSdk::Record("GameService", "Login");
-    mUser = SignInAnswer();
     if (callback)
-        callback(mUser.has_value());
+        callback(false);
 }
-PlatformUserInfo GameServicePlatform::UserInfo()
+void Platform::GetAuthCode(std::function<void(std::optional<std::string> code)> callback)
 {
-    return mUser.value_or(PlatformUserInfo{});
+    if (callback)
+        callback(std::nullopt);
 }
+void Platform::LoadFriends(FriendsCallback callback)
+{
+    if (callback)
+        callback(std::nullopt);
+}
+void Platform::LoadAchievements(AchievementsCallback callback)
+{
+    if (callback)
+        callback(std::nullopt);
+}
+
 void GameServicePlatform::Init()
 {
-    Host::PlatformSdk::Record("GameService", "Init");
-}
-void GameServicePlatform::OpenAppPage()
-{
-    Host::PlatformSdk::Record("GameService", "OpenAppPage");
-}
-void GameServicePlatform::Logout()
-{
-    Host::PlatformSdk::Record("GameService", "Logout");
-    mUser.reset();
-}
-void GameServicePlatform::SetSignInAnswer(std::optional<PlatformUserInfo> user)
-{
-    SignInAnswer() = std::move(user);
+    Host::GameServiceSdk::Initialize();
 }
 
-void Analytics::Init(const std::string& /*accountId*/)
+void GameServicePlatform::Login(std::function<void(bool success)> callback)
 {
-    Host::PlatformSdk::Record("Analytics", "Init");
-}
-
-void PushMessaging::Init(const std::string& /*accountId*/)
-{
-    Host::PlatformSdk::Record("PushMessaging", "Init");
-}
-
-void Advertisement::Init()
-{
-    static bool initialised = false;
-    if (std::exchange(initialised, true))
-        return;
-    Host::PlatformSdk::Record("Advertisement", "Init");
-}
-
-namespace {
-
-struct AdRequest
-{
-    uint64_t id = 0;  // 0: none runs
-    std::function<void(bool)> callback;
-};
-AdRequest gAdRequest;
-uint64_t gLastAdRequestId = 0;
-std::function<void(const std::string&)> gAdNotice;
-
-void ShowAdNotice()
-{
-    if (gAdNotice)
-        gAdNotice(Advertisement::WaitNotice);
-    else
-        Host::PlatformSdk::Record("Advertisement", "Notice", Advertisement::WaitNotice);
-}
-
-// The answer of request `id`, unless it was cleared meanwhile.
-void DeliverAd(uint64_t id, bool answer)
-{
-    if (gAdRequest.id != id)
-        return;
-    std::function<void(bool)> callback = std::move(gAdRequest.callback);
-    gAdRequest = {};
-    if (!answer)
-        ShowAdNotice();
-    if (callback)
-        callback(answer);
-}
-
-}  // namespace
-
-void Advertisement::Clear()
-{
-    Host::PlatformSdk::Record("Advertisement", "Clear");
-    gAdRequest = {};
-}
-
-void Advertisement::LoadAd(AdvertiseZone zone)
-{
-    Host::PlatformSdk::Record("Advertisement", "LoadAd",
-                              std::string(OstrelLib::LEnum<AdvertiseZone>::ToString(zone)));
-}
-
-void Advertisement::StartAds(AdvertiseZone zone, std::function<void(bool)> callback)
-{
-    const std::string zoneName = OstrelLib::LEnum<AdvertiseZone>::ToString(zone);
-    Host::PlatformSdk::Record("Advertisement", "StartAds", zoneName);
-    if (IsRunning()) {
+    if (IsLoggedIn()) {
         if (callback)
-            callback(false);
+            callback(true);
         return;
     }
-    const uint64_t id = ++gLastAdRequestId;
-    gAdRequest = {id, std::move(callback)};
-    bool answer = false;
-    if (Host::RewardedAds::IsReady())
-        Host::RewardedAds::Show(zoneName, [&answer](bool rewarded, float seconds) {
-            answer = rewarded && seconds >= MinWatchSeconds;
+    Host::GameServiceSdk::Authenticate([callback = std::move(callback)](bool success, const std::string&) {
+        OnMainThread([callback, success] {
+            if (callback)
+                callback(success);
         });
-    if (OstrelLib::Engine::LMainThreadRunnable::GetRunner() != nullptr)
-        OstrelLib::Engine::LMainThreadRunnable::Enqueue([id, answer] { DeliverAd(id, answer); });
-    else
-        DeliverAd(id, answer);
+    });
 }
 
-bool Advertisement::IsRunning()
+bool GameServicePlatform::IsLoggedIn() const
 {
-    return gAdRequest.id != 0;
+    return Host::GameServiceSdk::IsAuthenticated();
 }
 
-void Advertisement::SetAdsAnswer(bool watched)
+void GameServicePlatform::Logout()
 {
-    Host::RewardedAds::SetAnswer(watched ? Host::RewardedAds::Answer::Watched
-                                         : Host::RewardedAds::Answer::Declined);
+    Host::GameServiceSdk::SignOut();
 }
 
-void Advertisement::Reset()
+PlatformUserInfo GameServicePlatform::UserInfo()
 {
-    gAdRequest = {};
-    gAdNotice = {};
-    Host::RewardedAds::Reset();
+    PlatformUserInfo info;
+    if (IsLoggedIn()) {
+        info.Id = StoredId(Host::GameServiceSdk::LocalUserId());
+        info.Name = Host::GameServiceSdk::LocalUserName();
+        info.Thumbnail = Host::GameServiceSdk::LocalUserAvatar();
+    }
+    return info;
 }
 
-void Advertisement::SetNoticeHandler(std::function<void(const std::string& textKey)> handler)
+void GameServicePlatform::LoadFriends(FriendsCallback callback)
 {
-    gAdNotice = std::move(handler);
+    if (!IsLoggedIn()) {
+        if (callback)
+            callback(std::nullopt);
+        return;
+    }
+    Host::GameServiceSdk::LoadFriends(
+        [callback = std::move(callback)](bool ok, const std::vector<Host::GameServiceSdk::Friend>& friends) {
+            std::vector<std::string> ids;
+            if (ok)
+                for (const auto& item : friends)
+                    ids.push_back(StoredId(item.id));
+            OnMainThread([callback, ids = std::move(ids)] {
+                if (callback)
+                    callback(ids);
+            });
+        });
 }
 
-AttributionManager& AttributionManager::Instance()
+void GameServicePlatform::OpenAppPage()
 {
-    static AttributionManager instance;
-    return instance;
-}
-AttributionManager& AttributionManager::Init()
-{
-    Host::PlatformSdk::Record("Attribution", "Init");
-    return *this;
-}
-void AttributionManager::TrackEvent(const std::string& eventName)
-{
-    Host::PlatformSdk::Record("Attribution", "TrackEvent", eventName);
+    const std::string& page = ClientSettings::Current().AppStorePage;
+    if (page.empty()) {
+        OstrelLib::LDebug::Log("GameService: no app-store page to open");
+        return;
+    }
+    ClientSettings::OpenURL(page);
 }
 
-Analytics::Analytics()
+void GameServicePlatform::LoadAchievements(AchievementsCallback callback)
 {
-    Host::PlatformSdk::Record("Analytics", "Create");
-}
-void Analytics::Dispose()
-{
-    Host::PlatformSdk::Record("Analytics", "Dispose");
-}
-void Analytics::LogShop(const std::string& category, const std::string& goodsId)
-{
-    Host::Analytics::LogShop(category, goodsId);
-}
-
-CrashReports::CrashReports()
-{
-    Host::PlatformSdk::Record("CrashReports", "Create");
-}
-void CrashReports::LogException(const std::exception& e)
-{
-    Host::PlatformSdk::Record("CrashReports", "LogException", e.what());
+    if (!IsLoggedIn())
+        return;
+    Host::GameServiceSdk::LoadAchievements(
+        [callback = std::move(callback)](
+            const std::optional<std::vector<Host::GameServiceSdk::Achievement>>& achievements) {
+            std::optional<std::map<std::string, bool>> completed;
+            if (achievements) {
+                completed.emplace();
+                for (const auto& item : *achievements)
+                    (*completed)[item.id] = item.completed;
+            }
+            OnMainThread([callback, completed = std::move(completed)] {
+                if (callback)
+                    callback(completed);
+            });
+        });
 }
 
-void LocalNotificationControl::OnCreate()
+void GameServicePlatform::ReportAchievement(const std::string& achievementId, double percentage)
 {
-    Host::PlatformSdk::Record("LocalNotifications", "Create");
+    if (IsLoggedIn())
+        Host::GameServiceSdk::ReportProgress(achievementId, percentage);
+}
+
+void GameServicePlatform::SetSignInAnswer(std::optional<PlatformUserInfo> user)
+{
+    Host::GameServiceSdk::SignInAnswer answer;
+    if (user) {
+        answer.success = true;
+        answer.userId =
+            user->Id.starts_with(IdPrefix) ? user->Id.substr(std::string_view(IdPrefix).size()) : user->Id;
+        answer.userName = user->Name;
+        answer.avatarUrl = user->Thumbnail;
+    }
+    Host::GameServiceSdk::SetSignInAnswer(std::move(answer));
 }
 
 }  // namespace Torka

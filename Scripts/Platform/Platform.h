@@ -1,18 +1,19 @@
-// The platform services the client starts with: the game-service platform layer, analytics, crash
-// reports and the local-notification control. Each asks the platform SDK stand-in (which records the
-// call) and answers as a signed-out device without network.
+// The game-service platform: the player's identity, friends and achievements on the device's game
+// service. The base class is the null platform (no user signed in); Create gives the game-service one.
+// The SDK's answers reach the callbacks through the main-thread queue.
 #pragma once
 
 #include "Externals/OstrelLib/LEnum.h"
-#include "Host/Component.h"
 #include "Scripts/Share/GameDataEnums.h"
 #include "Scripts/Share/Social.h"
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Torka {
 
@@ -27,129 +28,66 @@ OSTREL_ENUM(PlatformType, int32_t, TORKA_PLATFORM_TYPE_LIST)
 class Platform
 {
 public:
+    using FriendsCallback = std::function<void(std::optional<std::vector<std::string>> friendIds)>;
+    using AchievementsCallback = std::function<void(std::optional<std::map<std::string, bool>> completed)>;
+
     virtual ~Platform() = default;
     static std::shared_ptr<Platform> Create();
 
     virtual PlatformType Type() const { return PlatformType::None; }
+    // The platform's own start-up, once, on the logo screen.
+    virtual void Init() {}
     // Whether the login skips the platform sign-in.
     virtual bool ShouldBypassLogin(bool /*lastLoginFailed*/) { return false; }
-    // Signs in to the platform's service; `callback` gets the success.
-    virtual void Login(std::function<void(bool success)> callback)
-    {
-        if (callback)
-            callback(false);
-    }
     // After a failed sign-in: true ends the login silently, false (the default) goes on without ids.
     virtual bool OnLoginFailure() { return false; }
-    virtual PlatformUserInfo UserInfo() { return {}; }
-    // The platform's own start-up, at the end of the boot.
-    virtual void Init() {}
-    // Opens the app's page in the platform's store.
-    virtual void OpenAppPage() {}
+    // Signs in to the platform's service; `callback` gets the success.
+    virtual void Login(std::function<void(bool success)> callback);
+    virtual void GetAuthCode(std::function<void(std::optional<std::string> code)> callback);
+    virtual bool IsLoggedIn() const { return false; }
     // Signs out of the platform's service.
     virtual void Logout() {}
-    virtual bool IsLoggedIn() const { return false; }
+    virtual PlatformUserInfo UserInfo() { return {}; }
+    // The stored platform ids of the signed-in user's friends; none when signed out.
+    virtual void LoadFriends(FriendsCallback callback);
+    // Opens the app's page in the platform's store.
+    virtual void OpenAppPage() {}
+    // Achievement id -> completed; none from the null platform.
+    virtual void LoadAchievements(AchievementsCallback callback);
+    // Reports an achievement's progress, 0 to 100.
+    virtual void ReportAchievement(const std::string& /*achievementId*/, double /*percentage*/) {}
+    virtual void ShowAchievementUI() {}
 };
 
-// The game service's sign-in: skipped exactly when the previous one failed. The SDK stand-in answers
-// as a signed-out device (the sign-in fails) unless a test sets its answer.
+// The device's game service. A failed sign-in makes the next login skip it. Signed out, friends load as
+// none and achievements never answer. Every SDK answer reaches its callback through the main-thread
+// queue.
 class GameServicePlatform : public Platform
 {
 public:
+    // The prefix of the game service's player ids as the game stores them.
+    static constexpr const char* IdPrefix = "GG_";
+
     PlatformType Type() const override { return PlatformType::GameService; }
-    bool ShouldBypassLogin(bool lastLoginFailed) override;
-    void Login(std::function<void(bool success)> callback) override;
-    PlatformUserInfo UserInfo() override;
-    // "GameService.Init".
     void Init() override;
-    // "GameService.OpenAppPage".
-    void OpenAppPage() override;
-    // "GameService.Logout"; signed out afterwards.
+    bool ShouldBypassLogin(bool lastLoginFailed) override { return lastLoginFailed; }
+    // Signed in already: true at once, without asking the SDK.
+    void Login(std::function<void(bool success)> callback) override;
+    bool IsLoggedIn() const override;
     void Logout() override;
-    bool IsLoggedIn() const override { return mUser.has_value(); }
+    // Id "GG_" + the service id, the name and the avatar address when signed in; empty otherwise.
+    PlatformUserInfo UserInfo() override;
+    // Signed out: none; else "GG_" + each friend's id in the SDK's order, empty when loading failed.
+    void LoadFriends(FriendsCallback callback) override;
+    // Opens the settings' AppStorePage; without one it only logs.
+    void OpenAppPage() override;
+    // Signed out: the callback is never called.
+    void LoadAchievements(AchievementsCallback callback) override;
+    void ReportAchievement(const std::string& achievementId, double percentage) override;
 
-    // The answer of the next sign-ins (none: fail); for tests.
+    // The answer of the next sign-ins (none: fail; an Id's "GG_" is taken off); for tests and the
+    // account screen's script.
     static void SetSignInAnswer(std::optional<PlatformUserInfo> user);
-
-private:
-    std::optional<PlatformUserInfo> mUser;
-};
-
-class Analytics
-{
-public:
-    Analytics();
-    // Starts the service for the account (nothing to start here).
-    void Init(const std::string& accountId);
-    // Ends the analytics service at quit.
-    void Dispose();
-    // The shop event "Shop" with the parameters "Category" and "GoodsId" (Host::Analytics::LogShop).
-    void LogShop(const std::string& category, const std::string& goodsId);
-};
-
-// The push-messaging service and its token binding.
-class PushMessaging
-{
-public:
-    PushMessaging() = delete;
-    static void Init(const std::string& accountId);
-};
-
-// The install-attribution service.
-class AttributionManager
-{
-public:
-    static AttributionManager& Instance();
-    AttributionManager& Init();
-    void TrackEvent(const std::string& eventName);
-};
-
-// The rewarded-ad service over the device's ad network (Host::RewardedAds). One request runs at a time:
-// a request while another runs gets false at once. The answer is true only when the ad was shown, earned
-// its reward and stayed on the screen at least MinWatchSeconds; otherwise the wait notice
-// "System.Message.ADWait" is shown and the answer is false. The answer arrives on the main thread, through
-// the main-thread queue (the next frame) once that queue exists, else at once.
-class Advertisement
-{
-public:
-    static constexpr float MinWatchSeconds = 5;
-    static constexpr const char* WaitNotice = "System.Message.ADWait";
-
-    Advertisement() = delete;
-    // Registers and initialises the ad providers, once per process (later calls do nothing).
-    static void Init();
-    // Forgets the running request so that a new one can start; its answer, still queued, is dropped.
-    static void Clear();
-    // Asks the ad providers to have an ad of the zone ready; the device's ad network shows its ads at
-    // once, so this only records "Advertisement.LoadAd: <zone>".
-    static void LoadAd(AdvertiseZone zone);
-    // Plays one rewarded ad of the zone; recorded as "Advertisement.StartAds: <zone>".
-    static void StartAds(AdvertiseZone zone, std::function<void(bool)> callback);
-    // A request runs (from StartAds until its answer is delivered, or Clear).
-    static bool IsRunning();
-    // What later ads do: true, watched to the end; false, closed early (Host::RewardedAds's answer).
-    static void SetAdsAnswer(bool watched);
-    // Shows the wait notice's text key (the lobby installs its notice); without one the notice is
-    // recorded as "Advertisement.Notice: <key>".
-    static void SetNoticeHandler(std::function<void(const std::string& textKey)> handler);
-    // No request, no notice handler and an offline ad network, nothing recorded (a new process, for
-    // tests).
-    static void Reset();
-};
-
-class CrashReports
-{
-public:
-    CrashReports();
-    // Reports a caught exception (its message only: the record carries no key material).
-    void LogException(const std::exception& e);
-};
-
-// The local-notification control: a component added to the root object at start-up.
-class LocalNotificationControl : public Host::Cloneable<class LocalNotificationControl>
-{
-protected:
-    void OnCreate() override;
 };
 
 }  // namespace Torka

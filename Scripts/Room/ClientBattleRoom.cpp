@@ -10,6 +10,7 @@
 #include "Scripts/Battle/BattleRenderer.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Platform/Analytics.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/PacketManager.h"
@@ -236,7 +237,8 @@ void ClientBattleRoom::SendDebugLog(const std::string& userName, const std::stri
         observer({userName, message, isException});
     // Other messages also go to the crash-report log.
     if (!isException)
-        Host::PlatformSdk::Record("CrashReports", "Log", message);
+        if (const auto& reports = GetCrashReports())
+            reports->Log(message);
     if (class ServerComm* comm = Torka::GetServerComm()) {
         C_DebugLog request;
         request.UserName = userName;

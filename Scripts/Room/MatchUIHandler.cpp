@@ -3,6 +3,7 @@
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Platform/Analytics.h"
 #include "Scripts/Room/ClientFriendlyMatchRoom.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
@@ -85,6 +86,8 @@ void HeadlessMatchScreens::OpenResultLayer(
 void HeadlessMatchScreens::Analytics(const std::string& event,
                                      const std::vector<std::pair<std::string, std::string>>& params)
 {
+    if (const auto& analytics = GetAnalytics())
+        analytics->LogEvent(event, params);
     std::string line = "Analytics " + event;
     for (const auto& [key, value] : params)
         line += fmt::format(" {}={}", key, value);

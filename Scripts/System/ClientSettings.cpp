@@ -17,6 +17,17 @@ ClientSettings& CurrentSlot()
     return settings;
 }
 
+// The attribution service's app token: 12 lower-case letters and digits.
+bool IsAttributionAppToken(const std::string& token)
+{
+    if (token.size() != 12)
+        return false;
+    for (char c : token)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 ClientSettings ClientSettings::Load(const std::filesystem::path& home,
@@ -50,6 +61,12 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& home,
     if (!(settings.RequestTimeout > 0))
         throw OstrelLib::FormatError(path.string() +
                                      ": $.RequestTimeout must be a positive number of seconds");
+    if (!(settings.AdShowTimeout > 0))
+        throw OstrelLib::FormatError(path.string() +
+                                     ": $.AdShowTimeout must be a positive number of seconds");
+    if (!settings.AttributionAppToken.empty() && !IsAttributionAppToken(settings.AttributionAppToken))
+        throw OstrelLib::FormatError(path.string() +
+                                     ": $.AttributionAppToken must be 12 lower-case letters and digits");
     return settings;
 }
 

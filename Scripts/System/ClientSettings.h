@@ -54,9 +54,20 @@ struct ClientSettings
     // would report it; a product without one shows "---". Empty (the default): the store reports none.
     tsl::ordered_map<std::string, std::string> StorePriceTexts{};
 
+    // The attribution service's app token, 12 lower-case letters and digits. Empty (the default): the
+    // attribution SDK is not started.
+    std::string AttributionAppToken{};
+    // The video-ads network's game id. Empty (the default): the video-ads SDK is not started.
+    std::string VideoAdsGameId{};
+    // The address of the app's page in the device's app store. Empty (the default): opening the page only
+    // logs.
+    std::string AppStorePage{};
+    // Seconds a rewarded-ad request may wait for its provider's result before it ends with false.
+    double AdShowTimeout = 120;
+
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;

@@ -13,6 +13,8 @@ enum class Hook
     CloseTutorial,     // close the tutorial when one runs
     HideUserGuide,     // hide the user guide's pointers when it exists
     ResetLobbyMotion,  // drop the lobby motion's queued actions when it exists
+    ClearAds,          // the ad service forgets its running request (start-up installs it)
+    BeforeExit,        // the platform services stop before the program quits (start-up installs it)
     ResetLobby,  // (the last) the lobby leaves battle mode, hides the battle HUD and goes to its battle tab
 };
 

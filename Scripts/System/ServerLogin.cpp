@@ -4,7 +4,10 @@
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Scripts/Platform/Analytics.h"
+#include "Scripts/Platform/AttributionManager.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
@@ -184,7 +187,7 @@ void ServerLogin::OnLoginSuccess(const S_Login& reply)
         steps.push_back("12 ClearActiveLogin");
         class AttributionManager& attribution = AttributionManager::Instance().Init();
         SetAttributionManager(&attribution);
-        attribution.TrackEvent("login");
+        attribution.TrackEvent(AttributionEvent::ServerLogin);
         steps.push_back("13 AttributionManager");
     } catch (const std::exception& e) {
         OstrelLib::LDebug::Error("Login: applying the reply failed after {} steps: {}", steps.size(),

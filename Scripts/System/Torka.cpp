@@ -3,10 +3,11 @@
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Host/Application.h"
 #include "Host/PlatformSdk.h"
-#include "Scripts/Platform/Platform.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/Maintenance.h"
+#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/SymbolMap.h"
 #include "Scripts/System/TorkaAssets.h"
 #include "Scripts/System/TorkaSlots.h"
@@ -70,8 +71,7 @@ void SetupSymbolMap()
 
 void ExitGame()
 {
-    if (const auto& analytics = GetAnalytics())
-        analytics->Dispose();
+    ScreenHooks::Run(ScreenHooks::Hook::BeforeExit);
     Host::Application::Quit();
 }
 

@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Host/Analytics.h"
 #include "Host/Object.h"
 #include "Host/PlatformSdk.h"
 #include "Host/SceneObject.h"
@@ -16,12 +17,16 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Platform/Analytics.h"
+#include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Room/ClientFriendlyMatchRoom.h"
 #include "Scripts/Room/ClientMatchRoom.h"
 #include "Scripts/Room/ClientPartyGateway.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/Simulator.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
@@ -155,6 +160,17 @@ void Init(Host::SceneObject& rootObject)
     s.uiManager = &rootObject.AddComponent<OstrelLib::Engine::LUILayerManager>();
     s.session = &rootObject.AddComponent<TorkaSession>();
     TorkaSession::SetRoomHooks(SessionRoomHooks());
+    ScreenHooks::Set(ScreenHooks::Hook::ClearAds, [] { Advertisement::Clear(); });
+    ScreenHooks::Set(ScreenHooks::Hook::BeforeExit, [] {
+        if (const auto& analytics = GetAnalytics())
+            analytics->Dispose();
+    });
+    // Screen views of the engine's layers reach the analytics service.
+    Host::Analytics::SetScreenHook(
+        [](const std::string& screenName, const std::optional<std::string>& screenClass) {
+            if (const auto& analytics = GetAnalytics())
+                analytics->LogScreen(screenName, screenClass);
+        });
     s.localNotificationControl = &rootObject.AddComponent<class LocalNotificationControl>();
     rootObject.AddComponent<Host::AttributionSdkComponent>();
     Step("ServerComm, Room, UIManager, Session, LocalNotificationControl, attribution component");
@@ -230,6 +246,7 @@ void ResetServices()
     SetStringTable(nullptr);
     ServerLogin::Reset();
     ScreenHooks::Reset();
+    Host::Analytics::SetScreenHook({});
     TorkaSession::SetRoomHooks({});
     RenderServices::Install(nullptr, nullptr);
     RenderServices::SetAssets(nullptr);
@@ -241,6 +258,7 @@ void ResetServices()
     OstrelLib::LJson::SetSymbolMap(std::nullopt);
     LocalDataSerializer::Reset();
     Advertisement::Reset();
+    PushMessaging::Reset();
     OstrelLib::Engine::LAndroidOstrelLib::Reset();
     // The maintenance watch leaves the lobby before the lobby goes.
     s.maintenance.reset();

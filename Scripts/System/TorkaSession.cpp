@@ -3,7 +3,6 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LDebug.h"
-#include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/DatasheetSync.h"
 #include "Scripts/System/LobbyShell.h"
@@ -193,7 +192,7 @@ void TorkaSession::CleanSession()
     // 12.
     ScreenHooks::Run(ScreenHooks::Hook::ResetLobbyMotion);
     // 13.
-    Advertisement::Clear();
+    ScreenHooks::Run(ScreenHooks::Hook::ClearAds);
 }
 
 void TorkaSession::StartLogin(bool forceLogin)

@@ -13,6 +13,7 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"

@@ -13,6 +13,7 @@
 #include "Host/World.h"
 #include "Scripts/Battle/BattleExtension.h"
 #include "Scripts/Battle/BattleRoomSetting.h"
+#include "Scripts/Platform/Analytics.h"
 #include "Scripts/Room/ClientBattleRoom.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Share/AccountModel.h"
@@ -54,7 +55,6 @@ namespace Torka {
 namespace {
 
 // The battle compatibility version the lobby-entry event carries.
-constexpr int32_t kBattleCompatVersion = 45;
 
 Host::Ref<LobbyMotion>& Slot()
 {
@@ -89,11 +89,6 @@ bool TutorialDone()
 {
     const AccountFaction* faction = CurrentFactionData();
     return faction == nullptr || faction->TutorialPhaseStep == 0;
-}
-
-void RecordAnalytics(std::string_view call, const std::string& argument)
-{
-    Host::PlatformSdk::Record("Analytics", call, argument);
 }
 
 bool PassesType(const ContentIntroduceData& row, int32_t today)
@@ -492,14 +487,11 @@ void LobbyMotion::CheckOnLobbyEnter(LobbyEnterReason reason, const S_Login* logi
     CheckAceSeason(reason);
     // 10.
     if (const AccountFaction* faction = CurrentFactionData()) {
-        const std::string name = OstrelLib::LEnum<Faction>::ToString(faction->Faction);
-        RecordAnalytics("SetAnalyticsUserProp", "Faction=" + name);
-        if (faction->FactionLevel.Level > 0)
-            RecordAnalytics("SetAnalyticsUserProp",
-                            "FactionLv_" + name + "=" + std::to_string(faction->FactionLevel.Level));
-        RecordAnalytics(
-            "SetAnalyticsUserProp",
-            "Alliance=" + OstrelLib::LEnum<Alliance>::ToString(BattleExtension::Alliance(faction->Faction)));
+        if (const auto& analytics = GetAnalytics())
+            analytics->SetLobbyUserProps(faction->Faction,
+                                         faction->FactionLevel.Level > 0
+                                             ? std::optional<int32_t>(faction->FactionLevel.Level)
+                                             : std::nullopt);
     }
     // 11.
     CheckOnLobbyInappMessaging();
@@ -664,12 +656,12 @@ void LobbyMotion::CheckOnLobbyInappMessaging()
     if (!TutorialDone())
         return;
     QueueAction([](std::shared_ptr<Context> ctx) {
-        RecordAnalytics("LogEvent", "lobby_enter_" + std::to_string(kBattleCompatVersion));
-        RecordAnalytics("LogEvent", "lobby_enter_all");
-        if (const std::shared_ptr<Account>& account = GetAccount())
-            for (const auto& [key, rewarded] : account->EventMailRewardIds)
-                if (!rewarded)
-                    RecordAnalytics("LogEvent", key);
+        const auto& analytics = GetAnalytics();
+        if (analytics) {
+            const std::shared_ptr<Account>& account = GetAccount();
+            analytics->LogLobbyEnter(account ? account->EventMailRewardIds
+                                             : tsl::ordered_map<std::string, bool>{});
+        }
         ctx->Done();
     });
 }

@@ -16,6 +16,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Room/ClientLobbyRoom.h"
 #include "Scripts/Room/ClientRoom.h"
@@ -26,6 +27,7 @@
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ScreenHooks.h"
@@ -760,6 +762,8 @@ void LobbyUI::OnAccountUpdated()
         LobbyUtil::PlayLobbyBGM(mCurrentFaction);
     if (GetUserGuide() != nullptr)
         UserGuide::CheckEnoughHaveChallengeMedal();
+    if (LocalNotificationControl* notifications = GetLocalNotificationControl())
+        notifications->UpdateNotification();
     // 11.
     mFullyLogined = true;
 }

@@ -4,6 +4,7 @@
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
+#include "Host/World.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/System/Torka.h"
@@ -12,6 +13,7 @@
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/Util/HeadlessClient.h"
 
 namespace Torka {
 
@@ -63,6 +65,9 @@ bool DeviceLinkScreen::Do(const std::string& action, const std::optional<std::st
     user.Id = PlatformId::Google(*arg);
     GameServicePlatform::SetSignInAnswer(user);
     platform->Login([](bool) {});
+    // The sign-in answers on later frames, through the main-thread queue: the next action sees it done.
+    for (int frame = 0; frame < 60 && HeadlessClient::PlatformBusy(); ++frame)
+        Host::World::Current().Frame(1.0f / 60);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "Scripts/Util/ClientScreen.h"
 
+#include "Host/Platform.h"
+
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/ProcessClock.h"
 #include "Host/PlatformSdk.h"
@@ -84,6 +86,7 @@ bool ClientScreen::LobbyIdle()
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     return (motion == nullptr || (!motion->Running() && motion->QueuedCount() == 0)) &&
            YesNoPopupUI::Top() == nullptr && !Host::NativeDialog::IsOpen() &&
+           !Host::AndroidBridge::OpenDialog() &&
            (manager == nullptr || manager->GetLayer<SelectFactionUI>() == nullptr);
 }
 
@@ -167,8 +170,10 @@ boost::json::object ClientScreen::Values() const
     boost::json::object values = LogoScreen::Values();
     for (auto& [key, value] : LobbyScreen::ValuesOf(dynamic_cast<const LobbyUI*>(Lobby())))
         values[key] = value;
-    values["Dialog"] = Host::NativeDialog::IsOpen() ? boost::json::value(Host::NativeDialog::OpenTitle())
-                                                    : boost::json::value(nullptr);
+    const auto dialog = Host::AndroidBridge::OpenDialog();
+    values["Dialog"] = dialog                         ? boost::json::value(dialog->title)
+                       : Host::NativeDialog::IsOpen() ? boost::json::value(Host::NativeDialog::OpenTitle())
+                                                      : boost::json::value(nullptr);
     if (const LobbyMotion* motion = GetLobbyMotion())
         values["Queue"] = boost::json::object{{"Running", motion->Running()},
                                               {"Queued", static_cast<int64_t>(motion->QueuedCount())}};

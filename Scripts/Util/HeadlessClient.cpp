@@ -1,6 +1,8 @@
 #include "Scripts/Util/HeadlessClient.h"
 
+#include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
 #include "Host/Application.h"
+#include "Host/PlatformSdk.h"
 #include "Host/WebRequest.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Room/ClientRoom.h"
@@ -57,11 +59,17 @@ HeadlessClient::~HeadlessClient()
 void HeadlessClient::RunUntil(const std::function<bool()>& done)
 {
     class ServerComm* comm = GetServerComm();
-    // Frames paced by the network: each waits up to 10 ms for activity.
-    while (!done() && comm->InFlight() > 0) {
+    // Frames paced by the network: each waits up to 10 ms for activity. The platform services answer on
+    // later frames (the game-service sign-in through the main-thread queue), so their work counts too.
+    while (!done() && (comm->InFlight() > 0 || PlatformBusy())) {
         Host::WebRequest::AdvanceAll(10);
         mWorld->Frame(1.0f / TorkaContext::TargetFrameRate);
     }
+}
+
+bool HeadlessClient::PlatformBusy()
+{
+    return Host::PlatformSdk::Pending() || OstrelLib::Engine::LMainThreadRunnable::HasQueued();
 }
 
 std::optional<int32_t> HeadlessClient::Login(bool refuseOverride, int32_t* changed)

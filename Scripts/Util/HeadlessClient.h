@@ -44,8 +44,10 @@ public:
     // elsewhere (codes 4 and 5) it logs in again confirming the take-over, unless `refuseOverride`.
     // `changed` gets the number of tables the reply carried.
     std::optional<int32_t> Login(bool refuseOverride = false, int32_t* changed = nullptr);
-    // Runs frames until `done` or nothing is in flight.
+    // Runs frames until `done` or nothing is in flight (requests, platform answers, main-thread work).
     void RunUntil(const std::function<bool()>& done);
+    // True while a platform stand-in has an answer coming or the main-thread queue holds work.
+    static bool PlatformBusy();
     Host::World& World() { return *mWorld; }
     // The reply of the last successful login, or null.
     const S_Login* LoginReply() const { return mLoginReply.get(); }

@@ -1,5 +1,7 @@
 #include "Scripts/Util/TitleScreen.h"
 
+#include "Host/Platform.h"
+
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/PlatformSdk.h"
 #include "Host/World.h"
@@ -28,8 +30,11 @@ boost::json::object TitleScreen::Values() const
     values["Open"] = intro != nullptr;
     values["LoadingPercent"] = intro != nullptr ? boost::json::value(intro->LoadingPercent()) : nullptr;
     values["LoadingState"] = intro != nullptr ? boost::json::value(intro->LoadingState()) : nullptr;
-    values["NativeDialog"] =
-        Host::NativeDialog::IsOpen() ? boost::json::value(Host::NativeDialog::OpenTitle()) : nullptr;
+    const auto dialog = Host::AndroidBridge::OpenDialog();
+    values["NativeDialog"] = dialog ? boost::json::value(dialog->title)
+                             : Host::NativeDialog::IsOpen()
+                                 ? boost::json::value(Host::NativeDialog::OpenTitle())
+                                 : nullptr;
     values["Confirm"] = YesNoPopupUI::Top() != nullptr;
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     values["RetryConnect"] = manager != nullptr && manager->GetLayer<PopupUI>() != nullptr;

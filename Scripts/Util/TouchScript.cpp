@@ -1,11 +1,13 @@
 #include "Scripts/Util/TouchScript.h"
 
 #include "Host/DataFolder.h"
+#include "Host/Platform.h"
 #include "Host/PlatformSdk.h"
 #include "Host/TouchInput.h"
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -163,8 +165,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             read.Fail(step.Kind, "\"within\" waits for a \"target\", and none is given");
         if (step.Kind == "dialog") {
             step.Value = read.String("dialog", step.Kind).value_or("");
-            if (step.Value != "positive" && step.Value != "negative")
-                read.Fail(step.Kind, "\"dialog\" is \"positive\" or \"negative\"");
+            if (!Host::AndroidBridge::ParseDialogAnswer(step.Value))
+                read.Fail(step.Kind, "\"dialog\" is \"positive\", \"negative\", \"neutral\" or \"cancel\"");
         } else if (fields->contains("dialog")) {
             read.Fail(step.Kind, "takes no \"dialog\"");
         }
@@ -261,9 +263,21 @@ void TouchScript::Play(ScreenRunner& runner) const
         } else if (step.Kind == "back") {
             Host::TouchInput::PressBack();
         } else if (step.Kind == "dialog") {
-            const auto button = step.Value == "positive" ? Host::NativeDialog::Button::Positive
-                                                         : Host::NativeDialog::Button::Negative;
-            if (!Host::NativeDialog::Answer(button))
+            // The dialog built over the Android bridge; the older stand-in while screens still use it.
+            const Host::AndroidBridge::DialogAnswer answer =
+                *Host::AndroidBridge::ParseDialogAnswer(step.Value);
+            bool answered = false;
+            if (Host::AndroidBridge::OpenDialog()) {
+                answered = Host::AndroidBridge::AnswerDialog(answer);
+                Host::AndroidBridge::WaitForUiThread();
+            } else if (answer != Host::AndroidBridge::DialogAnswer::Cancel) {
+                answered = Host::NativeDialog::Answer(answer == Host::AndroidBridge::DialogAnswer::Positive
+                                                          ? Host::NativeDialog::Button::Positive
+                                                      : answer == Host::AndroidBridge::DialogAnswer::Negative
+                                                          ? Host::NativeDialog::Button::Negative
+                                                          : Host::NativeDialog::Button::Alt);
+            }
+            if (!answered)
                 throw ScreenError(fmt::format(
                     "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));
         } else if (step.Kind == "ad") {

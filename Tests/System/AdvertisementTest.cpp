@@ -4,10 +4,10 @@
 #include "System/SystemFixture.h"
 
 #include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
-#include "Host/Analytics.h"
 #include "Host/PlatformSdk.h"
 #include "Host/World.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/System/Advertisement.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +114,6 @@ TEST_F(AdvertisementTest, TheNoticeGoesToTheInstalledHandler)
     Advertisement::StartAds(AdvertiseZone::torkaads_challenge_mode, Collect());
     EXPECT_EQ(notices, std::vector<std::string>{"System.Message.ADWait"});
     EXPECT_FALSE(Recorded("Advertisement.Notice: System.Message.ADWait"));
-}
-
-TEST_F(AdvertisementTest, ShopEventsAreLoggedWithCategoryAndGoodsId)
-{
-    Host::Analytics::LogShop("Box", "arena_3_rare");
-    EXPECT_TRUE(Recorded("Analytics.LogShop: Shop: Category=Box, GoodsId=arena_3_rare"));
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ TEST(GatewaySettings, KeyAndAddressAreCheckedWithTheirMember)
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
              {R"({"InitialKey":"00ff"})", "$.InitialKey must be 32 hexadecimal digits"},
              {R"({"GatewayHost":"localhost"})", "$.GatewayHost must be \"host:port\""},
-             {R"({"RequestTimeout":0})", "$.RequestTimeout must be a positive number"}}) {
+             {R"({"RequestTimeout":0})", "$.RequestTimeout must be a positive number"},
+             {R"({"AdShowTimeout":-1})", "$.AdShowTimeout must be a positive number"},
+             {R"({"AttributionAppToken":"ABCDEF123456"})", "$.AttributionAppToken must be 12 lower-case"}}) {
         std::ofstream(home.Path() / "settings.json") << text;
         try {
             Torka::ClientSettings::Load(home.Path());
@@ -83,6 +85,7 @@ TEST(GatewaySettings, KeyAndAddressAreCheckedWithTheirMember)
     EXPECT_EQ(Torka::ClientSettings::Load(home.Path()).InitialKeyBytes(),
               (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(Torka::ClientSettings{}.GatewayHost, "127.0.0.1:9170");
+    EXPECT_EQ(Torka::ClientSettings{}.AdShowTimeout, 120);
 }
 
 }  // namespace

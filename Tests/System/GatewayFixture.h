@@ -2,7 +2,9 @@
 // in the same process. Frames run until the client has no request in flight.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LMainThreadRunnable.h"
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Host/PlatformSdk.h"
 #include "Host/WebRequest.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -72,7 +74,13 @@ protected:
     // Runs frames until nothing is in flight (at most about 10 s of polling).
     void RunUntilIdle()
     {
-        for (int i = 0; i < 2000 && comm->InFlight() > 0; ++i) {
+        // The platform answers (the game-service sign-in) come on later frames, through the main-thread
+        // queue.
+        const auto busy = [this] {
+            return comm->InFlight() > 0 || Host::PlatformSdk::Pending() ||
+                   OstrelLib::Engine::LMainThreadRunnable::HasQueued();
+        };
+        for (int i = 0; i < 2000 && busy(); ++i) {
             Host::WebRequest::AdvanceAll(5);
             world->Frame(0.02f);
         }

@@ -79,7 +79,9 @@ protected:
                 done = true;
             },
             confirmOverride);
-        RunUntilIdle();
+        // The platform's sign-in answers in a later frame, before any request is in flight.
+        for (int i = 0; i < 50 && !done; ++i)
+            RunUntilIdle();
         EXPECT_TRUE(done) << "the login ended without a callback";
         return error;
     }

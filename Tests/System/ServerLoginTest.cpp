@@ -6,7 +6,9 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandomBytes.h"
 #include "Externals/OstrelLib/LUtilHash.h"
+#include "Host/AttributionSdk.h"
 #include "Host/PlatformSdk.h"
+#include "Scripts/Platform/AttributionManager.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Server/TestAccounts.h"
@@ -70,10 +72,8 @@ TEST_F(ServerLoginTest, ANewAccountSignsInThroughTheThirteenSteps)
     EXPECT_EQ(ServerLogin::StepLog(), kSteps);
     EXPECT_EQ(ServerLogin::ActiveLogin(), nullptr);
     EXPECT_EQ(Torka::GetAttributionManager(), &AttributionManager::Instance());
-    const auto& sdk = Host::PlatformSdk::Calls();
-    ASSERT_GE(sdk.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(sdk.end() - 2, sdk.end()),
-              (std::vector<std::string>{"Attribution.Init", "Attribution.TrackEvent: login"}));
+    // No app token in the settings: the attribution SDK is not started and the login event not sent.
+    EXPECT_FALSE(Host::AttributionSdk::IsStarted());
 
     const auto& account = Torka::GetAccount();
     ASSERT_TRUE(account);
@@ -211,7 +211,7 @@ TEST_F(ServerLoginTest, ASecondStartFailsAtOnceAndAFailedPlatformSignInIsRemembe
     EXPECT_TRUE(LocalDataSerializer::Load()->LastPlatformLoginFailed);
     const auto signIns = [] {
         const auto& calls = Host::PlatformSdk::Calls();
-        return std::count(calls.begin(), calls.end(), "GameService.Login");
+        return std::count(calls.begin(), calls.end(), "GameService.Authenticate");
     };
     EXPECT_EQ(signIns(), 1);
     ASSERT_EQ(Login(true), std::nullopt);

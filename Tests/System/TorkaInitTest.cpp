@@ -11,6 +11,7 @@
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Platform/LocalNotification/LocalNotificationControl.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/LocalData.h"
@@ -100,8 +101,18 @@ TEST_F(TorkaInitTest, InitFillsTheSlotsInOrder)
               }));
     // What the platform was asked, in order.
     EXPECT_EQ(Host::PlatformSdk::Calls(),
-              (std::vector<std::string>{"LocalNotifications.Create", "Attribution.Create",
-                                        "GameService.Create", "Analytics.Create", "CrashReports.Create"}));
+              (std::vector<std::string>{
+                  "LocalNotifications.Initialize", "LocalNotifications.RemoveShown",
+                  "LocalNotifications.RegisterChannel: None", "LocalNotifications.RegisterChannel: RewardBox",
+                  "LocalNotifications.RegisterChannel: SpecialDeal1",
+                  "LocalNotifications.RegisterChannel: CorpsReqCard",
+                  "LocalNotifications.RegisterChannel: SpecialDeal2",
+                  "LocalNotifications.RegisterChannel: Event1", "LocalNotifications.RegisterChannel: Event2",
+                  "LocalNotifications.RegisterChannel: Event3", "LocalNotifications.RegisterChannel: Event4",
+                  "LocalNotifications.RegisterChannel: Event5", "LocalNotifications.RegisterChannel: Event6",
+                  "LocalNotifications.RegisterChannel: ShopBoxAdsCool",
+                  "LocalNotifications.RegisterChannel: ExpireTorkaPass",
+                  "LocalNotifications.RegisterChannel: ExpireCommanderPass", "Attribution.Create"}));
     EXPECT_TRUE(OstrelLib::Engine::LAndroidOstrelLib::IsInitialized());
     EXPECT_EQ(Torka::Context(), root->GetComponent<Torka::TorkaContext>());
     EXPECT_EQ(Torka::Assets(), root->GetComponent<Torka::TorkaAssets>());
@@ -236,17 +247,18 @@ TEST_F(TorkaInitTest, ThePresentationsAndDialogsTextsAndSoundSwitchesComeFromThe
     EXPECT_EQ(RS::Assets(), root->GetComponent<Torka::TorkaAssets>());
 }
 
-TEST_F(TorkaInitTest, CaughtBattleExceptionsReachCrashReports)
+TEST_F(TorkaInitTest, CaughtBattleExceptionsReachTheDebugLogAndNoCrashReportBeforeTheServiceIsReady)
 {
     Start();
     Host::PlatformSdk::Reset();
     Torka::SendException("BM Exception : ", std::runtime_error("boom"));
-    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.LogException: boom"}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), std::vector<std::string>{})
+        << "no login: the crash report is dropped";
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].Message, "BM Exception : boom\r\n");
 }
 
-TEST(ClientBattleRoom, DebugLogsThatAreNoExceptionAlsoGoToTheCrashReportLog)
+TEST(ClientBattleRoom, DebugLogsReachTheObserverAndNoCrashReportWithoutTheService)
 {
     Host::PlatformSdk::Reset();
     std::vector<DebugLogReport> sent;
@@ -255,7 +267,7 @@ TEST(ClientBattleRoom, DebugLogsThatAreNoExceptionAlsoGoToTheCrashReportLog)
     Torka::ClientBattleRoom::SendDebugLog("Ann", "note", false);
     Torka::ClientBattleRoom::SendDebugLog("Ann_Exception", "crash", true);
     EXPECT_EQ(sent, (std::vector<DebugLogReport>{{"Ann", "note", false}, {"Ann_Exception", "crash", true}}));
-    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"CrashReports.Log: note"}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), std::vector<std::string>{}) << "no crash reports before readiness";
     Host::PlatformSdk::Reset();
     Torka::ClientBattleRoom::SetDebugLogObserver(nullptr);
 }
@@ -301,7 +313,7 @@ TEST_F(TorkaInitTest, ExitGameEndsAnalyticsAndQuits)
     Start();
     Host::PlatformSdk::Reset();
     Torka::ExitGame();
-    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"Analytics.Dispose"}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), std::vector<std::string>{}) << "ending analytics sends nothing";
     EXPECT_TRUE(Host::Application::QuitRequested());
 }
 

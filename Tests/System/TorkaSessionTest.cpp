@@ -6,6 +6,7 @@
 #include "Scripts/Room/HudUI.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/MatchInfoSerializer.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "System/FakeLobbyUI.h"
 #include "System/LoginFixture.h"
@@ -119,6 +120,7 @@ TEST_F(TorkaSessionTest, TheLogOutResetsTheLobbyAndEveryLaterScreenInOrder)
                                      std::pair{ScreenHooks::Hook::HideUserGuide, "UserGuide.Hide"},
                                      std::pair{ScreenHooks::Hook::ResetLobbyMotion, "LobbyMotion.Reset"}})
         ScreenHooks::Set(hook, [&log, name = std::string(name)] { log.push_back(name); });
+    ScreenHooks::Set(ScreenHooks::Hook::ClearAds, [] { Advertisement::Clear(); });
     MatchUIHandler::SetScreens(std::make_shared<LoggingScreens>(log));
     const auto hud = std::dynamic_pointer_cast<RecordingBattleHud>(HudContext::Setup(nullptr));
     ASSERT_NE(hud, nullptr);

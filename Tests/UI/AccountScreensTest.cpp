@@ -5,6 +5,7 @@
 
 #include "Externals/OstrelLib/DateTime.h"
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Host/GameServiceSdk.h"
 #include "Host/Platform.h"
 #include "Host/PlatformSdk.h"
 #include "Host/UIWidgets.h"
@@ -55,18 +56,20 @@ protected:
         Torka::AccountEvents::Unsubscribe(accountListener);
         Torka::DeleteAccount::SetDraw({});
         Torka::GameServicePlatform::SetSignInAnswer(std::nullopt);
+        Host::GameServiceSdk::Reset();  // signed out again for the next test
         OstrelLib::LDateTime::SetTimeSource(nullptr);
         OstrelLib::LDateTime::SyncTo(OstrelLib::LDateTime::LocalNow());
         BattleTabFixture::TearDown();
     }
 
     // The device's game service signed in as the player "p1".
-    static void SignIn()
+    void SignIn()
     {
         Torka::PlatformUserInfo user;
         user.Id = "GG_p1";
         Torka::GameServicePlatform::SetSignInAnswer(user);
         Torka::GetPlatform()->Login([](bool) {});
+        Frames(2);  // the sign-in answers a frame later, through the main-thread queue
         ASSERT_TRUE(Torka::GetPlatform()->IsLoggedIn());
     }
     // Answers the command with `reply`, keeping the bodies it was sent.
@@ -242,6 +245,7 @@ TEST_F(AccountScreensTest, SignedOutTheButtonsShowTheSignInDialogWhoseButtonSign
 
     // The sign-in fails: the next login skips the game service.
     Torka::YesNoPopupUI::PressTop(Torka::YesNoPopupUI::Button::Yes);
+    Frames(2);  // the sign-in answers a frame later, through the main-thread queue
     EXPECT_TRUE(Torka::GetLocalData()->LastPlatformLoginFailed);
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 }

@@ -10,6 +10,7 @@
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/UI/AceMiniPopupUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"

@@ -11,6 +11,7 @@
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ServerComm.h"
@@ -299,11 +300,14 @@ TEST_F(IntroUITest, EveryLoginErrorStopsTheLoadingAndEndsInItsDialog)
 
 TEST_F(IntroUITest, TheUpdateDialogOpensTheStorePageAndExitsOneSecondLater)
 {
+    Torka::ClientSettings settings = Torka::ClientSettings::Current();
+    settings.AppStorePage = "https://store.example.com/torka";
+    Torka::ClientSettings::SetCurrent(settings);
     FaultLogin(426, "3");
     IntroUI::Show();
     ASSERT_TRUE(RunUntil([] { return YesNoPopupUI::Top() != nullptr; }));
     ASSERT_TRUE(YesNoPopupUI::PressTop(YesNoPopupUI::Button::Yes));
-    EXPECT_TRUE(Recorded("GameService.OpenAppPage"));
+    EXPECT_TRUE(Recorded("Application.OpenURL: https://store.example.com/torka"));
     Seconds(0.9f);
     EXPECT_FALSE(Host::Application::QuitRequested());
     Seconds(0.2f);
@@ -320,7 +324,7 @@ TEST_F(IntroUITest, RefusingTheOverrideLogsThePlatformOutAcceptingRetriesWithOve
               "YesNoPopup: Error | This account is signed in on another device. Sign in here and end that "
               "session? | Confirm");
     ASSERT_TRUE(YesNoPopupUI::PressTop(YesNoPopupUI::Button::Cancel));
-    EXPECT_TRUE(Recorded("GameService.Logout"));
+    EXPECT_TRUE(Recorded("GameService.SignOut"));
     EXPECT_TRUE(Torka::GetLocalData()->LastPlatformLoginFailed);
     EXPECT_TRUE(first.Get() == nullptr || first->IsClosing());
     Host::Ref<IntroUI> refused = Intro();
@@ -330,7 +334,7 @@ TEST_F(IntroUITest, RefusingTheOverrideLogsThePlatformOutAcceptingRetriesWithOve
     ASSERT_TRUE(RunUntil([] { return YesNoPopupUI::Top() != nullptr; })) << "still live: asked again";
     Host::PlatformSdk::Reset();
     ASSERT_TRUE(YesNoPopupUI::PressTop(YesNoPopupUI::Button::Yes));
-    EXPECT_FALSE(Recorded("GameService.Logout"));
+    EXPECT_FALSE(Recorded("GameService.SignOut"));
     IntroUI* accepted = Intro();
     ASSERT_NE(accepted, nullptr);
     EXPECT_TRUE(accepted->ConfirmOverride());
@@ -538,10 +542,12 @@ TEST_F(IntroUITest, ATouchScriptAnswersTheOpenNativeDialog)
     } loads[] = {
         {R"({"at": 1, "dialog": "positive"})", ""},
         {R"({"step": "dialog", "dialog": "negative"})", ""},
-        {R"({"dialog": "maybe"})",
-         "touches.json: step 0 (dialog): \"dialog\" is \"positive\" or \"negative\""},
-        {R"({"step": "dialog"})",
-         "touches.json: step 0 (dialog): \"dialog\" is \"positive\" or \"negative\""},
+        {R"({"dialog": "neutral"})", ""},
+        {R"({"dialog": "cancel"})", ""},
+        {R"({"dialog": "maybe"})", "touches.json: step 0 (dialog): \"dialog\" is \"positive\", \"negative\", "
+                                   "\"neutral\" or \"cancel\""},
+        {R"({"step": "dialog"})", "touches.json: step 0 (dialog): \"dialog\" is \"positive\", \"negative\", "
+                                  "\"neutral\" or \"cancel\""},
         {R"({"step": "back", "dialog": "positive"})", "touches.json: step 0 (back): takes no \"dialog\""},
         {R"({"after": 0.5, "step": "tap", "target": "px:1,1", "within": 2})", ""},
         {R"({"step": "back", "within": 1})",

@@ -9,6 +9,7 @@
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
@@ -115,7 +116,7 @@ TEST_F(LobbyMotionTest, AnActiveBattleInTheLoginReplyQueuesNothingElse)
     EXPECT_FALSE(motion->HaveQueuedMotion());
     const auto& sdk = Host::PlatformSdk::Calls();
     EXPECT_TRUE(std::none_of(sdk.begin(), sdk.end(), [](const std::string& c) {
-        return c.starts_with("Analytics.SetAnalyticsUserProp");
+        return c.starts_with("Analytics.SetUserProperty");
     })) << "no analytics properties";
 }
 
@@ -259,6 +260,9 @@ TEST_F(LobbyMotionTest, ThreePendingCratesWithOneDraftSendTwoFetchRewardAndEndAf
 
 TEST_F(LobbyMotionTest, AFactionChangeQueuesTheAceSeasonRefreshALoginNot)
 {
+    // Analytics records only once the dependency check answered (on the next frame).
+    Torka::PushMessaging::Init("PLAYERA001");
+    Frames(1);
     Torka::GetGameData()->ContentIntroduceData.clear();
     std::vector<std::size_t> queued;
     for (LobbyEnterReason reason : {LobbyEnterReason::Login, LobbyEnterReason::ChangeFaction}) {
@@ -270,7 +274,7 @@ TEST_F(LobbyMotionTest, AFactionChangeQueuesTheAceSeasonRefreshALoginNot)
     // Attendance and the analytics trigger both times; the Ace season only after the faction change.
     EXPECT_EQ(queued, (std::vector<std::size_t>{2, 3}));
     const auto& sdk = Host::PlatformSdk::Calls();
-    EXPECT_NE(std::find(sdk.begin(), sdk.end(), "Analytics.SetAnalyticsUserProp: Faction=US"), sdk.end());
+    EXPECT_NE(std::find(sdk.begin(), sdk.end(), "Analytics.SetUserProperty: Faction=US"), sdk.end());
 }
 
 TEST_F(LobbyMotionTest, InlineNoticesSkipEmptyTextsAndWaitOutABattle)

@@ -13,6 +13,7 @@
 #include "Host/Scene.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Room/MatchUIHandler.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/StringTableDepot.h"
@@ -69,6 +70,7 @@ protected:
     void TearDown() override
     {
         Torka::LobbyUtil::SetUISoundPlayer({});
+        Torka::PushMessaging::Reset();  // analytics readiness is per test
         world.reset();
         ResetShell();
         Torka::LobbyShell::SetDialogs(nullptr);

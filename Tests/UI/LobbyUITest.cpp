@@ -106,9 +106,12 @@ protected:
         Torka::SetAccount(account);
         Torka::GetLocalData()->CurrentCategory = "US_Cmdr";
         manager->SetUISoundHandler(std::make_shared<Torka::LobbySoundHandler>());
+        Host::Analytics::SetScreenHook(
+            [this](const std::string& name, const std::optional<std::string>&) { screens.push_back(name); });
     }
     void TearDown() override
     {
+        Host::Analytics::SetScreenHook({});
         Torka::ScreenHooks::Reset();
         Torka::SetLobby(nullptr);
         gPageEvents = nullptr;
@@ -134,6 +137,7 @@ protected:
     }
 
     std::vector<std::string> pageEvents;
+    std::vector<std::string> screens;  // the screen views handed to the analytics hook
     LobbyUI* lobby = nullptr;
 };
 
@@ -150,8 +154,8 @@ TEST_F(LobbyUITest, TheFirstTabSlidesAtOnceWithoutLeaveLaterOnesIn03SecondsLeave
     EXPECT_EQ(pageEvents, (std::vector<std::string>{"Leave Battle", "Enter Deck"}));
     EXPECT_EQ(sounds.size(), 1u) << "one button sound";
     EXPECT_EQ(Value("UserName"), Nimbra::NimbraValue("Tester").Value());
-    const auto& sdk = Host::PlatformSdk::Calls();
-    EXPECT_NE(std::find(sdk.begin(), sdk.end(), "Analytics.LogScreen: DeckTab"), sdk.end());
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "DeckTab"), screens.end())
+        << "the tab's screen view reaches the hook";
     Frames(3);  // 0.15 s: half way
     EXPECT_GT(ContainerX(), -2 * 640.0f);
     EXPECT_LT(ContainerX(), -640.0f);

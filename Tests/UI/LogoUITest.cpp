@@ -112,7 +112,7 @@ TEST_F(LogoUITest, BootOpensThePermanentLayersInOrderOverFramesAndTheTitle)
     EXPECT_EQ(&Torka::NimbraRoot()->Owner(), &manager->RootTm()->Owner());
     // The platform was started.
     const auto& calls = Host::PlatformSdk::Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "GameService.Init"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "GameService.Initialize"), calls.end());
 }
 
 TEST_F(LogoUITest, TitleFadesInOverHalfASecondThenTheLogoIsGone)

@@ -20,6 +20,7 @@
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/Share/UdpAddr.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ScreenHooks.h"

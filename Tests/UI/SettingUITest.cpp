@@ -171,6 +171,7 @@ TEST_F(SettingUITest, TheGameServiceSignsInAndOutAndRecordsAFailedSignIn)
     ASSERT_EQ(Shown("PlatformType"), Of(std::string("GameService")));
     // Refused: the failure is kept for the next login.
     Press("SelectPlatform");
+    Frames(2);  // the sign-in answers a frame later, through the main-thread queue
     EXPECT_EQ(sounds.size(), 1u);
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked()) << "the answer unblocks";
     EXPECT_TRUE(Torka::LocalDataSerializer::Load()->LastPlatformLoginFailed);
@@ -181,6 +182,7 @@ TEST_F(SettingUITest, TheGameServiceSignsInAndOutAndRecordsAFailedSignIn)
     Torka::GetAccount()->PlatformIds = std::vector<std::string>{"", "GG_player1", "", ""};
     Torka::GameServicePlatform::SetSignInAnswer(Torka::PlatformUserInfo{"GG_player1", "Tester", "", ""});
     Press("SelectPlatform");
+    Frames(2);  // the sign-in answers a frame later, through the main-thread queue
     EXPECT_FALSE(Torka::LocalDataSerializer::Load()->LastPlatformLoginFailed);
     EXPECT_EQ(Shown("PlatformLoggedIn"), Of(true));
     EXPECT_FALSE(Recorded("IntroUI.Show")) << "the id is bound already";
@@ -188,13 +190,14 @@ TEST_F(SettingUITest, TheGameServiceSignsInAndOutAndRecordsAFailedSignIn)
     // Signed in: the press signs out, and the next login skips the game service.
     Host::PlatformSdk::Reset();
     Press("SelectPlatform");
-    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"GameService.Logout"}));
+    EXPECT_EQ(Host::PlatformSdk::Calls(), (std::vector<std::string>{"GameService.SignOut"}));
     EXPECT_TRUE(Torka::LocalDataSerializer::Load()->LastPlatformLoginFailed);
     EXPECT_EQ(Shown("PlatformLoggedIn"), Of(false));
 
     // A game-service id the account does not hold: the client logs in again, which binds it.
     Torka::GameServicePlatform::SetSignInAnswer(Torka::PlatformUserInfo{"GG_player2", "Tester", "", ""});
     Press("SelectPlatform");
+    Frames(2);  // the sign-in answers a frame later, through the main-thread queue
     EXPECT_EQ(Recorded("IntroUI.Show"), 1);
 }
 

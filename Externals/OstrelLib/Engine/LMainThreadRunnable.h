@@ -35,6 +35,8 @@ public:
 
         // Appends under the lock; any thread.
         void Enqueue(Action action);
+        // True while an action waits for the next frame; any thread.
+        bool HasQueued() const { return mHaveRunnable.load(std::memory_order_acquire); }
 
     protected:
         void OnUpdate() override;
@@ -51,6 +53,12 @@ public:
     // Any thread: queues the action for the next frame; dropped with a warning before Init.
     static void Enqueue(Action action);
     static Runner* GetRunner() { return mRunner.load(); }
+    // Any thread: true while the runner holds an action for the next frame.
+    static bool HasQueued()
+    {
+        const Runner* runner = mRunner.load();
+        return runner != nullptr && runner->HasQueued();
+    }
 
 private:
     static inline std::atomic<Runner*> mRunner{nullptr};

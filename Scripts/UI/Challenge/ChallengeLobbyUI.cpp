@@ -11,6 +11,7 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ServerComm.h"

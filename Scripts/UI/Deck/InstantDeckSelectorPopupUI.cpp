@@ -9,6 +9,7 @@
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"

@@ -9,6 +9,7 @@
 #include "Host/Transform.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/Platform/Analytics.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/AccountModel.h"

@@ -1,5 +1,6 @@
 #include "Scripts/UI/Shop/PurchaseGoldShopPopupUI.h"
 
+#include "Scripts/Platform/Analytics.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/GameDataEconomy.h"

@@ -21,6 +21,7 @@
 #include "Scripts/Share/GameDataTables.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ServerComm.h"

@@ -4,6 +4,7 @@
 
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Externals/OstrelLib/Engine/LUILayerCurtain.h"
+#include "Host/Analytics.h"
 #include "Host/AssetTypes.h"
 #include "Host/UIWidgets.h"
 
@@ -228,21 +229,25 @@ TEST_F(LayerTest, TheBackReactionLogsTheLobbyTabAndCloses)
     struct Case
     {
         std::function<std::string()> source;
-        std::vector<std::string> calls;
+        std::vector<std::string> screens;
     };
     const Case cases[] = {
         {{}, {}},  // no lobby: nothing logged
-        {[] { return std::string("Deck"); }, {"Analytics.LogScreen: DeckTab"}},
+        {[] { return std::string("Deck"); }, {"DeckTab"}},
     };
+    std::vector<std::string> screens;  // the screen views handed to the analytics hook
+    Host::Analytics::SetScreenHook(
+        [&screens](const std::string& name, const std::optional<std::string>&) { screens.push_back(name); });
     for (const Case& c : cases) {
-        Host::PlatformSdk::Reset();
+        screens.clear();
         LUILayerBase::SetLobbyTabSource(c.source);
         SampleUI* layer = manager->AddLayer<SampleUI>();
         manager->OnBackButton();
-        EXPECT_EQ(Host::PlatformSdk::Calls(), c.calls);
+        EXPECT_EQ(screens, c.screens);
         EXPECT_TRUE(layer->SmoothClosing());
     }
     LUILayerBase::SetLobbyTabSource({});
+    Host::Analytics::SetScreenHook({});
 }
 
 TEST_F(LayerTest, HelpersSetSpritesButtonsAndLabelsFoundByPath)

@@ -9,6 +9,7 @@
 #include "Scripts/Share/AccountCards.h"
 #include "Scripts/Share/ArcadePlayerData.h"
 #include "Scripts/Share/GameDataContent.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Challenge/ChallengeDozadiRidPopupUI.h"

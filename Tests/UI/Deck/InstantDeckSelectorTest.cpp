@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/GameDataContent.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/InstantDeckSelectorPopupUI.h"

@@ -16,6 +16,7 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"

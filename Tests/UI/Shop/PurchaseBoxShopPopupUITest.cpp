@@ -7,6 +7,7 @@
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
@@ -15,6 +16,7 @@
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/UI/LobbyMotion.h"
@@ -371,6 +373,9 @@ TEST_F(PurchaseBoxShopPopupUITest, TooFewGemsLeadToTheShopsGemsAndEnoughBuyTheCr
         int32_t gems;
         bool sent;
     };
+    // Analytics records only once the dependency check answered (on the next frame).
+    Torka::PushMessaging::Init("PLAYERA001");
+    Frames(1);
     for (const Case c : {Case{50, false}, Case{51, true}}) {
         SCOPED_TRACE(c.gems);
         Torka::GetAccount()->TotalGem = c.gems;
@@ -400,7 +405,7 @@ TEST_F(PurchaseBoxShopPopupUITest, TooFewGemsLeadToTheShopsGemsAndEnoughBuyTheCr
         EXPECT_TRUE(RecordedPrefix("RewardBoxEnvironment.Init: 41"));
         const auto& calls = Host::PlatformSdk::Calls();
         EXPECT_NE(std::find(calls.begin(), calls.end(),
-                            "Analytics.LogShop: Shop: Category=Box, GoodsId=arena_1_normal"),
+                            "Analytics.LogEvent: Shop Category=\"Box\" GoodsId=\"arena_1_normal\""),
                   calls.end());
     }
 }

@@ -2,6 +2,7 @@
 #include "UI/BattleTabFixture.h"
 
 #include "Host/PlatformSdk.h"
+#include "Scripts/Platform/PushMessaging.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/RewardRecords.h"
@@ -93,6 +94,9 @@ TEST_F(PurchaseGoldShopPopupUITest, GemsEqualToThePriceBuyThePackAndTheGoldFlies
         int32_t gems;
         bool sent;
     };
+    // Analytics records only once the dependency check answered (on the next frame).
+    Torka::PushMessaging::Init("PLAYERA001");
+    Frames(1);
     for (const Case c : {Case{39, false}, Case{40, true}}) {
         SCOPED_TRACE(c.gems);
         Torka::GetAccount()->TotalGem = c.gems;
@@ -120,7 +124,7 @@ TEST_F(PurchaseGoldShopPopupUITest, GemsEqualToThePriceBuyThePackAndTheGoldFlies
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), "buyGold"), sounds.end());
         const auto& calls = Host::PlatformSdk::Calls();
         EXPECT_NE(std::find(calls.begin(), calls.end(),
-                            "Analytics.LogShop: Shop: Category=BuyGold, GoodsId=gold_2"),
+                            "Analytics.LogEvent: Shop Category=\"BuyGold\" GoodsId=\"gold_2\""),
                   calls.end());
     }
 }

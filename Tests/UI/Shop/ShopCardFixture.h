@@ -15,6 +15,7 @@
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/ShopInfo.h"
+#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUtil.h"
