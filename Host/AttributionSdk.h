@@ -50,7 +50,7 @@ public:
     };
 
     // The mobile-ads network's identifier as a revenue source.
-    static constexpr std::string_view MobileAdsSource = "admob_sdk";
+    static constexpr std::string_view MobileAdsSource = "mobile_ads_sdk";
 
     AttributionSdk() = delete;
 

@@ -173,12 +173,12 @@ struct TestAccount
     std::vector<std::string> Friends;
     bool Developer = false;
     std::string BanTag;
-    std::optional<int32_t> Gold;                             // none: the new account's gold
-    std::optional<int32_t> Gems;                             // none: the new account's gems
-    tsl::ordered_map<std::string, int32_t> Cards;            // card id -> copies added
-    tsl::ordered_map<std::string, TestChallenge> Challenge;  // faction name -> its challenges
-    tsl::ordered_map<std::string, TestCrates> Crates;        // faction name -> its crates
-    tsl::ordered_map<std::string, TestShop> Shop;            // faction name -> its shop
+    std::optional<int32_t> Gold;                                 // none: the new account's gold
+    std::optional<int32_t> Gems;                                 // none: the new account's gems
+    tsl::ordered_map<std::string, int32_t> Cards;                // card id -> copies added
+    tsl::ordered_map<std::string, TestChallenge> Challenge;      // faction name -> its challenges
+    tsl::ordered_map<std::string, TestCrates> Crates;            // faction name -> its crates
+    tsl::ordered_map<std::string, TestShop> Shop;                // faction name -> its shop
     tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
 

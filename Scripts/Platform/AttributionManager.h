@@ -15,7 +15,7 @@ namespace Torka {
 #define TORKA_ATTRIBUTION_EVENT_LIST(X) X(ServerLogin, 0)
 OSTREL_ENUM(AttributionEvent, int32_t, TORKA_ATTRIBUTION_EVENT_LIST)
 // The source network of ad revenue, named by the attribution service's identifiers.
-#define TORKA_AD_SOURCE_LIST(X) X(admob_sdk, 0)
+#define TORKA_AD_SOURCE_LIST(X) X(mobile_ads_sdk, 0)
 OSTREL_ENUM(AdSource, int32_t, TORKA_AD_SOURCE_LIST)
 // clang-format on
 

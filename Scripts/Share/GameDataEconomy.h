@@ -236,8 +236,7 @@ struct SpecialDealData
     std::string lowArenaString;
     std::string storeProductId;
 
-    OSTREL_RECORD(
-        SpecialDealData, (id)(dealSlot)(buyableCount)(buyableOnce)(condition)(conditionValue)(duration)(showArena)(showCount)(showFaction)(showFactions)(firstShowImmediately)(isChainDeal)(chainDealId)(ignoreSlotCoolDown)(layoutType)(layoutValue)(gainGold)(goldImg)(goldPnImg)(gainGem)(gemImg)(gemPnImg)(gainTicket)(ticketImg)(ticketPnImg)(gainKey)(keyImg)(keyPnImg)(gainTorkaPass)(torkaPassImg)(torkaPassPnImg)(gainCommanderPass)(commanderPassImg)(commanderPassPnImg)(gainToken)(tokenType)(tokenImg)(tokenPnImg)(boxGrade)(boxArena)(boxAmount)(boxPnImg)(bgImg)(dealValue)(titleString)(subTitleString)(infoString)(lowArenaString)(storeProductId))
+    OSTREL_RECORD(SpecialDealData, (id)(dealSlot)(buyableCount)(buyableOnce)(condition)(conditionValue)(duration)(showArena)(showCount)(showFaction)(showFactions)(firstShowImmediately)(isChainDeal)(chainDealId)(ignoreSlotCoolDown)(layoutType)(layoutValue)(gainGold)(goldImg)(goldPnImg)(gainGem)(gemImg)(gemPnImg)(gainTicket)(ticketImg)(ticketPnImg)(gainKey)(keyImg)(keyPnImg)(gainTorkaPass)(torkaPassImg)(torkaPassPnImg)(gainCommanderPass)(commanderPassImg)(commanderPassPnImg)(gainToken)(tokenType)(tokenImg)(tokenPnImg)(boxGrade)(boxArena)(boxAmount)(boxPnImg)(bgImg)(dealValue)(titleString)(subTitleString)(infoString)(lowArenaString)(storeProductId))
 };
 
 // A nominee card pool of a box: arena, open count, counts per rarity, random picks, card list, banned card

@@ -114,7 +114,7 @@ TEST_F(SdkStandInTest, AttributionRecordsOnlyWhileEnabledAndHidesTheAppToken)
     EXPECT_EQ(PlatformSdk::Calls(),
               (std::vector<std::string>{
                   "Attribution.Start: token=abcd..., environment=production, logLevel=suppress",
-                  "Attribution.TrackEvent: tok1", "Attribution.TrackAdRevenue: admob_sdk 0.0025 USD",
+                  "Attribution.TrackEvent: tok1", "Attribution.TrackAdRevenue: mobile_ads_sdk 0.0025 USD",
                   "Attribution.SetEnabled: false"}));
 }
 

@@ -83,8 +83,8 @@ TEST_F(AttributionTest, RevenueIsTheAmountInMillionthsDividedInDouble)
     EXPECT_EQ(AttributionManager::Revenue(2500), 0.0025);
     EXPECT_EQ(AttributionManager::Revenue(0), 0.0);
     AttributionManager::Instance().Init();
-    AttributionManager::Instance().TrackAdRevenue({2500, "USD"}, Torka::AdSource::admob_sdk);
-    EXPECT_EQ(Count("Attribution.TrackAdRevenue: admob_sdk 0.0025 USD"), 1);
+    AttributionManager::Instance().TrackAdRevenue({2500, "USD"}, Torka::AdSource::mobile_ads_sdk);
+    EXPECT_EQ(Count("Attribution.TrackAdRevenue: mobile_ads_sdk 0.0025 USD"), 1);
 }
 
 }  // namespace
