@@ -131,7 +131,7 @@ void CommanderPassPopupUI::PickUpCardSetting(const std::string& cardIds)
         for (const std::string_view id : OstrelLib::LExtenstion::Split(list, ',')) {
             if (id.empty())
                 continue;
-            const std::shared_ptr<CardData>& card = CardItemData(std::string(id)).OrgCardData();
+            const std::shared_ptr<CardData> card = CardItemData(std::string(id)).OrgCardData();
             if (card != nullptr) {
                 node->Set("PickupImage", card->image);
                 node->Set("PickupGrade", static_cast<int32_t>(card->rarity) - 1);
