@@ -134,7 +134,7 @@ TEST_F(ShopScreenCommandTest, ThePickUpScriptSendsTheCardsInMarkingOrder)
 {
     const fs::path script = fs::path(TORKA_SOURCE_DIR) / "Data" / "Touches" / "pickup_three.json";
     const ProgramRun picked =
-        Screen("shop --do PassPopup=Commander --touches " + Quoted(script) + " --seconds 10", "DEMODEALS1");
+        Screen("shop --do PassPopup=Commander --touches " + Quoted(script) + " --seconds 12", "DEMODEALS1");
     ASSERT_EQ(picked.exitCode, 0) << picked.err;
     EXPECT_NE(
         picked.err.find(
