@@ -97,9 +97,10 @@ TEST_F(PassPopupTest, HeldPassShowsSecondsLeftAndClosesItselfAtTheEnd)
     CommanderPassPopupUI* popup = OpenCommanderPass();
     EXPECT_EQ(Text(popup->Datayard(), "RemainTimeHaveCommanderPass"), "More ads in 59s");
     EXPECT_FALSE(popup->IsClosing());
+    const Host::Ref<CommanderPassPopupUI> held(popup);
     Advance(59);
     Frames(25);  // the routine's next step, a second later
-    EXPECT_TRUE(popup->IsClosing());
+    EXPECT_TRUE(held.Get() == nullptr || held->IsClosing()) << "closed, or closing";
     EXPECT_EQ(updates, 1);
     Torka::AccountEvents::Unsubscribe(token);
 }
