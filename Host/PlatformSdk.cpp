@@ -101,22 +101,6 @@ bool UrlOpener::Open(std::string_view url, std::string_view schemes)
 
 namespace {
 
-struct OpenDialog
-{
-    bool open = false;
-    std::string title;
-    std::function<void()> yes;
-    std::function<void()> no;
-    std::function<void()> alt;
-    std::function<void()> close;
-};
-
-OpenDialog& Dialog()
-{
-    static OpenDialog dialog;
-    return dialog;
-}
-
 bool& NeverSleepFlag()
 {
     static bool never = false;
@@ -124,60 +108,6 @@ bool& NeverSleepFlag()
 }
 
 }  // namespace
-
-NativeDialog::NativeDialog(std::string title, std::string message, std::string yesText, std::string noText,
-                           std::string altText)
-    : mTitle(std::move(title)), mMessage(std::move(message)), mYesText(std::move(yesText)),
-      mNoText(std::move(noText)), mAltText(std::move(altText))
-{
-}
-
-void NativeDialog::Show(std::function<void()> yesAction, std::function<void()> noAction,
-                        std::function<void()> altAction, std::function<void()> closeAction)
-{
-    PlatformSdk::Record("NativeDialog", "Show", mTitle);
-    Dialog() = OpenDialog{true,
-                          mTitle,
-                          std::move(yesAction),
-                          std::move(noAction),
-                          std::move(altAction),
-                          std::move(closeAction)};
-}
-
-bool NativeDialog::IsOpen()
-{
-    return Dialog().open;
-}
-
-std::string NativeDialog::OpenTitle()
-{
-    return Dialog().open ? Dialog().title : std::string();
-}
-
-bool NativeDialog::Answer(Button button)
-{
-    if (!Dialog().open)
-        return false;
-    // Taken first: the actions may open the next dialog.
-    OpenDialog dialog = std::exchange(Dialog(), OpenDialog{});
-    PlatformSdk::Record("NativeDialog", "Answer",
-                        button == Button::Positive   ? "positive"
-                        : button == Button::Negative ? "negative"
-                                                     : "alt");
-    const std::function<void()>& action = button == Button::Positive   ? dialog.yes
-                                          : button == Button::Negative ? dialog.no
-                                                                       : dialog.alt;
-    if (action)
-        action();
-    if (dialog.close)
-        dialog.close();
-    return true;
-}
-
-void NativeDialog::Reset()
-{
-    Dialog() = OpenDialog{};
-}
 
 void AdConsent::SetDefaultRequestConfiguration()
 {

@@ -68,42 +68,6 @@ public:
     static bool Open(std::string_view url, std::string_view schemes);
 };
 
-// The platform's native alert dialog: one open at a time. Opening records "NativeDialog.Show: <title>";
-// nothing answers on its own (a signed-out device has no user): Answer presses one of its buttons, as the
-// person or a touch script would, and the click's action and then the close action run on the caller's
-// thread (the main thread).
-class NativeDialog
-{
-public:
-    enum class Button
-    {
-        Positive,
-        Negative,
-        Alt
-    };
-
-    NativeDialog(std::string title, std::string message, std::string yesText, std::string noText,
-                 std::string altText = {});
-    // Opens the dialog; one already open is replaced (its close action does not run).
-    void Show(std::function<void()> yesAction, std::function<void()> noAction,
-              std::function<void()> altAction, std::function<void()> closeAction);
-
-    static bool IsOpen();
-    // The open dialog's title and button texts; empty when none is open.
-    static std::string OpenTitle();
-    // Presses a button of the open dialog; false when none is open.
-    static bool Answer(Button button);
-    // Back to no dialog (a new process, for tests).
-    static void Reset();
-
-private:
-    std::string mTitle;
-    std::string mMessage;
-    std::string mYesText;
-    std::string mNoText;
-    std::string mAltText;
-};
-
 // The mobile-ads and ad-consent services of a device without network: the request configuration is
 // recorded, and the consent update reports an error at once (so no consent form is ever required).
 class AdConsent

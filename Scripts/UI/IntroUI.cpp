@@ -7,6 +7,7 @@
 #include "Host/PlatformSdk.h"
 #include "Host/World.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
+#include "Scripts/Platform/NativeDialog.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/GameDataContent.h"
@@ -357,8 +358,8 @@ Host::Routine IntroUI::TermsRoutine()
             bool positive = false;
         };
         const auto answer = std::make_shared<Answer>();
-        Host::NativeDialog dialog(Text("Game.PrivacyPolicy.Title"), Text("Game.PrivacyPolicy.Content"),
-                                  Text("System.Button.Confirm"), Text("System.Setting.TermsOfService"));
+        NativeDialog dialog(Text("Game.PrivacyPolicy.Title"), Text("Game.PrivacyPolicy.Content"),
+                            Text("System.Button.Confirm"), Text("System.Setting.TermsOfService"));
         dialog.Show([answer] { answer->positive = true; }, [] {}, [] {}, [answer] { answer->closed = true; });
         // The frame holds the answer; this compiler's coroutines release a yield's temporary shared capture
         // once too often.

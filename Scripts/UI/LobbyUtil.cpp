@@ -7,6 +7,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/BattleRender/SoundGroup.h"
+#include "Scripts/Platform/NativeDialog.h"
 #include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/SystemRecords.h"
@@ -443,13 +444,12 @@ void LobbyUtil::SetScreenSleepMode(bool neverSleep)
 
 Host::Routine LobbyUtil::ShowExternalStoragePermissionRationale()
 {
-    auto pressed = std::make_shared<bool>(false);
-    Host::NativeDialog dialog(Text("Authority.ExternalMemory.Title"),
-                              Text("Authority.ExternalMemory.Content"), Text("Authority.Button.Agree"),
-                              std::string());
-    const auto press = [pressed] { *pressed = true; };
-    dialog.Show(press, press, press, {});
-    while (!*pressed)
+    // The wait ends when the dialog has gone away, by its one button or by the back key.
+    auto closed = std::make_shared<bool>(false);
+    NativeDialog dialog(Text("Authority.ExternalMemory.Title"), Text("Authority.ExternalMemory.Content"),
+                        Text("Authority.Button.Agree"), std::string());
+    dialog.Show({}, {}, {}, [closed] { *closed = true; });
+    while (!*closed)
         co_yield nullptr;
 }
 

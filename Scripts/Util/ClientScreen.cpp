@@ -85,8 +85,7 @@ bool ClientScreen::LobbyIdle()
     const LobbyMotion* motion = GetLobbyMotion();
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     return (motion == nullptr || (!motion->Running() && motion->QueuedCount() == 0)) &&
-           YesNoPopupUI::Top() == nullptr && !Host::NativeDialog::IsOpen() &&
-           !Host::AndroidBridge::OpenDialog() &&
+           YesNoPopupUI::Top() == nullptr && !Host::AndroidBridge::OpenDialog() &&
            (manager == nullptr || manager->GetLayer<SelectFactionUI>() == nullptr);
 }
 
@@ -171,9 +170,7 @@ boost::json::object ClientScreen::Values() const
     for (auto& [key, value] : LobbyScreen::ValuesOf(dynamic_cast<const LobbyUI*>(Lobby())))
         values[key] = value;
     const auto dialog = Host::AndroidBridge::OpenDialog();
-    values["Dialog"] = dialog                         ? boost::json::value(dialog->title)
-                       : Host::NativeDialog::IsOpen() ? boost::json::value(Host::NativeDialog::OpenTitle())
-                                                      : boost::json::value(nullptr);
+    values["Dialog"] = dialog ? boost::json::value(dialog->title) : boost::json::value(nullptr);
     if (const LobbyMotion* motion = GetLobbyMotion())
         values["Queue"] = boost::json::object{{"Running", motion->Running()},
                                               {"Queued", static_cast<int64_t>(motion->QueuedCount())}};

@@ -31,10 +31,7 @@ boost::json::object TitleScreen::Values() const
     values["LoadingPercent"] = intro != nullptr ? boost::json::value(intro->LoadingPercent()) : nullptr;
     values["LoadingState"] = intro != nullptr ? boost::json::value(intro->LoadingState()) : nullptr;
     const auto dialog = Host::AndroidBridge::OpenDialog();
-    values["NativeDialog"] = dialog ? boost::json::value(dialog->title)
-                             : Host::NativeDialog::IsOpen()
-                                 ? boost::json::value(Host::NativeDialog::OpenTitle())
-                                 : nullptr;
+    values["NativeDialog"] = dialog ? boost::json::value(dialog->title) : nullptr;
     values["Confirm"] = YesNoPopupUI::Top() != nullptr;
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     values["RetryConnect"] = manager != nullptr && manager->GetLayer<PopupUI>() != nullptr;

@@ -263,20 +263,12 @@ void TouchScript::Play(ScreenRunner& runner) const
         } else if (step.Kind == "back") {
             Host::TouchInput::PressBack();
         } else if (step.Kind == "dialog") {
-            // The dialog built over the Android bridge; the older stand-in while screens still use it.
             const Host::AndroidBridge::DialogAnswer answer =
                 *Host::AndroidBridge::ParseDialogAnswer(step.Value);
-            bool answered = false;
-            if (Host::AndroidBridge::OpenDialog()) {
-                answered = Host::AndroidBridge::AnswerDialog(answer);
-                Host::AndroidBridge::WaitForUiThread();
-            } else if (answer != Host::AndroidBridge::DialogAnswer::Cancel) {
-                answered = Host::NativeDialog::Answer(answer == Host::AndroidBridge::DialogAnswer::Positive
-                                                          ? Host::NativeDialog::Button::Positive
-                                                      : answer == Host::AndroidBridge::DialogAnswer::Negative
-                                                          ? Host::NativeDialog::Button::Negative
-                                                          : Host::NativeDialog::Button::Alt);
-            }
+            // A dialog being built on the UI thread is answered once it shows.
+            Host::AndroidBridge::WaitForUiThread();
+            const bool answered = Host::AndroidBridge::AnswerDialog(answer);
+            Host::AndroidBridge::WaitForUiThread();
             if (!answered)
                 throw ScreenError(fmt::format(
                     "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));

@@ -8,6 +8,7 @@
 #include "Host/PlatformSdk.h"
 #include "Host/Rasterizer.h"
 #include "Host/WebRequest.h"
+#include "Scripts/Platform/NativeDialog.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DatasheetCook.h"
@@ -60,7 +61,7 @@ protected:
         ResetShell();
         Torka::ServerLogin::Reset();
         Torka::GameServicePlatform::SetSignInAnswer(std::nullopt);
-        Host::NativeDialog::Reset();
+        Host::AndroidBridge::Reset();
         Host::Network::SetReachable(true);
         Host::Application::SetVersion("1.2.345");
         server = std::make_unique<TorkaServer::GameServer>(Torka::ClientSettings{}.InitialKeyBytes());
@@ -91,7 +92,7 @@ protected:
         datasheets.reset();
         server.reset();
         Torka::ServerLogin::Reset();
-        Host::NativeDialog::Reset();
+        Host::AndroidBridge::Reset();
         Torka::LobbyShell::SetScreens(nullptr);
         LobbyShellFixture::TearDown();
     }
@@ -155,8 +156,8 @@ protected:
     void FirstLogin()
     {
         ASSERT_NE(IntroUI::Show(), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); })) << "the terms of a fresh home";
-        ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Positive));
+        ASSERT_TRUE(RunUntil([] { return DialogOpen(); })) << "the terms of a fresh home";
+        ASSERT_TRUE(AnswerDialog(Host::AndroidBridge::DialogAnswer::Positive));
         ASSERT_TRUE(RunUntil([this] { return manager->GetLayer<Torka::SelectFactionUI>() != nullptr; }));
         ChooseFaction("GE");
         ASSERT_TRUE(RunUntil([this] { return IntroClosed(); }));
@@ -204,12 +205,12 @@ TEST_F(IntroUITest, TheFirstLoginMakesTheLobbyBetweenHalfAndEightTenthsALaterOne
     EXPECT_EQ(intro->GaugeEnds(), (std::vector<float>{0.5f, 0.8f})) << "the lobby is made on the way to 0.8";
     EXPECT_LE(intro->LoadingPercent(), 0.8f);
     EXPECT_TRUE(intro->LoginDone());
-    ASSERT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); }));
+    ASSERT_TRUE(RunUntil([] { return DialogOpen(); }));
     EXPECT_EQ(intro->GaugeEnds(), (std::vector<float>{0.5f, 0.8f, 1.0f}));
     EXPECT_FLOAT_EQ(intro->LoadingPercent(), 1.0f);
     EXPECT_EQ(intro->LoadingState(), 6);
     EXPECT_TRUE(Recorded("AdConsent.RequestConsentInfoUpdate: tagForUnderAgeOfConsent=false"));
-    ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Positive));
+    ASSERT_TRUE(AnswerDialog(Host::AndroidBridge::DialogAnswer::Positive));
     // A new account's factions are all in their first tutorial step: the choice opens above.
     ASSERT_TRUE(RunUntil([this] { return manager->GetLayer<Torka::SelectFactionUI>() != nullptr; }));
     EXPECT_EQ(intro->LoadingState(), 7);
@@ -234,7 +235,7 @@ TEST_F(IntroUITest, TheFirstLoginMakesTheLobbyBetweenHalfAndEightTenthsALaterOne
     EXPECT_EQ(ends, (std::vector<float>{0.5f, 1.0f}));
     EXPECT_EQ(Torka::Lobby(), lobby);
     EXPECT_EQ(LobbyLayers(), 1);
-    EXPECT_FALSE(Host::NativeDialog::IsOpen());
+    EXPECT_FALSE(DialogOpen());
 }
 
 TEST_F(IntroUITest, EveryLoginErrorStopsTheLoadingAndEndsInItsDialog)
@@ -344,17 +345,17 @@ TEST_F(IntroUITest, RefusingTheOverrideLogsThePlatformOutAcceptingRetriesWithOve
 TEST_F(IntroUITest, TheTermsDialogReturnsOneSecondAfterItsLink)
 {
     IntroUI::Show();
-    ASSERT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); }));
-    EXPECT_EQ(Host::NativeDialog::OpenTitle().substr(0, 16), "Terms of Service");
-    ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Negative));
+    ASSERT_TRUE(RunUntil([] { return DialogOpen(); }));
+    EXPECT_EQ(DialogTitle().substr(0, 16), "Terms of Service");
+    ASSERT_TRUE(AnswerDialog(Host::AndroidBridge::DialogAnswer::Negative));
     Seconds(1.0f / 30);  // the routine hears the answer in its next frame
     EXPECT_TRUE(Recorded("Application.OpenURL: https://torka.invalid/terms"));
     Seconds(0.9f);
-    EXPECT_FALSE(Host::NativeDialog::IsOpen());
+    EXPECT_FALSE(DialogOpen());
     Seconds(0.2f);
-    EXPECT_TRUE(Host::NativeDialog::IsOpen());
+    EXPECT_TRUE(DialogOpen());
     EXPECT_FALSE(Torka::GetLocalData()->TermsAgreed);
-    ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Positive));
+    ASSERT_TRUE(AnswerDialog(Host::AndroidBridge::DialogAnswer::Positive));
     ASSERT_TRUE(RunUntil([this] { return manager->GetLayer<Torka::SelectFactionUI>() != nullptr; }));
     EXPECT_TRUE(Torka::GetLocalData()->TermsAgreed);
 }
@@ -372,8 +373,8 @@ TEST_F(IntroUITest, TheTermsAreSkippedWhenAgreedOnTheDeviceOrOnTheAccount)
         Torka::GetLocalData()->TermsAgreed = !onAccount;
         EndSession();
         IntroUI::Show();
-        ASSERT_TRUE(RunUntil([this] { return IntroClosed() || Host::NativeDialog::IsOpen(); }));
-        EXPECT_FALSE(Host::NativeDialog::IsOpen());
+        ASSERT_TRUE(RunUntil([this] { return IntroClosed() || DialogOpen(); }));
+        EXPECT_FALSE(DialogOpen());
         EXPECT_TRUE(Torka::GetLocalData()->TermsAgreed);
     }
 }
@@ -428,8 +429,8 @@ TEST_F(IntroUITest, AFactionWithItsTutorialUnderWayIsSelectedWithoutTheChoice)
 TEST_F(IntroUITest, ClearClosesTheFactionChoiceAndTheTitleAtOnce)
 {
     IntroUI::Show();
-    ASSERT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); }));
-    ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Positive));
+    ASSERT_TRUE(RunUntil([] { return DialogOpen(); }));
+    ASSERT_TRUE(AnswerDialog(Host::AndroidBridge::DialogAnswer::Positive));
     ASSERT_TRUE(RunUntil([this] { return manager->GetLayer<Torka::SelectFactionUI>() != nullptr; }));
     IntroUI::Clear();
     EXPECT_EQ(manager->GetLayer<Torka::SelectFactionUI>(), nullptr);
@@ -458,7 +459,7 @@ TEST_F(IntroUITest, TheRetryDialogRetriesExitsAndWritesTheSupportMailWithoutLogg
     EXPECT_EQ(manager->GetLayer<Torka::PopupUI>(), nullptr);
     EXPECT_TRUE(intro.Get() == nullptr || intro->IsClosing());
     ASSERT_NE(Intro(), nullptr);
-    EXPECT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); })) << "the new title signs in";
+    EXPECT_TRUE(RunUntil([] { return DialogOpen(); })) << "the new title signs in";
 }
 
 TEST_F(IntroUITest, TheSupportMailIsEscapedAsAUrl)
@@ -519,7 +520,7 @@ TEST_F(IntroUITest, TheTitleMatchesItsRecordedFrame)
 {
     Torka::TipUI::SetTips({Torka::TipUI::TipItem{Faction::none, 0, 0, "A deck holds eight cards."}});
     IntroUI::Show();
-    ASSERT_TRUE(RunUntil([] { return Host::NativeDialog::IsOpen(); }));
+    ASSERT_TRUE(RunUntil([] { return DialogOpen(); }));
     Host::RenderTarget target(320, 180);
     Host::Rasterizer::RenderAll(world->GetScene(), target);
     const auto recorded = std::filesystem::path(TORKA_SOURCE_DIR) / "Tests/Data/Frames/Title.png";
@@ -575,12 +576,13 @@ TEST_F(IntroUITest, ATouchScriptAnswersTheOpenNativeDialog)
                   "touches.json: step 0 (dialog): no native dialog is open to answer \"negative\"");
     }
     std::vector<std::string> heard;
-    Host::NativeDialog("Title", "Message", "Yes", "No")
+    Torka::NativeDialog("Title", "Message", "Yes", "No")
         .Show([&] { heard.push_back("yes"); }, [&] { heard.push_back("no"); }, {},
               [&] { heard.push_back("close"); });
     script.Play(runner);
+    Seconds(1.0f / 30);  // the answer reaches the game through the main-thread queue
     EXPECT_EQ(heard, (std::vector<std::string>{"no", "close"}));
-    EXPECT_FALSE(Host::NativeDialog::IsOpen());
+    EXPECT_FALSE(DialogOpen());
 }
 
 TEST_F(IntroUITest, ATouchScriptSetsWhatLaterRewardedAdsAnswer)

@@ -10,6 +10,7 @@
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/AssetStore.h"
+#include "Host/Platform.h"
 #include "Host/Scene.h"
 #include "Host/World.h"
 #include "Scripts/BattleRender/SceneData.h"
@@ -66,6 +67,27 @@ protected:
         manager = Torka::LogoUI::InitUI();
         Torka::LobbyDialogs::Install();
         Torka::LobbyUtil::SetUISoundPlayer([this](const std::string& sound) { sounds.push_back(sound); });
+    }
+    // The native dialog as the person sees it: once the UI thread has built it.
+    static bool DialogOpen()
+    {
+        Host::AndroidBridge::WaitForUiThread();
+        return Host::AndroidBridge::OpenDialog().has_value();
+    }
+    static std::string DialogTitle()
+    {
+        Host::AndroidBridge::WaitForUiThread();
+        const auto dialog = Host::AndroidBridge::OpenDialog();
+        return dialog ? dialog->title : std::string();
+    }
+    // Answers the open dialog; its listeners have run on the UI thread when this returns, and their
+    // actions reach the game in the next frame.
+    static bool AnswerDialog(Host::AndroidBridge::DialogAnswer answer)
+    {
+        Host::AndroidBridge::WaitForUiThread();
+        const bool answered = Host::AndroidBridge::AnswerDialog(answer);
+        Host::AndroidBridge::WaitForUiThread();
+        return answered;
     }
     void TearDown() override
     {

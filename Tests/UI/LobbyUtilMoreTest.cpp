@@ -76,7 +76,7 @@ protected:
         Torka::SetLobby(nullptr);
         Torka::SetAccount(nullptr);
         Torka::SetLocalData(nullptr);
-        Host::NativeDialog::Reset();
+        Host::AndroidBridge::Reset();
         Torka::SetGameData(mSaved);
         LobbyShellFixture::TearDown();
     }
@@ -234,21 +234,27 @@ TEST_F(LobbyUtilMoreTest, TheNameChangeStartsUnderTheNodeAndLeavesOtherPopUpsClo
         << "a pop-up the flow did not open keeps its button";
 }
 
-TEST_F(LobbyUtilMoreTest, ThePermissionPromptWaitsForAButton)
+// The prompt's one button or the back key: either ends the wait once the dialog has gone.
+TEST_F(LobbyUtilMoreTest, ThePermissionPromptWaitsUntilItsDialogHasGone)
 {
-    bool ended = false;
-    Host::SceneObject& holder = world->GetScene().CreateObject("Holder");
-    Host::Panel& panel = holder.AddComponent<Host::Panel>();
-    panel.StartRoutine([](bool& done) -> Host::Routine {
-        co_yield LobbyUtil::ShowExternalStoragePermissionRationale();
-        done = true;
-    }(ended));
-    EXPECT_EQ(Host::NativeDialog::OpenTitle(), "Storage");
-    Frames(5);
-    EXPECT_FALSE(ended);
-    ASSERT_TRUE(Host::NativeDialog::Answer(Host::NativeDialog::Button::Positive));
-    Frames(2);
-    EXPECT_TRUE(ended);
+    for (const auto answer :
+         {Host::AndroidBridge::DialogAnswer::Positive, Host::AndroidBridge::DialogAnswer::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        bool ended = false;
+        Host::SceneObject& holder = world->GetScene().CreateObject("Holder");
+        Host::Panel& panel = holder.AddComponent<Host::Panel>();
+        panel.StartRoutine([](bool& done) -> Host::Routine {
+            co_yield LobbyUtil::ShowExternalStoragePermissionRationale();
+            done = true;
+        }(ended));
+        EXPECT_EQ(DialogTitle(), "Storage");
+        Frames(5);
+        EXPECT_FALSE(ended);
+        ASSERT_TRUE(AnswerDialog(answer));
+        Frames(2);
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(DialogOpen());
+    }
 }
 
 TEST_F(LobbyUtilMoreTest, TheRibbonNoticeNamesTheRibbon)

@@ -2,6 +2,8 @@
 // popup, unmarking, the ids sent in marking order, the empty list, and the faction's one-time flag.
 #include "UI/Shop/ShopCardFixture.h"
 
+#include "BattleRender/RecordedFrame.h"
+#include "Host/Rasterizer.h"
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/System/LocalData.h"
@@ -154,6 +156,20 @@ TEST_F(CommanderPassPickUpTest, TheFactionsFlagIsSetOnceAndRecountsTheBadgesOnce
     Open()->Close(true);
     EXPECT_TRUE(Torka::LocalBitFlagsExt::IsOn(local, Torka::LocalBitFlags::Complete_CommanderPickup_US));
     EXPECT_EQ(highlight->RefreshCount(), before + 1);
+}
+
+// The list of the US pass at arena 1 with two cards marked, as drawn.
+TEST_F(CommanderPassPickUpTest, TheListWithTwoMarksMatchesTheRecordedFrame)
+{
+    Us().ArenaNum = ArenaType::arena_1;
+    OpenLobby();
+    CommanderPassPickUpPopUpUI* popup = Open();
+    popup->SelectPickUpCard("US_Scout");
+    popup->SelectPickUpCard("US_Tank");
+    Frames(20);  // the popup's opening
+    Host::RenderTarget target(160, 90);
+    Host::Rasterizer::RenderAll(world->GetScene(), target);
+    Torka::Test::ExpectRecordedFrame(target.ColorBuffer(), "pickup_list");
 }
 
 }  // namespace

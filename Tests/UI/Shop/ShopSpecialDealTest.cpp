@@ -2,7 +2,10 @@
 // deal and its one-minute wait while the deal stays expired.
 #include "UI/Shop/ShopCardFixture.h"
 
+#include "BattleRender/RecordedFrame.h"
+#include "Externals/OstrelLib/Engine/LSwipeFrame.h"
 #include "Host/PlatformSdk.h"
+#include "Host/Rasterizer.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/ShopInfo.h"
@@ -280,6 +283,23 @@ TEST_F(ShopSpecialDealTest, TheGuidePressTogglesTheGuideTooltipWithTheInfoText)
     ASSERT_EQ(Torka::Tooltip::Calls().size(), 2u);
     EXPECT_TRUE(Torka::Tooltip::Calls()[0].Flag);
     EXPECT_FALSE(Torka::Tooltip::Calls()[1].Flag) << "a second press on the same widget closes it";
+}
+
+// A five-place deal (crate, gold, gems, tickets, a pass) in slot 0, the page scrolled to the deals, as drawn.
+TEST_F(ShopSpecialDealTest, AFivePlaceDealMatchesTheRecordedFrame)
+{
+    Deal("type_5A", "box,gold,gem,ticket,torkaPass");
+    Show(0);
+    Panel();
+    Frames(30);  // the tab's glide
+    OstrelLib::Engine::LSwipeFramePage* page = shop->SwipePage();
+    ASSERT_NE(page, nullptr);
+    // The page's end shows the pass offers; 105 above it the deals' two rows fill the screen.
+    page->SetScrollY(page->ScrollRange() - 105, true, 0);
+    Frames(5);
+    Host::RenderTarget target(160, 90);
+    Host::Rasterizer::RenderAll(world->GetScene(), target);
+    Torka::Test::ExpectRecordedFrame(target.ColorBuffer(), "special_deal_five");
 }
 
 }  // namespace
