@@ -485,9 +485,9 @@ TEST_F(MatchUITest, TheRewardedAdAddsTheServersMedalsAndLeavesOnlyWhenTheRequest
     EXPECT_TRUE(asked.empty()) << "ignored while the clip runs";
     EndClip(ui);
 
-    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_win, true);
+    TorkaTest::ScriptedAds::Next(Torka::AdvertiseZone::torkaads_win, true);
     ui.OnAdsButton();
-    Frames(ScriptedAds::AdFrames);
+    Frames(TorkaTest::ScriptedAds::AdFrames);
     RunUntilIdle();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::pair(Faction::US, 3));
@@ -497,9 +497,9 @@ TEST_F(MatchUITest, TheRewardedAdAddsTheServersMedalsAndLeavesOnlyWhenTheRequest
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 
     fail = false;
-    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_win, true);
+    TorkaTest::ScriptedAds::Next(Torka::AdvertiseZone::torkaads_win, true);
     ui.OnAdsButton();
-    Frames(ScriptedAds::AdFrames);
+    Frames(TorkaTest::ScriptedAds::AdFrames);
     RunUntilIdle();
     ASSERT_EQ(asked.size(), 2u);
     ASSERT_EQ(handed.size(), 1u);

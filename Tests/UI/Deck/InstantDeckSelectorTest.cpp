@@ -49,11 +49,6 @@ protected:
         OpenLobby();
         Torka::LobbyShell::Reset();
     }
-    void TearDown() override
-    {
-        DeckTabFixture::TearDown();
-    }
-
     Torka::InstantDeckSelectorPopupUI& Open(const std::string& category, int32_t preset,
                                             Torka::BattleModeBits bits = Torka::BattleModeBits::fixedLevel)
     {
@@ -244,7 +239,9 @@ TEST_F(InstantDeckSelectorTest, AWatchedAdRewardedAppliesTheAccountThenTheChoice
     Open("US_Cmdr", 0);
     Press("SelectPreset", {Nimbra::NimbraValue(1)});
     Press("ShowAdsButton");
-    Frames(ScriptedAds::AdFrames);  // the watched ad's answer
+    // The watched ad's answer sends the request.
+    for (int i = 0; i < ScriptedAds::AdFrames && Torka::GetServerComm()->InFlight() == 0; ++i)
+        Frames(1);
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked()) << "input is blocked while the request runs";
     RunUntilIdle();
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
