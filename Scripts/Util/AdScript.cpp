@@ -16,6 +16,8 @@ bool CanShowAds()
 
 void Next(AdvertiseZone zone, bool watched)
 {
+    // Started as the lobby starts them after login, for the screens and runs that have no lobby.
+    Advertisement::Init();
     const std::string placement = OstrelLib::LEnum<AdvertiseZone>::ToString(zone);
     Host::VideoAdsSdk::ScriptLoad(placement, true, 0);
     Host::VideoAdsSdk::ScriptShow(placement,

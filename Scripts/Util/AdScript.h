@@ -15,8 +15,9 @@ constexpr double SkippedSeconds = 2;
 
 // The settings give the video-ads SDK its game id, so that scripted ads can be shown.
 bool CanShowAds();
-// The next ad of the zone: loaded (now when the SDK is up, else by the loads of its start-up) and, once
-// shown, watched (true: completed after WatchedSeconds) or skipped (false: after SkippedSeconds).
+// The next ad of the zone: the ads started when they are not yet (as after login), the ad loaded (now
+// when the SDK is up, else by the loads of its start-up) and, once shown, watched (true: completed after
+// WatchedSeconds) or skipped (false: after SkippedSeconds).
 void Next(AdvertiseZone zone, bool watched);
 // The same for every zone.
 void NextOfEveryZone(bool watched);
