@@ -132,46 +132,6 @@ void AdConsent::LoadAndShowConsentFormIfRequired(
         onDismissed("");
 }
 
-namespace {
-RewardedAds::Answer gAdAnswer = RewardedAds::Answer::Offline;
-std::optional<float> gAdSeconds;
-}  // namespace
-
-void RewardedAds::SetAnswer(Answer answer, std::optional<float> seconds)
-{
-    gAdAnswer = answer;
-    gAdSeconds = seconds;
-}
-
-RewardedAds::Answer RewardedAds::GetAnswer()
-{
-    return gAdAnswer;
-}
-
-bool RewardedAds::IsReady()
-{
-    return gAdAnswer != Answer::Offline;
-}
-
-void RewardedAds::Show(std::string_view zone,
-                       const std::function<void(bool rewarded, float seconds)>& onClosed)
-{
-    PlatformSdk::Record("Ads", "Show", zone);
-    const bool rewarded = gAdAnswer == Answer::Watched;
-    const float seconds = gAdAnswer == Answer::Offline   ? 0.0f
-                          : gAdSeconds                   ? *gAdSeconds
-                          : gAdAnswer == Answer::Watched ? WatchedSeconds
-                                                         : DeclinedSeconds;
-    if (onClosed)
-        onClosed(rewarded, seconds);
-}
-
-void RewardedAds::Reset()
-{
-    gAdAnswer = Answer::Offline;
-    gAdSeconds.reset();
-}
-
 void DeviceScreen::SetNeverSleep(bool never)
 {
     NeverSleepFlag() = never;

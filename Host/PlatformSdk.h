@@ -85,35 +85,6 @@ public:
     LoadAndShowConsentFormIfRequired(const std::function<void(const std::string& error)>& onDismissed);
 };
 
-// The rewarded-ad network of the device. Showing an ad records "Ads.Show: <zone>" and ends at once (no
-// real time passes) with what the person did: by default the device is offline and no ad is shown; a
-// touch script or a test says otherwise. The end reports whether the reward was earned and how many
-// seconds the ad stayed on the screen.
-class RewardedAds
-{
-public:
-    enum class Answer
-    {
-        Offline,   // no ad to show: not shown, 0 s
-        Watched,   // watched to its end: rewarded, WatchedSeconds on the screen
-        Declined,  // closed early: no reward, DeclinedSeconds on the screen
-    };
-    static constexpr float WatchedSeconds = 30;
-    static constexpr float DeclinedSeconds = 2;
-
-    RewardedAds() = delete;
-    // What later ads do; `seconds`, when given, is how long a shown ad stays on the screen in place of the
-    // answer's own time.
-    static void SetAnswer(Answer answer, std::optional<float> seconds = std::nullopt);
-    static Answer GetAnswer();
-    // An ad can be shown now (not offline).
-    static bool IsReady();
-    static void Show(std::string_view zone,
-                     const std::function<void(bool rewarded, float seconds)>& onClosed);
-    // Back to an offline device (a new process, for tests).
-    static void Reset();
-};
-
 // The device's screen-sleep setting and its status bar, recorded.
 class DeviceScreen
 {

@@ -18,7 +18,6 @@
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
-#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
@@ -27,6 +26,7 @@
 #include "Scripts/UI/Hud/DozadiRidCard.h"
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/Util/AdScript.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/DozadiRidRobot.h"
 
@@ -223,7 +223,9 @@ void DozadiRidRun::Open(ScreenRunner& runner)
         popup->ChangeDozadiRid(index);
     if (mOptions.Ad) {
         // The headless client watches the ad to its end.
-        Advertisement::SetAdsAnswer(true);
+        if (!AdScript::CanShowAds())
+            throw ScreenError("--ad: no ad can be shown: the settings give no VideoAdsGameId");
+        AdScript::Next(AdvertiseZone::torkaads_challenge_mode, true);
         popup->OnShowAdsButton();
     } else {
         popup->OnBattle();

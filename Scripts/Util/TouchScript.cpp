@@ -7,8 +7,8 @@
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
 #include "Scripts/Platform/Platform.h"
-#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/Util/AdScript.h"
 #include "Scripts/Util/ScreenRunner.h"
 
 #include <boost/json/parse.hpp>
@@ -273,7 +273,11 @@ void TouchScript::Play(ScreenRunner& runner) const
                 throw ScreenError(fmt::format(
                     "{}: step {} (dialog): no native dialog is open to answer \"{}\"", mFile, i, step.Value));
         } else if (step.Kind == "ad") {
-            Advertisement::SetAdsAnswer(step.Value == "watched");
+            // The next ad of every zone is watched, or skipped.
+            if (!AdScript::CanShowAds())
+                throw ScreenError(fmt::format(
+                    "{}: step {} (ad): no ad can be shown: the settings give no VideoAdsGameId", mFile, i));
+            AdScript::NextOfEveryZone(step.Value == "watched");
         } else if (step.Kind == "dev") {
             // The developer panel's commands of the running tank-ace run.
             ClientDozadiRid* host = GetClientDozadiRid();

@@ -108,6 +108,23 @@ protected:
     OstrelTest::TempFolder temp;
 };
 
+// An entry as after a watched ad: the headless client watches the video ad, which needs the video-ads
+// SDK's game id in the settings; without one the run is refused before the popup starts an ad.
+TEST_F(DozadiRidCommandTest, AnEntryAfterAWatchedAdNeedsTheVideoAdsGameId)
+{
+    const ProgramRun refused = Run("no-game-id", " --ad --ai --seed 3");
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("--ad: no ad can be shown: the settings give no VideoAdsGameId"),
+              std::string::npos)
+        << refused.err;
+
+    fs::create_directories(temp.Path() / "ad" / "home");
+    std::ofstream(temp.Path() / "ad" / "home" / "settings.json") << R"({"VideoAdsGameId": "1234567"})";
+    const ProgramRun watched = Run("ad", " --ad --ai --seed 3");
+    ASSERT_EQ(watched.exitCode, 0) << watched.out << watched.err;
+    EXPECT_TRUE(watched.out.starts_with("entered: ace=arcade_US_1 ")) << watched.out;
+}
+
 TEST_F(DozadiRidCommandTest, ARunGivesItsRecordedTraceTwiceAndInEveryProcess)
 {
     const ProgramRun first = Run("first", " --seed 3 --hashes");

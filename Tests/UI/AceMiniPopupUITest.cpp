@@ -2,6 +2,7 @@
 // order of their answers, the resources they check, the ad reselects of the day and the ticket price as
 // the unit detail shows it.
 #include "UI/Deck/DeckCardFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Externals/OstrelLib/DateTime.h"
 #include "Externals/OstrelLib/LDateTime.h"
@@ -67,11 +68,9 @@ protected:
         Us().AceInfo.Season = 2;
         Own("US_Rifle", 3, 1);
         Own("US_Tank", 5, 1);
-        Torka::Advertisement::SetAdsAnswer(false);
     }
     void TearDown() override
     {
-        Torka::Advertisement::SetAdsAnswer(false);
         OstrelLib::LDateTime::SetTimeSource(nullptr);
         OstrelLib::LDateTime::SyncTo(OstrelLib::LDateTime::LocalNow());
         DeckCardFixture::TearDown();
@@ -290,7 +289,7 @@ TEST_F(AceMiniPopupUITest, TheChoiceChecksTheResourcesOfItsPriceKindAndIgnoresAn
 TEST_F(AceMiniPopupUITest, NinetySecondsBeforeTheEndTheReselectTakesGemsButNotAnAd)
 {
     OpenAt(90);
-    Torka::Advertisement::SetAdsAnswer(true);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_ace_reselect, true);
     Answer("ReselectAceCard", 500);
     Host::Ref<Torka::ReselectAceMiniPopupUI> byAd = Reselect();
     byAd->ViewAdsButton();
@@ -362,13 +361,14 @@ TEST_F(AceMiniPopupUITest, ASkippedAdSendsNothingAndLeavesThePopupOpenAWatchedOn
     Answer("ReselectAceCard", 300);
     for (const bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "skipped");
-        Torka::Advertisement::SetAdsAnswer(watched);
+        ScriptedAds::Next(Torka::AdvertiseZone::torkaads_ace_reselect, watched);
         Host::PlatformSdk::Reset();
         bodies.clear();
         finished.clear();
         Host::Ref<Torka::ReselectAceMiniPopupUI> popup = Reselect();
         popup->ViewAdsButton();
         EXPECT_TRUE(AdStarted());
+        Frames(ScriptedAds::AdFrames);
         RunUntilIdle();
         Frames(10);
         EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());

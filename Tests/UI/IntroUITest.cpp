@@ -1,6 +1,7 @@
 // The title screen over a real login: a game server in the same process signs the client in (or answers
 // with scripted faults), and the title runs its loading, lobby, terms and faction steps frame by frame.
 #include "UI/LobbyShellFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LEnum.h"
@@ -604,18 +605,29 @@ TEST_F(IntroUITest, ATouchScriptSetsWhatLaterRewardedAdsAnswer)
     }
 
     Torka::ScreenRunner runner(*world, 320, 180);
+    const auto script = [](const std::string& value) {
+        return Torka::TouchScript::Parse(R"({"steps": [{"step": "ad", "value": ")" + value + R"("}]})",
+                                         "touches.json");
+    };
+    try {
+        script("watched").Play(runner);
+        ADD_FAILURE() << "an ad step without a video-ads game id";
+    } catch (const Torka::ScreenError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "touches.json: step 0 (ad): no ad can be shown: the settings give no VideoAdsGameId");
+    }
+
+    ScriptedAds::Start();
     for (const bool watched : {true, false, true}) {
         const std::string value = watched ? "watched" : "declined";
-        Torka::TouchScript::Parse(R"({"steps": [{"step": "ad", "value": ")" + value + R"("}]})",
-                                  "touches.json")
-            .Play(runner);
+        script(value).Play(runner);
         std::vector<bool> answers;
         Torka::Advertisement::StartAds(Torka::AdvertiseZone::torkaads_ace_reselect,
                                        [&](bool answer) { answers.push_back(answer); });
-        runner.Frame();  // the answer comes through the main-thread queue
+        for (int i = 0; i < 1000 && answers.empty(); ++i)
+            runner.Frame();
         EXPECT_EQ(answers, std::vector<bool>{watched}) << value;
     }
-    Torka::Advertisement::SetAdsAnswer(false);
 }
 
 }  // namespace

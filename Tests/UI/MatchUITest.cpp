@@ -1,6 +1,7 @@
 // The match screens over the lobby shell: the matching overlay's clips and lobby fade, the versus screen's
 // skip, and the result screen's keys, counters, account reload and leaving.
 #include "UI/LobbyShellFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
@@ -96,7 +97,6 @@ protected:
     }
     void TearDown() override
     {
-        Torka::Advertisement::SetAdsAnswer(false);
         machine.reset();
         Torka::ScreenHooks::Reset();
         Torka::SetLobby(nullptr);
@@ -469,7 +469,6 @@ TEST_F(MatchUITest, TheRewardedAdAddsTheServersMedalsAndLeavesOnlyWhenTheRequest
                 return TorkaServer::ErrorCodeReply(400, 7);
             return TorkaServer::RecordReply(Torka::S_ViewAdsBattleWin{rewarded, 2});
         });
-    Torka::Advertisement::SetAdsAnswer(true);
     BattleResult result;
     result.MyScore = 2;
     result.Medal = 3;
@@ -486,7 +485,9 @@ TEST_F(MatchUITest, TheRewardedAdAddsTheServersMedalsAndLeavesOnlyWhenTheRequest
     EXPECT_TRUE(asked.empty()) << "ignored while the clip runs";
     EndClip(ui);
 
+    TorkaTest::ScriptedAds::Next(Torka::AdvertiseZone::torkaads_win, true);
     ui.OnAdsButton();
+    Frames(TorkaTest::ScriptedAds::AdFrames);
     RunUntilIdle();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::pair(Faction::US, 3));
@@ -496,7 +497,9 @@ TEST_F(MatchUITest, TheRewardedAdAddsTheServersMedalsAndLeavesOnlyWhenTheRequest
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 
     fail = false;
+    TorkaTest::ScriptedAds::Next(Torka::AdvertiseZone::torkaads_win, true);
     ui.OnAdsButton();
+    Frames(TorkaTest::ScriptedAds::AdFrames);
     RunUntilIdle();
     ASSERT_EQ(asked.size(), 2u);
     ASSERT_EQ(handed.size(), 1u);

@@ -2,6 +2,7 @@
 // of an ace, the entry with medals or through an ad ("EnterDozadiRid") and the run it starts.
 #include "Room/RoomTestFixture.h"
 #include "UI/BattleTabFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Scripts/DozadiRid/ClientDozadiRid.h"
 #include "Scripts/DozadiRid/DozadiRidManager.h"
@@ -62,7 +63,6 @@ protected:
         if (Torka::ClientDozadiRid* host = Torka::GetClientDozadiRid())
             host->Clear();
         Frames(1);
-        Torka::Advertisement::SetAdsAnswer(false);
         BattleTabFixture::TearDown();
     }
 
@@ -194,10 +194,11 @@ TEST_F(ChallengeDozadiRidPopupUITest, SelectingTheSameAceDoesNothingAndAnAceNotO
 TEST_F(ChallengeDozadiRidPopupUITest, AnEntryThroughAnAdStartsTheRunWithTheRepliesAdFlag)
 {
     Own({1}, 6);
-    Torka::Advertisement::SetAdsAnswer(true);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, true);
     replyWatchAd = false;  // the server's word, not the local flag, reaches the run
     Open(3);
     Press("OnShowAdsButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     ASSERT_EQ(enters.size(), 1u);
     EXPECT_TRUE(enters[0].WatchAd);
@@ -237,9 +238,10 @@ TEST_F(ChallengeDozadiRidPopupUITest, AMedalEntryWithoutCallbackTakesTheRepliesA
 TEST_F(ChallengeDozadiRidPopupUITest, AnAdNotWatchedSendsNothing)
 {
     Own({1});
-    Torka::Advertisement::SetAdsAnswer(false);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, false);
     Open();
     Press("OnShowAdsButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     EXPECT_TRUE(enters.empty());
     EXPECT_FALSE(Closed());

@@ -1,6 +1,7 @@
 // The quick deck chooser: its headers and deck panel, the refusals of a commander never set up and of a
 // preset the chosen commander lacks, the apply action, and the rewarded ad's "ViewAdsChallengeMode".
 #include "UI/Deck/DeckTabFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Externals/OstrelLib/DateTime.h"
 #include "Externals/OstrelLib/LDateTime.h"
@@ -48,12 +49,6 @@ protected:
         OpenLobby();
         Torka::LobbyShell::Reset();
     }
-    void TearDown() override
-    {
-        Torka::Advertisement::SetAdsAnswer(false);
-        DeckTabFixture::TearDown();
-    }
-
     Torka::InstantDeckSelectorPopupUI& Open(const std::string& category, int32_t preset,
                                             Torka::BattleModeBits bits = Torka::BattleModeBits::fixedLevel)
     {
@@ -211,9 +206,10 @@ TEST_F(InstantDeckSelectorTest, CloseLeavesWithoutApplying)
 
 TEST_F(InstantDeckSelectorTest, AnAdNotWatchedDoesNothing)
 {
-    Torka::Advertisement::SetAdsAnswer(false);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, false);
     Open("US_Cmdr", 0);
     Press("ShowAdsButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     EXPECT_FALSE(Sent("/viewadschallengemode"));
     EXPECT_TRUE(views.empty());
@@ -223,10 +219,11 @@ TEST_F(InstantDeckSelectorTest, AnAdNotWatchedDoesNothing)
 
 TEST_F(InstantDeckSelectorTest, AWatchedAdAnsweredByAServerErrorShowsTheGenericErrorAndStaysOpen)
 {
-    Torka::Advertisement::SetAdsAnswer(true);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, true);
     errorCode = 3;
     Open("US_Cmdr", 0);
     Press("ShowAdsButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(RecordedPrefix("ShowGenericError: "));
@@ -238,11 +235,13 @@ TEST_F(InstantDeckSelectorTest, AWatchedAdAnsweredByAServerErrorShowsTheGenericE
 
 TEST_F(InstantDeckSelectorTest, AWatchedAdRewardedAppliesTheAccountThenTheChoiceAndCloses)
 {
-    Torka::Advertisement::SetAdsAnswer(true);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, true);
     Open("US_Cmdr", 0);
     Press("SelectPreset", {Nimbra::NimbraValue(1)});
     Press("ShowAdsButton");
-    Frames(1, 0.02f);  // the ad's answer arrives through the main-thread queue
+    // The watched ad's answer sends the request.
+    for (int i = 0; i < ScriptedAds::AdFrames && Torka::GetServerComm()->InFlight() == 0; ++i)
+        Frames(1);
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked()) << "input is blocked while the request runs";
     RunUntilIdle();
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
@@ -275,7 +274,6 @@ protected:
         data.ChallengeRotationData->openDuration = 72;
 
         ServeLobbyRules("instant");
-        Torka::Advertisement::SetAdsAnswer(true);
     }
     void TearDown() override
     {
@@ -296,16 +294,20 @@ protected:
 
 TEST_F(InstantDeckAdRunTest, TheRunsAdEntryIsGrantedOnceAndASecondKeepsThePopupOpen)
 {
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, true);
     Open("US_Cmdr", 0);
     Press("ShowAdsButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     EXPECT_TRUE(ViewAds()) << "the server's account, with the run's ad entry, is applied";
     EXPECT_EQ(applied, (std::vector<std::pair<std::string, int32_t>>{{"US_Cmdr", 0}}));
     EXPECT_EQ(Notices(), 0);
     EXPECT_TRUE(Closed());
 
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_challenge_mode, true);
     Open("US_Cmdr", 0);
     Press("ShowAdsButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     EXPECT_TRUE(RecordedPrefix("ShowGenericError: ")) << "a second ad entry of the run is refused";
     EXPECT_EQ(applied.size(), 1u);

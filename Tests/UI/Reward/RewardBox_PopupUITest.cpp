@@ -2,6 +2,7 @@
 // the ad requests and their errors, and an ad that ends after the session expired.
 #include "UI/BattleTabFixture.h"
 #include "UI/Reward/RewardBoxResultClose.h"
+#include "UI/ScriptedAds.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/PlatformSdk.h"
@@ -95,7 +96,6 @@ public:
         });
         Torka::Session()->SetLogin(true, nullptr);
         Torka::RewardBoxViewAds::Clear();
-        Torka::Advertisement::SetAdsAnswer(true);
         server->SetHandler("ConfirmReward", [](const auto&, const auto*) {
             return TorkaServer::RecordReply(Torka::S_ConfirmReward{});
         });
@@ -104,7 +104,6 @@ public:
     {
         Torka::AccountEvents::Unsubscribe(accountListener);
         Torka::RewardBoxViewAds::Clear();
-        Host::RewardedAds::Reset();
         Torka::Advertisement::Clear();
         BattleTabFixture::TearDown();
     }
@@ -146,6 +145,7 @@ public:
     // A press of the ad button and what follows, the ad's length included.
     void WatchAd()
     {
+        ScriptedAds::Next(Torka::AdvertiseZone::torkaads_box, true);
         popup->ShowAdsButton();
         for (int i = 0; i < 20; ++i) {
             RunUntilIdle();
@@ -443,8 +443,9 @@ TEST_F(RewardBox_PopupUITest, AnAdsAnswerQueuesAGrantedCrateOrShortensTheSlotAnd
         Open(2, end);
         Torka::LobbyShell::Reset();
         const std::size_t before = server->Requests().size();
+        ScriptedAds::Next(Torka::AdvertiseZone::torkaads_box, true);
         popup->ShowAdsButton();
-        Frames(1);  // the ad's answer
+        Frames(ScriptedAds::AdFrames);  // the ad's answer
         RunUntilIdle();
         ASSERT_GT(server->Requests().size(), before);
         const auto request = RequestAt<Torka::C_ViewAds>(before);
@@ -478,7 +479,9 @@ TEST_F(RewardBox_PopupUITest, WithAValidCommanderPassTheAdShortensTheOpeningAndP
             [](Torka::Account& a) { a.LastBoxResult = Granted(63); }, Granted(63));
     });
     const std::size_t before = server->Requests().size();
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_box, true);
     popup->ShowAdsButton();
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     Frames(10);
     RunUntilIdle();
@@ -494,7 +497,9 @@ TEST_F(RewardBox_PopupUITest, AnAdEndingAfterTheSessionExpiredIsKeptAndSentOnceA
     Open(1, -3 * kHour);
     Torka::Session()->SetLogin(false, nullptr);
     const std::size_t before = server->Requests().size();
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_box, true);
     popup->ShowAdsButton();
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     Frames(10);
     EXPECT_EQ(server->Requests().size(), before) << "nothing is sent at once";

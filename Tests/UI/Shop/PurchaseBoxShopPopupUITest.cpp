@@ -1,6 +1,7 @@
 // The shop's crate popup: what it shows of a crate, the gem purchase and its errors, the crate ad with its
 // cool-down, and an ad that ends after the session expired.
 #include "UI/BattleTabFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/PlatformSdk.h"
@@ -102,7 +103,6 @@ public:
         });
         Torka::Session()->SetLogin(true, nullptr);
         ShopBoxViewAds::Clear();
-        Torka::Advertisement::SetAdsAnswer(true);
         server->SetHandler("ConfirmReward", [](const auto&, const auto*) {
             return TorkaServer::RecordReply(Torka::S_ConfirmReward{});
         });
@@ -115,7 +115,6 @@ public:
     {
         Torka::AccountEvents::Unsubscribe(accountListener);
         ShopBoxViewAds::Clear();
-        Host::RewardedAds::Reset();
         Torka::Advertisement::Clear();
         BattleTabFixture::TearDown();
     }
@@ -165,6 +164,7 @@ public:
     // The ad's answer and what follows it.
     void Settle()
     {
+        Frames(ScriptedAds::AdFrames);
         for (int i = 0; i < 10; ++i) {
             RunUntilIdle();
             Frames(5, 0.1f);
@@ -514,6 +514,7 @@ TEST_F(PurchaseBoxShopPopupUITest, AWatchedAdTakesTheCrateConfirmsItAndLetsTheSh
     ServeViewAds(63);
     Open();
     const std::size_t before = server->Requests().size();
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_shop_box, true);
     popup->OnViewAdsButton();
     EXPECT_FALSE(IsOpen()) << "closed as the ad starts";
     Settle();
@@ -531,6 +532,7 @@ TEST_F(PurchaseBoxShopPopupUITest, AnAdEndingAfterTheSessionExpiredIsSentAfterTh
     Torka::Session()->SetLogin(false, nullptr);
     const std::size_t before = server->Requests().size();
     Open();
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_shop_box, true);
     popup->OnViewAdsButton();
     Settle();
     // A second ad before the next login replaces the first.
@@ -539,6 +541,7 @@ TEST_F(PurchaseBoxShopPopupUITest, AnAdEndingAfterTheSessionExpiredIsSentAfterTh
     big->grade = "big";
     Torka::GetGameData()->RewardBoxList["arena_1_big"] = big;
     Open(51, true, "arena_1_big");
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_shop_box, true);
     popup->OnViewAdsButton();
     Settle();
     EXPECT_EQ(server->Requests().size(), before) << "nothing is sent at once";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UI/Deck/DeckCardFixture.h"
+#include "UI/ScriptedAds.h"
 
 #include "Externals/OstrelLib/DateTime.h"
 #include "Externals/OstrelLib/LDateTime.h"
@@ -15,7 +16,6 @@
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/ShopInfo.h"
-#include "Scripts/System/Advertisement.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -49,7 +49,7 @@ protected:
         OstrelLib::LDateTime::SyncTo(OstrelLib::LDateTime::LocalNow());
         OstrelLib::LRandom::Seed(7, 11);
         Torka::Advertisement::Reset();
-        Torka::Advertisement::SetAdsAnswer(true);
+        ScriptedAds::Start();
         UseProjectStrings();
 
         auto& data = *Torka::GetGameData();

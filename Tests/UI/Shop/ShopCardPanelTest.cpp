@@ -108,7 +108,9 @@ TEST_F(ShopCardPanelTest, AnAdRefreshPlaysTheShowEvenWhenTheShopWasSeenToday)
     Press(*panel.Datayard(), "OnClickRefreshCardShop");
     auto* popup = manager->GetLayer<Torka::ShopCardResetPopupUI>();
     ASSERT_NE(popup, nullptr) << "the ad refresh popup opens";
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_shop_box, true);
     Press(*popup->Datayard(), "OnClickAdButton");
+    Frames(ScriptedAds::AdFrames);
     RunUntilIdle();
     EXPECT_EQ(Count("refreshshoplist"), 1);
     const auto sent = OstrelLib::LJson::FromJson<Torka::C_RefreshShop>(Body("RefreshShopList"));
@@ -132,12 +134,14 @@ TEST_F(ShopCardPanelTest, AnAdRefreshPlaysTheShowEvenWhenTheShopWasSeenToday)
 // some later refresh request ends.
 TEST_F(ShopCardPanelTest, ADeclinedAdShowsTheAdButtonAgainTwoSecondsLater)
 {
-    Torka::Advertisement::SetAdsAnswer(false);
+    ScriptedAds::Next(Torka::AdvertiseZone::torkaads_shop_box, false);
     ShopCardPanel& panel = OpenShop({});
     panel.SendViewAdsPacket();
     EXPECT_FALSE(panel.CanShowAdButton());
     EXPECT_EQ(Of(panel.Datayard(), "RefreshCardAdsAvailable"), Nimbra::NimbraValue::Storage{false});
-    Frames(1, 0.02f);  // the ad's answer
+    // The skipped ad's answer, 2 s after it started.
+    for (int i = 0; i < 30 && Torka::LobbyFunc::IsUIBlocked(); ++i)
+        Frames(1, 0.1f);
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
     Frames(19, 0.1f);
     EXPECT_FALSE(panel.CanShowAdButton()) << "1.9 s later";
