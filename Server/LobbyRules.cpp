@@ -96,8 +96,8 @@ S_TakeDailyQuestReward TakeDailyQuestReward(Account& account, const C_TakeDailyQ
             std::string(OstrelLib::LNumberParse::TrimBlanks(pay.box.substr(0, pay.box.find('*'))));
         boxKey = RewardBoxData::Key(part->ArenaNum, grade);
         if (!data->RewardBoxList.contains(boxKey))
-            throw refuse(TakeDailyQuestError::Datasheet, "no crate \"" + boxKey + "\" of reward \"" + rewardId +
-                                                            "\"");
+            throw refuse(TakeDailyQuestError::Datasheet,
+                         "no crate \"" + boxKey + "\" of reward \"" + rewardId + "\"");
     }
     quest.HasReceivedReward = true;
     quests.UnreceivedRewardQuests.erase(request.Id);

@@ -390,18 +390,17 @@ public:
         : mServer(server), mAccounts(accounts), mDeviceLinks(server, accounts), mDatasheetTag(datasheetTag)
     {
     }
-    // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
-    // "FetchReward", "ConfirmReward", "ChoiceSelect", "DraftSelect", "ReopenBox", "AceRefresh",
-    // "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards", "OpenCmdr", "BuyAdditionalAceCard",
-    // "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount", "ActivateSkin", "PromotionClick",
-    // "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid", "RotationChallenge",
-    // "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands "TakeVictoryReward",
-    // "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox",
-    // "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the shop commands "BuyBox",
-    // "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop", "RefreshSpecialDeal",
-    // "PickupCardSetting", and "DeviceLink". A recorded
-    // battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's other
-    // sessions.
+    // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent",
+    // "AttendanceCheck", "FetchReward", "ConfirmReward", "ChoiceSelect", "DraftSelect", "ReopenBox",
+    // "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards", "OpenCmdr",
+    // "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount", "ActivateSkin",
+    // "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid",
+    // "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands
+    // "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward",
+    // "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the
+    // shop commands "BuyBox", "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop",
+    // "RefreshSpecialDeal", "PickupCardSetting", and "DeviceLink". A recorded battle is paid by the ad once:
+    // the claim forgets it. "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:

@@ -1,6 +1,7 @@
 #include "Server/TestAccounts.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
@@ -321,16 +322,20 @@ void CheckDailyQuests(const Torka::TorkaGameData& data, const std::string& where
         for (std::size_t q = 0; q < quests.size(); ++q) {
             const Torka::DailyQuestItem& quest = quests[q];
             const std::string field = what + ": quest " + std::to_string(q);
-            if (!data.DailyQuestData.contains(quest.Id))
+            const auto row = data.DailyQuestData.find(quest.Id);
+            if (row == data.DailyQuestData.end() || !row->second)
                 throw std::runtime_error(field + ": \"" + quest.Id + "\" is no quest of DailyQuestData");
             if (std::ranges::find(seen, quest.Id) != seen.end())
                 throw std::runtime_error(field + ": \"" + quest.Id + "\" is repeated");
             seen.push_back(quest.Id);
-            const int32_t complete = quest.GetDailyQuestCompleteCount();
+            // The completion count as DailyQuestItem reads it, from these tables.
+            const auto& values = row->second->conditionValue;
+            const int32_t complete = values.empty() ? -1 : OstrelLib::LExtenstion::ToIntSafe(values[0], 1);
             if (quest.CurrentProgress < 0 || quest.CurrentProgress > complete)
-                throw std::runtime_error(field + ": CurrentProgress " + std::to_string(quest.CurrentProgress) +
-                                         " is outside 0 to " + std::to_string(complete));
-            if (quest.HasReceivedReward && !quest.IsQuestCompleted())
+                throw std::runtime_error(field + ": CurrentProgress " +
+                                         std::to_string(quest.CurrentProgress) + " is outside 0 to " +
+                                         std::to_string(complete));
+            if (quest.HasReceivedReward && quest.CurrentProgress < complete)
                 throw std::runtime_error(field + ": HasReceivedReward of a quest not completed");
         }
     }

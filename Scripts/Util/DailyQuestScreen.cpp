@@ -41,9 +41,9 @@ void DailyQuestScreen::Open(ScreenRunner& runner)
     if (lobby == nullptr || !lobby->ChangeTab(LobbyTab::Battle))
         throw ScreenError("daily-quest: the lobby has no battle tab");
     const BattleUI* tab = lobby->GetTab<BattleUI>();
-    const Nimbra::NimbraCallable* button =
-        tab != nullptr && tab->Datayard() != nullptr ? tab->Datayard()->Get("ShowDailyQuestButton").AsCallable()
-                                                     : nullptr;
+    const Nimbra::NimbraCallable* button = tab != nullptr && tab->Datayard() != nullptr
+                                               ? tab->Datayard()->Get("ShowDailyQuestButton").AsCallable()
+                                               : nullptr;
     if (button == nullptr)
         throw ScreenError("daily-quest: the battle tab has no daily quest button");
     const ScreenRunner* told = &runner;

@@ -48,8 +48,8 @@ protected:
     }
     ProgramRun Screen(const std::string& args) const
     {
-        return RunTorka("screen daily-quest " + args + " --server " + address + " --account DEMOEVENT1 --home " +
-                        Quoted(temp.Path() / "home"));
+        return RunTorka("screen daily-quest " + args + " --server " + address +
+                        " --account DEMOEVENT1 --home " + Quoted(temp.Path() / "home"));
     }
     static std::vector<std::string> Ids(const boost::json::array& quests)
     {

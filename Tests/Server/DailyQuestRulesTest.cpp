@@ -93,10 +93,12 @@ TEST_F(DailyQuestRulesTest, RewardComesFromTheRecordedQuestAndItsRow)
         EXPECT_EQ(reply.DailyQuestId, c.id);
         EXPECT_EQ(reply.DailyQuestRewardResult->Gold, c.gold);
         EXPECT_EQ(reply.DailyQuestRewardResult->Gem, c.gem);
-        EXPECT_EQ(account.TotalGold, 1000 + c.gold);
-        EXPECT_EQ(account.TotalGem, 50 + c.gem);
         const auto& box = reply.DailyQuestRewardResult->Box;
         EXPECT_EQ(box != nullptr ? box->Key : std::string(), c.crate);
+        // The crate is paid as every granted crate: its own gold and gems come with it.
+        const int32_t paidGold = 1000 + c.gold + (box != nullptr ? box->Gold + box->TotalOverGold : 0);
+        EXPECT_EQ(account.TotalGold, paidGold);
+        EXPECT_EQ(account.TotalGem, 50 + c.gem + (box != nullptr ? box->Gem + box->SkinGem : 0));
         if (box != nullptr) {
             ASSERT_NE(account.LastBoxResult, nullptr);
             EXPECT_EQ(account.LastBoxResult->UniqueId, box->UniqueId) << "waits for ConfirmReward";
@@ -104,10 +106,11 @@ TEST_F(DailyQuestRulesTest, RewardComesFromTheRecordedQuestAndItsRow)
         const DailyQuestItem& stored = account.GetFactionData(Faction::US)->DailyQuest->QuestItems.at(c.id);
         EXPECT_TRUE(stored.HasReceivedReward);
         ASSERT_NE(reply.Account, nullptr);
-        EXPECT_TRUE(reply.Account->GetFactionData(Faction::US)->DailyQuest->QuestItems.at(c.id).HasReceivedReward);
+        EXPECT_TRUE(
+            reply.Account->GetFactionData(Faction::US)->DailyQuest->QuestItems.at(c.id).HasReceivedReward);
         // Taken twice: the second is refused and pays nothing.
         EXPECT_EQ(Take(c.id), static_cast<int32_t>(LobbyRules::TakeDailyQuestError::AlreadyTaken));
-        EXPECT_EQ(account.TotalGold, 1000 + c.gold);
+        EXPECT_EQ(account.TotalGold, paidGold);
     }
 }
 
@@ -131,7 +134,8 @@ TEST_F(DailyQuestRulesTest, RefusalsCarryTheirCodesAndChangeNothing)
          static_cast<int32_t>(E::NeedCommanderPass)},
         {"pass quest not completed, with the pass", "dq_p_box2", 1, false, true, Faction::US,
          static_cast<int32_t>(E::NotCompleted)},
-        {"no such quest today", "dq_n_skill5", -1, false, false, Faction::US, static_cast<int32_t>(E::NoQuest)},
+        {"no such quest today", "dq_n_skill5", -1, false, false, Faction::US,
+         static_cast<int32_t>(E::NoQuest)},
         {"faction not opened", "dq_n_connect", 1, false, false, Faction::GO, InvalidRequestCode},
     };
     for (const Case& c : cases) {

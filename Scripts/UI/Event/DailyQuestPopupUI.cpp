@@ -193,10 +193,17 @@ void DailyQuestPopupUI::RequestNewQuests()
     Host::Ref<DailyQuestPopupUI> self = this;
     comm->Send<S_UpdateDailyQuest>(
         "UpdateDailyQuest", C_UpdateDailyQuest{},
+        // The reply comes after the finally callback: only now is it known whether the date caught up.
         [self](const S_UpdateDailyQuest& reply, const std::any&) {
             if (reply.Account != nullptr)
                 AccountExt::ApplyToTorkaAccount(reply.Account);
-            if (DailyQuestPopupUI* popup = self.Get(); popup != nullptr && !popup->IsClosing())
+            DailyQuestPopupUI* popup = self.Get();
+            if (popup == nullptr)
+                return;
+            popup->mUpdateRetryTime = StoredDateNum() != OstrelLib::LDateTime::TimeZoneDateNum(TimeZone())
+                                          ? int64_t{OstrelLib::LDateTime::Now()} + UpdateRetrySec
+                                          : 0;
+            if (!popup->IsClosing())
                 popup->RefreshDailyQuests(true, true);
         },
         {},
@@ -205,8 +212,8 @@ void DailyQuestPopupUI::RequestNewQuests()
                 if (Nimbra::NimbraDatayard* own = popup->mDatayard.Get())
                     own->Set("IsLoading", false);
                 popup->mIsUpdate = false;
-                const bool behind = StoredDateNum() != OstrelLib::LDateTime::TimeZoneDateNum(TimeZone());
-                popup->mUpdateRetryTime = behind ? int64_t{OstrelLib::LDateTime::Now()} + UpdateRetrySec : 0;
+                // Without a reply (an error) the next ask waits too; a reply that brings today clears it.
+                popup->mUpdateRetryTime = int64_t{OstrelLib::LDateTime::Now()} + UpdateRetrySec;
             }
             if (block)
                 LobbyFunc::UnblockUI();
@@ -338,7 +345,8 @@ void DailyQuestPopupUI::SetQuestDatayard(const DailyQuestItem& questItem, const 
         info.Kind = RewardType::Box;
         const std::size_t star = reward->box.find('*');
         info.BoxGrade = std::string(OstrelLib::LNumberParse::TrimBlanks(reward->box.substr(0, star)));
-        info.Amount = star == std::string::npos ? 0 : NumberOr0(std::string_view(reward->box).substr(star + 1));
+        info.Amount =
+            star == std::string::npos ? 0 : NumberOr0(std::string_view(reward->box).substr(star + 1));
         info.Icon = "RewardBox_" + reward->icon;
     }
     if (info.Kind != RewardType::None) {
@@ -348,8 +356,7 @@ void DailyQuestPopupUI::SetQuestDatayard(const DailyQuestItem& questItem, const 
     // 3.
     datayard.Set("QuestDesc", TextOrId("Contents.DailyQuest." + questItem.Id));
     datayard.Set("Id", questItem.Id);
-    const int32_t target =
-        questData.conditionValue.empty() ? 0 : NumberOr0(questData.conditionValue.front());
+    const int32_t target = questData.conditionValue.empty() ? 0 : NumberOr0(questData.conditionValue.front());
     datayard.Set("QuestProgressCount", fmt::format("{}/{}", questItem.CurrentProgress, target));
     // 4.
     const bool completed = questItem.IsQuestCompleted();
@@ -470,7 +477,8 @@ void DailyQuestPopupUI::OnRewardTaken(const S_TakeDailyQuestReward& reply)
     Nimbra::NimbraDatayard* item = nullptr;
     if (normal != mNormalQuests.end())
         item = normal->second.Get();
-    else if (const auto pass = mCommanderPassQuests.find(reply.DailyQuestId); pass != mCommanderPassQuests.end())
+    else if (const auto pass = mCommanderPassQuests.find(reply.DailyQuestId);
+             pass != mCommanderPassQuests.end())
         item = pass->second.Get();
     if (item != nullptr)
         if (Host::SceneObject* mark = item->Owner().Find("Mission_Complete"))
@@ -542,7 +550,8 @@ void DailyQuestPopupUI::MoveTab(const DailyQuestData& questData)
         Host::Ref<DailyQuestPopupUI> self = this;
         YesNoPopupUI::Show(TextOrId("Contents.DailyQuest.EnterBattle_Title", &value),
                            TextOrId("Contents.DailyQuest.EnterBattle_Desc", &value), [self, mode] {
-                               if (DailyQuestPopupUI* popup = self.Get(); popup != nullptr && !popup->IsClosing())
+                               if (DailyQuestPopupUI* popup = self.Get();
+                                   popup != nullptr && !popup->IsClosing())
                                    popup->Close(false);
                                LobbyUI* shown = CurrentLobby();
                                if (shown == nullptr)
@@ -604,10 +613,12 @@ void DailyQuestPopupUI::OnRewardInfo(const std::string& questId)
     // Stand-in until the reward information popups land: what would open is recorded, and the effects
     // run again at once as they would when it closes.
     if (info.Kind == RewardType::Box)
-        LobbyShell::Record("AttendanceBoxInfoPopupUI.Init: Attendance/AttendanceBoxInfoPopUp " + info.BoxGrade);
+        LobbyShell::Record("AttendanceBoxInfoPopupUI.Init: Attendance/AttendanceBoxInfoPopUp " +
+                           info.BoxGrade);
     else
-        LobbyShell::Record(fmt::format("AttendanceGoldGemInfoPopUpUI.Init: Attendance/AttendanceGoldGemInfoPopUp {} {} {}",
-                                       info.Icon, info.Amount, OstrelLib::LEnum<RewardType>::ToString(info.Kind)));
+        LobbyShell::Record(
+            fmt::format("AttendanceGoldGemInfoPopUpUI.Init: Attendance/AttendanceGoldGemInfoPopUp {} {} {}",
+                        info.Icon, info.Amount, OstrelLib::LEnum<RewardType>::ToString(info.Kind)));
     SetJackpotFXPlay(true, true);
 }
 

@@ -68,18 +68,17 @@ protected:
             data.DailyQuestRewardData[id] = row;
         }
         Quests({{"n1", 0}, {"n2", 0}, {"n3", 0}, {"p1", 0}, {"p2", 0}, {"p3", 0}});
-        server->SetHandler("UpdateDailyQuest",
-                           [this](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
-                               ++updates;
-                               Torka::S_UpdateDailyQuest reply;
-                               reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
-                               auto us = std::make_shared<Torka::AccountFaction>(
-                                   *reply.Account->Factions[Torka::Faction::US]);
-                               us->DailyQuest = std::make_shared<Torka::DailyQuest>(*us->DailyQuest);
-                               us->DailyQuest->LastUpdateDateNum = replyDate;
-                               reply.Account->Factions[Torka::Faction::US] = us;
-                               return TorkaServer::RecordReply(reply);
-                           });
+        server->SetHandler("UpdateDailyQuest", [this](const TorkaServer::ServedRequest&,
+                                                      const TorkaServer::Session*) {
+            ++updates;
+            Torka::S_UpdateDailyQuest reply;
+            reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+            auto us = std::make_shared<Torka::AccountFaction>(*reply.Account->Factions[Torka::Faction::US]);
+            us->DailyQuest = std::make_shared<Torka::DailyQuest>(*us->DailyQuest);
+            us->DailyQuest->LastUpdateDateNum = replyDate;
+            reply.Account->Factions[Torka::Faction::US] = us;
+            return TorkaServer::RecordReply(reply);
+        });
         server->SetHandler("TakeDailyQuestReward",
                            [this](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
                                bodies.emplace_back("TakeDailyQuestReward", request.Json);
@@ -148,13 +147,17 @@ TEST_F(DailyQuestPopupUITest, GroupsAreOrderedByRewardThenSlotAndAGroupOfTwoIsNo
         std::vector<std::string> pass;
     };
     const Case cases[] = {
-        {"by slot", {{"n3", 0}, {"n1", 0}, {"n2", 0}, {"p2", 0}, {"p1", 0}, {"p3", 0}}, {"n1", "n2", "n3"},
+        {"by slot",
+         {{"n3", 0}, {"n1", 0}, {"n2", 0}, {"p2", 0}, {"p1", 0}, {"p3", 0}},
+         {"n1", "n2", "n3"},
          {"p1", "p2", "p3"}},
         {"rewarded ones last, by slot",
          {{"n1", 3, true}, {"n2", 0}, {"n3", 3}, {"p1", 3, true}, {"p2", 3, true}, {"p3", 0}},
          {"n2", "n3", "n1"},
          {"p3", "p1", "p2"}},
-        {"two normal quests are not drawn", {{"n1", 0}, {"n2", 0}, {"p1", 0}, {"p2", 0}, {"p3", 0}}, {},
+        {"two normal quests are not drawn",
+         {{"n1", 0}, {"n2", 0}, {"p1", 0}, {"p2", 0}, {"p3", 0}},
+         {},
          {"p1", "p2", "p3"}},
     };
     for (const Case& c : cases) {
@@ -202,7 +205,8 @@ TEST_F(DailyQuestPopupUITest, StateFlagsOfAQuest)
         EXPECT_EQ(Flag(c.id, "InProgress"), c.inProgress);
         EXPECT_EQ(Flag(c.id, "CanReceive"), c.canReceive);
         EXPECT_EQ(Flag(c.id, "ShowProgressCount"), c.showProgress);
-        EXPECT_EQ(Of(Item(c.id), "QuestProgressCount"), Nimbra::NimbraValue::Storage(std::to_string(c.progress) + "/3"));
+        EXPECT_EQ(Of(Item(c.id), "QuestProgressCount"),
+                  Nimbra::NimbraValue::Storage(std::to_string(c.progress) + "/3"));
         popup->Close(true);
         Frames(2);
     }
@@ -218,7 +222,8 @@ TEST_F(DailyQuestPopupUITest, RewardShownIsTheJackpotRowForTheJackpotQuest)
         int32_t amount;
         const char* icon;
     };
-    for (const Case& c : {Case{"n1", 100, "icon_gold"}, Case{"n3", 5, "icon_gem"}, Case{"p1", 2, "RewardBox_box"}}) {
+    for (const Case& c :
+         {Case{"n1", 100, "icon_gold"}, Case{"n3", 5, "icon_gem"}, Case{"p1", 2, "RewardBox_box"}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Of(Item(c.id), "RewardAmount"), Nimbra::NimbraValue::Storage(c.amount));
         EXPECT_EQ(Of(Item(c.id), "RewardIcon"), Nimbra::NimbraValue::Storage(std::string(c.icon)));
@@ -304,6 +309,45 @@ TEST_F(DailyQuestPopupUITest, MoveTabLeadsToTheTabOfTheQuest)
     }
 }
 
+TEST_F(DailyQuestPopupUITest, ABattleQuestAsksFirstAndStartsItsBattleOnYes)
+{
+    struct Case
+    {
+        Torka::EntryBattleMode mode;
+        const char* message;  // "" for no dialog at all
+        Torka::LobbyTab tab;
+    };
+    const Case cases[] = {
+        {Torka::EntryBattleMode::none, "", Torka::LobbyTab::Battle},
+        {Torka::EntryBattleMode::normalBattle, "Start a Normal battle now?", Torka::LobbyTab::Battle},
+        // The rotation of the fixture's faction is closed: no challenge to name, so nothing at all.
+        {Torka::EntryBattleMode::challengeBattle, "", Torka::LobbyTab::Battle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto& row = *Torka::GetGameData()->DailyQuestData["n2"];
+        row.shouldEnterBattle = true;
+        row.entryBattleMode = c.mode;
+        Open();
+        const Host::Ref<DailyQuestPopupUI> held(popup);
+        Press(*Item("n2"), "OnClick");
+        Frames(2);
+        Torka::YesNoPopupUI* dialog = Torka::YesNoPopupUI::Top();
+        EXPECT_EQ(dialog != nullptr ? dialog->Message() : std::string(), c.message);
+        if (dialog != nullptr) {
+            Torka::YesNoPopupUI::PressTop(Torka::YesNoPopupUI::Button::Yes);
+            Frames(2);
+            EXPECT_TRUE(held.Get() == nullptr || held->IsClosing()) << "closed on yes";
+        } else {
+            EXPECT_TRUE(held.Get() != nullptr && !held->IsClosing());
+        }
+        EXPECT_EQ(lobby->ActiveTab(), static_cast<int32_t>(c.tab));
+        if (held.Get() != nullptr)
+            held->Close(true);
+        Frames(2);
+    }
+}
+
 TEST_F(DailyQuestPopupUITest, JackpotEffectStopsWhileTheOfferIsOpen)
 {
     Quests({{"n1", 0}, {"n2", 0}, {"n3", 0, false, true}, {"p1", 0}, {"p2", 0}, {"p3", 0}});
@@ -341,6 +385,19 @@ TEST_F(DailyQuestPopupUITest, ANewDayLoadsFirstAndMovesTheItemsLater)
     const Host::Vector3 anchor = popup->Anchor("n3")->GetTransform().Position();
     EXPECT_NEAR(item.GetTransform().Position().x, anchor.x, 1e-3);
     EXPECT_NEAR(item.GetTransform().Position().y, anchor.y, 1e-3);
+
+    // Midnight with the pop-up open: asked within two seconds, the input blocked again.
+    replyDate = Today + 1;
+    Advance(12 * 3600 - 1);
+    Frames(20);
+    Advance(1);
+    Frames(20);
+    Advance(1);
+    Frames(20);
+    EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked());
+    RunUntilIdle();
+    EXPECT_EQ(updates, 2);
+    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 }
 
 TEST_F(DailyQuestPopupUITest, AStaleDateIsAskedForAgainAfterSixtySecondsWithoutBlocking)
