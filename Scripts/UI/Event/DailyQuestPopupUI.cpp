@@ -15,7 +15,6 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
-#include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
@@ -23,6 +22,8 @@
 #include "Scripts/UI/Challenge/ChallengeEnterUI.h"
 #include "Scripts/UI/Challenge/ChallengeLobbyUI.h"
 #include "Scripts/UI/Challenge/ChallengeUtil.h"
+#include "Scripts/UI/Event/AttendanceBoxInfoPopupUI.h"
+#include "Scripts/UI/Event/AttendanceGoldGemInfoPopUpUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -610,16 +611,27 @@ void DailyQuestPopupUI::OnRewardInfo(const std::string& questId)
         LobbyUtil::PlayUISound("shopGoldPopup");
     else if (info.Kind == RewardType::Gem)
         LobbyUtil::PlayUISound("shopGemPopup");
-    // Stand-in until the reward information popups land: what would open is recorded, and the effects
-    // run again at once as they would when it closes.
-    if (info.Kind == RewardType::Box)
-        LobbyShell::Record("AttendanceBoxInfoPopupUI.Init: Attendance/AttendanceBoxInfoPopUp " +
-                           info.BoxGrade);
-    else
-        LobbyShell::Record(
-            fmt::format("AttendanceGoldGemInfoPopUpUI.Init: Attendance/AttendanceGoldGemInfoPopUp {} {} {}",
-                        info.Icon, info.Amount, OstrelLib::LEnum<RewardType>::ToString(info.Kind)));
-    SetJackpotFXPlay(true, true);
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    if (manager == nullptr)
+        return;
+    Host::Ref<DailyQuestPopupUI> self = this;
+    const auto restart = [self] {
+        if (DailyQuestPopupUI* popup = self.Get(); popup != nullptr && !popup->IsClosing())
+            popup->SetJackpotFXPlay(true, true);
+    };
+    if (info.Kind == RewardType::Box) {
+        auto* box = manager->AddLayer<AttendanceBoxInfoPopupUI>(AttendanceBoxInfoPopupUI::EventTemplateName);
+        if (box == nullptr)
+            return;
+        box->OnCloseEvent().Add(restart);
+        box->Init(mDatayard.Get(), info.BoxGrade);
+        return;
+    }
+    auto* goods = manager->AddLayer<AttendanceGoldGemInfoPopUpUI>(AttendanceGoldGemInfoPopUpUI::TemplateName);
+    if (goods == nullptr)
+        return;
+    goods->OnCloseEvent().Add(restart);
+    goods->Init(mDatayard.Get(), info.Icon, info.Amount, info.Kind);
 }
 
 void DailyQuestPopupUI::OnInfoButton()

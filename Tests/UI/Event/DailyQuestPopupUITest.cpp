@@ -9,10 +9,13 @@
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/Event/AttendanceBoxInfoPopupUI.h"
+#include "Scripts/UI/Event/AttendanceGoldGemInfoPopUpUI.h"
 #include "Scripts/UI/Event/DailyQuestPopupUI.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/Shop/CommanderPassPopupUI.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,20 +351,47 @@ TEST_F(DailyQuestPopupUITest, ABattleQuestAsksFirstAndStartsItsBattleOnYes)
     }
 }
 
-TEST_F(DailyQuestPopupUITest, JackpotEffectStopsWhileTheOfferIsOpen)
+TEST_F(DailyQuestPopupUITest, JackpotEffectStopsWhileAnInformationPopupOrTheOfferIsOpen)
 {
     Quests({{"n1", 0}, {"n2", 0}, {"n3", 0, false, true}, {"p1", 0}, {"p2", 0}, {"p3", 0}});
     Open();
     ASSERT_EQ(popup->JackpotFXs().size(), 1u);
     Host::ParticleEmitter* fx = popup->JackpotFXs().front().Get();
     ASSERT_NE(fx, nullptr);
-    Press(*popup->Datayard(), "OnInfoButton");
-    auto* offer = manager->GetLayer<Torka::CommanderPassPopupUI>();
-    ASSERT_NE(offer, nullptr);
-    EXPECT_FALSE(fx->Owner().ActiveSelf());
-    offer->Close(true);
-    EXPECT_TRUE(fx->Owner().ActiveSelf());
-    EXPECT_TRUE(fx->IsPlaying());
+    struct Case
+    {
+        const char* name;
+        const char* item;  // the item whose reward icon is pressed; none: the offer button
+        const char* sound;
+        std::function<OstrelLib::Engine::LUILayerBase*()> opened;
+    };
+    const Case cases[] = {
+        {"gem jackpot's information", "n3", "shopGemPopup",
+         [this] { return manager->GetLayer<Torka::AttendanceGoldGemInfoPopUpUI>(); }},
+        {"gold information", "n1", "shopGoldPopup",
+         [this] { return manager->GetLayer<Torka::AttendanceGoldGemInfoPopUpUI>(); }},
+        {"crate information", "p1", "",
+         [this] { return manager->GetLayer<Torka::AttendanceBoxInfoPopupUI>(); }},
+        {"commander-pass offer", nullptr, "",
+         [this] { return manager->GetLayer<Torka::CommanderPassPopupUI>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.clear();
+        if (c.item != nullptr)
+            Press(*Item(c.item), "OnRewardInfo");
+        else
+            Press(*popup->Datayard(), "OnInfoButton");
+        OstrelLib::Engine::LUILayerBase* opened = c.opened();
+        ASSERT_NE(opened, nullptr);
+        if (*c.sound != 0)
+            EXPECT_TRUE(Played(c.sound));
+        EXPECT_FALSE(fx->Owner().ActiveSelf());
+        opened->Close(true);
+        EXPECT_TRUE(fx->Owner().ActiveSelf());
+        EXPECT_TRUE(fx->IsPlaying());
+        Frames(2);
+    }
 }
 
 TEST_F(DailyQuestPopupUITest, ANewDayLoadsFirstAndMovesTheItemsLater)
