@@ -70,6 +70,12 @@ protected:
             row->icon = icon;
             data.DailyQuestRewardData[id] = row;
         }
+        for (const char* id : {"shopGoldPopup", "shopGemPopup", "buyGold", "buyGem"}) {
+            auto sound = std::make_shared<Torka::UISoundData>();
+            sound->id = id;
+            sound->sound = id;
+            data.UISoundData[id] = sound;
+        }
         Quests({{"n1", 0}, {"n2", 0}, {"n3", 0}, {"p1", 0}, {"p2", 0}, {"p3", 0}});
         server->SetHandler("UpdateDailyQuest", [this](const TorkaServer::ServedRequest&,
                                                       const TorkaServer::Session*) {
@@ -85,7 +91,7 @@ protected:
         server->SetHandler("TakeDailyQuestReward",
                            [this](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
                                bodies.emplace_back("TakeDailyQuestReward", request.Json);
-                               return TorkaServer::ErrorCodeReply(400, 4);
+                               return takeReply ? takeReply() : TorkaServer::ErrorCodeReply(400, 4);
                            });
     }
     // The US quests of the stored date `date` (today when 0).
@@ -135,7 +141,22 @@ protected:
         return flag != nullptr && *flag;
     }
 
+    // A reply of the current account with the quest taken, paying `result`.
+    static TorkaServer::Reply TakenReply(const std::string& id, const Torka::DailyQuestRewardResult& result)
+    {
+        Torka::S_TakeDailyQuestReward reply;
+        reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
+        auto us = std::make_shared<Torka::AccountFaction>(*reply.Account->Factions[Torka::Faction::US]);
+        us->DailyQuest = std::make_shared<Torka::DailyQuest>(*us->DailyQuest);
+        us->DailyQuest->QuestItems[id].HasReceivedReward = true;
+        reply.Account->Factions[Torka::Faction::US] = us;
+        reply.DailyQuestRewardResult = std::make_shared<Torka::DailyQuestRewardResult>(result);
+        reply.DailyQuestId = id;
+        return TorkaServer::RecordReply(reply);
+    }
+
     DailyQuestPopupUI* popup = nullptr;
+    std::function<TorkaServer::Reply()> takeReply;  // none: the take is refused
     int32_t updates = 0;
     int32_t replyDate = Today;
 };
@@ -280,6 +301,45 @@ TEST_F(DailyQuestPopupUITest, PressesOfAQuest)
     }
 }
 
+TEST_F(DailyQuestPopupUITest, ATakenRewardIsPresentedAndTheQuestSlidesToTheBottom)
+{
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        int32_t gold;
+        const char* crate;  // "" for none
+    };
+    for (const Case& c :
+         {Case{"gold flies", "n1", 100, ""}, Case{"crate queued and confirmed", "p1", 0, "arena_1_normal"}}) {
+        SCOPED_TRACE(c.name);
+        Quests({{"n1", 3}, {"n2", 0}, {"n3", 0}, {"p1", 3}, {"p2", 0}, {"p3", 0}});
+        HoldPass(true);
+        Open();
+        bodies.clear();
+        queued.clear();
+        sounds.clear();
+        Torka::DailyQuestRewardResult result;
+        result.Gold = c.gold;
+        if (*c.crate != 0) {
+            result.Box = std::make_shared<Torka::RewardBoxTakeResult>();
+            result.Box->Key = c.crate;
+            result.Box->Faction = Torka::Faction::US;
+            result.Box->UniqueId = 77;
+        }
+        takeReply = [&] { return TakenReply(c.id, result); };
+        Press(*Item(c.id), "OnClick");
+        RunUntilIdle();
+        EXPECT_EQ(popup->PlaceOrder(*c.id == 'p').back(), c.id);
+        EXPECT_FALSE(Flag(c.id, "CanReceive"));
+        EXPECT_EQ(Played("buyGold"), c.gold > 0);
+        EXPECT_EQ(queued, *c.crate != 0 ? std::vector<std::string>{c.crate} : std::vector<std::string>{});
+        EXPECT_EQ(!Body("ConfirmReward").empty(), *c.crate != 0);
+        popup->Close(true);
+        Frames(2);
+    }
+}
+
 TEST_F(DailyQuestPopupUITest, MoveTabLeadsToTheTabOfTheQuest)
 {
     struct Case
@@ -378,14 +438,16 @@ TEST_F(DailyQuestPopupUITest, JackpotEffectStopsWhileAnInformationPopupOrTheOffe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
-        if (c.item != nullptr)
+        if (c.item != nullptr) {
             Press(*Item(c.item), "OnRewardInfo");
-        else
+        } else {
             Press(*popup->Datayard(), "OnInfoButton");
+        }
         OstrelLib::Engine::LUILayerBase* opened = c.opened();
         ASSERT_NE(opened, nullptr);
-        if (*c.sound != 0)
+        if (*c.sound != 0) {
             EXPECT_TRUE(Played(c.sound));
+        }
         EXPECT_FALSE(fx->Owner().ActiveSelf());
         opened->Close(true);
         EXPECT_TRUE(fx->Owner().ActiveSelf());
