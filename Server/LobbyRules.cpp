@@ -51,6 +51,71 @@ S_UpdateDailyQuest UpdateDailyQuest(Account& account)
     return reply;
 }
 
+S_TakeDailyQuestReward TakeDailyQuestReward(Account& account, const C_TakeDailyQuestReward& request)
+{
+    const std::string command = "TakeDailyQuestReward";
+    const auto refuse = [&](TakeDailyQuestError code, const std::string& why) {
+        return RequestError(400, command + ": " + why, static_cast<int32_t>(code));
+    };
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    if (!part)
+        throw RequestError(400,
+                           command + ": the account has no faction " +
+                               std::string(OstrelLib::LEnum<Faction>::NameOf(request.Faction).value_or("?")),
+                           InvalidRequestCode);
+    // The quests of the player's today, as the client sees them after "UpdateDailyQuest".
+    const bool pass = part->CommanderPass && !part->CommanderPass->IsExpired();
+    DailyQuest quests = part->DailyQuest ? *part->DailyQuest
+                                         : *DailyQuest::New(account.TimeZone, part->ArenaNum, part->Faction);
+    quests.RefreshDailyQuests(account.TimeZone, part->ArenaNum, part->Faction, pass);
+    auto found = quests.QuestItems.find(request.Id);
+    if (found == quests.QuestItems.end())
+        throw refuse(TakeDailyQuestError::NoQuest, "the faction has no quest \"" + request.Id + "\" today");
+    DailyQuestItem& quest = found.value();
+    const auto row = quest.GetDailyQuestDataOrNull();
+    if (!row)
+        throw refuse(TakeDailyQuestError::Datasheet, "no DailyQuestData row \"" + request.Id + "\"");
+    if (row->type == DailyQuestType::commandPass && !pass)
+        throw refuse(TakeDailyQuestError::NeedCommanderPass,
+                     "\"" + request.Id + "\" is a commander-pass quest and the faction holds no pass");
+    if (quest.HasReceivedReward)
+        throw refuse(TakeDailyQuestError::AlreadyTaken, "the reward of \"" + request.Id + "\" was taken");
+    if (!quest.IsQuestCompleted())
+        throw refuse(TakeDailyQuestError::NotCompleted,
+                     "\"" + request.Id + "\" stands at " + std::to_string(quest.CurrentProgress) + " of " +
+                         std::to_string(quest.GetDailyQuestCompleteCount()));
+    const std::string& rewardId = quest.IsJackpot ? row->jackpotRewardId : row->rewardId;
+    const auto& data = GetGameData();
+    const auto reward = data->DailyQuestRewardData.find(rewardId);
+    if (reward == data->DailyQuestRewardData.end() || !reward->second)
+        throw refuse(TakeDailyQuestError::Datasheet, "no DailyQuestRewardData row \"" + rewardId + "\"");
+    const DailyQuestRewardData& pay = *reward->second;
+    std::string boxKey;
+    if (!pay.box.empty()) {
+        const std::string grade =
+            std::string(OstrelLib::LNumberParse::TrimBlanks(pay.box.substr(0, pay.box.find('*'))));
+        boxKey = RewardBoxData::Key(part->ArenaNum, grade);
+        if (!data->RewardBoxList.contains(boxKey))
+            throw refuse(TakeDailyQuestError::Datasheet,
+                         "no crate \"" + boxKey + "\" of reward \"" + rewardId + "\"");
+    }
+    quest.HasReceivedReward = true;
+    quests.UnreceivedRewardQuests.erase(request.Id);
+    part->DailyQuest = std::make_shared<DailyQuest>(std::move(quests));
+    auto result = std::make_shared<DailyQuestRewardResult>();
+    result->Gold = std::max(pay.gold, 0);
+    result->Gem = std::max(pay.gem, 0);
+    account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + result->Gold);
+    account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + result->Gem);
+    if (!boxKey.empty())
+        result->Box = GrantBox(account, *part, boxKey);
+    S_TakeDailyQuestReward reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.DailyQuestRewardResult = std::move(result);
+    reply.DailyQuestId = request.Id;
+    return reply;
+}
+
 S_RefreshEventInfo RefreshEventInfo(Account& account, const C_RefreshEventInfo& request)
 {
     const auto& data = GetGameData();
@@ -1595,6 +1660,7 @@ void LobbyService::Register()
                                          [](Torka::Account& account, const Torka::C_UpdateDailyQuest&) {
                                              return LobbyRules::UpdateDailyQuest(account);
                                          });
+    OnAccount<Torka::C_TakeDailyQuestReward>("TakeDailyQuestReward", LobbyRules::TakeDailyQuestReward);
     OnAccount<Torka::C_RefreshEventInfo>("RefreshEventInfo", LobbyRules::RefreshEventInfo);
     OnAccount<Torka::C_UpdateLendLeaseEpicEvent>(
         "UpdateLendLeaseEpicEvent", [](Torka::Account& account, const Torka::C_UpdateLendLeaseEpicEvent&) {

@@ -23,6 +23,26 @@ namespace TorkaServer::LobbyRules {
 // part has none yet).
 Torka::S_UpdateDailyQuest UpdateDailyQuest(struct Torka::Account& account);
 
+// The refusal codes of "TakeDailyQuestReward"; a faction the account has not opened is code 0.
+enum class TakeDailyQuestError : int32_t
+{
+    NoQuest = 1,            // no quest of that id among the faction's quests of today
+    NeedCommanderPass = 2,  // a commander-pass quest while the faction holds no valid pass
+    AlreadyTaken = 3,
+    NotCompleted = 4,
+    Datasheet = 5,  // the quest's row or its reward row is missing, or the crate has no row
+};
+
+// "TakeDailyQuestReward": the reward of quest Id of the faction, from the server's own record and
+// tables: the faction's quests first brought to the player's local date (as "UpdateDailyQuest"), then
+// refused, in this order, with NoQuest, NeedCommanderPass, AlreadyTaken, NotCompleted or Datasheet.
+// The reward row is the quest's jackpotRewardId when it is the day's jackpot, else its rewardId; its gold
+// and gems are added and its crate (the grade before the first "*" of `box`, at the faction's arena) is
+// granted by GrantBox, one crate whatever count the row shows. The quest is marked as taken. A refused
+// request changes nothing.
+Torka::S_TakeDailyQuestReward TakeDailyQuestReward(struct Torka::Account& account,
+                                                   const Torka::C_TakeDailyQuestReward& request);
+
 // "RefreshEventInfo": the faction's joined events lose the ended ones and gain those now in progress
 // (table order); the account-wide events likewise. A faction the account has not opened changes only
 // the account-wide events.
@@ -370,18 +390,17 @@ public:
         : mServer(server), mAccounts(accounts), mDeviceLinks(server, accounts), mDatasheetTag(datasheetTag)
     {
     }
-    // Registers "UpdateDailyQuest", "RefreshEventInfo", "UpdateLendLeaseEpicEvent", "AttendanceCheck",
-    // "FetchReward", "ConfirmReward", "ChoiceSelect", "DraftSelect", "ReopenBox", "AceRefresh",
-    // "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards", "OpenCmdr", "BuyAdditionalAceCard",
-    // "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount", "ActivateSkin", "PromotionClick",
-    // "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid", "RotationChallenge",
-    // "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands "TakeVictoryReward",
-    // "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox",
-    // "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the shop commands "BuyBox",
-    // "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop", "RefreshSpecialDeal",
-    // "PickupCardSetting", and "DeviceLink". A recorded
-    // battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the account's other
-    // sessions.
+    // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent",
+    // "AttendanceCheck", "FetchReward", "ConfirmReward", "ChoiceSelect", "DraftSelect", "ReopenBox",
+    // "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards", "OpenCmdr",
+    // "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount", "ActivateSkin",
+    // "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid",
+    // "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands
+    // "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward",
+    // "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the
+    // shop commands "BuyBox", "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop",
+    // "RefreshSpecialDeal", "PickupCardSetting", and "DeviceLink". A recorded battle is paid by the ad once:
+    // the claim forgets it. "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:

@@ -1,6 +1,7 @@
 #include "Server/TestAccounts.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
@@ -311,6 +312,48 @@ void SeedPasses(Torka::Account& account, Torka::Faction faction, const TestPasse
     }
 }
 
+// A seed's daily quests checked against the tables; `where` names the account.
+void CheckDailyQuests(const Torka::TorkaGameData& data, const std::string& where, const TestAccount& seed)
+{
+    for (const auto& [faction, quests] : seed.DailyQuests) {
+        const std::string what = where + ": DailyQuests: \"" + faction + "\"";
+        PlayableFaction(faction, what);
+        std::vector<std::string> seen;
+        for (std::size_t q = 0; q < quests.size(); ++q) {
+            const Torka::DailyQuestItem& quest = quests[q];
+            const std::string field = what + ": quest " + std::to_string(q);
+            const auto row = data.DailyQuestData.find(quest.Id);
+            if (row == data.DailyQuestData.end() || !row->second)
+                throw std::runtime_error(field + ": \"" + quest.Id + "\" is no quest of DailyQuestData");
+            if (std::ranges::find(seen, quest.Id) != seen.end())
+                throw std::runtime_error(field + ": \"" + quest.Id + "\" is repeated");
+            seen.push_back(quest.Id);
+            // The completion count as DailyQuestItem reads it, from these tables.
+            const auto& values = row->second->conditionValue;
+            const int32_t complete = values.empty() ? -1 : OstrelLib::LExtenstion::ToIntSafe(values[0], 1);
+            if (quest.CurrentProgress < 0 || quest.CurrentProgress > complete)
+                throw std::runtime_error(field + ": CurrentProgress " +
+                                         std::to_string(quest.CurrentProgress) + " is outside 0 to " +
+                                         std::to_string(complete));
+            if (quest.HasReceivedReward && quest.CurrentProgress < complete)
+                throw std::runtime_error(field + ": HasReceivedReward of a quest not completed");
+        }
+    }
+}
+
+// The faction's quests of today on the account's zone: the seeded ones in place of those drawn.
+void SeedDailyQuests(Torka::Account& account, Torka::Faction faction,
+                     const std::vector<Torka::DailyQuestItem>& quests)
+{
+    Torka::AccountFaction& part = account.GetOrCreateFactionData(faction);
+    if (!part.DailyQuest)
+        part.DailyQuest = Torka::DailyQuest::New(account.TimeZone, part.ArenaNum, part.Faction);
+    part.DailyQuest->LastUpdateDateNum = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
+    part.DailyQuest->QuestItems.clear();
+    for (const Torka::DailyQuestItem& quest : quests)
+        part.DailyQuest->QuestItems[quest.Id] = quest;
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -490,6 +533,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                                          " is negative");
         }
         CheckDealsAndPasses(data, where + " (" + seed.Id + ")", seed);
+        CheckDailyQuests(data, where + " (" + seed.Id + ")", seed);
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -555,6 +599,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             SeedDeals(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), deals);
         for (const auto& [name, passes] : seed.Passes)
             SeedPasses(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), passes);
+        for (const auto& [name, quests] : seed.DailyQuests)
+            SeedDailyQuests(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), quests);
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

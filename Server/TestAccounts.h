@@ -60,9 +60,15 @@
 // `CommanderPassHours` and `TorkaPassHours` give the faction that pass, ending that many hours after the
 // start (below 0: a pass that has ended); a commander pass holds the day's CommanderPassData.dailyChestKey
 // keys and `PickupCardIds` as its chosen pick-up cards (left out: none chosen).
+// `DailyQuests` seeds the daily quests per faction name, as today's quests on the account's zone:
+//   "DailyQuests": {"US": [{"Id": "dq_n_connect", "CurrentProgress": 1, "HasReceivedReward": true},
+//                          {"Id": "dq_n_play3", "CurrentProgress": 3, "IsJackpot": true}]}
+// Each entry is a DailyQuestItem (a DailyQuestData id, its progress up to its completion count, the day's
+// jackpot mark, and a taken reward only for a completed quest); they replace the faction's quests.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
+#include "Scripts/Share/DailyQuest.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -181,10 +187,11 @@ struct TestAccount
     tsl::ordered_map<std::string, TestShop> Shop;                // faction name -> its shop
     tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
+    tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -206,7 +213,9 @@ struct TestAccount
 // account's arena, a negative free amount, a negative BoxAdHoursAgo, a Deals or Passes faction that is
 // no playable faction, more than 5 Deals slots, a deal Id without a SpecialDealData row, an empty slot
 // with other members, a negative ShownHoursAgo or Status, SecondsLeft with ShownHoursAgo or for a
-// newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated);
+// newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated,
+// a DailyQuests faction that is no playable faction, a quest id without a DailyQuestData row or repeated,
+// a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -30,6 +30,7 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
+#include "Scripts/UI/Event/DailyQuestPopupUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -141,7 +142,15 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
     popup("ShowRanking", "RankingUI.Init");
     popup("ShowAttendancePopup", "AttendanceBingoPopupUI.Init: Attendance/AttendanceBingoPopup");
     node.Set("VisibleDailyButton", true);
-    popup("ShowDailyQuestButton", "DailyQuestPopupUI.Init");
+    node.Set("ShowDailyQuestButton", NimbraValue::Function([self] {
+                 BattleUI* tab = self.Get();
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (tab == nullptr || manager == nullptr)
+                     return;
+                 tab->PlayUISound1();
+                 if (auto* popup = manager->AddLayer<DailyQuestPopupUI>())
+                     popup->Init(tab->Datayard());
+             }));
     popup("ShowNotice", "NewsUI.Init");
     node.Set("ShowArenaInfo", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();

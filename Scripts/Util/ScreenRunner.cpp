@@ -32,6 +32,7 @@
 #include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/CrateProbabilityScreen.h"
 #include "Scripts/Util/CrateResultScreen.h"
+#include "Scripts/Util/DailyQuestScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
@@ -206,6 +207,10 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby on its shop tab: the daily card shop, the arena's crates, the gold and gem packs and "
          "the probability notice",
          [](const ScreenArgs& args) { return std::make_unique<ShopScreen>(args); }},
+        {"daily-quest",
+         "the daily quest pop-up over the battle tab: the faction's quests of the day, their rewards and "
+         "the pass quests",
+         [](const ScreenArgs& args) { return std::make_unique<DailyQuestScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

@@ -222,6 +222,26 @@ TEST_F(TestAccountsTest, SeededPassesEndAfterTheirHoursAndKeepThePickUpCards)
     EXPECT_FALSE(account->GetFactionData(Torka::Faction::US)->CommanderPass);
 }
 
+// Seeded daily quests are the faction's quests of today on the account's zone, in place of those drawn.
+TEST_F(TestAccountsTest, SeededDailyQuestsAreTodaysQuests)
+{
+    Torka::SetGameData(ServerData());
+    ASSERT_EQ(
+        Seed(R"([{"Id":"quests","DailyQuests":{"SU":[{"Id":"dq_n_connect","CurrentProgress":1,)"
+             R"("HasReceivedReward":true},{"Id":"dq_n_kill20","CurrentProgress":4,"IsJackpot":true}]}}])"),
+        1);
+    const auto account = accounts->Find("quests");
+    ASSERT_TRUE(account);
+    const Torka::AccountFaction* su = account->GetFactionData(Torka::Faction::SU);
+    ASSERT_TRUE(su && su->DailyQuest);
+    EXPECT_EQ(su->DailyQuest->LastUpdateDateNum, OstrelLib::LDateTime::TimeZoneDateNum(account->TimeZone));
+    ASSERT_EQ(su->DailyQuest->QuestItems.size(), 2u);
+    EXPECT_TRUE(su->DailyQuest->QuestItems.at("dq_n_connect").HasReceivedReward);
+    EXPECT_EQ(su->DailyQuest->QuestItems.at("dq_n_kill20").CurrentProgress, 4);
+    EXPECT_TRUE(su->DailyQuest->QuestItems.at("dq_n_kill20").IsJackpot);
+    Torka::SetGameData(nullptr);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -340,7 +360,19 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
                "Passes: \"US\": PickupCardIds: \"US_X\" is no card"},
           Case{R"([{"Id":"a","Passes":{"US":{"CommanderPassHours":5,"PickupCardIds":"US_Jeep, US_Jeep"}}}])",
                "Passes: \"US\": PickupCardIds: \"US_Jeep\" is repeated"},
-          Case{R"([{"Id":"a","Passes":{"US":{"TorkaPass":5}}}])", "accounts.json: "}}) {
+          Case{R"([{"Id":"a","Passes":{"US":{"TorkaPass":5}}}])", "accounts.json: "},
+          Case{R"([{"Id":"a","DailyQuests":{"UK":[]}}])", "account 0 (a): DailyQuests: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_none"}]}}])",
+               "DailyQuests: \"US\": quest 0: \"dq_none\" is no quest of DailyQuestData"},
+          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_connect"},{"Id":"dq_n_connect"}]}}])",
+               "DailyQuests: \"US\": quest 1: \"dq_n_connect\" is repeated"},
+          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_win2","CurrentProgress":3}]}}])",
+               "quest 0: CurrentProgress 3 is outside 0 to 2"},
+          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_win2","CurrentProgress":1,)"
+               R"("HasReceivedReward":true}]}}])",
+               "quest 0: HasReceivedReward of a quest not completed"},
+          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_win2","Progress":1}]}}])",
+               "accounts.json: "}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
