@@ -60,6 +60,12 @@
 // `CommanderPassHours` and `TorkaPassHours` give the faction that pass, ending that many hours after the
 // start (below 0: a pass that has ended); a commander pass holds the day's CommanderPassData.dailyChestKey
 // keys and `PickupCardIds` as its chosen pick-up cards (left out: none chosen).
+// `Attendance` seeds the attendance record as it stands today (so the day's check changes nothing):
+//   "Attendance": {"Days": 3, "DaysTaken": [1], "Tokens": 2, "Preset": 1, "SlotsOpened": [1, 2, 3],
+//                  "LinesTaken": []}
+// `Days` days attended in the day programme, `DaysTaken` the day rewards taken, `Tokens` the bingo tokens
+// held, `Preset` the board's preset (0: the one drawn), `SlotsOpened` the board's opened slots and
+// `LinesTaken` the line rewards taken (their line counts).
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -161,6 +167,19 @@ struct TestPasses
     OSTREL_RECORD(TestPasses, (CommanderPassHours)(PickupCardIds)(TorkaPassHours))
 };
 
+// The attendance record of a test account.
+struct TestAttendance
+{
+    int32_t Days = 0;
+    std::vector<int32_t> DaysTaken;
+    int32_t Tokens = 0;
+    int32_t Preset = 0;
+    std::vector<int32_t> SlotsOpened;
+    std::vector<int32_t> LinesTaken;
+
+    OSTREL_RECORD(TestAttendance, (Days)(DaysTaken)(Tokens)(Preset)(SlotsOpened)(LinesTaken))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -181,10 +200,11 @@ struct TestAccount
     tsl::ordered_map<std::string, TestShop> Shop;                // faction name -> its shop
     tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
+    std::optional<TestAttendance> Attendance;                    // none: the new account's record
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(Attendance))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -206,7 +226,10 @@ struct TestAccount
 // account's arena, a negative free amount, a negative BoxAdHoursAgo, a Deals or Passes faction that is
 // no playable faction, more than 5 Deals slots, a deal Id without a SpecialDealData row, an empty slot
 // with other members, a negative ShownHoursAgo or Status, SecondsLeft with ShownHoursAgo or for a
-// newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated);
+// newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated,
+// attendance Days outside 0 to 7, a DaysTaken day outside 1 to Days, negative Tokens, a Preset without
+// board rows, a SlotsOpened slot outside 1 to 25, a LinesTaken count outside 1 to the lines SlotsOpened
+// completes, and a repeated day, slot or line count);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -25,6 +25,7 @@
 #include "Scripts/Util/AccountScreen.h"
 #include "Scripts/Util/AceScreen.h"
 #include "Scripts/Util/ArenaInfoScreen.h"
+#include "Scripts/Util/AttendanceScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
@@ -206,6 +207,11 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby on its shop tab: the daily card shop, the arena's crates, the gold and gem packs and "
          "the probability notice",
          [](const ScreenArgs& args) { return std::make_unique<ShopScreen>(args); }},
+        {"attendance",
+         "the attendance popup over the battle tab: the day rewards, the bingo board with its lines and "
+         "tokens, "
+         "the line rewards and the time left",
+         [](const ScreenArgs& args) { return std::make_unique<AttendanceScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
