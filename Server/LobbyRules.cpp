@@ -171,6 +171,163 @@ S_AttendanceCheck AttendanceCheck(Account& account, const C_AttendanceCheck& req
     return reply;
 }
 
+namespace {
+
+RequestError AttendanceRefusal(TakeAttendanceError code, const std::string& why)
+{
+    return RequestError(400, "TakeAttendanceReward: " + why, static_cast<int32_t>(code));
+}
+
+template <class Row, class Match>
+std::shared_ptr<Row> FirstAttendanceRow(const std::vector<std::shared_ptr<Row>>& rows, Match match)
+{
+    for (const auto& row : rows)
+        if (row && match(*row))
+            return row;
+    return nullptr;
+}
+
+bool Holds(const std::vector<int32_t>& list, int32_t value)
+{
+    return std::ranges::find(list, value) != list.end();
+}
+
+}  // namespace
+
+S_TakeAttendanceReward TakeAttendanceReward(Account& account, const C_TakeAttendanceReward& request)
+{
+    using Error = TakeAttendanceError;
+    if (!account.Attendance)
+        throw AttendanceRefusal(Error::WrongProgramme, "the account has no attendance record");
+    Attendance& record = *account.Attendance;
+    const auto& data = GetGameData();
+    if (!data)
+        throw AttendanceRefusal(Error::WrongProgramme, "no tables are loaded");
+
+    // Which row: the request names it, the record decides whether it is due.
+    std::shared_ptr<AttendanceRewardData> row;
+    const std::string& id = request.AttendanceType == AttendanceType::Day ? record.IdDay : record.IdBingo;
+    if (id.empty() || request.AttendanceId != id)
+        throw AttendanceRefusal(Error::WrongProgramme, "\"" + request.AttendanceId +
+                                                           "\" is not the account's programme \"" + id +
+                                                           "\"");
+    switch (request.AttendanceType) {
+    case AttendanceType::Day:
+        row = FirstAttendanceRow(data->AttendanceDayRewardData, [&](const AttendanceDayRewardData& r) {
+            return r.attendanceId == id && r.day == request.Day;
+        });
+        if (!row)
+            throw AttendanceRefusal(Error::WrongProgramme, "no reward of day " + std::to_string(request.Day));
+        if (record.AttendCount < request.Day)
+            throw AttendanceRefusal(Error::NotReached, "day " + std::to_string(request.Day) +
+                                                           " is not reached (" +
+                                                           std::to_string(record.AttendCount) + " days)");
+        if (Holds(record.RewardReceivedDays, request.Day))
+            throw AttendanceRefusal(Error::AlreadyTaken, "day " + std::to_string(request.Day) + " is taken");
+        break;
+    case AttendanceType::Bingo:
+        row = FirstAttendanceRow(data->AttendanceBingoRewardData, [&](const AttendanceBingoRewardData& r) {
+            return r.presetNum == record.BingoPreset && r.board == request.SlotNum;
+        });
+        if (!row)
+            throw AttendanceRefusal(Error::WrongProgramme, "no slot " + std::to_string(request.SlotNum) +
+                                                               " on board " +
+                                                               std::to_string(record.BingoPreset));
+        if (Holds(record.RewardReceivedBingoSlots, request.SlotNum))
+            throw AttendanceRefusal(Error::AlreadyTaken,
+                                    "slot " + std::to_string(request.SlotNum) + " is open");
+        if (record.BingoToken <= 0)
+            throw AttendanceRefusal(Error::NoBingoToken, "no bingo token is held");
+        break;
+    case AttendanceType::Line: {
+        row = FirstAttendanceRow(data->AttendanceLineRewardData, [&](const AttendanceLineRewardData& r) {
+            return r.attendanceId == id && r.lineCount == request.LineCount;
+        });
+        if (!row)
+            throw AttendanceRefusal(Error::WrongProgramme,
+                                    "no reward of " + std::to_string(request.LineCount) + " lines");
+        if (Holds(record.RewardReceivedLineCount, request.LineCount))
+            throw AttendanceRefusal(Error::AlreadyTaken,
+                                    "the reward of " + std::to_string(request.LineCount) + " lines is taken");
+        const int32_t lines = Attendance::GetCompletedBingoLines(record.RewardReceivedBingoSlots);
+        if (lines < request.LineCount)
+            throw AttendanceRefusal(Error::NotReached, std::to_string(lines) + " lines are complete, not " +
+                                                           std::to_string(request.LineCount));
+        break;
+    }
+    }
+
+    // What: the row's reward, checked whole before anything is paid.
+    const AttendanceReward reward = AttendanceReward::Of(*row);
+    auto result = std::make_shared<AttendanceRewardResult>();
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    std::string crateKey;
+    if (reward.Type == RewardType::Box || reward.Type == RewardType::Card) {
+        if (!part || part->ArenaNum == ArenaType::arena_0)
+            throw AttendanceRefusal(Error::NoFaction, "the crate's faction is not held or has no arena");
+        crateKey = RewardBoxData::Key(part->ArenaNum, reward.RealId);
+        if (!DataUtil::GetRewardBoxDataByKey(crateKey))
+            throw AttendanceRefusal(Error::NoFaction, "no crate " + crateKey);
+    } else if (reward.Type == RewardType::Pass) {
+        if (reward.RealId != "CommanderPass" && reward.RealId != "TorkaPass")
+            throw AttendanceRefusal(Error::WrongProgramme, "\"" + reward.RealId + "\" is no pass");
+        if (!part)
+            throw AttendanceRefusal(Error::NoFaction, "the pass's faction is not held");
+    } else if (reward.Type != RewardType::Gold && reward.Type != RewardType::Gem) {
+        throw AttendanceRefusal(Error::WrongProgramme, "the row names no reward");
+    }
+
+    switch (reward.Type) {
+    case RewardType::Gold:
+        account.TotalGold += reward.Amount;
+        result->gold = reward.Amount;
+        break;
+    case RewardType::Gem:
+        account.TotalGem += reward.Amount;
+        result->gem = reward.Amount;
+        break;
+    case RewardType::Box:
+        result->box = GrantBox(account, *part, crateKey);
+        break;
+    case RewardType::Card:
+        result->cardBox = GrantBox(account, *part, crateKey);
+        break;
+    case RewardType::Pass: {
+        const int32_t now = OstrelLib::LDateTime::Now();
+        const int32_t length = std::max(reward.PassDays, 0) * 86400;
+        if (reward.RealId == "CommanderPass") {
+            if (!part->CommanderPass)
+                part->CommanderPass = std::make_shared<CommanderPass>();
+            part->CommanderPass->EndSec = std::max(part->CommanderPass->EndSec, now) + length;
+        } else {
+            if (!part->TorkaPass)
+                part->TorkaPass = std::make_shared<TorkaPass>();
+            part->TorkaPass->EndSec = std::max(part->TorkaPass->EndSec, now) + length;
+        }
+        result->pass = reward.RealId;
+        break;
+    }
+    default:
+        break;
+    }
+    switch (request.AttendanceType) {
+    case AttendanceType::Day:
+        record.AddRewardReceivedDay(request.Day);
+        break;
+    case AttendanceType::Bingo:
+        record.BingoToken -= 1;
+        record.AddRewardReceivedBingoSlot(request.SlotNum);
+        break;
+    case AttendanceType::Line:
+        record.AddRewardReceivedLineCount(request.LineCount);
+        break;
+    }
+    S_TakeAttendanceReward reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.AttendanceRewardResult = std::move(result);
+    return reply;
+}
+
 S_UpdateLendLeaseEpicEvent UpdateLendLeaseEpicEvent(Account& account)
 {
     if (!BattleUtil::QueryLendLeaseEpicEvent(account.TimeZone))
@@ -1667,6 +1824,7 @@ void LobbyService::Register()
             return LobbyRules::UpdateLendLeaseEpicEvent(account);
         });
     OnAccount<Torka::C_AttendanceCheck>("AttendanceCheck", LobbyRules::AttendanceCheck);
+    OnAccount<Torka::C_TakeAttendanceReward>("TakeAttendanceReward", LobbyRules::TakeAttendanceReward);
     OnAccount<Torka::C_FetchReward>("FetchReward", [](Torka::Account& account, const Torka::C_FetchReward&) {
         return LobbyRules::FetchReward(account);
     });

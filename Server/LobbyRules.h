@@ -61,6 +61,26 @@ Torka::S_UpdateLendLeaseEpicEvent UpdateLendLeaseEpicEvent(struct Torka::Account
 Torka::S_AttendanceCheck AttendanceCheck(struct Torka::Account& account,
                                          const Torka::C_AttendanceCheck& request);
 
+// "TakeAttendanceReward": one attendance reward taken on the server's own record, the request only naming
+// which: a day of the account's day programme (AttendanceId its IdDay), a slot of its bingo board or a
+// line reward of its bingo programme (AttendanceId its IdBingo; the board's preset is the record's
+// BingoPreset, whatever PresetNum says). The reward is the first row of the programme's table for that
+// day, slot (board) or lineCount, read as AttendanceReward::Of reads it: gold or gems added, a crate (box:
+// the grade, one crate; card: the card crate's grade) granted by GrantBox at the arena of Faction, a
+// commander or Torka pass of Faction lengthened by its days from now or from its end. A day counts as
+// taken in RewardReceivedDays, a slot in RewardReceivedBingoSlots for one token, a line in
+// RewardReceivedLineCount. Refused, nothing changed, with the codes of TakeAttendanceError.
+enum class TakeAttendanceError : int32_t
+{
+    WrongProgramme = 1,  // not the account's programme, no row for the day, slot or line, or no reward in it
+    NotReached = 2,      // a day past AttendCount, a line count past the board's completed lines
+    AlreadyTaken = 3,
+    NoBingoToken = 4,
+    NoFaction = 5,  // a crate for a faction not held, at arena 0 or without that crate; a pass not held
+};
+Torka::S_TakeAttendanceReward TakeAttendanceReward(struct Torka::Account& account,
+                                                   const Torka::C_TakeAttendanceReward& request);
+
 // "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
 // their own selections): it leaves the queue, it is paid (PayBox) and it is kept as the last crate
 // result until confirmed. A re-openable crate is answered as it waits: unpaid and still pending, until
@@ -391,16 +411,16 @@ public:
     {
     }
     // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent",
-    // "AttendanceCheck", "FetchReward", "ConfirmReward", "ChoiceSelect", "DraftSelect", "ReopenBox",
-    // "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards", "OpenCmdr",
-    // "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount", "ActivateSkin",
-    // "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid", "SaveDozadiRid",
-    // "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate commands
-    // "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward", "TakeMedalBoxReward",
-    // "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds", "CommanderPassAdsPickUp", the
-    // shop commands "BuyBox", "ViewAdsShopBox", "BuyGold", "RefreshShopList", "BuyCardShop",
-    // "RefreshSpecialDeal", "PickupCardSetting", and "DeviceLink". A recorded battle is paid by the ad once:
-    // the claim forgets it. "DeleteAccount" ends the account's other sessions.
+    // "AttendanceCheck", "TakeAttendanceReward", "FetchReward", "ConfirmReward", "ChoiceSelect",
+    // "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
+    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
+    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
+    // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
+    // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",
+    // "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds",
+    // "CommanderPassAdsPickUp", the shop commands "BuyBox", "ViewAdsShopBox", "BuyGold", "RefreshShopList",
+    // "BuyCardShop", "RefreshSpecialDeal", "PickupCardSetting", and "DeviceLink". A recorded battle is paid
+    // by the ad once: the claim forgets it. "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:

@@ -65,6 +65,12 @@
 //                          {"Id": "dq_n_play3", "CurrentProgress": 3, "IsJackpot": true}]}
 // Each entry is a DailyQuestItem (a DailyQuestData id, its progress up to its completion count, the day's
 // jackpot mark, and a taken reward only for a completed quest); they replace the faction's quests.
+// `Attendance` seeds the attendance record as it stands today (so the day's check changes nothing):
+//   "Attendance": {"Days": 3, "DaysTaken": [1], "Tokens": 2, "Preset": 1, "SlotsOpened": [1, 2, 3],
+//                  "LinesTaken": []}
+// `Days` days attended in the day programme, `DaysTaken` the day rewards taken, `Tokens` the bingo tokens
+// held, `Preset` the board's preset (0: the one drawn), `SlotsOpened` the board's opened slots and
+// `LinesTaken` the line rewards taken (their line counts).
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -167,6 +173,19 @@ struct TestPasses
     OSTREL_RECORD(TestPasses, (CommanderPassHours)(PickupCardIds)(TorkaPassHours))
 };
 
+// The attendance record of a test account.
+struct TestAttendance
+{
+    int32_t Days = 0;
+    std::vector<int32_t> DaysTaken;
+    int32_t Tokens = 0;
+    int32_t Preset = 0;
+    std::vector<int32_t> SlotsOpened;
+    std::vector<int32_t> LinesTaken;
+
+    OSTREL_RECORD(TestAttendance, (Days)(DaysTaken)(Tokens)(Preset)(SlotsOpened)(LinesTaken))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -188,10 +207,11 @@ struct TestAccount
     tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
+    std::optional<TestAttendance> Attendance;  // none: the new account's record
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -215,7 +235,10 @@ struct TestAccount
 // with other members, a negative ShownHoursAgo or Status, SecondsLeft with ShownHoursAgo or for a
 // newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated,
 // a DailyQuests faction that is no playable faction, a quest id without a DailyQuestData row or repeated,
-// a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed);
+// a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed,
+// attendance Days outside 0 to 7, a DaysTaken day outside 1 to Days, negative Tokens, a Preset without
+// board rows, a SlotsOpened slot outside 1 to 25, a LinesTaken count outside 1 to the lines SlotsOpened
+// completes, and a repeated day, slot or line count);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

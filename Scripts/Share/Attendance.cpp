@@ -61,7 +61,48 @@ bool Contains(std::string_view id, std::string_view part)
     return id.find(part) != std::string_view::npos;
 }
 
+// The part of `text` before the first '*' (trimmed) and what follows it; no rest without a '*'.
+std::pair<std::string_view, std::string_view> SplitStar(std::string_view text)
+{
+    const std::size_t star = text.find('*');
+    const std::string_view head = OstrelLib::LNumberParse::TrimBlanks(text.substr(0, star));
+    return {head, star == std::string_view::npos ? std::string_view() : text.substr(star + 1)};
+}
+
+int32_t StarNumber(std::string_view part)
+{
+    return OstrelLib::LExtenstion::ToIntSafe(OstrelLib::LNumberParse::TrimBlanks(part), 0);
+}
+
 }  // namespace
+
+AttendanceReward AttendanceReward::Of(const AttendanceRewardData& row)
+{
+    AttendanceReward reward;
+    if (row.gold > 0) {
+        reward.Type = RewardType::Gold;
+        reward.Amount = row.gold;
+    } else if (row.gem > 0) {
+        reward.Type = RewardType::Gem;
+        reward.Amount = row.gem;
+    } else if (!row.box.empty()) {
+        reward.Type = RewardType::Box;
+        const auto [grade, count] = SplitStar(row.box);
+        reward.RealId = std::string(grade);
+        reward.Amount = StarNumber(count);
+    } else if (!row.card.empty()) {
+        reward.Type = RewardType::Card;
+        reward.RealId = row.card;
+    } else if (!row.pass.empty()) {
+        reward.Type = RewardType::Pass;
+        const auto [id, rest] = SplitStar(row.pass);
+        const auto [days, amount] = SplitStar(rest);
+        reward.RealId = std::string(id);
+        reward.PassDays = StarNumber(days);
+        reward.Amount = StarNumber(amount);
+    }
+    return reward;
+}
 
 void Attendance::Init(int32_t accountCreateDateNum, int32_t timeZone)
 {

@@ -7,6 +7,7 @@
 
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/BattleDataEnums.h"
+#include "Scripts/Share/GameDataEnums.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,20 @@ namespace Torka {
 
 struct Account;
 struct AttendanceCommonData;
+struct AttendanceRewardData;
+
+// The reward of one attendance row as a cell shows it and the server grants it: the first of gold > 0,
+// gem > 0, box "grade*count", card (a card crate's grade), pass "id*days*amount" (parts trimmed, a count,
+// day or amount that is no number 0); None when the row names none.
+struct AttendanceReward
+{
+    RewardType Type = RewardType::None;
+    int32_t Amount = 0;
+    int32_t PassDays = 0;
+    std::string RealId;  // the crate grade, the card crate's grade or the pass id
+
+    static AttendanceReward Of(const AttendanceRewardData& row);
+};
 
 struct Attendance
 {

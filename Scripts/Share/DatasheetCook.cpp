@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AIData.h"
 #include "Scripts/Share/ArcadeDataCheck.h"
+#include "Scripts/Share/AttendanceDataCheck.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/ChallengeDataCheck.h"
 #include "Scripts/Share/RewardBoxDataCheck.h"
@@ -108,6 +109,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     // After the crate table's own checks: the challenge rewards name its crates.
     ChallengeDataCheck::Check(folder, *data);
     ShopDataCheck::Check(folder, *data);
+    AttendanceDataCheck::Check(folder, *data);
     return data;
 }
 

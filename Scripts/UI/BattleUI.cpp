@@ -30,6 +30,7 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
+#include "Scripts/UI/Event/AttendanceBingoPopupUI.h"
 #include "Scripts/UI/Event/DailyQuestPopupUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
@@ -140,7 +141,15 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
              }));
     bind("CancelMatching", &BattleUI::OnCancelMatchingButton);
     popup("ShowRanking", "RankingUI.Init");
-    popup("ShowAttendancePopup", "AttendanceBingoPopupUI.Init: Attendance/AttendanceBingoPopup");
+    node.Set("ShowAttendancePopup", NimbraValue::Function([self] {
+                 BattleUI* tab = self.Get();
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (tab == nullptr || manager == nullptr)
+                     return;
+                 tab->PlayUISound1();
+                 manager->AddLayer<AttendanceBingoPopupUI>(AttendanceBingoPopupUI::TemplateName)
+                     ->Init(tab->Datayard(), tab);
+             }));
     node.Set("VisibleDailyButton", true);
     node.Set("ShowDailyQuestButton", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();

@@ -25,6 +25,7 @@
 #include "Scripts/Util/AccountScreen.h"
 #include "Scripts/Util/AceScreen.h"
 #include "Scripts/Util/ArenaInfoScreen.h"
+#include "Scripts/Util/AttendanceScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
@@ -211,6 +212,11 @@ const std::vector<ScreenInfo>& Screens()
          "the daily quest pop-up over the battle tab: the faction's quests of the day, their rewards and "
          "the pass quests",
          [](const ScreenArgs& args) { return std::make_unique<DailyQuestScreen>(args); }},
+        {"attendance",
+         "the attendance popup over the battle tab: the day rewards, the bingo board with its lines and "
+         "tokens, "
+         "the line rewards and the time left",
+         [](const ScreenArgs& args) { return std::make_unique<AttendanceScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

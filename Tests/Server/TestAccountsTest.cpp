@@ -242,6 +242,28 @@ TEST_F(TestAccountsTest, SeededDailyQuestsAreTodaysQuests)
     Torka::SetGameData(nullptr);
 }
 
+// The event demo account's attendance stands as seeded for today: days, tokens, the preset and its board.
+TEST_F(TestAccountsTest, TheEventDemoAccountHoldsDaysAndSlotsDueAndTokens)
+{
+    Torka::SetGameData(ServerData());
+    const std::string file = Torka::Test::ReadText(Torka::Test::kDataDir / "Server" / "demo_accounts.json");
+    ASSERT_GT(Seed(file), 0);
+    const auto account = accounts->Find("DEMOEVENT1");
+    ASSERT_TRUE(account);
+    ASSERT_TRUE(account->Attendance);
+    const Torka::Attendance& record = *account->Attendance;
+    EXPECT_EQ(record.AttendCount, 3);
+    EXPECT_EQ(record.RewardReceivedDays, std::vector<int32_t>{1});
+    EXPECT_EQ(record.LastUpdateDateNum, OstrelLib::LDateTime::TimeZoneDateNum(account->TimeZone))
+        << "today counted: the day's check changes nothing";
+    EXPECT_EQ(record.BingoToken, 2);
+    EXPECT_EQ(record.BingoPreset, 1);
+    EXPECT_EQ(record.CompletedLineCount, 1);
+    EXPECT_FALSE(record.IdDay.empty());
+    EXPECT_FALSE(record.IdBingo.empty());
+    Torka::SetGameData(nullptr);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -371,8 +393,17 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_win2","CurrentProgress":1,)"
                R"("HasReceivedReward":true}]}}])",
                "quest 0: HasReceivedReward of a quest not completed"},
-          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_win2","Progress":1}]}}])",
-               "accounts.json: "}}) {
+          Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_win2","Progress":1}]}}])", "accounts.json: "},
+          Case{R"([{"Id":"a","Attendance":{"Days":8}}])",
+               "account 0 (a): Attendance: Days 8 is outside 0 to 7"},
+          Case{R"([{"Id":"a","Attendance":{"Days":2,"DaysTaken":[3]}}])",
+               "Attendance: DaysTaken day 3 is outside 1 to 2"},
+          Case{R"([{"Id":"a","Attendance":{"Tokens":-1}}])", "Attendance: Tokens -1 is negative"},
+          Case{R"([{"Id":"a","Attendance":{"Preset":9}}])", "Attendance: Preset 9 has no board rows"},
+          Case{R"([{"Id":"a","Attendance":{"SlotsOpened":[1,1]}}])",
+               "Attendance: SlotsOpened slot 1 is repeated"},
+          Case{R"([{"Id":"a","Attendance":{"SlotsOpened":[1,2,3,4],"LinesTaken":[1]}}])",
+               "Attendance: LinesTaken count 1 is outside 1 to 0"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
