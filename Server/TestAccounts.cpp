@@ -352,57 +352,57 @@ void SeedDailyQuests(Torka::Account& account, Torka::Faction faction,
     part.DailyQuest->QuestItems.clear();
     for (const Torka::DailyQuestItem& quest : quests)
         part.DailyQuest->QuestItems[quest.Id] = quest;
-    // Each value of `list` once, within lo to hi; the fault names `what`.
-    void CheckAttendanceList(const std::vector<int32_t>& list, int32_t lo, int32_t hi,
-                             const std::string& what)
-    {
-        std::vector<int32_t> seen;
-        for (int32_t n : list) {
-            if (n < lo || n > hi)
-                throw std::runtime_error(what + " " + std::to_string(n) + " is outside " +
-                                         std::to_string(lo) + " to " + std::to_string(hi));
-            if (std::find(seen.begin(), seen.end(), n) != seen.end())
-                throw std::runtime_error(what + " " + std::to_string(n) + " is repeated");
-            seen.push_back(n);
-        }
-    }
+}
 
-    void CheckAttendance(const Torka::TorkaGameData& data, const std::string& where,
-                         const TestAttendance& seed)
-    {
-        const std::string what = where + ": Attendance:";
-        if (seed.Days < 0 || seed.Days > 7)
-            throw std::runtime_error(what + " Days " + std::to_string(seed.Days) + " is outside 0 to 7");
-        CheckAttendanceList(seed.DaysTaken, 1, seed.Days, what + " DaysTaken day");
-        if (seed.Tokens < 0)
-            throw std::runtime_error(what + " Tokens " + std::to_string(seed.Tokens) + " is negative");
-        if (seed.Preset != 0 &&
-            std::none_of(data.AttendanceBingoRewardData.begin(), data.AttendanceBingoRewardData.end(),
-                         [&](const auto& row) { return row && row->presetNum == seed.Preset; }))
-            throw std::runtime_error(what + " Preset " + std::to_string(seed.Preset) + " has no board rows");
-        CheckAttendanceList(seed.SlotsOpened, 1, 25, what + " SlotsOpened slot");
-        CheckAttendanceList(seed.LinesTaken, 1, Torka::Attendance::GetCompletedBingoLines(seed.SlotsOpened),
-                            what + " LinesTaken count");
+// Each value of `list` once, within lo to hi; the fault names `what`.
+void CheckAttendanceList(const std::vector<int32_t>& list, int32_t lo, int32_t hi, const std::string& what)
+{
+    std::vector<int32_t> seen;
+    for (int32_t n : list) {
+        if (n < lo || n > hi)
+            throw std::runtime_error(what + " " + std::to_string(n) + " is outside " + std::to_string(lo) +
+                                     " to " + std::to_string(hi));
+        if (std::find(seen.begin(), seen.end(), n) != seen.end())
+            throw std::runtime_error(what + " " + std::to_string(n) + " is repeated");
+        seen.push_back(n);
     }
+}
 
-    // The account's attendance as it stands today: its programmes kept, the seeded counts in place.
-    void SeedAttendance(Torka::Account & account, const TestAttendance& seed)
-    {
-        if (!account.Attendance) {
-            account.Attendance = Torka::Attendance::New();
-            account.Attendance->Init(account.CreateDateNum, account.TimeZone);
-        }
-        Torka::Attendance& record = *account.Attendance;
-        record.AttendCount = seed.Days;
-        record.LastUpdateDateNum = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
-        record.RewardReceivedDays = seed.DaysTaken;
-        record.BingoToken = seed.Tokens;
-        if (seed.Preset != 0)
-            record.BingoPreset = seed.Preset;
-        record.RewardReceivedBingoSlots = seed.SlotsOpened;
-        record.CompletedLineCount = Torka::Attendance::GetCompletedBingoLines(seed.SlotsOpened);
-        record.RewardReceivedLineCount = seed.LinesTaken;
+void CheckAttendance(const Torka::TorkaGameData& data, const std::string& where, const TestAttendance& seed)
+{
+    const std::string what = where + ": Attendance:";
+    if (seed.Days < 0 || seed.Days > 7)
+        throw std::runtime_error(what + " Days " + std::to_string(seed.Days) + " is outside 0 to 7");
+    CheckAttendanceList(seed.DaysTaken, 1, seed.Days, what + " DaysTaken day");
+    if (seed.Tokens < 0)
+        throw std::runtime_error(what + " Tokens " + std::to_string(seed.Tokens) + " is negative");
+    if (seed.Preset != 0 &&
+        std::none_of(data.AttendanceBingoRewardData.begin(), data.AttendanceBingoRewardData.end(),
+                     [&](const auto& row) { return row && row->presetNum == seed.Preset; }))
+        throw std::runtime_error(what + " Preset " + std::to_string(seed.Preset) + " has no board rows");
+    CheckAttendanceList(seed.SlotsOpened, 1, 25, what + " SlotsOpened slot");
+    CheckAttendanceList(seed.LinesTaken, 1, Torka::Attendance::GetCompletedBingoLines(seed.SlotsOpened),
+                        what + " LinesTaken count");
+}
+
+// The account's attendance as it stands today: its programmes kept, the seeded counts in place.
+void SeedAttendance(Torka::Account& account, const TestAttendance& seed)
+{
+    if (!account.Attendance) {
+        account.Attendance = Torka::Attendance::New();
+        account.Attendance->Init(account.CreateDateNum, account.TimeZone);
     }
+    Torka::Attendance& record = *account.Attendance;
+    record.AttendCount = seed.Days;
+    record.LastUpdateDateNum = OstrelLib::LDateTime::TimeZoneDateNum(account.TimeZone);
+    record.RewardReceivedDays = seed.DaysTaken;
+    record.BingoToken = seed.Tokens;
+    if (seed.Preset != 0)
+        record.BingoPreset = seed.Preset;
+    record.RewardReceivedBingoSlots = seed.SlotsOpened;
+    record.CompletedLineCount = Torka::Attendance::GetCompletedBingoLines(seed.SlotsOpened);
+    record.RewardReceivedLineCount = seed.LinesTaken;
+}
 
 }  // namespace
 
