@@ -349,8 +349,10 @@ Host::Routine Advertisement::ShowAdsRoutine(std::shared_ptr<Advertisement> reque
     // A provider that never answers must not hold every later request: past the time-out the request
     // ends with false, and its late result is ignored.
     const double timeout = ClientSettings::Current().AdShowTimeout;
-    co_yield Host::Wait::Until([request, waitStart, timeout] {
-        return mInstance != request || DeviceTime() - waitStart >= timeout;
+    // The frame holds the request: this compiler's coroutines release a yield's temporary shared capture
+    // once too often, so the wait sees it by address.
+    co_yield Host::Wait::Until([held = request.get(), waitStart, timeout] {
+        return mInstance.get() != held || DeviceTime() - waitStart >= timeout;
     });
     if (mInstance == request) {
         OstrelLib::LDebug::Warn("Advertisement | the ad of " + ZoneName(request->mZone) +
