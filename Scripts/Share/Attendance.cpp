@@ -61,7 +61,7 @@ bool Contains(std::string_view id, std::string_view part)
     return id.find(part) != std::string_view::npos;
 }
 
-// The part of `text` before the first '*' (trimmed) and what follows it; no rest without a '*'.
+// `text` up to the first '*' (trimmed) and what follows it; no rest without a '*'.
 std::pair<std::string_view, std::string_view> SplitStar(std::string_view text)
 {
     const std::size_t star = text.find('*');
