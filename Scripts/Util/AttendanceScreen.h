@@ -33,7 +33,6 @@ private:
 
     uint64_t mSendingToken = 0;
     uint64_t mQueuedToken = 0;
-    std::vector<const void*> mToldFlights;
     std::vector<std::string> mToldLines;
     std::vector<float> mLastLerps;
 };

@@ -66,22 +66,7 @@ void DailyQuestScreen::Open(ScreenRunner& runner)
 void DailyQuestScreen::AfterFrame()
 {
     LobbyScreen::AfterFrame();
-    LobbyMotion* motion = GetLobbyMotion();
-    if (motion == nullptr || mRunner == nullptr)
-        return;
-    const auto& kinds = OstrelLib::LEnum<PointMotionType>::Entries();
-    mToldFlights.resize(kinds.size(), nullptr);
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const PointMotion::Handler* handler = motion->GetPointMotion().GetHandler(kinds[i].value);
-        const PointMotion::PlayInst* play = handler != nullptr ? handler->LastInst.get() : nullptr;
-        if (play == nullptr || play == mToldFlights[i])
-            continue;
-        mToldFlights[i] = play;
-        const Host::Vector3& from = play->StartPos();
-        mRunner->Tell(fmt::format("flight {} {} from ({:.2f}, {:.2f}, {:.2f})",
-                                  OstrelLib::LEnum<PointMotionType>::ToString(kinds[i].value), play->Amount(),
-                                  from.x, from.y, from.z));
-    }
+    TellFlights();
 }
 
 boost::json::object DailyQuestScreen::Values() const

@@ -13,9 +13,11 @@
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraModel.h"
+#include "Scripts/UI/PointMotion.h"
 #include "Scripts/UI/Reward/RewardBoxResultUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 
@@ -118,6 +120,30 @@ void LobbyScreen::Open(ScreenRunner& runner)
     });
     // The client's sign-in has run; the lobby needs nothing of its reply yet.
     lobby->AfterLogin(S_Login{});
+}
+
+void LobbyScreen::TellFlights()
+{
+    LobbyMotion* motion = GetLobbyMotion();
+    if (motion == nullptr || mRunner == nullptr)
+        return;
+    const auto& kinds = OstrelLib::LEnum<PointMotionType>::Entries();
+    mToldFlights.resize(kinds.size(), nullptr);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const PointMotionType kind = kinds[i].value;
+        const PointMotion::Handler* handler = motion->GetPointMotion().GetHandler(kind);
+        const PointMotion::PlayInst* play = handler != nullptr ? handler->LastInst.get() : nullptr;
+        if (play == nullptr || play == mToldFlights[i])
+            continue;
+        mToldFlights[i] = play;
+        const Host::Vector3& from = play->StartPos();
+        std::string line = fmt::format("flight {} {} from ({:.2f}, {:.2f}, {:.2f})",
+                                       OstrelLib::LEnum<PointMotionType>::ToString(kind), play->Amount(),
+                                       from.x, from.y, from.z);
+        if (!play->AssetName().empty())
+            line += " icon " + play->AssetName();
+        mRunner->Tell(line);
+    }
 }
 
 void LobbyScreen::AfterFrame()

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace Nimbra {
 class NimbraDatayard;
@@ -46,6 +47,9 @@ public:
 protected:
     // The lobby layer open on the normal stack, or none.
     LobbyUI* Layer() const;
+    // Tells each coin flight of the lobby's point motions once, as it starts:
+    // "flight KIND AMOUNT from (x, y, z)", with " icon NAME" when the flight shows an item's icon.
+    void TellFlights();
 
 private:
     // Tells the keys of the open crate result screen; nothing without one.
@@ -54,6 +58,8 @@ private:
     uint64_t mSettleToken = 0;
     // The result screen whose shown items were told.
     const void* mToldResult = nullptr;
+    // The last flight told of each point motion kind.
+    std::vector<const void*> mToldFlights;
 };
 
 }  // namespace Torka

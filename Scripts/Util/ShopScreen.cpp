@@ -125,26 +125,7 @@ void ShopScreen::AfterFrame()
             told = std::move(deal);
         }
     }
-    LobbyMotion* motion = GetLobbyMotion();
-    if (motion == nullptr || mRunner == nullptr)
-        return;
-    const auto& kinds = OstrelLib::LEnum<PointMotionType>::Entries();
-    mToldFlights.resize(kinds.size(), nullptr);
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const PointMotionType kind = kinds[i].value;
-        const PointMotion::Handler* handler = motion->GetPointMotion().GetHandler(kind);
-        const PointMotion::PlayInst* play = handler != nullptr ? handler->LastInst.get() : nullptr;
-        if (play == nullptr || play == mToldFlights[i])
-            continue;
-        mToldFlights[i] = play;
-        const Host::Vector3& from = play->StartPos();
-        std::string line = fmt::format("flight {} {} from ({:.2f}, {:.2f}, {:.2f})",
-                                       OstrelLib::LEnum<PointMotionType>::ToString(kind), play->Amount(),
-                                       from.x, from.y, from.z);
-        if (!play->AssetName().empty())
-            line += " icon " + play->AssetName();
-        mRunner->Tell(line);
-    }
+    TellFlights();
 }
 
 ShopUI* ShopScreen::Tab() const

@@ -38,7 +38,6 @@ private:
 
     uint64_t mSendingToken = 0;
     // The flights told, one per kind: the latest play seen.
-    std::vector<const void*> mToldFlights;
     // The deal last told per special-deal panel ("deal N ID" once it changes).
     std::vector<std::string> mToldDeals;
 };

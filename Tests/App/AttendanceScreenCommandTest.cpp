@@ -1,6 +1,7 @@
 // torka screen attendance against torka serve with the demo accounts: DEMOEVENT1's attendance (3 days,
 // day 1 taken; 2 tokens; board preset 1 with its first row and slots 7, 13 and 19 open) as the popup
 // shows it, a touch script taking a gold slot and a crate slot, and the popup drawn.
+#include "App/DemoServerTest.h"
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "Host/AssetTypes.h"
@@ -24,41 +25,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AttendanceScreenCommandTest : public ::testing::Test
+class AttendanceScreenCommandTest : public DemoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
-        server = std::make_unique<TorkaTest::ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-            (temp.Path() / "serve.err").string());
-        const std::string line = server->ReadLine().value_or("");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
-            << line;
-        address = m[1].str();
-    }
-    void TearDown() override
-    {
-        if (server) {
-            server->Signal(SIGTERM);
-            EXPECT_EQ(server->Wait(), 0);
-        }
-    }
     ProgramRun Screen(const std::string& args) const
     {
-        return RunTorka("screen attendance " + args + " --server " + address +
-                        " --account DEMOEVENT1 --home " + Quoted(temp.Path() / "home"));
+        return DemoServerTest::Screen("attendance " + args, "DEMOEVENT1");
     }
     static std::string Status(const boost::json::object& attendance, const char* cells, const char* n)
     {
         return std::string(attendance.at(cells).at(n).at("receiveType").as_string());
     }
-
-    OstrelTest::TempFolder temp;
-    std::unique_ptr<TorkaTest::ChildProcess> server;
-    std::string address;
 };
 
 TEST_F(AttendanceScreenCommandTest, TheDumpPrintsTheCellsTheLinesAndTheTokensAndTheFrameIsDrawn)

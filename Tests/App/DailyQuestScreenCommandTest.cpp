@@ -1,6 +1,7 @@
 // torka screen daily-quest against torka serve with the demo accounts: DEMOEVENT1's US quests (one
 // completed, one taken, a jackpot; pass quests locked, since only GE holds a commander pass) in the
 // pop-up the battle tab opens, and the take of the completed quest by the touch script.
+#include "App/DemoServerTest.h"
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "Host/AssetTypes.h"
@@ -24,32 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DailyQuestScreenCommandTest : public ::testing::Test
+class DailyQuestScreenCommandTest : public DemoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
-        server = std::make_unique<TorkaTest::ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-            (temp.Path() / "serve.err").string());
-        const std::string line = server->ReadLine().value_or("");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
-            << line;
-        address = m[1].str();
-    }
-    void TearDown() override
-    {
-        if (server) {
-            server->Signal(SIGTERM);
-            EXPECT_EQ(server->Wait(), 0);
-        }
-    }
     ProgramRun Screen(const std::string& args) const
     {
-        return RunTorka("screen daily-quest " + args + " --server " + address +
-                        " --account DEMOEVENT1 --home " + Quoted(temp.Path() / "home"));
+        return DemoServerTest::Screen("daily-quest " + args, "DEMOEVENT1");
     }
     static std::vector<std::string> Ids(const boost::json::array& quests)
     {
@@ -58,10 +39,6 @@ protected:
             ids.emplace_back(quest.at("Id").as_string());
         return ids;
     }
-
-    OstrelTest::TempFolder temp;
-    std::unique_ptr<TorkaTest::ChildProcess> server;
-    std::string address;
 };
 
 TEST_F(DailyQuestScreenCommandTest, TheDumpPrintsTheQuestsInTheirPlacesAndTheFrameIsDrawn)

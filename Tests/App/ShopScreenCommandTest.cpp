@@ -1,5 +1,6 @@
 // torka screen shop against torka serve with the demo accounts: DEMOSHOP01's US faction (arena 7, a seeded
 // card shop) on the lobby's shop tab, and the lobby's shop action from torka screen lobby.
+#include "App/DemoServerTest.h"
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "Host/AssetTypes.h"
@@ -25,37 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShopScreenCommandTest : public ::testing::Test
+class ShopScreenCommandTest : public DemoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
-        server = std::make_unique<TorkaTest::ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-            (temp.Path() / "serve.err").string());
-        const std::string line = server->ReadLine().value_or("");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))
-            << line;
-        address = m[1].str();
-    }
-    void TearDown() override
-    {
-        if (server) {
-            server->Signal(SIGTERM);
-            EXPECT_EQ(server->Wait(), 0);
-        }
-    }
     ProgramRun Screen(const std::string& args, const std::string& account = "DEMOSHOP01") const
     {
-        return RunTorka("screen " + args + " --server " + address + " --account " + account + " --home " +
-                        Quoted(temp.Path() / "home"));
+        return DemoServerTest::Screen(args, account);
     }
-
-    OstrelTest::TempFolder temp;
-    std::unique_ptr<TorkaTest::ChildProcess> server;
-    std::string address;
 };
 
 TEST_F(ShopScreenCommandTest, TheDumpPrintsTheArenasCratesThePacksAndTheCardShopAndTheFrameIsDrawn)
