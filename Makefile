@@ -4,11 +4,12 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 
-# Parallel jobs: one per core, but no more than the free memory holds at about 1.25 GiB per compile (an
-# ASan compile takes up to that much, the heaviest twice), and at least one. `make test JOBS=N` overrides.
+# Parallel jobs: one per core, but no more than the free memory holds at about 1.75 GiB per compile (an
+# ASan compile of a batch of test sources takes up to that much), and at least one. `make test JOBS=N`
+# overrides.
 ifeq ($(origin JOBS),undefined)
 JOBS := $(shell n=$$(nproc); \
-	m=$$(awk '/^MemAvailable:/ { print int($$2 / 1310720) }' /proc/meminfo 2>/dev/null); \
+	m=$$(awk '/^MemAvailable:/ { print int($$2 / 1835008) }' /proc/meminfo 2>/dev/null); \
 	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; \
 	[ "$$n" -lt 1 ] && n=1; echo $$n)
 endif
@@ -53,6 +54,7 @@ $(BUILD_ASAN)/build.ninja: | deps
 configure: deps $(BUILD)/build.ninja
 
 build: configure
+	$(call STAMP,build $(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds only the program that it runs, not the tests and benchmarks; plays a battle of two AI players.
@@ -60,12 +62,19 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target torka cooked_datasheet
 	./$(BUILD)/torka battle --ai
 
+# Each stage's start time (UTC) goes into the log, for the time a run spends on each.
+STAMP = @echo "== $$(date -u +%T) $(1)"
+
 test-release: build
+	$(call STAMP,ctest $(BUILD))
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps $(BUILD_ASAN)/build.ninja
+	$(call STAMP,build $(BUILD_ASAN))
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	$(call STAMP,ctest $(BUILD_ASAN))
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+	$(call STAMP,done $(BUILD_ASAN))
 
 test: format-check test-release test-asan
 
@@ -86,6 +95,7 @@ bench: deps
 # $(BUILD_FUZZ)/artifacts/). Fails when a target finds a crash, a leak or a broken invariant.
 FUZZ_SECONDS ?= 20
 fuzz: deps-fuzz
+	$(call STAMP,build $(BUILD_FUZZ))
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DTORKA_FUZZ=ON -DBUILD_TESTING=OFF -DTORKA_BENCH=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(basename $(notdir $(wildcard Fuzz/*.cpp)))
 	@mkdir -p $(BUILD_FUZZ)/artifacts; pids=(); targets=(); \

@@ -3,6 +3,7 @@
 // server's seat in the relay's challenge room, settled by the server from its own machine, the result
 // closed and the reward taken. The reward the lobby gets is the one the server settled, and the account
 // the lobby ends with is the one the server stored.
+#include "App/ClientJson.h"
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -29,14 +30,6 @@ namespace Torka::Test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An account as JSON in the members' own names, keys sorted, with the fields only the server keeps
-// blanked.
-std::string ClientJson(Account account)
-{
-    TorkaServer::ClientView::Withhold(account);
-    return SortedJson(boost::json::parse(OstrelLib::LJson::ToJson(account, false, true)));
-}
 
 struct Battle
 {

@@ -3,6 +3,7 @@
 // touches of Data/Touches/crate_settle.json choose: the draft picks, a swap and the end of the choice
 // crate, the re-open of the re-openable crate and the new draw that follows it. The account the lobby
 // ends with is the one the server stored.
+#include "App/ClientJson.h"
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LJson.h"
@@ -47,14 +48,6 @@ std::string Joined(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\n";
     return text;
-}
-
-// An account as JSON in the members' own names, keys sorted, with the fields only the server keeps
-// blanked.
-std::string ClientJson(Account account)
-{
-    TorkaServer::ClientView::Withhold(account);
-    return SortedJson(boost::json::parse(OstrelLib::LJson::ToJson(account, false, true)));
 }
 
 TEST(CrateSettleCommandTest, TheCratesThatWaitForThePlayerAreSettledAsTheTouchesChoose)

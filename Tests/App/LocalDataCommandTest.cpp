@@ -17,7 +17,7 @@ struct CommandRun
     std::string out;
 };
 
-CommandRun RunTorka(const std::string& args)
+CommandRun RunLocalData(const std::string& args)
 {
     CommandRun run;
     FILE* pipe = popen((std::string("'") + TORKA_EXE + "' " + args + " 2>/dev/null").c_str(), "r");
@@ -43,14 +43,14 @@ TEST(LocalDataCommand, ToggleSavesAndTheNextStartReadsItBack)
 {
     OstrelTest::TempFolder home;
     const std::string homeArg = " --home '" + home.Path().string() + "' --data '" TORKA_SOURCE_DIR "/Data'";
-    const CommandRun toggled = RunTorka("localdata --toggle NoSound" + homeArg);
+    const CommandRun toggled = RunLocalData("localdata --toggle NoSound" + homeArg);
     ASSERT_EQ(toggled.exitCode, 0) << toggled.out;
     EXPECT_EQ(BitFlags(toggled.out), 4u);
-    const CommandRun again = RunTorka("localdata" + homeArg);
+    const CommandRun again = RunLocalData("localdata" + homeArg);
     ASSERT_EQ(again.exitCode, 0) << again.out;
     EXPECT_EQ(BitFlags(again.out), 4u);
-    EXPECT_EQ(RunTorka("localdata --toggle Count" + homeArg).exitCode, 1);
-    EXPECT_EQ(RunTorka("localdata --toggle NoSond" + homeArg).exitCode, 1);
+    EXPECT_EQ(RunLocalData("localdata --toggle Count" + homeArg).exitCode, 1);
+    EXPECT_EQ(RunLocalData("localdata --toggle NoSond" + homeArg).exitCode, 1);
 }
 
 }  // namespace

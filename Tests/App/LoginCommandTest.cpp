@@ -18,7 +18,7 @@ namespace {
 
 using TorkaTest::ChildProcess;
 
-const std::string kData = std::string(TORKA_SOURCE_DIR) + "/Data";
+const std::string kLoginData = std::string(TORKA_SOURCE_DIR) + "/Data";
 
 class LoginCommandTest : public ::testing::Test
 {
@@ -26,8 +26,8 @@ protected:
     // torka serve on a free port with these extra options; its port.
     int StartServer(std::vector<std::string> extra = {})
     {
-        std::vector<std::string> args = {TORKA_EXE, "serve", "--port",  "0",
-                                         "--data",  kData,   "--state", (dir.Path() / "state").string()};
+        std::vector<std::string> args = {TORKA_EXE, "serve",    "--port",  "0",
+                                         "--data",  kLoginData, "--state", (dir.Path() / "state").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         server = std::make_unique<ChildProcess>(args, (dir.Path() / "serve.err").string());
         const auto line = server->ReadLine();
@@ -49,7 +49,7 @@ protected:
         std::vector<std::string> args = {TORKA_EXE,  "login",
                                          "--server", "127.0.0.1:" + std::to_string(port),
                                          "--home",   (dir.Path() / "home").string(),
-                                         "--data",   kData};
+                                         "--data",   kLoginData};
         args.insert(args.end(), extra.begin(), extra.end());
         ChildProcess login(args, (dir.Path() / "login.err").string());
         const std::vector<std::string> lines = login.ReadLines(20000);

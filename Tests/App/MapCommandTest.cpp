@@ -57,7 +57,7 @@ TEST(MapCommandTest, BadInputEndsWithAMessageNamingIt)
     }
 }
 
-std::size_t Count(const std::string& text, const std::string& part)
+std::size_t CountOf(const std::string& text, const std::string& part)
 {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -108,8 +108,8 @@ TEST(MapCommandTest, EveryAssetThatFailedIsNamedOnceAndExitsThree)
         const std::string data = "'" + DamagedData(temp.Path() / c.fault, c.fault).string() + "'";
         const ProgramRun map = RunTorka("map --index 1 --size 64x36 --out '" + png + "' --data " + data);
         EXPECT_EQ(map.exitCode, 3) << c.fault << ": " << map.err;
-        EXPECT_EQ(Count(map.err, "torka map: "), 1u) << c.fault << ": " << map.err;
-        EXPECT_EQ(Count(map.err, c.named), 1u) << c.fault << ": " << map.err;
+        EXPECT_EQ(CountOf(map.err, "torka map: "), 1u) << c.fault << ": " << map.err;
+        EXPECT_EQ(CountOf(map.err, c.named), 1u) << c.fault << ": " << map.err;
         EXPECT_EQ(map.out, "wrote " + png + " 64x36\n") << c.fault;
         EXPECT_EQ(
             RunTorka("map --index 1 --size 64x36 --keep-going --out '" + png + "' --data " + data).exitCode,
@@ -121,7 +121,7 @@ TEST(MapCommandTest, EveryAssetThatFailedIsNamedOnceAndExitsThree)
     const ProgramRun battle =
         RunTorka("battle --frames " + frames + " --every 500 --size 64x36 --data " + data);
     EXPECT_EQ(battle.exitCode, 3) << battle.err;
-    EXPECT_EQ(Count(battle.err, "torka battle: asset not found: BG/Battlefield01_Probe (Texture)"), 1u)
+    EXPECT_EQ(CountOf(battle.err, "torka battle: asset not found: BG/Battlefield01_Probe (Texture)"), 1u)
         << battle.err;
     EXPECT_EQ(RunTorka("battle --keep-going --frames " + frames + " --every 500 --size 64x36 --data " + data)
                   .exitCode,
@@ -130,7 +130,7 @@ TEST(MapCommandTest, EveryAssetThatFailedIsNamedOnceAndExitsThree)
     const ProgramRun screen =
         RunTorka("screen battle --seconds 1 --out " + last + " --size 64x36 --data " + data);
     EXPECT_EQ(screen.exitCode, 3) << screen.err;
-    EXPECT_EQ(Count(screen.err, "torka screen: asset not found: BG/Battlefield01_Probe (Texture)"), 1u)
+    EXPECT_EQ(CountOf(screen.err, "torka screen: asset not found: BG/Battlefield01_Probe (Texture)"), 1u)
         << screen.err;
     EXPECT_EQ(
         RunTorka("screen battle --seconds 1 --keep-going --out " + last + " --size 64x36 --data " + data)

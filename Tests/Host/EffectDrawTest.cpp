@@ -5,6 +5,7 @@
 #include "Host/Camera.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Drawable.h"
+#include "Host/ExpectColor.h"
 #include "Host/Lighting.h"
 #include "Host/ParticleEmitter.h"
 #include "Host/Rasterizer.h"
@@ -71,14 +72,6 @@ public:
         return n;
     }
 };
-
-void ExpectColor(Color actual, Color expected, const char* what)
-{
-    const float tol = 1.5f / 255.0f;
-    EXPECT_NEAR(actual.r, expected.r, tol) << what;
-    EXPECT_NEAR(actual.g, expected.g, tol) << what;
-    EXPECT_NEAR(actual.b, expected.b, tol) << what;
-}
 
 TEST_F(EffectDrawTest, AParticleFacesTheCameraFromAnySide)
 {

@@ -4,6 +4,7 @@
 #include "Host/Rasterizer.h"
 #include "Host/Camera.h"
 #include "Host/Drawable.h"
+#include "Host/ExpectColor.h"
 #include "Host/ImageCompare.h"
 #include "Host/Lighting.h"
 #include "Host/Scene.h"
@@ -79,14 +80,6 @@ public:
 class RasterizerTest : public ::testing::Test, public TinyScene
 {
 };
-
-void ExpectColor(Color actual, Color expected, const char* what)
-{
-    const float tol = 1.5f / 255.0f;
-    EXPECT_NEAR(actual.r, expected.r, tol) << what;
-    EXPECT_NEAR(actual.g, expected.g, tol) << what;
-    EXPECT_NEAR(actual.b, expected.b, tol) << what;
-}
 
 TEST_F(RasterizerTest, TheNearerOpaqueSurfaceWinsWhateverTheDrawOrder)
 {

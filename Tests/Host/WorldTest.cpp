@@ -12,7 +12,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Writes every lifecycle notification as "<tag>:<what>".
-class Recorder : public Cloneable<Recorder>
+class WorldRecorder : public Cloneable<WorldRecorder>
 {
 public:
     Log* log = nullptr;
@@ -34,9 +34,9 @@ private:
     }
 };
 
-Recorder& AddRecorder(SceneObject& object, Log& log, std::string tag)
+WorldRecorder& AddWorldRecorder(SceneObject& object, Log& log, std::string tag)
 {
-    Recorder& r = object.AddComponent<Recorder>();
+    WorldRecorder& r = object.AddComponent<WorldRecorder>();
     r.log = &log;
     r.tag = std::move(tag);
     return r;
@@ -54,8 +54,8 @@ TEST(WorldFrame, RunsItsStepsInTheWrittenOrder)
     Log log;
     SceneObject& a = world.GetScene().CreateObject("a");
     SceneObject& b = world.GetScene().CreateObject("b");
-    Recorder& ra = AddRecorder(a, log, "a");
-    AddRecorder(b, log, "b");
+    WorldRecorder& ra = AddWorldRecorder(a, log, "a");
+    AddWorldRecorder(b, log, "b");
     world.PreRender().Add([&] { log.push_back("pre-render"); });
     world.Draw().Add([&] { log.push_back("draw"); });
     world.PostRender().Add([&] { log.push_back("post-render"); });
@@ -83,7 +83,7 @@ TEST(WorldFrame, AnObjectDestroyedInUpdateIsThereForLateUpdateAndGoneAfterTheFra
     Log log;
     SceneObject& doomed = world.GetScene().CreateObject("doomed");
     doomed.AddComponent<SelfDestroyer>();
-    AddRecorder(doomed, log, "d");
+    AddWorldRecorder(doomed, log, "d");
     const Ref<SceneObject> ref = &doomed;
     log.clear();
 
@@ -119,14 +119,14 @@ TEST(SceneCopy, ACopyHasItsOwnComponentsAndLeavesTheOriginalAlone)
     SceneObject& original = world.GetScene().CreateObject("unit");
     original.GetTransform().SetLocalPosition({1, 2, 3});
     original.SetLayer(5);
-    Recorder& r = AddRecorder(original, log, "orig");
+    WorldRecorder& r = AddWorldRecorder(original, log, "orig");
     SceneObject& child = world.GetScene().CreateObject("turret", &original);
-    AddRecorder(child, log, "child");
+    AddWorldRecorder(child, log, "child");
     child.SetActive(false);
     log.clear();
 
     SceneObject& copy = world.GetScene().Instantiate(original);
-    Recorder* copied = copy.GetComponent<Recorder>();
+    WorldRecorder* copied = copy.GetComponent<WorldRecorder>();
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, &r);
     EXPECT_EQ(copied->tag, "orig");
@@ -136,7 +136,7 @@ TEST(SceneCopy, ACopyHasItsOwnComponentsAndLeavesTheOriginalAlone)
     EXPECT_EQ(copy.GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
     ASSERT_EQ(copy.ChildCount(), 1);
     EXPECT_FALSE(copy.GetChild(0).ActiveSelf());
-    EXPECT_NE(copy.GetChild(0).GetComponent<Recorder>(), child.GetComponent<Recorder>());
+    EXPECT_NE(copy.GetChild(0).GetComponent<WorldRecorder>(), child.GetComponent<WorldRecorder>());
 
     copied->tag = "copy";
     copy.GetTransform().SetLocalPosition({9, 9, 9});
@@ -162,7 +162,7 @@ TEST(SceneActivation, DeactivatingAParentEndsItsChildrensRoutines)
     Log log;
     SceneObject& parent = world.GetScene().CreateObject("parent");
     SceneObject& child = world.GetScene().CreateObject("child", &parent);
-    Recorder& host = AddRecorder(child, log, "child");
+    WorldRecorder& host = AddWorldRecorder(child, log, "child");
     int steps = 0;
     const RoutineId id = host.StartRoutine(Count(steps));
     world.Frame(0.125f);
@@ -187,7 +187,7 @@ TEST(SceneActivation, ComponentsOfAnInactiveObjectAreCreatedWhenItFirstBecomesAc
     Log log;
     SceneObject& object = world.GetScene().CreateObject("x");
     object.SetActive(false);
-    Recorder& r = AddRecorder(object, log, "x");
+    WorldRecorder& r = AddWorldRecorder(object, log, "x");
     EXPECT_TRUE(log.empty());
     int steps = 0;
     EXPECT_EQ(r.StartRoutine(Count(steps)), 0u);  // refused on an inactive object
@@ -218,7 +218,7 @@ TEST_P(RoutineWait, ResumesInTheExpectedFrame)
     World world;
     world.SetTimeScale(c.timeScale);
     Log log;
-    Recorder& host = AddRecorder(world.GetScene().CreateObject("host"), log, "h");
+    WorldRecorder& host = AddWorldRecorder(world.GetScene().CreateObject("host"), log, "h");
     int resumedIn = 0;
     auto body = [](Wait wait, World& w, int& out) -> Routine {
         co_yield wait;
@@ -247,7 +247,7 @@ TEST(RoutineWait, UntilAndNestedRoutines)
 {
     World world;
     Log log;
-    Recorder& host = world.GetScene().CreateObject("host").AddComponent<Recorder>();
+    WorldRecorder& host = world.GetScene().CreateObject("host").AddComponent<WorldRecorder>();
     bool open = false;
     auto inner = [](Log& out) -> Routine {
         out.push_back("inner 1");
@@ -292,7 +292,7 @@ TEST(WorldClock, FramesWithoutATimeTakeItFromTheManualClock)
 TEST(WorldClock, ARoutineReadsTheTimeOfItsOwnWorld)
 {
     World first;
-    Recorder& host = first.GetScene().CreateObject("host").AddComponent<Recorder>();
+    WorldRecorder& host = first.GetScene().CreateObject("host").AddComponent<WorldRecorder>();
     World second;  // now the newest
     float seen = -1;
     auto body = [](float& out) -> Routine {

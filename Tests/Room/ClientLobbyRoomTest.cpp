@@ -19,7 +19,7 @@ using namespace Torka;
 
 constexpr int32_t kValidFor = 300;  // battleInvitationTime of the test's friend rules
 constexpr int32_t kSlots = 2;       // invitationMessageMax
-const std::string kMe = "ME00000001";
+const std::string kLobbyMe = "ME00000001";
 const std::string kAnn = "ANN0000001";
 const std::string kBob = "BOB0000001";
 
@@ -52,7 +52,7 @@ protected:
         data->FriendData->invitationMessageMax = kSlots;
         SetGameData(data);
         auto account = std::make_shared<struct Account>();
-        account->Id = kMe;
+        account->Id = kLobbyMe;
         account->FriendsManager = FriendsManager::New();
         SetAccount(account);
         Room()->UdpSocket()->SetServerHost(peer.Addr(), 0);
@@ -95,14 +95,14 @@ protected:
     static std::vector<uint8_t> Ping()
     {
         std::vector<uint8_t> bytes{6, 0};
-        bytes.insert(bytes.end(), kMe.begin(), kMe.end());
+        bytes.insert(bytes.end(), kLobbyMe.begin(), kLobbyMe.end());
         bytes.insert(bytes.end(), {1, 0});
         return bytes;
     }
     static std::vector<uint8_t> Leave()
     {
         std::vector<uint8_t> bytes{6, 0};
-        bytes.insert(bytes.end(), kMe.begin(), kMe.end());
+        bytes.insert(bytes.end(), kLobbyMe.begin(), kLobbyMe.end());
         bytes.push_back(3);
         return bytes;
     }

@@ -19,7 +19,7 @@ namespace {
 
 using namespace Torka;
 
-const std::string kMe = "ME00000001";
+const std::string kPartyMe = "ME00000001";
 
 class RecordingPartyHandler : public IPartyRoomHandler
 {
@@ -58,9 +58,9 @@ std::vector<uint8_t> Header(int32_t room, uint8_t cmd)
                             static_cast<uint8_t>(room >> 24)};
     const uint8_t tail[] = {cmd, 0, 0, 0, 0};
     // Sized once: growing a vector by range inserts trips GCC 12's bounds check in Release.
-    std::vector<uint8_t> bytes(std::size(head) + kMe.size() + std::size(tail));
+    std::vector<uint8_t> bytes(std::size(head) + kPartyMe.size() + std::size(tail));
     auto at = std::copy(std::begin(head), std::end(head), bytes.begin());
-    at = std::copy(kMe.begin(), kMe.end(), at);
+    at = std::copy(kPartyMe.begin(), kPartyMe.end(), at);
     std::copy(std::begin(tail), std::end(tail), at);
     return bytes;
 }
@@ -73,7 +73,7 @@ protected:
         LoginFixture::SetUp();
         StartClient();
         auto account = std::make_shared<struct Account>();
-        account->Id = kMe;
+        account->Id = kPartyMe;
         SetAccount(account);
         Room()->UdpSocket()->SetServerHost(peer.Addr(), 0);
     }
@@ -132,23 +132,23 @@ TEST_F(ClientPartyGatewayTest, PushesReachTheirRoomsHandlerUntilTheRoomIsLeft)
 {
     auto handler = std::make_shared<RecordingPartyHandler>();
     Gateway().RegisterHandler(7, handler);
-    std::vector<uint8_t> leave(kMe.begin(), kMe.end());
+    std::vector<uint8_t> leave(kPartyMe.begin(), kPartyMe.end());
     leave.insert(leave.end(), {3, 'H', 'I', 'D'});
     Deliver(7, 5, leave);
     Deliver(7, 10, {5, 0});
     Deliver(7, 150);
-    std::vector<uint8_t> cut(kMe.begin(), kMe.begin() + 4);
+    std::vector<uint8_t> cut(kPartyMe.begin(), kPartyMe.begin() + 4);
     const int64_t dropped = Room()->DroppedPackets();
     Deliver(7, 3, cut);
     EXPECT_EQ(Room()->DroppedPackets(), dropped + 1);
     Deliver(7, 8);
     // The room is gone: its next update is not handed on.
     std::vector<uint8_t> update{7, 0, 0, 0};
-    update.insert(update.end(), kMe.begin(), kMe.end());
+    update.insert(update.end(), kPartyMe.begin(), kPartyMe.end());
     update.insert(update.end(), {1, 0, 0});
     Deliver(7, 7, update);
-    EXPECT_EQ(handler->Calls,
-              (std::vector<std::string>{"leave " + kMe + " host HID", "start 5", "custom 150", "closed"}));
+    EXPECT_EQ(handler->Calls, (std::vector<std::string>{"leave " + kPartyMe + " host HID", "start 5",
+                                                        "custom 150", "closed"}));
     EXPECT_FALSE(Gateway().IsJoined(7));
 }
 

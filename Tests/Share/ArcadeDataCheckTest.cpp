@@ -2,6 +2,7 @@
 #include "Scripts/Share/ArcadeDataCheck.h"
 #include "Battle/ProjectFiles.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Share/MakeRow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 
 namespace Torka {
 namespace {
-
-template <class Row> std::shared_ptr<Row> Make(Row row)
-{
-    return std::make_shared<Row>(std::move(row));
-}
 
 std::shared_ptr<ArcadeRoundData> Wave(const std::string& set, int32_t round, const std::string& factions)
 {
@@ -31,7 +27,7 @@ std::shared_ptr<ArcadeRoundData> Wave(const std::string& set, int32_t round, con
 }
 
 // A sound tank-ace data set: one ace, one set of two rounds for every faction, one upgrade card.
-std::shared_ptr<TorkaGameData> Fixture()
+std::shared_ptr<TorkaGameData> ArcadeFixture()
 {
     auto data = std::make_shared<TorkaGameData>();
     data->BattleDatasheet = std::make_shared<BattleDatasheet>();
@@ -87,7 +83,7 @@ std::shared_ptr<TorkaGameData> Fixture()
 
 TEST(ArcadeDataCheck, ASoundFixturePasses)
 {
-    EXPECT_NO_THROW(ArcadeDataCheck::Check("Datasheet", *Fixture()));
+    EXPECT_NO_THROW(ArcadeDataCheck::Check("Datasheet", *ArcadeFixture()));
 }
 
 // Each case puts one fault into the sound fixture; the error names the file, the row and the field.
@@ -167,7 +163,7 @@ TEST(ArcadeDataCheck, EachFaultNamesItsFileRowAndField)
          "ArcadeCardData.json: $[1]: null where a row is required"},
     };
     for (const Case& c : cases) {
-        const auto data = Fixture();
+        const auto data = ArcadeFixture();
         c.fault(*data);
         try {
             ArcadeDataCheck::Check("Datasheet", *data);

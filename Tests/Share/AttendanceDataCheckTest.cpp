@@ -16,7 +16,7 @@ namespace Torka {
 namespace {
 
 // One day programme of 7 days and one bingo programme of presets 1~2 with 25 boards each and 4 lines.
-std::shared_ptr<TorkaGameData> Fixture()
+std::shared_ptr<TorkaGameData> AttendanceFixture()
 {
     auto data = std::make_shared<TorkaGameData>();
     auto day = std::make_shared<AttendanceCommonData>();
@@ -95,7 +95,7 @@ TEST(AttendanceDataCheck, AProgrammeThatDoesNotFillThePopupIsRefusedNamingItsRow
          "$.bingo_1.attendanceId: AttendanceLineRewardData has 3 distinct"},
     };
     for (const Case& c : cases) {
-        const auto data = Fixture();
+        const auto data = AttendanceFixture();
         c.fault(*data);
         if (c.message == nullptr) {
             EXPECT_NO_THROW(AttendanceDataCheck::Check("Datasheet", *data)) << c.name;

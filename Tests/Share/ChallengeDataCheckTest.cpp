@@ -3,6 +3,7 @@
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Share/MakeRow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 
 namespace Torka {
 namespace {
-
-template <class Row> std::shared_ptr<Row> Make(Row row)
-{
-    return std::make_shared<Row>(std::move(row));
-}
 
 std::shared_ptr<ChallengeData> Challenge(const std::string& id, ChallengeMode mode, const std::string& set,
                                          const std::string& reward)
@@ -41,7 +37,7 @@ std::shared_ptr<ChallengeRewardData> Reward(const std::string& id, const std::st
 }
 
 // One challenge of each mode with its set and reward table, a crate of arena none.
-std::shared_ptr<TorkaGameData> Fixture()
+std::shared_ptr<TorkaGameData> ChallengeFixture()
 {
     auto data = std::make_shared<TorkaGameData>();
     ChallengeDeckModeData deck;
@@ -66,7 +62,7 @@ std::shared_ptr<TorkaGameData> Fixture()
 
 TEST(ChallengeDataCheck, ASoundFixturePasses)
 {
-    EXPECT_NO_THROW(ChallengeDataCheck::Check("Datasheet", *Fixture()));
+    EXPECT_NO_THROW(ChallengeDataCheck::Check("Datasheet", *ChallengeFixture()));
 }
 
 // Each case puts one fault into the sound fixture; the error names the file, the row and the field.
@@ -114,7 +110,7 @@ TEST(ChallengeDataCheck, EachFaultNamesItsFileRowAndField)
          "ChallengeRewardData.json: $.gold.rewardType: \"gem\" is neither \"box\" nor \"gold\""},
     };
     for (const Case& c : cases) {
-        const auto data = Fixture();
+        const auto data = ChallengeFixture();
         c.fault(*data);
         try {
             ChallengeDataCheck::Check("Datasheet", *data);

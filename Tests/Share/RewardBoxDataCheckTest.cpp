@@ -19,7 +19,7 @@ namespace Torka {
 namespace {
 
 // One grade, one crate of 4 cards with 1 + 1 + 1 guaranteed.
-std::shared_ptr<TorkaGameData> Fixture()
+std::shared_ptr<TorkaGameData> RewardBoxFixture()
 {
     auto data = std::make_shared<TorkaGameData>();
     auto grade = std::make_shared<BoxGradeData>();
@@ -57,7 +57,7 @@ TEST(RewardBoxDataCheck, EachFaultNamesTheFileRowAndField)
          "RewardBoxList.json: $.arena_3_rare: null where a row is required"},
     };
     for (const Case& c : cases) {
-        const auto data = Fixture();
+        const auto data = RewardBoxFixture();
         c.fault(*data);
         if (c.message == nullptr) {
             EXPECT_NO_THROW(RewardBoxDataCheck::Check("Datasheet", *data)) << c.name;

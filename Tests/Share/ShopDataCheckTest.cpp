@@ -14,7 +14,7 @@ namespace Torka {
 namespace {
 
 // One crate of arena 2, its shop row, one gem pack and one deal of three places with two rewards.
-std::shared_ptr<TorkaGameData> Fixture()
+std::shared_ptr<TorkaGameData> ShopFixture()
 {
     auto data = std::make_shared<TorkaGameData>();
     auto box = std::make_shared<RewardBoxData>();
@@ -70,7 +70,7 @@ TEST(ShopDataCheck, EachFaultNamesTheFileRowAndField)
          "SpecialDealData.json: $.deal_1.layoutValue: the reward type \"coin\""},
     };
     for (const Case& c : cases) {
-        const auto data = Fixture();
+        const auto data = ShopFixture();
         c.fault(*data);
         if (c.message == nullptr) {
             EXPECT_NO_THROW(ShopDataCheck::Check("Datasheet", *data)) << c.name;

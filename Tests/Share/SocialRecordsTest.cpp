@@ -19,7 +19,7 @@ namespace {
     {                                                                                                        \
 #T, &RoundTrip < T>                                                                                  \
     }
-const std::map<std::string, void (*)(const std::string&)>& Records()
+const std::map<std::string, void (*)(const std::string&)>& SocialRecords()
 {
     static const std::map<std::string, void (*)(const std::string&)> records = {
         R(C_IsRankChanged), R(S_IsRankChanged),          R(C_EnterNotiRoom),
@@ -93,7 +93,7 @@ TEST(SocialRecordsTest, DeclaredRecordsWithoutCommandsRoundTrip)
     for (const char* name : {"C_IsRankChanged", "S_IsRankChanged", "C_EnterNotiRoom", "S_EnterNotiRoom",
                              "C_RemoveSharedInviteCode", "S_RemoveSharedInviteCode", "C_TeamPlayCode",
                              "S_TeamPlayCode", "PartyRoomData"})
-        Records().at(name)(name);
+        SocialRecords().at(name)(name);
 }
 
 TEST(SocialRecordsTest, NamesEnumsAndNestedRecordsAsDeclared)

@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LUtilHash.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DatasheetCook.h"
+#include "Share/MakeRow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ namespace Torka {
 namespace {
 
 namespace P = TorkaGameDataProcess;
-
-template <class Row> std::shared_ptr<Row> Make(Row row)
-{
-    return std::make_shared<Row>(std::move(row));
-}
 
 // Game data with a battle sheet of one card and one unit group, and one row in each processed table.
 std::shared_ptr<TorkaGameData> Fixture()

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kPackage = "com.quorvane.hollin";
 
-TorkaServer::Reply Refusal(int32_t code)
+TorkaServer::Reply RefusedReply(int32_t code)
 {
     TorkaServer::Reply reply;
     reply.Status = 400;
@@ -213,7 +213,7 @@ TEST_F(AccountScreensTest, TheServersRefusalsOfALinkShowTheirNoticeAndCloseTheSc
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.linking ? "link " : "code ") + std::to_string(c.code));
         Torka::LobbyShell::Reset();
-        Answer("devicelink", [code = c.code] { return Refusal(code); });
+        Answer("devicelink", [code = c.code] { return RefusedReply(code); });
         Torka::DeviceLinkUI* link = Torka::DeviceLinkUI::Open();
         link->Init(lobby->Datayard());
         if (c.linking) {
@@ -255,7 +255,7 @@ TEST_F(AccountScreensTest, SignedOutTheButtonsShowTheSignInDialogWhoseButtonSign
 TEST_F(AccountScreensTest, ADeletionNumberBelow100000ShowsAndNeedsItsLeadingZeros)
 {
     Torka::DeleteAccount::SetDraw([] { return 4321; });
-    Answer("deleteaccount", [] { return Refusal(1); });
+    Answer("deleteaccount", [] { return RefusedReply(1); });
     OpenLobby();
     Torka::DeleteAccount deletion(lobby->Datayard());
     deletion.Show();
@@ -308,7 +308,7 @@ TEST_F(AccountScreensTest, AFailedDeletionKeepsTheStoredAccountIdAndASuccessfulO
         local.LastPlatformLoginFailed = true;
         Answer("deleteaccount", [ok = c.ok] {
             if (!ok)
-                return Refusal(3);
+                return RefusedReply(3);
             Torka::S_LoadAccount reply;
             reply.Account = std::make_shared<Torka::Account>();
             reply.Account->Id = "FRESH00001";
@@ -389,7 +389,7 @@ TEST_F(AccountScreensTest, ARewardFliesItsAmountAndClosesAnAmountThatIsNoNumberL
 TEST_F(AccountScreensTest, RewardPressesSendAtMostOneRequestPerTwoSecondsAfterTheLastEnded)
 {
     FixClock();
-    Answer("promotionreward", [] { return Refusal(4); });
+    Answer("promotionreward", [] { return RefusedReply(4); });
     Torka::CodePromotionUI* popup = OpenPromotion("Gem|50");
     popup->CodeInput()->TypeText("WRONG1");
     popup->OnGetRewardButton();

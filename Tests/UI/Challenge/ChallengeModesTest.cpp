@@ -32,7 +32,7 @@ using Storage = Nimbra::NimbraValue::Storage;
 using Torka::ChallengeMode;
 using Torka::ChallengeModePanel;
 
-constexpr float kFrame = 0.05f;
+constexpr float kModesFrame = 0.05f;
 // The third of five crates.
 const std::vector<std::string> kCrates{"basic", "normal", "rare", "epic", "draft"};
 
@@ -254,7 +254,7 @@ TEST_F(ChallengeModesTest, TheThirdOfFiveCratesIsStageStep2AndAFillOfOneHalfOnce
         EXPECT_EQ(built.RewardBoxKey(), "none_rare");
         built.ChallengeComplete();
         EXPECT_FALSE(built.Animation()->IsPlaying("Challenge_Enter_Win02")) << "built completed: no motion";
-        Frames(2, kFrame);
+        Frames(2, kModesFrame);
         Host::Sprite* sprite = Fill(built).Widget();
         ASSERT_NE(sprite, nullptr);
         EXPECT_FLOAT_EQ(sprite->FillAmount, 0.5f) << "the sprite follows the fill";
@@ -268,14 +268,14 @@ TEST_F(ChallengeModesTest, TheThirdOfFiveCratesIsStageStep2AndAFillOfOneHalfOnce
         panel.ChallengeComplete();
         EXPECT_EQ(Key(panel, "StageStep"), Of(2));
         EXPECT_FLOAT_EQ(Fill(panel).fillAmount, 0);
-        Frames(6, kFrame);  // the intro (0.3 s) has played, the step's clip runs
+        Frames(6, kModesFrame);  // the intro (0.3 s) has played, the step's clip runs
         EXPECT_TRUE(panel.Animation()->IsPlaying("Challenge_Enter_Win02"));
         EXPECT_FLOAT_EQ(Fill(panel).fillAmount, 0);
-        Frames(6, kFrame);
+        Frames(6, kModesFrame);
         EXPECT_FLOAT_EQ(Fill(panel).fillAmount, 0.5f) << "the clip's 0.5 s have passed";
         Fill(panel).fillAmount = 0.25f;
         panel.ChallengeComplete();
-        Frames(12, kFrame);
+        Frames(12, kModesFrame);
         EXPECT_FLOAT_EQ(Fill(panel).fillAmount, 0.25f) << "a second completion plays nothing";
         EXPECT_FALSE(panel.Animation()->IsPlaying("Challenge_Enter_Win02"));
         challengeTab->ReturnToLobby(false);
@@ -340,7 +340,7 @@ TEST_F(ChallengeModesTest, TwoTotalWarMedalsWithGoldShowTheGoldAndPlayTheirClipO
     Status("ch_tw", true, "300", 1);
     panel.ChallengeComplete();
     EXPECT_EQ(Key(panel, "MedalCount"), Of(2));
-    Frames(8, kFrame);
+    Frames(8, kModesFrame);
     EXPECT_TRUE(panel.Animation()->IsPlaying("Challenge_TotalWar_Win02"));
 }
 
@@ -352,7 +352,7 @@ TEST_F(ChallengeModesTest, TakingTheTotalWarGoldLeavesWithTheOutroAndFliesTheGol
     Status("ch_tw", true, "300");
     ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Challenge));
     const ChallengeModePanel& panel = Show(Challenge("ch_tw", ChallengeMode::totalWar, "r_gold"));
-    Frames(10, kFrame);
+    Frames(10, kModesFrame);
     Press(panel, "TakeReward");
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked());
     RunUntilIdle();
@@ -360,7 +360,7 @@ TEST_F(ChallengeModesTest, TakingTheTotalWarGoldLeavesWithTheOutroAndFliesTheGol
     EXPECT_EQ(Torka::GetAccount()->TotalGold, 777) << "the reply's account";
     EXPECT_TRUE(Torka::GetLobbyMotion()->GetPointMotion().HavePlayingMotions()) << "the gold flies";
     EXPECT_FALSE(Sent("confirmreward"));
-    Frames(8, kFrame);
+    Frames(8, kModesFrame);
     EXPECT_EQ(challengeTab->ActiveMode(), nullptr) << "gone after the outro";
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 }
@@ -415,7 +415,7 @@ TEST_F(ChallengeModesTest, TheOutroPlaysOnlyWhileTheChallengeTabIsActive)
 {
     Status("ch_def", true, "rare");
     ChallengeModePanel& panel = Show(Challenge("ch_def", ChallengeMode::defense, "r_crates"));
-    Frames(10, kFrame);
+    Frames(10, kModesFrame);
     EXPECT_FLOAT_EQ(panel.OutroMotion(), 0) << "the battle tab is active";
     EXPECT_FALSE(panel.Animation()->IsPlaying("Challenge_Enter_Outro"));
     ASSERT_TRUE(lobby->ChangeTab(Torka::LobbyTab::Challenge));
@@ -435,7 +435,7 @@ TEST_F(ChallengeModesTest, ClearRemovesThePanelAndItsCrateModel)
     panel.Clear();
     EXPECT_EQ(model->BoxObject(), nullptr);
     EXPECT_EQ(panel.ItemObject(), nullptr);
-    Frames(1, kFrame);
+    Frames(1, kModesFrame);
     EXPECT_EQ(item.Get(), nullptr);
 }
 

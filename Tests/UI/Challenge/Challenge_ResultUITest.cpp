@@ -26,7 +26,7 @@ using Torka::BattleResult;
 using Torka::Challenge_ResultUI;
 using Torka::ChallengeMode;
 
-constexpr float kFrame = 0.05f;
+constexpr float kResultFrame = 0.05f;
 constexpr const char* kChallengeId = "ch_result_test";
 
 class Challenge_ResultUITest : public BattleTabFixture
@@ -107,7 +107,7 @@ protected:
     {
         ui.OnSkip();
         for (int i = 0; i < 10 && ui.ClipRunning(); ++i)
-            Frames(1, kFrame);
+            Frames(1, kResultFrame);
         ASSERT_FALSE(ui.ClipRunning());
     }
 
@@ -175,7 +175,7 @@ TEST_F(Challenge_ResultUITest, AWonTotalWarShowsItsTwoMedalsOnlyAfterTheClip)
     Host::SceneObject* anchor = Nimbra::NimbraTagFindExt::FindNimbraTag(ui.Owner(), "UserMedalAnchor");
     ASSERT_NE(anchor, nullptr);
     ui.ShowResultAnimation([](std::shared_ptr<Torka::Account>) {});
-    Frames(1, kFrame);
+    Frames(1, kResultFrame);
     EXPECT_EQ(Nimbra::NimbraTagFindExt::FindNimbraTag(*anchor, "Medal_Hud"), nullptr)
         << "not while the clip runs";
     EndClip(ui);
@@ -193,7 +193,7 @@ TEST_F(Challenge_ResultUITest, WithTheMatchFlowsAccountTheFirstCloseAfterTheClip
     Challenge_ResultUI& ui = Open(ChallengeMode::defense, 0, 1);
     std::vector<std::shared_ptr<Torka::Account>> handed;
     ui.ShowResultAnimation([&handed](std::shared_ptr<Torka::Account> a) { handed.push_back(std::move(a)); });
-    Frames(1, kFrame);
+    Frames(1, kResultFrame);
     ui.OnCloseButton();
     EXPECT_TRUE(handed.empty()) << "the clip runs";
     EndClip(ui);
@@ -219,9 +219,9 @@ TEST_F(Challenge_ResultUITest, TheMatchFlowOpensItFromItsTemplateForAChallengeBa
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Owner().Name(), "Challenge_Result");
     EXPECT_EQ(ResultSounds(), (std::vector<std::string>{"victory"}));
-    Frames(40, kFrame);
+    Frames(40, kResultFrame);
     shown->OnCloseButton();
-    Frames(60, kFrame);
+    Frames(60, kResultFrame);
     RunUntilIdle();
     EXPECT_EQ(manager->GetLayer<Challenge_ResultUI>(), nullptr);
     EXPECT_FALSE(lobby->IsBattleMode()) << "back in the lobby";

@@ -29,8 +29,8 @@ using Torka::BattleResult;
 using Torka::DozadiRid_ResultUI;
 using Torka::DozadiRidIntroUI;
 
-constexpr float kFrame = 0.05f;
-constexpr const char* kChallengeId = "ch_dozadirid_test";
+constexpr float kDozadiRidFrame = 0.05f;
+constexpr const char* kDozadiRidId = "ch_dozadirid_test";
 constexpr const char* kBoxId = "rare";
 constexpr const char* kWait = "ShowNotify: Processing... Please wait. [fail]";
 
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(UseProjectStrings());
         auto& data = *Torka::GetGameData();
         auto challenge = std::make_shared<Torka::ChallengeData>();
-        challenge->id = kChallengeId;
+        challenge->id = kDozadiRidId;
         challenge->mode = Torka::ChallengeMode::dozadiRid;
         data.ChallengeData[challenge->id] = challenge;
         // The project's crates and their grades.
@@ -86,7 +86,7 @@ protected:
         if (withRenderer) {
             renderer = std::make_unique<Torka::ClientBattleRenderer>(machine.get());
             renderer->SetBattleRoomSetting(std::make_shared<Torka::BattleRoomSetting>(
-                Torka::BattleRoomSetting::MakeChallengeDozadiRid(kChallengeId), Torka::GetGameData()));
+                Torka::BattleRoomSetting::MakeChallengeDozadiRid(kDozadiRidId), Torka::GetGameData()));
             machine->SetRenderer(renderer.get());
         }
         return machine->GetPlayer(0);
@@ -119,7 +119,7 @@ protected:
         account->TotalGold = 4321;
         auto us = std::make_shared<Torka::AccountFaction>(*account->Factions[Torka::Faction::US]);
         us->ChallengeInfo = std::make_shared<Torka::ChallengeInfo>();
-        Torka::ChallengeInfo::ModeStatus& status = us->ChallengeInfo->ActiveMode[kChallengeId];
+        Torka::ChallengeInfo::ModeStatus& status = us->ChallengeInfo->ActiveMode[kDozadiRidId];
         status.BitValue = completed ? Torka::ChallengeInfo::ModeStatus::CompleteMark : 201;
         status.RewardValue = rewardValue;
         account->Factions[Torka::Faction::US] = us;
@@ -169,16 +169,16 @@ TEST_F(DozadiRidScreensTest, TheIntroShowsThePlayerAndTheAceAndItsSkipOnlyMovesF
         EXPECT_TRUE(Sounded("versus"));
         int finished = 0;
         intro->ShowMatchAnimation(false, [&finished] { ++finished; });
-        Frames(1, kFrame);
+        Frames(1, kDozadiRidFrame);
         Host::ClipState* state = intro->Owner().GetComponent<Host::ClipPlayer>()->GetState("DozadiRidIntro");
         ASSERT_NE(state, nullptr);
         state->SetNormalizedTime(c.at);
         intro->OnSkipButton();
-        Frames(1, kFrame);
+        Frames(1, kDozadiRidFrame);
         // One frame of the 2.5 s clip moves it on by 0.02.
         EXPECT_GE(state->NormalizedTime(), c.to) << c.at;
         EXPECT_LT(state->NormalizedTime(), c.to + 0.03f) << c.at;
-        Frames(60, kFrame);
+        Frames(60, kDozadiRidFrame);
         EXPECT_EQ(finished, 1) << c.at;
         EXPECT_EQ(manager->GetLayer<DozadiRidIntroUI>(), nullptr) << "closed at the clip's end";
     }
@@ -258,7 +258,7 @@ TEST_F(DozadiRidScreensTest, TheLoadedAccountShowsTheCrateOfACompletedChallengeO
             [&handed](std::shared_ptr<Torka::Account> a) { handed.push_back(std::move(a)); });
         ui.OnSkip();
         for (int i = 0; i < 10 && ui.ClipRunning(); ++i)
-            Frames(1, kFrame);
+            Frames(1, kDozadiRidFrame);
         ASSERT_FALSE(ui.ClipRunning());
         Torka::LobbyShell::Reset();
         ui.OnCloseButton();
@@ -285,7 +285,7 @@ TEST_F(DozadiRidScreensTest, TheLoadedAccountShowsTheCrateOfACompletedChallengeO
         ui.OnCloseButton();
         ASSERT_EQ(handed.size(), 1u) << "onFinish runs once";
         EXPECT_EQ(handed[0], ui.ResultAccount());
-        Frames(10, kFrame);
+        Frames(10, kDozadiRidFrame);
         EXPECT_EQ(manager->GetLayer<DozadiRid_ResultUI>(), nullptr);
     }
 }
@@ -295,11 +295,11 @@ TEST_F(DozadiRidScreensTest, CloseAndTheBackKeyOnlySkipWhileTheClipRuns)
     DozadiRid_ResultUI& ui = OpenResult({}, Torka::GetAccount());
     int handed = 0;
     ui.ShowResultAnimation([&handed](std::shared_ptr<Torka::Account>) { ++handed; });
-    Frames(1, kFrame);
+    Frames(1, kDozadiRidFrame);
     ui.OnCloseButton();
     EXPECT_TRUE(ui.ClipRunning());
     ui.OnBackButton();
-    Frames(2, kFrame);
+    Frames(2, kDozadiRidFrame);
     EXPECT_FALSE(ui.ClipRunning()) << "the back key skipped to the end";
     EXPECT_EQ(handed, 0);
     ui.OnBackButton();
@@ -316,14 +316,14 @@ TEST_F(DozadiRidScreensTest, TheMatchFlowOpensBothOnTheLobbysScreensAndTheResult
     const Torka::BattlePlayer* player = MakeRun();
     Torka::BattleView view;
     view.DozadiRid = true;
-    view.RoomSetting = Torka::BattleRoomSetting::MakeChallengeDozadiRid(kChallengeId);
+    view.RoomSetting = Torka::BattleRoomSetting::MakeChallengeDozadiRid(kDozadiRidId);
     Torka::MatchUIHandler::EnterBattle("", true);
     Torka::MatchUIHandler::StartBattle(view, player, false);
-    Frames(20, kFrame);
+    Frames(20, kDozadiRidFrame);
     DozadiRidIntroUI* intro = manager->GetLayer<DozadiRidIntroUI>();
     ASSERT_NE(intro, nullptr) << "the intro opens in the fade's middle";
     EXPECT_EQ(intro->Owner().Name(), "DozadiRidIntro");
-    Frames(80, kFrame);
+    Frames(80, kDozadiRidFrame);
     EXPECT_EQ(manager->GetLayer<DozadiRidIntroUI>(), nullptr);
     const auto& calls = screens->Calls.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "IntroLayer DozadiRidIntroUI "), calls.end());
@@ -341,11 +341,11 @@ TEST_F(DozadiRidScreensTest, TheMatchFlowOpensBothOnTheLobbysScreensAndTheResult
     DozadiRid_ResultUI* shown = manager->GetLayer<DozadiRid_ResultUI>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Owner().Name(), "DozadiRid_Result");
-    Frames(40, kFrame);
+    Frames(40, kDozadiRidFrame);
     RunUntilIdle();
     EXPECT_TRUE(Sent("loadaccount"));
     shown->OnCloseButton();
-    Frames(60, kFrame);
+    Frames(60, kDozadiRidFrame);
     RunUntilIdle();
     EXPECT_EQ(manager->GetLayer<DozadiRid_ResultUI>(), nullptr);
     EXPECT_FALSE(lobby->IsBattleMode()) << "back in the lobby";

@@ -1,6 +1,7 @@
 // The crate opening show: the skip rules under a game clock far from zero, the waits, a held finger, two
 // skip presses, the crate's drop and burst played out or skipped, the card order and the skin's place,
 // the result screen's depth, Clear, the pending-crate check and the flag the crate queue passes.
+#include "UI/CrateAnswers.h"
 #include "UI/LobbyShellFixture.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
@@ -42,12 +43,6 @@ std::shared_ptr<Torka::RewardBoxTakeResult> Box(uint32_t id, bool draft = false)
     result->Key = "arena_1_normal";
     result->IsDraft = draft;
     return result;
-}
-
-Host::Routine Marking(Host::Routine inner, bool* done)
-{
-    co_yield std::move(inner);
-    *done = true;
 }
 
 class RewardBoxEnvironmentTest : public LobbyShellFixture

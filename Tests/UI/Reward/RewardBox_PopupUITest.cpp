@@ -1,6 +1,7 @@
 // The crate detail popup: what it shows of the crate, its ad and key buttons, the open-now gem check,
 // the ad requests and their errors, and an ad that ends after the session expired.
 #include "UI/BattleTabFixture.h"
+#include "UI/CrateAnswers.h"
 #include "UI/Reward/RewardBoxResultClose.h"
 #include "UI/ScriptedAds.h"
 
@@ -31,30 +32,11 @@
 namespace TorkaTest {
 namespace {
 
-// A 500 answer with the command's code, or without one (a server error).
-TorkaServer::Fault Refusal(std::optional<int32_t> code)
-{
-    TorkaServer::Fault fault;
-    fault.Status = 500;
-    if (code)
-        fault.Error = std::to_string(*code);
-    return fault;
-}
-
 using Nimbra::NimbraValue;
 using Torka::RewardBox_PopupUI;
 using Torka::RewardBoxInfo;
 
 constexpr int32_t kHour = 3600;
-
-std::shared_ptr<Torka::RewardBoxTakeResult> Granted(uint32_t id)
-{
-    auto result = std::make_shared<Torka::RewardBoxTakeResult>();
-    result->UniqueId = id;
-    result->Key = "arena_1_normal";
-    result->Faction = Torka::Faction::US;
-    return result;
-}
 
 class RewardBox_PopupUITest : public BattleTabFixture
 {

@@ -1,6 +1,7 @@
 // The card step of the crate opening show and its card layer: the reveal order and the skin's place, the
 // copy count-up of ordinary and late-counted crates with its length, the next-step rule by rarity, the
 // draft pick, the card lights, and a show without a folder or with an unknown card.
+#include "UI/CrateAnswers.h"
 #include "UI/LobbyShellFixture.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
@@ -38,12 +39,6 @@ using Torka::RewardBox_UnitUI;
 
 constexpr int32_t kOverToGold = 5;
 constexpr int32_t kGetLimit = 20;
-
-Host::Routine Marking(Host::Routine inner, bool* done)
-{
-    co_yield std::move(inner);
-    *done = true;
-}
 
 std::shared_ptr<Torka::RewardBoxTakeResult> Crate(uint32_t id,
                                                   std::vector<std::pair<std::string, int32_t>> cards)

@@ -34,7 +34,7 @@ using Nimbra::NimbraValue;
 using Torka::CardRarity;
 using Torka::Faction;
 
-constexpr int32_t kOverToGold = 25;
+constexpr int32_t kDraftOverToGold = 25;
 constexpr int32_t kDraftDepth = 103;
 
 class RewardDraftBoxUITest : public LobbyShellFixture
@@ -72,7 +72,7 @@ protected:
             auto row = std::make_shared<Torka::CardMaxLevelData>();
             row->rarity = rarity;
             row->getLimit = limit;
-            row->overToGold = kOverToGold;
+            row->overToGold = kDraftOverToGold;
             data.CardMaxLevelData[rarity] = row;
         }
 
@@ -153,7 +153,7 @@ TEST_F(RewardDraftBoxUITest, EachDraftCardShowsItsCountsAgainstTheNextLevelOrThe
         {"NeedCardCount_0", 2},
         {"CardCountRatio_0", 1.0f},
         {"Upgradable_0", true},
-        {"OverGold_0", 2 * kOverToGold},
+        {"OverGold_0", 2 * kDraftOverToGold},
         {"OverGoldStr_0", std::string("Extra gold +50")},
         {"IsPickUpCard_0", false},
         {"CardId_1", std::string("US_Pershing")},
@@ -163,7 +163,7 @@ TEST_F(RewardDraftBoxUITest, EachDraftCardShowsItsCountsAgainstTheNextLevelOrThe
         {"Upgradable_1", false},
         {"NeedCardCount_1", 4},
         {"CardCountRatio_1", 0.75f},
-        {"OverGold_1", 7 * kOverToGold},
+        {"OverGold_1", 7 * kDraftOverToGold},
         {"IsPickUpCard_1", true},
         {"AddCount", std::string("x8")},
         {"UnitName_1", NimbraValue::Storage(Torka::String()->UnitName("US_Pershing"))},

@@ -1,6 +1,7 @@
 // The battle tab's crate area: what its slots, free crate and medal crate publish and when, the taps,
 // the take commands and their answers, the confirmation and the decrease animation.
 #include "UI/BattleTabFixture.h"
+#include "UI/CrateAnswers.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Render/RewardBoxUI.h"
@@ -270,16 +271,6 @@ const SlotCase kSlotCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Slots, RewardPanelSlotTest, ::testing::ValuesIn(kSlotCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A granted crate: the server's account and take result, as "TakeVictoryReward" answers them.
-std::shared_ptr<Torka::RewardBoxTakeResult> Granted(uint32_t id)
-{
-    auto result = std::make_shared<Torka::RewardBoxTakeResult>();
-    result->UniqueId = id;
-    result->Key = "arena_1_normal";
-    result->Faction = Torka::Faction::US;
-    return result;
-}
 
 TEST_F(RewardPanelTest, AnOpenedSlotsTapTakesItQueuesItsShowAndConfirmsIt)
 {

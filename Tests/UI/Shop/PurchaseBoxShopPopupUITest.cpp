@@ -1,6 +1,7 @@
 // The shop's crate popup: what it shows of a crate, the gem purchase and its errors, the crate ad with its
 // cool-down, and an ad that ends after the session expired.
 #include "UI/BattleTabFixture.h"
+#include "UI/CrateAnswers.h"
 #include "UI/ScriptedAds.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
@@ -37,26 +38,8 @@ using Nimbra::NimbraValue;
 using Torka::PurchaseBoxShopPopupUI;
 using Torka::ShopBoxViewAds;
 
-constexpr int32_t kHour = 3600;
+constexpr int32_t kHourSeconds = 3600;
 constexpr const char* kKey = "arena_1_normal";
-
-TorkaServer::Fault Refusal(std::optional<int32_t> code)
-{
-    TorkaServer::Fault fault;
-    fault.Status = 500;
-    if (code)
-        fault.Error = std::to_string(*code);
-    return fault;
-}
-
-std::shared_ptr<Torka::RewardBoxTakeResult> Granted(uint32_t id)
-{
-    auto result = std::make_shared<Torka::RewardBoxTakeResult>();
-    result->UniqueId = id;
-    result->Key = kKey;
-    result->Faction = Torka::Faction::US;
-    return result;
-}
 
 std::shared_ptr<Torka::CardData> Card(const std::string& id, Torka::CardRarity rarity)
 {
@@ -175,10 +158,10 @@ public:
         server->SetHandler("ViewAdsShopBox", [grantedId](const auto&, const auto*) {
             return Changed<Torka::S_ViewAdsShopBox>(
                 [grantedId](Torka::Account& a) {
-                    a.LastBoxResult = Granted(grantedId);
+                    a.LastBoxResult = Granted(grantedId, kKey);
                     a.Factions[Torka::Faction::US]->ShopBoxAdsViewTime = OstrelLib::LDateTime::Now();
                 },
-                Granted(grantedId));
+                Granted(grantedId, kKey));
         });
     }
 
@@ -380,8 +363,8 @@ TEST_F(PurchaseBoxShopPopupUITest, TooFewGemsLeadToTheShopsGemsAndEnoughBuyTheCr
         SCOPED_TRACE(c.gems);
         Torka::GetAccount()->TotalGem = c.gems;
         server->SetHandler("BuyBox", [](const auto&, const auto*) {
-            return Changed<Torka::S_BuyBox>([](Torka::Account& a) { a.LastBoxResult = Granted(41); },
-                                            Granted(41));
+            return Changed<Torka::S_BuyBox>([](Torka::Account& a) { a.LastBoxResult = Granted(41, kKey); },
+                                            Granted(41, kKey));
         });
         Open();
         Torka::LobbyShell::Reset();
@@ -429,7 +412,8 @@ TEST_F(PurchaseBoxShopPopupUITest, BuyBoxErrorsReloadOnTransportFailuresAndShowT
         Torka::GetAccount()->TotalGem = 100;
         // The server granted the crate, but its answer was lost: the reloaded account holds it.
         server->SetHandler("LoadAccount", [](const auto&, const auto*) {
-            return Changed<Torka::S_LoadAccount>([](Torka::Account& a) { a.LastBoxResult = Granted(52); });
+            return Changed<Torka::S_LoadAccount>(
+                [](Torka::Account& a) { a.LastBoxResult = Granted(52, kKey); });
         });
         server->SetHandler("BuyBox", [](const auto&, const auto*) {
             return Changed<Torka::S_BuyBox>([](Torka::Account&) {});
@@ -458,12 +442,12 @@ TEST_F(PurchaseBoxShopPopupUITest, TheAdKeysFollowTheShopRowsCoolDown)
         const char* text;  // the start of "AdsText"
     };
     const Case cases[] = {
-        {0, 10 * kHour, false, std::nullopt, nullptr},
-        {4, kHour, true, false, "More ads in 3h"},
-        {4, 4 * kHour, true, true, nullptr},
+        {0, 10 * kHourSeconds, false, std::nullopt, nullptr},
+        {4, kHourSeconds, true, false, "More ads in 3h"},
+        {4, 4 * kHourSeconds, true, true, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.hours * 100 + c.lastAgo / kHour);
+        SCOPED_TRACE(c.hours * 100 + c.lastAgo / kHourSeconds);
         Torka::GetGameData()->BoxShopData.at(kKey)->buyToAdCoolTime = c.hours;
         Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - c.lastAgo;
         Open();
@@ -483,7 +467,7 @@ TEST_F(PurchaseBoxShopPopupUITest, TheAdKeysFollowTheShopRowsCoolDown)
 
 TEST_F(PurchaseBoxShopPopupUITest, TheAdButtonWithoutCoolDownOrBeforeItEndsShowsTheGenericErrorAndStartsNoAd)
 {
-    for (const auto& [hours, lastAgo] : {std::pair{0, 10 * kHour}, std::pair{4, kHour}}) {
+    for (const auto& [hours, lastAgo] : {std::pair{0, 10 * kHourSeconds}, std::pair{4, kHourSeconds}}) {
         SCOPED_TRACE(hours);
         Torka::GetGameData()->BoxShopData.at(kKey)->buyToAdCoolTime = hours;
         Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - lastAgo;
@@ -507,7 +491,7 @@ TEST_F(PurchaseBoxShopPopupUITest, TheAdButtonWithoutCoolDownOrBeforeItEndsShows
 
 TEST_F(PurchaseBoxShopPopupUITest, AWatchedAdTakesTheCrateConfirmsItAndLetsTheShopsAdBadgeCountAgain)
 {
-    Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - 5 * kHour;
+    Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - 5 * kHourSeconds;
     Torka::LocalData& local = *Torka::GetLocalData();
     local.EnsurePerFactionData();
     local.CurrFactData(Torka::Faction::US)->CheckShopBuyToAds = true;
@@ -528,7 +512,7 @@ TEST_F(PurchaseBoxShopPopupUITest, AWatchedAdTakesTheCrateConfirmsItAndLetsTheSh
 
 TEST_F(PurchaseBoxShopPopupUITest, AnAdEndingAfterTheSessionExpiredIsSentAfterTheNextLoginFirstInTheQueue)
 {
-    Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - 5 * kHour;
+    Us().ShopBoxAdsViewTime = OstrelLib::LDateTime::Now() - 5 * kHourSeconds;
     Torka::Session()->SetLogin(false, nullptr);
     const std::size_t before = server->Requests().size();
     Open();

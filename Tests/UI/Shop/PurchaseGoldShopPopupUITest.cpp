@@ -1,5 +1,6 @@
 // The shop's gold popup: the pack it shows, the gem check, the purchase and its gold flight, its errors.
 #include "UI/BattleTabFixture.h"
+#include "UI/CrateAnswers.h"
 
 #include "Host/PlatformSdk.h"
 #include "Scripts/Platform/PushMessaging.h"
@@ -19,15 +20,6 @@ namespace TorkaTest {
 namespace {
 
 using Torka::PurchaseGoldShopPopupUI;
-
-TorkaServer::Fault Refusal(std::optional<int32_t> code)
-{
-    TorkaServer::Fault fault;
-    fault.Status = 500;
-    if (code)
-        fault.Error = std::to_string(*code);
-    return fault;
-}
 
 class PurchaseGoldShopPopupUITest : public BattleTabFixture
 {
