@@ -137,9 +137,10 @@ public:
     }
     float Number(const std::string& key) const
     {
-        const float* value = popup->Datayard()->Get(key).Get<float>();
-        EXPECT_NE(value, nullptr) << key;
-        return value != nullptr ? *value : -1000;
+        const Nimbra::NimbraValue value = popup->Datayard()->Get(key);
+        const float* number = value.Get<float>();
+        EXPECT_NE(number, nullptr) << key;
+        return number != nullptr ? *number : -1000;
     }
     void Press(int32_t place) const
     {
