@@ -328,6 +328,77 @@ S_TakeAttendanceReward TakeAttendanceReward(Account& account, const C_TakeAttend
     return reply;
 }
 
+namespace {
+
+RequestError BoxClaimRefusal(ClaimBoxRewardError code, const std::string& why)
+{
+    return RequestError(400, "ClaimBoxReward: " + why, static_cast<int32_t>(code));
+}
+
+}  // namespace
+
+S_ClaimBoxReward ClaimBoxReward(Account& account, const C_ClaimBoxReward& request)
+{
+    using Error = ClaimBoxRewardError;
+    AccountFaction* part = account.GetFactionData(request.Faction);
+    if (!part || !part->BoxEventInfo)
+        throw BoxClaimRefusal(Error::NoEvent, "the faction is not held");
+    auto found = part->BoxEventInfo->BoxEvents.find(request.EventId);
+    if (found == part->BoxEventInfo->BoxEvents.end())
+        throw BoxClaimRefusal(Error::NoEvent, "the faction has no event \"" + request.EventId + "\"");
+    BoxEventItem& item = found.value();
+    if (!item.IsOnProgress(true))
+        throw BoxClaimRefusal(Error::NoEvent, "the event \"" + request.EventId + "\" is not running");
+    const auto& data = GetGameData();
+    const int32_t arena = static_cast<int32_t>(part->ArenaNum);
+    std::shared_ptr<BoxEventRewardData> row;
+    if (data)
+        for (const auto& [key, r] : data->BoxEventRewardData)
+            if (r && r->eventId == request.EventId && r->rewardStep == request.ClaimRewardStep &&
+                r->arena.min <= arena && arena <= r->arena.max) {
+                row = r;
+                break;
+            }
+    const std::string step = "step " + std::to_string(request.ClaimRewardStep);
+    if (!row)
+        throw BoxClaimRefusal(Error::NoStep, "no reward of " + step + " at arena " + std::to_string(arena));
+    if (request.ClaimRewardStep <= item.ClaimedRewardStep)
+        throw BoxClaimRefusal(Error::AlreadyClaimed, step + " is claimed");
+    if (int64_t{request.ClaimRewardStep} != int64_t{item.ClaimedRewardStep} + 1)
+        throw BoxClaimRefusal(Error::OutOfOrder, step + " comes after the unclaimed step " +
+                                                     std::to_string(item.ClaimedRewardStep + 1));
+    if (!part->BoxEventInfo->CanClaimReward(request.EventId, request.ClaimRewardStep, part->ArenaNum))
+        throw BoxClaimRefusal(Error::NotReached, step + " needs " + std::to_string(row->eventPoint) +
+                                                     " points, not " + std::to_string(item.EventPoints));
+
+    // The reward the pop-up shows: the first of gold, gems and a crate; checked before anything is paid.
+    auto result = std::make_shared<BoxEventRewardResult>();
+    std::string crateKey;
+    if (row->gold <= 0 && row->gem <= 0) {
+        const std::string_view box = row->box;
+        const std::string grade{OstrelLib::LNumberParse::TrimBlanks(box.substr(0, box.find('*')))};
+        if (grade.empty())
+            throw BoxClaimRefusal(Error::NoStep, step + " names no reward");
+        crateKey = RewardBoxData::Key(part->ArenaNum, grade);
+        if (!DataUtil::GetRewardBoxDataByKey(crateKey))
+            throw BoxClaimRefusal(Error::NoCrate, "no crate " + crateKey);
+    }
+    if (row->gold > 0) {
+        account.TotalGold += row->gold;
+        result->Gold = row->gold;
+    } else if (row->gem > 0) {
+        account.TotalGem += row->gem;
+        result->Gem = row->gem;
+    } else {
+        result->Box = GrantBox(account, *part, crateKey);
+    }
+    item.ClaimedRewardStep = request.ClaimRewardStep;
+    S_ClaimBoxReward reply;
+    reply.Account = std::make_shared<Account>(account);
+    reply.TakeResult = std::move(result);
+    return reply;
+}
+
 S_UpdateLendLeaseEpicEvent UpdateLendLeaseEpicEvent(Account& account)
 {
     if (!BattleUtil::QueryLendLeaseEpicEvent(account.TimeZone))
@@ -1825,6 +1896,7 @@ void LobbyService::Register()
         });
     OnAccount<Torka::C_AttendanceCheck>("AttendanceCheck", LobbyRules::AttendanceCheck);
     OnAccount<Torka::C_TakeAttendanceReward>("TakeAttendanceReward", LobbyRules::TakeAttendanceReward);
+    OnAccount<Torka::C_ClaimBoxReward>("ClaimBoxReward", LobbyRules::ClaimBoxReward);
     OnAccount<Torka::C_FetchReward>("FetchReward", [](Torka::Account& account, const Torka::C_FetchReward&) {
         return LobbyRules::FetchReward(account);
     });

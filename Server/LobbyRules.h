@@ -81,6 +81,26 @@ enum class TakeAttendanceError : int32_t
 Torka::S_TakeAttendanceReward TakeAttendanceReward(struct Torka::Account& account,
                                                    const Torka::C_TakeAttendanceReward& request);
 
+// The refusal codes of "ClaimBoxReward"; nothing is changed by a refused claim.
+enum class ClaimBoxRewardError : int32_t
+{
+    NoEvent = 1,         // the faction is not held, has no such event, or its claim period is over
+    NoStep = 2,          // the event has no reward row of that step for the faction's arena
+    AlreadyClaimed = 3,  // the step is at or below ClaimedRewardStep
+    OutOfOrder = 4,      // a later step while the one after ClaimedRewardStep is unclaimed
+    NotReached = 5,      // the event points are below the step's eventPoint
+    NoCrate = 6,         // the step's crate has no RewardBoxList row at the faction's arena
+};
+
+// "ClaimBoxReward": step ClaimRewardStep of box event EventId of Faction, from the server's own record
+// (BoxEventInfo::CanClaimReward on the faction's points and claimed step) while the event runs or its
+// claim period lasts. The reward is the step's row for the faction's arena read as the pop-up shows it,
+// the first of: gold, gems, a crate (the grade before the first "*" of `box`) granted by GrantBox, one
+// crate whatever count the row shows, kept as LastBoxResult until "ConfirmReward". The step becomes the
+// faction's ClaimedRewardStep. Refused with the codes of ClaimBoxRewardError.
+Torka::S_ClaimBoxReward ClaimBoxReward(struct Torka::Account& account,
+                                       const Torka::C_ClaimBoxReward& request);
+
 // "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
 // their own selections): it leaves the queue, it is paid (PayBox) and it is kept as the last crate
 // result until confirmed. A re-openable crate is answered as it waits: unpaid and still pending, until
@@ -411,16 +431,17 @@ public:
     {
     }
     // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent",
-    // "AttendanceCheck", "TakeAttendanceReward", "FetchReward", "ConfirmReward", "ChoiceSelect",
-    // "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
-    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
-    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
-    // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
-    // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",
-    // "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds",
-    // "CommanderPassAdsPickUp", the shop commands "BuyBox", "ViewAdsShopBox", "BuyGold", "RefreshShopList",
-    // "BuyCardShop", "RefreshSpecialDeal", "PickupCardSetting", and "DeviceLink". A recorded battle is paid
-    // by the ad once: the claim forgets it. "DeleteAccount" ends the account's other sessions.
+    // "AttendanceCheck", "TakeAttendanceReward", "ClaimBoxReward", "FetchReward", "ConfirmReward",
+    // "ChoiceSelect", "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease",
+    // "ClearNewCards", "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade",
+    // "DeleteAccount", "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode",
+    // "EnterDozadiRid", "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge",
+    // "TakeDozadiRid", the crate commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass",
+    // "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds",
+    // "ViewCommanderPassAds", "CommanderPassAdsPickUp", the shop commands "BuyBox", "ViewAdsShopBox",
+    // "BuyGold", "RefreshShopList", "BuyCardShop", "RefreshSpecialDeal", "PickupCardSetting", and
+    // "DeviceLink". A recorded battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the
+    // account's other sessions.
     void Register();
 
 private:

@@ -404,6 +404,36 @@ void SeedAttendance(Torka::Account& account, const TestAttendance& seed)
     record.RewardReceivedLineCount = seed.LinesTaken;
 }
 
+// A seed's box events checked against the tables; `where` names the account.
+void CheckBoxEvents(const Torka::TorkaGameData& data, const std::string& where, const TestAccount& seed)
+{
+    for (const auto& [faction, events] : seed.BoxEvents) {
+        const std::string what = where + ": BoxEvents: \"" + faction + "\"";
+        PlayableFaction(faction, what);
+        std::vector<std::string> seen;
+        for (const Torka::BoxEventItem& event : events) {
+            const std::string field = what + ": \"" + event.Id + "\"";
+            if (std::none_of(data.BoxEventCommonData.begin(), data.BoxEventCommonData.end(),
+                             [&](const auto& row) { return row.second && row.second->eventId == event.Id; }))
+                throw std::runtime_error(field + " is no event of BoxEventCommonData");
+            if (std::ranges::find(seen, event.Id) != seen.end())
+                throw std::runtime_error(field + " is repeated");
+            seen.push_back(event.Id);
+            if (event.EventPoints < 0)
+                throw std::runtime_error(field + ": EventPoints " + std::to_string(event.EventPoints) +
+                                         " is negative");
+            int32_t last = 0;
+            for (const auto& [key, row] : data.BoxEventRewardData)
+                if (row && row->eventId == event.Id)
+                    last = std::max(last, row->rewardStep);
+            if (event.ClaimedRewardStep < 0 || event.ClaimedRewardStep > last)
+                throw std::runtime_error(field + ": ClaimedRewardStep " +
+                                         std::to_string(event.ClaimedRewardStep) + " is outside 0 to " +
+                                         std::to_string(last));
+        }
+    }
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -586,6 +616,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         CheckDailyQuests(data, where + " (" + seed.Id + ")", seed);
         if (seed.Attendance)
             CheckAttendance(data, where + " (" + seed.Id + ")", *seed.Attendance);
+        CheckBoxEvents(data, where + " (" + seed.Id + ")", seed);
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -655,6 +686,14 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             SeedDailyQuests(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), quests);
         if (seed.Attendance)
             SeedAttendance(*account, *seed.Attendance);
+        for (const auto& [name, events] : seed.BoxEvents) {
+            Torka::AccountFaction& part =
+                account->GetOrCreateFactionData(*OstrelLib::LEnum<Torka::Faction>::FromName(name));
+            if (!part.BoxEventInfo)
+                part.BoxEventInfo = std::make_shared<Torka::BoxEventInfo>();
+            for (const Torka::BoxEventItem& event : events)
+                part.BoxEventInfo->BoxEvents[event.Id] = event;
+        }
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

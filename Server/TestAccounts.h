@@ -71,10 +71,14 @@
 // `Days` days attended in the day programme, `DaysTaken` the day rewards taken, `Tokens` the bingo tokens
 // held, `Preset` the board's preset (0: the one drawn), `SlotsOpened` the board's opened slots and
 // `LinesTaken` the line rewards taken (their line counts).
+// `BoxEvents` seeds the box events per faction name, each a BoxEventItem (a BoxEventCommonData event id,
+// its points and the highest step claimed):
+//   "BoxEvents": {"US": [{"Id": "box_spring", "EventPoints": 110, "ClaimedRewardStep": 2}]}
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/DailyQuest.h"
+#include "Scripts/Share/Events.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -208,10 +212,11 @@ struct TestAccount
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
     std::optional<TestAttendance> Attendance;  // none: the new account's record
+    tsl::ordered_map<std::string, std::vector<Torka::BoxEventItem>> BoxEvents;  // faction name -> events
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -238,7 +243,9 @@ struct TestAccount
 // a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed,
 // attendance Days outside 0 to 7, a DaysTaken day outside 1 to Days, negative Tokens, a Preset without
 // board rows, a SlotsOpened slot outside 1 to 25, a LinesTaken count outside 1 to the lines SlotsOpened
-// completes, and a repeated day, slot or line count);
+// completes, a repeated day, slot or line count, a BoxEvents faction that is no playable faction, an
+// event id without a BoxEventCommonData row or repeated, negative EventPoints and a ClaimedRewardStep
+// outside 0 to the event's last step);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -7,6 +7,7 @@
 #include "Scripts/Share/ArcadeDataCheck.h"
 #include "Scripts/Share/AttendanceDataCheck.h"
 #include "Scripts/Share/BattleDataLoader.h"
+#include "Scripts/Share/BoxEventDataCheck.h"
 #include "Scripts/Share/ChallengeDataCheck.h"
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/ShopDataCheck.h"
@@ -110,6 +111,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     ChallengeDataCheck::Check(folder, *data);
     ShopDataCheck::Check(folder, *data);
     AttendanceDataCheck::Check(folder, *data);
+    BoxEventDataCheck::Check(folder, *data);
     return data;
 }
 

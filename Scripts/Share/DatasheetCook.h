@@ -36,7 +36,8 @@ std::filesystem::path BattleFolder(const std::filesystem::path& dataDir);
 // CmdrSkillInfoXml from "<Field>.xml", kept as text once well-formed), then the tank-ace tables checked
 // against the battle tables (ArcadeDataCheck), the crate rows against their grades (RewardBoxDataCheck), the
 // challenge rows (ChallengeDataCheck), the shop rows against their crates and store ids (ShopDataCheck) and
-// the attendance programmes against their reward rows (AttendanceDataCheck). DataFileError for any fault.
+// the attendance programmes against their reward rows (AttendanceDataCheck) and the box-event steps
+// against each other (BoxEventDataCheck). DataFileError for any fault.
 std::shared_ptr<TorkaGameData> ReadTables(const std::filesystem::path& dataDir);
 
 // The bag of every table that `data` holds (null and empty tables are left out), keyed by field (through

@@ -31,6 +31,7 @@
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/Event/AttendanceBingoPopupUI.h"
+#include "Scripts/UI/Event/BoxRewardEventPopupUI.h"
 #include "Scripts/UI/Event/DailyQuestPopupUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
@@ -207,7 +208,9 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (data == nullptr || data->BoxEventInfo == nullptr || !data->BoxEventInfo->IsEventOn())
                      return;
                  tab->PlayUISound1();
-                 Open("BoxRewardEventPopupUI.Init");
+                 if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+                     if (auto* popup = manager->AddLayer<BoxRewardEventPopupUI>())
+                         popup->Init(tab->Datayard());
              }));
     popup("OnWinterTokenEventButton", "WinterEventPopupUI.Init: TokenEvent/WinterEventPopup");
     int32_t medalPoint = 0;

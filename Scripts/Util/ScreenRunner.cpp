@@ -28,6 +28,7 @@
 #include "Scripts/Util/AttendanceScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
+#include "Scripts/Util/BoxRewardEventScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
 #include "Scripts/Util/ChallengeTroopScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
@@ -212,6 +213,10 @@ const std::vector<ScreenInfo>& Screens()
          "the daily quest pop-up over the battle tab: the faction's quests of the day, their rewards and "
          "the pass quests",
          [](const ScreenArgs& args) { return std::make_unique<DailyQuestScreen>(args); }},
+        {"box-reward-event",
+         "the box reward event pop-up over the battle tab: the point gauge, the reward steps and the time "
+         "left",
+         [](const ScreenArgs& args) { return std::make_unique<BoxRewardEventScreen>(args); }},
         {"attendance",
          "the attendance popup over the battle tab: the day rewards, the bingo board with its lines and "
          "tokens, "

@@ -403,7 +403,11 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Attendance":{"SlotsOpened":[1,1]}}])",
                "Attendance: SlotsOpened slot 1 is repeated"},
           Case{R"([{"Id":"a","Attendance":{"SlotsOpened":[1,2,3,4],"LinesTaken":[1]}}])",
-               "Attendance: LinesTaken count 1 is outside 1 to 0"}}) {
+               "Attendance: LinesTaken count 1 is outside 1 to 0"},
+          Case{R"([{"Id":"a","BoxEvents":{"US":[{"Id":"box_none"}]}}])",
+               "BoxEvents: \"US\": \"box_none\" is no event of BoxEventCommonData"},
+          Case{R"([{"Id":"a","BoxEvents":{"US":[{"Id":"box_spring","ClaimedRewardStep":6}]}}])",
+               "BoxEvents: \"US\": \"box_spring\": ClaimedRewardStep 6 is outside 0 to 5"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
