@@ -71,6 +71,10 @@
 // `Days` days attended in the day programme, `DaysTaken` the day rewards taken, `Tokens` the bingo tokens
 // held, `Preset` the board's preset (0: the one drawn), `SlotsOpened` the board's opened slots and
 // `LinesTaken` the line rewards taken (their line counts).
+// `Achievements` seeds the achievement record: `AdsViewed` the ads counted for the viewAD achievements,
+// and per achievement id the steps whose reward was taken; its completed steps are those its progress
+// reaches, in step order:
+//   "Achievements": {"AdsViewed": 12, "Rewarded": {"103": 1, "120": 1}}
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -186,6 +190,15 @@ struct TestAttendance
     OSTREL_RECORD(TestAttendance, (Days)(DaysTaken)(Tokens)(Preset)(SlotsOpened)(LinesTaken))
 };
 
+// The achievement record of a test account.
+struct TestAchievements
+{
+    int32_t AdsViewed = 0;
+    tsl::ordered_map<int32_t, int32_t> Rewarded;  // achievement id -> steps rewarded
+
+    OSTREL_RECORD(TestAchievements, (AdsViewed)(Rewarded))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -207,11 +220,12 @@ struct TestAccount
     tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
-    std::optional<TestAttendance> Attendance;  // none: the new account's record
+    std::optional<TestAttendance> Attendance;      // none: the new account's record
+    std::optional<TestAchievements> Achievements;  // none: no achievement progress
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(Achievements))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -238,7 +252,8 @@ struct TestAccount
 // a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed,
 // attendance Days outside 0 to 7, a DaysTaken day outside 1 to Days, negative Tokens, a Preset without
 // board rows, a SlotsOpened slot outside 1 to 25, a LinesTaken count outside 1 to the lines SlotsOpened
-// completes, and a repeated day, slot or line count);
+// completes, and a repeated day, slot or line count, negative AdsViewed, a Rewarded id without
+// AchievementData rows or a Rewarded count outside 0 to the steps the progress completes);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);
