@@ -277,7 +277,7 @@ TEST_F(TestAccountsTest, TheEventDemoAccountHoldsRewardedAchievementStepsAndOneD
     const auto account = accounts->Find("DEMOEVENT1");
     ASSERT_TRUE(account);
     EXPECT_EQ(account->AchieveMeasure.AdsCount, 12);
-    for (const auto [id, completed, rewarded] : {std::tuple{103, 1, 1}, std::tuple{120, 2, 1}}) {
+    for (const auto& [id, completed, rewarded] : {std::tuple{103, 1, 1}, std::tuple{120, 2, 1}}) {
         const Torka::AchievementStepInfo info = account->GetAchievementStepInfo(id);
         EXPECT_EQ(info.CompletedStep, completed) << id;
         EXPECT_EQ(info.RewardReceivedStep, rewarded) << id;
