@@ -59,7 +59,7 @@ protected:
                 try {
                     return TorkaServer::RecordReply(TorkaServer::LobbyRules::Achieve(account, take));
                 } catch (const TorkaServer::RequestError& e) {
-                    return TorkaServer::ErrorCodeReply(400, e.Code);
+                    return TorkaServer::ErrorCodeReply(400, e.Code.value_or(0));
                 }
             });
     }
