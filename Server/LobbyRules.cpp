@@ -8,6 +8,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/Battle/Const.h"
+#include "Scripts/Share/Achievement.h"
 #include "Scripts/Share/Attendance.h"
 #include "Scripts/Share/ChallengeErrors.h"
 #include "Scripts/Share/CountMath.h"
@@ -396,6 +397,50 @@ S_ClaimBoxReward ClaimBoxReward(Account& account, const C_ClaimBoxReward& reques
     S_ClaimBoxReward reply;
     reply.Account = std::make_shared<Account>(account);
     reply.TakeResult = std::move(result);
+S_Achieve Achieve(Account& account, const C_Achieve& request)
+{
+    const std::string what = "Achieve: achievement " + std::to_string(request.AchievementId);
+    const auto refuse = [&](E_Achieve code, const std::string& why) {
+        return RequestError(400, what + ": " + why, static_cast<int32_t>(code));
+    };
+    std::vector<const AchievementData*> steps;
+    if (const auto& data = GetGameData())
+        for (const auto& row : data->AchievementData)
+            if (row && row->id == request.AchievementId)
+                steps.push_back(row.get());
+    if (steps.empty())
+        throw refuse(E_Achieve::InvalidAchieve, "has no AchievementData rows");
+    AchievementStepInfo info = account.GetAchievementStepInfo(request.AchievementId);
+    const std::size_t rewarded = static_cast<std::size_t>(std::max(info.RewardReceivedStep, 0));
+    const auto asked =
+        std::ranges::find_if(steps, [&](const AchievementData* row) { return row->step == request.Step; });
+    if (asked == steps.end())
+        throw refuse(E_Achieve::InvalidAchieve, "has no step " + std::to_string(request.Step));
+    const std::size_t index = static_cast<std::size_t>(asked - steps.begin());
+    if (index < rewarded || rewarded >= steps.size())
+        throw refuse(E_Achieve::AlreadyReceiveReward,
+                     "step " + std::to_string(request.Step) + " was rewarded");
+    const AchievementData& next = *steps[rewarded];
+    if (index != rewarded)
+        throw refuse(E_Achieve::InvalidAchieve, "step " + std::to_string(request.Step) +
+                                                    " is not the next step " + std::to_string(next.step));
+    const Achievement::Progress progress = Achievement::GetProgress(account, next);
+    if (!progress.Completed)
+        throw refuse(E_Achieve::NotCompleted, "step " + std::to_string(next.step) + " stands at " +
+                                                  std::to_string(progress.Current) + " of " +
+                                                  std::to_string(progress.Required));
+    const int32_t done = static_cast<int32_t>(rewarded) + 1;
+    info.RewardReceivedStep = done;
+    info.CompletedStep = std::max(info.CompletedStep, done);
+    if (!account.Achievements2)
+        account.Achievements2.emplace();
+    (*account.Achievements2)[request.AchievementId] = info.PackToInt();
+    S_Achieve reply;
+    reply.RewardGold = std::max(next.getGold, 0);
+    reply.RewardGem = std::max(next.getGem, 0);
+    account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + reply.RewardGold);
+    account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + reply.RewardGem);
+    reply.Account = std::make_shared<Account>(account);
     return reply;
 }
 
@@ -1897,6 +1942,7 @@ void LobbyService::Register()
     OnAccount<Torka::C_AttendanceCheck>("AttendanceCheck", LobbyRules::AttendanceCheck);
     OnAccount<Torka::C_TakeAttendanceReward>("TakeAttendanceReward", LobbyRules::TakeAttendanceReward);
     OnAccount<Torka::C_ClaimBoxReward>("ClaimBoxReward", LobbyRules::ClaimBoxReward);
+    OnAccount<Torka::C_Achieve>("Achieve", LobbyRules::Achieve);
     OnAccount<Torka::C_FetchReward>("FetchReward", [](Torka::Account& account, const Torka::C_FetchReward&) {
         return LobbyRules::FetchReward(account);
     });

@@ -100,6 +100,14 @@ enum class ClaimBoxRewardError : int32_t
 // faction's ClaimedRewardStep. Refused with the codes of ClaimBoxRewardError.
 Torka::S_ClaimBoxReward ClaimBoxReward(struct Torka::Account& account,
                                        const Torka::C_ClaimBoxReward& request);
+// "Achieve": the reward of the account's next step of achievement AchievementId (the first step whose
+// reward was not taken, by the AchievementData rows of that id in sheet order), when Achievement::
+// GetProgress finds it completed on the server's own record. Refused, nothing changed, with E_Achieve:
+// InvalidAchieve for an id without rows or a Step that is not that next step, AlreadyReceiveReward for a
+// Step already rewarded (or every step rewarded), NotCompleted when the next step is not reached. The
+// step's gold and gems are added; the step counts as completed and rewarded. Step only names the step
+// asked for: the amounts are the table's.
+Torka::S_Achieve Achieve(struct Torka::Account& account, const Torka::C_Achieve& request);
 
 // "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
 // their own selections): it leaves the queue, it is paid (PayBox) and it is kept as the last crate
@@ -431,7 +439,7 @@ public:
     {
     }
     // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent",
-    // "AttendanceCheck", "TakeAttendanceReward", "ClaimBoxReward", "FetchReward", "ConfirmReward",
+    // "AttendanceCheck", "TakeAttendanceReward", "ClaimBoxReward", "Achieve", "FetchReward", "ConfirmReward",
     // "ChoiceSelect", "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease",
     // "ClearNewCards", "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade",
     // "DeleteAccount", "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode",

@@ -5,6 +5,7 @@
 #include "Externals/OstrelLib/LExtensionSplit.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
+#include "Scripts/Share/Achievement.h"
 #include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/SharedConst.h"
@@ -431,6 +432,59 @@ void CheckBoxEvents(const Torka::TorkaGameData& data, const std::string& where, 
                                          std::to_string(event.ClaimedRewardStep) + " is outside 0 to " +
                                          std::to_string(last));
         }
+// The steps of achievement `id` in sheet order.
+std::vector<const Torka::AchievementData*> AchievementSteps(const Torka::TorkaGameData& data, int32_t id)
+{
+    std::vector<const Torka::AchievementData*> steps;
+    for (const auto& row : data.AchievementData)
+        if (row && row->id == id)
+            steps.push_back(row.get());
+    return steps;
+}
+
+// The leading steps of achievement `id` whose progress the account reaches.
+int32_t CompletedAchievementSteps(const Torka::TorkaGameData& data, const Torka::Account& account, int32_t id)
+{
+    int32_t completed = 0;
+    for (const Torka::AchievementData* row : AchievementSteps(data, id)) {
+        if (!Torka::Achievement::GetProgress(account, *row).Completed)
+            break;
+        ++completed;
+    }
+    return completed;
+}
+
+void CheckAchievements(const Torka::TorkaGameData& data, const std::string& where,
+                       const TestAchievements& seed)
+{
+    const std::string what = where + ": Achievements:";
+    if (seed.AdsViewed < 0)
+        throw std::runtime_error(what + " AdsViewed " + std::to_string(seed.AdsViewed) + " is negative");
+    Torka::Account measured;
+    measured.AchieveMeasure.AdsCount = seed.AdsViewed;
+    for (const auto& [id, rewarded] : seed.Rewarded) {
+        if (AchievementSteps(data, id).empty())
+            throw std::runtime_error(what + " Rewarded id " + std::to_string(id) +
+                                     " has no AchievementData rows");
+        const int32_t completed = CompletedAchievementSteps(data, measured, id);
+        if (rewarded < 0 || rewarded > completed)
+            throw std::runtime_error(what + " Rewarded " + std::to_string(rewarded) + " of achievement " +
+                                     std::to_string(id) + " is outside 0 to its " +
+                                     std::to_string(completed) + " completed steps");
+    }
+}
+
+// The ads counted, and each named achievement's completed and rewarded steps.
+void SeedAchievements(const Torka::TorkaGameData& data, Torka::Account& account, const TestAchievements& seed)
+{
+    account.AchieveMeasure.AdsCount = seed.AdsViewed;
+    if (!account.Achievements2)
+        account.Achievements2.emplace();
+    for (const auto& [id, rewarded] : seed.Rewarded) {
+        Torka::AchievementStepInfo info;
+        info.CompletedStep = CompletedAchievementSteps(data, account, id);
+        info.RewardReceivedStep = rewarded;
+        (*account.Achievements2)[id] = info.PackToInt();
     }
 }
 
@@ -617,6 +671,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         if (seed.Attendance)
             CheckAttendance(data, where + " (" + seed.Id + ")", *seed.Attendance);
         CheckBoxEvents(data, where + " (" + seed.Id + ")", seed);
+        if (seed.Achievements)
+            CheckAchievements(data, where + " (" + seed.Id + ")", *seed.Achievements);
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -694,6 +750,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             for (const Torka::BoxEventItem& event : events)
                 part.BoxEventInfo->BoxEvents[event.Id] = event;
         }
+        if (seed.Achievements)
+            SeedAchievements(data, *account, *seed.Achievements);
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

@@ -74,6 +74,10 @@
 // `BoxEvents` seeds the box events per faction name, each a BoxEventItem (a BoxEventCommonData event id,
 // its points and the highest step claimed):
 //   "BoxEvents": {"US": [{"Id": "box_spring", "EventPoints": 110, "ClaimedRewardStep": 2}]}
+// `Achievements` seeds the achievement record: `AdsViewed` the ads counted for the viewAD achievements,
+// and per achievement id the steps whose reward was taken; its completed steps are those its progress
+// reaches, in step order:
+//   "Achievements": {"AdsViewed": 12, "Rewarded": {"103": 1, "120": 1}}
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -190,6 +194,15 @@ struct TestAttendance
     OSTREL_RECORD(TestAttendance, (Days)(DaysTaken)(Tokens)(Preset)(SlotsOpened)(LinesTaken))
 };
 
+// The achievement record of a test account.
+struct TestAchievements
+{
+    int32_t AdsViewed = 0;
+    tsl::ordered_map<int32_t, int32_t> Rewarded;  // achievement id -> steps rewarded
+
+    OSTREL_RECORD(TestAchievements, (AdsViewed)(Rewarded))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -213,10 +226,11 @@ struct TestAccount
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
     std::optional<TestAttendance> Attendance;  // none: the new account's record
     tsl::ordered_map<std::string, std::vector<Torka::BoxEventItem>> BoxEvents;  // faction name -> events
+    std::optional<TestAchievements> Achievements;  // none: no achievement progress
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -246,6 +260,8 @@ struct TestAccount
 // completes, a repeated day, slot or line count, a BoxEvents faction that is no playable faction, an
 // event id without a BoxEventCommonData row or repeated, negative EventPoints and a ClaimedRewardStep
 // outside 0 to the event's last step);
+// completes, and a repeated day, slot or line count, negative AdsViewed, a Rewarded id without
+// AchievementData rows or a Rewarded count outside 0 to the steps the progress completes);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -47,7 +47,7 @@ void Platform::LoadFriends(FriendsCallback callback)
 void Platform::LoadAchievements(AchievementsCallback callback)
 {
     if (callback)
-        callback(std::nullopt);
+        callback(std::map<std::string, bool>{});
 }
 
 void GameServicePlatform::Init()
@@ -123,8 +123,13 @@ void GameServicePlatform::OpenAppPage()
 
 void GameServicePlatform::LoadAchievements(AchievementsCallback callback)
 {
-    if (!IsLoggedIn())
+    if (!IsLoggedIn()) {
+        OnMainThread([callback = std::move(callback)] {
+            if (callback)
+                callback(std::map<std::string, bool>{});
+        });
         return;
+    }
     Host::GameServiceSdk::LoadAchievements(
         [callback = std::move(callback)](
             const std::optional<std::vector<Host::GameServiceSdk::Achievement>>& achievements) {

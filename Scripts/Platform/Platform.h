@@ -52,7 +52,8 @@ public:
     virtual void LoadFriends(FriendsCallback callback);
     // Opens the app's page in the platform's store.
     virtual void OpenAppPage() {}
-    // Achievement id -> completed; none from the null platform.
+    // Achievement id -> unlocked; none when the service failed to answer. Nobody signed in: an empty
+    // map.
     virtual void LoadAchievements(AchievementsCallback callback);
     // Reports an achievement's progress, 0 to 100.
     virtual void ReportAchievement(const std::string& /*achievementId*/, double /*percentage*/) {}
@@ -60,7 +61,7 @@ public:
 };
 
 // The device's game service. A failed sign-in makes the next login skip it. Signed out, friends load as
-// none and achievements never answer. Every SDK answer reaches its callback through the main-thread
+// none and achievements as an empty map. Every answer reaches its callback through the main-thread
 // queue.
 class GameServicePlatform : public Platform
 {
@@ -81,7 +82,7 @@ public:
     void LoadFriends(FriendsCallback callback) override;
     // Opens the settings' AppStorePage; without one it only logs.
     void OpenAppPage() override;
-    // Signed out: the callback is never called.
+    // Signed out: an empty map, without asking the SDK.
     void LoadAchievements(AchievementsCallback callback) override;
     void ReportAchievement(const std::string& achievementId, double percentage) override;
 

@@ -3,6 +3,8 @@
 // client and server.
 #pragma once
 
+#include "Externals/OstrelLib/LEnum.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,12 @@ namespace Torka {
 
 struct Account;
 struct AchievementData;
+
+// clang-format off
+// Refusal codes of "Achieve", shared with the server.
+#define TORKA_E_ACHIEVE_LIST(X) X(InvalidAchieve, 0) X(NotCompleted, 1) X(AlreadyReceiveReward, 2)
+OSTREL_ENUM(E_Achieve, int32_t, TORKA_E_ACHIEVE_LIST)
+// clang-format on
 
 // One value of Account::Achievements2: the completed step in bits 0-7, the rewarded step above.
 struct AchievementStepInfo

@@ -30,6 +30,7 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
+#include "Scripts/UI/Event/AchievementUI.h"
 #include "Scripts/UI/Event/AttendanceBingoPopupUI.h"
 #include "Scripts/UI/Event/BoxRewardEventPopupUI.h"
 #include "Scripts/UI/Event/DailyQuestPopupUI.h"
@@ -176,7 +177,15 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  manager->AddLayer<ArenaInfoUI>("Arena_Info")
                      ->Init(lobby->Datayard(), lobby->CurrentFaction(), arena, arena, {});
              }));
-    popup("ShowAchievement", "AchievementUI.Init");
+    node.Set("ShowAchievement", NimbraValue::Function([self] {
+                 BattleUI* tab = self.Get();
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (tab == nullptr || manager == nullptr)
+                     return;
+                 tab->PlayUISound1();
+                 if (auto* layer = manager->AddLayer<AchievementUI>())
+                     layer->Init(tab->Datayard());
+             }));
     popup("ShowBattleHistory", "BattleHistoryUI.Init");
     popup("ShowMailBox", "MailBoxUI.Init");
     node.Set("OpenCmdrButton", NimbraValue::Function([self] {

@@ -24,6 +24,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/Util/AccountScreen.h"
 #include "Scripts/Util/AceScreen.h"
+#include "Scripts/Util/AchievementScreen.h"
 #include "Scripts/Util/ArenaInfoScreen.h"
 #include "Scripts/Util/AttendanceScreen.h"
 #include "Scripts/Util/BattleScreen.h"
@@ -222,6 +223,10 @@ const std::vector<ScreenInfo>& Screens()
          "tokens, "
          "the line rewards and the time left",
          [](const ScreenArgs& args) { return std::make_unique<AttendanceScreen>(args); }},
+        {"achievement",
+         "the achievement screen over the battle tab: each achievement's current step, its progress and "
+         "reward",
+         [](const ScreenArgs& args) { return std::make_unique<AchievementScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

@@ -1,5 +1,5 @@
 // The game-service platform: signed in, Login answers true without asking the SDK; signed out, friends
-// load as none, achievements never answer and UserInfo is empty; ids carry "GG_"; the SDK's answers reach
+// load as none, achievements as an empty map and UserInfo is empty; ids carry "GG_"; the SDK's answers reach
 // the callbacks through the main-thread queue.
 #include "System/SystemFixture.h"
 
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,16 +50,21 @@ protected:
     Torka::GameServicePlatform platform;
 };
 
-TEST_F(GameServicePlatformTest, SignedOutFriendsAreNoneAchievementsNeverAnswerAndUserInfoIsEmpty)
+TEST_F(GameServicePlatformTest, SignedOutFriendsAreNoneAchievementsAreEmptyAndUserInfoIsEmpty)
 {
     std::vector<std::optional<std::vector<std::string>>> friends;
     platform.LoadFriends([&](auto ids) { friends.push_back(ids); });
-    bool achievementsAnswered = false;
-    platform.LoadAchievements([&](auto) { achievementsAnswered = true; });
+    std::vector<std::optional<std::map<std::string, bool>>> achievements;
+    platform.LoadAchievements([&](auto map) { achievements.push_back(map); });
+    EXPECT_TRUE(achievements.empty()) << "not before the queue ran";
+    platform.ReportAchievement("a1", 100);
     Frames();
     ASSERT_EQ(friends.size(), 1u);
     EXPECT_EQ(friends[0], std::nullopt);
-    EXPECT_FALSE(achievementsAnswered);
+    EXPECT_EQ(achievements,
+              (std::vector<std::optional<std::map<std::string, bool>>>{std::map<std::string, bool>{}}));
+    EXPECT_EQ(Count("GameService.LoadAchievements"), 0);
+    EXPECT_EQ(Count("GameService.ReportProgress: a1 100"), 0) << "nothing reported signed out";
     const Torka::PlatformUserInfo info = platform.UserInfo();
     EXPECT_EQ(info.Id + info.Name + info.Thumbnail + info.SubId, "");
     std::vector<bool> logins;
@@ -92,6 +98,8 @@ TEST_F(GameServicePlatformTest, SignedInAnswersComeThroughTheQueueWithGgIds)
     Frames();
     EXPECT_EQ(friends, (std::vector<std::string>{"GG_f2", "GG_f1"}));
     EXPECT_EQ(achievements, (std::map<std::string, bool>{{"a1", true}, {"a2", false}}));
+    platform.ReportAchievement("a2", 100);
+    EXPECT_EQ(Count("GameService.ReportProgress: a2 100"), 1);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include "Battle/ProjectFiles.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/DataFolder.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "System/LoginFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace TorkaTest {
 namespace {
@@ -264,6 +267,24 @@ TEST_F(TestAccountsTest, TheEventDemoAccountHoldsDaysAndSlotsDueAndTokens)
     Torka::SetGameData(nullptr);
 }
 
+// Its 12 ads complete achievement 103 (5 ads, rewarded) and two of achievement 120's steps (3, 10 and 25
+// ads; the first rewarded), so that 120's second step is due.
+TEST_F(TestAccountsTest, TheEventDemoAccountHoldsRewardedAchievementStepsAndOneDue)
+{
+    Torka::SetGameData(ServerData());
+    const std::string file = Torka::Test::ReadText(Torka::Test::kDataDir / "Server" / "demo_accounts.json");
+    ASSERT_GT(Seed(file), 0);
+    const auto account = accounts->Find("DEMOEVENT1");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->AchieveMeasure.AdsCount, 12);
+    for (const auto& [id, completed, rewarded] : {std::tuple{103, 1, 1}, std::tuple{120, 2, 1}}) {
+        const Torka::AchievementStepInfo info = account->GetAchievementStepInfo(id);
+        EXPECT_EQ(info.CompletedStep, completed) << id;
+        EXPECT_EQ(info.RewardReceivedStep, rewarded) << id;
+    }
+    Torka::SetGameData(nullptr);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -408,6 +429,10 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
                "BoxEvents: \"US\": \"box_none\" is no event of BoxEventCommonData"},
           Case{R"([{"Id":"a","BoxEvents":{"US":[{"Id":"box_spring","ClaimedRewardStep":6}]}}])",
                "BoxEvents: \"US\": \"box_spring\": ClaimedRewardStep 6 is outside 0 to 5"}}) {
+          Case{R"([{"Id":"a","Achievements":{"AdsViewed":4,"Rewarded":{"120":2}}}])",
+               "Achievements: Rewarded 2 of achievement 120 is outside 0 to its 1 completed steps"},
+          Case{R"([{"Id":"a","Achievements":{"Rewarded":{"999":0}}}])",
+               "Achievements: Rewarded id 999 has no AchievementData rows"}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
