@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/CountMath.h"
+#include "Scripts/Share/Events.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/SharedConst.h"
 #include "Scripts/Share/ShopInfo.h"
@@ -404,6 +405,54 @@ void SeedAttendance(Torka::Account& account, const TestAttendance& seed)
     record.RewardReceivedLineCount = seed.LinesTaken;
 }
 
+void CheckWinterToken(const Torka::TorkaGameData& data, const std::string& where, const TestWinterToken& seed)
+{
+    const std::string what = where + ": WinterToken:";
+    if (seed.Held < 0 || seed.Collected < 0)
+        throw std::runtime_error(what + " Held and Collected must not be negative");
+    if (seed.Claimed.size() > data.WinterTokenRewardData.size())
+        throw std::runtime_error(what + " Claimed has more steps than WinterTokenRewardData's " +
+                                 std::to_string(data.WinterTokenRewardData.size()));
+    for (std::size_t i = 0; i < seed.Claimed.size(); ++i) {
+        if (!seed.Claimed[i])
+            continue;
+        if (i > 0 && !seed.Claimed[i - 1])
+            throw std::runtime_error(what + " Claimed step " + std::to_string(i) + " follows an unclaimed one");
+        const auto& row = data.WinterTokenRewardData[i];
+        if (!row || row->takeTokenCount > seed.Collected)
+            throw std::runtime_error(what + " Claimed step " + std::to_string(i) + " is not reached by " +
+                                     std::to_string(seed.Collected) + " tokens");
+    }
+    if (seed.Bought.size() > data.WinterTokenShopData.size())
+        throw std::runtime_error(what + " Bought has more rows than WinterTokenShopData's " +
+                                 std::to_string(data.WinterTokenShopData.size()));
+    for (std::size_t i = 0; i < seed.Bought.size(); ++i) {
+        const auto& row = data.WinterTokenShopData[i];
+        if (seed.Bought[i] < 0 || !row || seed.Bought[i] > row->buyableCount)
+            throw std::runtime_error(what + " Bought " + std::to_string(seed.Bought[i]) + " of row " +
+                                     std::to_string(i) + " is outside 0 to its buyableCount");
+    }
+}
+
+// The winter token record in the running event: the account joins it when it has not yet.
+void SeedWinterToken(Torka::Account& account, const TestWinterToken& seed, const std::string& where)
+{
+    Torka::EventInfo::RefreshAccountEvent(account);
+    if (!account.CollectEvent)
+        account.CollectEvent = Torka::CollectEvent::New();
+    if (Torka::CollectEvent::GetTokenTypeInProgress(account) != Torka::CollectTokenType::WinterToken)
+        throw std::runtime_error(where + ": WinterToken: no winterToken event is in progress");
+    if (!account.CollectEvent->WinterTokenEvent)
+        account.CollectEvent->WinterTokenEvent = Torka::WinterTokenEvent::New();
+    Torka::WinterTokenEvent& record = *account.CollectEvent->WinterTokenEvent;
+    record.Token = seed.Held;
+    record.CollectedToken = seed.Collected;
+    for (std::size_t i = 0; i < seed.Claimed.size() && i < record.ClaimedCollectRewards.size(); ++i)
+        record.ClaimedCollectRewards[i] = seed.Claimed[i];
+    for (std::size_t i = 0; i < seed.Bought.size() && i < record.ShopBuyCount.size(); ++i)
+        record.ShopBuyCount[i] = seed.Bought[i];
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -586,6 +635,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         CheckDailyQuests(data, where + " (" + seed.Id + ")", seed);
         if (seed.Attendance)
             CheckAttendance(data, where + " (" + seed.Id + ")", *seed.Attendance);
+        if (seed.WinterToken)
+            CheckWinterToken(data, where + " (" + seed.Id + ")", *seed.WinterToken);
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -655,6 +706,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             SeedDailyQuests(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), quests);
         if (seed.Attendance)
             SeedAttendance(*account, *seed.Attendance);
+        if (seed.WinterToken)
+            SeedWinterToken(*account, *seed.WinterToken, where + " (" + seed.Id + ")");
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

@@ -71,6 +71,10 @@
 // `Days` days attended in the day programme, `DaysTaken` the day rewards taken, `Tokens` the bingo tokens
 // held, `Preset` the board's preset (0: the one drawn), `SlotsOpened` the board's opened slots and
 // `LinesTaken` the line rewards taken (their line counts).
+// `WinterToken` seeds the winter token record (the account in the running winterToken event):
+//   "WinterToken": {"Held": 45, "Collected": 35, "Claimed": [true], "Bought": [0, 0, 2]}
+// `Held` tokens held, `Collected` tokens collected in all, `Claimed` the reward steps claimed from the
+// first (the rest unclaimed), `Bought` the purchases of each shop row from the first.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -186,6 +190,17 @@ struct TestAttendance
     OSTREL_RECORD(TestAttendance, (Days)(DaysTaken)(Tokens)(Preset)(SlotsOpened)(LinesTaken))
 };
 
+// The winter token record of a test account.
+struct TestWinterToken
+{
+    int32_t Held = 0;
+    int32_t Collected = 0;
+    std::vector<bool> Claimed;
+    std::vector<int32_t> Bought;
+
+    OSTREL_RECORD(TestWinterToken, (Held)(Collected)(Claimed)(Bought))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -208,10 +223,11 @@ struct TestAccount
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
     std::optional<TestAttendance> Attendance;  // none: the new account's record
+    std::optional<TestWinterToken> WinterToken;  // none: the new account's record
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(WinterToken))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -238,7 +254,10 @@ struct TestAccount
 // a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed,
 // attendance Days outside 0 to 7, a DaysTaken day outside 1 to Days, negative Tokens, a Preset without
 // board rows, a SlotsOpened slot outside 1 to 25, a LinesTaken count outside 1 to the lines SlotsOpened
-// completes, and a repeated day, slot or line count);
+// completes, and a repeated day, slot or line count, negative winter Held or Collected, more Claimed
+// steps or Bought rows than the winter tables hold, a claimed step after an unclaimed one or one whose
+// takeTokenCount Collected does not reach, Bought outside 0 to the row's buyableCount, and WinterToken
+// while no winterToken event is in progress);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -11,6 +11,7 @@
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/ShopDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
+#include "Scripts/Share/WinterTokenDataCheck.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -110,6 +111,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     ChallengeDataCheck::Check(folder, *data);
     ShopDataCheck::Check(folder, *data);
     AttendanceDataCheck::Check(folder, *data);
+    WinterTokenDataCheck::Check(folder, *data);
     return data;
 }
 

@@ -45,6 +45,7 @@
 #include "Scripts/Util/SettingsScreen.h"
 #include "Scripts/Util/ShopScreen.h"
 #include "Scripts/Util/TitleScreen.h"
+#include "Scripts/Util/WinterEventScreen.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -217,6 +218,10 @@ const std::vector<ScreenInfo>& Screens()
          "tokens, "
          "the line rewards and the time left",
          [](const ScreenArgs& args) { return std::make_unique<AttendanceScreen>(args); }},
+        {"winter-event",
+         "the winter token event pop-up over the battle tab: the reward steps of the collected tokens, "
+         "the token shop and the time left",
+         [](const ScreenArgs& args) { return std::make_unique<WinterEventScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",
