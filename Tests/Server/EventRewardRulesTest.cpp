@@ -57,15 +57,15 @@ TEST_F(EventRewardRulesTest, WhatIsNotDueIsRefusedWithItsCodeAndChangesNothing)
     struct Case
     {
         const char* name;
-        std::function<void(EventRewardRulesTest&)> rule;
+        std::function<void(Account&)> rule;
         int32_t code;
         std::function<void(Account&)> setup = {};
     };
     const auto claim = [](int32_t index, Faction faction = Faction::US) {
-        return [=](EventRewardRulesTest& t) { LobbyRules::ClaimWinterTokenCollectReward(t.account, Claim(index, faction)); };
+        return [=](Account& a) { LobbyRules::ClaimWinterTokenCollectReward(a, Claim(index, faction)); };
     };
     const auto buy = [](int32_t index, Faction faction = Faction::US) {
-        return [=](EventRewardRulesTest& t) { LobbyRules::BuyWinterTokenShop(t.account, Buy(index, faction)); };
+        return [=](Account& a) { LobbyRules::BuyWinterTokenShop(a, Buy(index, faction)); };
     };
     const auto code = [](WinterError e) { return static_cast<int32_t>(e); };
     const auto claimed = [](std::vector<bool> steps) {
@@ -98,7 +98,7 @@ TEST_F(EventRewardRulesTest, WhatIsNotDueIsRefusedWithItsCodeAndChangesNothing)
             c.setup(account);
         const std::string before = OstrelLib::LJson::ToJson(account);
         try {
-            c.rule(*this);
+            c.rule(account);
             ADD_FAILURE() << "not refused";
         } catch (const RequestError& e) {
             EXPECT_EQ(e.Status, 400);
