@@ -102,8 +102,9 @@ enum class WinterTokenError : int32_t
 // at the arena of Faction, one crate whatever count the value shows. The step is marked claimed. The
 // reply's Gold is all the gold the account gained (the step's and the crate's), Gem and AceTicket the
 // step's, TakeResult the crate's result.
-Torka::S_ClaimWinterTokenCollectReward ClaimWinterTokenCollectReward(
-    struct Torka::Account& account, const Torka::C_ClaimWinterTokenCollectReward& request);
+Torka::S_ClaimWinterTokenCollectReward
+ClaimWinterTokenCollectReward(struct Torka::Account& account,
+                              const Torka::C_ClaimWinterTokenCollectReward& request);
 
 // "BuyWinterTokenShop": shop row Index of WinterTokenShopData bought for its price in held tokens:
 // refused, in this order, with EventOff, NoRow, SoldOut (buyableCount minus the row's ShopBuyCount entry

@@ -417,7 +417,8 @@ void CheckWinterToken(const Torka::TorkaGameData& data, const std::string& where
         if (!seed.Claimed[i])
             continue;
         if (i > 0 && !seed.Claimed[i - 1])
-            throw std::runtime_error(what + " Claimed step " + std::to_string(i) + " follows an unclaimed one");
+            throw std::runtime_error(what + " Claimed step " + std::to_string(i) +
+                                     " follows an unclaimed one");
         const auto& row = data.WinterTokenRewardData[i];
         if (!row || row->takeTokenCount > seed.Collected)
             throw std::runtime_error(what + " Claimed step " + std::to_string(i) + " is not reached by " +

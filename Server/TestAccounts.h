@@ -222,7 +222,7 @@ struct TestAccount
     tsl::ordered_map<std::string, std::vector<TestDeal>> Deals;  // faction name -> its deal slots
     tsl::ordered_map<std::string, TestPasses> Passes;            // faction name -> its passes
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
-    std::optional<TestAttendance> Attendance;  // none: the new account's record
+    std::optional<TestAttendance> Attendance;    // none: the new account's record
     std::optional<TestWinterToken> WinterToken;  // none: the new account's record
 
     OSTREL_RECORD(

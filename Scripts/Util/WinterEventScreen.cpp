@@ -25,7 +25,8 @@ namespace Torka {
 
 namespace {
 
-template <class C> bool TellRequest(const ScreenRunner& runner, const std::string& path, const std::any& request)
+template <class C>
+bool TellRequest(const ScreenRunner& runner, const std::string& path, const std::any& request)
 {
     const auto* sent = std::any_cast<const C*>(&request);
     if (sent == nullptr || *sent == nullptr)
@@ -87,8 +88,9 @@ bool WinterEventScreen::Do(const std::string& action, const std::optional<std::s
     if (action != "SelectTab")
         return LobbyScreen::Do(action, arg);
     const WinterEventPopupUI* popup = Popup();
-    const Nimbra::NimbraCallable* select =
-        popup != nullptr && popup->Datayard() != nullptr ? popup->Datayard()->Get("SelectTab").AsCallable() : nullptr;
+    const Nimbra::NimbraCallable* select = popup != nullptr && popup->Datayard() != nullptr
+                                               ? popup->Datayard()->Get("SelectTab").AsCallable()
+                                               : nullptr;
     if (select == nullptr)
         throw ScreenError("--do SelectTab: the winter token event pop-up has closed");
     int32_t index = 0;
@@ -135,7 +137,8 @@ boost::json::object WinterEventScreen::Values() const
                  goods != nullptr && !goods->IsClosing())
             item = goods->Datayard();
     }
-    values["ItemPopup"] = item != nullptr ? boost::json::value(NodeValues(item)) : boost::json::value(nullptr);
+    values["ItemPopup"] =
+        item != nullptr ? boost::json::value(NodeValues(item)) : boost::json::value(nullptr);
     return values;
 }
 

@@ -37,8 +37,8 @@ protected:
         account.GetOrCreateFactionData(Faction::SU);  // arena 0
         account.AccountEvent = std::vector<std::string>{"winter_token"};
         account.CollectEvent = CollectEvent::New();
-        account.CollectEvent->WinterTokenEvent = std::make_shared<WinterTokenEvent>(
-            WinterTokenEvent{35, 35, {false, false, false}, {0, 0, 0}});
+        account.CollectEvent->WinterTokenEvent =
+            std::make_shared<WinterTokenEvent>(WinterTokenEvent{35, 35, {false, false, false}, {0, 0, 0}});
     }
     WinterTokenEvent& Winter() { return *account.CollectEvent->WinterTokenEvent; }
     static C_ClaimWinterTokenCollectReward Claim(int32_t index, Faction faction = Faction::US)
@@ -85,7 +85,9 @@ TEST_F(EventRewardRulesTest, WhatIsNotDueIsRefusedWithItsCodeAndChangesNothing)
         {"a claim without a record", claim(0), code(WinterError::EventOff),
          [](Account& a) { a.CollectEvent->Reset(); }},
         {"a sold-out item", buy(2), code(WinterError::SoldOut),
-         [](Account& a) { a.CollectEvent->WinterTokenEvent->ShopBuyCount = {0, 0, 2}; }},
+         [](Account& a) {
+             a.CollectEvent->WinterTokenEvent->ShopBuyCount = {0, 0, 2};
+         }},
         {"too few tokens", buy(1), code(WinterError::NotEnoughToken)},
         {"an item without a row", buy(-1), code(WinterError::NoRow)},
         {"a purchase after the event", buy(0), code(WinterError::EventOff),

@@ -38,7 +38,8 @@ std::string CardCountText(int32_t count)
 ArenaType LobbyArena()
 {
     const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* part = account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
+    const AccountFaction* part =
+        account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
     return part != nullptr ? part->ArenaNum : ArenaType::arena_0;
 }
 
@@ -66,7 +67,8 @@ bool TokenEventBoxPopupUI::Install(Nimbra::NimbraDatayard* parent)
     return true;
 }
 
-void TokenEventBoxPopupUI::InitShop(Nimbra::NimbraDatayard* parent, const std::string& boxKeyId, int32_t itemIndex)
+void TokenEventBoxPopupUI::InitShop(Nimbra::NimbraDatayard* parent, const std::string& boxKeyId,
+                                    int32_t itemIndex)
 {
     if (!Install(parent))
         return;
@@ -137,7 +139,9 @@ void TokenEventBoxPopupUI::RefreshBox(const std::string& boxKeyId)
 
 int32_t TokenEventBoxPopupUI::GetFixCardCount(const RewardBoxData& boxData, CardRarity rarity)
 {
-    const auto entry = [&](std::size_t i) { return i < boxData.fixCountInUI.size() ? boxData.fixCountInUI[i] : 0; };
+    const auto entry = [&](std::size_t i) {
+        return i < boxData.fixCountInUI.size() ? boxData.fixCountInUI[i] : 0;
+    };
     switch (rarity) {
     case CardRarity::none:
         return entry(0) + entry(1) + entry(2);

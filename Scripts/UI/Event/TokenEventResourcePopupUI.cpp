@@ -64,7 +64,9 @@ void Buy(OstrelLib::Engine::LUILayerBase& layer, int32_t index,
     LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     comm->Send<S_BuyWinterTokenShop>(
         "BuyWinterTokenShop", C_BuyWinterTokenShop{index, LobbyUtil::CurrentFaction()},
-        [onSuccess = std::move(onSuccess)](const S_BuyWinterTokenShop& reply, const std::any&) { onSuccess(reply); },
+        [onSuccess = std::move(onSuccess)](const S_BuyWinterTokenShop& reply, const std::any&) {
+            onSuccess(reply);
+        },
         [](int32_t code, const std::any&) {
             if (code >= 0)
                 LobbyUtil::ShowGenericError();
@@ -76,7 +78,10 @@ void Buy(OstrelLib::Engine::LUILayerBase& layer, int32_t index,
 
 TokenEventResourcePopupUI::TokenEventResourcePopupUI() = default;
 
-TokenEventResourcePopupUI::TokenEventResourcePopupUI(const TokenEventResourcePopupUI& other) : Cloneable(other) {}
+TokenEventResourcePopupUI::TokenEventResourcePopupUI(const TokenEventResourcePopupUI& other)
+    : Cloneable(other)
+{
+}
 
 TokenEventResourcePopupUI::~TokenEventResourcePopupUI() = default;
 
@@ -152,8 +157,8 @@ void TokenEventResourcePopupUI::InitShop(Nimbra::NimbraDatayard* parent, int32_t
     }
 }
 
-void TokenEventResourcePopupUI::InitSimple(Nimbra::NimbraDatayard* parent, ResourceType resourceType, int32_t value,
-                                           const std::string& icon)
+void TokenEventResourcePopupUI::InitSimple(Nimbra::NimbraDatayard* parent, ResourceType resourceType,
+                                           int32_t value, const std::string& icon)
 {
     if (!Install(parent))
         return;

@@ -44,8 +44,9 @@ namespace {
 const WinterTokenEvent* Record()
 {
     const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr && account->CollectEvent != nullptr ? account->CollectEvent->WinterTokenEvent.get()
-                                                                  : nullptr;
+    return account != nullptr && account->CollectEvent != nullptr
+               ? account->CollectEvent->WinterTokenEvent.get()
+               : nullptr;
 }
 
 bool EventOn()
@@ -74,7 +75,8 @@ int32_t NumberOr0(std::string_view text)
 // The grade id before the first "*" of a crate value.
 std::string GradeOf(const std::string& value)
 {
-    return std::string(OstrelLib::LNumberParse::TrimBlanks(std::string_view(value).substr(0, value.find('*'))));
+    return std::string(
+        OstrelLib::LNumberParse::TrimBlanks(std::string_view(value).substr(0, value.find('*'))));
 }
 
 // The part after the first "*" ("" without one).
@@ -87,7 +89,8 @@ std::string CountOf(const std::string& value)
 ArenaType CurrentArena()
 {
     const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* part = account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
+    const AccountFaction* part =
+        account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
     return part != nullptr ? part->ArenaNum : ArenaType::arena_0;
 }
 
@@ -114,13 +117,13 @@ void WinterEventPopupUI::WinterTokenCollectItem::Init(Nimbra::NimbraDatayard* da
     mDatayard = datayard;
     mIndex = index;
     mClaimCallback = std::move(claimCallBack);
-    mRewardInfoGrid = datayard != nullptr ? Nimbra::NimbraDatayardExt::FindGrid(*datayard, RewardInfoGridName)
-                                          : nullptr;
+    mRewardInfoGrid =
+        datayard != nullptr ? Nimbra::NimbraDatayardExt::FindGrid(*datayard, RewardInfoGridName) : nullptr;
     const auto& data = GetGameData();
-    mTokenRewardData = data != nullptr && index >= 0 &&
-                               static_cast<std::size_t>(index) < data->WinterTokenRewardData.size()
-                           ? data->WinterTokenRewardData[static_cast<std::size_t>(index)]
-                           : nullptr;
+    mTokenRewardData =
+        data != nullptr && index >= 0 && static_cast<std::size_t>(index) < data->WinterTokenRewardData.size()
+            ? data->WinterTokenRewardData[static_cast<std::size_t>(index)]
+            : nullptr;
     Refresh(true);
 }
 
@@ -135,9 +138,10 @@ void WinterEventPopupUI::WinterTokenCollectItem::Refresh(bool init)
     node->Set("CollectLevel", Text("Event.WinterToken.TabStep1", "value", std::to_string(mIndex + 1)));
     node->Set("Progress", fmt::format("{0}/{1}", collected, row.takeTokenCount));
     // A step of 0 tokens is full at once.
-    const float gauge = row.takeTokenCount > 0
-                            ? std::min(1.0f, static_cast<float>(collected) / static_cast<float>(row.takeTokenCount))
-                            : 1.0f;
+    const float gauge =
+        row.takeTokenCount > 0
+            ? std::min(1.0f, static_cast<float>(collected) / static_cast<float>(row.takeTokenCount))
+            : 1.0f;
     node->Set("Gauge", gauge);
     node->Set("PrevClaimed", record != nullptr && record->IsPrevRewardsClaimed(mIndex));
     node->Set("IsCompleted", collected >= row.takeTokenCount);
@@ -165,7 +169,8 @@ void WinterEventPopupUI::WinterTokenCollectItem::Refresh(bool init)
         icon->Set("Image", image);
         icon->Set("IsBox", type == RewardType::Box);
         icon->Set("Amount", type == RewardType::Box ? CountOf(value) : value);
-        icon->Set("OnClickItem", NimbraValue::Function([this, type, value, image] { OnClickItem(type, value, image); }));
+        icon->Set("OnClickItem",
+                  NimbraValue::Function([this, type, value, image] { OnClickItem(type, value, image); }));
         mRewardInfoDatayards.emplace_back(icon);
     }
     grid->Reposition();
@@ -190,7 +195,8 @@ void WinterEventPopupUI::WinterTokenCollectItem::OnClickItem(RewardType type, co
 void WinterEventPopupUI::WinterTokenCollectItem::OnClaimReward()
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    OstrelLib::Engine::LUILayerBase* layer = manager != nullptr ? manager->GetLayer<WinterEventPopupUI>() : nullptr;
+    OstrelLib::Engine::LUILayerBase* layer =
+        manager != nullptr ? manager->GetLayer<WinterEventPopupUI>() : nullptr;
     // 1.
     const WinterTokenEvent* record = Record();
     if (!EventOn() || record == nullptr || mTokenRewardData == nullptr) {
@@ -217,10 +223,13 @@ void WinterEventPopupUI::WinterTokenCollectItem::OnClaimReward()
         return;
     if (layer != nullptr)
         layer->PlayUISound1();
-    const bool hasBox = std::ranges::find(mTokenRewardData->type, RewardType::Box) != mTokenRewardData->type.end();
-    const C_ClaimWinterTokenCollectReward request{mIndex, hasBox ? LobbyUtil::CurrentFaction() : Faction::none};
+    const bool hasBox =
+        std::ranges::find(mTokenRewardData->type, RewardType::Box) != mTokenRewardData->type.end();
+    const C_ClaimWinterTokenCollectReward request{mIndex,
+                                                  hasBox ? LobbyUtil::CurrentFaction() : Faction::none};
     LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
-    Host::Ref<WinterEventPopupUI> popup = manager != nullptr ? manager->GetLayer<WinterEventPopupUI>() : nullptr;
+    Host::Ref<WinterEventPopupUI> popup =
+        manager != nullptr ? manager->GetLayer<WinterEventPopupUI>() : nullptr;
     comm->Send<S_ClaimWinterTokenCollectReward>(
         "ClaimWinterTokenCollectReward", request,
         [this, popup](const S_ClaimWinterTokenCollectReward& reply, const std::any&) {
@@ -306,11 +315,15 @@ void WinterEventPopupUI::WinterTokenShopItem::InitBase()
         return;
     node->Set("Image", row->icon);
     node->Set("IsBox", !row->box.empty());
-    node->Set("ItemFrame", fmt::format("Frame_EventChristmas_SpecialShop_0{0}", static_cast<int32_t>(row->purchaseGrade)));
+    node->Set("ItemFrame",
+              fmt::format("Frame_EventChristmas_SpecialShop_0{0}", static_cast<int32_t>(row->purchaseGrade)));
     if (!row->box.empty())
         node->Set("Amount", "X" + CountOf(row->box));
     else
-        node->Set("Amount", std::max(row->gold > 0 ? row->gold : row->gem > 0 ? row->gem : row->aceTicket, 0));
+        node->Set("Amount", std::max(row->gold > 0  ? row->gold
+                                     : row->gem > 0 ? row->gem
+                                                    : row->aceTicket,
+                                     0));
     node->Set("Price", row->price);
     node->Set("ItemClick", NimbraValue::Function([this] { OnBuy(); }));
 }
@@ -337,7 +350,8 @@ int32_t WinterEventPopupUI::WinterTokenShopItem::GetRemainBuyableCount() const
         return 0;
     const WinterTokenEvent* record = Record();
     const auto index = static_cast<std::size_t>(mIndex);
-    const int32_t bought = record != nullptr && index < record->ShopBuyCount.size() ? record->ShopBuyCount[index] : 0;
+    const int32_t bought =
+        record != nullptr && index < record->ShopBuyCount.size() ? record->ShopBuyCount[index] : 0;
     return row->buyableCount - bought;
 }
 
@@ -383,9 +397,11 @@ void WinterEventPopupUI::Init(Nimbra::NimbraDatayard* parent)
     mTokenCollectItems.clear();
     mTokenShopItems.clear();
     for (std::size_t k = 0; k < mFxObjArr.size(); ++k) {
-        Host::SceneObject* fx = Nimbra::NimbraTagFindExt::FindNimbraTag(*this, fmt::format("XmasFX_{0}", k + 1), true);
+        Host::SceneObject* fx =
+            Nimbra::NimbraTagFindExt::FindNimbraTag(*this, fmt::format("XmasFX_{0}", k + 1), true);
         mFxObjArr[k] = fx;
-        const std::vector<Host::ParticleEmitter*> systems = fx->GetComponentsInChildren<Host::ParticleEmitter>(true);
+        const std::vector<Host::ParticleEmitter*> systems =
+            fx->GetComponentsInChildren<Host::ParticleEmitter>(true);
         mFxSysArr[k] = systems.empty() ? nullptr : systems.front();
     }
     // 2.
@@ -407,13 +423,15 @@ void WinterEventPopupUI::Init(Nimbra::NimbraDatayard* parent)
                  if (popup == nullptr || popup->IsClosing())
                      return;
                  popup->PlayUISound1();
-                 Tooltip::ShowGuideTooltip(popup->mPointButtonWidget.Get(), TextOrId("Event.WinterToken.PointGuide"));
+                 Tooltip::ShowGuideTooltip(popup->mPointButtonWidget.Get(),
+                                           TextOrId("Event.WinterToken.PointGuide"));
              }));
     mTabIndex = 0;
     mTooltipInfoWidget = Nimbra::NimbraTagFindExt::FindNimbraTag(*this, "InfoTooltip", true);
     mPointButtonWidget = Nimbra::NimbraTagFindExt::FindNimbraTag(*this, "PointInfo", true);
     // 3. The guide shows once per device.
-    if (const std::shared_ptr<LocalData>& local = GetLocalData(); local != nullptr && !local->EnteredWinterEventPopup) {
+    if (const std::shared_ptr<LocalData>& local = GetLocalData();
+        local != nullptr && !local->EnteredWinterEventPopup) {
         Tooltip::ShowGuideTooltip(mTooltipInfoWidget.Get(), TextOrId("Event.WinterToken.Guide"));
         local->EnteredWinterEventPopup = true;
         local->Save();
@@ -515,7 +533,8 @@ void WinterEventPopupUI::RefreshShopTab()
 
 void WinterEventPopupUI::PlayCollectFx(int32_t index)
 {
-    Host::SceneObject* deco = Nimbra::NimbraTagFindExt::FindNimbraTag(*this, fmt::format("Deco{0}", index + 1), true);
+    Host::SceneObject* deco =
+        Nimbra::NimbraTagFindExt::FindNimbraTag(*this, fmt::format("Deco{0}", index + 1), true);
     std::vector<Host::SceneObject*> children;
     for (int32_t i = 0; i < deco->GetTransform().ChildCount(); ++i)
         children.push_back(&deco->GetTransform().GetChild(i).Owner());
@@ -577,8 +596,9 @@ Host::Routine WinterEventPopupUI::EventTimerRoutine(Host::Ref<WinterEventPopupUI
         }
         if (Nimbra::NimbraDatayard* node = popup->mDatayard.Get()) {
             TorkaString* strings = String();
-            const std::string remain = strings != nullptr ? strings->RemainTimeStr(static_cast<int32_t>(remaining), false)
-                                                          : std::to_string(remaining);
+            const std::string remain = strings != nullptr
+                                           ? strings->RemainTimeStr(static_cast<int32_t>(remaining), false)
+                                           : std::to_string(remaining);
             node->Set("EventRemainTime", Text("Vip.Detail.EventRemainTime", "RemainTime", remain));
         }
         co_yield Host::Wait::Seconds(1.0f);
@@ -591,7 +611,8 @@ void WinterEventPopupUI::Close(bool immediate)
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager()) {
         if (auto* box = manager->GetLayer<TokenEventBoxPopupUI>(); box != nullptr && !box->IsClosing())
             box->Close(true);
-        if (auto* goods = manager->GetLayer<TokenEventResourcePopupUI>(); goods != nullptr && !goods->IsClosing())
+        if (auto* goods = manager->GetLayer<TokenEventResourcePopupUI>();
+            goods != nullptr && !goods->IsClosing())
             goods->Close(true);
     }
     LUILayerBase::Close(immediate);

@@ -45,7 +45,8 @@ public:
     class WinterTokenCollectItem
     {
     public:
-        void Init(Nimbra::NimbraDatayard* datayard, int32_t index, std::function<void(int32_t)> claimCallBack);
+        void Init(Nimbra::NimbraDatayard* datayard, int32_t index,
+                  std::function<void(int32_t)> claimCallBack);
         // Publishes the item's keys; init (at creation) also fills its reward icons.
         void Refresh(bool init);
         // A reward icon pressed: the crate pop-up for a crate, else the resource pop-up.
@@ -53,7 +54,10 @@ public:
         void OnClaimReward();
 
         Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
-        const std::vector<Host::Ref<Nimbra::NimbraDatayard>>& RewardInfos() const { return mRewardInfoDatayards; }
+        const std::vector<Host::Ref<Nimbra::NimbraDatayard>>& RewardInfos() const
+        {
+            return mRewardInfoDatayards;
+        }
         // How the last claim's answer was shown: the gold flown (none when no gold flew).
         std::optional<int32_t> LastGoldFlown() const { return mLastGoldFlown; }
 
@@ -105,7 +109,10 @@ public:
     void PlayCollectFx(int32_t index);
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
-    const std::vector<std::unique_ptr<WinterTokenCollectItem>>& CollectItems() const { return mTokenCollectItems; }
+    const std::vector<std::unique_ptr<WinterTokenCollectItem>>& CollectItems() const
+    {
+        return mTokenCollectItems;
+    }
     const std::vector<std::unique_ptr<WinterTokenShopItem>>& ShopItems() const { return mTokenShopItems; }
     bool IsTimerRunning() const { return !mEventTimer.IsStopped(); }
 
