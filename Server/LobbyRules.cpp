@@ -336,6 +336,60 @@ RequestError BoxClaimRefusal(ClaimBoxRewardError code, const std::string& why)
     return RequestError(400, "ClaimBoxReward: " + why, static_cast<int32_t>(code));
 }
 
+RequestError WinterRefusal(const std::string& command, WinterTokenError code, const std::string& why)
+{
+    return RequestError(400, command + ": " + why, static_cast<int32_t>(code));
+}
+
+// The account's winter token record while a winterToken event of its events is in progress.
+WinterTokenEvent& RunningWinterEvent(Account& account, const std::string& command)
+{
+    bool running = false;
+    const auto& events = GetGameData()->EventData;
+    if (account.AccountEvent)
+        for (const std::string& id : *account.AccountEvent)
+            if (const auto row = events.find(id); row != events.end() && row->second &&
+                                                  row->second->type == EventModeType::winterToken &&
+                                                  EventInfo::IsProgress(*row->second, account.TimeZone, 0))
+                running = true;
+    if (!running || !account.CollectEvent || !account.CollectEvent->WinterTokenEvent)
+        throw WinterRefusal(command, WinterTokenError::EventOff, "no winter token event is in progress");
+    return *account.CollectEvent->WinterTokenEvent;
+}
+
+// The crate key of a "grade*count" value at the faction's arena, checked before anything is paid.
+std::string WinterCrateKey(const Account& account, Faction faction, const std::string& value,
+                           const std::string& command)
+{
+    const AccountFaction* part = account.GetFactionData(faction);
+    if (!part || part->ArenaNum == ArenaType::arena_0)
+        throw WinterRefusal(command, WinterTokenError::NoFaction,
+                            "the crate's faction is not held or has no arena");
+    const std::string grade =
+        std::string(OstrelLib::LNumberParse::TrimBlanks(std::string_view(value).substr(0, value.find('*'))));
+    const std::string key = RewardBoxData::Key(part->ArenaNum, grade);
+    if (!DataUtil::GetRewardBoxDataByKey(key))
+        throw WinterRefusal(command, WinterTokenError::NoFaction, "no crate " + key);
+    return key;
+}
+
+int32_t WinterAmount(const std::string& value)
+{
+    const std::string_view text = OstrelLib::LNumberParse::TrimBlanks(value);
+    int32_t amount = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    return error == std::errc{} && end == text.data() + text.size() ? std::max(amount, 0) : 0;
+}
+
+void AddAceTickets(Account& account, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (!account.AccountResource)
+        account.AccountResource = std::make_shared<AccountResource>();
+    account.AccountResource->AceTicket = ClampToInt32(int64_t{account.AccountResource->AceTicket} + count);
+}
+
 }  // namespace
 
 S_ClaimBoxReward ClaimBoxReward(Account& account, const C_ClaimBoxReward& request)
@@ -397,6 +451,9 @@ S_ClaimBoxReward ClaimBoxReward(Account& account, const C_ClaimBoxReward& reques
     S_ClaimBoxReward reply;
     reply.Account = std::make_shared<Account>(account);
     reply.TakeResult = std::move(result);
+    return reply;
+}
+
 S_Achieve Achieve(Account& account, const C_Achieve& request)
 {
     const std::string what = "Achieve: achievement " + std::to_string(request.AchievementId);
@@ -440,6 +497,109 @@ S_Achieve Achieve(Account& account, const C_Achieve& request)
     reply.RewardGem = std::max(next.getGem, 0);
     account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + reply.RewardGold);
     account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + reply.RewardGem);
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_ClaimWinterTokenCollectReward ClaimWinterTokenCollectReward(Account& account,
+                                                              const C_ClaimWinterTokenCollectReward& request)
+{
+    const std::string command = "ClaimWinterTokenCollectReward";
+    using Error = WinterTokenError;
+    WinterTokenEvent& record = RunningWinterEvent(account, command);
+    const auto& data = GetGameData();
+    const auto& rows = data->WinterTokenRewardData;
+    const std::string step = "step " + std::to_string(request.Index);
+    if (request.Index < 0 || static_cast<std::size_t>(request.Index) >= rows.size() || !rows[request.Index])
+        throw WinterRefusal(command, Error::NoRow, "no reward " + step);
+    const WinterTokenRewardData& row = *rows[request.Index];
+    const auto index = static_cast<std::size_t>(request.Index);
+    if (index < record.ClaimedCollectRewards.size() && record.ClaimedCollectRewards[index])
+        throw WinterRefusal(command, Error::AlreadyClaimed, step + " is claimed");
+    for (std::size_t i = 0; i < index; ++i)
+        if (i >= record.ClaimedCollectRewards.size() || !record.ClaimedCollectRewards[i])
+            throw WinterRefusal(command, Error::OutOfOrder, "step " + std::to_string(i) + " is not claimed");
+    if (record.CollectedToken < row.takeTokenCount)
+        throw WinterRefusal(command, Error::NotReached,
+                            step + " needs " + std::to_string(row.takeTokenCount) + " tokens, " +
+                                std::to_string(record.CollectedToken) + " are collected");
+
+    // What: the row's entries, checked whole before anything is paid.
+    S_ClaimWinterTokenCollectReward reply;
+    std::string crateKey;
+    for (std::size_t i = 0; i < row.type.size(); ++i) {
+        const std::string value = i < row.value.size() ? row.value[i] : std::string();
+        switch (row.type[i]) {
+        case RewardType::None:
+            break;
+        case RewardType::Gold:
+            reply.Gold = ClampToInt32(int64_t{reply.Gold} + WinterAmount(value));
+            break;
+        case RewardType::Gem:
+            reply.Gem = ClampToInt32(int64_t{reply.Gem} + WinterAmount(value));
+            break;
+        case RewardType::AceTicket:
+            reply.AceTicket = ClampToInt32(int64_t{reply.AceTicket} + WinterAmount(value));
+            break;
+        case RewardType::Box:
+            if (!crateKey.empty())
+                throw WinterRefusal(command, Error::NoRow, step + " names more than one crate");
+            crateKey = WinterCrateKey(account, request.Faction, value, command);
+            break;
+        default:
+            throw WinterRefusal(command, Error::NoRow, step + " names a reward this server does not pay");
+        }
+    }
+    if (record.ClaimedCollectRewards.size() <= index)
+        record.ClaimedCollectRewards.resize(index + 1, false);
+    record.ClaimedCollectRewards[index] = true;
+    account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + reply.Gold);
+    account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + reply.Gem);
+    AddAceTickets(account, reply.AceTicket);
+    if (!crateKey.empty()) {
+        reply.TakeResult = GrantBox(account, *account.GetFactionData(request.Faction), crateKey);
+        reply.Gold = ClampToInt32(int64_t{reply.Gold} + reply.TakeResult->Gold);
+    }
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_BuyWinterTokenShop BuyWinterTokenShop(Account& account, const C_BuyWinterTokenShop& request)
+{
+    const std::string command = "BuyWinterTokenShop";
+    using Error = WinterTokenError;
+    WinterTokenEvent& record = RunningWinterEvent(account, command);
+    const auto& rows = GetGameData()->WinterTokenShopData;
+    const std::string item = "item " + std::to_string(request.Index);
+    if (request.Index < 0 || static_cast<std::size_t>(request.Index) >= rows.size() || !rows[request.Index])
+        throw WinterRefusal(command, Error::NoRow, "no shop " + item);
+    const WinterTokenShopData& row = *rows[request.Index];
+    const auto index = static_cast<std::size_t>(request.Index);
+    const int32_t bought = index < record.ShopBuyCount.size() ? record.ShopBuyCount[index] : 0;
+    if (row.buyableCount - bought <= 0)
+        throw WinterRefusal(command, Error::SoldOut, item + " is sold out");
+    if (record.Token < row.price)
+        throw WinterRefusal(command, Error::NotEnoughToken,
+                            item + " costs " + std::to_string(row.price) + " tokens, " +
+                                std::to_string(record.Token) + " are held");
+    const std::string crateKey =
+        row.box.empty() ? std::string() : WinterCrateKey(account, request.Faction, row.box, command);
+    if (crateKey.empty() && row.gold <= 0 && row.gem <= 0 && row.aceTicket <= 0)
+        throw WinterRefusal(command, Error::NoRow, item + " sells nothing");
+
+    record.UseToken(std::max(row.price, 0));
+    if (record.ShopBuyCount.size() <= index)
+        record.ShopBuyCount.resize(index + 1, 0);
+    record.ShopBuyCount[index] = bought + 1;
+    S_BuyWinterTokenShop reply;
+    reply.Gold = std::max(row.gold, 0);
+    reply.Gem = std::max(row.gem, 0);
+    reply.AceTicket = std::max(row.aceTicket, 0);
+    account.TotalGold = ClampToInt32(int64_t{account.TotalGold} + reply.Gold);
+    account.TotalGem = ClampToInt32(int64_t{account.TotalGem} + reply.Gem);
+    AddAceTickets(account, reply.AceTicket);
+    if (!crateKey.empty())
+        reply.TakeResult = GrantBox(account, *account.GetFactionData(request.Faction), crateKey);
     reply.Account = std::make_shared<Account>(account);
     return reply;
 }
@@ -1272,8 +1432,8 @@ void DealCards(std::vector<CardPile>& piles, bool draft, tsl::ordered_map<std::s
     }
 }
 
-// The skin of the first skinProb draw (a percentage) that hits, from its SkinSetData set, of the faction's
-// cards: 0 when none hits.
+// The skin of the first skinProb draw (a percentage) that hits, from its SkinSetData set, of the
+// faction's cards: 0 when none hits.
 int32_t DrawSkin(const RewardBoxData& row, Faction faction)
 {
     const auto& data = GetGameData();
@@ -1306,7 +1466,8 @@ int32_t DrawSkin(const RewardBoxData& row, Faction faction)
     return 0;
 }
 
-// The highest arena of the cards a crate gives: its row's, or the faction's own for a crate of arena none.
+// The highest arena of the cards a crate gives: its row's, or the faction's own for a crate of arena
+// none.
 ArenaType CrateArena(const RewardBoxData& row, const AccountFaction& part)
 {
     return row.arena == ArenaType::none || row.arena == ArenaType::now ? part.ArenaNum : row.arena;
@@ -1943,6 +2104,9 @@ void LobbyService::Register()
     OnAccount<Torka::C_TakeAttendanceReward>("TakeAttendanceReward", LobbyRules::TakeAttendanceReward);
     OnAccount<Torka::C_ClaimBoxReward>("ClaimBoxReward", LobbyRules::ClaimBoxReward);
     OnAccount<Torka::C_Achieve>("Achieve", LobbyRules::Achieve);
+    OnAccount<Torka::C_ClaimWinterTokenCollectReward>("ClaimWinterTokenCollectReward",
+                                                      LobbyRules::ClaimWinterTokenCollectReward);
+    OnAccount<Torka::C_BuyWinterTokenShop>("BuyWinterTokenShop", LobbyRules::BuyWinterTokenShop);
     OnAccount<Torka::C_FetchReward>("FetchReward", [](Torka::Account& account, const Torka::C_FetchReward&) {
         return LobbyRules::FetchReward(account);
     });

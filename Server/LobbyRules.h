@@ -108,6 +108,38 @@ Torka::S_ClaimBoxReward ClaimBoxReward(struct Torka::Account& account,
 // step's gold and gems are added; the step counts as completed and rewarded. Step only names the step
 // asked for: the amounts are the table's.
 Torka::S_Achieve Achieve(struct Torka::Account& account, const Torka::C_Achieve& request);
+// The refusal codes of "ClaimWinterTokenCollectReward" and "BuyWinterTokenShop"; nothing is changed by a
+// refusal.
+enum class WinterTokenError : int32_t
+{
+    EventOff = 1,        // no winterToken event in progress among the account's events, or no record
+    NoRow = 2,           // an Index without a reward step or shop row, or a row naming no reward it pays
+    OutOfOrder = 3,      // an earlier step is not claimed yet
+    NotReached = 4,      // fewer tokens collected than the step's takeTokenCount
+    AlreadyClaimed = 5,  // the step is claimed
+    SoldOut = 6,         // the item's buyableCount is used up
+    NotEnoughToken = 7,  // fewer tokens held than the item's price
+    NoFaction = 8,       // a crate for a faction not held, at arena 0 or without that crate
+};
+
+// "ClaimWinterTokenCollectReward": reward step Index of WinterTokenRewardData claimed on the server's own
+// record, the request only naming which: refused, in this order, with EventOff, NoRow, AlreadyClaimed,
+// OutOfOrder, NotReached, then NoFaction for a step with a crate. Each reward entry of the row is paid:
+// gold, gems and ace tickets by its value, a crate (the grade before the first "*") granted by GrantBox
+// at the arena of Faction, one crate whatever count the value shows. The step is marked claimed. The
+// reply's Gold is all the gold the account gained (the step's and the crate's), Gem and AceTicket the
+// step's, TakeResult the crate's result.
+Torka::S_ClaimWinterTokenCollectReward
+ClaimWinterTokenCollectReward(struct Torka::Account& account,
+                              const Torka::C_ClaimWinterTokenCollectReward& request);
+
+// "BuyWinterTokenShop": shop row Index of WinterTokenShopData bought for its price in held tokens:
+// refused, in this order, with EventOff, NoRow, SoldOut (buyableCount minus the row's ShopBuyCount entry
+// at 0 or less), NotEnoughToken (tokens equal to the price suffice), then NoFaction for a crate row. The
+// row's gold, gems and ace tickets above 0 are paid and its crate granted as a claim's; the purchase is
+// counted in ShopBuyCount. The reply carries the amounts paid and the crate's result.
+Torka::S_BuyWinterTokenShop BuyWinterTokenShop(struct Torka::Account& account,
+                                               const Torka::C_BuyWinterTokenShop& request);
 
 // "FetchReward": opens the first pending crate that is neither a draft nor a choice (those are opened by
 // their own selections): it leaves the queue, it is paid (PayBox) and it is kept as the last crate
@@ -439,17 +471,17 @@ public:
     {
     }
     // Registers "UpdateDailyQuest", "TakeDailyQuestReward", "RefreshEventInfo", "UpdateLendLeaseEpicEvent",
-    // "AttendanceCheck", "TakeAttendanceReward", "ClaimBoxReward", "Achieve", "FetchReward", "ConfirmReward",
-    // "ChoiceSelect", "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease",
-    // "ClearNewCards", "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade",
-    // "DeleteAccount", "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode",
-    // "EnterDozadiRid", "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge",
-    // "TakeDozadiRid", the crate commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass",
-    // "TakeFreeBoxReward", "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds",
-    // "ViewCommanderPassAds", "CommanderPassAdsPickUp", the shop commands "BuyBox", "ViewAdsShopBox",
-    // "BuyGold", "RefreshShopList", "BuyCardShop", "RefreshSpecialDeal", "PickupCardSetting", and
-    // "DeviceLink". A recorded battle is paid by the ad once: the claim forgets it. "DeleteAccount" ends the
-    // account's other sessions.
+    // "AttendanceCheck", "TakeAttendanceReward", "ClaimBoxReward", "Achieve",
+    // "ClaimWinterTokenCollectReward", "BuyWinterTokenShop", "FetchReward", "ConfirmReward", "ChoiceSelect",
+    // "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
+    // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
+    // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
+    // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
+    // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",
+    // "TakeMedalBoxReward", "OpenVictoryRewardBox", "ViewAds2", "ViewAds", "ViewCommanderPassAds",
+    // "CommanderPassAdsPickUp", the shop commands "BuyBox", "ViewAdsShopBox", "BuyGold", "RefreshShopList",
+    // "BuyCardShop", "RefreshSpecialDeal", "PickupCardSetting", and "DeviceLink". A recorded battle is paid
+    // by the ad once: the claim forgets it. "DeleteAccount" ends the account's other sessions.
     void Register();
 
 private:

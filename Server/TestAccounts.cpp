@@ -7,6 +7,7 @@
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/Achievement.h"
 #include "Scripts/Share/CountMath.h"
+#include "Scripts/Share/Events.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/SharedConst.h"
 #include "Scripts/Share/ShopInfo.h"
@@ -432,6 +433,9 @@ void CheckBoxEvents(const Torka::TorkaGameData& data, const std::string& where, 
                                          std::to_string(event.ClaimedRewardStep) + " is outside 0 to " +
                                          std::to_string(last));
         }
+    }
+}
+
 // The steps of achievement `id` in sheet order.
 std::vector<const Torka::AchievementData*> AchievementSteps(const Torka::TorkaGameData& data, int32_t id)
 {
@@ -486,6 +490,55 @@ void SeedAchievements(const Torka::TorkaGameData& data, Torka::Account& account,
         info.RewardReceivedStep = rewarded;
         (*account.Achievements2)[id] = info.PackToInt();
     }
+}
+
+void CheckWinterToken(const Torka::TorkaGameData& data, const std::string& where, const TestWinterToken& seed)
+{
+    const std::string what = where + ": WinterToken:";
+    if (seed.Held < 0 || seed.Collected < 0)
+        throw std::runtime_error(what + " Held and Collected must not be negative");
+    if (seed.Claimed.size() > data.WinterTokenRewardData.size())
+        throw std::runtime_error(what + " Claimed has more steps than WinterTokenRewardData's " +
+                                 std::to_string(data.WinterTokenRewardData.size()));
+    for (std::size_t i = 0; i < seed.Claimed.size(); ++i) {
+        if (!seed.Claimed[i])
+            continue;
+        if (i > 0 && !seed.Claimed[i - 1])
+            throw std::runtime_error(what + " Claimed step " + std::to_string(i) +
+                                     " follows an unclaimed one");
+        const auto& row = data.WinterTokenRewardData[i];
+        if (!row || row->takeTokenCount > seed.Collected)
+            throw std::runtime_error(what + " Claimed step " + std::to_string(i) + " is not reached by " +
+                                     std::to_string(seed.Collected) + " tokens");
+    }
+    if (seed.Bought.size() > data.WinterTokenShopData.size())
+        throw std::runtime_error(what + " Bought has more rows than WinterTokenShopData's " +
+                                 std::to_string(data.WinterTokenShopData.size()));
+    for (std::size_t i = 0; i < seed.Bought.size(); ++i) {
+        const auto& row = data.WinterTokenShopData[i];
+        if (seed.Bought[i] < 0 || !row || seed.Bought[i] > row->buyableCount)
+            throw std::runtime_error(what + " Bought " + std::to_string(seed.Bought[i]) + " of row " +
+                                     std::to_string(i) + " is outside 0 to its buyableCount");
+    }
+}
+
+// The winter token record in the running event: the account joins it when it has not yet.
+void SeedWinterToken(Torka::Account& account, const TestWinterToken& seed, const std::string& where)
+{
+    Torka::EventInfo::RefreshAccountEvent(account);
+    if (!account.CollectEvent)
+        account.CollectEvent = Torka::CollectEvent::New();
+    if (Torka::CollectEvent::GetTokenTypeInProgress(account) != Torka::CollectTokenType::WinterToken)
+        throw std::runtime_error(where + ": WinterToken: no winterToken event is in progress");
+    if (!account.CollectEvent->WinterTokenEvent)
+        account.CollectEvent->WinterTokenEvent = Torka::WinterTokenEvent::New();
+    Torka::WinterTokenEvent& record = *account.CollectEvent->WinterTokenEvent;
+    record.Token = seed.Held;
+    record.CollectedToken = seed.Collected;
+    for (std::size_t i = 0; i < seed.Claimed.size() && i < record.ClaimedCollectRewards.size(); ++i)
+        record.ClaimedCollectRewards[i] = seed.Claimed[i];
+    for (std::size_t i = 0; i < seed.Bought.size() && i < record.ShopBuyCount.size(); ++i)
+        record.ShopBuyCount[i] = seed.Bought[i];
 }
 
 }  // namespace
@@ -673,6 +726,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         CheckBoxEvents(data, where + " (" + seed.Id + ")", seed);
         if (seed.Achievements)
             CheckAchievements(data, where + " (" + seed.Id + ")", *seed.Achievements);
+        if (seed.WinterToken)
+            CheckWinterToken(data, where + " (" + seed.Id + ")", *seed.WinterToken);
     }
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
@@ -752,6 +807,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         }
         if (seed.Achievements)
             SeedAchievements(data, *account, *seed.Achievements);
+        if (seed.WinterToken)
+            SeedWinterToken(*account, *seed.WinterToken, where + " (" + seed.Id + ")");
         for (const std::string& id : seed.Friends) {
             if (id.empty() || id == seed.Id)
                 throw std::runtime_error(where + " (" + seed.Id + "): friend \"" + id +

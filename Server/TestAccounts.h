@@ -78,6 +78,10 @@
 // and per achievement id the steps whose reward was taken; its completed steps are those its progress
 // reaches, in step order:
 //   "Achievements": {"AdsViewed": 12, "Rewarded": {"103": 1, "120": 1}}
+// `WinterToken` seeds the winter token record (the account in the running winterToken event):
+//   "WinterToken": {"Held": 45, "Collected": 35, "Claimed": [true], "Bought": [0, 0, 2]}
+// `Held` tokens held, `Collected` tokens collected in all, `Claimed` the reward steps claimed from the
+// first (the rest unclaimed), `Bought` the purchases of each shop row from the first.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -203,6 +207,17 @@ struct TestAchievements
     OSTREL_RECORD(TestAchievements, (AdsViewed)(Rewarded))
 };
 
+// The winter token record of a test account.
+struct TestWinterToken
+{
+    int32_t Held = 0;
+    int32_t Collected = 0;
+    std::vector<bool> Claimed;
+    std::vector<int32_t> Bought;
+
+    OSTREL_RECORD(TestWinterToken, (Held)(Collected)(Claimed)(Bought))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -227,10 +242,11 @@ struct TestAccount
     std::optional<TestAttendance> Attendance;  // none: the new account's record
     tsl::ordered_map<std::string, std::vector<Torka::BoxEventItem>> BoxEvents;  // faction name -> events
     std::optional<TestAchievements> Achievements;  // none: no achievement progress
+    std::optional<TestWinterToken> WinterToken;    // none: the new account's record
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -247,11 +263,11 @@ struct TestAccount
 // a Status other than Locked, Opening and Opened, negative RemainMinutes or an Opening slot without them,
 // FreeBoxes outside 0 to keepCount, negative Medals or AdsViewed, Choice swaps below 1, a Choice or
 // Reopen key of a draft crate, a LastBoxSkin without LastBoxResult,
-// without a SkinData row or of a card of another faction, a Shop faction that is no playable faction, more
-// than 6 CardShop slots, a card slot whose ItemId is no card, a crate slot whose grade has no crate at the
-// account's arena, a negative free amount, a negative BoxAdHoursAgo, a Deals or Passes faction that is
-// no playable faction, more than 5 Deals slots, a deal Id without a SpecialDealData row, an empty slot
-// with other members, a negative ShownHoursAgo or Status, SecondsLeft with ShownHoursAgo or for a
+// without a SkinData row or of a card of another faction, a Shop faction that is no playable faction,
+// more than 6 CardShop slots, a card slot whose ItemId is no card, a crate slot whose grade has no crate
+// at the account's arena, a negative free amount, a negative BoxAdHoursAgo, a Deals or Passes faction
+// that is no playable faction, more than 5 Deals slots, a deal Id without a SpecialDealData row, an empty
+// slot with other members, a negative ShownHoursAgo or Status, SecondsLeft with ShownHoursAgo or for a
 // newAccount deal, PickupCardIds without CommanderPassHours, a pick-up id that is no card or is repeated,
 // a DailyQuests faction that is no playable faction, a quest id without a DailyQuestData row or repeated,
 // a CurrentProgress outside 0 to the quest's completion count, a taken reward of a quest not completed,
@@ -259,9 +275,11 @@ struct TestAccount
 // board rows, a SlotsOpened slot outside 1 to 25, a LinesTaken count outside 1 to the lines SlotsOpened
 // completes, a repeated day, slot or line count, a BoxEvents faction that is no playable faction, an
 // event id without a BoxEventCommonData row or repeated, negative EventPoints and a ClaimedRewardStep
-// outside 0 to the event's last step);
-// completes, and a repeated day, slot or line count, negative AdsViewed, a Rewarded id without
-// AchievementData rows or a Rewarded count outside 0 to the steps the progress completes);
+// outside 0 to the event's last step, negative AdsViewed, a Rewarded id without AchievementData rows or a
+// Rewarded count outside 0 to the steps the progress completes, negative winter Held or Collected, more
+// Claimed steps or Bought rows than the winter tables hold, a claimed step after an unclaimed one or one
+// whose takeTokenCount Collected does not reach, Bought outside 0 to the row's buyableCount, and
+// WinterToken while no winterToken event is in progress);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

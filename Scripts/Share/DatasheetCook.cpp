@@ -12,6 +12,7 @@
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/ShopDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
+#include "Scripts/Share/WinterTokenDataCheck.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -112,6 +113,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     ShopDataCheck::Check(folder, *data);
     AttendanceDataCheck::Check(folder, *data);
     BoxEventDataCheck::Check(folder, *data);
+    WinterTokenDataCheck::Check(folder, *data);
     return data;
 }
 

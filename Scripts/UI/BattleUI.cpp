@@ -34,6 +34,7 @@
 #include "Scripts/UI/Event/AttendanceBingoPopupUI.h"
 #include "Scripts/UI/Event/BoxRewardEventPopupUI.h"
 #include "Scripts/UI/Event/DailyQuestPopupUI.h"
+#include "Scripts/UI/Event/WinterEventPopupUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -221,7 +222,15 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                      if (auto* popup = manager->AddLayer<BoxRewardEventPopupUI>())
                          popup->Init(tab->Datayard());
              }));
-    popup("OnWinterTokenEventButton", "WinterEventPopupUI.Init: TokenEvent/WinterEventPopup");
+    node.Set("OnWinterTokenEventButton", NimbraValue::Function([self] {
+                 BattleUI* tab = self.Get();
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (tab == nullptr || manager == nullptr)
+                     return;
+                 tab->PlayUISound1();
+                 if (auto* popup = manager->AddLayer<WinterEventPopupUI>(WinterEventPopupUI::TemplateName))
+                     popup->Init(tab->Datayard());
+             }));
     int32_t medalPoint = 0;
     if (const auto& data = GetGameData())
         if (const auto row = data->BoxEventPointData.find("medal"); row != data->BoxEventPointData.end())

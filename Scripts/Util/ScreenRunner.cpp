@@ -47,6 +47,7 @@
 #include "Scripts/Util/SettingsScreen.h"
 #include "Scripts/Util/ShopScreen.h"
 #include "Scripts/Util/TitleScreen.h"
+#include "Scripts/Util/WinterEventScreen.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -227,6 +228,10 @@ const std::vector<ScreenInfo>& Screens()
          "the achievement screen over the battle tab: each achievement's current step, its progress and "
          "reward",
          [](const ScreenArgs& args) { return std::make_unique<AchievementScreen>(args); }},
+        {"winter-event",
+         "the winter token event pop-up over the battle tab: the reward steps of the collected tokens, "
+         "the token shop and the time left",
+         [](const ScreenArgs& args) { return std::make_unique<WinterEventScreen>(args); }},
         {"match-result", "the result screen of a ranked 1v1 battle over the lobby (--result win|draw|loss)",
          [](const ScreenArgs& args) { return std::make_unique<MatchResultScreen>(args); }},
         {"replay", "a replay (--replay FILE) in the simulator's replay mode on the replay HUD",

@@ -191,10 +191,10 @@ TEST_F(TypedHandlerTest, ACommandWithoutASignedInSessionGetsTheExpiredSessionCod
 
 TEST_F(TypedHandlerTest, APathTheServerDoesNotServeGetsCodeZeroAndSaysSo)
 {
-    const Answer unserved = Post("BuyWinterTokenShop", "{}");
+    const Answer unserved = Post("LeagueReward", "{}");
     EXPECT_EQ(unserved.status, 404);
     EXPECT_EQ(unserved.code, "0");
-    EXPECT_EQ(unserved.text, "buywintertokenshop: not served by this server");
+    EXPECT_EQ(unserved.text, "leaguereward: not served by this server");
     const Answer unknown = Post("NoSuchCommand", "{}");
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.code, "0");
