@@ -428,7 +428,7 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","BoxEvents":{"US":[{"Id":"box_none"}]}}])",
                "BoxEvents: \"US\": \"box_none\" is no event of BoxEventCommonData"},
           Case{R"([{"Id":"a","BoxEvents":{"US":[{"Id":"box_spring","ClaimedRewardStep":6}]}}])",
-               "BoxEvents: \"US\": \"box_spring\": ClaimedRewardStep 6 is outside 0 to 5"}}) {
+               "BoxEvents: \"US\": \"box_spring\": ClaimedRewardStep 6 is outside 0 to 5"},
           Case{R"([{"Id":"a","Achievements":{"AdsViewed":4,"Rewarded":{"120":2}}}])",
                "Achievements: Rewarded 2 of achievement 120 is outside 0 to its 1 completed steps"},
           Case{R"([{"Id":"a","Achievements":{"Rewarded":{"999":0}}}])",

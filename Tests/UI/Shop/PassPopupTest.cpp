@@ -2,6 +2,7 @@
 // held pass, the first pick-up card, and a refused pick-up choice.
 #include "UI/Shop/ShopCardFixture.h"
 
+#include "Host/SceneObject.h"
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/System/AccountEvents.h"
@@ -151,6 +152,15 @@ TEST_F(PassPopupTest, DealFormPublishesNoChoiceAndNoRemainingTime)
     EXPECT_FALSE(Has(popup->Datayard(), "PickupImage"));
     EXPECT_EQ(Text(popup->Datayard(), "RemainTimeHaveNotCommanderPass"), "Lasts 7 days");
     EXPECT_EQ(Of(popup->Datayard(), "SpecialDealInfo"), Nimbra::NimbraValue::Storage{true});
+    // The template shows the deal mark instead of the choice button (a true value is not the text "true").
+    Frames(1);
+    const auto shown = [&](const char* path) {
+        const Host::SceneObject* widget = popup->Owner().Find(path);
+        EXPECT_NE(widget, nullptr) << path;
+        return widget != nullptr && widget->ActiveInHierarchy();
+    };
+    EXPECT_FALSE(shown("Frame/Select"));
+    EXPECT_TRUE(shown("Frame/DealMark"));
 }
 
 // A refused choice shows the generic error, keeps the record, and the offer popup shows the earlier choice
