@@ -345,7 +345,9 @@ TEST_F(BoxRewardEventPopupTest, TheCountdownTurnsToTheClaimEndAfterTheEventAndTh
                                            Torka::String()->RemainTimeStr(6 * 86400 + 12 * 3600, false))));
     time->Advance(DateTime::TicksPerSecond * (7 * 86400));  // past the claim end
     Frames(70, 0.02f);
-    EXPECT_TRUE(popup->IsClosing() || manager->GetLayer<BoxRewardEventPopupUI>() == nullptr);
+    // The popup may be gone already: only a layer still open is asked whether it closes.
+    const BoxRewardEventPopupUI* open = manager->GetLayer<BoxRewardEventPopupUI>();
+    EXPECT_TRUE(open == nullptr || open->IsClosing());
 }
 
 TEST_F(BoxRewardEventPopupTest, TheGaugeMatchesTheRecordedFrame)
