@@ -74,11 +74,7 @@ void TokenEventBoxPopupUI::InitShop(Nimbra::NimbraDatayard* parent, const std::s
         return;
     mIndex = itemIndex;
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
-    node.Set("IsSimple", false);
-    const auto row = TokenEventShop::Row(itemIndex);
-    const int32_t price = row != nullptr ? row->price : 0;
-    node.Set("Price", price);
-    node.Set("CanBuy", TokenEventShop::HeldTokens() >= price);
+    TokenEventShop::PublishPrice(node, itemIndex);
     Host::Ref<TokenEventBoxPopupUI> self = this;
     node.Set("PurchaseButton", NimbraValue::Function([self] {
                  if (TokenEventBoxPopupUI* popup = self.Get(); popup != nullptr && !popup->IsClosing())

@@ -39,6 +39,16 @@ int32_t HeldTokens()
                : 0;
 }
 
+std::shared_ptr<WinterTokenShopData> PublishPrice(Nimbra::NimbraDatayard& node, int32_t index)
+{
+    node.Set("IsSimple", false);
+    std::shared_ptr<WinterTokenShopData> row = Row(index);
+    const int32_t price = row != nullptr ? row->price : 0;
+    node.Set("Price", price);
+    node.Set("CanBuy", HeldTokens() >= price);
+    return row;
+}
+
 void Buy(OstrelLib::Engine::LUILayerBase& layer, int32_t index,
          std::function<void(const S_BuyWinterTokenShop&)> onSuccess)
 {
@@ -131,11 +141,7 @@ void TokenEventResourcePopupUI::InitShop(Nimbra::NimbraDatayard* parent, int32_t
         return;
     mIndex = itemIndex;
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
-    node.Set("IsSimple", false);
-    const auto row = TokenEventShop::Row(itemIndex);
-    const int32_t price = row != nullptr ? row->price : 0;
-    node.Set("Price", price);
-    node.Set("CanBuy", TokenEventShop::HeldTokens() >= price);
+    const auto row = TokenEventShop::PublishPrice(node, itemIndex);
     Host::Ref<TokenEventResourcePopupUI> self = this;
     node.Set("PurchaseButton", NimbraValue::Function([self] {
                  if (TokenEventResourcePopupUI* popup = self.Get(); popup != nullptr && !popup->IsClosing())

@@ -21,6 +21,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Event/TokenEventBoxPopupUI.h"
 #include "Scripts/UI/Event/TokenEventResourcePopupUI.h"
+#include "Scripts/UI/Event/TokenEventShop.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -55,14 +56,6 @@ bool EventOn()
     return account != nullptr && account->CollectEvent != nullptr && account->CollectEvent->IsEventOn();
 }
 
-int32_t HeldTokens()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr && account->CollectEvent != nullptr
-               ? account->CollectEvent->GetToken(CollectTokenType::WinterToken)
-               : 0;
-}
-
 // A number read from text, 0 when it is not one.
 int32_t NumberOr0(std::string_view text)
 {
@@ -79,7 +72,7 @@ std::string GradeOf(const std::string& value)
         OstrelLib::LNumberParse::TrimBlanks(std::string_view(value).substr(0, value.find('*'))));
 }
 
-// The part after the first "*" ("" without one).
+// The text after the first "*" ("" without one).
 std::string CountOf(const std::string& value)
 {
     const std::size_t star = value.find('*');
@@ -337,7 +330,7 @@ void WinterEventPopupUI::WinterTokenShopItem::Refresh()
     const int32_t remain = GetRemainBuyableCount();
     node->Set("Remain", remain == 0 ? TextOrId("Event.WinterToken.SoldOut")
                                     : Text("Event.WinterToken.ShopCount", "value", std::to_string(remain)));
-    const bool enough = HeldTokens() >= row->price;
+    const bool enough = TokenEventShop::HeldTokens() >= row->price;
     node->Set("IsSoldOut", remain == 0);
     node->Set("EnoughToken", enough);
     node->Set("CanBuy", remain != 0 && enough);
@@ -449,7 +442,7 @@ void WinterEventPopupUI::Refresh()
     if (node == nullptr)
         return;
     node->Set("TabIndex", mTabIndex);
-    node->Set("TokenCount", HeldTokens());
+    node->Set("TokenCount", TokenEventShop::HeldTokens());
     if (mTabIndex == 0)
         RefreshCollectTab();
     else
