@@ -4,12 +4,12 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 
-# Parallel jobs: one per core, but no more than the free memory holds at about 1.75 GiB per compile (an
-# ASan compile of a batch of test sources takes up to that much), and at least one. `make test JOBS=N`
-# overrides.
+# Parallel jobs: one per core, but no more than the free memory holds at about 2.5 GiB per compile (an
+# ASan compile of a batch of UI test sources takes up to that much; the build runs one sanitized link of
+# up to 4.5 GB at a time beside them), and at least one. `make test JOBS=N` overrides.
 ifeq ($(origin JOBS),undefined)
 JOBS := $(shell n=$$(nproc); \
-	m=$$(awk '/^MemAvailable:/ { print int($$2 / 1835008) }' /proc/meminfo 2>/dev/null); \
+	m=$$(awk '/^MemAvailable:/ { print int($$2 / 2621440) }' /proc/meminfo 2>/dev/null); \
 	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; \
 	[ "$$n" -lt 1 ] && n=1; echo $$n)
 endif
