@@ -40,6 +40,7 @@
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
+#include "Scripts/UI/UserGuide.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"

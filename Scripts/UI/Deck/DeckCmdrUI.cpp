@@ -15,6 +15,7 @@
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
+#include "Scripts/UI/UserGuide.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"

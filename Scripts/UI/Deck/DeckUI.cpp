@@ -27,6 +27,7 @@
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/DetailInfo/CommandInfoPopupUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
+#include "Scripts/UI/UserGuide.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
