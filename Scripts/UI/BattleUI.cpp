@@ -37,13 +37,13 @@
 #include "Scripts/UI/Event/WinterEventPopupUI.h"
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
-#include "Scripts/UI/UserGuide.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Shop/ResourceDescPopupUI.h"
 #include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <memory>

@@ -40,7 +40,6 @@
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
-#include "Scripts/UI/UserGuide.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -51,6 +50,7 @@
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/TipUI.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <any>

@@ -101,7 +101,8 @@ bool EpicLendLeaseRuns()
 std::shared_ptr<EventData> RunningRushEvent(const AccountFaction& faction)
 {
     std::shared_ptr<EventData> event = BattleUtil::GetActiveEvent(&faction.EventInfo, TimeZoneOf());
-    if (event == nullptr || !DataUtil::IsRushEvent(event->type) || !EventInfo::IsProgress(*event, TimeZoneOf(), 0))
+    if (event == nullptr || !DataUtil::IsRushEvent(event->type) ||
+        !EventInfo::IsProgress(*event, TimeZoneOf(), 0))
         return nullptr;
     return event;
 }
@@ -114,7 +115,8 @@ std::vector<std::string> CategoriesOf(Faction faction)
         for (const auto& [id, row] : data->BattleDatasheet->CmdrCategoryData)
             if (row != nullptr && row->faction == faction)
                 rows.push_back(row);
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->_index < b->_index; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a->_index < b->_index; });
     std::vector<std::string> names;
     for (const auto& row : rows)
         names.push_back(row->category);
@@ -223,7 +225,8 @@ void UserGuide::CheckShowEventGuide()
 void UserGuide::ClearShowEventGuide()
 {
     Record("ClearShowEventGuide");
-    if (const std::shared_ptr<LocalData>& local = GetLocalData(); local != nullptr && local->CheckRushModeTime != 0) {
+    if (const std::shared_ptr<LocalData>& local = GetLocalData();
+        local != nullptr && local->CheckRushModeTime != 0) {
         local->CheckRushModeTime = 0;
         local->Save();
     }
@@ -332,7 +335,8 @@ void UserGuide::CompleteShowEventGuide()
     const LobbyUI* lobby = GuideLobby();
     const AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     const std::shared_ptr<LocalData>& local = GetLocalData();
-    if (faction == nullptr || local == nullptr || ArenaOf(*faction) == 0 || RunningRushEvent(*faction) == nullptr)
+    if (faction == nullptr || local == nullptr || ArenaOf(*faction) == 0 ||
+        RunningRushEvent(*faction) == nullptr)
         return;
     if (local->CheckRushModeTime > 0)
         return;
@@ -403,7 +407,8 @@ void UserGuide::LocalizeDynamic()
         }
         const LobbyUI* lobby = GuideLobby();
         const AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
-        if (const std::shared_ptr<EventData> event = faction != nullptr ? RunningRushEvent(*faction) : nullptr)
+        if (const std::shared_ptr<EventData> event =
+                faction != nullptr ? RunningRushEvent(*faction) : nullptr)
             node->Set("Desc", TextOrId(EventTextKey(static_cast<int32_t>(event->type))));
     }
 }
@@ -458,8 +463,8 @@ void UserGuide::CheckRateUsPopup(const BattleResult& result)
     if (!step.prompt)
         return;
     LobbyShell::Record("UserGuide.RateUsPopup");
-    NativeDialog(TextOrId("Store.Review.Title"), TextOrId("Store.Review.GuideMessage"), TextOrId("Store.Review.Yes"),
-                 TextOrId("Store.Review.No"), TextOrId("Store.Review.After"))
+    NativeDialog(TextOrId("Store.Review.Title"), TextOrId("Store.Review.GuideMessage"),
+                 TextOrId("Store.Review.Yes"), TextOrId("Store.Review.No"), TextOrId("Store.Review.After"))
         .Show([](NativeDialog::Button button) {
             if (const std::shared_ptr<LocalData>& answered = GetLocalData()) {
                 answered->RateUsValue = RateUsAnswerValue(button);
@@ -551,7 +556,8 @@ Nimbra::NimbraDatayard* UserGuide::ShowUserGuideUI(EUserGuideType type, Host::Tr
     LobbyUI* lobby = GuideLobby();
     if (Host::Panel* panel = made->GetComponent<Host::Panel>(); panel != nullptr && lobby != nullptr)
         panel->Depth = lobby->LobbyMaxDepth();
-    Nimbra::NimbraDatayard* parent = lobby != nullptr && lobby->Datayard() != nullptr ? lobby->Datayard() : NimbraRoot();
+    Nimbra::NimbraDatayard* parent =
+        lobby != nullptr && lobby->Datayard() != nullptr ? lobby->Datayard() : NimbraRoot();
     Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(*made, parent);
     node.Set("Desc", TextOrId(desc));
     node.Set("GuideType", static_cast<int32_t>(type));
@@ -563,7 +569,8 @@ Nimbra::NimbraDatayard* UserGuide::ShowUserGuideUI(EUserGuideType type, Host::Tr
     }
     if (side == Side::Framed || type == Type::CorpsRequest)
         if (const Host::Sprite* sprite = target.Owner().GetComponent<Host::Sprite>())
-            if (Host::Sprite* box = Nimbra::NimbraTagFindExt::FindNimbraTag<Host::Sprite>(*made, "SelectBox")) {
+            if (Host::Sprite* box =
+                    Nimbra::NimbraTagFindExt::FindNimbraTag<Host::Sprite>(*made, "SelectBox")) {
                 box->Width = sprite->Width;
                 box->Height = sprite->Height;
             }

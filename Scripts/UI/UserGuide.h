@@ -53,7 +53,8 @@ public:
     // running event: EventTextKey).
     static const char* TargetTag(EUserGuideType type);
     static const char* TextKey(EUserGuideType type);
-    // "Event.Text.GemRushStart" (event type 2), "Event.Text.GoldRushStart" (1), else "Event.Text.AceRushStart".
+    // "Event.Text.GemRushStart" (event type 2), "Event.Text.GoldRushStart" (1), else
+    // "Event.Text.AceRushStart".
     static const char* EventTextKey(int32_t eventType);
 
     // Makes the guide once, in the slot Torka::GetUserGuide(), installs the log-out's hide hook, then runs
@@ -114,15 +115,16 @@ public:
         std::optional<int32_t> store;
         bool prompt = false;
     };
-    static RateUsStep StepRateUs(int32_t stored, bool win, int32_t battleWinThreshold, int32_t streakThreshold,
-                                 bool lobbyActionQueued);
+    static RateUsStep StepRateUs(int32_t stored, bool win, int32_t battleWinThreshold,
+                                 int32_t streakThreshold, bool lobbyActionQueued);
     // The value the dialog's answer stores: Yes and No -1, After and a dismissal 0.
     static int32_t RateUsAnswerValue(NativeDialog::Button button);
 
     // The pointer of that kind currently shown, or null (also when its object was destroyed).
     Nimbra::NimbraDatayard* Shown(EUserGuideType type) const;
     // Builds one pointer under the target, bound below the lobby's node.
-    Nimbra::NimbraDatayard* ShowUserGuideUI(EUserGuideType type, Host::Transform& target, const std::string& desc);
+    Nimbra::NimbraDatayard* ShowUserGuideUI(EUserGuideType type, Host::Transform& target,
+                                            const std::string& desc);
 
     // Shows the kind's pointer when it is due and its widget is in the lobby.
     void ShowIfDue(EUserGuideType type);

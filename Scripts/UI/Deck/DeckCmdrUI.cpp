@@ -15,12 +15,12 @@
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
-#include "Scripts/UI/UserGuide.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <fmt/format.h>
