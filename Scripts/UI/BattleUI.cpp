@@ -43,6 +43,7 @@
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Shop/ResourceDescPopupUI.h"
 #include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <memory>
@@ -169,7 +170,7 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;
                  if (lobby == nullptr)
                      return;
-                 Open("UserGuide.CompleteBattleFieldUp");
+                 UserGuide::CompleteBattleFieldUp();
                  OstrelLib::Engine::LUILayerManager* manager = UIManager();
                  if (manager == nullptr)
                      return;
@@ -320,7 +321,7 @@ void BattleUI::OnStartBattleButton()
     RefreshArenaName();
     if (ClientRoom* room = Room())
         room->EnterNormalMatch();
-    Open("UserGuide.HideBattleFieldUp");
+    UserGuide::HideBattleFieldUp();
 }
 
 void BattleUI::OnStartBattle2vs2Button()
@@ -606,7 +607,7 @@ void BattleUI::RefreshEventInfo()
     const EventInfo& info = data->EventInfo;
     const std::shared_ptr<EventData> event = BattleUtil::GetActiveEvent(&info, account->TimeZone);
     if (event == nullptr) {
-        Open("UserGuide.ClearShowEventGuide");
+        UserGuide::ClearShowEventGuide();
         return;
     }
     if (!EventInfo::IsProgress(*event, account->TimeZone, 0) || info.RushEventSettingData == nullptr)
@@ -616,6 +617,11 @@ void BattleUI::RefreshEventInfo()
     node->Set("Icon", event->type == EventModeType::gemRush    ? "Icon_Gem"
                       : event->type == EventModeType::goldRush ? "Icon_Gold_1"
                                                                : "Icon_AceTicket");
+    // The event pointer waits for the first progress of a rush event; progress clears its mark.
+    if (info.TakenGoodsValue > 0)
+        UserGuide::ClearShowEventGuide();
+    else
+        UserGuide::CheckShowEventGuide();
     const bool aceRush = event->type == EventModeType::aceRush;
     const bool complete = info.TakenGoodsValue >= setting.maxTakeGoods;
     if (aceRush) {

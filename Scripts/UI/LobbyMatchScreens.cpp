@@ -1,4 +1,5 @@
 #include "Scripts/UI/LobbyMatchScreens.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
@@ -169,6 +170,14 @@ void LobbyMatchScreens::PlayResultMotion(bool challenge, const BattleResult& res
         else
             motion->PlayBattleResult(result);
     }
+}
+
+void LobbyMatchScreens::CheckGuides(const BattleResult& result)
+{
+    HudMatchScreens::CheckGuides(result);
+    UserGuide::CheckFactionChoice();
+    UserGuide::CheckRateUsPopup(result);
+    UserGuide::CheckBattleFieldUp();
 }
 
 void LobbyMatchScreens::ZoomCamera(bool zoomIn, bool replayMode)

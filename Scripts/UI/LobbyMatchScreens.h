@@ -1,8 +1,8 @@
 // The lobby's screens of the match flow: the matching overlay over the battle tab, the lobby's battle
 // mode and tabs, the battle HUD, the versus and result layers, the global fade, the camera zoom, the
 // lobby's reward motions after a battle and its return. Every call is also recorded in order, as the
-// headless screens do; the tank-ace intro and result open as the HUD screens open them. The tutorial, the
-// guides and the 2v2 and challenge layers are the recording stand-ins until their screens exist.
+// headless screens do; the tank-ace intro and result open as the HUD screens open them. The tutorial
+// and the 2v2 and challenge layers are the recording stand-ins until their screens exist.
 // Installed once the lobby has built its tabs.
 #pragma once
 
@@ -46,6 +46,8 @@ public:
     void ApplyAccount(const Account& account) override;
     void LobbyOnBattleFinish() override;
     void PlayResultMotion(bool challenge, const BattleResult& result) override;
+    // After a shown result: the faction-change and battlefield pointers and the rating prompt.
+    void CheckGuides(const BattleResult& result) override;
     void ZoomCamera(bool zoomIn, bool replayMode) override;
     void OpenIntroLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
                         bool fastEnter, std::function<void()> onFinish) override;

@@ -50,6 +50,7 @@
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/TipUI.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <any>

@@ -20,6 +20,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <fmt/format.h>
