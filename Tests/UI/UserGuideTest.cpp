@@ -54,7 +54,7 @@ TEST(UserGuideRateUsTest, BothDigitsStopAtNine)
     // Thresholds out of reach: the counters climb, and each stays a single digit.
     EXPECT_EQ(Torka::UserGuide::StepRateUs(99, true, 20, 20, false).store, 99);
     EXPECT_EQ(Torka::UserGuide::StepRateUs(89, true, 20, 20, false).store, 99);
-    EXPECT_EQ(Torka::UserGuide::StepRateUs(98, false, 20, 20, false).store, 9);
+    EXPECT_EQ(Torka::UserGuide::StepRateUs(99, false, 20, 20, false).store, 9);
     EXPECT_EQ(Torka::UserGuide::StepRateUs(0, true, 0, 0, false).store, 11) << "no thresholds: never prompts";
 }
 
@@ -147,6 +147,7 @@ TEST_F(UserGuideTest, TheSecondWinPromptsAndTheAnswerDecidesWhatIsStored)
         EXPECT_EQ(Torka::GetLocalData()->RateUsValue, c.stored);
     }
     // Never again: a win neither prompts nor counts.
+    Torka::GetLocalData()->RateUsValue = -1;
     Torka::UserGuide::CheckRateUsPopup(Result(true));
     Host::AndroidBridge::WaitForUiThread();
     EXPECT_FALSE(Host::AndroidBridge::OpenDialog().has_value());
