@@ -352,6 +352,7 @@ void Label::CollectTextQuads(std::vector<Drawable::Part>& out, std::string_view 
 
 void InputField::SetValue(std::string value)
 {
+    mAllSelected = false;
     if (value == Text)
         return;
     Text = std::move(value);
@@ -363,7 +364,8 @@ void InputField::TypeText(std::string_view typed)
     if (!HideInput)
         mKeyboardVisible = true;
     // The limit counts 16-bit code units, as the toolkit's text does; a character never splits.
-    std::u16string value = OstrelLib::LUtf::ToUtf16(Text);
+    std::u16string value = mAllSelected ? std::u16string() : OstrelLib::LUtf::ToUtf16(Text);
+    mAllSelected = false;
     for (const char32_t c : OstrelLib::LUtf::ToUtf32(typed)) {
         if (GetValidation() == Validation::Integer) {
             const bool digit = c >= U'0' && c <= U'9';
@@ -379,6 +381,14 @@ void InputField::TypeText(std::string_view typed)
     }
     Text = OstrelLib::LUtf::FromUtf16(value);
     Changed();
+}
+
+void InputField::Submit()
+{
+    const std::vector<std::function<void()>> callbacks = onSubmit;
+    for (const auto& callback : callbacks)
+        if (callback)
+            callback();
 }
 
 void InputField::Changed()

@@ -182,8 +182,15 @@ public:
     // The value as given (no validation), then the change callbacks when it differs from the old one.
     void SetValue(std::string value);
     // Appends what of `typed` the validation and the limit accept, then runs the change callbacks (even
-    // when nothing was accepted, as a key press does).
+    // when nothing was accepted, as a key press does). With the whole text selected, the typed text
+    // replaces it.
     void TypeText(std::string_view typed);
+    // Selects the whole text: the next typing replaces it. Any change of the value ends the selection.
+    void SelectAll() { mAllSelected = true; }
+    bool AllSelected() const { return mAllSelected; }
+    // The return key as the platform reports it (apart from a typed "\n"): runs the submit callbacks in
+    // order of adding.
+    void Submit();
 
     Validation GetValidation() const { return static_cast<Validation>(InputValidation); }
     void SetValidation(Validation v) { InputValidation = static_cast<int32_t>(v); }
@@ -196,12 +203,15 @@ public:
 
     // Run in order of adding after every change.
     std::vector<std::function<void()>> onChange;
+    // Run in order of adding on Submit.
+    std::vector<std::function<void()>> onSubmit;
 
     void CollectQuads(std::vector<Drawable::Part>& out) const override;
 
 private:
     void Changed();
     bool mKeyboardVisible = false;
+    bool mAllSelected = false;
 };
 
 class Sprite : public Cloneable<Sprite, Widget>

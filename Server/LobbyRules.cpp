@@ -4,6 +4,8 @@
 #include "Externals/OstrelLib/LExtension.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Externals/OstrelLib/LRandom.h"
+#include "Externals/OstrelLib/LStringValidator.h"
+#include "Externals/OstrelLib/LUtf.h"
 #include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
@@ -11,12 +13,14 @@
 #include "Scripts/Share/Achievement.h"
 #include "Scripts/Share/Attendance.h"
 #include "Scripts/Share/ChallengeErrors.h"
+#include "Scripts/Share/ChangeNameErrors.h"
 #include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/DataUtil.h"
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/Events.h"
 #include "Scripts/Share/IntArrayParser.h"
 #include "Scripts/Share/MatchInfoData.h"
+#include "Scripts/Share/PacketConst.h"
 #include "Scripts/Share/PickUpCardFilter.h"
 #include "Scripts/Share/SharedConst.h"
 #include "Scripts/Share/ShopInfo.h"
@@ -1109,6 +1113,97 @@ S_UpgradeCard UpgradeCard(Account& account, const C_UpgradeCard& request)
     return reply;
 }
 
+namespace {
+
+// A word of the text (split at space, tab and line feed, trimmed) that is a ForbiddenWords word, case
+// ignored (ASCII letters).
+bool HasForbiddenWord(const std::string& text)
+{
+    const auto& data = GetGameData();
+    if (!data)
+        return false;
+    const auto lower = [](std::string_view word) {
+        std::string out(word);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find_first_of(" \t\n", start);
+        std::string_view part =
+            std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+        while (!part.empty() && part.front() == ' ')
+            part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ')
+            part.remove_suffix(1);
+        if (!part.empty())
+            for (const std::string& word : data->ForbiddenWords)
+                if (lower(word) == lower(part))
+                    return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Why the name breaks a name rule, or empty.
+std::string BrokenNameRule(const std::string& name)
+{
+    const std::size_t units = OstrelLib::LUtf::ToUtf16(name).size();
+    if (name.empty())
+        return "the name is empty";
+    if (name.front() == ' ' || name.back() == ' ')
+        return "the name is not trimmed";
+    if (units < static_cast<std::size_t>(Const::MinNameLength) ||
+        units > static_cast<std::size_t>(Const::MaxNameLength))
+        return "the name is " + std::to_string(units) + " characters long, not " +
+               std::to_string(Const::MinNameLength) + " to " + std::to_string(Const::MaxNameLength);
+    if (name.find("  ") != std::string::npos)
+        return "the name holds two spaces in a row";
+    if (OstrelLib::LStringValidator::ValidateName(name, Const::MaxNameLength) != name)
+        return "the name holds a character a name may not hold";
+    if (HasForbiddenWord(name))
+        return "the name holds a forbidden word";
+    return {};
+}
+
+}  // namespace
+
+S_ChangeName ChangeName(Account& account, const C_ChangeName& request)
+{
+    const auto refuse = [](E_ChangeName code, const std::string& why) {
+        return RequestError(400, "ChangeName: " + why, static_cast<int32_t>(code));
+    };
+    const std::string& name = request.ChangeName;
+    if (name == account.UserName)
+        throw refuse(E_ChangeName::SameName, "the account already has that name");
+    if (const std::string broken = BrokenNameRule(name); !broken.empty())
+        throw RequestError(400, "ChangeName: " + broken, static_cast<int32_t>(PacketError::ServerError));
+    const bool renamed = account.GetAccountFlag(AccountFlag::Renamed);
+    if (renamed) {
+        if (!request.UseGem)
+            throw refuse(E_ChangeName::AlreadyChanged, "the free change was used: the change costs gems");
+        const auto& data = GetGameData();
+        const int32_t price = data && data->CommonData ? std::max(data->CommonData->changeNameGem, 0) : 0;
+        if (account.TotalGem < price)
+            throw refuse(E_ChangeName::NotEnoughGem, std::to_string(price) + " gems needed, " +
+                                                         std::to_string(account.TotalGem) + " held");
+        account.TotalGem -= price;
+    }
+    // Naming an account without a name is not its change.
+    if (!account.UserName.empty())
+        account.SetAccountFlag(AccountFlag::Renamed, true);
+    account.UserName = name;
+    S_ChangeName reply;
+    reply.ChangeName = account.UserName;
+    reply.AccountFlags = account.AccountFlags;
+    reply.TotalGem = account.TotalGem;
+    return reply;
+}
+
 S_LoadAccount DeleteAccount(Account& account)
 {
     account.SetAccountFlag(AccountFlag::DeleteAccount, true);
@@ -2142,6 +2237,7 @@ void LobbyService::Register()
                     mServer.EndSession(other.Id);
             return std::move(*reply);
         });
+    OnAccount<Torka::C_ChangeName>("ChangeName", LobbyRules::ChangeName);
     OnAccount<Torka::C_ActivateSkin>("ActivateSkin", LobbyRules::ActivateSkin);
     OnAccount<Torka::C_CrossPromotion>("PromotionClick", LobbyRules::PromotionClick);
     OnAccount<Torka::C_CrossPromotion>("PromotionReward", LobbyRules::PromotionReward);

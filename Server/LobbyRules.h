@@ -9,6 +9,7 @@
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/RewardRecords.h"
+#include "Scripts/Share/SocialRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Server/AccountStore.h"
@@ -365,6 +366,16 @@ std::string DrawAdditionalCard(const Torka::AccountFaction& part, int32_t slot);
 // faction level. Refusals are code 0.
 Torka::S_UpgradeCard UpgradeCard(struct Torka::Account& account, const Torka::C_UpgradeCard& request);
 
+// "ChangeName": stores ChangeName as the account's user name. The server checks the name itself: the
+// unchanged name is refused with E_ChangeName SameName; a name that is not trimmed, not 2 to 15 UTF-16
+// units long, holds a character a name may not hold (LStringValidator::ValidateName would change it), two
+// spaces in a row or a ForbiddenWords word (split at space, tab and line feed, case ignored) is refused
+// with PacketError ServerError (a client never sends one). Naming an account without a name and the
+// first change are free; the first change sets AccountFlag Renamed, and with it set every change needs
+// UseGem (else AlreadyChanged) and CommonData.changeNameGem gems (else NotEnoughGem), which it takes.
+// The price is the table's: the request never names it.
+Torka::S_ChangeName ChangeName(struct Torka::Account& account, const Torka::C_ChangeName& request);
+
 // "DeleteAccount": the account marked deleted (AccountFlag DeleteAccount) and its platform ids let go;
 // the login never signs in to a deleted account again (a login naming it gets a fresh account).
 Torka::S_LoadAccount DeleteAccount(struct Torka::Account& account);
@@ -475,6 +486,7 @@ public:
     // "ClaimWinterTokenCollectReward", "BuyWinterTokenShop", "FetchReward", "ConfirmReward", "ChoiceSelect",
     // "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
+    // "ChangeName",
     // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
     // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
     // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",

@@ -741,6 +741,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         auto account = logins.NewAccount(0);
         account->Id = seed.Id;
         account->UserName = seed.Name;
+        account->SetAccountFlag(Torka::AccountFlag::Renamed, seed.Renamed);
         for (auto& [faction, part] : account->Factions) {
             part->FactionLevel.Level = seed.FactionLevel;
             part->SkillScore = seed.SkillScore;

@@ -12,6 +12,7 @@
 // unit faction, a card not held yet at the start level of its rarity. `Developer` marks the account
 // as a developer's: only such an account's login reply carries the server's DevToken. A non-empty
 // `BanTag` bans the account: its login is refused with E_Login Banned and the tag as the reply text.
+// `Renamed` sets AccountFlag Renamed: the account's free name change is used, the next costs gems.
 // `Challenge` seeds the challenges per faction name ("US", "GE", "SU", "GO"):
 //   "Challenge": {"US": {"Medals": 20, "Open": "dozadiRid", "OpenHoursBefore": 24,
 //                        "OpenHoursAfter": 168}}
@@ -230,6 +231,7 @@ struct TestAccount
     std::vector<std::string> Friends;
     bool Developer = false;
     std::string BanTag;
+    bool Renamed = false;                                        // the free change is used
     std::optional<int32_t> Gold;                                 // none: the new account's gold
     std::optional<int32_t> Gems;                                 // none: the new account's gems
     tsl::ordered_map<std::string, int32_t> Cards;                // card id -> copies added
@@ -246,7 +248,7 @@ struct TestAccount
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number

@@ -9,6 +9,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/BoxEventDataCheck.h"
 #include "Scripts/Share/ChallengeDataCheck.h"
+#include "Scripts/Share/ForbiddenWordsCheck.h"
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/ShopDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
@@ -114,6 +115,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     AttendanceDataCheck::Check(folder, *data);
     BoxEventDataCheck::Check(folder, *data);
     WinterTokenDataCheck::Check(folder, *data);
+    ForbiddenWordsCheck::Check(folder, *data);
     return data;
 }
 

@@ -22,16 +22,4 @@ void CorpsJoinPopupUI::CleanJoinRequestTimer()
     LobbyShell::Record("CorpsJoinPopupUI.CleanJoinRequestTimer");
 }
 
-ChangeName::ChangeName(Nimbra::NimbraDatayard* parent, std::function<void(bool changed)> callback)
-    : mParent(parent), mCallback(std::move(callback))
-{
-}
-
-void ChangeName::Show()
-{
-    LobbyShell::Record("ChangeName.Show");
-    if (mCallback)
-        mCallback(false);
-}
-
 }  // namespace Torka

@@ -1,6 +1,6 @@
 // The lobby's neighbours from screens still to come, each a recording stand-in that answers as a
-// signed-out device with nothing to show: the badge counter over the lobby's
-// binding node, the corps join requests and the name change. Each call is recorded through
+// signed-out device with nothing to show: the badge counter over the lobby's binding node and the corps
+// join requests. Each call is recorded through
 // LobbyShell::Record as "<Class>.<Call>[: <argument>]".
 #pragma once
 
@@ -32,19 +32,6 @@ class CorpsJoinPopupUI
 public:
     // Drops expired join-request times from the local data (none are kept yet).
     static void CleanJoinRequestTimer();
-};
-
-// The name-change flow: its pop-up is not built yet, so Show records the call and ends at once without a
-// change (the callback gets false).
-class ChangeName
-{
-public:
-    ChangeName(Nimbra::NimbraDatayard* parent, std::function<void(bool changed)> callback);
-    void Show();
-
-private:
-    Nimbra::NimbraDatayard* mParent = nullptr;
-    std::function<void(bool changed)> mCallback;
 };
 
 }  // namespace Torka

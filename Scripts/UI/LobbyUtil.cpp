@@ -24,6 +24,7 @@
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Profile/ChangeName.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 
@@ -530,23 +531,18 @@ void LobbyUtil::ClosePopupAndGoToDeck(LobbyTabPage* deckUI)
         deck->CommitDeckChanges();
 }
 
-void LobbyUtil::ShowChangeNamePopup(std::function<void(bool changed)> callBack, bool canCancel,
-                                    Nimbra::NimbraDatayard* datayard)
+std::shared_ptr<ChangeName> LobbyUtil::ShowChangeNamePopup(std::function<void(bool changed)> callBack,
+                                                           bool canCancel, Nimbra::NimbraDatayard* datayard)
 {
     if (datayard == nullptr)
         if (const LobbyUI* lobby = TheLobby())
             datayard = lobby->Datayard();
-    OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    const OstrelLib::Engine::LUILayerBase* before =
-        manager != nullptr ? manager->TopLayerInNormal() : nullptr;
-    ChangeName flow(datayard, std::move(callBack));
-    flow.Show();
-    // The flow's pop-up is the generic pop-up it opened on top of the normal stack.
-    if (!canCancel && manager != nullptr)
-        if (OstrelLib::Engine::LUILayerBase* top = manager->TopLayerInNormal();
-            top != nullptr && top != before)
-            if (auto* popup = dynamic_cast<PopupUI*>(top))
-                popup->DisableCloseByButton();
+    auto flow = std::make_shared<ChangeName>(datayard, std::move(callBack));
+    flow->Show();
+    if (!canCancel)
+        if (PopupUI* popup = flow->GetPopupUI())
+            popup->DisableCloseByButton();
+    return flow;
 }
 
 bool LobbyUtil::HaveBanWord(const std::string& msg)

@@ -36,6 +36,7 @@ struct AccountFaction;
 struct CmdrCategoryData;
 struct CmdrData;
 struct DeckData;
+class ChangeName;
 class LobbyTabPage;
 
 class LobbyUtil
@@ -158,9 +159,10 @@ public:
     // until the deck tab exists).
     static void ClosePopupAndGoToDeck(LobbyTabPage* deckUI);
     // Starts the name change under datayard (the lobby's binding node when none) with callBack; when it
-    // may not be cancelled, a pop-up the flow opened loses its close button.
-    static void ShowChangeNamePopup(std::function<void(bool changed)> callBack, bool canCancel,
-                                    Nimbra::NimbraDatayard* datayard = nullptr);
+    // may not be cancelled, the name pop-up it opened loses its close button. Returns the flow.
+    static std::shared_ptr<ChangeName> ShowChangeNamePopup(std::function<void(bool changed)> callBack,
+                                                           bool canCancel,
+                                                           Nimbra::NimbraDatayard* datayard = nullptr);
 
     // Text checks.
 

@@ -32,6 +32,7 @@
 #include "Scripts/Util/BoxRewardEventScreen.h"
 #include "Scripts/Util/ChallengeScreen.h"
 #include "Scripts/Util/ChallengeTroopScreen.h"
+#include "Scripts/Util/ChangeNameScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
 #include "Scripts/Util/CrateProbabilityScreen.h"
 #include "Scripts/Util/CrateResultScreen.h"
@@ -249,6 +250,10 @@ const std::vector<ScreenInfo>& Screens()
          [](const ScreenArgs& args) { return std::make_unique<DeviceLinkScreen>(args); }},
         {"delete-account", "the account deletion pop-up over the lobby: the shown number typed and confirmed",
          [](const ScreenArgs& args) { return std::make_unique<DeleteAccountScreen>(args); }},
+        {"change-name",
+         "the name change over the lobby, as the profile opens it: the name typed and sent, after the "
+         "price pop-up once the free change is used",
+         [](const ScreenArgs& args) { return std::make_unique<ChangeNameScreen>(args); }},
         {"settings",
          "the settings screen over the lobby: music, sound, language, credits and the account services",
          [](const ScreenArgs& args) { return std::make_unique<SettingsScreen>(args); }},

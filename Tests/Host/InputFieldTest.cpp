@@ -1,5 +1,6 @@
 // The text input: what its integer validation and maximum length let through, when its change callbacks
-// run, and that it draws its placeholder in the placeholder colour while empty.
+// run, typing over a selection, the return key's submit callbacks, and that it draws its placeholder in the
+// placeholder colour while empty.
 #include "Host/UIWidgets.h"
 #include "Host/World.h"
 
@@ -41,6 +42,29 @@ TEST(InputFieldTest, TypingKeepsWhatTheValidationAndTheLimitAcceptAndRunsTheChan
     input.SetValue("");
     EXPECT_EQ(input.Value(), "7");
     EXPECT_EQ(seen, (std::vector<std::string>{"-12", "-1234", "-12345", "-12345", "", "7"}));
+}
+
+TEST(InputFieldTest, TypingReplacesTheSelectedTextAndTheReturnKeyRunsTheSubmitCallbacks)
+{
+    World world;
+    InputField& input = world.GetScene().CreateObject("Input").AddComponent<InputField>();
+    std::vector<std::string> submitted;
+    input.onSubmit.push_back([&] { submitted.push_back(input.Value()); });
+    input.SetValue("Old Name");
+    input.SelectAll();
+    EXPECT_TRUE(input.AllSelected());
+    input.TypeText("N");
+    EXPECT_EQ(input.Value(), "N") << "the selection is replaced";
+    EXPECT_FALSE(input.AllSelected());
+    input.TypeText("ew");
+    EXPECT_EQ(input.Value(), "New") << "later typing appends";
+    input.SelectAll();
+    input.SetValue("Set");
+    input.TypeText("!");
+    EXPECT_EQ(input.Value(), "Set!") << "setting the value ends the selection";
+    EXPECT_TRUE(submitted.empty()) << "typing submits nothing";
+    input.Submit();
+    EXPECT_EQ(submitted, (std::vector<std::string>{"Set!"}));
 }
 
 TEST(InputFieldTest, AnEmptyInputDrawsItsPlaceholderInThePlaceholderColour)

@@ -14,6 +14,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Profile/ChangeName.h"
 
 #include <gtest/gtest.h>
 
@@ -222,16 +223,24 @@ TEST_F(LobbyUtilMoreTest, TheShortcutsCloseEveryPopUpAboveTheLobbyAtOnce)
 
 TEST_F(LobbyUtilMoreTest, TheNameChangeStartsUnderTheNodeAndLeavesOtherPopUpsClosable)
 {
-    Torka::PopupUI* below = manager->AddLayer<Torka::PopupUI>("Popup");
-    below->Init("Yes_No", nullptr);
     std::optional<bool> changed;
-    LobbyUtil::ShowChangeNamePopup([&changed](bool c) { changed = c; }, false);
-    EXPECT_TRUE(Recorded("ChangeName.Show"));
-    EXPECT_EQ(changed, false);
-    below->OnCloseButton();
+    const auto flow =
+        LobbyUtil::ShowChangeNamePopup([&changed](bool c) { changed = c; }, false, Torka::NimbraRoot());
+    ASSERT_NE(flow, nullptr);
+    Torka::PopupUI* popup = flow->GetPopupUI();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Datayard()->Get("PopupType").Value(), Nimbra::NimbraValue("ChangeName").Value());
+    popup->OnCloseButton();
     Frames(10);
-    EXPECT_EQ(manager->GetLayer<Torka::PopupUI>(), nullptr)
-        << "a pop-up the flow did not open keeps its button";
+    EXPECT_EQ(manager->GetLayer<Torka::PopupUI>(), popup) << "the first name may not be cancelled";
+    EXPECT_EQ(changed, std::nullopt);
+
+    // A cancellable change leaves its pop-up closable.
+    const auto later = LobbyUtil::ShowChangeNamePopup({}, true, Torka::NimbraRoot());
+    ASSERT_NE(later->GetPopupUI(), nullptr);
+    later->GetPopupUI()->OnCloseButton();
+    Frames(10);
+    EXPECT_EQ(manager->GetLayer<Torka::PopupUI>(), nullptr);
 }
 
 // The prompt's one button or the back key: either ends the wait once the dialog has gone.
