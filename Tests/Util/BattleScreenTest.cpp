@@ -16,6 +16,7 @@
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/BattleRender/Tooltip_TagUI.h"
 #include "Scripts/BattleRender/UnitGaugeUI.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/Room/MatchUIHandler.h"
@@ -32,7 +33,7 @@
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -313,18 +314,20 @@ TEST_F(BattleTouchTest, AHoldShowsTheCardsTagWithoutAClickAndKeepsItSelected)
     EXPECT_TRUE(second.EventHandler()->Pressed());
     for (int32_t i = 0; i < 10; ++i)
         runner->Frame();
+    const Tooltip_TagUI* tag = UIManager()->GetLayer<Tooltip_TagUI>();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_FALSE(tag->IsShowUnitName());
+    // The bubble form closes on the release.
     Host::TouchInput::Release(p.x, p.y);
     runner->Frame();
-    ASSERT_EQ(Tooltip::Calls().size(), 1u);
-    EXPECT_EQ(Tooltip::Calls()[0].Kind, "tag");
-    EXPECT_FALSE(Tooltip::Calls()[0].Flag);
+    EXPECT_EQ(UIManager()->GetLayer<Tooltip_TagUI>(), nullptr);
     EXPECT_EQ(hud->Control()->SelectedItem(), &second);
     EXPECT_TRUE(host.Uses.empty());
     // A short press shows nothing.
     hud->Control()->Deselect();
-    Tooltip::ClearCalls();
+    Tooltip::ForgetPrevTooltip();
     Tap("hand:2");
-    EXPECT_TRUE(Tooltip::Calls().empty());
+    EXPECT_EQ(UIManager()->GetLayer<Tooltip_TagUI>(), nullptr);
     EXPECT_EQ(hud->Control()->SelectedItem(), &InSlot(2));
 }
 
@@ -334,7 +337,7 @@ TEST_F(BattleTouchTest, AnEmptyPressShowsTheTagOfAnEnemyUnderItElseTheNoCardNoti
     Tap("field:0,-10");
     // Without the client's string tables the key stands for the text.
     EXPECT_EQ(Notice(), "NotChoiceCard");
-    EXPECT_TRUE(Tooltip::Calls().empty());
+    EXPECT_EQ(UIManager()->GetLayer<Tooltip_TagUI>(), nullptr);
     // Wait for an enemy squad on the field.
     const BattleMachine* bm = GetSimulator()->BM();
     const ActorComp* enemy = WaitForEnemy();
@@ -342,11 +345,14 @@ TEST_F(BattleTouchTest, AnEmptyPressShowsTheTagOfAnEnemyUnderItElseTheNoCardNoti
     runner->RunUntil(runner->Time() + 3);  // the notice is gone
     ASSERT_EQ(Notice(), "");
     Tap(FieldTarget(*enemy, 0.5f));
-    ASSERT_EQ(Tooltip::Calls().size(), 1u);
-    EXPECT_EQ(Tooltip::Calls()[0].Kind, "tag");
-    EXPECT_TRUE(Tooltip::Calls()[0].Flag);
-    EXPECT_EQ(Tooltip::Calls()[0].Target,
-              ClientBattleRenderer::ViewOf(enemy)->PartyGauge()->GaugeRoot()->Name());
+    const Tooltip_TagUI* tag = UIManager()->GetLayer<Tooltip_TagUI>();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->IsShowUnitName());
+    const Host::SceneObject* gauge = ClientBattleRenderer::ViewOf(enemy)->PartyGauge()->GaugeRoot();
+    const Host::SceneObject* up = tag->Owner().Parent();
+    while (up != nullptr && up != gauge)
+        up = up->Parent();
+    EXPECT_EQ(up, gauge) << "the tag sits in the enemy's gauge";
     EXPECT_EQ(Notice(), "");
 }
 

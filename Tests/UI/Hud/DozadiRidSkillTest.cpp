@@ -38,7 +38,8 @@
 #include "Scripts/UI/Hud/DozadiRidTargetArea.h"
 #include "Scripts/UI/Hud/HudDozadiRidSkillDeck.h"
 #include "Scripts/UI/Hud/HudParts.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip_GuideUI.h"
 
 #include <functional>
 #include <stdexcept>
@@ -75,7 +76,7 @@ protected:
     {
         Host::TouchInput::Reset();
         Torka::HudCoord::SetupCamera(nullptr, nullptr);
-        Torka::Tooltip::ClearCalls();
+        Torka::Tooltip::ForgetPrevTooltip();
         if (Torka::ClientDozadiRid* run = Torka::GetClientDozadiRid())
             run->Clear();
         Frames(1);
@@ -488,16 +489,21 @@ TEST_F(DozadiRidSkillTest, AHeldButtonOpensTheSkillsTooltipAndItsReleaseUsesNoth
 {
     StartRun({{"T_Held"}});
     SetCP(5, 0);
-    Torka::Tooltip::ClearCalls();
+    Torka::Tooltip::ForgetPrevTooltip();
     const Host::Vector3 b = Button(Item(0));
     Host::TouchInput::Press(b.x, b.y);
     EXPECT_EQ(hud->Control()->SelectedItem(), &Item(0));
     Frames(4, 0.1f);
+    // A button-fired attack shows its description in the commander skill guide, over the held button.
+    const Torka::Tooltip_GuideUI* guide = Torka::UIManager()->GetLayer<Torka::Tooltip_GuideUI>();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(guide->ParentObj(), nullptr);
+    EXPECT_EQ(guide->ParentObj()->Name(), "SkillParent_1");
+    EXPECT_EQ(guide->Owner().Parent(), guide->ParentObj()->Find("Anchor_TooltipGuide"));
+    EXPECT_EQ(guide->Text(), Torka::String()->CmdrSkillDesc("T_Held", nullptr));
+    // The release closes it.
     Host::TouchInput::Release(b.x, b.y);
-    ASSERT_EQ(Torka::Tooltip::Calls().size(), 1u);
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Kind, "skill");
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Text, "T_Held");
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Target, "SkillParent_1");
+    EXPECT_EQ(Torka::UIManager()->GetLayer<Torka::Tooltip_GuideUI>(), nullptr);
     EXPECT_TRUE(input.Uses.empty());
     EXPECT_EQ(hud->Control()->SelectedItem(), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "Externals/OstrelLib/Engine/LAssetBundle.h"
 #include "Externals/OstrelLib/Engine/LTickScaler.h"
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Host/AssetStore.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Lighting.h"
@@ -24,6 +25,7 @@
 #include "Scripts/BattleRender/BattleSceneView.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
 #include "Scripts/BattleRender/IHud.h"
+#include "Scripts/BattleRender/Tooltip_TagUI.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/CardEventHandler.h"
@@ -36,7 +38,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <fmt/format.h>
@@ -956,25 +958,34 @@ TEST_F(HudSkillTest, AHeldButtonShowsItsSkillsTooltipAndStaysSelected)
     StartWith({Row("Strike", CmdrSkillType::deployUnit, CmdrActionType::ground, 1),
                Row("Copy", CmdrSkillType::copySkill, CmdrActionType::NONE, 1)});
     SetCP(5, 0);
-    Tooltip::ClearCalls();
+    Tooltip::ForgetPrevTooltip();
+    const auto tags = [] {
+        int32_t n = 0;
+        for (const auto* layer : UIManager()->NormalLayers())
+            n += dynamic_cast<const Tooltip_TagUI*>(layer) != nullptr ? 1 : 0;
+        return n;
+    };
     hud->Show(true);
     Item(0).EventHandler()->OnPress(true);
     EXPECT_EQ(hud->Control()->SelectedItem(), &Item(0));
     for (int32_t i = 0; i < 10; ++i)
         world.Frame(1.0f / 30);
     Item(0).EventHandler()->OnPress(false);
-    ASSERT_EQ(Tooltip::Calls().size(), 1u);
-    EXPECT_EQ(Tooltip::Calls()[0].Kind, "skill");
-    EXPECT_EQ(Tooltip::Calls()[0].Text, "Strike");
-    EXPECT_FALSE(Tooltip::Calls()[0].Flag);
-    EXPECT_EQ(Tooltip::Calls()[0].Target, "SkillParent_1");
+    // A deploying skill shows its key point in the tag tooltip, inside the held button.
+    const Tooltip_TagUI* tag = UIManager()->GetLayer<Tooltip_TagUI>();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_FALSE(tag->IsShowUnitName());
+    const Host::SceneObject* up = tag->Owner().Parent();
+    while (up != nullptr && up->Name() != "SkillParent_1")
+        up = up->Parent();
+    EXPECT_NE(up, nullptr) << "under the first skill's parent";
     EXPECT_EQ(hud->Control()->SelectedItem(), &Item(0));
     EXPECT_TRUE(Item(0).ItemObj()->Find("Effect")->ActiveSelf());
     // A press shorter than the hold shows nothing.
     Item(0).EventHandler()->OnPress(true);
     world.Frame(1.0f / 30);
     Item(0).EventHandler()->OnPress(false);
-    EXPECT_EQ(Tooltip::Calls().size(), 1u);
+    EXPECT_EQ(tags(), 1);
 }
 
 TEST(HudSkillItemTypes, TouchTypeAndDeployLimitBySkill)
