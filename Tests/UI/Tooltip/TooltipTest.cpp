@@ -26,6 +26,8 @@ namespace {
 
 using Torka::Tooltip;
 
+constexpr int32_t kUILayer = 5;
+
 class TooltipFacadeTest : public TorkaTest::LobbyShellFixture
 {
 protected:
@@ -49,6 +51,9 @@ protected:
             world->GetScene().CreateObject(name + "Panel", &manager->NormalTm()->Owner());
         panel.AddComponent<Host::Panel>().Depth = 5;
         Host::SceneObject& widget = world->GetScene().CreateObject(name, &panel);
+        // On the UI camera's layer, so that presses hit it.
+        panel.SetLayer(kUILayer);
+        widget.SetLayer(kUILayer);
         widget.GetTransform().SetPosition(at);
         widget.AddComponent<Host::BoxCollider>().Size = {40, 40, 1};
         return widget;
@@ -208,6 +213,8 @@ TEST_F(TooltipFacadeTest, AUnitNameTagSurvivesADragAndClosesOnItsTimer)
 
 TEST_F(TooltipFacadeTest, TheDamageTableShowsMagnitudesAndNoDamage)
 {
+    if (Torka::GetGameData()->BattleDatasheet == nullptr)
+        Torka::GetGameData()->BattleDatasheet = std::make_shared<Torka::BattleDatasheet>();
     auto& sheet = *Torka::GetGameData()->BattleDatasheet;
     auto weapon = std::make_shared<Torka::WeaponData>();
     weapon->id = "W_Strike";
@@ -235,7 +242,9 @@ TEST_F(TooltipFacadeTest, TheDamageTableShowsMagnitudesAndNoDamage)
                          Row{"bui/", "-", true}}) {
         SCOPED_TRACE(r.prefix);
         EXPECT_EQ(LabelText(table->Owner(), std::string(r.prefix) + "Label"), r.text);
-        EXPECT_EQ(table->Owner().Find(std::string(r.prefix) + "NoDmg")->ActiveSelf(), r.noDamageMark);
+        const Host::SceneObject* mark = table->Owner().Find(std::string(r.prefix) + "NoDmg");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->ActiveSelf(), r.noDamageMark);
     }
     Host::TouchInput::Press(10, 10);
     EXPECT_EQ(Open<Torka::Tooltip_DamageUI>(), nullptr);
