@@ -30,6 +30,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tooltip/TooltipSetting.h"
 #include "Scripts/UI/Tooltip/Tooltip_GuideUI.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +146,9 @@ protected:
         Host::SceneObject& list = Child(root, "UpgradeList");
         list.AddComponent<Nimbra::NimbraTag>().Name = "UpgradeList";
         for (int32_t i = 0; i < DozadiRidCard::SlotCount; ++i) {
-            auto& scaler = Child(list, "UpgradeSlot_" + std::to_string(i))
-                               .AddComponent<OstrelLib::Engine::LTickScaler>();
+            Host::SceneObject& slot = Child(list, "UpgradeSlot_" + std::to_string(i));
+            Child(slot, "Anchor_TooltipGuide").AddComponent<Torka::TooltipSetting>();
+            auto& scaler = slot.AddComponent<OstrelLib::Engine::LTickScaler>();
             scaler.SetEnabled(false);
             scalers.push_back(&scaler);
         }
