@@ -42,6 +42,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Tooltip/TooltipSetting.h"
 
 namespace Torka {
 
@@ -190,6 +191,7 @@ void Init(Host::SceneObject& rootObject)
     // The components the screens' templates name; the binding root itself comes with the UI root, in
     // the boot's UI step.
     Nimbra::RegisterTemplateComponents();
+    RegisterTooltipSetting();
     // 5.
     s.platform = Platform::Create();
     Step("Platform");

@@ -18,8 +18,11 @@
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUIParam.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Nimbra/NimbraWidget.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <map>
 #include <memory>
@@ -28,6 +31,15 @@
 namespace Torka {
 
 namespace {
+
+// The object of the widget the binding context saw pressed last, or none.
+Host::SceneObject* ActiveWidgetObject()
+{
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    Nimbra::NimbraWidget* widget =
+        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
+    return widget != nullptr ? &widget->Owner() : nullptr;
+}
 
 // The season whose refresh each faction's banned card already had: the server may keep the card, and the
 // gate must not send again for it until the season moves on.
@@ -86,7 +98,7 @@ AcePopupUI* AcePopupUI::Init(Nimbra::NimbraDatayard* parent)
     node.Set("OnTabButton", NimbraValue::Function([this](int32_t index) { OnTabButton(index); }));
     node.Set("SkinSelect", NimbraValue::Function([] {}));
     node.Set("ClickGuidePopup",
-             NimbraValue::Function([] { LobbyShell::Record("Tooltip.ShowGuideTooltip"); }));
+             NimbraValue::Function([] { Tooltip::ShowGuideTooltip(ActiveWidgetObject()); }));
     mTabIndex = 0;
     node.Set("TabIndex", mTabIndex);
 

@@ -34,7 +34,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <fmt/format.h>
 

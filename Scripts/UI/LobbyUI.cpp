@@ -44,12 +44,15 @@
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/TipUI.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
@@ -60,6 +63,15 @@
 namespace Torka {
 
 namespace {
+
+// The object of the widget the binding context saw pressed last, or none.
+Host::SceneObject* ActiveWidgetObject()
+{
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    Nimbra::NimbraWidget* widget =
+        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
+    return widget != nullptr ? &widget->Owner() : nullptr;
+}
 
 using Nimbra::NimbraValue;
 
@@ -201,9 +213,9 @@ Host::Routine LobbyUI::InitAsync()
     }
     RecalcMaxDepth();
     mUIHighlight = std::make_shared<UIHighlight>(&node);
-    // The guide tooltips come with the user guide's screens; until then the press is recorded.
+    // The guide of the widget just clicked, with its anchor's own text.
     node.Set("ClickGuidePopup",
-             NimbraValue::Function([] { LobbyShell::Record("Tooltip.ShowGuideTooltip"); }));
+             NimbraValue::Function([] { Tooltip::ShowGuideTooltip(ActiveWidgetObject()); }));
     // The lobby's action queue, once for the run, on the persistent LobbyFunc layer.
     if (LobbyMotion* motion = LobbyFunc::FindNotifyRoot(); motion != nullptr && GetLobbyMotion() != motion)
         motion->Init();

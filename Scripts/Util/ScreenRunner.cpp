@@ -22,6 +22,7 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tooltip/TooltipSetting.h"
 #include "Scripts/Util/AccountScreen.h"
 #include "Scripts/Util/AceScreen.h"
 #include "Scripts/Util/AchievementScreen.h"
@@ -533,6 +534,7 @@ void SceneScreen::PrepareScene(ScreenRunner& runner)
     if (!mAssetRoot.empty())
         Host::AssetStore::SetBuiltInRoot(mAssetRoot);
     Nimbra::RegisterTemplateComponents();
+    RegisterTooltipSetting();
     EnsureUIRoot(runner.World().GetScene());
 }
 

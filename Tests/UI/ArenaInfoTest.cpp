@@ -20,7 +20,8 @@
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip_RewardBoxUI.h"
 
 #include <gtest/gtest.h>
 
@@ -292,11 +293,13 @@ TEST_F(ArenaInfoTest, TheRewardDetailShowsTheLeagueCrateTheArenasCommonCratesAnd
     Nimbra::NimbraDatayard* silver = grid->AddedItems()[0].Get();
     EXPECT_EQ(silver->Get("BoxImage").Value(), Of("RewardBox_Silver"));
     EXPECT_EQ(silver->Get("CardCount").Value(), Of("x12")) << "arena 4's silver crate, not arena 2's";
-    Torka::Tooltip::ClearCalls();
+    Torka::Tooltip::ForgetPrevTooltip();
     silver->Get("ShowBoxInfo").AsCallable()->Invoke(none);
-    ASSERT_EQ(Torka::Tooltip::Calls().size(), 1u);
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Kind, "box");
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Text, "silver arena_4");
+    const auto* tooltip = manager->GetLayer<Torka::Tooltip_RewardBoxUI>();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(tooltip->Target(), &silver->Owner());
+    EXPECT_EQ(Torka::NimbraRoot()->Get("TotalCard").Value(), Of("x12")) << "arena 4's silver crate";
+    Torka::Tooltip::ForgetPrevTooltip();
 }
 
 TEST_F(ArenaInfoTest, TheBackgroundChangesOnlyForANewMapAtOnceWhileHiddenAndFallsBackByAlliance)

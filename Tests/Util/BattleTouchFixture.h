@@ -19,7 +19,7 @@
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
 
@@ -47,7 +47,7 @@ public:
         SetGameData(ProjectGameData());
         SetCurrentAccount(PlayersAccount());
         Host::TouchInput::Reset();
-        Tooltip::ClearCalls();
+        Tooltip::ForgetPrevTooltip();
         runner = std::make_unique<ScreenRunner>(world, 320, 180);
         ScreenArgs args;
         args.Seed = 3;

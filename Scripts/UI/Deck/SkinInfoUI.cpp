@@ -38,6 +38,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,7 +371,7 @@ void SkinInfoUI::OnTooltipButton()
     Nimbra::NimbraWidget* widget =
         root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
     mActiveTooltip = widget != nullptr ? &widget->Owner() : nullptr;
-    LobbyShell::Record("Tooltip.ShowGuideTooltip: Tooltip_Guide_Skin");
+    Tooltip::ShowGuideTooltip(mActiveTooltip.Get(), nullptr, std::nullopt, "Tooltip_Guide_Skin");
 }
 
 void SkinInfoUI::OnUseButton()

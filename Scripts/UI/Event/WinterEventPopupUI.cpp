@@ -29,7 +29,7 @@
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <fmt/format.h>
 
@@ -416,7 +416,7 @@ void WinterEventPopupUI::Init(Nimbra::NimbraDatayard* parent)
                  if (popup == nullptr || popup->IsClosing())
                      return;
                  popup->PlayUISound1();
-                 Tooltip::ShowGuideTooltip(popup->mPointButtonWidget.Get(),
+                 Tooltip::ShowGuideTooltip(popup->mPointButtonWidget.Get(), nullptr,
                                            TextOrId("Event.WinterToken.PointGuide"));
              }));
     mTabIndex = 0;
@@ -425,7 +425,7 @@ void WinterEventPopupUI::Init(Nimbra::NimbraDatayard* parent)
     // 3. The guide shows once per device.
     if (const std::shared_ptr<LocalData>& local = GetLocalData();
         local != nullptr && !local->EnteredWinterEventPopup) {
-        Tooltip::ShowGuideTooltip(mTooltipInfoWidget.Get(), TextOrId("Event.WinterToken.Guide"));
+        Tooltip::ShowGuideTooltip(mTooltipInfoWidget.Get(), nullptr, TextOrId("Event.WinterToken.Guide"));
         local->EnteredWinterEventPopup = true;
         local->Save();
     }
@@ -462,7 +462,7 @@ void WinterEventPopupUI::SelectTab(int32_t tabIndex)
 void WinterEventPopupUI::OnTooltip()
 {
     PlayUISound1();
-    Tooltip::ShowGuideTooltip(mTooltipInfoWidget.Get(), TextOrId("Event.WinterToken.Guide"));
+    Tooltip::ShowGuideTooltip(mTooltipInfoWidget.Get(), nullptr, TextOrId("Event.WinterToken.Guide"));
 }
 
 void WinterEventPopupUI::OnAccountUpdated()

@@ -17,7 +17,7 @@
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudSkillButton.h"
 #include "Scripts/UI/Hud/HudUI.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 namespace Torka {
 

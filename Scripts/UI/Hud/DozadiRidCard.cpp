@@ -20,7 +20,7 @@
 #include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <algorithm>
 #include <string>

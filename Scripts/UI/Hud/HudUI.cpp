@@ -39,6 +39,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tooltip/TooltipSetting.h"
 #include "Scripts/UI/Tutorial.h"
 
 #include <fmt/format.h>
@@ -68,6 +69,7 @@ HudUI& HudUI::Install(const SlotMaker& slot)
     // The template names the binding's components; a program that did not start the client (a room-info
     // client) has not registered them yet.
     Nimbra::RegisterTemplateComponents();
+    RegisterTooltipSetting();
     HudUI* hud = nullptr;
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (manager != nullptr && manager->NormalTm() != nullptr) {

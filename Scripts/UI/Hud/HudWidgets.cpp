@@ -28,7 +28,7 @@
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <algorithm>
 #include <cmath>

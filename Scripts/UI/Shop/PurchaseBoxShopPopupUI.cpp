@@ -41,6 +41,7 @@
 #include "Scripts/UI/Reward/PendingAdReward.h"
 #include "Scripts/UI/Reward/RewardBox_PopupUI.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <fmt/format.h>
 #include <utf8.h>
@@ -340,11 +341,7 @@ void PurchaseBoxShopPopupUI::RefreshSpecialInfo(const RewardBoxData& box)
     if (!have)
         return;
     // 2.
-    node->Set("OnShowTooltip", NimbraValue::Function([] {
-                  Host::SceneObject* target = PressedObject();
-                  LobbyShell::Record("Tooltip.ShowGuideTooltip: " +
-                                     (target != nullptr ? target->Name() : std::string()));
-              }));
+    node->Set("OnShowTooltip", NimbraValue::Function([] { Tooltip::ShowGuideTooltip(PressedObject()); }));
     node->Set("IsDraftBox", box.isDraft);
     node->Set("IsChoiceBox", box.choiceCount > 0);
     const OstrelLib::LStringParam choice = OstrelLib::LStringParam::Create("ChoiceCount", box.choiceCount);

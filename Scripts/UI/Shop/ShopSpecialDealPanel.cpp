@@ -21,7 +21,7 @@
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/Shop/SpecialDealLayout.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <algorithm>
 
@@ -133,8 +133,9 @@ void ShopSpecialDealPanel::SetData(const AccountFaction& factData, const Special
         SpecialDealInfo::DealStatus::FromInt(status != dealInfo.Deals2.end() ? status->second : 0).BuyCount;
     node->Set("BuyRemainCount", std::max(0, dealData.buyableCount - buyCount));
     const std::string guide = "SpecialDeal.Info." + dealData.infoString;
-    node->Set("ClickGuidePopup",
-              NimbraValue::Function([guide] { Tooltip::ShowGuideTooltip(PressedObject(), guide); }));
+    node->Set("ClickGuidePopup", NimbraValue::Function([guide] {
+                  Tooltip::ShowGuideTooltip(PressedObject(), nullptr, TextOrId(guide));
+              }));
     // 6.
     if (remain < 1)
         RequestUpdate();

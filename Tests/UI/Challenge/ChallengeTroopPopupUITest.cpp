@@ -13,7 +13,8 @@
 #include "Scripts/UI/Challenge/ChallengeTroopPopupUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip_ButtonUI.h"
 
 #include <memory>
 #include <optional>
@@ -57,11 +58,11 @@ protected:
         sheet.BuildIndices();
         OpenLobby();
         Torka::LobbyShell::Reset();
-        Torka::Tooltip::ClearCalls();
+        Torka::Tooltip::ForgetPrevTooltip();
     }
     void TearDown() override
     {
-        Torka::Tooltip::ClearCalls();
+        Torka::Tooltip::ForgetPrevTooltip();
         DeckTabFixture::TearDown();
     }
 
@@ -241,11 +242,20 @@ TEST_F(ChallengeTroopPopupUITest, WithoutPresetsTheCopyGoesToPresetZeroWithThemT
             EXPECT_FALSE(Shown(chooser)) << chooser;
         Press("DeckCopy");
         RunUntilIdle();
-        EXPECT_EQ(Torka::Tooltip::DeckCopyTooltipOpen(), c.presets);
+        Torka::Tooltip_ButtonUI* bubble = manager->GetLayer<Torka::Tooltip_ButtonUI>();
+        EXPECT_EQ(bubble != nullptr, c.presets);
         if (c.presets) {
+            ASSERT_NE(bubble, nullptr);
             EXPECT_TRUE(SentDecks().empty()) << "nothing before a choice";
-            EXPECT_FALSE(Torka::Tooltip::SelectDeckCopyPreset(3)) << "three choices only";
-            EXPECT_TRUE(Torka::Tooltip::SelectDeckCopyPreset(c.chosen));
+            Nimbra::NimbraDatayard* node = bubble->Datayard();
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->Get("PopupType").Value(), Storage(std::string("DeckCopy_Button")));
+            EXPECT_EQ(node->Get("PopupTitle").Value(), Storage(Torka::TextOrId("Tooltip.DeckCopy.Title")))
+                << "the anchor's own title";
+            const Nimbra::NimbraValue choice = node->Get("OnAction" + std::to_string(c.chosen + 1));
+            ASSERT_NE(choice.AsCallable(), nullptr);
+            std::vector<Nimbra::NimbraValue> none;
+            choice.AsCallable()->Invoke(none);
             RunUntilIdle();
         }
         const auto sent = SentDecks();
@@ -285,7 +295,7 @@ TEST_F(ChallengeTroopPopupUITest, ADeckThePlayerCannotBuildOnlyShowsCantCopyDeck
         RunUntilIdle();
         EXPECT_TRUE(Recorded(CantCopyDeck()));
         EXPECT_TRUE(SentDecks().empty());
-        EXPECT_FALSE(Torka::Tooltip::DeckCopyTooltipOpen());
+        EXPECT_EQ(manager->GetLayer<Torka::Tooltip_ButtonUI>(), nullptr);
         popup->Close(true);
         Frames(2);
     }

@@ -14,8 +14,10 @@
 #include "Scripts/BattleRender/ShadowMesh.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/Share/GameDataRender.h"
+#include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/SkinInfoUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
+#include "Scripts/UI/Tooltip/Tooltip_GuideUI.h"
 
 #include <gtest/gtest.h>
 
@@ -235,8 +237,19 @@ TEST_F(SkinInfoTest, ALockedLookShowsLockSkinAndSendsNothing)
     EXPECT_TRUE(Us().SkinInven->IsActiveSkin(12));
     EXPECT_EQ(manager->GetLayer<SkinInfoUI>(), &popup) << "the popup stays";
 
-    popup.OnTooltipButton();
-    EXPECT_TRUE(Recorded("Tooltip.ShowGuideTooltip: Tooltip_Guide_Skin"));
+    // The guide button opens the skin guide under its anchor, with the anchor's text.
+    Host::SceneObject* button = popup.Owner().Find("Header/Tooltip");
+    ASSERT_NE(button, nullptr);
+    const Host::Vector3 t = manager->UICamera()->WorldToScreenPoint(button->GetTransform().Position());
+    Host::TouchInput::Press(t.x, t.y);
+    Frames(1);
+    Host::TouchInput::Release(t.x, t.y);
+    Frames(1);
+    const Torka::Tooltip_GuideUI* guide = manager->GetLayer<Torka::Tooltip_GuideUI>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->ParentObj(), button);
+    EXPECT_EQ(guide->Owner().Parent(), button->Find("Anchor_TooltipGuide"));
+    EXPECT_EQ(guide->Text(), Torka::TextOrId("Skin.Guide.Desc"));
 }
 
 TEST_F(SkinInfoTest, ADragOfTenUnitsTurnsTheModelBackBy150TimesTheFrameTimeAndItsReleasePlaysNoAttack)

@@ -29,7 +29,9 @@
 #include "Scripts/UI/Hud/HudGauge.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tooltip/TooltipSetting.h"
+#include "Scripts/UI/Tooltip/Tooltip_GuideUI.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,7 @@ protected:
         screens = std::make_shared<Torka::HeadlessMatchScreens>();
         Torka::MatchUIHandler::SetScreens(screens);
         Torka::Test::SetCurrentAccount(Torka::Test::MakeAccount());
-        Torka::Tooltip::ClearCalls();
+        Torka::Tooltip::ForgetPrevTooltip();
     }
     void TearDown() override
     {
@@ -97,7 +99,7 @@ protected:
             running->Clear();
         host = nullptr;
         world->Frame(0);
-        Torka::Tooltip::ClearCalls();
+        Torka::Tooltip::ForgetPrevTooltip();
     }
     Host::SceneObject& Child(Host::SceneObject& parent, const std::string& name)
     {
@@ -144,8 +146,9 @@ protected:
         Host::SceneObject& list = Child(root, "UpgradeList");
         list.AddComponent<Nimbra::NimbraTag>().Name = "UpgradeList";
         for (int32_t i = 0; i < DozadiRidCard::SlotCount; ++i) {
-            auto& scaler = Child(list, "UpgradeSlot_" + std::to_string(i))
-                               .AddComponent<OstrelLib::Engine::LTickScaler>();
+            Host::SceneObject& slot = Child(list, "UpgradeSlot_" + std::to_string(i));
+            Child(slot, "Anchor_TooltipGuide").AddComponent<Torka::TooltipSetting>();
+            auto& scaler = slot.AddComponent<OstrelLib::Engine::LTickScaler>();
             scaler.SetEnabled(false);
             scalers.push_back(&scaler);
         }
@@ -441,10 +444,12 @@ TEST_F(DozadiRidCardTest, TheTooltipOfASlotShowsItsCardsDescriptionOnTheSlot)
     StartRun(PlainCards());
     std::vector<Nimbra::NimbraValue> args{Nimbra::NimbraValue(1)};
     Key("ShowUpgradeTooltip").AsCallable()->Invoke(args);
-    ASSERT_EQ(Torka::Tooltip::Calls().size(), 1u);
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Target, "UpgradeSlot_1");
-    EXPECT_EQ(Torka::Tooltip::Calls()[0].Text,
-              Torka::TextOrId("Challenge.CardInfo." + card->UpgradeList()[1].iconAsset));
+    const Torka::Tooltip_GuideUI* guide = Torka::UIManager()->GetLayer<Torka::Tooltip_GuideUI>();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(guide->ParentObj(), nullptr);
+    EXPECT_EQ(guide->ParentObj()->Name(), "UpgradeSlot_1");
+    EXPECT_EQ(guide->Owner().Parent(), guide->ParentObj()->Find("Anchor_TooltipGuide"));
+    EXPECT_EQ(guide->Text(), Torka::TextOrId("Challenge.CardInfo." + card->UpgradeList()[1].iconAsset));
 }
 
 // The run's own HUD, made from its template, carries the shop: the four slot objects in order, the prices

@@ -9,11 +9,15 @@
 #include "Host/SceneObject.h"
 #include "Scripts/Render/RewardBoxUI.h"
 #include "Scripts/Share/ShopInfo.h"
+#include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Shop/ShopSpecialDealPanel.h"
 #include "Scripts/UI/Shop/SpecialDealLayout.h"
 #include "Scripts/UI/Shop/SpecialDealSlot.h"
-#include "Scripts/UI/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tooltip/Tooltip_GuideUI.h"
 
 #include <functional>
 
@@ -275,14 +279,28 @@ TEST_F(ShopSpecialDealTest, TheGuidePressTogglesTheGuideTooltipWithTheInfoText)
     row->infoString = "Gold";
     Show(0);
     Torka::ShopSpecialDealPanel& panel = Panel();
-    ASSERT_NE(panel.Datayard()->Get("ClickGuidePopup").AsCallable(), nullptr);
-    Torka::Tooltip::ClearCalls();
-    Host::SceneObject* target = &panel.Datayard()->Owner();
-    Torka::Tooltip::ShowGuideTooltip(target, "SpecialDeal.Info.Gold");
-    Torka::Tooltip::ShowGuideTooltip(target, "SpecialDeal.Info.Gold");
-    ASSERT_EQ(Torka::Tooltip::Calls().size(), 2u);
-    EXPECT_TRUE(Torka::Tooltip::Calls()[0].Flag);
-    EXPECT_FALSE(Torka::Tooltip::Calls()[1].Flag) << "a second press on the same widget closes it";
+    Torka::Tooltip::ForgetPrevTooltip();
+    // The deal's guide button, as the binding names it when it is pressed.
+    Nimbra::NimbraWidget* guide = nullptr;
+    for (Nimbra::NimbraWidget* w :
+         panel.Datayard()->Owner().GetComponentsInChildren<Nimbra::NimbraWidget>(true))
+        if (w->Owner().Name() == "Guide")
+            guide = w;
+    ASSERT_NE(guide, nullptr);
+    Torka::NimbraRoot()->Context()->StartEvaluate({}, guide);
+    Press(*panel.Datayard(), "ClickGuidePopup");
+    const Torka::Tooltip_GuideUI* tooltip = manager->GetLayer<Torka::Tooltip_GuideUI>();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(tooltip->ParentObj(), &guide->Owner());
+    EXPECT_EQ(tooltip->Owner().Parent(), guide->Owner().Find("Anchor_TooltipGuide"));
+    EXPECT_EQ(tooltip->Text(), Torka::TextOrId("SpecialDeal.Info.Gold"));
+    // A second press on the same widget closes instead of opening a second one.
+    Press(*panel.Datayard(), "ClickGuidePopup");
+    EXPECT_EQ(Torka::Tooltip::PrevTooltipParentObj(), nullptr);
+    int32_t guides = 0;
+    for (const auto* layer : manager->NormalLayers())
+        guides += dynamic_cast<const Torka::Tooltip_GuideUI*>(layer) != nullptr ? 1 : 0;
+    EXPECT_EQ(guides, 1);
 }
 
 // A five-place deal (crate, gold, gems, tickets, a pass) in slot 0, the page scrolled to the deals, as drawn.
