@@ -84,9 +84,7 @@ void DeleteAccount::Show()
     if (manager == nullptr || parent == nullptr)
         return;
     // 1. One generic pop-up at a time.
-    while (PopupUI* open = manager->GetLayer<PopupUI>())
-        open->Close(true);
-    PopupUI* popup = manager->AddLayer<PopupUI>("Popup");
+    PopupUI* popup = PopupUI::OpenAlone(*manager);
     if (popup == nullptr)
         return;
     mPopupUI = popup;

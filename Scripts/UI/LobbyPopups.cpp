@@ -51,6 +51,13 @@ int32_t& DepthOffsetValue()
 
 }  // namespace
 
+PopupUI* PopupUI::OpenAlone(OstrelLib::Engine::LUILayerManager& manager)
+{
+    while (PopupUI* open = manager.GetLayer<PopupUI>())
+        open->Close(true);
+    return manager.AddLayer<PopupUI>("Popup");
+}
+
 Nimbra::NimbraDatayard* PopupUI::Init(const std::string& popupType, Nimbra::NimbraDatayard* parent)
 {
     if (parent == nullptr)

@@ -19,6 +19,10 @@ namespace Nimbra {
 class NimbraDatayard;
 }
 
+namespace OstrelLib::Engine {
+class LUILayerManager;
+}
+
 namespace Torka {
 
 class PopupUI : public Host::Cloneable<PopupUI, OstrelLib::Engine::LUILayerBase>
@@ -29,6 +33,9 @@ public:
     // Installs the node under parent and publishes "PopupType" (the child of the template shown) and
     // "Close"; returns the node.
     Nimbra::NimbraDatayard* Init(const std::string& popupType, Nimbra::NimbraDatayard* parent);
+    // One generic pop-up at a time: closes every open one and opens a new layer ("Popup"); null when its
+    // template is missing.
+    static PopupUI* OpenAlone(OstrelLib::Engine::LUILayerManager& manager);
     // For good: the close button and the back key no longer close it.
     void DisableCloseByButton() { mDisableCloseByButton = true; }
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }

@@ -148,9 +148,7 @@ void ChangeName::ShowNamePopup()
     Nimbra::NimbraDatayard* parent = mParentDatayard.Get();
     if (manager == nullptr || parent == nullptr)
         return;
-    while (PopupUI* open = manager->GetLayer<PopupUI>())
-        open->Close(true);
-    PopupUI* popup = manager->AddLayer<PopupUI>("Popup");
+    PopupUI* popup = PopupUI::OpenAlone(*manager);
     if (popup == nullptr)
         return;
     mPopupUI = popup;

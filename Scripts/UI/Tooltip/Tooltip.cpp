@@ -112,35 +112,36 @@ Host::Vector3 Tooltip::GetArrowDir(ArrowDir dir)
     return {};
 }
 
-void Tooltip::ShowGuideTooltip(Host::SceneObject* parentObj, Host::SceneObject* activeWidget,
-                               const std::optional<std::string>& text, const std::string& templateName)
+// The guide tooltips' common start: a press on the open tooltip's own target closes it instead; else the
+// click sounds and the bubble's position is the active widget's (none: the parent's own place).
+namespace {
+std::optional<Host::Vector3> StartGuide(Host::SceneObject* parentObj, Host::SceneObject* activeWidget,
+                                        const std::string& templateName)
 {
     if (parentObj == nullptr) {
         OstrelLib::LDebug::Warn("Tooltip.ShowGuideTooltip: no parent object for \"{}\"", templateName);
-        return;
+        return std::nullopt;
     }
-    if (CheckPrevTooltip(activeWidget != nullptr ? activeWidget : parentObj))
-        return;
+    if (Tooltip::CheckPrevTooltip(activeWidget != nullptr ? activeWidget : parentObj))
+        return std::nullopt;
     PlayClick();
-    const Host::Vector3 position =
-        activeWidget != nullptr ? activeWidget->GetTransform().Position() : Host::Vector3();
-    OpenGuide(*parentObj, position, text, templateName, "ShowGuideTooltip");
+    return activeWidget != nullptr ? activeWidget->GetTransform().Position() : Host::Vector3();
+}
+}  // namespace
+
+void Tooltip::ShowGuideTooltip(Host::SceneObject* parentObj, Host::SceneObject* activeWidget,
+                               const std::optional<std::string>& text, const std::string& templateName)
+{
+    if (const std::optional<Host::Vector3> position = StartGuide(parentObj, activeWidget, templateName))
+        OpenGuide(*parentObj, *position, text, templateName, "ShowGuideTooltip");
 }
 
 void Tooltip::ShowGuideTooltip(Host::SceneObject* parentObj, const std::string& templateName,
                                Host::SceneObject* activeWidget)
 {
-    if (parentObj == nullptr) {
-        OstrelLib::LDebug::Warn("Tooltip.ShowGuideTooltip: no parent object for \"{}\"", templateName);
-        return;
-    }
-    if (CheckPrevTooltip(activeWidget != nullptr ? activeWidget : parentObj))
-        return;
-    PlayClick();
-    const Host::Vector3 position =
-        activeWidget != nullptr ? activeWidget->GetTransform().Position() : Host::Vector3();
-    if (Tooltip_GuideUI* guide = OpenLayer<Tooltip_GuideUI>("ShowGuideTooltip", templateName))
-        guide->Init(*parentObj, position);
+    if (const std::optional<Host::Vector3> position = StartGuide(parentObj, activeWidget, templateName))
+        if (Tooltip_GuideUI* guide = OpenLayer<Tooltip_GuideUI>("ShowGuideTooltip", templateName))
+            guide->Init(*parentObj, *position);
 }
 
 void Tooltip::ShowSkillToolTip(Host::SceneObject* target, const CmdrSkillData* skillData, bool isCopiedSkill)
