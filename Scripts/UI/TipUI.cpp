@@ -29,7 +29,7 @@ struct TipState
     int32_t index = 0;
 };
 
-TipState& State()
+TipState& TheTipState()
 {
     static TipState state;
     return state;
@@ -81,13 +81,13 @@ void TipUI::RefreshTips()
         tips.push_back(ParseTip(part, table.ApplyParam(text, nullptr)));
     }
     OstrelLib::LRandom::Shuffle(tips);
-    State().tips = std::move(tips);
-    State().index = 0;
+    TheTipState().tips = std::move(tips);
+    TheTipState().index = 0;
 }
 
 std::string TipUI::GetNextTip()
 {
-    TipState& s = State();
+    TipState& s = TheTipState();
     if (s.tips.empty())
         return {};
     const auto& local = GetLocalData();
@@ -110,13 +110,13 @@ std::string TipUI::GetNextTip()
 
 const std::vector<TipUI::TipItem>& TipUI::Tips()
 {
-    return State().tips;
+    return TheTipState().tips;
 }
 
 void TipUI::SetTips(std::vector<TipItem> tips)
 {
-    State().tips = std::move(tips);
-    State().index = 0;
+    TheTipState().tips = std::move(tips);
+    TheTipState().index = 0;
 }
 
 TipUI* TipUI::FindAndSetShow(Host::Component& container, bool show)
@@ -142,7 +142,7 @@ void TipUI::Show()
             node.Set("OnNextTipClick", Nimbra::NimbraValue::Function([this] { ShowNextTip(); }));
         }
     }
-    mTipObj.Get()->SetActive(!State().tips.empty());
+    mTipObj.Get()->SetActive(!TheTipState().tips.empty());
     ShowNextTip();
 }
 
@@ -154,7 +154,7 @@ void TipUI::Hide()
 
 void TipUI::ShowNextTip()
 {
-    if (!State().tips.empty())
+    if (!TheTipState().tips.empty())
         Publish(GetNextTip());
 }
 

@@ -11,6 +11,7 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/BattleRender/EntranceState.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/UI/Hud/HudUI.h"
 
@@ -23,18 +24,6 @@ using OstrelLib::fixfloat;
 using OstrelLib::LVector2;
 
 namespace {
-
-Host::Vector3 WorldOf(const LVector2& pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
-}
-
-Host::Vector3 WorldOf(const DVector2& pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
-}
 
 bool Contains(const std::vector<MapEntrance*>& list, const MapEntrance* entrance)
 {
@@ -221,7 +210,8 @@ void HudEntrances::SetPathway(int32_t i, const MapEntrance& from, LVector2 to)
     Host::SceneObject* spline = object->Find("Spline");
     auto* path = spline != nullptr ? spline->GetComponent<PathwaySpline>() : nullptr;
     if (path != nullptr)
-        path->Set(WorldOf(from.Pos), WorldOf(to), static_cast<float>(from.Dir.DegreeF()));
+        path->Set(RenderUtil::FieldToWorld(from.Pos), RenderUtil::FieldToWorld(to),
+                  static_cast<float>(from.Dir.DegreeF()));
 }
 
 void HudEntrances::ShowPathway(LVector2 touchPos)

@@ -31,8 +31,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr int32_t kSecondsPerHour = 3600;
-
 // The object of the widget being pressed, or none.
 Host::SceneObject* PressedObject()
 {
@@ -123,7 +121,7 @@ void ShopSpecialDealPanel::SetData(const AccountFaction& factData, const Special
     SetLayoutData(dealData);
     // 4.
     const int32_t elapsed = DataUtil::GetSpecialDealElapsedSec(dealData, dealInfo);
-    const int32_t remain = dealData.duration * kSecondsPerHour - elapsed;
+    const int32_t remain = dealData.duration * OstrelLib::LDateTime::SecondsInHour - elapsed;
     TorkaString* strings = String();
     node->Set("RemainTime", strings != nullptr ? strings->RemainTimeStr(std::max(remain, 0), false)
                                                : std::to_string(std::max(remain, 0)));

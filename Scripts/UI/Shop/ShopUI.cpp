@@ -47,8 +47,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr int32_t kSecondsPerHour = 3600;
-
 std::string Place(const char* stem, int32_t i)
 {
     return stem + std::to_string(i);
@@ -233,7 +231,7 @@ void ShopUI::PublishBoxAds(int32_t place, const BoxShopData& row, int32_t adsVie
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         return;
-    const int32_t coolSec = row.buyToAdCoolTime * kSecondsPerHour;
+    const int32_t coolSec = row.buyToAdCoolTime * OstrelLib::LDateTime::SecondsInHour;
     node->Set(Place("AdsAvailable_", place),
               row.buyToAdCoolTime > 0 && CoolCounter::IsAvailable(adsViewTime, coolSec));
     const OstrelLib::LStringParam remain("RemainTime", RemainTime(coolSec + adsViewTime - now));
@@ -433,7 +431,7 @@ void ShopUI::SaveShopConfirmInfo(const AccountFaction& factData)
         for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(ShopItemDisplayCount); ++i)
             if (rows[i]->buyToAdCoolTime > 0 &&
                 CoolCounter::IsAvailable(factData.ShopBoxAdsViewTime,
-                                         rows[i]->buyToAdCoolTime * kSecondsPerHour)) {
+                                         rows[i]->buyToAdCoolTime * OstrelLib::LDateTime::SecondsInHour)) {
                 seen->CheckShopBuyToAds = true;
                 break;
             }
