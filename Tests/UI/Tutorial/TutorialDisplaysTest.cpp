@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         ShellHudFixture::SetUp();
+        ASSERT_TRUE(UseProjectStrings());
         hud = dynamic_cast<Torka::HudUI*>(Torka::Hud());
         ASSERT_NE(hud, nullptr);
         sheet = Torka::Test::MakeDatasheet();
@@ -167,7 +168,7 @@ TEST_F(TutorialDisplayTest, ACaptionShowsOnlyWithAText)
     {
         const char* text;
         bool shown;
-    } cases[] = {{"", false}, {"Tutorial.Test.Caption", true}};
+    } cases[] = {{"", false}, {"Tutorial.Enemy.Name", true}};
     Torka::TutorialHandGuide guide(tutorial);
     for (const auto& c : cases) {
         guide.Show(Step(TutorialType::unitDeployGuide, "C_Hand1", c.text), {});
@@ -221,7 +222,7 @@ TEST_F(TutorialDisplayTest, TheHandDragsFromItsOffsetToTheTargetAndStartsAgain)
 TEST_F(TutorialDisplayTest, AClickStopsTheHandOnTheTargetUntilTheNextShowAndAHideFadesItOut)
 {
     Torka::TutorialHandGuide guide(tutorial);
-    const TutorialBattleData step = Step(TutorialType::unitDeployGuide, "C_Hand1", "Tutorial.Test.Caption");
+    const TutorialBattleData step = Step(TutorialType::unitDeployGuide, "C_Hand1", "Tutorial.Enemy.Name");
     guide.Show(step, {OstrelLib::fixfloat(2), OstrelLib::fixfloat(15)});
     Seconds(0.5f);
     guide.ShowClickOnTargetPos();
@@ -252,19 +253,19 @@ TEST_F(TutorialDisplayTest, ADialogShowsThePortraitOverTheHiddenHudAndAFollowOnK
 {
     Torka::TutorialShowDialog dialog;
     EXPECT_TRUE(dialog.IsFinished());
-    dialog.Show("US_Cmdr1", "Tutorial.Test.Dialog", true);
+    dialog.Show("US_Cmdr1", "Tutorial.Text.TempName", true);
     ASSERT_NE(dialog.Datayard(), nullptr);
     EXPECT_FALSE(dialog.IsFinished());
     EXPECT_EQ(dialog.DialogObj()->Parent(), &manager->RootTm()->Owner());
     EXPECT_EQ(Published(*dialog.Datayard(), "Image"), "Faction/US_Cmdr1");
-    EXPECT_FALSE(Published(*dialog.Datayard(), "Desc").empty());
+    EXPECT_EQ(Published(*dialog.Datayard(), "Desc"), "Commander");
     EXPECT_LT(hud->Panel()->Alpha, 0.5f);  // hidden at once
     // Tapped: a dialog follows, so the HUD stays hidden.
     Press(*dialog.Datayard(), "Hide");
     EXPECT_TRUE(dialog.IsFinished());
     EXPECT_LT(hud->Panel()->Alpha, 0.5f);
     // The last dialog of the run shows the HUD again when tapped.
-    dialog.Show("GE_Cmdr1", "Tutorial.Test.Dialog", false);
+    dialog.Show("GE_Cmdr1", "Tutorial.Text.TempName", false);
     EXPECT_EQ(Published(*dialog.Datayard(), "Image"), "Faction/GE_Cmdr1");
     EXPECT_LT(hud->Panel()->Alpha, 0.5f);
     Press(*dialog.Datayard(), "Hide");
@@ -276,12 +277,13 @@ TEST_F(TutorialDisplayTest, ADialogShowsThePortraitOverTheHiddenHudAndAFollowOnK
 TEST_F(TutorialDisplayTest, ASecondMissionTextRestartsItsTimer)
 {
     Torka::TutorialBattleLastMission mission(tutorial);
-    mission.ShowText("Tutorial.Test.Mission", 3);
+    mission.ShowText("Tutorial.Enemy.CorpsName", 3);
     ASSERT_NE(mission.MissionLabelObj(), nullptr);
     EXPECT_TRUE(mission.MissionLabelObj()->ActiveSelf());
+    EXPECT_EQ(mission.MissionLabelObj()->GetComponent<Host::Label>()->Text, "Training Corps");
     EXPECT_FALSE(mission.TargetImageObj()->ActiveSelf());
     Seconds(1.0f);
-    mission.ShowText("Tutorial.Test.Mission", 3);
+    mission.ShowText("Tutorial.Enemy.CorpsName", 3);
     Seconds(2.9f);  // 3.9 s after the first
     EXPECT_TRUE(mission.MissionLabelObj()->ActiveSelf());
     Seconds(0.2f);  // 3.1 s after the second
