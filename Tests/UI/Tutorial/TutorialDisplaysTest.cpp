@@ -104,13 +104,13 @@ protected:
     Host::Component* tutorial = nullptr;
 };
 
-bool ClipPlaying(Host::SceneObject* object, const char* clip)
+bool DisplayClipPlaying(Host::SceneObject* object, const char* clip)
 {
     auto* player = object != nullptr ? object->GetComponent<Host::ClipPlayer>() : nullptr;
     return player != nullptr && player->IsPlaying(clip);
 }
 
-bool Near(Host::Vector3 a, Host::Vector3 b)
+bool DisplayNear(Host::Vector3 a, Host::Vector3 b)
 {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
 }
@@ -149,14 +149,14 @@ TEST_F(TutorialDisplayTest, APointerStartsOnTheItemItsStepNamesAndWithoutOneShow
         EXPECT_NEAR(at.x, itemTm->Position().x, 1e-3f) << c.value;
         EXPECT_NEAR(at.y, itemTm->Position().y, 1e-3f) << c.value;
         const OstrelLib::LVector3 world = Torka::MapConvert::ToWorld(target);
-        EXPECT_TRUE(Near(guide.EndPos(), hud->Icon()->WorldToUIContainer({world.X, world.Y, world.Z})))
+        EXPECT_TRUE(DisplayNear(guide.EndPos(), hud->Icon()->WorldToUIContainer({world.X, world.Y, world.Z})))
             << c.value;
         // The select box of its kind and the drag of its kind.
         Host::SceneObject* hand = guide.HandObj();
         EXPECT_EQ(guide.SelectBoxObj(), hand->Find(c.skill ? "SelectBox_Skill" : "SelectBox")) << c.value;
         EXPECT_TRUE(guide.SelectBoxObj()->ActiveSelf()) << c.value;
         EXPECT_FALSE(hand->Find(c.skill ? "SelectBox" : "SelectBox_Skill")->ActiveSelf()) << c.value;
-        EXPECT_TRUE(ClipPlaying(hand, c.skill ? "Hand_Drag_Skill" : "Hand_Drag")) << c.value;
+        EXPECT_TRUE(DisplayClipPlaying(hand, c.skill ? "Hand_Drag_Skill" : "Hand_Drag")) << c.value;
         EXPECT_FALSE(guide.IsClickAni());
         guide.Destroy();
     }
@@ -175,7 +175,7 @@ TEST_F(TutorialDisplayTest, ACaptionShowsOnlyWithAText)
         ASSERT_NE(guide.TooltipObj(), nullptr);
         EXPECT_EQ(guide.TooltipObj()->ActiveSelf(), c.shown) << c.text;
         if (c.shown) {
-            EXPECT_TRUE(Near(guide.TooltipObj()->GetTransform().LocalPosition(), {0, 60, 0}));
+            EXPECT_TRUE(DisplayNear(guide.TooltipObj()->GetTransform().LocalPosition(), {0, 60, 0}));
             EXPECT_FALSE(
                 guide.TooltipObj()->Find("Description_Label")->GetComponent<Host::Label>()->Text.empty());
         }
@@ -192,10 +192,10 @@ TEST_F(TutorialDisplayTest, TheHandDragsFromItsOffsetToTheTargetAndStartsAgain)
     const Host::Vector3 way = guide.EndPos() - guide.StartPos();
     ASSERT_GT(std::abs(way.x) + std::abs(way.y), 1.0f);
     // The hand at its offset and the select box under the item while the drag clip plays (0.3 s).
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), offset));
-    EXPECT_TRUE(Near(guide.SelectBoxObj()->GetTransform().LocalPosition(), -offset));
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), offset));
+    EXPECT_TRUE(DisplayNear(guide.SelectBoxObj()->GetTransform().LocalPosition(), -offset));
     Seconds(0.2f);
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), offset));
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), offset));
     // Then along (end - start) x t + offset, t growing to 1 over 1.5 s.
     float lastT = 0;
     bool moved = false;
@@ -203,7 +203,7 @@ TEST_F(TutorialDisplayTest, TheHandDragsFromItsOffsetToTheTargetAndStartsAgain)
         Frames(1);
         const Host::Vector3 p = hand->GetTransform().LocalPosition() - offset;
         const float t = std::abs(way.x) > std::abs(way.y) ? p.x / way.x : p.y / way.y;
-        EXPECT_TRUE(Near(p, way * t)) << i;
+        EXPECT_TRUE(DisplayNear(p, way * t)) << i;
         EXPECT_GE(t, lastT - 1e-5f) << i;
         EXPECT_LE(t, 1.0f + 1e-5f) << i;
         moved = moved || (t > 0.2f && t < 0.8f);
@@ -212,11 +212,11 @@ TEST_F(TutorialDisplayTest, TheHandDragsFromItsOffsetToTheTargetAndStartsAgain)
     EXPECT_TRUE(moved);
     // At 1.95 s it rests on the target (t clamped) while the release clip plays; then it starts again.
     Seconds(0.25f);
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), way + offset));
-    EXPECT_TRUE(ClipPlaying(hand, "Hand_UnClick"));
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), way + offset));
+    EXPECT_TRUE(DisplayClipPlaying(hand, "Hand_UnClick"));
     Seconds(0.3f);
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), offset));
-    EXPECT_TRUE(ClipPlaying(hand, "Hand_Drag"));
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), offset));
+    EXPECT_TRUE(DisplayClipPlaying(hand, "Hand_Drag"));
 }
 
 TEST_F(TutorialDisplayTest, AClickStopsTheHandOnTheTargetUntilTheNextShowAndAHideFadesItOut)
@@ -229,15 +229,15 @@ TEST_F(TutorialDisplayTest, AClickStopsTheHandOnTheTargetUntilTheNextShowAndAHid
     Host::SceneObject* hand = guide.HandObj();
     const Host::Vector3 onTarget = guide.EndPos() - guide.StartPos() + guide.HandOffset();
     EXPECT_TRUE(guide.IsClickAni());
-    EXPECT_TRUE(ClipPlaying(hand, "Hand_Click"));
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), onTarget));
+    EXPECT_TRUE(DisplayClipPlaying(hand, "Hand_Click"));
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), onTarget));
     Seconds(2.0f);
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), onTarget));     // the motion stopped
-    EXPECT_FLOAT_EQ(Host::Panel::Find(*guide.TooltipObj())->Alpha, 0.0f);  // the caption faded out
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), onTarget));  // the motion stopped
+    EXPECT_FLOAT_EQ(Host::Panel::Find(*guide.TooltipObj())->Alpha, 0.0f);      // the caption faded out
     // Showing again drags from the start, the caption back.
     guide.Show(step, {OstrelLib::fixfloat(2), OstrelLib::fixfloat(15)});
     EXPECT_FALSE(guide.IsClickAni());
-    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), guide.HandOffset()));
+    EXPECT_TRUE(DisplayNear(hand->GetTransform().LocalPosition(), guide.HandOffset()));
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(Host::Panel::Find(*guide.TooltipObj())->Alpha, 1.0f);
     // Hiding fades the pointer out over 0.2 s, then deactivates it.
