@@ -21,6 +21,7 @@
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +46,6 @@ constexpr TargetFilter FilterOf(BattleTeam team)
 {
     // The team selectors blue, red and all carry the values of the teams blue, red and both.
     return static_cast<TargetFilter>(static_cast<int32_t>(team));
-}
-
-Host::Vector3 ToWorld(const DVector2& pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
 }
 
 // The area of a spell's card-skill row or a commander skill's row (both carry the same fields).
@@ -292,7 +287,7 @@ void TargetAreaView::Place(const DVector2& pos, fixangle dir)
 {
     if (mAreaTm == nullptr)
         return;
-    mAreaTm->SetPosition(ToWorld(pos));
+    mAreaTm->SetPosition(HudUtil::FieldToWorld(pos));
     mAreaTm->SetRotation(OstrelLib::Engine::Quaternion(dir));
 }
 
