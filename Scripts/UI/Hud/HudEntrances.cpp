@@ -14,6 +14,7 @@
 #include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ using OstrelLib::LVector2;
 
 namespace {
 
-bool Contains(const std::vector<MapEntrance*>& list, const MapEntrance* entrance)
+bool HasEntrance(const std::vector<MapEntrance*>& list, const MapEntrance* entrance)
 {
     return std::find(list.begin(), list.end(), entrance) != list.end();
 }
@@ -126,9 +127,9 @@ void HudEntrances::RefreshList()
         const BattleTeam team = PlayerTeam();
         std::erase_if(list, [team](const MapEntrance* e) { return e->SourceTeam != team; });
     }
-    if (mSelected != nullptr && (mEntranceInfo.MultiDeployUnit || !Contains(list, mSelected)))
+    if (mSelected != nullptr && (mEntranceInfo.MultiDeployUnit || !HasEntrance(list, mSelected)))
         mSelected = nullptr;
-    if (mNearest != nullptr && !Contains(list, mNearest))
+    if (mNearest != nullptr && !HasEntrance(list, mNearest))
         mNearest = nullptr;
     for (std::size_t i = 0; i < mEnterObj.size(); ++i)
         if (EntranceState* marker = mEnterObj[i].Get())
