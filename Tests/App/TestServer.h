@@ -24,8 +24,13 @@ public:
         : mServer(
               [&] {
                   std::ofstream(dir / "accounts.json") << accountsJson;
-                  return std::vector<std::string>{TORKA_EXE, "serve",      "--port",
-                                                  "0",       "--accounts", (dir / "accounts.json").string()};
+                  return std::vector<std::string>{TORKA_EXE,
+                                                  "serve",
+                                                  "--skip-tutorial",
+                                                  "--port",
+                                                  "0",
+                                                  "--accounts",
+                                                  (dir / "accounts.json").string()};
               }(),
               (dir / "serve.err").string())
     {
