@@ -204,12 +204,14 @@ TEST(TutorialDataCheck, TheProjectTablesLeadEveryFactionThroughSevenPhases)
                 if (step->faction != faction || step->phaseStep / 100 != phase)
                     continue;
                 ++steps;
-                if (step->type == TutorialType::highlightText)
+                if (step->type == TutorialType::highlightText) {
                     EXPECT_TRUE(tags.contains(step->value)) << "no template carries the tag " << step->value;
-                // A battle step's card is the faction's own, an enemy's one of the other side.
+                }
+                // A guided card is the faction's own.
                 if (step->type == TutorialType::unitDeployGuide &&
-                    data->BattleDatasheet->CardData.contains(step->value))
+                    data->BattleDatasheet->CardData.contains(step->value)) {
                     EXPECT_EQ(step->value.rfind(name + "_", 0), 0u) << step->value;
+                }
             }
             EXPECT_GT(steps, 0) << name << " phase " << phase;
             EXPECT_EQ(data->TutorialBattleDeck.contains(std::to_string(phase) + "_" + name), battle)
