@@ -31,8 +31,8 @@ public:
     {
         const std::filesystem::path accounts = dir / "accounts.json";
         std::ofstream(accounts) << accountsJson;
-        std::vector<std::string> args{TORKA_EXE,    "serve",           "--skip-tutorial", "--port", "0",
-                                      "--accounts", accounts.string(), "--speed",         speed};
+        std::vector<std::string> args{TORKA_EXE,    "serve",           "--port",  "0",
+                                      "--accounts", accounts.string(), "--speed", speed};
         args.insert(args.end(), more.begin(), more.end());
         mProcess = std::make_unique<ChildProcess>(args, (dir / "serve.err").string());
         const auto line = mProcess->ReadLine(20000);
