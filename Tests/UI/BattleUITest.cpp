@@ -14,7 +14,8 @@
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include <functional>
 
@@ -52,9 +53,7 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
          false},
         {"lobby tutorial",
          [](BattleUITest&) {
-             auto tutorial = std::make_shared<Torka::Tutorial>();
-             tutorial->StartLobbyPhase();
-             Torka::SetTutorial(tutorial);
+             StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
          },
          {},
          false,

@@ -8,7 +8,8 @@
 #include "Host/TouchInput.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 namespace TorkaTest {
 namespace {
@@ -54,10 +55,11 @@ TEST_F(ContextMenuTest, APressOutsideClosesTheMenuExceptDuringALobbyTutorialPhas
     OpenLobby();
     for (const bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "lobby tutorial" : "no tutorial");
-        auto phase = std::make_shared<Torka::Tutorial>();
+        // A tutorial runs either way; only its lobby phase keeps the menu.
         if (tutorial)
-            phase->StartLobbyPhase();
-        Torka::SetTutorial(phase);
+            StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
+        else
+            Torka::Tutorial::Create(Torka::Context()->Owner());
         auto tile = Tile("US_Rifle");
         ContextMenu* menu = Open();
         menu->Init(nullptr, nullptr, *tile);

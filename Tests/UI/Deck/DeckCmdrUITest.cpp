@@ -8,7 +8,8 @@
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/LobbyPopups.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include <string>
 #include <vector>
@@ -90,9 +91,7 @@ TEST_F(DeckCmdrUITest, BelowTheSlotCountANewActiveIsAppendedAndAtOneSlotItReplac
 TEST_F(DeckCmdrUITest, ASelectedActiveIsRemovedExceptDuringALobbyTutorialPhase)
 {
     OpenPanel(2, {kA1, kA2, kP1a});
-    auto tutorial = std::make_shared<Torka::Tutorial>();
-    tutorial->StartLobbyPhase();
-    Torka::SetTutorial(tutorial);
+    StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
     const int32_t sent = Count("deck");
     panel->SelectActiveSkill(Skill(kA1));
     RunUntilIdle();
@@ -113,9 +112,7 @@ TEST_F(DeckCmdrUITest, DuringALobbyTutorialASelectionClosesTheSkillDetailAndAdva
         SCOPED_TRACE(tutorialRuns);
         OpenPanel(2, {kA1, kP1a});
         if (tutorialRuns) {
-            auto tutorial = std::make_shared<Torka::Tutorial>();
-            tutorial->StartLobbyPhase();
-            Torka::SetTutorial(tutorial);
+            StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
         }
         panel->ShowActiveSkillInfo(kA2, {});
         Host::Ref<Torka::DetailInfoSkillUI> detail = manager->GetLayer<Torka::DetailInfoSkillUI>();
