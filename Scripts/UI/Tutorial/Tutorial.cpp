@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/Engine/LUtilEngine.h"
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Scene.h"
 #include "Host/SceneObject.h"

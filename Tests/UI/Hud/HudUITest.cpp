@@ -244,7 +244,7 @@ TEST_F(HudUITest, TheBackKeyIsIgnoredOnlineAndInATutorialBattle)
     // A tutorial battle phase: nothing either; the log-out's clean-up closes the tutorial.
     SetGameData(std::make_shared<TorkaGameData>());
     Tutorial& tutorial =
-        StartTutorialPhase(world.GetScene().CreateObject("Torka"), TutorialPhaseType::battle);
+        TorkaTest::StartTutorialPhase(world.GetScene().CreateObject("Torka"), TutorialPhaseType::battle);
     ASSERT_NE(tutorial.ActiveBattle(), nullptr);
     hud->OnBackButton();
     EXPECT_FALSE(b.bm->Finished());

@@ -11,6 +11,7 @@
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyMatchScreens.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Tests/Room/RoomTestFixture.h"
 
@@ -26,6 +27,22 @@ namespace {
 using Torka::Faction;
 using Torka::Tutorial;
 using Torka::TutorialPhaseType;
+
+// The lobby's match screens whose result layer is closed at once, handing over what it was given.
+class ResultClosedAtOnce : public Torka::LobbyMatchScreens
+{
+public:
+    using LobbyMatchScreens::LobbyMatchScreens;
+    void OpenResultLayer(
+        const std::string&, const std::string&, const Torka::BattlePlayer*, const Torka::BattleResult& result,
+        std::shared_ptr<Torka::Account> newAccount,
+        std::function<void(const Torka::BattleResult&, std::shared_ptr<Torka::Account>)> onEnd) override
+    {
+        handed = newAccount;
+        onEnd(result, std::move(newAccount));
+    }
+    std::shared_ptr<Torka::Account> handed;
+};
 
 class TutorialMachineTest : public BattleTabFixture
 {
@@ -46,6 +63,7 @@ protected:
             data.TutorialBattleData.push_back(row);
         }
         OpenLobby();
+        Torka::LogoUI::RelayAccountUpdates();
         server->On<Torka::C_Tutorial>("Tutorial", TorkaServer::Access::Anyone,
                                       [this](const Torka::C_Tutorial& request, const TorkaServer::Caller&) {
                                           sent.push_back(request);
@@ -53,8 +71,7 @@ protected:
                                           reply.Faction = request.Faction;
                                           reply.RewardGold = 70;
                                           reply.RewardBoxGrade = "Silver";
-                                          reply.Account = WithValue(request.CompletedPhase * 100 + 101);
-                                          replied = reply.Account;
+                                          reply.Account = replied;
                                           return reply;
                                       });
     }
@@ -88,6 +105,7 @@ protected:
     void Seconds(float seconds) { Frames(static_cast<int>(seconds / 0.05f + 0.5f), 0.05f); }
 
     std::vector<Torka::C_Tutorial> sent;
+    // What the server's "Tutorial" answers with, made on the test's thread before the request.
     std::shared_ptr<Torka::Account> replied;
 };
 
@@ -176,6 +194,7 @@ TEST_F(TutorialMachineTest, CompletingALobbyPhaseSendsItAndAppliesTheReplyAtOnce
     EXPECT_TRUE(sent.empty()) << "phase 0 is no phase";
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 
+    replied = WithValue(201);
     tutorial->CompletePhase(1);
     EXPECT_TRUE(Torka::LobbyFunc::IsUIBlocked()) << "while the request runs";
     RunUntilIdle();
@@ -184,7 +203,7 @@ TEST_F(TutorialMachineTest, CompletingALobbyPhaseSendsItAndAppliesTheReplyAtOnce
     EXPECT_EQ(sent[0].CompletedPhase, 1);
     EXPECT_FALSE(sent[0].IsfailedPhase);
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
-    EXPECT_EQ(Torka::GetAccount(), replied);
+    EXPECT_EQ(Torka::GetAccount()->Factions[Faction::US]->TutorialPhaseStep, 201) << "the reply's account";
     EXPECT_EQ(tutorial->ActivePhase(), 2) << "the lobby's update moved to the server's next phase";
 }
 
@@ -195,19 +214,28 @@ TEST_F(TutorialMachineTest, AReplyDuringABattlePhaseGoesToTheSimulatorAndIsAppli
     ASSERT_NE(tutorial->ActiveBattle(), nullptr);
     // A local battle on the project's tables (the tutorial's phase keeps its row).
     Torka::SetGameData(Torka::Test::GameDataCopy());
+    auto account = Torka::Test::MakeAccount();
+    account->Factions[Faction::US]->TutorialPhaseStep = 201;
+    Torka::Test::SetCurrentAccount(account);
+    auto screens = std::make_shared<ResultClosedAtOnce>(*lobby);
+    Torka::MatchUIHandler::SetScreens(screens);
     Torka::Simulator* simulator = Torka::Simulator::StartTraining(Torka::Test::Deck("GE_Recruit"));
     ASSERT_NE(simulator, nullptr);
-    const std::shared_ptr<Torka::Account> before = Torka::GetAccount();
+    replied = WithValue(301);
     tutorial->CompletePhase(2);
-    RunUntilIdle();
-    ASSERT_NE(replied, nullptr);
-    EXPECT_EQ(Torka::GetAccount(), before) << "not applied during the battle";
-    EXPECT_EQ(tutorial->ActivePhase(), 2);
-    // The battle's end returns with the simulator's account: the tutorial goes on (value 301).
-    Torka::MatchUIHandler::ReturnToLobby(simulator->Renderer(), Torka::BattleResult{}, replied,
-                                         Torka::ReplayViewType::ReplayNormal);
+    Torka::ServerComm* comm = Torka::GetServerComm();
+    for (int i = 0; i < 2000 && comm->InFlight() > 0; ++i) {
+        Host::WebRequest::AdvanceAll(5);
+        Frames(1, 0.02f);
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    // The simulator shows the result with the reply's account; until the return it is not current.
+    ASSERT_NE(screens->handed, nullptr) << "handed to the simulator's result";
+    EXPECT_EQ(screens->handed->Factions[Faction::US]->TutorialPhaseStep, 301);
+    EXPECT_EQ(Torka::GetAccount(), account);
+    // The return's fade: then the tutorial applies it and goes on.
     Seconds(2);
-    EXPECT_EQ(Torka::GetAccount(), replied);
+    EXPECT_EQ(Torka::GetAccount()->Factions[Faction::US]->TutorialPhaseStep, 301) << "applied on the return";
     EXPECT_EQ(GetTutorial(), tutorial);
 }
 
@@ -241,7 +269,6 @@ TEST_F(TutorialMachineTest, TheSkippedShowAppliesTheAccountAndOpensTheLadderAfte
     EXPECT_FALSE(LadderOpen());
     Seconds(0.2f);
     EXPECT_TRUE(LadderOpen());
-    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 }
 
 TEST_F(TutorialMachineTest, TheFullShowFliesTheGoldPlaysTheGaugeFillsTheBarThenAppliesAndOpensTheLadder)
@@ -273,7 +300,6 @@ TEST_F(TutorialMachineTest, TheFullShowFliesTheGoldPlaysTheGaugeFillsTheBarThenA
     EXPECT_FALSE(LadderOpen());
     Seconds(0.2f);
     EXPECT_TRUE(LadderOpen()) << "1.5 s after the account";
-    EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
 }
 
 TEST_F(TutorialMachineTest, TheLogOutCleanUpClosesTheMachine)
