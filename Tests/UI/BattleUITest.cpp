@@ -52,8 +52,10 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
          false,
          false},
         {"lobby tutorial",
-         [](BattleUITest&) {
-             StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
+         [](BattleUITest& t) {
+             // The lobby's opening starts the lobby phase of the account's value.
+             AddTutorialPhaseRow(Torka::TutorialPhaseType::lobby, 9);
+             t.Us().TutorialPhaseStep = 901;
          },
          {},
          false,

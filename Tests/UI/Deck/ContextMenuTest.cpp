@@ -55,11 +55,9 @@ TEST_F(ContextMenuTest, APressOutsideClosesTheMenuExceptDuringALobbyTutorialPhas
     OpenLobby();
     for (const bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "lobby tutorial" : "no tutorial");
-        // A tutorial runs either way; only its lobby phase keeps the menu.
-        if (tutorial)
-            StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
-        else
-            Torka::Tutorial::Create(Torka::Context()->Owner());
+        // A tutorial runs either way; only a lobby phase keeps the menu.
+        StartTutorialPhase(Torka::Context()->Owner(),
+                           tutorial ? Torka::TutorialPhaseType::lobby : Torka::TutorialPhaseType::battle);
         auto tile = Tile("US_Rifle");
         ContextMenu* menu = Open();
         menu->Init(nullptr, nullptr, *tile);
@@ -72,7 +70,7 @@ TEST_F(ContextMenuTest, APressOutsideClosesTheMenuExceptDuringALobbyTutorialPhas
         EXPECT_EQ(ContextMenu::Current() == nullptr, !tutorial);
         ContextMenu::CloseCurrent();
         Frames(1);
-        Torka::SetTutorial(nullptr);
+        StopTutorial();
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(DeckCmdrUITest, ASelectedActiveIsRemovedExceptDuringALobbyTutorialPhase)
     EXPECT_EQ(Count("deck"), sent);
     EXPECT_FALSE(RecordedPrefix("ShowNotify"));
 
-    Torka::SetTutorial(nullptr);
+    StopTutorial();
     panel->SelectActiveSkill(Skill(kA1));
     RunUntilIdle();
     EXPECT_EQ(DeckSkills(), (Skills{kA2, kP1a}));
@@ -126,7 +126,7 @@ TEST_F(DeckCmdrUITest, DuringALobbyTutorialASelectionClosesTheSkillDetailAndAdva
         EXPECT_EQ(detail.Get() == nullptr, tutorialRuns);
         if (Torka::DetailInfoSkillUI* open = detail.Get())
             open->Close(true);
-        Torka::SetTutorial(nullptr);
+        StopTutorial();
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(SkillDetailTest, AUsePressRunsTheActionAndClosesTheLayerOutsideALobbyTuto
         if (tutorial) {
             StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
         } else {
-            Torka::SetTutorial(nullptr);
+            StopTutorial();
         }
         Torka::DetailInfoSkillUI* layer = Torka::DetailInfoSkillUI::Open();
         ASSERT_NE(layer, nullptr);
@@ -184,7 +184,7 @@ TEST_F(SkillDetailTest, AUsePressRunsTheActionAndClosesTheLayerOutsideALobbyTuto
         layer->Close(true);
         Frames(1);
     }
-    Torka::SetTutorial(nullptr);
+    StopTutorial();
 }
 
 }  // namespace
