@@ -25,7 +25,8 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-fuzz configure build run test test-release test-asan bench fuzz format format-check clean
+.PHONY: deps deps-fuzz configure build run test test-release build-asan test-asan bench fuzz-build fuzz format \
+	format-check clean
 
 # $(call install,PACKAGES): installs those that are missing; `apt-get update` runs once, and only then.
 define install
@@ -45,8 +46,10 @@ deps:
 deps-fuzz: deps
 	$(call install,$(FUZZ_PACKAGES))
 
+# The run and test build optimises at the second level, which compiles about a seventh faster than the
+# third; the benchmarks build apart at the third (`make bench`).
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 $(BUILD_ASAN)/build.ninja: | deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DTORKA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -69,9 +72,19 @@ test-release: build
 	$(call STAMP,ctest $(BUILD))
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps $(BUILD_ASAN)/build.ninja
+build-asan: deps $(BUILD_ASAN)/build.ninja
 	$(call STAMP,build $(BUILD_ASAN))
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
+
+# With FUZZ_ALONGSIDE=1 (CI) the fuzz targets build while the sanitized tests run, at the lowest priority
+# so that they take only the cores the tests leave idle, with half the jobs so that both fit in memory;
+# the build's exit status goes to $(BUILD_FUZZ).rc, its output to $(BUILD_FUZZ).log.
+test-asan: build-asan
+ifdef FUZZ_ALONGSIDE
+	rm -f $(BUILD_FUZZ).rc
+	(nice -n 19 $(MAKE) --no-print-directory fuzz-build JOBS=$$(( ($(JOBS) + 1) / 2 )) > $(BUILD_FUZZ).log 2>&1; \
+	  echo $$? > $(BUILD_FUZZ).rc) &
+endif
 	$(call STAMP,ctest $(BUILD_ASAN))
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 	$(call STAMP,done $(BUILD_ASAN))
@@ -94,10 +107,13 @@ bench: deps
 # corpus Fuzz/corpus/<target>/ (new inputs go to $(BUILD_FUZZ)/corpus/<target>/, crash inputs to
 # $(BUILD_FUZZ)/artifacts/). Fails when a target finds a crash, a leak or a broken invariant.
 FUZZ_SECONDS ?= 20
-fuzz: deps-fuzz
+fuzz-build: deps-fuzz
 	$(call STAMP,build $(BUILD_FUZZ))
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DTORKA_FUZZ=ON -DBUILD_TESTING=OFF -DTORKA_BENCH=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(basename $(notdir $(wildcard Fuzz/*.cpp)))
+
+fuzz: fuzz-build
+	$(call STAMP,run $(BUILD_FUZZ))
 	@mkdir -p $(BUILD_FUZZ)/artifacts; pids=(); targets=(); \
 	for src in Fuzz/*.cpp; do \
 	  t=$$(basename $$src .cpp); mkdir -p $(BUILD_FUZZ)/corpus/$$t; \

@@ -63,7 +63,7 @@ private:
 };
 
 // The simulator's headless frame time: an AI battle is shown at 16 frames a second.
-constexpr int32_t FramesPerSecond = 16;
+constexpr int32_t BattleFramesPerSecond = 16;
 // A battle of the battle core runs 10 ticks a second.
 constexpr int32_t TicksPerSecond = 10;
 
@@ -78,13 +78,13 @@ int RunAIBattle(const BattleOptions& options, const CommandLine& line)
         Torka::SimulatorRun::RunViewFactory show;
         if (options.show.Shown()) {
             Torka::BattleFrames::Options fo = ToBattleFrames(options.show, dataDir / "Assets");
-            fo.Fps = FramesPerSecond;
+            fo.Fps = BattleFramesPerSecond;
             fo.Select = options.select;
             window = OpenWindow(options.show, fo.Width, fo.Height);
             Torka::DevCommand::SetDebugBattle(options.debug);
             show = [fo, shown = window.get()](Host::World& world) {
                 auto view = std::make_unique<DriverFrames>(world, fo);
-                view->ShowIn(shown, FramesPerSecond);
+                view->ShowIn(shown, BattleFramesPerSecond);
                 return view;
             };
         }

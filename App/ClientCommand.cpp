@@ -275,7 +275,7 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
 namespace {
 
 // The window shows an online battle at most this often.
-constexpr int32_t FramesPerSecond = 30;
+constexpr int32_t ClientFramesPerSecond = 30;
 
 // The frame writer of --frames and --sound-log on the client's world, showing the battle in the window of
 // --window too (opened into `window`) as the client's steady clock runs.
@@ -286,7 +286,7 @@ std::unique_ptr<DriverFrames> ShowFrames(Host::World& world, const FrameOptions&
     Torka::BattleFrames::Options fo = ToBattleFrames(show, dataDir / "Assets");
     window = OpenWindow(show, fo.Width, fo.Height);
     auto frames = std::make_unique<DriverFrames>(world, std::move(fo));
-    frames->ShowIn(window.get(), FramesPerSecond, false);
+    frames->ShowIn(window.get(), ClientFramesPerSecond, false);
     return frames;
 }
 

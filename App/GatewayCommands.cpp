@@ -156,6 +156,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::LoginOptions login;
         login.MinBuild = options.minBuild;
         login.DevToken = settings.DevToken;
+        login.SkipTutorial = options.skipTutorial;
         TorkaServer::LoginService logins(server, datasheets,
                                          Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
                                          gameData, accounts, login);
@@ -278,6 +279,10 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--seed", options->seed,
                     "Seed the generator of the --accounts draws (their crates' contents), so that every "
                     "start draws the same (default: from the clock)");
+    cmd->add_flag(
+        "--skip-tutorial", options->skipTutorial,
+        "New and seeded accounts start with every faction's tutorial finished (TutorialPhaseStep 0) "
+        "instead of at its first step (101)");
     cmd->callback([options, &line] { line.SetExit(RunServe(*options, line.DataDir(options->data))); });
 }
 

@@ -24,6 +24,7 @@ struct ServeOptions
     bool testAdmin = false;        // serve the test routes /admin/fault and /admin/clear
     double readTimeout = 5;        // seconds one read of a request may wait for its client
     std::optional<uint64_t> seed;  // the generator of the test accounts' draws; none: from the clock
+    bool skipTutorial = false;     // new and seeded accounts start with every faction's tutorial finished
 };
 
 struct RequestOptions

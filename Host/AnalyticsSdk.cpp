@@ -20,7 +20,7 @@ struct AnalyticsState
     std::map<int64_t, AnalyticsSdk::TokenHandler> subscribers;
 };
 
-AnalyticsState& State()
+AnalyticsState& TheAnalyticsState()
 {
     static AnalyticsState state;
     return state;
@@ -51,10 +51,10 @@ std::string Text(const AnalyticsSdk::Value& value)
 void AnalyticsSdk::CheckDependencies(std::function<void(DependencyStatus)> onDone)
 {
     PlatformSdk::Record("Analytics", "CheckDependencies");
-    ++State().checksWaiting;
+    ++TheAnalyticsState().checksWaiting;
     PlatformSdk::Post(0, [onDone = std::move(onDone)] {
-        --State().checksWaiting;
-        const DependencyStatus status = State().answer;
+        --TheAnalyticsState().checksWaiting;
+        const DependencyStatus status = TheAnalyticsState().answer;
         PlatformSdk::Record("Analytics", "CheckDependencies",
                             status == DependencyStatus::Available ? "available" : "unavailable");
         if (onDone)
@@ -64,7 +64,7 @@ void AnalyticsSdk::CheckDependencies(std::function<void(DependencyStatus)> onDon
 
 void AnalyticsSdk::SetDependencyAnswer(DependencyStatus status)
 {
-    State().answer = status;
+    TheAnalyticsState().answer = status;
 }
 
 void AnalyticsSdk::SetUserId(std::string_view id)
@@ -127,9 +127,9 @@ int64_t AnalyticsSdk::SubscribeTokenReceived(TokenHandler handler)
 {
     int64_t id = 0;
     {
-        std::lock_guard lock(State().tokenMutex);
-        id = ++State().lastSubscription;
-        State().subscribers.emplace(id, std::move(handler));
+        std::lock_guard lock(TheAnalyticsState().tokenMutex);
+        id = ++TheAnalyticsState().lastSubscription;
+        TheAnalyticsState().subscribers.emplace(id, std::move(handler));
     }
     PlatformSdk::Record("Messaging", "SubscribeTokenReceived");
     return id;
@@ -138,8 +138,8 @@ int64_t AnalyticsSdk::SubscribeTokenReceived(TokenHandler handler)
 void AnalyticsSdk::UnsubscribeTokenReceived(int64_t subscription)
 {
     {
-        std::lock_guard lock(State().tokenMutex);
-        if (State().subscribers.erase(subscription) == 0)
+        std::lock_guard lock(TheAnalyticsState().tokenMutex);
+        if (TheAnalyticsState().subscribers.erase(subscription) == 0)
             return;
     }
     PlatformSdk::Record("Messaging", "UnsubscribeTokenReceived");
@@ -147,8 +147,8 @@ void AnalyticsSdk::UnsubscribeTokenReceived(int64_t subscription)
 
 int32_t AnalyticsSdk::TokenSubscriberCount()
 {
-    std::lock_guard lock(State().tokenMutex);
-    return static_cast<int32_t>(State().subscribers.size());
+    std::lock_guard lock(TheAnalyticsState().tokenMutex);
+    return static_cast<int32_t>(TheAnalyticsState().subscribers.size());
 }
 
 void AnalyticsSdk::FireToken(std::string token)
@@ -157,8 +157,8 @@ void AnalyticsSdk::FireToken(std::string token)
     std::thread sdkThread([token = std::move(token)] {
         std::vector<TokenHandler> handlers;
         {
-            std::lock_guard lock(State().tokenMutex);
-            for (const auto& [id, handler] : State().subscribers)
+            std::lock_guard lock(TheAnalyticsState().tokenMutex);
+            for (const auto& [id, handler] : TheAnalyticsState().subscribers)
                 handlers.push_back(handler);
         }
         for (const TokenHandler& handler : handlers)
@@ -170,7 +170,7 @@ void AnalyticsSdk::FireToken(std::string token)
 
 void AnalyticsSdk::Reset()
 {
-    AnalyticsState& state = State();
+    AnalyticsState& state = TheAnalyticsState();
     state.answer = DependencyStatus::Available;
     state.checksWaiting = 0;
     std::lock_guard lock(state.tokenMutex);
@@ -179,7 +179,7 @@ void AnalyticsSdk::Reset()
 
 bool AnalyticsSdk::Pending()
 {
-    return State().checksWaiting > 0;
+    return TheAnalyticsState().checksWaiting > 0;
 }
 
 }  // namespace Host

@@ -19,7 +19,7 @@ struct AppState
     std::unique_ptr<PreferenceStore> preferences;
 };
 
-AppState& State()
+AppState& TheAppState()
 {
     static AppState state;
     return state;
@@ -29,55 +29,55 @@ AppState& State()
 
 int32_t Application::TargetFrameRate()
 {
-    return State().targetFrameRate;
+    return TheAppState().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int32_t fps)
 {
-    State().targetFrameRate = fps;
+    TheAppState().targetFrameRate = fps;
 }
 int32_t Application::VSyncCount()
 {
-    return State().vSyncCount;
+    return TheAppState().vSyncCount;
 }
 void Application::SetVSyncCount(int32_t count)
 {
-    State().vSyncCount = count < 0 ? 0 : count;
+    TheAppState().vSyncCount = count < 0 ? 0 : count;
 }
 ThreadPriority Application::BackgroundLoadingPriority()
 {
-    return State().loadingPriority;
+    return TheAppState().loadingPriority;
 }
 void Application::SetBackgroundLoadingPriority(ThreadPriority priority)
 {
-    State().loadingPriority = priority;
+    TheAppState().loadingPriority = priority;
 }
 
 const std::string& Application::Version()
 {
-    return State().version;
+    return TheAppState().version;
 }
 void Application::SetVersion(std::string text)
 {
-    State().version = std::move(text);
+    TheAppState().version = std::move(text);
 }
 
 Application::LogEvent& Application::LogMessageReceived()
 {
-    return State().logEvent;
+    return TheAppState().logEvent;
 }
 
 void Application::LogMessage(const std::string& condition, const std::string& stackTrace, LogType type)
 {
-    State().logEvent.Raise(condition, stackTrace, type);
+    TheAppState().logEvent.Raise(condition, stackTrace, type);
 }
 
 void Application::Quit()
 {
-    State().quitRequested = true;
+    TheAppState().quitRequested = true;
 }
 bool Application::QuitRequested()
 {
-    return State().quitRequested;
+    return TheAppState().quitRequested;
 }
 
 std::filesystem::path Application::DefaultHomeFolder()
@@ -91,7 +91,7 @@ std::filesystem::path Application::DefaultHomeFolder()
 
 const std::filesystem::path& Application::HomeFolder()
 {
-    AppState& s = State();
+    AppState& s = TheAppState();
     if (!s.home)
         SetHomeFolder(DefaultHomeFolder());
     return *s.home;
@@ -99,7 +99,7 @@ const std::filesystem::path& Application::HomeFolder()
 
 void Application::SetHomeFolder(std::filesystem::path folder)
 {
-    AppState& s = State();
+    AppState& s = TheAppState();
     s.preferences = std::make_unique<PreferenceStore>(folder / "prefs.json");
     s.home = std::move(folder);
 }
@@ -107,7 +107,7 @@ void Application::SetHomeFolder(std::filesystem::path folder)
 PreferenceStore& Application::Preferences()
 {
     HomeFolder();
-    return *State().preferences;
+    return *TheAppState().preferences;
 }
 
 std::filesystem::path Application::PersistentDataPath()
@@ -120,7 +120,7 @@ std::filesystem::path Application::PersistentDataPath()
 
 void Application::Reset()
 {
-    State() = AppState{};
+    TheAppState() = AppState{};
 }
 
 }  // namespace Host

@@ -15,7 +15,7 @@ struct AttributionState
     AttributionSdk::Config config;
 };
 
-AttributionState& State()
+AttributionState& TheAttributionState()
 {
     static AttributionState state;
     return state;
@@ -56,7 +56,7 @@ void AttributionSdk::Start(Config config)
                         "token=" + Masked(config.appToken) + ", environment=" +
                             (config.environment == Environment::Production ? "production" : "sandbox") +
                             ", logLevel=" + Name(config.logLevel));
-    AttributionState& state = State();
+    AttributionState& state = TheAttributionState();
     if (!state.started)
         state.enabled = true;
     state.started = true;
@@ -65,18 +65,18 @@ void AttributionSdk::Start(Config config)
 
 bool AttributionSdk::IsStarted()
 {
-    return State().started;
+    return TheAttributionState().started;
 }
 
 bool AttributionSdk::IsEnabled()
 {
-    return State().started && State().enabled;
+    return TheAttributionState().started && TheAttributionState().enabled;
 }
 
 void AttributionSdk::SetEnabled(bool enabled)
 {
     PlatformSdk::Record("Attribution", "SetEnabled", enabled ? "true" : "false");
-    State().enabled = enabled;
+    TheAttributionState().enabled = enabled;
 }
 
 void AttributionSdk::TrackEvent(std::string_view eventToken)
@@ -98,14 +98,14 @@ void AttributionSdk::TrackAdRevenue(std::string_view source, double revenue, std
 void AttributionSdk::ScriptAttribution(Attribution attribution)
 {
     PlatformSdk::Post(0, [attribution = std::move(attribution)] {
-        if (State().started && State().config.onAttributionChanged)
-            State().config.onAttributionChanged(attribution);
+        if (TheAttributionState().started && TheAttributionState().config.onAttributionChanged)
+            TheAttributionState().config.onAttributionChanged(attribution);
     });
 }
 
 void AttributionSdk::Reset()
 {
-    State() = AttributionState{};
+    TheAttributionState() = AttributionState{};
 }
 
 }  // namespace Host

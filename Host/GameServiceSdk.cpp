@@ -17,7 +17,7 @@ struct GameServiceState
     std::optional<std::vector<GameServiceSdk::Achievement>> achievements;
 };
 
-GameServiceState& State()
+GameServiceState& TheGameServiceState()
 {
     static GameServiceState state;
     return state;
@@ -34,7 +34,7 @@ void GameServiceSdk::Authenticate(std::function<void(bool success, const std::st
 {
     PlatformSdk::Record("GameService", "Authenticate");
     PlatformSdk::Post(0, [onDone = std::move(onDone)] {
-        GameServiceState& state = State();
+        GameServiceState& state = TheGameServiceState();
         state.signedIn = state.answer.success;
         state.user = state.signedIn ? state.answer : SignInAnswer{};
         if (onDone)
@@ -44,36 +44,36 @@ void GameServiceSdk::Authenticate(std::function<void(bool success, const std::st
 
 bool GameServiceSdk::IsAuthenticated()
 {
-    return State().signedIn;
+    return TheGameServiceState().signedIn;
 }
 
 void GameServiceSdk::SignOut()
 {
     PlatformSdk::Record("GameService", "SignOut");
-    State().signedIn = false;
-    State().user = SignInAnswer{};
+    TheGameServiceState().signedIn = false;
+    TheGameServiceState().user = SignInAnswer{};
 }
 
 std::string GameServiceSdk::LocalUserId()
 {
-    return State().user.userId;
+    return TheGameServiceState().user.userId;
 }
 
 std::string GameServiceSdk::LocalUserName()
 {
-    return State().user.userName;
+    return TheGameServiceState().user.userName;
 }
 
 std::string GameServiceSdk::LocalUserAvatar()
 {
-    return State().user.avatarUrl;
+    return TheGameServiceState().user.avatarUrl;
 }
 
 void GameServiceSdk::LoadFriends(std::function<void(bool ok, const std::vector<Friend>& friends)> onDone)
 {
     PlatformSdk::Record("GameService", "LoadFriends");
     PlatformSdk::Post(0, [onDone = std::move(onDone)] {
-        const GameServiceState& state = State();
+        const GameServiceState& state = TheGameServiceState();
         const bool ok = state.signedIn && state.friends.has_value();
         if (onDone)
             onDone(ok, ok ? *state.friends : std::vector<Friend>{});
@@ -85,7 +85,7 @@ void GameServiceSdk::LoadAchievements(
 {
     PlatformSdk::Record("GameService", "LoadAchievements");
     PlatformSdk::Post(0, [onDone = std::move(onDone)] {
-        const GameServiceState& state = State();
+        const GameServiceState& state = TheGameServiceState();
         if (onDone)
             onDone(state.signedIn ? state.achievements : std::nullopt);
     });
@@ -100,28 +100,28 @@ void GameServiceSdk::ReportProgress(std::string_view achievementId, double perce
                         std::string(achievementId) + " " + std::string(text, end));
     PlatformSdk::Post(0, [onDone = std::move(onDone)] {
         if (onDone)
-            onDone(State().signedIn);
+            onDone(TheGameServiceState().signedIn);
     });
 }
 
 void GameServiceSdk::SetSignInAnswer(SignInAnswer answer)
 {
-    State().answer = std::move(answer);
+    TheGameServiceState().answer = std::move(answer);
 }
 
 void GameServiceSdk::SetFriends(std::optional<std::vector<Friend>> friends)
 {
-    State().friends = std::move(friends);
+    TheGameServiceState().friends = std::move(friends);
 }
 
 void GameServiceSdk::SetAchievements(std::optional<std::vector<Achievement>> achievements)
 {
-    State().achievements = std::move(achievements);
+    TheGameServiceState().achievements = std::move(achievements);
 }
 
 void GameServiceSdk::Reset()
 {
-    State() = GameServiceState{};
+    TheGameServiceState() = GameServiceState{};
 }
 
 }  // namespace Host

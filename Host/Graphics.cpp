@@ -57,21 +57,16 @@ std::vector<std::pair<std::string, Graphics::ImmediateShader>>& ImmediateShaders
     return shaders;
 }
 
-uint8_t ToByte(float v)
-{
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-struct State
+struct GraphicsState
 {
     RenderTexture* target = nullptr;
     PixelRect viewport;
     std::vector<CameraHooks> hooks;
 };
 
-State& S()
+GraphicsState& TheGraphicsState()
 {
-    static State state;
+    static GraphicsState state;
     return state;
 }
 
@@ -103,28 +98,29 @@ namespace Graphics {
 
 void SetRenderTarget(RenderTexture* target)
 {
-    S().target = target;
-    S().viewport = target != nullptr ? PixelRect{0, 0, target->Width(), target->Height()} : PixelRect{};
+    TheGraphicsState().target = target;
+    TheGraphicsState().viewport =
+        target != nullptr ? PixelRect{0, 0, target->Width(), target->Height()} : PixelRect{};
 }
 
 RenderTexture* ActiveRenderTarget()
 {
-    return S().target;
+    return TheGraphicsState().target;
 }
 
 void SetViewport(PixelRect rect)
 {
-    S().viewport = rect;
+    TheGraphicsState().viewport = rect;
 }
 
 PixelRect Viewport()
 {
-    return S().viewport;
+    return TheGraphicsState().viewport;
 }
 
 void Clear(bool clearDepth, bool clearColor, Color color)
 {
-    RenderTexture* target = S().target;
+    RenderTexture* target = TheGraphicsState().target;
     if (target == nullptr)
         return;
     if (clearColor)
@@ -137,7 +133,7 @@ namespace {
 
 CameraHooks& HooksOf(const Camera& camera)
 {
-    auto& hooks = S().hooks;
+    auto& hooks = TheGraphicsState().hooks;
     std::erase_if(hooks, [](const CameraHooks& h) { return h.camera.Get() == nullptr; });
     auto it = std::find_if(hooks.begin(), hooks.end(),
                            [&](const CameraHooks& h) { return h.camera.Get() == &camera; });
@@ -151,10 +147,10 @@ void WritePixel(Texture& out, int32_t x, int32_t y, Color c)
     uint8_t* p = &out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
                               static_cast<std::size_t>(x)) *
                              4];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    p[0] = ChannelToByte(c.r);
+    p[1] = ChannelToByte(c.g);
+    p[2] = ChannelToByte(c.b);
+    p[3] = ChannelToByte(c.a);
 }
 
 }  // namespace
@@ -172,7 +168,7 @@ void SetPictureHook(const Camera& camera, std::function<void(RenderTarget& pictu
 
 void RunPictureHook(const Camera& camera, RenderTarget& picture)
 {
-    for (const CameraHooks& h : S().hooks) {
+    for (const CameraHooks& h : TheGraphicsState().hooks) {
         if (h.camera.Get() != &camera)
             continue;
         const auto hook = h.picture;
@@ -228,7 +224,7 @@ void Blit(const Texture& source, RenderTarget& dest)
 
 void RunCameraHook(const Camera& camera, bool pre)
 {
-    for (const CameraHooks& h : S().hooks) {
+    for (const CameraHooks& h : TheGraphicsState().hooks) {
         if (h.camera.Get() != &camera)
             continue;
         const std::function<void()> action = pre ? h.pre : h.post;
@@ -321,7 +317,7 @@ void DrawTriangle(RenderTexture& target, PixelRect vp, const Graphics::Immediate
 void DrawTriangleStrip(const Material& material, const PropertyBlock& properties,
                        const std::vector<ImmediateVertex>& vertices)
 {
-    RenderTexture* target = S().target;
+    RenderTexture* target = TheGraphicsState().target;
     if (target == nullptr || vertices.size() < 3)
         return;
     ImmediateShader shader = &DefaultImmediate;
@@ -333,11 +329,11 @@ void DrawTriangleStrip(const Material& material, const PropertyBlock& properties
     const bool blend = material.RenderQueue() >= 2500;
     for (std::size_t i = 2; i < vertices.size(); ++i) {
         if (i % 2 == 0)
-            DrawTriangle(*target, S().viewport, ctx, shader, vertices[i - 2], vertices[i - 1], vertices[i],
-                         blend);
+            DrawTriangle(*target, TheGraphicsState().viewport, ctx, shader, vertices[i - 2], vertices[i - 1],
+                         vertices[i], blend);
         else
-            DrawTriangle(*target, S().viewport, ctx, shader, vertices[i - 1], vertices[i - 2], vertices[i],
-                         blend);
+            DrawTriangle(*target, TheGraphicsState().viewport, ctx, shader, vertices[i - 1], vertices[i - 2],
+                         vertices[i], blend);
     }
 }
 

@@ -40,6 +40,7 @@ struct Vector3
     }
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t);  // t clamped to 0..1
+    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 
     float Magnitude() const;
@@ -104,6 +105,12 @@ struct Vector4
 };
 
 // Linear RGBA, each channel nominally 0..1.
+// A colour channel of 0..1 as a byte, rounded to the nearest (outside 0..1 clamped).
+inline uint8_t ChannelToByte(float v)
+{
+    return static_cast<uint8_t>((v < 0 ? 0.0f : (v > 1 ? 1.0f : v)) * 255.0f + 0.5f);
+}
+
 struct Color
 {
     float r = 1;

@@ -16,7 +16,7 @@ struct NotificationState
     std::map<int32_t, LocalNotifications::Notification> scheduled;
 };
 
-NotificationState& State()
+NotificationState& TheNotificationState()
 {
     static NotificationState state;
     return state;
@@ -32,7 +32,7 @@ void LocalNotifications::Initialize()
 void LocalNotifications::RegisterChannel(Channel channel)
 {
     PlatformSdk::Record("LocalNotifications", "RegisterChannel", channel.id);
-    auto& channels = State().channels;
+    auto& channels = TheNotificationState().channels;
     const auto it =
         std::find_if(channels.begin(), channels.end(), [&](const Channel& c) { return c.id == channel.id; });
     if (it != channels.end())
@@ -47,7 +47,7 @@ void LocalNotifications::Schedule(std::string_view channel, int32_t id, std::str
     PlatformSdk::Record("LocalNotifications", "Schedule",
                         std::to_string(id) + " " + std::string(channel) + " +" +
                             std::to_string(afterSeconds) + "s");
-    State().scheduled[id] =
+    TheNotificationState().scheduled[id] =
         Notification{std::string(channel),   id,
                      std::string(title),     std::string(body),
                      std::string(smallIcon), OstrelLib::LDateTime::LocalNow() + afterSeconds};
@@ -56,13 +56,13 @@ void LocalNotifications::Schedule(std::string_view channel, int32_t id, std::str
 void LocalNotifications::Cancel(int32_t id)
 {
     PlatformSdk::Record("LocalNotifications", "Cancel", std::to_string(id));
-    State().scheduled.erase(id);
+    TheNotificationState().scheduled.erase(id);
 }
 
 void LocalNotifications::CancelAll()
 {
     PlatformSdk::Record("LocalNotifications", "CancelAll");
-    State().scheduled.clear();
+    TheNotificationState().scheduled.clear();
 }
 
 void LocalNotifications::RemoveShown()
@@ -73,27 +73,27 @@ void LocalNotifications::RemoveShown()
 std::vector<LocalNotifications::Notification> LocalNotifications::Scheduled()
 {
     std::vector<Notification> all;
-    for (const auto& [id, n] : State().scheduled)
+    for (const auto& [id, n] : TheNotificationState().scheduled)
         all.push_back(n);
     return all;
 }
 
 std::optional<LocalNotifications::Notification> LocalNotifications::Find(int32_t id)
 {
-    const auto it = State().scheduled.find(id);
-    if (it == State().scheduled.end())
+    const auto it = TheNotificationState().scheduled.find(id);
+    if (it == TheNotificationState().scheduled.end())
         return std::nullopt;
     return it->second;
 }
 
 std::vector<LocalNotifications::Channel> LocalNotifications::Channels()
 {
-    return State().channels;
+    return TheNotificationState().channels;
 }
 
 void LocalNotifications::Reset()
 {
-    State() = NotificationState{};
+    TheNotificationState() = NotificationState{};
 }
 
 }  // namespace Host

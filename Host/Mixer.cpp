@@ -51,8 +51,8 @@ struct SoundsFile
     throw std::runtime_error(fmt::format("{}: $.{}: {}", file, where, what));
 }
 
-const std::string& Name(const std::optional<std::string>& name, const std::string& file,
-                        const std::string& where)
+const std::string& RequiredName(const std::optional<std::string>& name, const std::string& file,
+                                const std::string& where)
 {
     if (!name)
         Fail(file, where + ".name", "missing");
@@ -82,7 +82,7 @@ SoundDefinitions SoundDefinitions::Parse(std::string_view text, const std::strin
     for (std::size_t i = 0; i < file.sounds.size(); ++i) {
         const SoundFile& sound = file.sounds[i];
         const std::string where = fmt::format("sounds[{}]", i);
-        const std::string& name = Name(sound.name, fileName, where);
+        const std::string& name = RequiredName(sound.name, fileName, where);
         if (!sound.variations)
             Fail(fileName, where + ".variations", "missing");
         if (sound.variations->empty())
@@ -91,7 +91,8 @@ SoundDefinitions SoundDefinitions::Parse(std::string_view text, const std::strin
         for (std::size_t k = 0; k < sound.variations->size(); ++k) {
             const VariationFile& v = (*sound.variations)[k];
             const std::string at = fmt::format("{}.variations[{}]", where, k);
-            variations.push_back({Name(v.name, fileName, at), Time(v.fadeIn, fileName, at + ".fadeIn"),
+            variations.push_back({RequiredName(v.name, fileName, at),
+                                  Time(v.fadeIn, fileName, at + ".fadeIn"),
                                   Time(v.fadeOut, fileName, at + ".fadeOut")});
         }
         if (!out.sounds.emplace(name, std::move(variations)).second)
@@ -100,7 +101,7 @@ SoundDefinitions SoundDefinitions::Parse(std::string_view text, const std::strin
     for (std::size_t i = 0; i < file.groups.size(); ++i) {
         const GroupFile& group = file.groups[i];
         const std::string where = fmt::format("groups[{}]", i);
-        const std::string& name = Name(group.name, fileName, where);
+        const std::string& name = RequiredName(group.name, fileName, where);
         if (!group.sounds)
             Fail(fileName, where + ".sounds", "missing");
         if (!out.groups.emplace(name, *group.sounds).second)

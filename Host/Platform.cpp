@@ -32,7 +32,7 @@ struct DeviceState
     std::optional<ScreenRect> safeArea;
 };
 
-DeviceState& State()
+DeviceState& TheDeviceState()
 {
     static DeviceState state;
     return state;
@@ -355,75 +355,75 @@ AndroidValue BuilderCall(const AndroidObject& builder, std::string_view method,
 
 void Device::Reset()
 {
-    State() = DeviceState{};
+    TheDeviceState() = DeviceState{};
 }
 
 int32_t Device::ScreenWidth()
 {
-    return State().screenWidth;
+    return TheDeviceState().screenWidth;
 }
 
 int32_t Device::ScreenHeight()
 {
-    return State().screenHeight;
+    return TheDeviceState().screenHeight;
 }
 
 void Device::SetScreenSize(int32_t width, int32_t height)
 {
-    State().screenWidth = width;
-    State().screenHeight = height;
+    TheDeviceState().screenWidth = width;
+    TheDeviceState().screenHeight = height;
 }
 
 ScreenRect Device::SafeArea()
 {
-    const DeviceState& s = State();
+    const DeviceState& s = TheDeviceState();
     return s.safeArea.value_or(
         ScreenRect{0, 0, static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)});
 }
 
 void Device::SetSafeArea(std::optional<ScreenRect> area)
 {
-    State().safeArea = area;
+    TheDeviceState().safeArea = area;
 }
 
 void Device::CopyToClipboard(std::string text)
 {
-    State().clipboard = std::move(text);
+    TheDeviceState().clipboard = std::move(text);
 }
 
 const std::string& Device::ClipboardText()
 {
-    return State().clipboard;
+    return TheDeviceState().clipboard;
 }
 
 Reachability Device::InternetReachability()
 {
-    return State().reachability;
+    return TheDeviceState().reachability;
 }
 
 void Device::SetInternetReachability(Reachability reachability)
 {
-    State().reachability = reachability;
+    TheDeviceState().reachability = reachability;
 }
 
 void Device::Vibrate()
 {
-    ++State().vibrations;
+    ++TheDeviceState().vibrations;
 }
 
 int32_t Device::VibrationCount()
 {
-    return State().vibrations;
+    return TheDeviceState().vibrations;
 }
 
 void Device::SetStatusBarVisible(bool visible)
 {
-    State().statusBar.push_back(visible);
+    TheDeviceState().statusBar.push_back(visible);
 }
 
 const std::vector<bool>& Device::StatusBarRequests()
 {
-    return State().statusBar;
+    return TheDeviceState().statusBar;
 }
 
 std::string Device::OperatingSystem()
@@ -463,24 +463,24 @@ std::string Device::LocaleCountry()
 
 int32_t Device::UtcOffsetMinutes()
 {
-    if (State().utcOffset)
-        return *State().utcOffset;
+    if (TheDeviceState().utcOffset)
+        return *TheDeviceState().utcOffset;
     return static_cast<int32_t>(OstrelLib::LocalUtcOffsetSeconds(std::time(nullptr)) / 60);
 }
 
 void Device::SetUtcOffsetMinutes(std::optional<int32_t> minutes)
 {
-    State().utcOffset = minutes;
+    TheDeviceState().utcOffset = minutes;
 }
 
 const std::string& Device::StreamingAssetsPath()
 {
-    return State().streamingAssets;
+    return TheDeviceState().streamingAssets;
 }
 
 void Device::SetStreamingAssetsPath(std::string path)
 {
-    State().streamingAssets = std::move(path);
+    TheDeviceState().streamingAssets = std::move(path);
 }
 
 // ---- Android bridge

@@ -27,12 +27,6 @@ RenderTarget::RenderTarget(int32_t width, int32_t height, bool withDepth)
 
 namespace {
 
-uint8_t ToByte(float f)
-{
-    f = f < 0 ? 0 : (f > 1 ? 1 : f);
-    return static_cast<uint8_t>(f * 255.0f + 0.5f);
-}
-
 float FromByte(uint8_t b)
 {
     return static_cast<float>(b) * (1.0f / 255.0f);
@@ -42,7 +36,8 @@ float FromByte(uint8_t b)
 
 void RenderTarget::ClearColor(Color color)
 {
-    const std::array<uint8_t, 4> px{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const std::array<uint8_t, 4> px{ChannelToByte(color.r), ChannelToByte(color.g), ChannelToByte(color.b),
+                                    ChannelToByte(color.a)};
     uint32_t word;
     std::memcpy(&word, px.data(), 4);
     uint8_t* out = mColor.pixels.data();
@@ -376,28 +371,28 @@ void RasterTriangle(const Pass& pass, const ClipVertex& c0, const ClipVertex& c1
             ++pass.stats->pixels;
             uint8_t* out = color + at * 4;
             if (opaque) {
-                out[0] = ToByte(src.r);
-                out[1] = ToByte(src.g);
-                out[2] = ToByte(src.b);
-                out[3] = ToByte(src.a);
+                out[0] = ChannelToByte(src.r);
+                out[1] = ChannelToByte(src.g);
+                out[2] = ChannelToByte(src.b);
+                out[3] = ChannelToByte(src.a);
             } else if (alphaBlend) {
                 // A clear texel (most of a glyph's cell) leaves the pixel as it is: dst x 1 + src x 0
                 // gives back the same byte.
                 if (src.a != 0) {
                     const float a = src.a;
                     const float ia = 1 - src.a;
-                    out[0] = ToByte(src.r * a + FromByte(out[0]) * ia);
-                    out[1] = ToByte(src.g * a + FromByte(out[1]) * ia);
-                    out[2] = ToByte(src.b * a + FromByte(out[2]) * ia);
-                    out[3] = ToByte(src.a * a + FromByte(out[3]) * ia);
+                    out[0] = ChannelToByte(src.r * a + FromByte(out[0]) * ia);
+                    out[1] = ChannelToByte(src.g * a + FromByte(out[1]) * ia);
+                    out[2] = ChannelToByte(src.b * a + FromByte(out[2]) * ia);
+                    out[3] = ChannelToByte(src.a * a + FromByte(out[3]) * ia);
                 }
             } else {
                 const Color dst{FromByte(out[0]), FromByte(out[1]), FromByte(out[2]), FromByte(out[3])};
                 const float sc[4] = {src.r, src.g, src.b, src.a};
                 const float dc[4] = {dst.r, dst.g, dst.b, dst.a};
                 for (int c = 0; c < 4; ++c)
-                    out[c] = ToByte(sc[c] * Factor(pass.srcBlend, src, dst, c) +
-                                    dc[c] * Factor(pass.dstBlend, src, dst, c));
+                    out[c] = ChannelToByte(sc[c] * Factor(pass.srcBlend, src, dst, c) +
+                                           dc[c] * Factor(pass.dstBlend, src, dst, c));
             }
             if (depth != nullptr && pass.depthWrite)
                 depth[at] = z;

@@ -17,7 +17,7 @@ namespace Host {
 
 namespace {
 
-struct State
+struct TouchState
 {
     Touch touch;
     Ref<SceneObject> dragTarget;
@@ -25,9 +25,9 @@ struct State
     double lastClickTime = -1e9;
 };
 
-State& S()
+TouchState& TheTouchState()
 {
-    static State state;
+    static TouchState state;
     return state;
 }
 
@@ -190,7 +190,7 @@ void TouchInput::RemoveListener(int32_t id)
 
 void TouchInput::Press(float x, float y)
 {
-    State& s = S();
+    TouchState& s = TheTouchState();
     s.touch = Touch{};
     s.touch.pos = s.touch.pressPos = {x, y, 0};
     s.touch.down = true;
@@ -202,7 +202,7 @@ void TouchInput::Press(float x, float y)
 
 void TouchInput::Move(float x, float y)
 {
-    State& s = S();
+    TouchState& s = TheTouchState();
     if (!s.touch.down)
         return;
     const Vector3 pos{x, y, 0};
@@ -220,7 +220,7 @@ void TouchInput::Move(float x, float y)
 
 void TouchInput::Release(float x, float y)
 {
-    State& s = S();
+    TouchState& s = TheTouchState();
     if (!s.touch.down)
         return;
     if (Vector3{x, y, 0} != s.touch.pos)
@@ -263,17 +263,17 @@ void TouchInput::PressBack()
 
 const Touch& TouchInput::CurrentTouch()
 {
-    return S().touch;
+    return TheTouchState().touch;
 }
 
 void TouchInput::ForgetPressed()
 {
-    S().touch.pressed = nullptr;
+    TheTouchState().touch.pressed = nullptr;
 }
 
 void TouchInput::Reset()
 {
-    S() = State{};
+    TheTouchState() = TouchState{};
 }
 
 }  // namespace Host

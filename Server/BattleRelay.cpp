@@ -26,8 +26,6 @@ namespace TorkaServer {
 
 namespace {
 
-constexpr std::size_t kMaxDatagram = 65536;
-
 }  // namespace
 
 uint16_t DrawSecret(std::span<const uint16_t> taken)

@@ -24,7 +24,7 @@ std::string NewCode()
     return code;
 }
 
-RequestError Refusal(const std::string& reason, int32_t code = InvalidRequestCode)
+RequestError LinkRefusal(const std::string& reason, int32_t code = InvalidRequestCode)
 {
     return RequestError(400, "DeviceLink: " + reason, code);
 }
@@ -48,7 +48,7 @@ Torka::S_DeviceLink DeviceLinkService::Serve(const std::string& accountId, const
     if (request.Code.empty() && request.PlatformId.empty())
         return Issue(accountId);
     if (request.Code.empty() || request.PlatformId.empty())
-        throw Refusal("a link needs both the code and the platform id");
+        throw LinkRefusal("a link needs both the code and the platform id");
     return Link(request);
 }
 
@@ -76,14 +76,14 @@ Torka::S_DeviceLink DeviceLinkService::Issue(const std::string& accountId)
 Torka::S_DeviceLink DeviceLinkService::Link(const Torka::C_DeviceLink& request)
 {
     if (!Torka::PlatformId::IsValid(request.PlatformId))
-        throw Refusal("the platform id names no platform");
+        throw LinkRefusal("the platform id names no platform");
     const auto found = mCodes.find(request.Code);
     if (found == mCodes.end()) {
         // A wrong try counts against every live code; those that reach the limit die.
         for (auto& [code, issued] : mCodes)
             ++issued.WrongTries;
         std::erase_if(mCodes, [](const auto& entry) { return entry.second.WrongTries >= MaxWrongTries; });
-        throw Refusal("the code is wrong, expired or used");
+        throw LinkRefusal("the code is wrong, expired or used");
     }
     // Used once, whatever the answer.
     const std::string accountId = found->second.AccountId;
@@ -91,20 +91,20 @@ Torka::S_DeviceLink DeviceLinkService::Link(const Torka::C_DeviceLink& request)
 
     const std::string owner = mAccounts.PlatformOwner(request.PlatformId);
     if (owner == accountId)
-        throw Refusal("the platform id is the account's own",
-                      static_cast<int32_t>(DeviceLinkError::SameType));
+        throw LinkRefusal("the platform id is the account's own",
+                          static_cast<int32_t>(DeviceLinkError::SameType));
     if (!owner.empty())
-        throw Refusal("the platform id is linked to another account",
-                      static_cast<int32_t>(DeviceLinkError::AlreadyLinked));
+        throw LinkRefusal("the platform id is linked to another account",
+                          static_cast<int32_t>(DeviceLinkError::AlreadyLinked));
     const bool stored = mAccounts.Update(accountId, [&](Torka::Account& account) {
         if (account.GetAccountFlag(Torka::AccountFlag::DeleteAccount))
-            throw Refusal("the code's account is deleted");
+            throw LinkRefusal("the code's account is deleted");
         if (!account.AddPlatformId(request.PlatformId, true))
-            throw Refusal("the account has an id of that platform already",
-                          static_cast<int32_t>(DeviceLinkError::SameType));
+            throw LinkRefusal("the account has an id of that platform already",
+                              static_cast<int32_t>(DeviceLinkError::SameType));
     });
     if (!stored)
-        throw Refusal("the code's account is gone");
+        throw LinkRefusal("the code's account is gone");
     Torka::S_DeviceLink reply;
     reply.AccountId = accountId;
     return reply;

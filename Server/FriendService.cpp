@@ -30,7 +30,7 @@ FriendsManager& FriendsOf(Account& account)
 }
 
 // A refusal of a friend command: `status` with its E_Friends code and the reason.
-RequestError Refusal(int32_t status, E_Friends code, const std::string& reason)
+RequestError FriendRefusal(int32_t status, E_Friends code, const std::string& reason)
 {
     return RequestError(status, reason, static_cast<int32_t>(code));
 }
@@ -70,16 +70,16 @@ std::pair<std::shared_ptr<Account>, std::shared_ptr<Account>> Pair(const Account
 {
     const std::string& other = request.FriendAccountId;
     if (other.empty() || other == accountId)
-        throw Refusal(400, E_Friends::InvalidFriends,
-                      std::string(command) + ": FriendAccountId must name another account, not \"" + other +
-                          "\"");
+        throw FriendRefusal(400, E_Friends::InvalidFriends,
+                            std::string(command) + ": FriendAccountId must name another account, not \"" +
+                                other + "\"");
     auto self = accounts.Find(accountId);
     if (!self)
         throw RequestError(404, "the session's account is gone", InvalidRequestCode);
     auto friendAccount = accounts.Find(other);
     if (!friendAccount)
-        throw Refusal(404, E_Friends::InvalidFriends,
-                      std::string(command) + ": no account \"" + other + "\"");
+        throw FriendRefusal(404, E_Friends::InvalidFriends,
+                            std::string(command) + ": no account \"" + other + "\"");
     return {self, friendAccount};
 }
 
@@ -98,20 +98,20 @@ S_Friends RequestFriend(AccountStore& accounts, const std::string& accountId, co
     auto [self, other] = Pair(accounts, accountId, request, "RequestFriend");
     FriendsManager& theirs = FriendsOf(*other);
     if (Has(theirs.MyFriends, accountId))
-        throw Refusal(400, E_Friends::AlreadyContainsFriend,
-                      "RequestFriend: " + other->Id + " is a friend already");
+        throw FriendRefusal(400, E_Friends::AlreadyContainsFriend,
+                            "RequestFriend: " + other->Id + " is a friend already");
     if (theirs.PendingFriends.contains(accountId))
-        throw Refusal(400, E_Friends::AlreadyContainsPending,
-                      "RequestFriend: the request to " + other->Id + " is pending already");
+        throw FriendRefusal(400, E_Friends::AlreadyContainsPending,
+                            "RequestFriend: the request to " + other->Id + " is pending already");
     if (HasFriendLimits()) {
         if (FriendsOf(*self).IsMyFriendFull())
-            throw Refusal(400, E_Friends::SenderFriendsFull, "RequestFriend: the friend list is full");
+            throw FriendRefusal(400, E_Friends::SenderFriendsFull, "RequestFriend: the friend list is full");
         if (theirs.IsPendingFriendFull())
-            throw Refusal(400, E_Friends::ReceiverPendingFull,
-                          "RequestFriend: " + other->Id + " has too many pending requests");
+            throw FriendRefusal(400, E_Friends::ReceiverPendingFull,
+                                "RequestFriend: " + other->Id + " has too many pending requests");
         if (theirs.IsMyFriendFull())
-            throw Refusal(400, E_Friends::ReceiverFriendsFull,
-                          "RequestFriend: the friend list of " + other->Id + " is full");
+            throw FriendRefusal(400, E_Friends::ReceiverFriendsFull,
+                                "RequestFriend: the friend list of " + other->Id + " is full");
     }
     theirs.PendingFriends.emplace(accountId, FriendOf(*self, now));
     accounts.Save(*other);
@@ -125,15 +125,15 @@ S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId, con
     auto [self, other] = Pair(accounts, accountId, request, "AcceptFriend");
     FriendsManager& mine = FriendsOf(*self);
     if (!mine.PendingFriends.contains(other->Id))
-        throw Refusal(400, E_Friends::InvalidFriends,
-                      "AcceptFriend: no request of " + other->Id + " is pending");
+        throw FriendRefusal(400, E_Friends::InvalidFriends,
+                            "AcceptFriend: no request of " + other->Id + " is pending");
     FriendsManager& theirs = FriendsOf(*other);
     if (HasFriendLimits()) {
         if (mine.IsMyFriendFull())
-            throw Refusal(400, E_Friends::SenderFriendsFull, "AcceptFriend: the friend list is full");
+            throw FriendRefusal(400, E_Friends::SenderFriendsFull, "AcceptFriend: the friend list is full");
         if (theirs.IsMyFriendFull())
-            throw Refusal(400, E_Friends::ReceiverFriendsFull,
-                          "AcceptFriend: the friend list of " + other->Id + " is full");
+            throw FriendRefusal(400, E_Friends::ReceiverFriendsFull,
+                                "AcceptFriend: the friend list of " + other->Id + " is full");
     }
     mine.PendingFriends.erase(other->Id);
     AddOnce(mine.MyFriends, other->Id);

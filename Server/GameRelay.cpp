@@ -20,7 +20,6 @@ namespace TorkaServer {
 
 namespace {
 
-constexpr std::size_t kMaxDatagram = 65536;
 // How often the friendly rooms let go of silent members, in milliseconds of the process clock.
 constexpr int kExpireEveryMs = 250;
 

@@ -1204,6 +1204,76 @@ S_ChangeName ChangeName(Account& account, const C_ChangeName& request)
     return reply;
 }
 
+namespace {
+
+AccountFaction& TutorialFaction(Account& account, Faction faction, const std::string& command)
+{
+    AccountFaction* part = account.GetFactionData(faction);
+    if (!part)
+        throw RequestError(400,
+                           command + ": the account has no faction " +
+                               std::string(OstrelLib::LEnum<Faction>::NameOf(faction).value_or("?")),
+                           InvalidRequestCode);
+    return *part;
+}
+
+}  // namespace
+
+S_Tutorial Tutorial(Account& account, const C_Tutorial& request)
+{
+    const std::string command = "Tutorial";
+    const auto invalid = [&](const std::string& why) {
+        return RequestError(400, command + ": " + why, InvalidRequestCode);
+    };
+    AccountFaction& part = TutorialFaction(account, request.Faction, command);
+    const int32_t phase = request.CompletedPhase;
+    if (phase < 1)
+        throw invalid("phase " + std::to_string(phase) + " is no tutorial phase");
+    const auto& data = GetGameData();
+    const auto row = data->TutorialPhaseData.find(phase);
+    if (row == data->TutorialPhaseData.end() || !row->second)
+        throw invalid("no TutorialPhaseData row of phase " + std::to_string(phase));
+    const int32_t current = part.TutorialPhaseStep / 100;
+    if (part.TutorialPhaseStep <= 0)
+        throw RequestError(400, command + ": the faction's tutorial is over",
+                           static_cast<int32_t>(TutorialError::NotReached));
+    if (phase > current)
+        throw RequestError(400,
+                           command + ": phase " + std::to_string(phase) + " is after the current phase " +
+                               std::to_string(current),
+                           static_cast<int32_t>(TutorialError::NotReached));
+    // Only the current phase pays: an earlier one was paid when it was first completed.
+    std::string crate;
+    const std::string& grade = row->second->rewardBox;
+    if (phase == current && !grade.empty()) {
+        crate = RewardBoxData::Key(part.ArenaNum, grade);
+        if (!data->RewardBoxList.contains(crate))
+            throw invalid("no crate \"" + crate + "\" of phase " + std::to_string(phase));
+    }
+    const bool last = !data->TutorialPhaseData.contains(phase + 1);
+    part.TutorialPhaseStep = last ? 0 : (phase + 1) * 100 + 1;
+    S_Tutorial reply;
+    reply.Faction = request.Faction;
+    reply.NextPhaseStep = part.TutorialPhaseStep;
+    if (!crate.empty()) {
+        const auto result = GrantBox(account, part, crate);
+        reply.RewardBoxGrade = grade;
+        reply.RewardGold = result->Gold;
+    }
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
+S_TutorialSkip TutorialSkip(Account& account, const C_TutorialSkip& request)
+{
+    AccountFaction& part = TutorialFaction(account, request.Faction, "TutorialSkip");
+    part.TutorialPhaseStep = 0;
+    S_TutorialSkip reply;
+    reply.Faction = request.Faction;
+    reply.Account = std::make_shared<Account>(account);
+    return reply;
+}
+
 S_LoadAccount DeleteAccount(Account& account)
 {
     account.SetAccountFlag(AccountFlag::DeleteAccount, true);
@@ -2238,6 +2308,8 @@ void LobbyService::Register()
             return std::move(*reply);
         });
     OnAccount<Torka::C_ChangeName>("ChangeName", LobbyRules::ChangeName);
+    OnAccount<Torka::C_Tutorial>("Tutorial", LobbyRules::Tutorial);
+    OnAccount<Torka::C_TutorialSkip>("TutorialSkip", LobbyRules::TutorialSkip);
     OnAccount<Torka::C_ActivateSkin>("ActivateSkin", LobbyRules::ActivateSkin);
     OnAccount<Torka::C_CrossPromotion>("PromotionClick", LobbyRules::PromotionClick);
     OnAccount<Torka::C_CrossPromotion>("PromotionReward", LobbyRules::PromotionReward);

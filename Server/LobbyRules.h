@@ -376,6 +376,28 @@ Torka::S_UpgradeCard UpgradeCard(struct Torka::Account& account, const Torka::C_
 // The price is the table's: the request never names it.
 Torka::S_ChangeName ChangeName(struct Torka::Account& account, const Torka::C_ChangeName& request);
 
+// The refusal code of "Tutorial" for a phase after the faction's current one, or for any phase once the
+// faction's tutorial is over; every other refusal is code 0.
+enum class TutorialError : int32_t
+{
+    NotReached = 1,
+};
+
+// "Tutorial": the faction's TutorialPhaseStep (phase x 100 + step, 0 for no tutorial) moved on from the
+// CompletedPhase P the client reports. P the faction's current phase: the value becomes (P + 1) x 100 + 1,
+// or 0 when TutorialPhaseData has no row P + 1, and the row's rewardBox crate (a grade, at the faction's
+// arena) is granted by GrantBox; RewardBoxGrade is that grade and RewardGold the crate's gold (a row
+// without a rewardBox grants nothing). P an earlier phase (replayed after the last battle was lost): the
+// value moves to P's successor the same way, without a reward. Refused with NotReached, nothing changed,
+// for a later phase and while the tutorial is over; code 0 for a faction the account has not opened, a
+// phase below 1, a phase without a TutorialPhaseData row and a crate without a RewardBoxList row at the
+// faction's arena. IsfailedPhase is not read (the client always sends false).
+Torka::S_Tutorial Tutorial(struct Torka::Account& account, const Torka::C_Tutorial& request);
+
+// "TutorialSkip": the faction's TutorialPhaseStep set to 0, with no reward. Refused (code 0) for a
+// faction the account has not opened.
+Torka::S_TutorialSkip TutorialSkip(struct Torka::Account& account, const Torka::C_TutorialSkip& request);
+
 // "DeleteAccount": the account marked deleted (AccountFlag DeleteAccount) and its platform ids let go;
 // the login never signs in to a deleted account again (a login naming it gets a fresh account).
 Torka::S_LoadAccount DeleteAccount(struct Torka::Account& account);
@@ -486,7 +508,7 @@ public:
     // "ClaimWinterTokenCollectReward", "BuyWinterTokenShop", "FetchReward", "ConfirmReward", "ChoiceSelect",
     // "DraftSelect", "ReopenBox", "AceRefresh", "ViewAdsBattleWin", "Deck", "LendLease", "ClearNewCards",
     // "OpenCmdr", "BuyAdditionalAceCard", "ChoiceAceCard", "ReselectAceCard", "Upgrade", "DeleteAccount",
-    // "ChangeName",
+    // "ChangeName", "Tutorial", "TutorialSkip",
     // "ActivateSkin", "PromotionClick", "PromotionReward", "ViewAdsChallengeMode", "EnterDozadiRid",
     // "SaveDozadiRid", "RotationChallenge", "CloseChallenge", "TakeChallenge", "TakeDozadiRid", the crate
     // commands "TakeVictoryReward", "TakeVictoryRewardCommanderPass", "TakeFreeBoxReward",

@@ -66,6 +66,8 @@ std::shared_ptr<struct Torka::Account> LoginService::NewAccount(int32_t timeZone
     }
     for (const Torka::Faction faction : kFactions) {
         auto part = Torka::AccountFaction::Create(faction, timeZone);
+        if (mOptions.SkipTutorial)
+            part->TutorialPhaseStep = 0;
         if (mData->BattleDatasheet) {
             for (const auto& [key, category] : mData->BattleDatasheet->CmdrCategoryData) {
                 if (category == nullptr || category->faction != faction)

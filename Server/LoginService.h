@@ -32,6 +32,7 @@ struct LoginOptions
     int32_t MinBuild = 0;           // a client build below it gets 426
     int32_t DevToken = 0;           // sent as Token to developer accounts (the client's DevToken setting)
     double SessionLifetime = 1800;  // seconds without a request
+    bool SkipTutorial = false;      // new accounts start every faction with its tutorial finished (0)
 };
 
 class LoginService
@@ -47,7 +48,8 @@ public:
     void Register();
 
     // A new account: a fresh id, the gold and gems of DefaultAccountSetData, and one part per faction
-    // with its first commander (its default cards in the first deck) and those cards.
+    // with its first commander (its default cards in the first deck) and those cards, each at the first
+    // tutorial step (101), or with its tutorial finished (0) under SkipTutorial.
     std::shared_ptr<struct Torka::Account> NewAccount(int32_t timeZone);
 
     // Marks an account as a developer's (or not): only a developer's login reply carries the DevToken.

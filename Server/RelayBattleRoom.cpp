@@ -23,7 +23,6 @@ namespace {
 using Torka::BattleCmd;
 using udp = asio::ip::udp;
 
-constexpr std::size_t kMaxDatagram = 65536;
 // The client reads datagrams of at most this size.
 constexpr std::size_t kMaxFrameDatagram = 1024;
 constexpr int32_t kFrameHeader = 2 + 1 + 2 + 2;  // room id, command, first and last frame

@@ -42,6 +42,9 @@ class LBufferStream;
 
 namespace TorkaServer {
 
+// The largest datagram the relays read (a UDP datagram's limit).
+inline constexpr std::size_t kMaxDatagram = 65536;
+
 // Opens `socket` for IPv4 with a 1 MiB receive buffer and binds 127.0.0.1:port (0 picks one); the port
 // bound. std::system_error when the port cannot be bound.
 int32_t BindLoopback(asio::ip::udp::socket& socket, int32_t port);

@@ -10,7 +10,7 @@ namespace TorkaServer {
 
 namespace {
 
-constexpr std::size_t kMaxPush = 65536;
+constexpr std::size_t kMaxFriendlyPush = 65536;
 constexpr int32_t kWaitForPingMs = Torka::NetworkConst::FriendlyMatchWaitForPing * 1000;
 
 }  // namespace
@@ -24,7 +24,7 @@ template <class F> void RelayFriendlyRooms::SendTo(const Member& member, Cmd cmd
 {
     if (!member.Endpoint)
         return;
-    std::vector<uint8_t> out(kMaxPush);
+    std::vector<uint8_t> out(kMaxFriendlyPush);
     OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
     w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::FriendlyMatch));
     w.WriteUInt8(static_cast<uint8_t>(cmd));

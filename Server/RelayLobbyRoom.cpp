@@ -8,7 +8,7 @@ namespace TorkaServer {
 
 namespace {
 
-constexpr std::size_t kMaxPush = 512;
+constexpr std::size_t kMaxLobbyPush = 512;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ template <class F> bool RelayLobbyRoom::Push(const std::string& toAccount, Lobby
     const auto to = Endpoint(toAccount);
     if (!to)
         return false;
-    std::vector<uint8_t> out(kMaxPush);
+    std::vector<uint8_t> out(kMaxLobbyPush);
     OstrelLib::LBufferStream w(std::span<uint8_t>(out.data(), out.size()));
     w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::Lobby));
     w.WriteInt8(static_cast<int8_t>(cmd));

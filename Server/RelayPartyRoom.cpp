@@ -13,12 +13,12 @@ namespace {
 
 using Torka::PartyCmd;
 
-constexpr std::size_t kMaxPush = 2048;
+constexpr std::size_t kMaxPartyPush = 2048;
 
 // A push: u16 4, i32 party room id, u8 command, then what `body` writes.
 template <class F> std::vector<uint8_t> Push(int32_t code, PartyCmd cmd, F&& body)
 {
-    std::vector<uint8_t> bytes(kMaxPush);
+    std::vector<uint8_t> bytes(kMaxPartyPush);
     OstrelLib::LBufferStream w(std::span<uint8_t>(bytes.data(), bytes.size()));
     w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::PartyGateway));
     w.WriteInt(code);
@@ -144,7 +144,7 @@ bool RelayPartyRooms::HandleLocked(const std::vector<uint8_t>& bytes, const udp:
         if (header.Cmd < static_cast<uint8_t>(PartyCmd::Custom))
             return false;
         custom.assign(copy.begin() + stream.Pos(), copy.end());
-        if (custom.size() > kMaxPush - 16)
+        if (custom.size() > kMaxPartyPush - 16)
             return false;  // more than a push carries
         break;
     }

@@ -38,7 +38,7 @@ constexpr int32_t WholeSeconds(int64_t ticks)
 constexpr int64_t kPivotTicks = 730'119 * DateTime::TicksPerDay;  // 2000-01-01
 constexpr int32_t kWeekShift = 172800;                            // Saturday pivot to Monday
 
-struct State
+struct DateTimeState
 {
     std::shared_ptr<LTimeSource> source = std::make_shared<LSystemTimeSource>();
     int32_t syncOffset = 0;
@@ -47,15 +47,15 @@ struct State
     double preciseClockStartTime = 0;
 };
 
-State& GetState()
+DateTimeState& TheDateTimeState()
 {
-    static State state;
+    static DateTimeState state;
     return state;
 }
 
 DateTime DeviceUtcNow()
 {
-    return DateTime::FromTicks(GetState().source->UtcNowTicks(), DateTimeKind::Utc);
+    return DateTime::FromTicks(TheDateTimeState().source->UtcNowTicks(), DateTimeKind::Utc);
 }
 
 DateTime LastSecondOfMonth(int32_t year, int32_t month)
@@ -106,14 +106,14 @@ double LSystemTimeSource::MonotonicSeconds() const
 
 void LDateTime::SetTimeSource(std::shared_ptr<LTimeSource> source)
 {
-    State& state = GetState();
+    DateTimeState& state = TheDateTimeState();
     state.source = source ? std::move(source) : std::make_shared<LSystemTimeSource>();
     state.preciseClockStarted = false;
 }
 
 LTimeSource& LDateTime::TimeSource()
 {
-    return *GetState().source;
+    return *TheDateTimeState().source;
 }
 
 DateTime LDateTime::Pivot()
@@ -123,22 +123,22 @@ DateTime LDateTime::Pivot()
 
 int32_t LDateTime::LocalNow()
 {
-    return WholeSeconds(GetState().source->UtcNowTicks() - kPivotTicks);
+    return WholeSeconds(TheDateTimeState().source->UtcNowTicks() - kPivotTicks);
 }
 
 int32_t LDateTime::Now()
 {
-    return Wrap(static_cast<int64_t>(LocalNow()) + GetState().syncOffset);
+    return Wrap(static_cast<int64_t>(LocalNow()) + TheDateTimeState().syncOffset);
 }
 
 DateTime LDateTime::UtcNow()
 {
-    return DeviceUtcNow().AddSeconds(GetState().syncOffset);
+    return DeviceUtcNow().AddSeconds(TheDateTimeState().syncOffset);
 }
 
 double LDateTime::PreciseNow()
 {
-    State& state = GetState();
+    DateTimeState& state = TheDateTimeState();
     if (!state.preciseClockStarted)
         ResetPreciseTimer();
     const double elapsed = state.source->MonotonicSeconds() - state.preciseClockMonotonicStart;
@@ -147,7 +147,7 @@ double LDateTime::PreciseNow()
 
 void LDateTime::ResetPreciseTimer()
 {
-    State& state = GetState();
+    DateTimeState& state = TheDateTimeState();
     state.preciseClockMonotonicStart = state.source->MonotonicSeconds();
     state.preciseClockStartTime = static_cast<double>(state.source->UtcNowTicks() - kPivotTicks) /
                                   static_cast<double>(DateTime::TicksPerSecond);
@@ -156,12 +156,12 @@ void LDateTime::ResetPreciseTimer()
 
 void LDateTime::SyncTo(int32_t serverNow)
 {
-    GetState().syncOffset = Wrap(static_cast<int64_t>(serverNow) - LocalNow());
+    TheDateTimeState().syncOffset = Wrap(static_cast<int64_t>(serverNow) - LocalNow());
 }
 
 int32_t LDateTime::SyncOffset()
 {
-    return GetState().syncOffset;
+    return TheDateTimeState().syncOffset;
 }
 
 int32_t LDateTime::NowInHours()

@@ -66,6 +66,19 @@ std::string ToUpper(std::string_view s);
 // value occurs in s, compared ordinally as decoded; with ignoreCase both are compared upper-cased.
 bool Contains(std::string_view s, std::string_view value, bool ignoreCase);
 
+// a and b are equal when the ASCII letters are compared without case (other bytes exactly).
+constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 // The slash operations read the first or last character: an empty s is an OutOfRangeError.
 std::string EnsureStartSlash(std::string_view s, char slash = '/');
 std::string EnsureEndSlash(std::string_view s, char slash = '/');

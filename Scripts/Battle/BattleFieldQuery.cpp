@@ -29,7 +29,7 @@ using OstrelLib::LInt4;
 
 namespace {
 
-const UnitBounds& BoundsOf(const ActorComp* actor)
+const UnitBounds& BoundsOrThrow(const ActorComp* actor)
 {
     if (!actor->Bounds())
         throw OstrelLib::NullReferenceError("BattleField: actor " + actor->DebugName + " has no bounds");
@@ -123,7 +123,7 @@ UnitBounds* BattleField::SteerBoundsOf(const ActorComp* actor, int32_t steerWeig
     if (static_cast<int32_t>(steer ? steer->SteerWeight() : SteerWeight::none) < steerWeight)
         return nullptr;
     if (!actor->Bounds())
-        BoundsOf(actor);  // throws
+        BoundsOrThrow(actor);  // throws
     return actor->Bounds();
 }
 
@@ -137,7 +137,7 @@ void BattleField::QueryActorsAtPos(TargetFilter targetFilter, UnitTypeBits typeB
     // changes.
     std::erase_if(list, [&](const ActorComp* actor) {
         if (exactBound)
-            return !BoundsOf(actor).IsOverlapTo(pos, range);
+            return !BoundsOrThrow(actor).IsOverlapTo(pos, range);
         return (actor->Pos() - pos).LengthSq() > rangeSq;
     });
 }
@@ -271,7 +271,7 @@ bool BattleField::CheckActorDistance(const ActorComp* actor, const QueryActorPar
     const fixfloat r =
         HasCondition(param.Condition, QueryCondition::IncludeHitRadius) ? actor->HitRadius() : fixfloat::Zero;
     if (HasCondition(param.Condition, QueryCondition::ExactBounding)) {
-        if (!BoundsOf(actor).IsOverlapTo(param.Pos, rangeMax))
+        if (!BoundsOrThrow(actor).IsOverlapTo(param.Pos, rangeMax))
             return false;
     } else {
         if (distSq > LFixMath::Square(rangeMax + r))
@@ -332,7 +332,7 @@ void BattleField::GetColldingActors(ActorList& allActors, ActorList& candidates,
             const int32_t slot = LBitTwiddle::CountTrailingZeroes(steer);
             ActorComp* a = group.GetActor(slot);
             allActors.push_back(a);
-            const fixfloat reach = BoundsOf(a).BoundingRadius() + Const::UnitMaxRadius;
+            const fixfloat reach = BoundsOrThrow(a).BoundingRadius() + Const::UnitMaxRadius;
             const LInt4 rect = Grid::GetRange(a->Pos(), reach, reach);
             if (!Grid::IsEmpty(rect)) {
                 const uint64_t above = slot == 63 ? 0 : ~uint64_t{0} << static_cast<uint32_t>(slot + 1);

@@ -19,6 +19,12 @@ inline constexpr std::array<UnitFaction, 8> AllUnitFactions = {
     UnitFaction::UK, UnitFaction::JP, UnitFaction::IT, UnitFaction::GD};
 inline constexpr std::array<UnitFaction, 4> AllPlayableUnitFactions = {UnitFaction::US, UnitFaction::GE,
                                                                        UnitFaction::SU, UnitFaction::GO};
+// One of the four factions a player plays (not a shared unit faction).
+constexpr bool IsPlayableUnitFaction(UnitFaction unitFaction)
+{
+    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE ||
+           unitFaction == UnitFaction::SU || unitFaction == UnitFaction::GO;
+}
 inline constexpr std::array<UnitFaction, 4> AllSharedUnitFactions = {UnitFaction::UK, UnitFaction::JP,
                                                                      UnitFaction::IT, UnitFaction::GD};
 

@@ -19,12 +19,6 @@ namespace Torka::BattleUtil {
 
 namespace {
 
-const BattleDatasheet* LoadedDatasheet()
-{
-    const auto& gameData = GetGameData();
-    return gameData == nullptr ? nullptr : gameData->BattleDatasheet.get();
-}
-
 // The category row keyed by the id, or none.
 const CmdrCategoryData* FindCategory(const BattleDatasheet& sheet, std::string_view category)
 {
@@ -47,7 +41,7 @@ template <class Keep> std::vector<std::shared_ptr<AIDeckData>> SelectAIDecks(Fac
 template <class Keep> std::vector<std::shared_ptr<CardData>> SelectFactionCards(Faction faction, Keep keep)
 {
     std::vector<std::shared_ptr<CardData>> cards;
-    const BattleDatasheet* sheet = LoadedDatasheet();
+    const BattleDatasheet* sheet = LoadedBattleDatasheet();
     if (sheet == nullptr)
         return cards;
     const auto unitFactions = GetUnitFactionsForFaction(faction);
@@ -69,7 +63,7 @@ bool WithinArena(const CardData& card, ArenaType maxArena)
 
 const std::vector<std::shared_ptr<CmdrCategoryData>>* GetFactionCategories(Faction faction)
 {
-    const BattleDatasheet* sheet = LoadedDatasheet();
+    const BattleDatasheet* sheet = LoadedBattleDatasheet();
     if (sheet == nullptr || sheet->Indices == nullptr)
         return nullptr;
     return sheet->Indices->GetFactionCmdrs(faction);
@@ -85,7 +79,7 @@ std::shared_ptr<CmdrCategoryData> FirstCategory(Faction faction)
 
 Faction GetCmdrFaction(std::string_view category)
 {
-    const BattleDatasheet* sheet = LoadedDatasheet();
+    const BattleDatasheet* sheet = LoadedBattleDatasheet();
     if (sheet == nullptr || category.empty())
         return Faction::none;
     const CmdrCategoryData* row = FindCategory(*sheet, category);
@@ -94,7 +88,7 @@ Faction GetCmdrFaction(std::string_view category)
 
 int32_t GetCmdrOrder(std::string_view category)
 {
-    const BattleDatasheet* sheet = LoadedDatasheet();
+    const BattleDatasheet* sheet = LoadedBattleDatasheet();
     if (sheet == nullptr)
         return -1;
     const CmdrCategoryData* target = FindCategory(*sheet, category);
@@ -112,7 +106,7 @@ int32_t GetCmdrOrder(std::string_view category)
 
 int32_t GetCmdrIndex(std::string_view category)
 {
-    const BattleDatasheet* sheet = LoadedDatasheet();
+    const BattleDatasheet* sheet = LoadedBattleDatasheet();
     if (sheet == nullptr)
         return -1;
     const CmdrCategoryData* row = FindCategory(*sheet, category);
@@ -152,7 +146,7 @@ std::vector<std::string> GetDefaultSkillSet(std::string_view category, int32_t o
 {
     if (order == 0)
         return {};
-    const BattleDatasheet* sheet = LoadedDatasheet();
+    const BattleDatasheet* sheet = LoadedBattleDatasheet();
     if (sheet == nullptr)
         throw OstrelLib::NullReferenceError("no battle datasheet is loaded");
     return {FindCmdrSkillData(*sheet, category, 1, 0)->id};

@@ -6,7 +6,7 @@
 namespace Torka {
 
 namespace {
-constexpr int32_t kMaxChangeSteps = 10;
+constexpr int32_t kMaxChainSteps = 10;
 
 std::shared_ptr<CardData> FindCard(const BattleDatasheet& sheet, const std::string& id)
 {
@@ -46,7 +46,7 @@ CmdrCardChange2::GetChangedCard(const std::shared_ptr<CardData>& card,
                                 tsl::ordered_set<const CmdrSkillData*>& skills) const
 {
     std::shared_ptr<CardData> current = card;
-    for (int32_t step = 0; step < kMaxChangeSteps; ++step) {
+    for (int32_t step = 0; step < kMaxChainSteps; ++step) {
         const auto it = mCardChange.find(current.get());
         if (it == mCardChange.end())
             break;

@@ -24,40 +24,40 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-using Kinds = OstrelLib::LKindTable<CmdrSkillType, CmdrSkillInst>;
+using SkillKinds = OstrelLib::LKindTable<CmdrSkillType, CmdrSkillInst>;
 
 // Every commander skill kind with its class. A kind joins the battle by its line here.
-constexpr Kinds::Entry kEntries[] = {
-    {CmdrSkillType::weaponAttack, Kinds::Make<CmdrSkill_weaponAttack>},
-    {CmdrSkillType::weaponAttackRnd, Kinds::Make<CmdrSkill_weaponAttackRnd>},
-    {CmdrSkillType::weaponAttackTarget, Kinds::Make<CmdrSkill_weaponAttackTarget>},
-    {CmdrSkillType::deployUnit, Kinds::Make<CmdrSkill_deployUnit>},
-    {CmdrSkillType::deployUnitAuto, Kinds::Make<CmdrSkill_deployUnitAuto>},
-    {CmdrSkillType::deployUnitAdd, Kinds::Make<CmdrSkill_deployUnitAdd>},
-    {CmdrSkillType::deployUnitDeath, Kinds::Make<CmdrSkill_deployUnitDeath>},
-    {CmdrSkillType::deployUnitRnd, Kinds::Make<CmdrSkill_deployUnitRnd>},
-    {CmdrSkillType::deployUnitAll, Kinds::Make<CmdrSkill_deployUnitAll>},
-    {CmdrSkillType::deployUnitMp, Kinds::Make<CmdrSkill_deployUnitMp>},
-    {CmdrSkillType::spawnUnitByTarget, Kinds::Make<CmdrSkill_spawnUnitByTarget>},
-    {CmdrSkillType::cpToMp, Kinds::Make<CmdrSkill_cpToMp>},
-    {CmdrSkillType::identifySkill, Kinds::Make<CmdrSkill_identifySkill>},
-    {CmdrSkillType::blockSkill, Kinds::Make<CmdrSkill_blockSkill>},
-    {CmdrSkillType::enemySkillCostUp, Kinds::Make<CmdrSkill_enemySkillCostUp>},
-    {CmdrSkillType::copySkill, Kinds::Make<CmdrSkill_copySkill>},
-    {CmdrSkillType::retreat, Kinds::Make<CmdrSkill_retreat>},
-    {CmdrSkillType::respawn, Kinds::Make<CmdrSkill_respawn>},
-    {CmdrSkillType::delayedRespawn, Kinds::Make<CmdrSkill_delayedRespawn>},
-    {CmdrSkillType::moveImmediate, Kinds::Make<CmdrSkill_moveImmediate>},
-    {CmdrSkillType::moveBackward, Kinds::Make<CmdrSkill_moveBackward>},
-    {CmdrSkillType::applyEffect, Kinds::Make<CmdrSkill_applyEffect>},
-    {CmdrSkillType::spawnEffect, Kinds::Make<CmdrSkill_spawnEffect>},
-    {CmdrSkillType::disableRoad, Kinds::Make<CmdrSkill_disableRoad>},
-    {CmdrSkillType::effectRoad, Kinds::Make<CmdrSkill_effectRoad>},
-    {CmdrSkillType::effectLane, Kinds::Make<CmdrSkill_effectLane>},
-    {CmdrSkillType::changeCard, Kinds::Make<CmdrSkill_changeCard>},
+constexpr SkillKinds::Entry kSkillEntries[] = {
+    {CmdrSkillType::weaponAttack, SkillKinds::Make<CmdrSkill_weaponAttack>},
+    {CmdrSkillType::weaponAttackRnd, SkillKinds::Make<CmdrSkill_weaponAttackRnd>},
+    {CmdrSkillType::weaponAttackTarget, SkillKinds::Make<CmdrSkill_weaponAttackTarget>},
+    {CmdrSkillType::deployUnit, SkillKinds::Make<CmdrSkill_deployUnit>},
+    {CmdrSkillType::deployUnitAuto, SkillKinds::Make<CmdrSkill_deployUnitAuto>},
+    {CmdrSkillType::deployUnitAdd, SkillKinds::Make<CmdrSkill_deployUnitAdd>},
+    {CmdrSkillType::deployUnitDeath, SkillKinds::Make<CmdrSkill_deployUnitDeath>},
+    {CmdrSkillType::deployUnitRnd, SkillKinds::Make<CmdrSkill_deployUnitRnd>},
+    {CmdrSkillType::deployUnitAll, SkillKinds::Make<CmdrSkill_deployUnitAll>},
+    {CmdrSkillType::deployUnitMp, SkillKinds::Make<CmdrSkill_deployUnitMp>},
+    {CmdrSkillType::spawnUnitByTarget, SkillKinds::Make<CmdrSkill_spawnUnitByTarget>},
+    {CmdrSkillType::cpToMp, SkillKinds::Make<CmdrSkill_cpToMp>},
+    {CmdrSkillType::identifySkill, SkillKinds::Make<CmdrSkill_identifySkill>},
+    {CmdrSkillType::blockSkill, SkillKinds::Make<CmdrSkill_blockSkill>},
+    {CmdrSkillType::enemySkillCostUp, SkillKinds::Make<CmdrSkill_enemySkillCostUp>},
+    {CmdrSkillType::copySkill, SkillKinds::Make<CmdrSkill_copySkill>},
+    {CmdrSkillType::retreat, SkillKinds::Make<CmdrSkill_retreat>},
+    {CmdrSkillType::respawn, SkillKinds::Make<CmdrSkill_respawn>},
+    {CmdrSkillType::delayedRespawn, SkillKinds::Make<CmdrSkill_delayedRespawn>},
+    {CmdrSkillType::moveImmediate, SkillKinds::Make<CmdrSkill_moveImmediate>},
+    {CmdrSkillType::moveBackward, SkillKinds::Make<CmdrSkill_moveBackward>},
+    {CmdrSkillType::applyEffect, SkillKinds::Make<CmdrSkill_applyEffect>},
+    {CmdrSkillType::spawnEffect, SkillKinds::Make<CmdrSkill_spawnEffect>},
+    {CmdrSkillType::disableRoad, SkillKinds::Make<CmdrSkill_disableRoad>},
+    {CmdrSkillType::effectRoad, SkillKinds::Make<CmdrSkill_effectRoad>},
+    {CmdrSkillType::effectLane, SkillKinds::Make<CmdrSkill_effectLane>},
+    {CmdrSkillType::changeCard, SkillKinds::Make<CmdrSkill_changeCard>},
 };
 
-constexpr Kinds kKinds(kEntries, "Invalid skill type : ");
+constexpr SkillKinds kSkillKinds(kSkillEntries, "Invalid skill type : ");
 
 }  // namespace
 
@@ -65,12 +65,12 @@ CmdrSkillInst::~CmdrSkillInst() = default;
 
 std::unique_ptr<CmdrSkillInst> CmdrSkillInst::Create(CmdrSkillType type)
 {
-    return kKinds.Create(type);
+    return kSkillKinds.Create(type);
 }
 
 bool CmdrSkillInst::HasKind(CmdrSkillType type)
 {
-    return kKinds.Has(type);
+    return kSkillKinds.Has(type);
 }
 
 std::unique_ptr<CmdrSkillInst> CmdrSkillInst::Create(BattleCmdrSkill* parent,

@@ -8,6 +8,7 @@
 #include "Scripts/BattleRender/ProbeLightMap.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
+#include "Scripts/Render/RenderUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,6 @@
 namespace Torka {
 
 namespace {
-
-uint8_t Byte(float v)
-{
-    return static_cast<uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
-}
 
 }  // namespace
 
@@ -63,8 +59,9 @@ void Crater::Init(Host::Vector3 pos, bool topSideView)
             Host::Color light{0, 0, 0, 0};
             if (scene != nullptr)
                 light = scene->ProbeMap().Sample(p).Light;
-            const OstrelLib::LColor32 color{Byte(light.r), Byte(light.g), Byte(light.b),
-                                            Byte(light.a * 0.4f)};
+            const OstrelLib::LColor32 color{
+                RenderUtil::VertexChannel(light.r), RenderUtil::VertexChannel(light.g),
+                RenderUtil::VertexChannel(light.b), RenderUtil::VertexChannel(light.a * 0.4f)};
             const Host::TexCoord uv{uc + sigma * (fj * 0.5f + 0.5f), vc + sigma * (fi * 0.5f + 0.5f)};
             mBuilder.AddVertex(p, uv, color);
         }

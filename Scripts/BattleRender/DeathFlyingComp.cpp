@@ -15,7 +15,7 @@
 namespace Torka {
 
 namespace {
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kFlyDegToRad = 0.017453292f;
 }
 
 void DeathFlyingComp::OnCreate()
@@ -58,7 +58,7 @@ float DeathFlyingComp::Boom(const DeathFlyingData* param, const OstrelLib::LVect
                                 bombPos.Y + (attackerPos.Y - bombPos.Y) * frac);
     const OstrelLib::LVector3 w = MapConvert::ToWorld(p);
     const Host::Vector3 direction = GetFlyingDir({w.X, 0, w.Z});
-    const float angle = RenderServices::Random().RandFloat(param->angleMin, param->angleMax) * kDegToRad;
+    const float angle = RenderServices::Random().RandFloat(param->angleMin, param->angleMax) * kFlyDegToRad;
     const float power = RenderServices::Random().RandFloat(param->powerMin, param->powerMax) * 2 / 3;
     const float gravity6 = 6 * param->gravity;
     const float v = power * std::sin(angle);

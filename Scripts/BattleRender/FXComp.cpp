@@ -18,6 +18,7 @@
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitRenderParts.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 
 #include <cmath>
@@ -35,12 +36,6 @@ std::vector<std::string> SplitBones(const std::string& csv)
             out.emplace_back(part.substr(first, part.find_last_not_of(" \t") - first + 1));
     }
     return out;
-}
-
-Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
-    return {w.X, w.Y, w.Z};
 }
 
 }  // namespace
@@ -179,7 +174,7 @@ Host::Vector3 FXComp::Hit(const ActorComp& target, const OstrelLib::LVector2& at
             dir = normal;
         }
     }
-    return AttachTo(WorldOf(point), OstrelLib::Engine::Quaternion(dir), std::move(onFinish));
+    return AttachTo(RenderUtil::FieldToWorld(point), OstrelLib::Engine::Quaternion(dir), std::move(onFinish));
 }
 
 void FXComp::Play()

@@ -18,6 +18,7 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CellParsers.h"
 
@@ -30,12 +31,6 @@
 namespace Torka {
 
 namespace {
-
-Host::Vector3 WorldOf(OstrelLib::LVector2 field)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
-    return {w.X, w.Y, w.Z};
-}
 
 OstrelLib::Engine::LEmptyComponent& RoutineHost(Host::SceneObject& obj)
 {
@@ -58,7 +53,7 @@ ProgressBarGauge::ProgressBarGauge(OstrelLib::LVector2 fieldPos, Type type, cons
         mGaugeSprite = gauge->GetComponent<Host::Sprite>();
     if (Host::SceneObject* timer = mGaugeObj->Find("Background/Timer"))
         mTimeLabel = timer->GetComponent<Host::Label>();
-    hudIcon->AlignToUI(mGaugeObj->GetTransform(), WorldOf(fieldPos), Host::Vector3());
+    hudIcon->AlignToUI(mGaugeObj->GetTransform(), RenderUtil::FieldToWorld(fieldPos), Host::Vector3());
     ResetAnimation();
 }
 
@@ -211,7 +206,7 @@ ProgressStack::ProgressStack(OstrelLib::LVector2 fieldPos, const HudIcon* hudIco
     }
     if (auto* layout = grid->GetComponent<Host::GridLayout>())
         layout->Reposition();
-    hudIcon->AlignToUI(mStackObj->GetTransform(), WorldOf(fieldPos), Host::Vector3());
+    hudIcon->AlignToUI(mStackObj->GetTransform(), RenderUtil::FieldToWorld(fieldPos), Host::Vector3());
 }
 
 ProgressStack::~ProgressStack()
@@ -323,7 +318,7 @@ void ActivateTimer::Init(ClientBattleRenderer* renderer, ActorComp* actor, Battl
     const float offset =
         actor->UnitData() != nullptr ? UIOffset(actor->UnitData()->deployIconOffsetY, myTeam) : 0;
     Host::Transform& tm = mObj->GetTransform();
-    icon->AlignToUI(tm, WorldOf(mPosition), Host::Vector3(0, offset, 0));
+    icon->AlignToUI(tm, RenderUtil::FieldToWorld(mPosition), Host::Vector3(0, offset, 0));
     tm.SetLocalRotation(
         Host::Quaternion::AngleAxis(MarkerRoll(dir, team == BattleTeam::red), Host::Vector3(0, 0, 1)));
     if (iconObj != nullptr)

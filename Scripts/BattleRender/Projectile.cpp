@@ -16,6 +16,7 @@
 #include "Scripts/BattleRender/UnitEffect.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/GameDataRender.h"
 
@@ -27,21 +28,10 @@ namespace {
 
 constexpr const char* kDummyProjectile = "Projectile/DummyProjectile";
 
-Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
-    return {w.X, w.Y, w.Z};
-}
-
 OstrelLib::LVector2 FieldOf(Host::Vector3 world)
 {
     return OstrelLib::LVector2(world.x * MapConvert::WorldToFieldScale,
                                world.z * MapConvert::WorldToFieldScale);
-}
-
-Host::Vector3 Lerp(Host::Vector3 a, Host::Vector3 b, float c)
-{
-    return a + (b - a) * c;
 }
 
 }  // namespace
@@ -139,7 +129,7 @@ Host::Vector3 Projectile::GetFiringPos(BattleTeam shooterTeam, Host::Vector3 fir
         return firingPos;
     // The sideways spread, drawn from the presentation's generator (never the battle's).
     const float s = RenderServices::Random().RandFloat(-FiringSpread, FiringSpread);
-    const Host::Vector3 spread = WorldOf(OstrelLib::LVector2(flyingDir.RightVector())) * s;
+    const Host::Vector3 spread = RenderUtil::FieldToWorld(OstrelLib::LVector2(flyingDir.RightVector())) * s;
     const Host::Quaternion turn = OstrelLib::Engine::Quaternion(flyingDir);
     switch (FiringPosType) {
     case FiringPosTypeT::Absolute:
@@ -158,7 +148,7 @@ Host::Vector3 Projectile::GetPos(float t) const
     const float d = MoveDist.Evaluate(t);
     const float h = MoveHeight.Evaluate(d);
     const float c = std::clamp(d, 0.0f, 1.0f);
-    Host::Vector3 p = Lerp(mFiringPos, mDestPos, c);
+    Host::Vector3 p = Host::Vector3::LerpUnclamped(mFiringPos, mDestPos, c);
     p.y += h;
     return p;
 }
@@ -171,7 +161,7 @@ void Projectile::UpdateShadowPos(float t)
     const float d = ShadowDist.Evaluate(t);
     const float h = ShadowHeight.Evaluate(d);
     const float c = std::clamp(d, 0.0f, 1.0f);
-    Host::Vector3 p = Lerp(mFiringPos, mDestPos, c);
+    Host::Vector3 p = Host::Vector3::LerpUnclamped(mFiringPos, mDestPos, c);
     p.y = h;
     shadow->GetTransform().SetPosition(p);
     shadow->GetTransform().SetRotation(mShadowRot);
@@ -195,7 +185,7 @@ void Projectile::OnUpdate()
     Host::Transform& tm = GetTransform();
     // A direct-fire shot that hit in the battle ends the flight at its hit point.
     if (mShot && mShot->HitPos()) {
-        Host::Vector3 at = WorldOf(OstrelLib::LVector2(*mShot->HitPos()));
+        Host::Vector3 at = RenderUtil::FieldToWorld(OstrelLib::LVector2(*mShot->HitPos()));
         at.y = tm.LocalPosition().y;
         tm.SetLocalPosition(at);
         EndFlight();

@@ -12,6 +12,7 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/Render/RenderUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,6 @@
 namespace Torka {
 
 namespace {
-
-uint8_t Byte(float v)
-{
-    return static_cast<uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
-}
 
 Host::Vector3 Ground(Host::Vector3 p)
 {
@@ -210,7 +206,8 @@ OstrelLib::LColor32 ShadowMeshMerger::CalcShadowColor(const ShadowMesh& shadow) 
     const float h = std::fabs(shadow.Tm().Position().y);
     const float a = OstrelLib::LMath::RatioToValue(h, 0, 3, 1, 0);
     const Host::Color c = mBgShadowColor;
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(a * shadow.GetAlpha() * c.a)};
+    return {RenderUtil::VertexChannel(c.r), RenderUtil::VertexChannel(c.g), RenderUtil::VertexChannel(c.b),
+            RenderUtil::VertexChannel(a * shadow.GetAlpha() * c.a)};
 }
 
 void ShadowMeshMerger::BuildSimpleShadow(const ShadowMesh& shadow)

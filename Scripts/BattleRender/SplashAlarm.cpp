@@ -10,6 +10,7 @@
 #include "Scripts/BattleRender/AnimState.h"
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
@@ -32,12 +33,6 @@ const SplashAlarmData* RowOf(const WeaponData* weapon)
 float OuterSplash(const WeaponData& weapon)
 {
     return weapon.splashRange.empty() ? 0.0f : weapon.splashRange.back();
-}
-
-Host::Vector3 WorldOf(OstrelLib::LVector2 pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
 }
 
 }  // namespace
@@ -75,8 +70,8 @@ SplashAlarm* SplashAlarm::Show(ActorComp* shooter, const WeaponData* weapon, Ost
         duration += std::sqrt(dx * dx + dy * dy) / weapon->projectileSpeed;
     }
     duration += weapon->projectileFireRate * static_cast<float>(weapon->projectileCount - 1);
-    alarm->Init(nullptr, nullptr, WorldOf(destPos), weapon->projectileSpreadRadius + OuterSplash(*weapon),
-                duration, shooter);
+    alarm->Init(nullptr, nullptr, RenderUtil::FieldToWorld(destPos),
+                weapon->projectileSpreadRadius + OuterSplash(*weapon), duration, shooter);
     return alarm;
 }
 
@@ -87,8 +82,8 @@ SplashAlarm* SplashAlarm::Show(ActorComp* shooter, const WeaponData* weapon, Ost
         return nullptr;
     SplashAlarm* alarm = Create(SplashAlarmType::individual, false);
     if (alarm != nullptr)
-        alarm->Init(nullptr, nullptr, WorldOf(destPos), weapon->projectileSpreadRadius + OuterSplash(*weapon),
-                    totalDuration, shooter);
+        alarm->Init(nullptr, nullptr, RenderUtil::FieldToWorld(destPos),
+                    weapon->projectileSpreadRadius + OuterSplash(*weapon), totalDuration, shooter);
     return alarm;
 }
 

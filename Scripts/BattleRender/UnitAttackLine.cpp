@@ -15,7 +15,7 @@ namespace Torka {
 
 namespace {
 
-Host::Vector3 WorldOf(const ActorComp& actor)
+Host::Vector3 ActorWorldPos(const ActorComp& actor)
 {
     const OstrelLib::LVector3 w = MapConvert::ToWorld(actor.Pos());
     return {w.X, w.Y, w.Z};
@@ -78,9 +78,9 @@ void UnitAttackLine::SetLinePos()
 {
     if (mAimTm == nullptr || mActor == nullptr)
         return;
-    const Host::Vector3 start = WorldOf(*mActor);
+    const Host::Vector3 start = ActorWorldPos(*mActor);
     const ActorComp* target = mAttackComp != nullptr ? mAttackComp->Target() : nullptr;
-    const Host::Vector3 end = target != nullptr ? WorldOf(*target) : start;
+    const Host::Vector3 end = target != nullptr ? ActorWorldPos(*target) : start;
     const float range = GetAtkRange();
     mAimTm->SetPosition(start);
     if (mLineTm == nullptr)

@@ -26,7 +26,7 @@ namespace Torka {
 
 namespace {
 
-Host::Vector3 Ground(const OstrelLib::LVector2& p)
+Host::Vector3 FieldGround(const OstrelLib::LVector2& p)
 {
     const OstrelLib::LVector3 w = MapConvert::ToWorld(p);
     return {w.X, 0, w.Z};
@@ -133,7 +133,7 @@ void UnitDebug::Line(const OstrelLib::DVector2& from, const OstrelLib::DVector2&
 
 void UnitDebug::Line(const OstrelLib::LVector2& from, const OstrelLib::LVector2& to, Host::Color c)
 {
-    mBatch.push_back({Ground(from), Ground(to), c});
+    mBatch.push_back({FieldGround(from), FieldGround(to), c});
 }
 
 void UnitDebug::Circle(const OstrelLib::LVector2& pos, float radiusMin, float radiusMax, Host::Color c)

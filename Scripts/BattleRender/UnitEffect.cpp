@@ -40,8 +40,6 @@ namespace Torka {
 namespace {
 
 constexpr std::string_view kScorched = "Scorched_NO_REF_FXDATA";
-constexpr Host::Color kNoOverlay{0, 0, 0, 1};
-
 template <class Table>
 auto FindRow(const Table& table, const std::string& id) -> decltype(table.begin()->second.get())
 {
@@ -49,18 +47,6 @@ auto FindRow(const Table& table, const std::string& id) -> decltype(table.begin(
         return nullptr;
     const auto it = table.find(id);
     return it != table.end() ? it->second.get() : nullptr;
-}
-
-Host::Color ColorOf(const std::string& text)
-{
-    const OstrelLib::LColor32 c = OstrelLib::LUtil::StrToColor(text);
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
-Host::Vector3 WorldOf(const OstrelLib::LVector2& field)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
-    return {w.X, w.Y, w.Z};
 }
 
 void ReturnToPool(FXComp* fx)
@@ -354,7 +340,7 @@ void UnitEffect::PlaySplashEffect(ActorComp* attacker, const OstrelLib::LVector2
         return;
     }
     if (FXComp* fx = AcquireFXComp(row->splash, false, false))
-        fx->AttachTo(WorldOf(targetPos), OstrelLib::Engine::Quaternion(atkAngle), Handler());
+        fx->AttachTo(RenderUtil::FieldToWorld(targetPos), OstrelLib::Engine::Quaternion(atkAngle), Handler());
 }
 
 void UnitEffect::PlayHitEffect(ActorComp* attacker, WeaponInst* weapon, bool bounced)
@@ -386,7 +372,7 @@ void UnitEffect::PlayHitEffect(ActorComp* attacker, WeaponInst* weapon, bool bou
         if (FXComp* fx = AcquireFXComp(row->hit[index], false, false))
             fx->Hit(self, from, Handler());
     if (row->shakeVehicle && mVehicleSuspension != nullptr)
-        mVehicleSuspension->HitImpulse(WorldOf(from));
+        mVehicleSuspension->HitImpulse(RenderUtil::FieldToWorld(from));
     if (row->pushInfantry && attacker != nullptr && self.UnitType() == UnitType::infantry)
         if (PartyInstance* party = mInst->PartyInst(); party != nullptr && party->Gauge() != nullptr)
             party->Gauge()->PushBack(attacker->Pos());
@@ -421,9 +407,10 @@ void UnitEffect::OnEffectAttach(EffectInst* inst)
         mInst->Anim()->OverrideMoveAnim(data.moveAnim);
     if (!data.color.empty() && mInst->Material() != nullptr) {
         if (data.colorLoop)
-            mInst->Material()->LoopOverlayColor(ColorOf(data.color), data.colorFade, 0, true);
+            mInst->Material()->LoopOverlayColor(RenderUtil::ColorFromText(data.color), data.colorFade, 0,
+                                                true);
         else
-            mInst->Material()->SetOverlayColor(ColorOf(data.color), data.colorFade);
+            mInst->Material()->SetOverlayColor(RenderUtil::ColorFromText(data.color), data.colorFade);
     }
     if (!data.mesh.empty() && mInst->Tm() != nullptr)
         if (ObjectPool* pool = RenderServices::Pool()) {
@@ -454,7 +441,7 @@ void UnitEffect::PlayScorched(const EffectInst* inst)
         built->colorLoop = true;
         built->colorFade = 1;
         if (mInst->Material() != nullptr)
-            mInst->Material()->LoopOverlayColor(ColorOf(built->color), 1, 0, true);
+            mInst->Material()->LoopOverlayColor(RenderUtil::ColorFromText(built->color), 1, 0, true);
         break;
     case UnitType::heavy:
         built->effect = "Effect/FX_Burning_Smoke_Tank";
@@ -539,9 +526,9 @@ void UnitEffect::OnEffectDetach(EffectInst* inst)
     if (!data.color.empty() && mInst->Material() != nullptr) {
         UnitMaterial& material = *mInst->Material();
         if (data.colorLoop)
-            material.LoopOverlayColor(kNoOverlay);
+            material.LoopOverlayColor(RenderUtil::NoOverlay);
         else
-            material.SetOverlayColor(kNoOverlay);
+            material.SetOverlayColor(RenderUtil::NoOverlay);
         material.SetNeedUpdate();
     }
 }
@@ -649,7 +636,7 @@ void UnitEffect::ClearLoopFX()
         fx->Stop(false);
     if (mInst != nullptr && mInst->Material() != nullptr) {
         UnitMaterial& material = *mInst->Material();
-        material.LoopOverlayColor(kNoOverlay);
+        material.LoopOverlayColor(RenderUtil::NoOverlay);
         material.SetNeedUpdate();
     }
 }

@@ -10,6 +10,7 @@
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
 
@@ -20,14 +21,6 @@
 namespace Torka {
 
 namespace {
-
-constexpr Host::Color kNoOverlay{0, 0, 0, 1};
-
-Host::Color ColorOf(const std::string& text)
-{
-    const OstrelLib::LColor32 c = OstrelLib::LUtil::StrToColor(text);
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
 
 void FillBlock(Host::PropertyBlock& block, Host::Color overlay, Host::Color team,
                const ProbeLightMap::ProbeData& probe, float alpha)
@@ -74,8 +67,8 @@ void UnitMaterial::SetDefaultValues(Host::Color teamColor)
     mAppearAlpha = 1;
     mProbeData.Light = {1, 1, 1, 1};
     mTeamColor = teamColor;
-    mOverlayColor = kNoOverlay;
-    mLoopOverlayColor = kNoOverlay;
+    mOverlayColor = RenderUtil::NoOverlay;
+    mLoopOverlayColor = RenderUtil::NoOverlay;
     mNeedUpdate = true;
 }
 
@@ -292,7 +285,7 @@ void UnitMaterial::FlickerOverlayColor(Host::Color color, float duration)
     mNeedUpdate = true;
     mFlickerColorRoutine.DelayedCall(Host(), duration, [this] {
         mFlickerColorRoutine.Stop();
-        mOverlayColor = kNoOverlay;
+        mOverlayColor = RenderUtil::NoOverlay;
         mNeedUpdate = true;
     });
 }
@@ -314,8 +307,8 @@ Host::Color UnitMaterial::GetTeamColor(bool myTeam, bool myUnit)
     if (common == nullptr)
         return {0, 0, 0, 0};
     if (!myTeam)
-        return ColorOf(common->enemyColor);
-    return ColorOf(myUnit ? common->myColor : common->allyColor);
+        return RenderUtil::ColorFromText(common->enemyColor);
+    return RenderUtil::ColorFromText(myUnit ? common->myColor : common->allyColor);
 }
 
 Host::PropertyBlock UnitMaterial::MakePropertyBlock(bool myTeam, bool myUnit, float finalAlpha,
@@ -327,7 +320,7 @@ Host::PropertyBlock UnitMaterial::MakePropertyBlock(bool myTeam, bool myUnit, fl
         probe = scene->ProbeMap().Sample(Host::Vector3(w.X, w.Y, w.Z));
     }
     Host::PropertyBlock block;
-    FillBlock(block, kNoOverlay, GetTeamColor(myTeam, myUnit), probe, finalAlpha);
+    FillBlock(block, RenderUtil::NoOverlay, GetTeamColor(myTeam, myUnit), probe, finalAlpha);
     return block;
 }
 
@@ -336,7 +329,7 @@ Host::PropertyBlock UnitMaterial::MakePropertyBlock(bool myTeam, bool myUnit, fl
     ProbeLightMap::ProbeData probe;
     probe.Light = {1, 1, 1, 1};
     Host::PropertyBlock block;
-    FillBlock(block, kNoOverlay, GetTeamColor(myTeam, myUnit), probe, finalAlpha);
+    FillBlock(block, RenderUtil::NoOverlay, GetTeamColor(myTeam, myUnit), probe, finalAlpha);
     return block;
 }
 

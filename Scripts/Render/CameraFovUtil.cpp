@@ -19,7 +19,7 @@ struct FovState
     float lengthScale = 1;
 };
 
-FovState& State()
+FovState& TheFovState()
 {
     static FovState state;
     return state;
@@ -31,17 +31,17 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 float CameraFovUtil::VertFov()
 {
-    return State().vertFov;
+    return TheFovState().vertFov;
 }
 
 float CameraFovUtil::AspectRatio()
 {
-    return State().aspectRatio;
+    return TheFovState().aspectRatio;
 }
 
 float CameraFovUtil::LengthScale()
 {
-    return State().lengthScale;
+    return TheFovState().lengthScale;
 }
 
 float CameraFovUtil::AdjustFov(float fov)
@@ -64,7 +64,7 @@ void CameraFovUtil::OnCreate()
     Host::Camera* camera = Owner().GetComponent<Host::Camera>();
     if (camera == nullptr)
         return;
-    FovState& s = State();
+    FovState& s = TheFovState();
     s.aspectRatio = static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight());
     s.vertFov = std::max(AdjustFov(DefaultVertFov), DefaultVertFov);
     camera->FieldOfView = s.vertFov;

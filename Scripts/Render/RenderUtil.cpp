@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LEmptyComponent.h"
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LRoutine.h"
+#include "Externals/OstrelLib/LUtil.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Drawable.h"
 #include "Host/Scene.h"
@@ -12,9 +13,28 @@
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/BattleRender/UnitInstance.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
 
 namespace Torka::RenderUtil {
+
+Host::Vector3 FieldToWorld(OstrelLib::LVector2 field)
+{
+    const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
+    return {w.X, w.Y, w.Z};
+}
+
+Host::Vector3 FieldToWorld(OstrelLib::DVector2 field)
+{
+    const OstrelLib::LVector3 w = MapConvert::ToWorld(field);
+    return {w.X, w.Y, w.Z};
+}
+
+Host::Color ColorFromText(const std::string& text)
+{
+    const OstrelLib::LColor32 c = OstrelLib::LUtil::StrToColor(text);
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 void Fade(Host::SceneObject& go, Host::Component& host, float delay, float duration,
           const Host::Curve& alphaCurve, std::function<void()> onFinish)

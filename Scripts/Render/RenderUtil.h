@@ -3,8 +3,14 @@
 // and its finish action are done.
 #pragma once
 
+#include "Externals/OstrelLib/DVector.h"
+#include "Externals/OstrelLib/LVector.h"
 #include "Host/Curve.h"
+#include "Host/HostMath.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,6 +24,19 @@ class UnitInstance;
 }
 
 namespace Torka::RenderUtil {
+
+// A field position's place in the world (MapConvert::ToWorld) as a host vector.
+Host::Vector3 FieldToWorld(OstrelLib::LVector2 field);
+Host::Vector3 FieldToWorld(OstrelLib::DVector2 field);
+// A colour written as text ("#rrggbbaa" and the other forms of LUtil::StrToColor) as a host colour.
+Host::Color ColorFromText(const std::string& text);
+// A colour channel of 0..1 as a byte of a mesh's vertex colour, rounded to the nearest (clamped).
+inline uint8_t VertexChannel(float v)
+{
+    return static_cast<uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
+}
+// A unit's overlay colour when no effect tints it.
+inline constexpr Host::Color NoOverlay{0, 0, 0, 1};
 
 // Runs on host: `delay` seconds without change, then `duration` seconds of alpha = alphaCurve(t) for t
 // from 0 to 1, then onFinish (when given) and alpha 1. Nothing without a drawable in or below go.

@@ -16,12 +16,6 @@ constexpr const char* kAlphaProperty = "_Alpha";
 // Squared distance below which a local position or scale counts as already reached.
 constexpr float kSamePlace = 1e-10f;
 
-Host::Vector3 Lerp(Host::Vector3 from, Host::Vector3 to, float a)
-{
-    return Host::Vector3(from.x + (to.x - from.x) * a, from.y + (to.y - from.y) * a,
-                         from.z + (to.z - from.z) * a);
-}
-
 Host::Vector3 ToVector3(const OstrelLib::LVector3& v)
 {
     return Host::Vector3(v.X, v.Y, v.Z);
@@ -88,8 +82,8 @@ void SmoothMove::MoveTo(Host::Transform* destParent, Host::Vector3 destPos, Host
                 this, 0, 1, duration,
                 [=](float t) {
                     const float a = moveCurve.Evaluate(t);
-                    tm->SetLocalPosition(Lerp(startPos, destPos, a));
-                    tm->SetLocalScale(Lerp(startScale, destScale, a));
+                    tm->SetLocalPosition(Host::Vector3::LerpUnclamped(startPos, destPos, a));
+                    tm->SetLocalScale(Host::Vector3::LerpUnclamped(startScale, destScale, a));
                 },
                 std::move(onFinish));
             return;
@@ -116,7 +110,7 @@ void SmoothMove::MoveTo(Host::Transform* destParent,
                 this, 0, 1, duration,
                 [=](float t) {
                     tm->SetLocalPosition(ToVector3(spline->Sample(t)));
-                    tm->SetLocalScale(Lerp(startScale, destScale, t));
+                    tm->SetLocalScale(Host::Vector3::LerpUnclamped(startScale, destScale, t));
                 },
                 std::move(onFinish));
             return;

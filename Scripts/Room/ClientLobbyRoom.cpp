@@ -16,7 +16,7 @@ namespace Torka {
 
 namespace {
 
-std::shared_ptr<ISocialScreens>& ScreensSlot()
+std::shared_ptr<ISocialScreens>& SocialScreensSlot()
 {
     static std::shared_ptr<ISocialScreens> screens;
     return screens;
@@ -59,12 +59,12 @@ bool FriendInviteBattleItem::IsExpired(int32_t now) const
 
 void ClientLobbyRoom::SetScreens(std::shared_ptr<ISocialScreens> screens)
 {
-    ScreensSlot() = std::move(screens);
+    SocialScreensSlot() = std::move(screens);
 }
 
 ISocialScreens* ClientLobbyRoom::Screens()
 {
-    return ScreensSlot().get();
+    return SocialScreensSlot().get();
 }
 
 // The hub may close its socket before its rooms go, so the room never reaches for the socket here; its

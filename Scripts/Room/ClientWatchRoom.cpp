@@ -37,7 +37,7 @@ namespace {
 constexpr int32_t kCheckFinishInterval = 1000;  // ms between C_CheckFinish
 constexpr int32_t kBMCompatVersion = 45;
 
-std::string_view AccountIdText()
+std::string_view WatcherAccountId()
 {
     const auto& account = Torka::GetAccount();
     return account ? std::string_view(account->Id) : std::string_view();
@@ -211,7 +211,7 @@ void ClientWatchRoom::SendSignal(uint8_t cmd)
     writer.WriteUInt16(static_cast<uint16_t>(mSecret));
     writer.WriteUInt16(static_cast<uint16_t>(mPlayerIndex));
     writer.WriteUInt8(cmd);
-    LBufferStreamExt::WriteAccountId(writer, AccountIdText());
+    LBufferStreamExt::WriteAccountId(writer, WatcherAccountId());
     writer.Dispose();
 }
 

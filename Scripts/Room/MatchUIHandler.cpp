@@ -100,7 +100,7 @@ namespace MatchUIHandler {
 
 namespace {
 
-std::shared_ptr<IMatchScreens>& ScreensSlot()
+std::shared_ptr<IMatchScreens>& MatchScreensSlot()
 {
     static std::shared_ptr<IMatchScreens> screens;
     return screens;
@@ -117,17 +117,17 @@ std::optional<BattleRoomSetting> RoomSetting(const BattleView& view)
 
 void SetScreens(std::shared_ptr<IMatchScreens> screens)
 {
-    ScreensSlot() = std::move(screens);
+    MatchScreensSlot() = std::move(screens);
 }
 
 IMatchScreens* Screens()
 {
-    return ScreensSlot().get();
+    return MatchScreensSlot().get();
 }
 
 const std::shared_ptr<IMatchScreens>& SharedScreens()
 {
-    return ScreensSlot();
+    return MatchScreensSlot();
 }
 
 void EnterMatch(bool teamPlay)

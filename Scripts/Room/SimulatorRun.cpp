@@ -25,7 +25,7 @@ namespace Torka::SimulatorRun {
 
 namespace {
 
-Faction DeckFaction(const TorkaGameData& gameData, const AIDeckData& deck)
+Faction AIDeckFaction(const TorkaGameData& gameData, const AIDeckData& deck)
 {
     const auto& categories = gameData.BattleDatasheet->CmdrCategoryData;
     const auto found = categories.find(deck.category);
@@ -78,9 +78,9 @@ std::shared_ptr<const AIDeckData> FindDeck(const TorkaGameData& gameData, const 
     if (!opponentOf)
         return decks.front();
     const Alliance opposing =
-        BattleExtension::Opponent(BattleExtension::Alliance(DeckFaction(gameData, *opponentOf)));
+        BattleExtension::Opponent(BattleExtension::Alliance(AIDeckFaction(gameData, *opponentOf)));
     for (const auto& deck : decks)
-        if (BattleExtension::Alliance(DeckFaction(gameData, *deck)) == opposing)
+        if (BattleExtension::Alliance(AIDeckFaction(gameData, *deck)) == opposing)
             return deck;
     throw std::runtime_error("AIPredefinedDeckList holds no deck of the opposing alliance");
 }

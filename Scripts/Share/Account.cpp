@@ -12,12 +12,6 @@ namespace Torka {
 
 namespace {
 
-bool IsPlayable(UnitFaction unitFaction)
-{
-    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE ||
-           unitFaction == UnitFaction::SU || unitFaction == UnitFaction::GO;
-}
-
 CardInvenInfo Entry(const tsl::ordered_map<std::string, uint32_t>& inven, std::string_view cardId)
 {
     const auto found = inven.find(std::string(cardId));
@@ -201,7 +195,7 @@ CardInvenInfo Account::GetCardInfo(std::string_view cardId) const
     const UnitFaction unitFaction = BattleUtil::GetUnitFactionPrefix(cardId);
     if (unitFaction == UnitFaction::none)
         return CardInvenInfo::Empty();
-    if (IsPlayable(unitFaction)) {
+    if (BattleUtil::IsPlayableUnitFaction(unitFaction)) {
         const AccountFaction* part = GetFactionData(static_cast<Torka::Faction>(unitFaction));
         return part ? Entry(part->CardInven, cardId) : CardInvenInfo::Empty();
     }
@@ -229,7 +223,7 @@ Torka::SkinInven* Account::GetSkinInvenOrNull(std::string_view cardId) const
 
 Torka::SkinInven* Account::GetSkinInvenOrNull(Torka::UnitFaction unitFaction) const
 {
-    if (IsPlayable(unitFaction)) {
+    if (BattleUtil::IsPlayableUnitFaction(unitFaction)) {
         const AccountFaction* part = GetFactionData(static_cast<Torka::Faction>(unitFaction));
         return part ? part->SkinInven.get() : nullptr;
     }

@@ -14,12 +14,6 @@ namespace Torka {
 
 namespace {
 
-bool IsPlayable(UnitFaction unitFaction)
-{
-    return unitFaction == UnitFaction::US || unitFaction == UnitFaction::GE ||
-           unitFaction == UnitFaction::SU || unitFaction == UnitFaction::GO;
-}
-
 std::vector<std::shared_ptr<SpecialDealInfo>> NewDeals(std::size_t n)
 {
     std::vector<std::shared_ptr<SpecialDealInfo>> deals;
@@ -32,12 +26,6 @@ template <class T> void CreateWhereNull(std::shared_ptr<T>& field)
 {
     if (!field)
         field = std::make_shared<T>();
-}
-
-const BattleDatasheet* Battle()
-{
-    const auto& data = GetGameData();
-    return data ? data->BattleDatasheet.get() : nullptr;
 }
 
 }  // namespace
@@ -148,7 +136,7 @@ void AccountFaction::AddInvenCard(Account& account, const std::string& cardId, i
     overGold = 0;
     const UnitFaction unitFaction = BattleUtil::GetUnitFactionPrefix(cardId);
     CardInvenInfo entry = account.GetCardInfo(cardId);
-    const BattleDatasheet* battle = Battle();
+    const BattleDatasheet* battle = LoadedBattleDatasheet();
     const auto& data = GetGameData();
     int32_t surplus = 0;
     if (battle && data) {
@@ -166,7 +154,7 @@ void AccountFaction::AddInvenCard(Account& account, const std::string& cardId, i
     entry.AddCardCount(count - surplus, cardId);
     if (forceNotNew)
         entry.IsNewCard = false;
-    if (IsPlayable(unitFaction)) {
+    if (BattleUtil::IsPlayableUnitFaction(unitFaction)) {
         SetCardInvenInfo(cardId, entry);
     } else if (SharedCardUnitFaction* shared = account.GetSharedCardUnitFactionOrNull(unitFaction)) {
         shared->CardInven[cardId] = entry.ToUInt();
@@ -210,7 +198,7 @@ bool AccountFaction::IsValidDeckData(const DeckData& deckData, int32_t preset,
             return false;
         seen.push_back(card);
     }
-    const BattleDatasheet* battle = Battle();
+    const BattleDatasheet* battle = LoadedBattleDatasheet();
     int32_t actives = 0;
     if (deckData.Skills) {
         for (const std::string& id : *deckData.Skills) {
@@ -283,7 +271,7 @@ std::string AccountFaction::GetPickupCard(const Account& account, const RewardBo
     mRewardPickupCards.clear();
     if (!CommanderPass)
         return {};
-    const BattleDatasheet* battle = Battle();
+    const BattleDatasheet* battle = LoadedBattleDatasheet();
     const auto& data = GetGameData();
     if (!battle || !data)
         return {};
@@ -295,8 +283,9 @@ std::string AccountFaction::GetPickupCard(const Account& account, const RewardBo
         if (rarity == CardRarity::none || rarity == CardRarity::epic)
             continue;
         const UnitFaction prefix = BattleUtil::GetUnitFactionPrefix(id);
-        if (IsPlayable(prefix) ? static_cast<int32_t>(prefix) != static_cast<int32_t>(Faction)
-                               : account.GetSharedCardUnitFaction(Faction, prefix) == nullptr)
+        if (BattleUtil::IsPlayableUnitFaction(prefix)
+                ? static_cast<int32_t>(prefix) != static_cast<int32_t>(Faction)
+                : account.GetSharedCardUnitFaction(Faction, prefix) == nullptr)
             continue;
         int32_t fixed = 0;
         if (const auto set = data->FixCardSetData.find(rewardBox.fixCardSet);

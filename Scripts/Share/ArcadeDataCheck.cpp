@@ -59,8 +59,8 @@ void CheckAces(const fs::path& folder, const TorkaGameData& data, const BattleDa
 
 // A tank-ace challenge's rewards: one ChallengeRewardData row per entry cost, each with one value per
 // round reached, 0 to the last round.
-void CheckRewards(const fs::path& folder, const TorkaGameData& data, const std::string& key,
-                  const ChallengeData& challenge, int32_t maxRound)
+void CheckArcadeRewards(const fs::path& folder, const TorkaGameData& data, const std::string& key,
+                        const ChallengeData& challenge, int32_t maxRound)
 {
     const Table challenges(folder, "ChallengeData");
     const Table rewards(folder, "ChallengeRewardData");
@@ -132,7 +132,7 @@ void CheckWaves(const fs::path& folder, const TorkaGameData& data, const BattleD
                     challenges.Fail("$." + key, field,
                                     fmt::format("{} of {} is not a wave set of ArcadeRoundData", Quoted(set),
                                                 Quoted(list)));
-        CheckRewards(folder, data, key, *ptr, maxRound);
+        CheckArcadeRewards(folder, data, key, *ptr, maxRound);
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int32_t kBoardSlots = 25;
 constexpr int32_t kLineRewards = 4;
 constexpr int32_t kMostLines = 12;
 
-std::optional<int32_t> Number(std::string_view text)
+std::optional<int32_t> PresetNumber(std::string_view text)
 {
     text = OstrelLib::LNumberParse::TrimBlanks(text);
     int32_t n = 0;
@@ -63,8 +63,8 @@ void Check(const std::filesystem::path& folder, const TorkaGameData& data)
         }
         const std::string_view presetNum = ptr->presetNum;
         const std::size_t tilde = presetNum.find('~');
-        const auto lo = Number(presetNum.substr(0, tilde));
-        const auto hi = tilde == std::string_view::npos ? lo : Number(presetNum.substr(tilde + 1));
+        const auto lo = PresetNumber(presetNum.substr(0, tilde));
+        const auto hi = tilde == std::string_view::npos ? lo : PresetNumber(presetNum.substr(tilde + 1));
         if (!lo || !hi || *hi < *lo)
             programmes.Fail(
                 row, "presetNum",

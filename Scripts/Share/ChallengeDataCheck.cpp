@@ -73,7 +73,7 @@ void CheckChallenges(const fs::path& folder, const TorkaGameData& data)
     }
 }
 
-void CheckRewards(const fs::path& folder, const TorkaGameData& data)
+void CheckChallengeRewards(const fs::path& folder, const TorkaGameData& data)
 {
     const Table table(folder, "ChallengeRewardData");
     for (const auto& [key, ptr] : data.ChallengeRewardData) {
@@ -107,7 +107,7 @@ void CheckRewards(const fs::path& folder, const TorkaGameData& data)
 void Check(const fs::path& folder, const TorkaGameData& data)
 {
     CheckChallenges(folder, data);
-    CheckRewards(folder, data);
+    CheckChallengeRewards(folder, data);
 }
 
 }  // namespace Torka::ChallengeDataCheck

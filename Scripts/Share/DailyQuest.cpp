@@ -34,12 +34,6 @@ int32_t Sum(int64_t total)
         std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-const BattleDatasheet* Battle()
-{
-    const auto& data = GetGameData();
-    return data ? data->BattleDatasheet.get() : nullptr;
-}
-
 // (d - coolDay) x 86400 - 86400: the stamp after which the next draw uses the base chance.
 int32_t InitialJackpotStamp(DailyQuestType type, int32_t timeZone)
 {
@@ -213,7 +207,7 @@ int32_t DailyQuest::CalcProgressCount(const DailyQuestData& questData,
         return progressInfo.RewardGrade.empty() ? 0 : 1;
     case DailyQuestCondition::useCardType:
     case DailyQuestCondition::useCardGrade: {
-        const BattleDatasheet* battle = Battle();
+        const BattleDatasheet* battle = LoadedBattleDatasheet();
         if (!battle)
             return 0;
         const bool byType = questData.condition == DailyQuestCondition::useCardType;
@@ -230,7 +224,7 @@ int32_t DailyQuest::CalcProgressCount(const DailyQuestData& questData,
         return Sum(total);
     }
     case DailyQuestCondition::unitKillCount: {
-        const BattleDatasheet* battle = Battle();
+        const BattleDatasheet* battle = LoadedBattleDatasheet();
         if (!battle)
             return 0;
         const UnitType unitType = Parameter(questData, UnitType::infantry);

@@ -13,6 +13,7 @@
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/ShopDataCheck.h"
 #include "Scripts/Share/TorkaGameDataProcess.h"
+#include "Scripts/Share/TutorialDataCheck.h"
 #include "Scripts/Share/WinterTokenDataCheck.h"
 
 #include <fmt/format.h>
@@ -116,6 +117,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     BoxEventDataCheck::Check(folder, *data);
     WinterTokenDataCheck::Check(folder, *data);
     ForbiddenWordsCheck::Check(folder, *data);
+    TutorialDataCheck::Check(folder, *data);
     return data;
 }
 

@@ -38,7 +38,7 @@ template <class Row> const Row& RowOf(const DataTable<Row>& table, std::string_v
     return *it->second;
 }
 
-void CheckFits(const char* field, int64_t value, int64_t max)
+void CheckDeckFits(const char* field, int64_t value, int64_t max)
 {
     if (value < 0 || value > max)
         throw OstrelLib::ArgumentError(fmt::format("deck: {} {} does not fit 0..{}", field, value, max));
@@ -111,22 +111,22 @@ LBufferStream& DeckDataSerializer::Write(LBufferStream& stream, const BattleData
         throw OstrelLib::ArgumentError(
             fmt::format("deck: {} levels for {} cards", cardLevels.size(), cardIds.size()));
     const auto& cmdr = RowOf(datasheet.CmdrCategoryData, category, "CmdrCategoryData");
-    CheckFits("commander category index", cmdr._index, 255);
-    CheckFits("card count", static_cast<int64_t>(cardIds.size()), 255);
-    CheckFits("skill count", static_cast<int64_t>(skillIds.size()), 255);
+    CheckDeckFits("commander category index", cmdr._index, 255);
+    CheckDeckFits("card count", static_cast<int64_t>(cardIds.size()), 255);
+    CheckDeckFits("skill count", static_cast<int64_t>(skillIds.size()), 255);
     stream.WriteUInt8(cmdr._index);
     stream.WriteUInt8(static_cast<int32_t>(cardIds.size()));
     for (std::size_t i = 0; i < cardIds.size(); ++i) {
         const auto& card = RowOf(datasheet.CardData, cardIds[i], "CardData");
-        CheckFits("card index", card._index, 0xFFFF);
-        CheckFits("card level", cardLevels[i], 255);
+        CheckDeckFits("card index", card._index, 0xFFFF);
+        CheckDeckFits("card level", cardLevels[i], 255);
         stream.WriteUInt16(static_cast<uint16_t>(card._index));
         stream.WriteUInt8(cardLevels[i]);
     }
     stream.WriteUInt8(static_cast<int32_t>(skillIds.size()));
     for (const std::string& id : skillIds) {
         const auto& skill = RowOf(datasheet.CmdrSkillData, id, "CmdrSkillData");
-        CheckFits("commander skill index", skill._index, 255);
+        CheckDeckFits("commander skill index", skill._index, 255);
         stream.WriteUInt8(skill._index);
     }
     return stream;
@@ -271,20 +271,20 @@ std::string DeckDataSerializer::ToBase64(const BattleDatasheet& datasheet, const
     const std::vector<std::string> cards = Ids(deckData.Cards);
     const std::vector<std::string> skills = Ids(deckData.Skills);
     const auto& cmdr = RowOf(datasheet.CmdrCategoryData, deckData.Category, "CmdrCategoryData");
-    CheckFits("commander category index", cmdr._index, 255);
-    CheckFits("card count", static_cast<int64_t>(cards.size()), 255);
-    CheckFits("skill count", static_cast<int64_t>(skills.size()), 255);
+    CheckDeckFits("commander category index", cmdr._index, 255);
+    CheckDeckFits("card count", static_cast<int64_t>(cards.size()), 255);
+    CheckDeckFits("skill count", static_cast<int64_t>(skills.size()), 255);
     stream.WriteUInt8(cmdr._index);
     stream.WriteUInt8(static_cast<int32_t>(cards.size()));
     for (const std::string& id : cards) {
         const auto& card = RowOf(datasheet.CardData, id, "CardData");
-        CheckFits("card index", card._index, 0xFFFF);
+        CheckDeckFits("card index", card._index, 0xFFFF);
         stream.WriteUInt16(static_cast<uint16_t>(card._index));
     }
     stream.WriteUInt8(static_cast<int32_t>(skills.size()));
     for (const std::string& id : skills) {
         const auto& skill = RowOf(datasheet.CmdrSkillData, id, "CmdrSkillData");
-        CheckFits("commander skill index", skill._index, 255);
+        CheckDeckFits("commander skill index", skill._index, 255);
         stream.WriteUInt8(skill._index);
     }
     return OstrelLib::LUtil::ToBase64(stream.ExtractBuffer());

@@ -65,7 +65,7 @@ MatchInfoData MatchInfoSerializer::Deserialize(LBufferStream& stream, const Batt
 
 namespace {
 
-void CheckFits(const std::string& field, int64_t value, int64_t max)
+void CheckMatchFits(const std::string& field, int64_t value, int64_t max)
 {
     if (value < 0 || value > max)
         throw OstrelLib::ArgumentError(
@@ -81,7 +81,7 @@ std::vector<uint8_t> MatchInfoSerializer::Serialize(const MatchInfoData& matchIn
     if (count < MinPlayers || count > MaxPlayers)
         throw OstrelLib::ArgumentError(
             fmt::format("match information: {} players, not {} to {}", count, MinPlayers, MaxPlayers));
-    CheckFits("ArenaNum", static_cast<int32_t>(matchInfo.ArenaNum), 255);
+    CheckMatchFits("ArenaNum", static_cast<int32_t>(matchInfo.ArenaNum), 255);
     // Room for the fixed fields and a deck per player; a text takes at most three times its bytes (a
     // malformed byte is written as U+FFFD) and a skin at most five.
     std::size_t size = 64 + 3 * (matchInfo.BattlePlayStyle.size() + matchInfo.Setting.size());
@@ -98,9 +98,9 @@ std::vector<uint8_t> MatchInfoSerializer::Serialize(const MatchInfoData& matchIn
     for (std::size_t i = 0; i < matchInfo.Players.size(); ++i) {
         const MatchInfoData::Player& p = matchInfo.Players[i];
         const std::string at = fmt::format("Players[{}].", i);
-        CheckFits(at + "CorpsBadge", p.CorpsBadge, 0xFFFF);
-        CheckFits(at + "FactionLevel", p.FactionLevel, 255);
-        CheckFits(at + "SkillScore", p.SkillScore, 0xFFFF);
+        CheckMatchFits(at + "CorpsBadge", p.CorpsBadge, 0xFFFF);
+        CheckMatchFits(at + "FactionLevel", p.FactionLevel, 255);
+        CheckMatchFits(at + "SkillScore", p.SkillScore, 0xFFFF);
         if (!p.DeckData)
             throw OstrelLib::ArgumentError(fmt::format("match information: {}DeckData is missing", at));
         stream.WriteString(p.AccountId);

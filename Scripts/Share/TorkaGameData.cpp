@@ -41,6 +41,12 @@ const std::shared_ptr<TorkaGameData>& GetGameData()
     return GameDataSlot();
 }
 
+const BattleDatasheet* LoadedBattleDatasheet()
+{
+    const auto& data = GetGameData();
+    return data ? data->BattleDatasheet.get() : nullptr;
+}
+
 void SetGameData(std::shared_ptr<TorkaGameData> gameData)
 {
     GameDataSlot() = std::move(gameData);

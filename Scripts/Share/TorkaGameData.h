@@ -344,5 +344,7 @@ bool IsHideOnClient(std::string_view table);
 // The game data of the process (the service locator's slot): none until the data sheets are applied.
 const std::shared_ptr<TorkaGameData>& GetGameData();
 void SetGameData(std::shared_ptr<TorkaGameData> gameData);
+// The battle data sheet of the process's game data; none before the data sheets are applied.
+const BattleDatasheet* LoadedBattleDatasheet();
 
 }  // namespace Torka

@@ -89,7 +89,7 @@ struct ShellState
     RecordingScreens recordingScreens;
 };
 
-ShellState& State()
+ShellState& TheShellState()
 {
     static ShellState state;
     return state;
@@ -111,7 +111,7 @@ Installed& Install()
 
 void LobbyShell::Record(std::string line)
 {
-    State().calls.Record(std::move(line));
+    TheShellState().calls.Record(std::move(line));
 }
 void LobbyShell::OverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName)
 {
@@ -122,22 +122,22 @@ void LobbyShell::OverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaNa
 }
 const std::vector<std::string>& LobbyShell::Calls()
 {
-    return State().calls.Calls();
+    return TheShellState().calls.Calls();
 }
 OstrelLib::CallLog& LobbyShell::Log()
 {
-    return State().calls;
+    return TheShellState().calls;
 }
 void LobbyShell::Reset()
 {
-    State() = ShellState{};
+    TheShellState() = ShellState{};
 }
 
 ILobbyDialogs& LobbyShell::Dialogs()
 {
     if (Install().dialogs)
         return *Install().dialogs;
-    return State().recordingDialogs;
+    return TheShellState().recordingDialogs;
 }
 void LobbyShell::SetDialogs(std::shared_ptr<ILobbyDialogs> dialogs)
 {
@@ -147,7 +147,7 @@ ILobbyScreens& LobbyShell::Screens()
 {
     if (Install().screens)
         return *Install().screens;
-    return State().recordingScreens;
+    return TheShellState().recordingScreens;
 }
 void LobbyShell::SetScreens(std::shared_ptr<ILobbyScreens> screens)
 {
@@ -155,13 +155,13 @@ void LobbyShell::SetScreens(std::shared_ptr<ILobbyScreens> screens)
 }
 ILobbyScreens& LobbyShell::StandInScreens()
 {
-    return State().recordingScreens;
+    return TheShellState().recordingScreens;
 }
 
 void LobbyShell::RecordNotify(const std::string& message, bool failSound)
 {
     Record("ShowNotify: " + message + (failSound ? " [fail]" : ""));
-    State().onNotify.Raise(message, failSound);
+    TheShellState().onNotify.Raise(message, failSound);
 }
 void LobbyShell::RecordGenericError()
 {
@@ -176,12 +176,12 @@ void LobbyShell::RecordYesNo(const std::string& title, const std::string& messag
 }
 OstrelLib::LEvent<const std::string&, bool>& LobbyShell::OnNotify()
 {
-    return State().onNotify;
+    return TheShellState().onNotify;
 }
 
 std::string LobbyShell::Text(std::string_view key, std::string_view fallback)
 {
-    if (const auto& source = State().textSource) {
+    if (const auto& source = TheShellState().textSource) {
         std::string text = source(key);
         if (!text.empty())
             return text;
@@ -190,7 +190,7 @@ std::string LobbyShell::Text(std::string_view key, std::string_view fallback)
 }
 void LobbyShell::SetTextSource(TextSource source)
 {
-    State().textSource = std::move(source);
+    TheShellState().textSource = std::move(source);
 }
 
 }  // namespace Torka

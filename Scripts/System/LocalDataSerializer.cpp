@@ -22,7 +22,7 @@ struct SerializerState
     std::optional<std::string> unreadable;
 };
 
-SerializerState& State()
+SerializerState& TheSerializerState()
 {
     static SerializerState state;
     return state;
@@ -63,16 +63,16 @@ void LocalDataSerializer::InitSerial()
         seed = NewKeySeed(ClientSettings::Current().KeySeedPrefix);
         prefs.SetString(KeySeedKey, seed);
     }
-    SerializerState& s = State();
+    SerializerState& s = TheSerializerState();
     s.key.assign(seed.begin(), seed.end());
     s.keyReady = true;
 }
 
 const std::vector<uint8_t>& LocalDataSerializer::CipherKey()
 {
-    if (!State().keyReady)
+    if (!TheSerializerState().keyReady)
         InitSerial();
-    return State().key;
+    return TheSerializerState().key;
 }
 
 void LocalDataSerializer::Upgrade(LocalData& data)
@@ -98,7 +98,7 @@ void LocalDataSerializer::Upgrade(LocalData& data)
 std::shared_ptr<LocalData> LocalDataSerializer::Load()
 {
     InitSerial();
-    SerializerState& s = State();
+    SerializerState& s = TheSerializerState();
     s.unreadable.reset();
     const std::string text = Host::Application::Preferences().GetString(DataKey);
     if (text.empty())
@@ -125,7 +125,7 @@ bool LocalDataSerializer::Save(const LocalData& data)
     const std::string text =
         OstrelLib::LUtil::ToBase64(OstrelLib::LCipher::EncodeObject(data, key, Compress));
     Host::PreferenceStore& prefs = Host::Application::Preferences();
-    SerializerState& s = State();
+    SerializerState& s = TheSerializerState();
     if (s.unreadable) {
         if (!prefs.SetString(UnreadableKey, *s.unreadable))
             return false;
@@ -136,7 +136,7 @@ bool LocalDataSerializer::Save(const LocalData& data)
 
 void LocalDataSerializer::Reset()
 {
-    State() = SerializerState{};
+    TheSerializerState() = SerializerState{};
 }
 
 }  // namespace Torka

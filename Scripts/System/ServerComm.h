@@ -107,6 +107,12 @@ public:
     // Raised with the command and its request record (a `const TRequest*` in the any, valid during the
     // call) as each request goes out; for the programs that print what the client sends.
     static OstrelLib::LEvent<const std::string&, const std::any&>& OnSending();
+    // The request record of an OnSending call when it is a TRequest, else none.
+    template <class TRequest> static const TRequest* SentRecord(const std::any& request)
+    {
+        const auto* record = std::any_cast<const TRequest*>(&request);
+        return record != nullptr ? *record : nullptr;
+    }
 
 protected:
     void OnCreate() override;

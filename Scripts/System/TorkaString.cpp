@@ -409,4 +409,60 @@ std::string TextOrId(const std::string& id, const OstrelLib::IStringParam* param
     return !text.empty() ? text : id;
 }
 
+std::string TextOrEmpty(std::string_view id, const OstrelLib::IStringParam* param)
+{
+    const TorkaString* strings = String();
+    return strings != nullptr ? strings->Get(id, param) : std::string();
+}
+
+std::string TextOrFallback(std::string_view key, std::string_view fallback)
+{
+    std::string text = TextOrEmpty(key);
+    return !text.empty() ? text : std::string(fallback.empty() ? key : fallback);
+}
+
+std::string TextOrShellText(const std::string& id, std::string_view fallback)
+{
+    std::string text = TextOrEmpty(id);
+    return !text.empty() ? text : LobbyShell::Text(id, fallback);
+}
+
+std::string TableTextOrId(std::string_view id)
+{
+    const TorkaString* strings = String();
+    return strings != nullptr ? strings->Get(id) : std::string(id);
+}
+
+std::string SystemTextOrId(std::string_view key, const OstrelLib::IStringParam* param)
+{
+    return TextOrId("System.Text." + std::string(key), param);
+}
+
+std::string SystemTextOrEmpty(std::string_view key, const OstrelLib::IStringParam* param)
+{
+    return TextOrEmpty("System.Text." + std::string(key), param);
+}
+
+std::string SystemMessageOrId(std::string_view key, const OstrelLib::IStringParam* param)
+{
+    return TextOrId("System.Message." + std::string(key), param);
+}
+
+std::string TextOrIdUnlessEmpty(const std::string& key)
+{
+    return key.empty() ? std::string() : TextOrId(key);
+}
+
+std::string CmdrSkillNameOrId(const std::string& skillId)
+{
+    TorkaString* strings = String();
+    return strings != nullptr ? strings->CmdrSkillName(skillId) : skillId;
+}
+
+std::string RemainTimeText(int32_t seconds)
+{
+    TorkaString* strings = String();
+    return strings != nullptr ? strings->RemainTimeStr(std::max(seconds, 0), false) : std::to_string(seconds);
+}
+
 }  // namespace Torka

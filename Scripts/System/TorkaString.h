@@ -125,5 +125,26 @@ private:
 // The text of the string id in the active table (String()), its placeholders filled from param; the id
 // itself when there is no table or the table's text is empty.
 std::string TextOrId(const std::string& id, const OstrelLib::IStringParam* param = nullptr);
+// The table's text of the id, its placeholders filled from param; empty when there is no table or text.
+std::string TextOrEmpty(std::string_view id, const OstrelLib::IStringParam* param = nullptr);
+// The table's text of the key; else the fallback, the key itself when the fallback is empty.
+std::string TextOrFallback(std::string_view key, std::string_view fallback = {});
+// The table's text of the id; else the lobby shell's text of it (LobbyShell::Text), else the fallback.
+std::string TextOrShellText(const std::string& id, std::string_view fallback);
+// The table's text of the id, empty when the table has none; the id itself when there is no table (a
+// headless run).
+std::string TableTextOrId(std::string_view id);
+// The text "System.Text.<key>", its placeholders filled from param; that id when there is no text.
+std::string SystemTextOrId(std::string_view key, const OstrelLib::IStringParam* param = nullptr);
+// The text "System.Text.<key>"; empty when there is no table or text.
+std::string SystemTextOrEmpty(std::string_view key, const OstrelLib::IStringParam* param = nullptr);
+// The text "System.Message.<key>", its placeholders filled from param; that id when there is no text.
+std::string SystemMessageOrId(std::string_view key, const OstrelLib::IStringParam* param = nullptr);
+// Empty for an empty key, else TextOrId(key).
+std::string TextOrIdUnlessEmpty(const std::string& key);
+// The commander skill's name ("Commander.SkillName.<id>"); the id itself when there is no table.
+std::string CmdrSkillNameOrId(const std::string& skillId);
+// The time left as RemainTimeStr shows it (seconds below 0 as 0); the plain number without a table.
+std::string RemainTimeText(int32_t seconds);
 
 }  // namespace Torka

@@ -36,41 +36,21 @@ using OstrelLib::Engine::LUILayerBase;
 // The ad reselect is refused earlier than the purchases: an ad takes time to watch.
 constexpr int32_t kAdsDisableSec = 120;
 
-std::string SystemMessage(const std::string& key)
-{
-    return TextOrId("System.Message." + key);
-}
-
-void Refuse(const std::string& message)
+void NotifyRefusal(const std::string& message)
 {
     LobbyUtil::ShowNotify(message, true);
 }
 
 // Fewer than `limit` seconds of the Ace season are left.
-bool SeasonEnding(int32_t limit = Const::AcePurchaseDisableSec)
+bool SeasonEndsWithin(int32_t limit = Const::AcePurchaseDisableSec)
 {
     return AceInfo::GetSeasonRemainTime() < limit;
-}
-
-Faction LobbyFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
-}
-
-const AccountFaction* LobbyFactionData()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    if (account == nullptr)
-        return nullptr;
-    const auto found = account->Factions.find(LobbyFaction());
-    return found != account->Factions.end() ? found->second.get() : nullptr;
 }
 
 // The season the faction's Ace cards belong to, as the account stores it.
 int32_t StoredSeason()
 {
-    const AccountFaction* data = LobbyFactionData();
+    const AccountFaction* data = LobbyUtil::AccountLobbyFactionData();
     return data != nullptr ? data->AceInfo.Season : 0;
 }
 
@@ -83,15 +63,6 @@ OstrelLib::LStringParam RemainTimeParam()
                                                                     : std::to_string(left));
 }
 
-std::shared_ptr<CardData> FindCard(const std::string& cardId)
-{
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(cardId);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
-}
-
 // Once at once and then every second: in the season's last minute a popup without a request of its own
 // shows "TryAgain" and closes; otherwise refresh publishes what changes with time.
 Host::Routine SeasonTimer(Host::Ref<LUILayerBase> layer, std::function<bool()> isRunning,
@@ -101,8 +72,8 @@ Host::Routine SeasonTimer(Host::Ref<LUILayerBase> layer, std::function<bool()> i
         LUILayerBase* popup = layer.Get();
         if (popup == nullptr || popup->IsClosing())
             co_return;
-        if (SeasonEnding() && !isRunning()) {
-            Refuse(SystemMessage("TryAgain"));
+        if (SeasonEndsWithin() && !isRunning()) {
+            NotifyRefusal(SystemMessageOrId("TryAgain"));
             popup->Close(false);
             co_return;
         }
@@ -144,7 +115,7 @@ void SendRequest(LUILayerBase& popup, const char* command, const TRequest& reque
 }
 
 // Installs the popup's node under parent (the UI root without one).
-Nimbra::NimbraDatayard& InstallNode(LUILayerBase& popup, Nimbra::NimbraDatayard* parent)
+Nimbra::NimbraDatayard& InstallPopupNode(LUILayerBase& popup, Nimbra::NimbraDatayard* parent)
 {
     return Nimbra::NimbraDatayard::Install(popup.Owner(), parent != nullptr ? parent : NimbraRoot());
 }
@@ -175,7 +146,7 @@ void AdditionalAceMiniPopupUI::Init(Nimbra::NimbraDatayard* parent, int32_t slot
 {
     mSlotIndex = slotIndex;
     mOnFinish = std::move(onFinish);
-    Nimbra::NimbraDatayard& node = InstallNode(*this, parent);
+    Nimbra::NimbraDatayard& node = InstallPopupNode(*this, parent);
     mDatayard = &node;
     BindClose(node, *this);
     Nimbra::BindAction(node, "Confirm", *this, &AdditionalAceMiniPopupUI::Confirm);
@@ -190,19 +161,19 @@ void AdditionalAceMiniPopupUI::Refresh()
         return;
     const OstrelLib::LStringParam param = RemainTimeParam();
     node->Set("RemainTime", TextOrId("Ace.Text.RemainTime", &param));
-    const auto [kind, price] = AceInfo::GetAdditionalPrice(LobbyFaction(), mSlotIndex);
+    const auto [kind, price] = AceInfo::GetAdditionalPrice(LobbyUtil::LobbyFaction(), mSlotIndex);
     node->Set("PriceType", kind);
     node->Set("PriceValue", price);
 }
 
 void AdditionalAceMiniPopupUI::Confirm()
 {
-    if (SeasonEnding()) {
-        Refuse(SystemMessage("TryAgain"));
+    if (SeasonEndsWithin()) {
+        NotifyRefusal(SystemMessageOrId("TryAgain"));
         return;
     }
     PlayUISound1();
-    const Faction faction = LobbyFaction();
+    const Faction faction = LobbyUtil::LobbyFaction();
     const auto [kind, price] = AceInfo::GetAdditionalPrice(faction, mSlotIndex);
     mIsRunning = true;
     SendRequest<S_BuyAdditionalAceCard>(
@@ -234,13 +205,13 @@ void ChoiceAceMiniPopupUI::Init(Nimbra::NimbraDatayard* parent, const std::strin
 {
     mShowTicketCount = showTicketCount;
     mOnFinish = std::move(onFinish);
-    Nimbra::NimbraDatayard& node = InstallNode(*this, parent);
+    Nimbra::NimbraDatayard& node = InstallPopupNode(*this, parent);
     mDatayard = &node;
     BindClose(node, *this);
     Nimbra::BindAction(node, "Confirm", *this, &ChoiceAceMiniPopupUI::Confirm);
     Nimbra::BindAction(node, "UseTicket", *this, &ChoiceAceMiniPopupUI::UseTicket);
 
-    mCardData = FindCard(cardId);
+    mCardData = LobbyUtil::FindCard(cardId);
     if (mCardData == nullptr)
         OstrelLib::LDebug::Warn("ChoiceAceMiniPopupUI: the card \"{}\" is not in the battle data", cardId);
     const std::shared_ptr<Account>& account = GetAccount();
@@ -276,8 +247,8 @@ void ChoiceAceMiniPopupUI::Refresh()
 
 void ChoiceAceMiniPopupUI::Confirm()
 {
-    if (SeasonEnding()) {
-        Refuse(SystemMessage("TryAgain"));
+    if (SeasonEndsWithin()) {
+        NotifyRefusal(SystemMessageOrId("TryAgain"));
         return;
     }
     const std::shared_ptr<Account>& account = GetAccount();
@@ -287,22 +258,22 @@ void ChoiceAceMiniPopupUI::Confirm()
     if (kind != ResourceType::gem && kind != ResourceType::gold)
         return;
     if (kind == ResourceType::gem && account->TotalGem < price) {
-        Refuse(SystemMessage("NotEnoughGem"));
+        NotifyRefusal(SystemMessageOrId("NotEnoughGem"));
         return;
     }
     if (kind == ResourceType::gold && account->TotalGold < price) {
-        Refuse(SystemMessage("NotEnoughGold"));
+        NotifyRefusal(SystemMessageOrId("NotEnoughGold"));
         return;
     }
     PlayUISound1();
     mIsRunning = true;
-    SendPacket(C_ChoiceAce{LobbyFaction(), mCardData->id, StoredSeason(), kind, price});
+    SendPacket(C_ChoiceAce{LobbyUtil::LobbyFaction(), mCardData->id, StoredSeason(), kind, price});
 }
 
 void ChoiceAceMiniPopupUI::UseTicket()
 {
-    if (SeasonEnding()) {
-        Refuse(SystemMessage("TryAgain"));
+    if (SeasonEndsWithin()) {
+        NotifyRefusal(SystemMessageOrId("TryAgain"));
         return;
     }
     const std::shared_ptr<Account>& account = GetAccount();
@@ -311,12 +282,13 @@ void ChoiceAceMiniPopupUI::UseTicket()
     const int32_t price = AceInfo::GetChoicePrice(mCardData->rarity, true).second;
     const int32_t tickets = account->AccountResource != nullptr ? account->AccountResource->AceTicket : 0;
     if (tickets < price) {
-        Refuse(TextOrId("Ace.Ticket.Error"));
+        NotifyRefusal(TextOrId("Ace.Ticket.Error"));
         return;
     }
     PlayUISound1();
     mIsRunning = true;
-    SendPacket(C_ChoiceAce{LobbyFaction(), mCardData->id, StoredSeason(), ResourceType::ticket, price});
+    SendPacket(
+        C_ChoiceAce{LobbyUtil::LobbyFaction(), mCardData->id, StoredSeason(), ResourceType::ticket, price});
 }
 
 void ChoiceAceMiniPopupUI::SendPacket(const C_ChoiceAce& pkt)
@@ -349,7 +321,7 @@ ReselectAceMiniPopupUI::~ReselectAceMiniPopupUI() = default;
 void ReselectAceMiniPopupUI::Init(Nimbra::NimbraDatayard* parent, std::function<void()> onFinish)
 {
     mOnFinish = std::move(onFinish);
-    Nimbra::NimbraDatayard& node = InstallNode(*this, parent);
+    Nimbra::NimbraDatayard& node = InstallPopupNode(*this, parent);
     mDatayard = &node;
     BindClose(node, *this);
     Nimbra::BindAction(node, "Confirm", *this, &ReselectAceMiniPopupUI::Confirm);
@@ -361,7 +333,7 @@ void ReselectAceMiniPopupUI::Init(Nimbra::NimbraDatayard* parent, std::function<
         OstrelLib::LDebug::Warn("ReselectAceMiniPopupUI: no AceReselectData");
     node.Set("PriceValue", reselect != nullptr ? reselect->gem : 0);
     // The day's ad reselects are used up only when the last one was today: the count is of that day.
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     const int32_t adCount = reselect != nullptr ? reselect->adCount : 0;
     mAdsAvailable = !(adCount > 0 && faction != nullptr && faction->AceInfo.AdReselectCount >= adCount &&
                       faction->AceInfo.ReselectDateNum >= OstrelLib::LDateTime::DateNum());
@@ -371,8 +343,8 @@ void ReselectAceMiniPopupUI::Init(Nimbra::NimbraDatayard* parent, std::function<
 
 void ReselectAceMiniPopupUI::Confirm()
 {
-    if (SeasonEnding()) {
-        Refuse(SystemMessage("TryAgain"));
+    if (SeasonEndsWithin()) {
+        NotifyRefusal(SystemMessageOrId("TryAgain"));
         return;
     }
     const std::shared_ptr<TorkaGameData>& data = GetGameData();
@@ -380,7 +352,7 @@ void ReselectAceMiniPopupUI::Confirm()
     if (data == nullptr || data->AceReselectData == nullptr || account == nullptr)
         return;
     if (account->TotalGem < data->AceReselectData->gem) {
-        Refuse(SystemMessage("NotEnoughGem"));
+        NotifyRefusal(SystemMessageOrId("NotEnoughGem"));
         return;
     }
     PlayUISound1();
@@ -390,12 +362,12 @@ void ReselectAceMiniPopupUI::Confirm()
 
 void ReselectAceMiniPopupUI::ViewAdsButton()
 {
-    if (SeasonEnding(kAdsDisableSec)) {
-        Refuse(SystemMessage("TryAgain"));
+    if (SeasonEndsWithin(kAdsDisableSec)) {
+        NotifyRefusal(SystemMessageOrId("TryAgain"));
         return;
     }
     if (!mAdsAvailable) {
-        Refuse(TextOrId("Ace.Reselect.AdError"));
+        NotifyRefusal(TextOrId("Ace.Reselect.AdError"));
         return;
     }
     PlayUISound1();
@@ -414,7 +386,7 @@ void ReselectAceMiniPopupUI::ViewAdsButton()
 void ReselectAceMiniPopupUI::SendPacket(bool ads)
 {
     SendRequest<S_ReselectAceCard>(*this, "ReselectAceCard",
-                                   C_ReselectAceCard{LobbyFaction(), StoredSeason(), ads},
+                                   C_ReselectAceCard{LobbyUtil::LobbyFaction(), StoredSeason(), ads},
                                    [onFinish = mOnFinish](const S_ReselectAceCard& reply) {
                                        AccountExt::ApplyToTorkaAccount(reply.Account);
                                        if (onFinish)

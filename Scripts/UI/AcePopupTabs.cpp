@@ -37,30 +37,13 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string SystemMessage(const std::string& key)
-{
-    return TextOrId("System.Message." + key);
-}
-
-Faction LobbyFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
-}
-
-const AccountFaction* LobbyFactionData()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->GetFactionData(LobbyFaction()) : nullptr;
-}
-
-bool Contains(const std::vector<std::string>& ids, const std::string& id)
+bool HasId(const std::vector<std::string>& ids, const std::string& id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // Fewer than Const::AcePurchaseDisableSec seconds are left in the season.
-bool SeasonEnding()
+bool PurchaseSeasonEnding()
 {
     return AceInfo::GetSeasonRemainTime() < Const::AcePurchaseDisableSec;
 }
@@ -133,7 +116,8 @@ void DestroyAll(tsl::ordered_map<std::string, AceCardPtr>& cards, std::vector<Ac
 
 // Moves the list and the menu up by step a frame for ScrollSteps frames, the first at once; stops when
 // either is gone.
-Host::Routine ScrollUp(Host::Ref<Host::SceneObject> scrollView, Host::Ref<Host::SceneObject> menu, float step)
+Host::Routine ScrollChoiceUp(Host::Ref<Host::SceneObject> scrollView, Host::Ref<Host::SceneObject> menu,
+                             float step)
 {
     for (int32_t i = 0; i < AcePopupChoiceTab::ScrollSteps; ++i) {
         Host::SceneObject* view = scrollView.Get();
@@ -216,12 +200,12 @@ void AcePopupNormalTab::Refresh()
 void AcePopupNormalTab::RefreshCardList()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     if (node == nullptr || faction == nullptr)
         return;
     std::vector<std::string> ids = faction->AceInfo.RotationCards;
     ids.insert(ids.end(), faction->AceInfo.ChoiceCards.begin(), faction->AceInfo.ChoiceCards.end());
-    DropCards(mCards, mCardList, [&](const std::string& id) { return Contains(ids, id); });
+    DropCards(mCards, mCardList, [&](const std::string& id) { return HasId(ids, id); });
     for (const std::string& id : ids) {
         if (mCards.contains(id))
             continue;
@@ -248,10 +232,10 @@ Nimbra::NimbraDatayard* AcePopupNormalTab::SlotNode(int32_t index) const
 void AcePopupNormalTab::RefreshAdditionalCardList()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     if (node == nullptr || faction == nullptr)
         return;
-    const Faction lobbyFaction = LobbyFaction();
+    const Faction lobbyFaction = LobbyUtil::LobbyFaction();
     const std::vector<std::string>& ids = faction->AceInfo.AdditionalCards;
     const int32_t n = static_cast<int32_t>(ids.size());
     int32_t slotCount = 0;
@@ -260,8 +244,7 @@ void AcePopupNormalTab::RefreshAdditionalCardList()
             row != data->AceAdditionalData.end() && row->second != nullptr)
             slotCount = static_cast<int32_t>(row->second->slotDataId.size());
 
-    DropCards(mAdditionalCards, mAdditionalCardList,
-              [&](const std::string& id) { return Contains(ids, id); });
+    DropCards(mAdditionalCards, mAdditionalCardList, [&](const std::string& id) { return HasId(ids, id); });
     for (int32_t i = 0; i < slotCount; ++i) {
         Nimbra::NimbraDatayard* slot = SlotNode(i);
         if (i >= n) {
@@ -326,23 +309,23 @@ void AcePopupNormalTab::OnSelectedCard(const std::string& cardId)
 
 void AcePopupNormalTab::AdditionalSlotSelect(int32_t index)
 {
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     const int32_t n = faction != nullptr ? static_cast<int32_t>(faction->AceInfo.AdditionalCards.size()) : 0;
     if (index != n) {
         LobbyUtil::ShowNotify(TextOrId("Ace.System.AdditionalError"), true);
         return;
     }
-    if (SeasonEnding()) {
-        LobbyUtil::ShowNotify(SystemMessage("TryAgain"), true);
+    if (PurchaseSeasonEnding()) {
+        LobbyUtil::ShowNotify(SystemMessageOrId("TryAgain"), true);
         return;
     }
-    const auto [type, price] = AceInfo::GetAdditionalPrice(LobbyFaction(), index);
+    const auto [type, price] = AceInfo::GetAdditionalPrice(LobbyUtil::LobbyFaction(), index);
     const std::shared_ptr<Account>& account = GetAccount();
     if (account == nullptr || (type != ResourceType::gem && type != ResourceType::gold))
         return;
     const bool gem = type == ResourceType::gem;
     if ((gem ? account->TotalGem : account->TotalGold) < price) {
-        LobbyUtil::ShowNotify(SystemMessage(gem ? "NotEnoughGem" : "NotEnoughGold"), true);
+        LobbyUtil::ShowNotify(SystemMessageOrId(gem ? "NotEnoughGem" : "NotEnoughGold"), true);
         return;
     }
     mParent->PlayUISound1();
@@ -358,7 +341,7 @@ void AcePopupNormalTab::AdditionalSlotSelect(int32_t index)
 
 void AcePopupNormalTab::OnReselectButton()
 {
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     if (faction == nullptr || faction->AceInfo.AdditionalCards.empty()) {
         LobbyUtil::ShowNotify(TextOrId("Ace.Reselect.Error"), true);
         return;
@@ -401,7 +384,7 @@ void AcePopupNormalTab::PlayAdditionalCardRollingAnim(int32_t index)
 
 void AcePopupNormalTab::PlayAllCardRollingAnim()
 {
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     const std::size_t rotation = faction != nullptr ? faction->AceInfo.RotationCards.size() : 0;
     const std::size_t count = std::min(mCardTmList.size(), rotation);
     for (std::size_t i = 0; i < count; ++i)
@@ -451,7 +434,7 @@ void AcePopupChoiceTab::CreateChoiceList()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     if (node == nullptr || account == nullptr || faction == nullptr)
         return;
     const auto& data = GetGameData();
@@ -460,14 +443,14 @@ void AcePopupChoiceTab::CreateChoiceList()
                                                  : std::vector<std::string>();
     int32_t total = 0;
     std::vector<std::string> shown;
-    for (const std::shared_ptr<CardData>& row : BattleUtil::GetFactionCards(LobbyFaction())) {
-        if (row == nullptr || !account->HasCard(row->id) || Contains(ignored, row->id))
+    for (const std::shared_ptr<CardData>& row : BattleUtil::GetFactionCards(LobbyUtil::LobbyFaction())) {
+        if (row == nullptr || !account->HasCard(row->id) || HasId(ignored, row->id))
             continue;
         ++total;
         if (!faction->AceInfo.CheckAceCard(row->id))
             shown.push_back(row->id);
     }
-    DropCards(mCards, mCardList, [&](const std::string& id) { return Contains(shown, id); });
+    DropCards(mCards, mCardList, [&](const std::string& id) { return HasId(shown, id); });
     if (mSelectedCard != nullptr && !mCards.contains(mSelectedCardId))
         mSelectedCard.reset();
     for (const std::string& id : shown) {
@@ -538,7 +521,7 @@ void AcePopupChoiceTab::AdjustScrollForMenu(Host::SceneObject& menu)
         return;
     mScrollAdjust.Stop();
     const float step = std::fabs(y - MenuLowestY) / static_cast<float>(ScrollSteps);
-    mScrollAdjust.Start(mParent, ScrollUp(mScrollView, Host::Ref<Host::SceneObject>(&menu), step));
+    mScrollAdjust.Start(mParent, ScrollChoiceUp(mScrollView, Host::Ref<Host::SceneObject>(&menu), step));
 }
 
 void AcePopupChoiceTab::OnSortButton()
@@ -553,8 +536,8 @@ void AcePopupChoiceTab::OnSortButton()
 
 void AcePopupChoiceTab::OnChoiceCardButton()
 {
-    if (SeasonEnding()) {
-        LobbyUtil::ShowNotify(SystemMessage("TryAgain"), true);
+    if (PurchaseSeasonEnding()) {
+        LobbyUtil::ShowNotify(SystemMessageOrId("TryAgain"), true);
         return;
     }
     mParent->PlayUISound1();

@@ -32,27 +32,12 @@ namespace Torka {
 
 namespace {
 
-// The object of the widget the binding context saw pressed last, or none.
-Host::SceneObject* ActiveWidgetObject()
-{
-    Nimbra::NimbraDatayard* root = NimbraRoot();
-    Nimbra::NimbraWidget* widget =
-        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
-    return widget != nullptr ? &widget->Owner() : nullptr;
-}
-
 // The season whose refresh each faction's banned card already had: the server may keep the card, and the
 // gate must not send again for it until the season moves on.
 std::map<Faction, int32_t>& BanRefreshedSeasons()
 {
     static std::map<Faction, int32_t> seasons;
     return seasons;
-}
-
-Faction LobbyFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
 }
 
 void Run(const AcePopupUI::Action& action)
@@ -98,7 +83,7 @@ AcePopupUI* AcePopupUI::Init(Nimbra::NimbraDatayard* parent)
     node.Set("OnTabButton", NimbraValue::Function([this](int32_t index) { OnTabButton(index); }));
     node.Set("SkinSelect", NimbraValue::Function([] {}));
     node.Set("ClickGuidePopup",
-             NimbraValue::Function([] { Tooltip::ShowGuideTooltip(ActiveWidgetObject()); }));
+             NimbraValue::Function([] { Tooltip::ShowGuideTooltip(LobbyUtil::PressedWidgetObject()); }));
     mTabIndex = 0;
     node.Set("TabIndex", mTabIndex);
 
@@ -111,7 +96,8 @@ AcePopupUI* AcePopupUI::Init(Nimbra::NimbraDatayard* parent)
         *this, Nimbra::NimbraTagFindExt::FindDatayard(node, "ContentChoice"));
 
     const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* faction = account != nullptr ? account->GetFactionData(LobbyFaction()) : nullptr;
+    const AccountFaction* faction =
+        account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
     mCurSeason = faction != nullptr ? faction->AceInfo.Season : 0;
     const int32_t season = AceInfo::GetSeason();
     if (mCurSeason < season) {
@@ -247,7 +233,7 @@ void AceRemainTimePopupUI::Close(bool immediate)
 
 void AcePopupUI::SendAceRefreshPacket(Action onSuccess, Action onError, Action onFinish)
 {
-    const Faction faction = LobbyFaction();
+    const Faction faction = LobbyUtil::LobbyFaction();
     LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
@@ -283,7 +269,7 @@ void AcePopupUI::SendAceRefreshPacket(Action onSuccess, Action onError, Action o
 bool AcePopupUI::CheckAceRefresh(Action onSuccess, Action onError, Action onFinish)
 {
     const std::shared_ptr<Account>& account = GetAccount();
-    const Faction faction = LobbyFaction();
+    const Faction faction = LobbyUtil::LobbyFaction();
     const AccountFaction* data = nullptr;
     if (account != nullptr)
         if (const auto found = account->Factions.find(faction); found != account->Factions.end())

@@ -67,29 +67,16 @@ void RegisterComponents()
     (void)registered;
 }
 
-std::string SystemText(std::string_view key, const OstrelLib::IStringParam* param = nullptr)
-{
-    TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->SystemText(key, param) : std::string();
-    return !text.empty() ? text : "System.Text." + std::string(key);
-}
-
-std::string CardCountText(const std::string& count)
+std::string CardCountTextOrId(const std::string& count)
 {
     const OstrelLib::LStringParam param("CardCount", count);
-    return SystemText("CardCount", &param);
+    return SystemTextOrId("CardCount", &param);
 }
 
 // The number as the invariant culture writes a real number: no trailing ".0" for whole values.
 std::string RealNumber(float value)
 {
     return fmt::format("{}", value);
-}
-
-void PlayUISound2()
-{
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        manager->PlayUISound2();
 }
 
 // An entry's "Background" texture widget.
@@ -183,7 +170,7 @@ void ArenaUnitInfoUI::Refresh(Host::Transform* arenaRewardAnchor, Faction factio
     node->Set("IsTutorial", arenaType == ArenaType::arena_0);
     node->Set("IsLeague", isLeague);
     const OstrelLib::LStringParam point("Value", std::to_string(row.needPoint));
-    node->Set("NeedPoint", SystemText("IncreaseBack", &point));
+    node->Set("NeedPoint", SystemTextOrId("IncreaseBack", &point));
     Host::Ref<ArenaUnitInfoUI> self = this;
     Host::Ref<Host::SceneObject> anchor =
         arenaRewardAnchor != nullptr ? &arenaRewardAnchor->Owner() : nullptr;
@@ -212,7 +199,7 @@ void ArenaUnitInfoUI::Refresh(Host::Transform* arenaRewardAnchor, Faction factio
         const int32_t level =
             start != data->CardStartLevelData.end() && start->second != nullptr ? start->second->level : 1;
         item->Set("SelectUnitImg", NimbraValue::Function([id, level] {
-                      PlayUISound2();
+                      LobbyUtil::PlayButtonSound(false);
                       DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::Arena, id, level);
                       DetailInfoUnitUI::Open(param.InitArena());
                   }));
@@ -237,7 +224,7 @@ void ArenaUnitInfoUI::OnShowRewardInfo(Host::Transform* anchor)
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (anchor == nullptr || manager == nullptr || mArenaData == nullptr)
         return;
-    PlayUISound2();
+    LobbyUtil::PlayButtonSound(false);
     ArenaRewardInfoUI* popup = manager->AddLayer<ArenaRewardInfoUI>(kRewardTemplate);
     popup->Refresh(mDatayard.Get(), anchor, *mArenaData);
 }
@@ -453,7 +440,7 @@ void ArenaRewardInfoUI::Refresh(Nimbra::NimbraDatayard* dataParent, Host::Transf
     const auto publishBox = [&data](Nimbra::NimbraDatayard& box, const BoxGradeData& grade,
                                     const std::shared_ptr<RewardBoxData>& crate) {
         box.Set("BoxImage", fmt::format("RewardBox_{0}", grade.boxAsset));
-        box.Set("CardCount", CardCountText(std::to_string(crate->totalCardCount)));
+        box.Set("CardCount", CardCountTextOrId(std::to_string(crate->totalCardCount)));
         Host::Ref<Nimbra::NimbraDatayard> at(&box);
         box.Set("ShowBoxInfo", NimbraValue::Function([at, crate] {
                     if (Nimbra::NimbraDatayard* pressed = at.Get())
@@ -523,9 +510,9 @@ void ArenaRewardInfoUI::Refresh(Nimbra::NimbraDatayard* dataParent, Host::Transf
         const auto at = static_cast<std::size_t>(index);
         const int32_t take = at < give->second->takeLimit.size() ? give->second->takeLimit[at] : 0;
         node.Set(fmt::format("{0}RequestCard", kinds[index]),
-                 CardCountText(RealNumber(rate * static_cast<float>(take))));
+                 CardCountTextOrId(RealNumber(rate * static_cast<float>(take))));
         node.Set(fmt::format("{0}GiveCard", kinds[index]),
-                 CardCountText(std::to_string(give->second->GetAdjustedLimitCount(hasPass, index))));
+                 CardCountTextOrId(std::to_string(give->second->GetAdjustedLimitCount(hasPass, index))));
     }
 }
 

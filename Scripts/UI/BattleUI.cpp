@@ -58,29 +58,18 @@ using Nimbra::NimbraValue;
 constexpr float kMenuLagSec = 0.4f;
 constexpr const char* kCrossPromotionId = "com.quorvane.hollin";
 
-std::string FactionName(Faction faction)
-{
-    return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
-}
-
 std::string ArenaNumber(ArenaType arena)
 {
     return std::to_string(static_cast<int32_t>(arena));
 }
 
 // The string table's text of the id; the fallback (the id when none is given) when there is none.
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr,
-                 const std::string& fallback = {})
+std::string TextOrShellTextOrId(const std::string& id, const OstrelLib::IStringParam* param = nullptr,
+                                const std::string& fallback = {})
 {
     const TorkaString* strings = String();
     std::string text = strings != nullptr ? strings->Get(id, param) : std::string();
     return !text.empty() ? text : LobbyShell::Text(id, fallback.empty() ? id : fallback);
-}
-
-std::string RemainTime(int32_t seconds)
-{
-    TorkaString* strings = String();
-    return strings != nullptr ? strings->RemainTimeStr(std::max(seconds, 0), false) : std::to_string(seconds);
 }
 
 // The pop-ups, guides and panels of other screens the tab calls: until they exist each records its call.
@@ -129,8 +118,8 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  BattleUI* tab = self.Get();
                  LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;
                  if (lobby != nullptr)
-                     Open("ProfileUI.InitMyProfile: " + FactionName(lobby->CurrentFaction()) + " " +
-                          lobby->CorpsId());
+                     Open("ProfileUI.InitMyProfile: " + LobbyUtil::FactionName(lobby->CurrentFaction()) +
+                          " " + lobby->CorpsId());
              }));
     bind("StartBattle", &BattleUI::OnStartBattleButton);
     bind("StartBattle_2vs2", &BattleUI::OnStartBattle2vs2Button);
@@ -306,8 +295,8 @@ void BattleUI::OnStartBattleButton()
         return;
     // 3. A stale Ace state is being refreshed.
     if (AcePopupUI::CheckAceRefresh()) {
-        LobbyUtil::ShowNotify(Text("System.Message.TryAgain", nullptr, "Please try again in a moment."),
-                              true);
+        LobbyUtil::ShowNotify(
+            TextOrShellTextOrId("System.Message.TryAgain", nullptr, "Please try again in a moment."), true);
         return;
     }
     // 4. The lent card.
@@ -481,7 +470,7 @@ void BattleUI::OnAccountUpdated()
     const ArenaType arena = data != nullptr ? data->ArenaNum : ArenaType::arena_0;
     std::optional<std::string> name;
     if (GetTutorial() != nullptr)
-        name = Text("System.Text.TutorialArena");
+        name = TextOrShellTextOrId("System.Text.TutorialArena");
     SetLobbyBgArena(arena, false, name);
     // 4. and 5.
     PublishCorpsInfo();
@@ -524,7 +513,7 @@ void BattleUI::PublishCorpsInfo()
     if (node == nullptr || lobby == nullptr)
         return;
     const CorpsBasicInfo* corps = lobby->HaveCorps() ? lobby->GetCorpsInfo() : nullptr;
-    node->Set("CorpsName", corps != nullptr ? corps->Name : Text("Corps.Text.NoCorps"));
+    node->Set("CorpsName", corps != nullptr ? corps->Name : TextOrShellTextOrId("Corps.Text.NoCorps"));
     node->Set("CorpsBadge", corps != nullptr ? "Badge_" + std::to_string(corps->BadgeId)
                                              : std::string("Background_Icon_Clan"));
 }
@@ -657,8 +646,8 @@ void BattleUI::RefreshEventInfo()
     }
     node->Set("IsCompleteEvent", complete);
     const int32_t end = EventInfo::GetEventStartEndTime(*event, account->TimeZone, 0).Item2;
-    const OstrelLib::LStringParam remain("RemainTime", RemainTime(end - OstrelLib::LDateTime::Now()));
-    node->Set("RemainRushTime", Text("Event.Text.RemainTime", &remain));
+    const OstrelLib::LStringParam remain("RemainTime", RemainTimeText(end - OstrelLib::LDateTime::Now()));
+    node->Set("RemainRushTime", TextOrShellTextOrId("Event.Text.RemainTime", &remain));
     const bool taken = info.TakenGoodsValue > 0 || (aceRush && info.ProgressCounter > 0);
     Open(taken ? "UserGuide.ClearShowEventGuide" : "UserGuide.CheckShowEventGuide");
 }
@@ -682,8 +671,9 @@ void BattleUI::RefreshAccountEvent()
         const int32_t end =
             EventInfo::GetEventStartEndTime(*found->second, EventInfo::AccountEventTimeZone, 0).Item2;
         const int32_t remain = end - OstrelLib::LDateTime::Now();
-        node->Set("RemainedWinterEventTime",
-                  remain <= 0 ? Text("Event.BoxGetEvent.RewardEnd_Out") : RemainTime(remain));
+        node->Set("RemainedWinterEventTime", remain <= 0
+                                                 ? TextOrShellTextOrId("Event.BoxGetEvent.RewardEnd_Out")
+                                                 : RemainTimeText(remain));
         return;
     }
 }
@@ -740,7 +730,7 @@ void BattleUI::RefreshBoxRewardEvent()
             remain =
                 OstrelLib::LDateTime::DateNumToSec(row->second->endDate, 0) - OstrelLib::LDateTime::Now();
     node->Set("RemainedBoxEventTime",
-              remain <= 0 ? Text("Event.BoxGetEvent.RewardEnd_Out") : RemainTime(remain));
+              remain <= 0 ? TextOrShellTextOrId("Event.BoxGetEvent.RewardEnd_Out") : RemainTimeText(remain));
     node->Set("HasBoxEventReward", item->HasClaimableRewards());
 }
 
@@ -754,10 +744,11 @@ void BattleUI::RefreshArenaName()
     const std::shared_ptr<ArenaData> row = data != nullptr ? LobbyUtil::FindArena(data->ArenaNum) : nullptr;
     std::string name;
     if (row != nullptr && row->leagueLevel != LeagueLevel::none)
-        name = Text("SeasonRank." + std::string(OstrelLib::LEnum<LeagueLevel>::ToString(row->leagueLevel)) +
-                    ".Title");
+        name = TextOrShellTextOrId("SeasonRank." +
+                                   std::string(OstrelLib::LEnum<LeagueLevel>::ToString(row->leagueLevel)) +
+                                   ".Title");
     else if (row != nullptr)
-        name = Text("System.Text.Arena") + " " + ArenaNumber(row->arena);
+        name = TextOrShellTextOrId("System.Text.Arena") + " " + ArenaNumber(row->arena);
     node->Set("ArenaName", name);
 }
 

@@ -35,15 +35,7 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-// The string table's text, else the key.
-std::string Text(std::string_view key)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(key) : std::string();
-    return !text.empty() ? text : std::string(key);
-}
-
-std::string NormalizeCode(std::string_view text)
+std::string NormalizePromotionCode(std::string_view text)
 {
     using namespace OstrelLib::LExtenstion;
     return Trim(ToUpper(Trim(text)));
@@ -95,14 +87,14 @@ void CodePromotionUI::Init(Nimbra::NimbraDatayard* datayard, const std::string& 
     mCodeInput = Nimbra::NimbraTagFindExt::FindNimbraTag<Host::InputField>(Owner(), "CodeInputBox");
     if (Host::InputField* input = mCodeInput.Get()) {
         input->PlaceholderColor = Host::Color{0.5f, 0.5f, 0.5f, 1};
-        input->Placeholder = Text("Contents.Promotion.EnterRewardCode");
+        input->Placeholder = TextOrId("Contents.Promotion.EnterRewardCode");
         input->onChange.push_back([self] {
             CodePromotionUI* ui = self.Get();
             Host::InputField* in = ui != nullptr ? ui->mCodeInput.Get() : nullptr;
             if (in == nullptr)
                 return;
             const bool enter = in->Value().find('\n') != std::string::npos;
-            in->SetValue(NormalizeCode(in->Value()));
+            in->SetValue(NormalizePromotionCode(in->Value()));
             // The enter key only puts the keyboard away: the reward button sends.
             if (enter)
                 in->HideKeyboard();
@@ -192,7 +184,7 @@ void CodePromotionUI::OnPromotionCode()
         return;
     PlayUISound2();
     OstrelLib::Engine::LEngineUtil::CopyToClipboard(own->promotionCode);
-    LobbyUtil::ShowNotify(Text("Contents.Promotion.CodeCopiedToClipboard"), true);
+    LobbyUtil::ShowNotify(TextOrId("Contents.Promotion.CodeCopiedToClipboard"), true);
 }
 
 void CodePromotionUI::OnGetRewardButton()
@@ -211,7 +203,7 @@ void CodePromotionUI::OnGetRewardButton()
         const auto& used = account->CodePromotionInfo->PackageUsedPromotionCode;
         const auto found = used.find(mPackageName);
         if (found != used.end() && found->second.UsedCodeName == code) {
-            LobbyUtil::ShowNotify(Text("Contents.Promotion.UsedCode"), true);
+            LobbyUtil::ShowNotify(TextOrId("Contents.Promotion.UsedCode"), true);
             return;
         }
     }
@@ -234,7 +226,7 @@ void CodePromotionUI::OnGetRewardButton()
             ui->OnReward();
         },
         [](int32_t, const std::any&) {
-            LobbyUtil::ShowNotify(Text("Contents.Promotion.WrongRewardCode"), true);
+            LobbyUtil::ShowNotify(TextOrId("Contents.Promotion.WrongRewardCode"), true);
         },
         [self](const std::any&) {
             LobbyFunc::UnblockUI();

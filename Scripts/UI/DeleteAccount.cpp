@@ -40,14 +40,6 @@ std::function<int32_t()>& Draw()
     return draw;
 }
 
-// The string table's text, else the key.
-std::string Text(std::string_view key)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(key) : std::string();
-    return !text.empty() ? text : std::string(key);
-}
-
 // The server has deleted the account: the device forgets it (keeping its language and sign-in flag) and
 // the client starts over with a fresh login, from the main-thread queue.
 void OnDeleted(const S_LoadAccount& reply)
@@ -131,15 +123,15 @@ void DeleteAccount::OnDeleteAccount()
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (!mVerified) {
-        LobbyUtil::ShowNotify(Text("System.Message.DeleteAccount_Error"), true);
+        LobbyUtil::ShowNotify(TextOrId("System.Message.DeleteAccount_Error"), true);
         if (manager != nullptr)
             manager->PlayBuzzSound();
         return;
     }
     if (manager != nullptr)
         manager->PlayUISound1();
-    YesNoPopupUI::Show(Text("System.Option.DeleteAccount"), Text("System.Option.DeleteAccount_Real_Desc"),
-                       [] { SendDelete(); });
+    YesNoPopupUI::Show(TextOrId("System.Option.DeleteAccount"),
+                       TextOrId("System.Option.DeleteAccount_Real_Desc"), [] { SendDelete(); });
 }
 
 void DeleteAccount::SendDelete()

@@ -31,24 +31,16 @@ constexpr int32_t kErrorAlreadyLinked = 2;
 // The platform sign-in takes longer than a request: its wait label comes later.
 constexpr float kSignInMsgDelay = 4.0f;
 
-// The string table's text, else the fallback (the key itself when none is given).
-std::string Text(std::string_view key, std::string_view fallback = {})
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(key) : std::string();
-    return !text.empty() ? text : std::string(fallback.empty() ? key : fallback);
-}
-
 // The message of the sign-in dialog by the platform's kind.
 std::string NeedSignInMessage(PlatformType type)
 {
     switch (type) {
     case PlatformType::GameService:
-        return Text("Settings.DeviceLink.DeviceLink_NeedLoginGoogle",
-                    "Google Play Sign-in is required to link device.");
+        return TextOrFallback("Settings.DeviceLink.DeviceLink_NeedLoginGoogle",
+                              "Google Play Sign-in is required to link device.");
     case PlatformType::AppStore:
-        return Text("Settings.DeviceLink.DeviceLink_NeedLoginApple",
-                    "Game Center Sign-in is required to link device.");
+        return TextOrFallback("Settings.DeviceLink.DeviceLink_NeedLoginApple",
+                              "Game Center Sign-in is required to link device.");
     default:
         return "This platform is not allowed to link device";
     }
@@ -76,7 +68,7 @@ void SignIn(const std::shared_ptr<Platform>& platform)
 }
 
 // The link code as the server keeps it: without blanks at either end, in upper case.
-std::string NormalizeCode(std::string_view text)
+std::string NormalizeLinkCode(std::string_view text)
 {
     using namespace OstrelLib::LExtenstion;
     return Trim(ToUpper(Trim(text)));
@@ -131,9 +123,9 @@ bool DeviceLinkUI::CheckSignedIn()
         return true;
     const PlatformType type = platform != nullptr ? platform->Type() : PlatformType::None;
     // One button: the dialog shows no "no" without its text.
-    auto dialog = std::make_shared<YesNoPopupUI>(Text("System.Error.Title", "Error"), NeedSignInMessage(type),
-                                                 Text("System.Button.Confirm", "Confirm"), std::string(),
-                                                 std::string(), std::string());
+    auto dialog = std::make_shared<YesNoPopupUI>(
+        TextOrFallback("System.Error.Title", "Error"), NeedSignInMessage(type),
+        TextOrFallback("System.Button.Confirm", "Confirm"), std::string(), std::string(), std::string());
     dialog->Show([platform, type](YesNoPopupUI::Button button) {
         if (button == YesNoPopupUI::Button::Yes && type == PlatformType::GameService && platform != nullptr)
             SignIn(platform);
@@ -182,7 +174,7 @@ void DeviceLinkUI::OnCodeChanged()
         return;
     const bool enter = input->Value().find('\n') != std::string::npos;
     // Setting the value calls back once more with the normalised text, which is then unchanged.
-    input->SetValue(NormalizeCode(input->Value()));
+    input->SetValue(NormalizeLinkCode(input->Value()));
     if (!enter)
         return;
     input->HideKeyboard();
@@ -192,7 +184,7 @@ void DeviceLinkUI::OnCodeChanged()
 void DeviceLinkUI::OnClickYes()
 {
     const Host::InputField* input = mCodeInput.Get();
-    const std::string code = input != nullptr ? NormalizeCode(input->Value()) : std::string();
+    const std::string code = input != nullptr ? NormalizeLinkCode(input->Value()) : std::string();
     const std::shared_ptr<Platform>& platform = GetPlatform();
     const std::string platformId = platform != nullptr ? platform->UserInfo().Id : std::string();
     ServerComm* comm = GetServerComm();
@@ -229,9 +221,9 @@ void DeviceLinkUI::OnLinkError(int32_t error, bool linking)
 {
     // Negative codes are the request layer's own, which it has shown already.
     if (linking && error == kErrorSameType)
-        LobbyUtil::ShowNotify(Text("Settings.DeviceLink.DeviceLink_SameType"), true);
+        LobbyUtil::ShowNotify(TextOrFallback("Settings.DeviceLink.DeviceLink_SameType"), true);
     else if (error == kErrorAlreadyLinked)
-        LobbyUtil::ShowNotify(Text("Settings.DeviceLink.DeviceLink_AlreadyLinked"), true);
+        LobbyUtil::ShowNotify(TextOrFallback("Settings.DeviceLink.DeviceLink_AlreadyLinked"), true);
     else if (error >= 0)
         LobbyUtil::ShowGenericError();
     Close(false);

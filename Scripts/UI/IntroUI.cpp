@@ -35,16 +35,10 @@ using Nimbra::NimbraValue;
 constexpr int32_t kTutorialUnderWay = 102;
 constexpr int32_t kPacketErrorServerMaintenance = -994;
 
-std::string Text(std::string_view id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    return strings != nullptr ? strings->Get(id, param) : std::string();
-}
-
 // The text of id, or the fallback when the lookup yields nothing.
 std::string TextOr(std::string_view id, std::string_view fallback)
 {
-    std::string text = Text(id);
+    std::string text = TextOrEmpty(id);
     return text.empty() ? std::string(fallback) : text;
 }
 
@@ -156,14 +150,14 @@ std::string RetryConnect::SupportMailURL(std::string_view address)
     body += crlf;
     body += crlf;
     body += std::string(39, '=') + crlf;
-    body += Text("System.ServiceMail.DotLine") + crlf;
+    body += TextOrEmpty("System.ServiceMail.DotLine") + crlf;
     body += "Account ID : " + accountId + crlf;
     body += "Name : " + userName + crlf;
     body += "Game Version : " + Version().FullName() + crlf;
     body += "Device : " + Host::Device::DeviceModel() + crlf;
     body += "OS : " + Host::Device::OperatingSystem() + crlf;
-    return "mailto:" + std::string(address) + "?subject=" + EscapeURL(Text("System.ServiceMail.Title")) +
-           "&body=" + EscapeURL(body);
+    return "mailto:" + std::string(address) +
+           "?subject=" + EscapeURL(TextOrEmpty("System.ServiceMail.Title")) + "&body=" + EscapeURL(body);
 }
 
 // ---- IntroUI
@@ -358,8 +352,9 @@ Host::Routine IntroUI::TermsRoutine()
             bool positive = false;
         };
         const auto answer = std::make_shared<Answer>();
-        NativeDialog dialog(Text("Game.PrivacyPolicy.Title"), Text("Game.PrivacyPolicy.Content"),
-                            Text("System.Button.Confirm"), Text("System.Setting.TermsOfService"));
+        NativeDialog dialog(TextOrEmpty("Game.PrivacyPolicy.Title"),
+                            TextOrEmpty("Game.PrivacyPolicy.Content"), TextOrEmpty("System.Button.Confirm"),
+                            TextOrEmpty("System.Setting.TermsOfService"));
         dialog.Show([answer] { answer->positive = true; }, [] {}, [] {}, [answer] { answer->closed = true; });
         // The frame holds the answer; this compiler's coroutines release a yield's temporary shared capture
         // once too often.
@@ -468,7 +463,7 @@ void IntroUI::ShowOverrideDialog(int32_t error)
                               ? "System.Message.AccountOverride"
                               : "System.Message.NewAccount";
     Host::Ref<IntroUI> self(this);
-    YesNoPopupUI::Show(TextOr("System.Error.Title", "Error"), Text(message),
+    YesNoPopupUI::Show(TextOr("System.Error.Title", "Error"), TextOrEmpty(message),
                        TextOr("System.Button.Confirm", "Confirm"), {},
                        [self](YesNoPopupUI::Button button) {
                            if (button != YesNoPopupUI::Button::Yes) {
@@ -491,7 +486,7 @@ void IntroUI::ShowBannedDialog()
     const ServerComm* comm = GetServerComm();
     const std::string tag = "#" + (comm != nullptr ? comm->LastErrorMsg() : std::string());
     const auto param = OstrelLib::LStringParam::Create("MyTag", tag);
-    std::string message = Text("System.Text.BanAccountGuide", &param);
+    std::string message = TextOrEmpty("System.Text.BanAccountGuide", &param);
     if (message.empty())
         message =
             "Your account has been banned for infringing the terms of service. ({MyTag}) Please write to the "

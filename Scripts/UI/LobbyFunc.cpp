@@ -28,7 +28,7 @@ struct FuncState
     Host::Ref<LobbyFunc> layer;
 };
 
-FuncState& State()
+FuncState& LobbyFuncState()
 {
     static FuncState state;
     return state;
@@ -132,7 +132,7 @@ void Waiting::Tick(float deltaTime)
 
 void LobbyFunc::Init()
 {
-    FuncState& s = State();
+    FuncState& s = LobbyFuncState();
     s.layer = this;
     Host::SceneObject* fade = Owner().Find("Fade");
     s.tweenAlpha = fade != nullptr ? fade->GetComponent<Host::Tween>() : nullptr;
@@ -146,17 +146,17 @@ void LobbyFunc::Init()
 
 void LobbyFunc::BlockUI(float showMsgDelay, std::function<void()> onTouch)
 {
-    State().waiting->Block(showMsgDelay, std::move(onTouch));
+    LobbyFuncState().waiting->Block(showMsgDelay, std::move(onTouch));
 }
 
 void LobbyFunc::UnblockUI()
 {
-    State().waiting->Unblock();
+    LobbyFuncState().waiting->Unblock();
 }
 
 LobbyMotion* LobbyFunc::FindNotifyRoot()
 {
-    LobbyFunc* layer = State().layer.Get();
+    LobbyFunc* layer = LobbyFuncState().layer.Get();
     Host::SceneObject* direction = layer != nullptr ? layer->Owner().Find("Direction") : nullptr;
     if (direction == nullptr)
         return nullptr;
@@ -165,19 +165,19 @@ LobbyMotion* LobbyFunc::FindNotifyRoot()
 
 bool LobbyFunc::IsUIBlocked()
 {
-    return State().waiting->IsBlocked();
+    return LobbyFuncState().waiting->IsBlocked();
 }
 
 const Waiting& LobbyFunc::GetWaiting()
 {
-    return *State().waiting;
+    return *LobbyFuncState().waiting;
 }
 
 void LobbyFunc::Fade(std::function<void()> onMiddelFinished, std::function<void()> onFinished,
                      float fadeDuration)
 {
     // 1.
-    Host::Tween* tween = State().tweenAlpha.Get();
+    Host::Tween* tween = LobbyFuncState().tweenAlpha.Get();
     if (tween == nullptr)
         return;
     // 2.
@@ -194,18 +194,18 @@ void LobbyFunc::Fade(std::function<void()> onMiddelFinished, std::function<void(
 
 void LobbyFunc::Reset()
 {
-    State() = FuncState{};
+    LobbyFuncState() = FuncState{};
 }
 
 void LobbyFunc::LocalizeDynamic()
 {
-    State().waiting->Localize();
+    LobbyFuncState().waiting->Localize();
 }
 
 void LobbyFunc::OnUpdate()
 {
-    if (State().layer.Get() == this)
-        State().waiting->Tick(GetWorld().DeltaTime());
+    if (LobbyFuncState().layer.Get() == this)
+        LobbyFuncState().waiting->Tick(GetWorld().DeltaTime());
 }
 
 void LobbySoundHandler::PlaySound1()

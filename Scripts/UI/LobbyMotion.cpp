@@ -62,32 +62,21 @@ Host::Ref<LobbyMotion>& Slot()
     return slot;
 }
 
-LobbyUI* GetLobbyUI()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
 // The lobby's current faction record, else the account's record of its current commander.
-AccountFaction* CurrentFactionData()
+AccountFaction* LobbyOrCommanderFactionData()
 {
     const std::shared_ptr<Account>& account = GetAccount();
     if (account == nullptr)
         return nullptr;
-    if (LobbyUI* lobby = GetLobbyUI())
+    if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
         if (lobby->CurrentFactData() != nullptr)
             return lobby->CurrentFactData().get();
     return account->GetFactionData(AccountExt::GetCmdrCategory(*account));
 }
 
-std::string SystemText(std::string_view key)
-{
-    TorkaString* strings = String();
-    return strings != nullptr ? strings->SystemText(key) : std::string();
-}
-
 bool TutorialDone()
 {
-    const AccountFaction* faction = CurrentFactionData();
+    const AccountFaction* faction = LobbyOrCommanderFactionData();
     return faction == nullptr || faction->TutorialPhaseStep == 0;
 }
 
@@ -120,15 +109,7 @@ bool PassesReason(const ContentIntroduceData& row, LobbyEnterReason reason)
     return (static_cast<int32_t>(row.when) & bit) != 0;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view Trim(std::string_view s)
+std::string_view TrimView(std::string_view s)
 {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
@@ -139,7 +120,7 @@ std::string_view Trim(std::string_view s)
 
 bool PassesConditions(const ContentIntroduceData& row)
 {
-    const AccountFaction* faction = CurrentFactionData();
+    const AccountFaction* faction = LobbyOrCommanderFactionData();
     for (std::size_t i = 0; i < row.condition.size(); ++i) {
         const std::string value = i < row.conditionValue.size() ? row.conditionValue[i] : std::string();
         switch (row.condition[i]) {
@@ -156,7 +137,7 @@ bool PassesConditions(const ContentIntroduceData& row)
         }
         case IntroduceTargetCondition::currentFaction: {
             const std::optional<Faction> named = OstrelLib::LEnum<Faction>::FromName(value);
-            const LobbyUI* lobby = GetLobbyUI();
+            const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
             const Faction current = lobby != nullptr     ? lobby->CurrentFaction()
                                     : faction != nullptr ? faction->Faction
                                                          : Faction::none;
@@ -165,12 +146,12 @@ bool PassesConditions(const ContentIntroduceData& row)
             break;
         }
         case IntroduceTargetCondition::country: {
-            const std::string country = Lower(Host::Device::LocaleCountry());
+            const std::string country = LobbyUtil::LowerCase(Host::Device::LocaleCountry());
             bool found = false;
             std::string_view rest = value;
             while (!found) {
                 const std::size_t comma = rest.find(',');
-                found = Lower(Trim(rest.substr(0, comma))) == country;
+                found = LobbyUtil::LowerCase(TrimView(rest.substr(0, comma))) == country;
                 if (comma == std::string_view::npos)
                     break;
                 rest.remove_prefix(comma + 1);
@@ -486,7 +467,7 @@ void LobbyMotion::CheckOnLobbyEnter(LobbyEnterReason reason, const S_Login* logi
     CheckAttendance();
     CheckAceSeason(reason);
     // 10.
-    if (const AccountFaction* faction = CurrentFactionData()) {
+    if (const AccountFaction* faction = LobbyOrCommanderFactionData()) {
         if (const auto& analytics = GetAnalytics())
             analytics->SetLobbyUserProps(faction->Faction,
                                          faction->FactionLevel.Level > 0
@@ -510,7 +491,7 @@ void LobbyMotion::ContinueActiveBattle(const S_Login& login)
                                  " not entered: " + e.what());
     }
     const ClientBattleRoom* battleRoom = room->BattleRoom();
-    LobbyUI* lobby = GetLobbyUI();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     BattleUI* battle = lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
     if (battleRoom == nullptr || battle == nullptr)
         return;
@@ -531,7 +512,7 @@ void LobbyMotion::CheckUserName()
     if (account == nullptr || !TutorialDone() || !account->UserName.empty())
         return;
     QueueAction([](std::shared_ptr<Context> ctx) {
-        LobbyUI* lobby = GetLobbyUI();
+        LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
         LobbyUtil::ShowChangeNamePopup([ctx](bool) { ctx->Done(); }, false,
                                        lobby != nullptr ? lobby->Datayard() : nullptr);
     });
@@ -608,7 +589,7 @@ void LobbyMotion::CheckContentIntroduce(LobbyEnterReason reason)
 
 void LobbyMotion::CheckLeagueReward()
 {
-    const AccountFaction* faction = CurrentFactionData();
+    const AccountFaction* faction = LobbyOrCommanderFactionData();
     if (faction == nullptr || faction->LeagueInfo == nullptr || faction->LeagueInfo->SeasonReward.empty())
         return;
     QueueAction([reward = faction->LeagueInfo->SeasonReward](std::shared_ptr<Context> ctx) {
@@ -618,7 +599,7 @@ void LobbyMotion::CheckLeagueReward()
 
 void LobbyMotion::CheckLeagueReset()
 {
-    const AccountFaction* faction = CurrentFactionData();
+    const AccountFaction* faction = LobbyOrCommanderFactionData();
     const LocalData* local = GetLocalData().get();
     if (faction == nullptr || local == nullptr)
         return;
@@ -633,7 +614,7 @@ void LobbyMotion::CheckLeagueReset()
 void LobbyMotion::CheckAttendance()
 {
     QueueAction([](std::shared_ptr<Context> ctx) {
-        LobbyUI* lobby = GetLobbyUI();
+        LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
         BattleUI* battle = lobby != nullptr ? lobby->GetTab<BattleUI>() : nullptr;
         if (battle == nullptr) {
             ctx->Done();
@@ -687,18 +668,18 @@ void LobbyMotion::QueueFactionLevelUp()
             ctx->Done();
             return;
         }
-        LobbyUI* lobby = GetLobbyUI();
+        LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
         Upgrade_FactionUI* show = manager->AddLayer<Upgrade_FactionUI>();
         show->Init(lobby != nullptr ? lobby->Datayard() : nullptr, [ctx] { ctx->Done(); });
-        LobbyUtil::ShowNotify(SystemText("FactionLevelUp"), true);
+        LobbyUtil::ShowNotify(SystemTextOrEmpty("FactionLevelUp"), true);
     });
 }
 
 void LobbyMotion::QueueArenaChange()
 {
     QueueAction([this](std::shared_ptr<Context> ctx) {
-        const LobbyUI* lobby = GetLobbyUI();
-        const AccountFaction* faction = CurrentFactionData();
+        const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+        const AccountFaction* faction = LobbyOrCommanderFactionData();
         const ArenaType arena = faction != nullptr ? faction->ArenaNum : ArenaType::arena_0;
         const ArenaType prev =
             lobby != nullptr && lobby->PrevFactData() != nullptr ? lobby->PrevFactData()->ArenaNum : arena;
@@ -739,14 +720,14 @@ void LobbyMotion::PlayGemMotion(int32_t gem, std::optional<Host::Vector3> startP
 
 void LobbyMotion::PlayExpMotion(int32_t exp, std::optional<Host::Vector3> startPos, bool noDelay)
 {
-    if (const AccountFaction* faction = CurrentFactionData())
+    if (const AccountFaction* faction = LobbyOrCommanderFactionData())
         mPointMotion->Play(PointMotionType::Exp, faction->FactionLevel.CurrentExp, exp, startPos, "", noDelay,
                            false);
 }
 
 void LobbyMotion::PlayMedalMotion(int32_t medal, std::optional<Host::Vector3> startPos)
 {
-    if (const AccountFaction* faction = CurrentFactionData())
+    if (const AccountFaction* faction = LobbyOrCommanderFactionData())
         mPointMotion->Play(PointMotionType::Medal,
                            faction->MedalBoxInfo ? faction->MedalBoxInfo->CollectedMedal : 0, medal, startPos,
                            "", false, false);
@@ -760,7 +741,7 @@ void LobbyMotion::PlayCardMotion(CardRarity cardRarity, int32_t card, std::optio
 
 void LobbyMotion::PlaySkillScore(int32_t matchPoint)
 {
-    if (const AccountFaction* faction = CurrentFactionData())
+    if (const AccountFaction* faction = LobbyOrCommanderFactionData())
         mPointMotion->Play(PointMotionType::SkillPoint, faction->SkillScore, matchPoint, std::nullopt, "",
                            true, false);
 }
@@ -805,7 +786,7 @@ void LobbyMotion::PlayBattleResult(const BattleResult& result)
     PlayAceTicket(result.AceTicket);
     if (const std::shared_ptr<Account>& account = GetAccount())
         PlayToken(result.Token, CollectEvent::GetTokenTypeInProgress(*account));
-    if (const LobbyUI* lobby = GetLobbyUI())
+    if (const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
         if (lobby->ArenaChanged())
             QueueArenaChange();
 }

@@ -38,11 +38,6 @@ bool HasUI()
     return manager != nullptr && manager->NormalTm() != nullptr;
 }
 
-std::string Text(std::string_view key, std::string_view fallback)
-{
-    return LobbyShell::Text(key, fallback);
-}
-
 int32_t& DepthOffsetValue()
 {
     static int32_t offset = 0;
@@ -92,8 +87,8 @@ void YesNoPopupUI::PopupUILayer::OnBackButton()
 YesNoPopupUI::YesNoPopupUI() : YesNoPopupUI(std::string(), std::string()) {}
 
 YesNoPopupUI::YesNoPopupUI(std::string title, std::string message)
-    : YesNoPopupUI(std::move(title), std::move(message), Text("System.Button.Confirm", "Confirm"),
-                   Text("System.Button.Cancel", "Cancel"), std::string(), std::string())
+    : YesNoPopupUI(std::move(title), std::move(message), LobbyShell::Text("System.Button.Confirm", "Confirm"),
+                   LobbyShell::Text("System.Button.Cancel", "Cancel"), std::string(), std::string())
 {
 }
 

@@ -65,33 +65,11 @@ namespace Torka {
 
 namespace {
 
-// The object of the widget the binding context saw pressed last, or none.
-Host::SceneObject* ActiveWidgetObject()
-{
-    Nimbra::NimbraDatayard* root = NimbraRoot();
-    Nimbra::NimbraWidget* widget =
-        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
-    return widget != nullptr ? &widget->Owner() : nullptr;
-}
-
 using Nimbra::NimbraValue;
 
 std::string TabName(LobbyTab tab)
 {
     return std::string(OstrelLib::LEnum<LobbyTab>::ToString(tab));
-}
-
-std::string FactionName(Faction faction)
-{
-    return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
-}
-
-// The string table's text of the id; the fallback when there is no table or it lacks the id.
-std::string Text(const std::string& id, const std::string& fallback)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : LobbyShell::Text(id, fallback);
 }
 
 bool PassHeld(const auto& pass)
@@ -216,7 +194,7 @@ Host::Routine LobbyUI::InitAsync()
     mUIHighlight = std::make_shared<UIHighlight>(&node);
     // The guide of the widget just clicked, with its anchor's own text.
     node.Set("ClickGuidePopup",
-             NimbraValue::Function([] { Tooltip::ShowGuideTooltip(ActiveWidgetObject()); }));
+             NimbraValue::Function([] { Tooltip::ShowGuideTooltip(LobbyUtil::PressedWidgetObject()); }));
     // The lobby's action queue, once for the run, on the persistent LobbyFunc layer.
     if (LobbyMotion* motion = LobbyFunc::FindNotifyRoot(); motion != nullptr && GetLobbyMotion() != motion)
         motion->Init();
@@ -540,7 +518,7 @@ void LobbyUI::OnChangeFaction(Faction faction)
     if (account != nullptr) {
         std::string category;
         if (const std::shared_ptr<LocalData>& local = GetLocalData()) {
-            const auto found = local->FactionCategory.find(FactionName(faction));
+            const auto found = local->FactionCategory.find(LobbyUtil::FactionName(faction));
             if (found != local->FactionCategory.end() && !found->second.empty() &&
                 account->GetCmdrData(found->second) != nullptr)
                 category = found->second;
@@ -675,7 +653,7 @@ void LobbyUI::SetFactionLevelValue(int32_t value)
         need = level.GetNeedExpForLevelUp(0);
     }
     if (level.IsMaxLevel() && value >= 0) {
-        node->Set("FactionExpStr", Text("System.Text.FactionLevelMax", "FactionLevelMax"));
+        node->Set("FactionExpStr", TextOrShellText("System.Text.FactionLevelMax", "FactionLevelMax"));
         node->Set("FactionExp", 0.0f);
     } else {
         node->Set("FactionExpStr", std::to_string(shownExp) + " / " + std::to_string(need));
@@ -705,7 +683,9 @@ void LobbyUI::OnGoToShopButton(const std::string& itemType)
 
 void LobbyUI::OnStartTrainingButton()
 {
-    const auto text = [](const char* key) { return Text(std::string("System.Message.") + key, key); };
+    const auto text = [](const char* key) {
+        return TextOrShellText(std::string("System.Message.") + key, key);
+    };
     Host::Ref<LobbyUI> self = this;
     YesNoPopupUI::Show(text("TrainingConfirmTitle"), text("TrainingConfirmPopUp"), [self] {
         LobbyUI* lobby = self.Get();
@@ -791,8 +771,8 @@ void LobbyUI::PublishAccount(const Account& account)
     const AccountFaction* data = mCurrentFactData.get();
     node->Set("UserName", !account.UserName.empty()
                               ? account.UserName
-                              : Text("Tutorial.Text.TempName", "Tutorial.Text.TempName"));
-    node->Set("Faction", FactionName(mCurrentFaction));
+                              : TextOrShellText("Tutorial.Text.TempName", "Tutorial.Text.TempName"));
+    node->Set("Faction", LobbyUtil::FactionName(mCurrentFaction));
     node->Set("CurrentCategory", mCurrentCategory);
     node->Set("Selection", BattleUtil::GetCmdrOrder(mCurrentCategory));
     node->Set("LockedCmdr", mCurrentCmdrData == nullptr);
@@ -837,8 +817,8 @@ void LobbyUI::OnBackButton()
         return;
     // 2.
     PlayUISound2();
-    const std::string title = Text("System.Text.ExitTitle", "ExitTitle");
-    const std::string message = Text("System.Text.ExitDesc", "ExitDesc");
+    const std::string title = TextOrShellText("System.Text.ExitTitle", "ExitTitle");
+    const std::string message = TextOrShellText("System.Text.ExitDesc", "ExitDesc");
     if (mCurrentFaction != Faction::none)
         YesNoPopupUI::Show(title, message, [] { ExitGame(); });
     else

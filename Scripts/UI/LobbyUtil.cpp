@@ -17,38 +17,31 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaSession.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraContext.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Profile/ChangeName.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LNumberParse.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <set>
 
 namespace Torka {
 
 namespace {
-
-const BattleDatasheet* Sheet()
-{
-    const auto& data = GetGameData();
-    return data != nullptr ? data->BattleDatasheet.get() : nullptr;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 struct BanWords
 {
@@ -61,7 +54,7 @@ BanWords& Bans()
     return bans;
 }
 
-std::string Trim(std::string_view text)
+std::string TrimmedCopy(std::string_view text)
 {
     const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
     while (!text.empty() && space(text.front()))
@@ -71,25 +64,13 @@ std::string Trim(std::string_view text)
     return std::string(text);
 }
 
-// The lobby layer, when one is set.
-LobbyUI* TheLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
 // Closes every normal layer above the lobby at once (every normal layer without a lobby).
 void CloseLayersAboveLobby()
 {
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager()) {
-        const LobbyUI* lobby = TheLobby();
+        const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
         manager->CloseOpenNormalLayers(lobby, true);
     }
-}
-
-std::string Text(std::string_view id, const OstrelLib::IStringParam* param = nullptr)
-{
-    const TorkaString* strings = String();
-    return strings != nullptr ? strings->Get(id, param) : std::string();
 }
 
 }  // namespace
@@ -182,14 +163,14 @@ std::vector<Ribbon> LobbyUtil::GetNewRibbons(int32_t local, int32_t remote)
 void LobbyUtil::NotifyGetNewRibbon(Ribbon ribbon)
 {
     const std::string name =
-        Text("Profile.Ribbons." + std::string(OstrelLib::LEnum<Ribbon>::ToString(ribbon)));
+        TextOrEmpty("Profile.Ribbons." + std::string(OstrelLib::LEnum<Ribbon>::ToString(ribbon)));
     const OstrelLib::LStringParam param("Ribbon", name);
-    LobbyShell::Record("NotifyGetNewRibbon: " + Text("Profile.Ribbons.NoticeGetRibbon", &param));
+    LobbyShell::Record("NotifyGetNewRibbon: " + TextOrEmpty("Profile.Ribbons.NoticeGetRibbon", &param));
 }
 
 std::string LobbyUtil::GetFactionDefaultCategory(Faction faction)
 {
-    if (const BattleDatasheet* sheet = Sheet())
+    if (const BattleDatasheet* sheet = LobbyUtil::BattleSheet())
         for (const auto& [id, row] : sheet->CmdrCategoryData)
             if (row != nullptr && row->faction == faction)
                 return row->category;
@@ -198,7 +179,7 @@ std::string LobbyUtil::GetFactionDefaultCategory(Faction faction)
 
 std::shared_ptr<CmdrCategoryData> LobbyUtil::GetCategoryData(const std::string& category)
 {
-    const BattleDatasheet* sheet = Sheet();
+    const BattleDatasheet* sheet = LobbyUtil::BattleSheet();
     if (sheet == nullptr || sheet->CmdrCategoryData.empty())
         return nullptr;
     const auto found = sheet->CmdrCategoryData.find(category);
@@ -266,7 +247,7 @@ LobbyUtil::CurrentDeckInfo LobbyUtil::GetCurrentDeckInfo(const Account& account)
 
 std::optional<std::vector<std::string>> LobbyUtil::skillIdForCardAffect(const std::string& cardId)
 {
-    const LobbyUI* lobby = TheLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     const auto& account = GetAccount();
     if (lobby == nullptr || lobby->GetTab(LobbyTab::Deck) == nullptr || account == nullptr)
         return std::nullopt;
@@ -279,7 +260,7 @@ std::optional<std::vector<std::string>> LobbyUtil::skillIdForCardAffect(const De
     // 1.
     if (deck == nullptr || !deck->Skills.has_value())
         return std::nullopt;
-    const BattleDatasheet* sheet = Sheet();
+    const BattleDatasheet* sheet = LobbyUtil::BattleSheet();
     std::vector<std::string> ids;
     // 2.
     for (const std::string& skillId : *deck->Skills) {
@@ -294,7 +275,7 @@ std::optional<std::vector<std::string>> LobbyUtil::skillIdForCardAffect(const De
             const std::size_t end = marks.find_first_of(",\n", start);
             const std::string_view part = std::string_view(marks).substr(
                 start, end == std::string::npos ? std::string::npos : end - start);
-            if (!part.empty() && Trim(part) == cardId)
+            if (!part.empty() && TrimmedCopy(part) == cardId)
                 ids.push_back(skillId);
             if (end == std::string::npos)
                 break;
@@ -326,7 +307,7 @@ int32_t LobbyUtil::GetAdjustLevel(CardRarity rarity, int32_t level)
 int32_t LobbyUtil::GetAdjustLevel(const std::string& cardId, int32_t level)
 {
     CardRarity rarity = CardRarity::common;
-    if (const BattleDatasheet* sheet = Sheet())
+    if (const BattleDatasheet* sheet = LobbyUtil::BattleSheet())
         if (const auto card = sheet->CardData.find(cardId); card != sheet->CardData.end() && card->second)
             rarity = card->second->rarity;
     return GetAdjustLevel(rarity, level);
@@ -334,11 +315,184 @@ int32_t LobbyUtil::GetAdjustLevel(const std::string& cardId, int32_t level)
 
 std::string LobbyUtil::GetUnitSymbolName(const std::string& cardId)
 {
-    if (const BattleDatasheet* sheet = Sheet())
+    if (const BattleDatasheet* sheet = LobbyUtil::BattleSheet())
         if (const auto card = sheet->CardData.find(cardId); card != sheet->CardData.end() && card->second)
             if (card->second->unitData != nullptr)
                 return card->second->unitData->unitSymbol;
     return {};
+}
+
+LobbyUI* LobbyUtil::CurrentLobbyUI()
+{
+    return dynamic_cast<LobbyUI*>(Lobby());
+}
+
+Faction LobbyUtil::LobbyFaction()
+{
+    const ILobbyUI* lobby = Lobby();
+    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
+}
+
+AccountFaction* LobbyUtil::LobbyFactData()
+{
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+    return lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
+}
+
+AccountFaction* LobbyUtil::AccountLobbyFactionData()
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    return account != nullptr ? account->GetFactionData(LobbyFaction()) : nullptr;
+}
+
+AccountFaction* LobbyUtil::CurrentFactionData()
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    return account != nullptr ? account->GetFactionData(CurrentFaction()) : nullptr;
+}
+
+AccountFaction* LobbyUtil::LobbyOrCurrentFactionData()
+{
+    if (AccountFaction* own = LobbyFactData())
+        return own;
+    return CurrentFactionData();
+}
+
+ArenaType LobbyUtil::CurrentFactionArena()
+{
+    const AccountFaction* faction = CurrentFactionData();
+    return faction != nullptr ? faction->ArenaNum : ArenaType::arena_0;
+}
+
+int32_t LobbyUtil::AccountTimeZone()
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    return account != nullptr ? account->TimeZone : 0;
+}
+
+Host::SceneObject* LobbyUtil::PressedWidgetObject()
+{
+    Nimbra::NimbraDatayard* root = NimbraRoot();
+    Nimbra::NimbraWidget* widget =
+        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
+    return widget != nullptr ? &widget->Owner() : nullptr;
+}
+
+void LobbyUtil::PlayButtonSound(bool first)
+{
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        first ? manager->PlayUISound1() : manager->PlayUISound2();
+}
+
+std::string LobbyUtil::CardCountText(int32_t count)
+{
+    const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
+    return TextOrId("System.Text.CardCount", &param);
+}
+
+bool LobbyUtil::SessionExpired()
+{
+    const TorkaSession* session = Session();
+    return session != nullptr && session->IsExpired();
+}
+
+std::string LobbyUtil::FactionName(Faction faction)
+{
+    return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
+}
+
+std::string LobbyUtil::RarityName(CardRarity rarity)
+{
+    return std::string(OstrelLib::LEnum<CardRarity>::ToString(rarity));
+}
+
+std::string LobbyUtil::LowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+int32_t LobbyUtil::NumberOr0(std::string_view text)
+{
+    text = OstrelLib::LNumberParse::TrimBlanks(text);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() ? value : 0;
+}
+
+Host::SceneObject* LobbyUtil::FindDescendant(Host::SceneObject& root, std::string_view name)
+{
+    for (int32_t i = 0; i < root.ChildCount(); ++i) {
+        Host::SceneObject& child = root.GetChild(i);
+        if (child.Name() == name)
+            return &child;
+        if (Host::SceneObject* found = FindDescendant(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+const BattleDatasheet* LobbyUtil::BattleSheet()
+{
+    const auto& data = GetGameData();
+    return data != nullptr ? data->BattleDatasheet.get() : nullptr;
+}
+
+std::shared_ptr<CardData> LobbyUtil::FindCard(const std::string& cardId)
+{
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr || data->BattleDatasheet == nullptr)
+        return nullptr;
+    const auto found = data->BattleDatasheet->CardData.find(cardId);
+    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<CardMaxLevelData> LobbyUtil::FindCardMaxLevel(CardRarity rarity)
+{
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr)
+        return nullptr;
+    const auto found = data->CardMaxLevelData.find(rarity);
+    return found != data->CardMaxLevelData.end() ? found->second : nullptr;
+}
+
+int32_t LobbyUtil::CardStartLevel(CardRarity rarity)
+{
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr)
+        return 1;
+    const auto found = data->CardStartLevelData.find(rarity);
+    return found != data->CardStartLevelData.end() && found->second != nullptr ? found->second->level : 1;
+}
+
+std::string LobbyUtil::RarityColor(CardRarity rarity)
+{
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr)
+        return {};
+    const auto found = data->CardRarityColorData.find(rarity);
+    return found != data->CardRarityColorData.end() && found->second != nullptr ? found->second->color
+                                                                                : std::string();
+}
+
+std::shared_ptr<BoxGradeData> LobbyUtil::FindBoxGrade(const std::string& grade)
+{
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr)
+        return nullptr;
+    const auto found = data->BoxGradeData.find(grade);
+    return found != data->BoxGradeData.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<SkinData> LobbyUtil::FindSkin(int32_t skinId)
+{
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    if (data == nullptr)
+        return nullptr;
+    const auto found = data->SkinData.find(skinId);
+    return found != data->SkinData.end() ? found->second : nullptr;
 }
 
 std::shared_ptr<ArenaData> LobbyUtil::FindArena(ArenaType arena)
@@ -365,13 +519,13 @@ std::string LobbyUtil::GetArenaLevelCapString(ArenaType arenaType)
                                    ? arena->second->leagueLevel
                                    : LeagueLevel::none;
     std::string arenaName =
-        Text("SeasonRank." + std::string(OstrelLib::LEnum<LeagueLevel>::ToString(league)) + ".Title");
+        TextOrEmpty("SeasonRank." + std::string(OstrelLib::LEnum<LeagueLevel>::ToString(league)) + ".Title");
     if (arenaName.empty())
-        arenaName = Text("System.Text.Arena") + " " + std::to_string(static_cast<int32_t>(arenaType));
+        arenaName = TextOrEmpty("System.Text.Arena") + " " + std::to_string(static_cast<int32_t>(arenaType));
     // 3.
     const auto param =
         OstrelLib::LStringParam::Create("arenaName", arenaName, "level", cap->second->cardLevelCap);
-    return Text("System.Text.CardLevelCap_Info", &param);
+    return TextOrEmpty("System.Text.CardLevelCap_Info", &param);
 }
 
 Alliance LobbyUtil::GetAlliance(Faction faction)
@@ -447,8 +601,9 @@ Host::Routine LobbyUtil::ShowExternalStoragePermissionRationale()
 {
     // The wait ends when the dialog has gone away, by its one button or by the back key.
     auto closed = std::make_shared<bool>(false);
-    NativeDialog dialog(Text("Authority.ExternalMemory.Title"), Text("Authority.ExternalMemory.Content"),
-                        Text("Authority.Button.Agree"), std::string());
+    NativeDialog dialog(TextOrEmpty("Authority.ExternalMemory.Title"),
+                        TextOrEmpty("Authority.ExternalMemory.Content"),
+                        TextOrEmpty("Authority.Button.Agree"), std::string());
     dialog.Show({}, {}, {}, [closed] { *closed = true; });
     while (!*closed)
         co_yield nullptr;
@@ -508,7 +663,7 @@ void LobbyUtil::ValidateLastCard(Account& account)
 void LobbyUtil::ClosePopupAndGoToShop(const std::string& itemType, const std::string& errorSysMsg)
 {
     CloseLayersAboveLobby();
-    if (LobbyUI* lobby = TheLobby())
+    if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
         lobby->OnGoToShopButton(itemType);
     if (!errorSysMsg.empty()) {
         TorkaString* strings = String();
@@ -519,7 +674,7 @@ void LobbyUtil::ClosePopupAndGoToShop(const std::string& itemType, const std::st
 void LobbyUtil::ClosePopupAndGoToDeck(LobbyTabPage* deckUI)
 {
     CloseLayersAboveLobby();
-    LobbyUI* lobby = TheLobby();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     if (lobby != nullptr)
         lobby->ChangeTab(LobbyTab::Deck);
     if (const auto& account = GetAccount())
@@ -535,7 +690,7 @@ std::shared_ptr<ChangeName> LobbyUtil::ShowChangeNamePopup(std::function<void(bo
                                                            bool canCancel, Nimbra::NimbraDatayard* datayard)
 {
     if (datayard == nullptr)
-        if (const LobbyUI* lobby = TheLobby())
+        if (const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
             datayard = lobby->Datayard();
     auto flow = std::make_shared<ChangeName>(datayard, std::move(callBack));
     flow->Show();
@@ -553,7 +708,7 @@ bool LobbyUtil::HaveBanWord(const std::string& msg)
         bans.built = true;
         if (const auto& gameData = GetGameData())
             for (const std::string& word : gameData->ForbiddenWords)
-                bans.words.insert(Lower(word));
+                bans.words.insert(LobbyUtil::LowerCase(word));
     }
     // 2.
     if (msg.empty())
@@ -564,7 +719,7 @@ bool LobbyUtil::HaveBanWord(const std::string& msg)
         const std::size_t end = msg.find_first_of(" \t\n", start);
         const std::string_view part =
             std::string_view(msg).substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (bans.words.contains(Lower(Trim(part))))
+        if (bans.words.contains(LobbyUtil::LowerCase(TrimmedCopy(part))))
             return true;
         if (end == std::string::npos)
             break;

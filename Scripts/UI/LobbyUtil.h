@@ -33,6 +33,12 @@ namespace Torka {
 struct Account;
 struct ArenaData;
 struct AccountFaction;
+struct BattleDatasheet;
+struct BoxGradeData;
+struct CardData;
+struct CardMaxLevelData;
+struct SkinData;
+class LobbyUI;
 struct CmdrCategoryData;
 struct CmdrData;
 struct DeckData;
@@ -148,6 +154,61 @@ public:
     // inventory, in its order, that has copies and is not in the deck (empty when there is none), and
     // gives back the card leased for the current commander and preset.
     static void ValidateLastCard(Account& account);
+
+    // The lobby and its faction.
+
+    // The lobby layer; none when there is none.
+    static LobbyUI* CurrentLobbyUI();
+    // The lobby's current faction; none without a lobby.
+    static Faction LobbyFaction();
+    // The lobby layer's own record of its current faction; none without a lobby layer or record.
+    static AccountFaction* LobbyFactData();
+    // The account's record of the lobby's current faction; none without an account or record.
+    static AccountFaction* AccountLobbyFactionData();
+    // The account's record of the device's current faction (CurrentFaction()); none without an account.
+    static AccountFaction* CurrentFactionData();
+    // The lobby layer's own faction record when it has one, else CurrentFactionData().
+    static AccountFaction* LobbyOrCurrentFactionData();
+    // The arena of CurrentFactionData(); arena_0 without a record.
+    static ArenaType CurrentFactionArena();
+    // The account's time zone offset; 0 without an account.
+    static int32_t AccountTimeZone();
+    // The object of the widget the binding context saw pressed last; none without one.
+    static Host::SceneObject* PressedWidgetObject();
+    // Plays the UI manager's first (else second) button sound; nothing without a UI manager.
+    static void PlayButtonSound(bool first);
+    // The text "System.Text.CardCount" with CardCount = count; the id when there is no text.
+    static std::string CardCountText(int32_t count);
+
+    // True while the client's session is expired.
+    static bool SessionExpired();
+    // The faction's enum name ("US", ...).
+    static std::string FactionName(Faction faction);
+    // The rarity's enum name.
+    static std::string RarityName(CardRarity rarity);
+    // The text in ASCII lower case.
+    static std::string LowerCase(std::string_view text);
+    // The whole number the text (blanks at either end aside) spells; 0 when it is not one.
+    static int32_t NumberOr0(std::string_view text);
+    // The first object named `name` below root, depth first; none without one.
+    static Host::SceneObject* FindDescendant(Host::SceneObject& root, std::string_view name);
+
+    // Game data rows (each none without game data or a row).
+
+    // The battle data sheet.
+    static const BattleDatasheet* BattleSheet();
+    // The card's row of the battle data sheet.
+    static std::shared_ptr<CardData> FindCard(const std::string& cardId);
+    // The rarity's CardMaxLevelData row.
+    static std::shared_ptr<CardMaxLevelData> FindCardMaxLevel(CardRarity rarity);
+    // The rarity's CardStartLevelData level; 1 without a row.
+    static int32_t CardStartLevel(CardRarity rarity);
+    // The rarity's CardRarityColorData colour; empty without a row.
+    static std::string RarityColor(CardRarity rarity);
+    // The grade's BoxGradeData row.
+    static std::shared_ptr<BoxGradeData> FindBoxGrade(const std::string& grade);
+    // The skin's SkinData row.
+    static std::shared_ptr<SkinData> FindSkin(int32_t skinId);
 
     // Navigation.
 

@@ -47,13 +47,7 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string Text(std::string_view id)
-{
-    const TorkaString* strings = String();
-    return strings != nullptr ? strings->Get(id) : std::string();
-}
-
-std::string SystemMessage(std::string_view key)
+std::string SystemMessageOrEmpty(std::string_view key)
 {
     TorkaString* strings = String();
     return strings != nullptr ? strings->SystemMessage(key) : std::string();
@@ -69,13 +63,6 @@ BattlePlayer* EnemyOf(const BattlePlayer* player)
 {
     const BattlePlayTeam* team = player != nullptr ? player->OpponentPlayTeam() : nullptr;
     return team != nullptr ? team->PrimaryPlayer() : nullptr;
-}
-
-// The client's account data of the lobby's current faction, none without one.
-AccountFaction* CurrentFactionData()
-{
-    const auto& account = GetAccount();
-    return account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
 }
 
 std::string Signed(int32_t value)
@@ -111,7 +98,7 @@ void MatchScreenUtil::PublishPlayer(Nimbra::NimbraDatayard& node, const std::str
     node.Set(key("", "Category"), player->Category());
     node.Set(key("", "Name"), player->UserName());
     node.Set(key("", "CorpsName"),
-             player->CorpsName().empty() ? Text("Corps.Text.NoCorps") : player->CorpsName());
+             player->CorpsName().empty() ? TextOrEmpty("Corps.Text.NoCorps") : player->CorpsName());
     if (keys.corpsFlag)
         node.Set(key("Have", "Corps"), !player->CorpsName().empty());
     node.Set(key("", "Level"), player->UserLevel());
@@ -252,7 +239,7 @@ void MatchUI::EnterMatch(bool teamPlay)
     mDatayard->Set("IsTeamPlay", teamPlay);
     std::string capDesc;
     if (!teamPlay)
-        if (const AccountFaction* data = CurrentFactionData())
+        if (const AccountFaction* data = LobbyUtil::CurrentFactionData())
             capDesc = LobbyUtil::GetArenaLevelCapString(data->ArenaNum);
     mDatayard->Set("CardLevelCapDesc", capDesc);
     SetMatchEntered(true);
@@ -270,7 +257,7 @@ void MatchUI::LeaveMatch()
 void MatchUI::EnterBattle(const std::string& enterMessage, bool hideName)
 {
     mDatayard->Set("MatchingLabel",
-                   enterMessage.empty() ? SystemMessage("FindBattleComplete") : enterMessage);
+                   enterMessage.empty() ? SystemMessageOrEmpty("FindBattleComplete") : enterMessage);
     mDatayard->Set("HideName", hideName);
     if (mMatchEntered) {
         PlayAnimation("Battle_Matched");
@@ -309,7 +296,7 @@ void MatchUI::ShowAIModeButton(bool show)
     const bool shown = current.Get<bool>() != nullptr && *current.Get<bool>();
     if (!shown && show)
         if (TipUI* tip = mTipUi.Get())
-            tip->OverrideTip(SystemMessage("AIMatchModeuide"));
+            tip->OverrideTip(SystemMessageOrEmpty("AIMatchModeuide"));
     mDatayard->Set("WaitAIMode", show);
 }
 
@@ -475,7 +462,7 @@ void MatchResultUI::SetBattleResult(const BattleResult& result)
             box = row->second;
     node.Set("IsShowRewardBox", box != nullptr);
     node.Set("RewardBoxAsset", box != nullptr ? "RewardBox_" + box->boxAsset : std::string());
-    node.Set("RewardBoxName", box != nullptr ? Text(box->nameString) : std::string());
+    node.Set("RewardBoxName", box != nullptr ? TextOrEmpty(box->nameString) : std::string());
     // 18.5.
     node.Set("IsShowGold", true);
     node.Set("WinGold", result.Gold - result.ModeValue);
@@ -491,7 +478,7 @@ void MatchResultUI::SetBattleResult(const BattleResult& result)
     // 18.6. A player held at the score cap sees the unchanged score of a ranked battle.
     bool showScore = !draw && GetSimulator() == nullptr && result.MatchPoint != 0;
     if (!showScore && gameData != nullptr && gameData->MatchCommonData != nullptr)
-        if (const AccountFaction* data = CurrentFactionData();
+        if (const AccountFaction* data = LobbyUtil::CurrentFactionData();
             data != nullptr && data->SkillScore == gameData->MatchCommonData->maxLimitpoint) {
             const bool teamPlay = mPlayer != nullptr && mPlayer->BM().IsTeamPlayMode();
             const bool challenge = setting != nullptr && setting->IsChallenge();
@@ -505,9 +492,9 @@ void MatchResultUI::SetBattleResult(const BattleResult& result)
         return mine > theirs ? "Win" : mine == theirs ? "Draw" : "Defeat";
     };
     node.Set("UserBattleResult",
-             Text(std::string("Battle.Result.") + outcome(result.MyScore, result.YourScore)));
+             TextOrEmpty(std::string("Battle.Result.") + outcome(result.MyScore, result.YourScore)));
     node.Set("EnemyBattleResult",
-             Text(std::string("Battle.Result.") + outcome(result.YourScore, result.MyScore)));
+             TextOrEmpty(std::string("Battle.Result.") + outcome(result.YourScore, result.MyScore)));
     const char* sound = win ? "victory" : draw ? "draw" : "defeat";
     LobbyUtil::PlayUISound(sound, sound);
 }
@@ -519,7 +506,7 @@ bool MatchResultUI::AdsAvailable() const
     if (GetSimulator() != nullptr || (mRenderer != nullptr && mRenderer->WatchingMode()) ||
         mResult.Medal <= 0 || !win)
         return false;
-    const AccountFaction* data = CurrentFactionData();
+    const AccountFaction* data = LobbyUtil::CurrentFactionData();
     if (data == nullptr || data->MedalBoxInfo == nullptr ||
         mResult.Medal >= data->MedalBoxInfo->GetAvailableMedalCount())
         return false;

@@ -67,11 +67,6 @@ constexpr HandlerRow kHandlers[] = {
 };
 // clang-format on
 
-LobbyUI* GetLobbyUI()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
 std::function<void(int32_t)> LobbySetter(PointMotionType type, LobbyUI* lobby)
 {
     if (lobby == nullptr)
@@ -297,7 +292,7 @@ void PointMotion::PlayInst::ShowAmountResult()
     Host::SceneObject* label = OstrelLib::LUtil::Instantiate("Widgets/Goods_Text", &anchor->GetTransform());
     if (label == nullptr)
         return;
-    const LobbyUI* lobby = GetLobbyUI();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     Nimbra::NimbraDatayard& node =
         Nimbra::NimbraDatayard::Install(*label, lobby != nullptr ? lobby->Datayard() : NimbraRoot());
     const auto param = OstrelLib::LStringParam::Create("Value", mAmount);
@@ -324,7 +319,7 @@ PointMotion::PointMotion(LobbyMotion& lobbyMotion) : mLobbyMotion(&lobbyMotion)
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     Host::Transform* uiRoot = manager != nullptr ? manager->RootTm() : nullptr;
     mDefaultStartPos = uiRoot != nullptr ? uiRoot->TransformPoint({0, -200, 0}) : Host::Vector3{0, -200, 0};
-    LobbyUI* lobby = GetLobbyUI();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     for (const HandlerRow& row : kHandlers) {
         auto handler = std::make_unique<Handler>();
         handler->Type = row.type;
@@ -467,7 +462,7 @@ void ScaleTo(OstrelLib::Engine::LRoutine& routine, Host::Component& c, Host::Vec
 void ClickMotion::OnCreate()
 {
     mOriginSize = GetTransform().LocalScale();
-    LobbyUI* lobby = GetLobbyUI();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (lobby != nullptr && AttachDragSourceInLobby && manager != nullptr &&
         manager->TopLayerInNormal() == lobby)

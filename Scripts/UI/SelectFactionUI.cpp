@@ -33,11 +33,6 @@ std::optional<Faction> ParseFaction(const std::string& name)
     return faction;
 }
 
-std::string FactionName(Faction faction)
-{
-    return OstrelLib::LEnum<Faction>::ToString(faction);
-}
-
 // The frame and the page tags of each alliance, pages in the battle's order of its factions.
 const char* FrameTag(Alliance alliance)
 {
@@ -62,7 +57,8 @@ void SelectFactionUI::Init(Nimbra::NimbraDatayard* dataParent, Faction currentFa
         const auto& account = GetAccount();
         for (Faction faction : BattleUtil::AllFactions) {
             const AccountFaction* data = account != nullptr ? account->GetFactionData(faction) : nullptr;
-            node.Set(FactionName(faction) + "_FactionLevel", data != nullptr ? data->FactionLevel.Level : 1);
+            node.Set(LobbyUtil::FactionName(faction) + "_FactionLevel",
+                     data != nullptr ? data->FactionLevel.Level : 1);
         }
     }
     PublishChoice();
@@ -83,7 +79,7 @@ void SelectFactionUI::Init(Nimbra::NimbraDatayard* dataParent, Faction currentFa
                     [this, alliance](int32_t page) { ChangePage(page, alliance); });
         for (Faction faction : BattleUtil::GetAllianceFactions(alliance))
             if (Host::SceneObject* page = Nimbra::NimbraTagFindExt::FindNimbraTag(
-                    Owner(), "SelectFaction" + FactionName(faction))) {
+                    Owner(), "SelectFaction" + LobbyUtil::FactionName(faction))) {
                 frame->AttachDragSource(*page);
                 frame->AddPage(*page);
             }
@@ -91,7 +87,7 @@ void SelectFactionUI::Init(Nimbra::NimbraDatayard* dataParent, Faction currentFa
     }
     // 1.4
     if (currentFaction != Faction::none)
-        OnSelectFactionButton(FactionName(currentFaction));
+        OnSelectFactionButton(LobbyUtil::FactionName(currentFaction));
     LobbyUtil::BasicAdjustResolutionAnchor(*this);
     // 1.5
     if (currentFaction != Faction::none)
@@ -103,7 +99,7 @@ void SelectFactionUI::PublishChoice()
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
         node->Set("EnableSelect", mSelectedFaction != Faction::none);
         node->Set("CurrentFaction", static_cast<int32_t>(mSelectedFaction) - 1);
-        node->Set("Faction", FactionName(mSelectedFaction));
+        node->Set("Faction", LobbyUtil::FactionName(mSelectedFaction));
     }
 }
 
@@ -170,7 +166,7 @@ Host::Routine SelectFactionUI::SelectMotion(Host::Ref<SelectFactionUI> self, Fac
     const Faction chosen = ui->mSelectedFaction;
     if (Nimbra::NimbraDatayard* node = ui->mDatayard.Get())
         node->TriggerEvent("SelectFaction", {static_cast<int32_t>(chosen)});
-    const std::string sound = "factionChoice" + FactionName(chosen);
+    const std::string sound = "factionChoice" + LobbyUtil::FactionName(chosen);
     LobbyUtil::PlayUISound(sound, sound);
     LobbyUtil::PlayLobbyBGM(chosen);
 }
@@ -184,7 +180,7 @@ void SelectFactionUI::ChangePage(int32_t page, Alliance alliance)
     }
     const std::vector<Faction> factions = BattleUtil::GetAllianceFactions(alliance);
     if (page >= 0 && page < static_cast<int32_t>(factions.size()))
-        OnSelectFactionButton(FactionName(factions[static_cast<std::size_t>(page)]));
+        OnSelectFactionButton(LobbyUtil::FactionName(factions[static_cast<std::size_t>(page)]));
 }
 
 void SelectFactionUI::OnClose()

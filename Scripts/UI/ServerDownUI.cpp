@@ -35,19 +35,13 @@ std::vector<std::string> SplitBar(const std::string& info)
     }
 }
 
-std::optional<int32_t> ParseInt(std::string_view text)
+std::optional<int32_t> ParseWholeInt(std::string_view text)
 {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
-}
-
-std::string SystemText(std::string_view id, const OstrelLib::IStringParam* param = nullptr)
-{
-    TorkaString* strings = String();
-    return strings != nullptr ? strings->SystemText(id, param) : std::string();
 }
 
 }  // namespace
@@ -66,7 +60,7 @@ void ServerDownUI::Init(const std::string& info)
 {
     // 1.
     const std::vector<std::string> parts = SplitBar(info);
-    const std::optional<int32_t> end = ParseInt(parts[0]);
+    const std::optional<int32_t> end = ParseWholeInt(parts[0]);
     mEndTS = end.value_or(OstrelLib::LDateTime::Now() + OstrelLib::LDateTime::SecondsInHour);
     const std::string textId = parts.size() > 1 && !parts[1].empty() ? parts[1] : "ServerDownDesc";
     mLink = parts.size() > 2 ? parts[2] : std::string();
@@ -77,9 +71,9 @@ void ServerDownUI::Init(const std::string& info)
         return;
     Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(Owner(), root);
     mDatayard = &node;
-    std::string desc = SystemText(textId);
+    std::string desc = SystemTextOrEmpty(textId);
     if (desc.empty())
-        desc = SystemText("ServerDownDesc");
+        desc = SystemTextOrEmpty("ServerDownDesc");
     node.Set("ServerDownDesc", desc);
     node.Set("OnClickLink", NimbraValue::Function([this] { OnClickLink(); }));
     node.Set("OnClickReconnect", NimbraValue::Function([this] { OnClickReconnect(); }));
@@ -97,7 +91,7 @@ void ServerDownUI::OnUpdate()
     TorkaString* strings = String();
     const std::string remain = strings != nullptr ? strings->RemainTimeStr(remaining, true) : std::string();
     const auto param = OstrelLib::LStringParam::Create("RemainTime", remain);
-    node->Set("Remain", SystemText("EstimatedTime", &param));
+    node->Set("Remain", SystemTextOrEmpty("EstimatedTime", &param));
     if (remaining == 0 && !mDone) {
         mDone = true;
         node->Set("done", true);

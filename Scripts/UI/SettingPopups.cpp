@@ -16,7 +16,7 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-Nimbra::NimbraDatayard& InstallNode(Host::SceneObject& owner, Nimbra::NimbraDatayard* parent)
+Nimbra::NimbraDatayard& InstallOwnerNode(Host::SceneObject& owner, Nimbra::NimbraDatayard* parent)
 {
     return Nimbra::NimbraDatayard::Install(owner, parent != nullptr ? parent : NimbraRoot());
 }
@@ -32,7 +32,7 @@ ChangeLanguagePopupUI::~ChangeLanguagePopupUI() = default;
 void ChangeLanguagePopupUI::Init(Nimbra::NimbraDatayard* datayard,
                                  std::function<void(const std::string&)> onSelectLanguage)
 {
-    Nimbra::NimbraDatayard& node = InstallNode(Owner(), datayard);
+    Nimbra::NimbraDatayard& node = InstallOwnerNode(Owner(), datayard);
     mDatayard = &node;
     mOnSelectLanguage = std::move(onSelectLanguage);
     Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "PopupClose", *this,
@@ -93,7 +93,7 @@ CreditUI::~CreditUI() = default;
 
 void CreditUI::Init(Nimbra::NimbraDatayard* dataParent)
 {
-    Nimbra::NimbraDatayard& node = InstallNode(Owner(), dataParent);
+    Nimbra::NimbraDatayard& node = InstallOwnerNode(Owner(), dataParent);
     mDatayard = &node;
     Nimbra::BindAction<OstrelLib::Engine::LUILayerBase>(node, "Close", *this,
                                                         &OstrelLib::Engine::LUILayerBase::OnBackButton);
@@ -133,7 +133,7 @@ TextScrollPopupUI::~TextScrollPopupUI() = default;
 
 void TextScrollPopupUI::Init(Nimbra::NimbraDatayard* parentDatayard, const std::string& desc)
 {
-    Nimbra::NimbraDatayard& node = InstallNode(Owner(), parentDatayard);
+    Nimbra::NimbraDatayard& node = InstallOwnerNode(Owner(), parentDatayard);
     mDatayard = &node;
     node.Set("Title", std::string(Title));
     node.Set("Desc_Label", desc);

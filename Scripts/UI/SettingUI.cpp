@@ -56,7 +56,7 @@ bool ToggleFlag(LocalBitFlags flag)
     return true;
 }
 
-bool FlagOn(LocalBitFlags flag)
+bool LocalFlagOn(LocalBitFlags flag)
 {
     const std::shared_ptr<LocalData>& local = GetLocalData();
     return local != nullptr && LocalBitFlagsExt::IsOn(*local, flag);
@@ -137,8 +137,8 @@ void SettingUI::UpdateStatus()
     const TorkaString* strings = String();
     node->Set("Language",
               ChangeLanguagePopupUI::LanguageName(strings != nullptr ? strings->LangCode() : std::string()));
-    node->Set("NoBGM", FlagOn(LocalBitFlags::NoBgm));
-    node->Set("NoSound", FlagOn(LocalBitFlags::NoSound));
+    node->Set("NoBGM", LocalFlagOn(LocalBitFlags::NoBgm));
+    node->Set("NoSound", LocalFlagOn(LocalBitFlags::NoSound));
     const std::shared_ptr<Platform>& platform = GetPlatform();
     node->Set("PlatformType", std::string(OstrelLib::LEnum<PlatformType>::ToString(
                                   platform != nullptr ? platform->Type() : PlatformType::None)));

@@ -29,13 +29,13 @@ struct TipState
     int32_t index = 0;
 };
 
-TipState& State()
+TipState& TipsState()
 {
     static TipState state;
     return state;
 }
 
-int32_t ParseInt(const std::string& text, int32_t fallback)
+int32_t IntOrFallback(const std::string& text, int32_t fallback)
 {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -54,8 +54,8 @@ TipUI::TipItem TipUI::ParseTip(const std::string& idPart, std::string message)
     tip.Faction = OstrelLib::LEnum<Torka::Faction>::FromName(name).value_or(Torka::Faction::none);
     if (!range.empty()) {
         const auto bounds = OstrelLib::LExtenstion::SplitWord(range, '~');
-        tip.MinLevel = ParseInt(bounds.Item1, 1);
-        tip.MaxLevel = ParseInt(bounds.Item2, 100);
+        tip.MinLevel = IntOrFallback(bounds.Item1, 1);
+        tip.MaxLevel = IntOrFallback(bounds.Item2, 100);
     }
     return tip;
 }
@@ -81,13 +81,13 @@ void TipUI::RefreshTips()
         tips.push_back(ParseTip(part, table.ApplyParam(text, nullptr)));
     }
     OstrelLib::LRandom::Shuffle(tips);
-    State().tips = std::move(tips);
-    State().index = 0;
+    TipsState().tips = std::move(tips);
+    TipsState().index = 0;
 }
 
 std::string TipUI::GetNextTip()
 {
-    TipState& s = State();
+    TipState& s = TipsState();
     if (s.tips.empty())
         return {};
     const auto& local = GetLocalData();
@@ -110,13 +110,13 @@ std::string TipUI::GetNextTip()
 
 const std::vector<TipUI::TipItem>& TipUI::Tips()
 {
-    return State().tips;
+    return TipsState().tips;
 }
 
 void TipUI::SetTips(std::vector<TipItem> tips)
 {
-    State().tips = std::move(tips);
-    State().index = 0;
+    TipsState().tips = std::move(tips);
+    TipsState().index = 0;
 }
 
 TipUI* TipUI::FindAndSetShow(Host::Component& container, bool show)
@@ -142,7 +142,7 @@ void TipUI::Show()
             node.Set("OnNextTipClick", Nimbra::NimbraValue::Function([this] { ShowNextTip(); }));
         }
     }
-    mTipObj.Get()->SetActive(!State().tips.empty());
+    mTipObj.Get()->SetActive(!TipsState().tips.empty());
     ShowNextTip();
 }
 
@@ -154,7 +154,7 @@ void TipUI::Hide()
 
 void TipUI::ShowNextTip()
 {
-    if (!State().tips.empty())
+    if (!TipsState().tips.empty())
         Publish(GetNextTip());
 }
 

@@ -65,7 +65,7 @@ constexpr GuideRow kUserGuideRows[UserGuide::TypeCount] = {
     {"UnlockAce", "Ace.Text.UpdateAce", 52, Side::Framed},
 };
 
-const GuideRow& Row(Type type)
+const GuideRow& GuideRowOf(Type type)
 {
     return kUserGuideRows[static_cast<int32_t>(type)];
 }
@@ -75,7 +75,7 @@ LobbyUI* GuideLobby()
     return dynamic_cast<LobbyUI*>(Lobby());
 }
 
-bool FlagOn(int32_t flag)
+bool GuideFlagOn(int32_t flag)
 {
     const std::shared_ptr<LocalData>& local = GetLocalData();
     return local != nullptr && flag >= 0 && LocalBitFlagsExt::IsOn(*local, static_cast<LocalBitFlags>(flag));
@@ -123,7 +123,7 @@ std::vector<std::string> CategoriesOf(Faction faction)
     return names;
 }
 
-void Record(const char* call)
+void RecordGuideCall(const char* call)
 {
     LobbyShell::Record(std::string("UserGuide.") + call);
 }
@@ -138,12 +138,12 @@ void RunCheck(Type type)
 
 const char* UserGuide::TargetTag(EUserGuideType type)
 {
-    return Row(type).tag;
+    return GuideRowOf(type).tag;
 }
 
 const char* UserGuide::TextKey(EUserGuideType type)
 {
-    return Row(type).textKey;
+    return GuideRowOf(type).textKey;
 }
 
 const char* UserGuide::EventTextKey(int32_t eventType)
@@ -157,7 +157,7 @@ const char* UserGuide::EventTextKey(int32_t eventType)
 
 void UserGuide::Init()
 {
-    Record("Init");
+    RecordGuideCall("Init");
     if (GetUserGuide() == nullptr) {
         SetUserGuide(std::make_shared<UserGuide>());
         ScreenHooks::Set(ScreenHooks::Hook::HideUserGuide, [] { UserGuide::Hide(); });
@@ -173,19 +173,19 @@ void UserGuide::CheckGuide()
 
 void UserGuide::CheckCmdrChoice()
 {
-    Record("CheckCmdrChoice");
+    RecordGuideCall("CheckCmdrChoice");
     RunCheck(Type::CmdrChoice);
 }
 
 void UserGuide::CheckFactionChoice()
 {
-    Record("CheckFactionChoice");
+    RecordGuideCall("CheckFactionChoice");
     RunCheck(Type::FactionChoice);
 }
 
 void UserGuide::CheckCmdrPassiveChoice()
 {
-    Record("CheckCmdrPassiveChoice");
+    RecordGuideCall("CheckCmdrPassiveChoice");
     if (UserGuide* guide = GetUserGuide()) {
         guide->mCmdrPanelOpen = true;
         guide->ShowIfDue(Type::CmdrPassiveChoice);
@@ -194,37 +194,37 @@ void UserGuide::CheckCmdrPassiveChoice()
 
 void UserGuide::CheckBattleFieldUp()
 {
-    Record("CheckBattleFieldUp");
+    RecordGuideCall("CheckBattleFieldUp");
     RunCheck(Type::BattleFieldUP);
 }
 
 void UserGuide::CheckCorpsRequest()
 {
-    Record("CheckCorpsRequest");
+    RecordGuideCall("CheckCorpsRequest");
     RunCheck(Type::CorpsRequest);
 }
 
 void UserGuide::CheckCmdrPresetOpen()
 {
-    Record("CheckCmdrPresetOpen");
+    RecordGuideCall("CheckCmdrPresetOpen");
     RunCheck(Type::CmdrPresetOpen);
 }
 
 void UserGuide::CheckCorpsBoxSystemGuide()
 {
-    Record("CheckCorpsBoxSystemGuide");
+    RecordGuideCall("CheckCorpsBoxSystemGuide");
     RunCheck(Type::CorpsBoxSystemGuide);
 }
 
 void UserGuide::CheckShowEventGuide()
 {
-    Record("CheckShowEventGuide");
+    RecordGuideCall("CheckShowEventGuide");
     RunCheck(Type::ShowEventGuide);
 }
 
 void UserGuide::ClearShowEventGuide()
 {
-    Record("ClearShowEventGuide");
+    RecordGuideCall("ClearShowEventGuide");
     if (const std::shared_ptr<LocalData>& local = GetLocalData();
         local != nullptr && local->CheckRushModeTime != 0) {
         local->CheckRushModeTime = 0;
@@ -236,25 +236,25 @@ void UserGuide::ClearShowEventGuide()
 
 void UserGuide::CheckEnoughHaveChallengeMedal()
 {
-    Record("CheckEnoughHaveChallengeMedal");
+    RecordGuideCall("CheckEnoughHaveChallengeMedal");
     RunCheck(Type::EnoughHaveChallengeMedal);
 }
 
 void UserGuide::CheckUnlockLendLease()
 {
-    Record("CheckUnlockLendLease");
+    RecordGuideCall("CheckUnlockLendLease");
     RunCheck(Type::UnlockLendLease);
 }
 
 void UserGuide::CheckEpicLendLease()
 {
-    Record("CheckEpicLendLease");
+    RecordGuideCall("CheckEpicLendLease");
     RunCheck(Type::EpicLendLease_Button);
 }
 
 void UserGuide::CheckUnlockAce()
 {
-    Record("CheckUnlockAce");
+    RecordGuideCall("CheckUnlockAce");
     RunCheck(Type::UnlockAce);
 }
 
@@ -269,29 +269,29 @@ void UserGuide::Complete(EUserGuideType type, int32_t flag)
 
 void UserGuide::CompleteCmdrChoice()
 {
-    Record("CompleteCmdrChoice");
-    Complete(Type::CmdrChoice, Row(Type::CmdrChoice).flag);
+    RecordGuideCall("CompleteCmdrChoice");
+    Complete(Type::CmdrChoice, GuideRowOf(Type::CmdrChoice).flag);
 }
 
 void UserGuide::CompleteFactionChoice()
 {
-    Record("CompleteFactionChoice");
-    Complete(Type::FactionChoice, Row(Type::FactionChoice).flag);
+    RecordGuideCall("CompleteFactionChoice");
+    Complete(Type::FactionChoice, GuideRowOf(Type::FactionChoice).flag);
 }
 
 void UserGuide::CompleteCmdrPassiveChoice()
 {
-    Record("CompleteCmdrPassiveChoice");
+    RecordGuideCall("CompleteCmdrPassiveChoice");
     const LobbyUI* lobby = GuideLobby();
     const AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     if (faction == nullptr || ArenaOf(*faction) <= 0 || faction->FactionLevel.Level < 2)
         return;
-    Complete(Type::CmdrPassiveChoice, Row(Type::CmdrPassiveChoice).flag);
+    Complete(Type::CmdrPassiveChoice, GuideRowOf(Type::CmdrPassiveChoice).flag);
 }
 
 void UserGuide::HideCmdrPassiveChoice()
 {
-    Record("HideCmdrPassiveChoice");
+    RecordGuideCall("HideCmdrPassiveChoice");
     if (UserGuide* guide = GetUserGuide()) {
         guide->mCmdrPanelOpen = false;
         guide->Destroy(Type::CmdrPassiveChoice);
@@ -300,38 +300,38 @@ void UserGuide::HideCmdrPassiveChoice()
 
 void UserGuide::CompleteBattleFieldUp()
 {
-    Record("CompleteBattleFieldUp");
-    Complete(Type::BattleFieldUP, Row(Type::BattleFieldUP).flag);
+    RecordGuideCall("CompleteBattleFieldUp");
+    Complete(Type::BattleFieldUP, GuideRowOf(Type::BattleFieldUP).flag);
 }
 
 void UserGuide::HideBattleFieldUp()
 {
-    Record("HideBattleFieldUp");
+    RecordGuideCall("HideBattleFieldUp");
     if (UserGuide* guide = GetUserGuide())
         guide->Destroy(Type::BattleFieldUP);
 }
 
 void UserGuide::CompleteCorpsRequest()
 {
-    Record("CompleteCorpsRequest");
-    Complete(Type::CorpsRequest, Row(Type::CorpsRequest).flag);
+    RecordGuideCall("CompleteCorpsRequest");
+    Complete(Type::CorpsRequest, GuideRowOf(Type::CorpsRequest).flag);
 }
 
 void UserGuide::CompleteCmdrPresetOpen()
 {
-    Record("CompleteCmdrPresetOpen");
-    Complete(Type::CmdrPresetOpen, Row(Type::CmdrPresetOpen).flag);
+    RecordGuideCall("CompleteCmdrPresetOpen");
+    Complete(Type::CmdrPresetOpen, GuideRowOf(Type::CmdrPresetOpen).flag);
 }
 
 void UserGuide::CompleteCorpsBoxSystemGuide()
 {
-    Record("CompleteCorpsBoxSystemGuide");
-    Complete(Type::CorpsBoxSystemGuide, Row(Type::CorpsBoxSystemGuide).flag);
+    RecordGuideCall("CompleteCorpsBoxSystemGuide");
+    Complete(Type::CorpsBoxSystemGuide, GuideRowOf(Type::CorpsBoxSystemGuide).flag);
 }
 
 void UserGuide::CompleteShowEventGuide()
 {
-    Record("CompleteShowEventGuide");
+    RecordGuideCall("CompleteShowEventGuide");
     const LobbyUI* lobby = GuideLobby();
     const AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     const std::shared_ptr<LocalData>& local = GetLocalData();
@@ -348,28 +348,28 @@ void UserGuide::CompleteShowEventGuide()
 
 void UserGuide::CompleteEnoughHaveChallengeMedal()
 {
-    Record("CompleteEnoughHaveChallengeMedal");
-    Complete(Type::EnoughHaveChallengeMedal, Row(Type::EnoughHaveChallengeMedal).flag);
+    RecordGuideCall("CompleteEnoughHaveChallengeMedal");
+    Complete(Type::EnoughHaveChallengeMedal, GuideRowOf(Type::EnoughHaveChallengeMedal).flag);
 }
 
 void UserGuide::CompleteUnlockLendLease()
 {
-    Record("CompleteUnlockLendLease");
-    Complete(Type::UnlockLendLease, Row(Type::UnlockLendLease).flag);
+    RecordGuideCall("CompleteUnlockLendLease");
+    Complete(Type::UnlockLendLease, GuideRowOf(Type::UnlockLendLease).flag);
 }
 
 void UserGuide::CompleteEpicLendLease_Button()
 {
-    Record("CompleteEpicLendLease_Button");
+    RecordGuideCall("CompleteEpicLendLease_Button");
     if (EpicLendLeaseRuns())
-        Complete(Type::EpicLendLease_Button, Row(Type::EpicLendLease_Button).flag);
+        Complete(Type::EpicLendLease_Button, GuideRowOf(Type::EpicLendLease_Button).flag);
     else if (UserGuide* guide = GetUserGuide())
         guide->Destroy(Type::EpicLendLease_Button);
 }
 
 void UserGuide::CompleteEpicLendLease_Tab()
 {
-    Record("CompleteEpicLendLease_Tab");
+    RecordGuideCall("CompleteEpicLendLease_Tab");
     const std::shared_ptr<LocalData>& local = GetLocalData();
     if (local != nullptr && EpicLendLeaseRuns() &&
         LocalBitFlagsExt::IsOff(*local, LocalBitFlags::Complete_EpicLendLease_Tab))
@@ -378,13 +378,13 @@ void UserGuide::CompleteEpicLendLease_Tab()
 
 void UserGuide::CompleteUnlocAce()
 {
-    Record("CompleteUnlocAce");
-    Complete(Type::UnlockAce, Row(Type::UnlockAce).flag);
+    RecordGuideCall("CompleteUnlocAce");
+    Complete(Type::UnlockAce, GuideRowOf(Type::UnlockAce).flag);
 }
 
 void UserGuide::Hide()
 {
-    Record("Hide");
+    RecordGuideCall("Hide");
     if (UserGuide* guide = GetUserGuide())
         for (int32_t i = 0; i < TypeCount; ++i)
             guide->Destroy(static_cast<Type>(i));
@@ -392,7 +392,7 @@ void UserGuide::Hide()
 
 void UserGuide::LocalizeDynamic()
 {
-    Record("LocalizeDynamic");
+    RecordGuideCall("LocalizeDynamic");
     UserGuide* guide = GetUserGuide();
     if (guide == nullptr)
         return;
@@ -402,7 +402,7 @@ void UserGuide::LocalizeDynamic()
         if (node == nullptr)
             continue;
         if (type != Type::ShowEventGuide) {
-            node->Set("Desc", TextOrId(Row(type).textKey));
+            node->Set("Desc", TextOrId(GuideRowOf(type).textKey));
             continue;
         }
         const LobbyUI* lobby = GuideLobby();
@@ -447,7 +447,7 @@ int32_t UserGuide::RateUsAnswerValue(NativeDialog::Button button)
 
 void UserGuide::CheckRateUsPopup(const BattleResult& result)
 {
-    Record("CheckRateUsPopup");
+    RecordGuideCall("CheckRateUsPopup");
     const std::shared_ptr<LocalData>& local = GetLocalData();
     const std::shared_ptr<TorkaGameData>& data = GetGameData();
     if (local == nullptr || data == nullptr || data->CommonData == nullptr)
@@ -491,7 +491,7 @@ void UserGuide::Destroy(EUserGuideType type)
 
 bool UserGuide::Due(EUserGuideType type, const LobbyUI& lobby) const
 {
-    if (Shown(type) != nullptr || FlagOn(Row(type).flag))
+    if (Shown(type) != nullptr || GuideFlagOn(GuideRowOf(type).flag))
         return false;
     const AccountFaction* faction = lobby.CurrentFactData().get();
     if (faction == nullptr)
@@ -537,10 +537,10 @@ void UserGuide::ShowIfDue(EUserGuideType type)
     Nimbra::NimbraDatayard* root = NimbraRoot();
     if (lobby == nullptr || root == nullptr || !Due(type, *lobby))
         return;
-    Host::SceneObject* target = Nimbra::NimbraTagFindExt::FindNimbraTag(root->Owner(), Row(type).tag);
+    Host::SceneObject* target = Nimbra::NimbraTagFindExt::FindNimbraTag(root->Owner(), GuideRowOf(type).tag);
     if (target == nullptr)
         return;  // the lobby does not show that widget now: the next check tries again
-    std::string desc = Row(type).textKey;
+    std::string desc = GuideRowOf(type).textKey;
     if (type == Type::ShowEventGuide)
         if (const std::shared_ptr<EventData> event = RunningRushEvent(*lobby->CurrentFactData()))
             desc = EventTextKey(static_cast<int32_t>(event->type));
@@ -561,7 +561,7 @@ Nimbra::NimbraDatayard* UserGuide::ShowUserGuideUI(EUserGuideType type, Host::Tr
     Nimbra::NimbraDatayard& node = Nimbra::NimbraDatayard::Install(*made, parent);
     node.Set("Desc", TextOrId(desc));
     node.Set("GuideType", static_cast<int32_t>(type));
-    const Side side = Row(type).side;
+    const Side side = GuideRowOf(type).side;
     if (type == Type::CmdrChoice && lobby != nullptr && lobby->CurrentFactData() != nullptr) {
         const std::vector<std::string> categories = CategoriesOf(lobby->CurrentFactData()->Faction);
         for (std::size_t i = 1; i < categories.size(); ++i)

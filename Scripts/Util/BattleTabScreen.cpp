@@ -25,18 +25,11 @@ namespace Torka {
 namespace {
 
 // The tab's published keys read back by Values.
-constexpr const char* kTabKeys[] = {
+constexpr const char* kBattleTabKeys[] = {
     "ArenaNum",         "ArenaName",           "MapIndex",           "HideMapName",
     "IsLeague",         "LeagueLevel",         "CmdrPresetIndex",    "CorpsName",
     "CorpsBadge",       "ServerDownNotified",  "CrossPromotionOpen", "HideEvents",
     "IsShowGoodsEvent", "IsVisibleAttendance", "MedalBoxRewardPoint"};
-
-// A crate command's request with every field, defaults too ("UseGem":false); empty for other commands.
-template <class T> const T* Record(const std::any& request)
-{
-    const auto* record = std::any_cast<const T*>(&request);
-    return record != nullptr ? *record : nullptr;
-}
 
 std::string FactionText(Faction faction)
 {
@@ -45,18 +38,22 @@ std::string FactionText(Faction faction)
 
 std::string CrateRequest(const std::string& path, const std::any& request)
 {
-    if (const auto* take = path == "TakeVictoryReward" ? Record<C_TakeVictoryReward>(request) : nullptr)
+    if (const auto* take =
+            path == "TakeVictoryReward" ? ServerComm::SentRecord<C_TakeVictoryReward>(request) : nullptr)
         return fmt::format(R"({{"Faction":"{}","BoxIndex":{},"UseGem":{}}})", FactionText(take->Faction),
                            take->BoxIndex, take->UseGem);
     if (const auto* key = path == "TakeVictoryRewardCommanderPass"
-                              ? Record<C_TakeVictoryRewardCommanderPass>(request)
+                              ? ServerComm::SentRecord<C_TakeVictoryRewardCommanderPass>(request)
                               : nullptr)
         return fmt::format(R"({{"Faction":"{}","BoxIndex":{}}})", FactionText(key->Faction), key->BoxIndex);
-    if (const auto* free = path == "TakeFreeBoxReward" ? Record<C_TakeFreeReward>(request) : nullptr)
+    if (const auto* free =
+            path == "TakeFreeBoxReward" ? ServerComm::SentRecord<C_TakeFreeReward>(request) : nullptr)
         return fmt::format(R"({{"Faction":"{}"}})", FactionText(free->Faction));
-    if (const auto* medal = path == "TakeMedalBoxReward" ? Record<C_TakeMedalReward>(request) : nullptr)
+    if (const auto* medal =
+            path == "TakeMedalBoxReward" ? ServerComm::SentRecord<C_TakeMedalReward>(request) : nullptr)
         return fmt::format(R"({{"Faction":"{}"}})", FactionText(medal->Faction));
-    if (const auto* confirm = path == "ConfirmReward" ? Record<C_ConfirmReward>(request) : nullptr)
+    if (const auto* confirm =
+            path == "ConfirmReward" ? ServerComm::SentRecord<C_ConfirmReward>(request) : nullptr)
         return fmt::format(R"({{"RewardUniqueId":{}}})", confirm->RewardUniqueId);
     return {};
 }
@@ -147,7 +144,7 @@ boost::json::object BattleTabScreen::Values() const
         return values;
     if (const Nimbra::NimbraDatayard* node = tab->Datayard()) {
         boost::json::object keys;
-        for (const char* key : kTabKeys)
+        for (const char* key : kBattleTabKeys)
             if (const auto found = node->Data()->GetItems().find(key);
                 found != node->Data()->GetItems().end())
                 keys[key] = LobbyScreen::ValueJson(found->second);

@@ -17,10 +17,10 @@ namespace Torka {
 namespace {
 
 // The tab's published keys read back by Values.
-constexpr const char* kTabKeys[] = {"AverageMp",       "SortMethod",      "TotalCardCount",
-                                    "ActiveCardCount", "InvenCardCount",  "FoundCardCount",
-                                    "RemainCardCount", "SharedCardCount", "HaveSharedCardCount",
-                                    "IsPlaceMode",     "IsDraggableMode", "CmdrPresetIndex"};
+constexpr const char* kDeckTabKeys[] = {"AverageMp",       "SortMethod",      "TotalCardCount",
+                                        "ActiveCardCount", "InvenCardCount",  "FoundCardCount",
+                                        "RemainCardCount", "SharedCardCount", "HaveSharedCardCount",
+                                        "IsPlaceMode",     "IsDraggableMode", "CmdrPresetIndex"};
 
 boost::json::value Ids(const std::optional<std::vector<std::string>>& ids)
 {
@@ -112,7 +112,7 @@ boost::json::object DeckScreen::Values() const
         return values;
     if (const Nimbra::NimbraDatayard* node = tab->Datayard()) {
         boost::json::object keys;
-        for (const char* key : kTabKeys)
+        for (const char* key : kDeckTabKeys)
             if (const auto found = node->Data()->GetItems().find(key);
                 found != node->Data()->GetItems().end())
                 keys[key] = LobbyScreen::ValueJson(found->second);

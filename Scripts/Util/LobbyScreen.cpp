@@ -61,25 +61,21 @@ constexpr const char* kLobbyKeys[] = {"UserName",
                                       "HaveTutorial",
                                       "2v2ContentStatus"};
 
-template <class T> const T* Record(const std::any& request)
-{
-    const auto* record = std::any_cast<const T*>(&request);
-    return record != nullptr ? *record : nullptr;
-}
-
 // A crate settling command's request with every field ("NoReopen":false too); empty for other commands.
 std::string SettleRequest(const std::string& path, const std::any& request)
 {
-    if (const auto* choice = path == "ChoiceSelect" ? Record<C_ChoiceSelect>(request) : nullptr)
+    if (const auto* choice =
+            path == "ChoiceSelect" ? ServerComm::SentRecord<C_ChoiceSelect>(request) : nullptr)
         return fmt::format(R"({{"SourceCard":{}}})",
                            boost::json::serialize(boost::json::value(choice->SourceCard)));
-    if (const auto* draft = path == "DraftSelect" ? Record<C_DraftSelect>(request) : nullptr) {
+    if (const auto* draft =
+            path == "DraftSelect" ? ServerComm::SentRecord<C_DraftSelect>(request) : nullptr) {
         boost::json::object picks;
         for (const auto& [key, second] : draft->Selection)
             picks[key] = second;
         return fmt::format(R"({{"Selection":{}}})", boost::json::serialize(picks));
     }
-    if (const auto* reopen = path == "ReopenBox" ? Record<C_ReopenBox>(request) : nullptr)
+    if (const auto* reopen = path == "ReopenBox" ? ServerComm::SentRecord<C_ReopenBox>(request) : nullptr)
         return fmt::format(R"({{"BoxKey":{},"NoReopen":{}}})",
                            boost::json::serialize(boost::json::value(reopen->BoxKey)), reopen->NoReopen);
     return {};

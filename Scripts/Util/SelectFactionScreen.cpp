@@ -15,7 +15,7 @@ namespace Torka {
 
 namespace {
 
-std::string Name(Faction faction)
+std::string FactionLabel(Faction faction)
 {
     return OstrelLib::LEnum<Faction>::ToString(faction);
 }
@@ -59,13 +59,13 @@ bool SelectFactionScreen::Do(const std::string& action, const std::optional<std:
 boost::json::object SelectFactionScreen::Values() const
 {
     boost::json::object values;
-    values["Chosen"] = mChosen ? boost::json::value(Name(*mChosen)) : boost::json::value(nullptr);
+    values["Chosen"] = mChosen ? boost::json::value(FactionLabel(*mChosen)) : boost::json::value(nullptr);
     const SelectFactionUI* ui = Layer();
     values["Open"] = ui != nullptr;
     if (ui == nullptr)
         return values;
     const Faction selected = ui->SelectedFaction();
-    values["Faction"] = Name(selected);
+    values["Faction"] = FactionLabel(selected);
     values["CurrentFaction"] = static_cast<int32_t>(selected) - 1;
     values["EnableSelect"] = selected != Faction::none;
     boost::json::object frames;

@@ -43,13 +43,7 @@ template <class Popup> boost::json::value PopupValues()
     return node != nullptr ? boost::json::value(LobbyScreen::NodeValues(node)) : boost::json::value(nullptr);
 }
 
-template <class T> const T* Record(const std::any& request)
-{
-    const auto* record = std::any_cast<const T*>(&request);
-    return record != nullptr ? *record : nullptr;
-}
-
-template <class E> std::string Name(E value)
+template <class E> std::string EnumName(E value)
 {
     return OstrelLib::LEnum<E>::ToString(value);
 }
@@ -60,22 +54,26 @@ std::string ShopRequest(const std::string& path, const std::any& request)
     const auto quoted = [](const std::string& text) {
         return boost::json::serialize(boost::json::value(text));
     };
-    if (const auto* box = path == "BuyBox" ? Record<C_BuyBox>(request) : nullptr)
-        return fmt::format(R"({{"BoxKey":{},"Faction":"{}"}})", quoted(box->BoxKey), Name(box->Faction));
-    if (const auto* ad = path == "ViewAdsShopBox" ? Record<C_ViewAdsShopBox>(request) : nullptr)
-        return fmt::format(R"({{"BoxKey":{},"Faction":"{}"}})", quoted(ad->BoxKey), Name(ad->Faction));
-    if (const auto* gold = path == "BuyGold" ? Record<C_BuyGold>(request) : nullptr)
+    if (const auto* box = path == "BuyBox" ? ServerComm::SentRecord<C_BuyBox>(request) : nullptr)
+        return fmt::format(R"({{"BoxKey":{},"Faction":"{}"}})", quoted(box->BoxKey), EnumName(box->Faction));
+    if (const auto* ad =
+            path == "ViewAdsShopBox" ? ServerComm::SentRecord<C_ViewAdsShopBox>(request) : nullptr)
+        return fmt::format(R"({{"BoxKey":{},"Faction":"{}"}})", quoted(ad->BoxKey), EnumName(ad->Faction));
+    if (const auto* gold = path == "BuyGold" ? ServerComm::SentRecord<C_BuyGold>(request) : nullptr)
         return fmt::format(R"({{"GoldId":{}}})", quoted(gold->GoldId));
-    if (const auto* refresh = path == "RefreshShopList" ? Record<C_RefreshShop>(request) : nullptr)
-        return fmt::format(R"({{"Faction":"{}","Reason":"{}"}})", Name(refresh->Faction),
-                           Name(refresh->Reason));
-    if (const auto* card = path == "BuyCardShop" ? Record<C_BuyCardShop>(request) : nullptr)
-        return fmt::format(R"({{"Faction":"{}","Slot":{},"ItemId":{},"UseGem":{}}})", Name(card->Faction),
+    if (const auto* refresh =
+            path == "RefreshShopList" ? ServerComm::SentRecord<C_RefreshShop>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","Reason":"{}"}})", EnumName(refresh->Faction),
+                           EnumName(refresh->Reason));
+    if (const auto* card = path == "BuyCardShop" ? ServerComm::SentRecord<C_BuyCardShop>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","Slot":{},"ItemId":{},"UseGem":{}}})", EnumName(card->Faction),
                            card->Slot, quoted(card->ItemId), card->UseGem);
-    if (const auto* deal = path == "RefreshSpecialDeal" ? Record<C_RefreshSpecialDeal>(request) : nullptr)
-        return fmt::format(R"({{"Faction":"{}","Slot":{}}})", Name(deal->Faction), deal->Slot);
-    if (const auto* pickUp = path == "PickupCardSetting" ? Record<C_PickupCard>(request) : nullptr)
-        return fmt::format(R"({{"Faction":"{}","PickupCardIds":{}}})", Name(pickUp->Faction),
+    if (const auto* deal =
+            path == "RefreshSpecialDeal" ? ServerComm::SentRecord<C_RefreshSpecialDeal>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","Slot":{}}})", EnumName(deal->Faction), deal->Slot);
+    if (const auto* pickUp =
+            path == "PickupCardSetting" ? ServerComm::SentRecord<C_PickupCard>(request) : nullptr)
+        return fmt::format(R"({{"Faction":"{}","PickupCardIds":{}}})", EnumName(pickUp->Faction),
                            quoted(pickUp->PickupCardIds));
     return {};
 }

@@ -28,9 +28,9 @@ TEST(BattleTabCratesCommandTest, TheDumpShowsTheCratesAndATapOnTheOpenedSlotTake
 {
     OstrelTest::TempFolder temp;
     const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
-    TorkaTest::ChildProcess server(
-        {TORKA_EXE, "serve", "--port", "0", "--seed", "7", "--accounts", accounts.string()},
-        (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--seed", "7",
+                                    "--accounts", accounts.string()},
+                                   (temp.Path() / "serve.err").string());
     const std::string line = server.ReadLine().value_or("");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))

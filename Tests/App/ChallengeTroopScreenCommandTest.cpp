@@ -30,8 +30,9 @@ TEST(ChallengeTroopScreenCommandTest, ShowsTheTroopOfTheNextStepAndApplyEntersTh
         "Challenge": {"US": {"Medals": 20, "Open": "ch_deck_week",
             "Runs": {"ch_deck_week": {"State": "Entered", "CostIndex": 0,
                                       "Options": "ch_deck_week_set"}}}}}])";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-                                   (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server(
+        {TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--accounts", accounts.string()},
+        (temp.Path() / "serve.err").string());
     const std::string line = server.ReadLine().value_or("");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))

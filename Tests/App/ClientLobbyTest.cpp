@@ -32,8 +32,10 @@ protected:
     }
 
     OstrelTest::TempFolder temp;
+    // A new player's first entry: the faction choice of accounts whose tutorials have not begun.
     const TestServer server{temp.Path(), R"([{"Id": "PLAYERA001", "Name": "Anna"},
-        {"Id": "PLAYERB001", "Name": "Bob"}, {"Id": "BANNED0001", "Name": "Bert", "BanTag": "B4D7"}])"};
+        {"Id": "PLAYERB001", "Name": "Bob"}, {"Id": "BANNED0001", "Name": "Bert", "BanTag": "B4D7"}])",
+                            false};
 };
 
 TEST_F(ClientLobbyTest, TheClientBootsSignsInAndEntersTheLobbyOnceTheTermsAndAFactionAreChosen)

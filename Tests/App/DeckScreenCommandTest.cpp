@@ -62,8 +62,9 @@ TEST(DeckScreenCommandTest, AnOwnedCardOutsideTheDeckHeldWaitsToBePlacedAsTheRec
     std::ofstream(accounts)
         << R"([{"Id": "DECKSCRN01", "Name": "Deck", "Decks": {"US_Hartley": [["US_Rifleman",
         "US_Gunner", "US_Bazooka", "US_Ranger", "US_Jeep", "US_Halftrack", "US_Bulwark", "US_Sniper"]]}}])";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-                                   (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server(
+        {TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--accounts", accounts.string()},
+        (temp.Path() / "serve.err").string());
     const std::string line = server.ReadLine().value_or("");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))

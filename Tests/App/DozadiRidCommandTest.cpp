@@ -47,9 +47,13 @@ public:
         : mServer(
               [admin] {
                   std::vector<std::string> args{
-                      TORKA_EXE,    "serve",
-                      "--port",     "0",
-                      "--accounts", (kSourceDir / "Data" / "Server" / "demo_accounts.json").string()};
+                      TORKA_EXE,
+                      "serve",
+                      "--skip-tutorial",
+                      "--port",
+                      "0",
+                      "--accounts",
+                      (kSourceDir / "Data" / "Server" / "demo_accounts.json").string()};
                   if (admin)
                       args.emplace_back("--test-admin");
                   return args;

@@ -242,8 +242,9 @@ TEST(ScreenCommandTest, SignsInAtTheServerGivenAsTheAccountGiven)
     OstrelTest::TempFolder temp;
     const fs::path accounts = temp.Path() / "accounts.json";
     std::ofstream(accounts) << R"([{"Id": "SCREENAC01", "Name": "Screen"}])";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string()},
-                                   (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server(
+        {TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--accounts", accounts.string()},
+        (temp.Path() / "serve.err").string());
     const std::string line = server.ReadLine().value_or("");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))

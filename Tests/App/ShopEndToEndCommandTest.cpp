@@ -30,8 +30,8 @@ protected:
     {
         const fs::path accounts = fs::path(TORKA_SOURCE_DIR) / "Data" / "Server" / "demo_accounts.json";
         server = std::make_unique<TorkaTest::ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--seed", "7", "--accounts",
-                                     accounts.string()},
+            std::vector<std::string>{TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--seed", "7",
+                                     "--accounts", accounts.string()},
             (temp.Path() / "serve.err").string());
         const std::string line = server->ReadLine().value_or("");
         std::smatch m;

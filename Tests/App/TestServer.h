@@ -16,16 +16,20 @@
 
 namespace Torka::Test {
 
-// A server of the test's own on port 0, seeded with the accounts; its address.
+// A server of the test's own on port 0, seeded with the accounts; its address. The accounts start with
+// their tutorials finished, unless the test plays a new player's first entry (the faction choice).
 class TestServer
 {
 public:
-    TestServer(const std::filesystem::path& dir, const std::string& accountsJson)
+    TestServer(const std::filesystem::path& dir, const std::string& accountsJson, bool skipTutorial = true)
         : mServer(
               [&] {
                   std::ofstream(dir / "accounts.json") << accountsJson;
-                  return std::vector<std::string>{TORKA_EXE, "serve",      "--port",
-                                                  "0",       "--accounts", (dir / "accounts.json").string()};
+                  std::vector<std::string> args{TORKA_EXE, "serve",      "--port",
+                                                "0",       "--accounts", (dir / "accounts.json").string()};
+                  if (skipTutorial)
+                      args.push_back("--skip-tutorial");
+                  return args;
               }(),
               (dir / "serve.err").string())
     {

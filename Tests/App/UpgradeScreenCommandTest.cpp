@@ -43,9 +43,9 @@ TEST(UpgradeScreenCommandTest, ASeededAccountUpgradesItsRiflemanAndTheServerStor
     const fs::path state = temp.Path() / "state";
     std::ofstream(accounts) << R"([{"Id": "PLAYERA001", "Name": "Anna", "Gold": 5000,
                                     "Cards": {"US_Rifleman": 40}}])";
-    TorkaTest::ChildProcess server(
-        {TORKA_EXE, "serve", "--port", "0", "--accounts", accounts.string(), "--state", state.string()},
-        (temp.Path() / "serve.err").string());
+    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--accounts",
+                                    accounts.string(), "--state", state.string()},
+                                   (temp.Path() / "serve.err").string());
     std::smatch m;
     const std::string line = server.ReadLine().value_or("");
     ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on (127\.0\.0\.1:\d+))")))

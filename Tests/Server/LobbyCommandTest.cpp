@@ -6,9 +6,11 @@
 #include "Scripts/Share/RewardRecords.h"
 #include "Server/ChildProcess.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,11 +26,11 @@ const std::string kData = std::string(TORKA_SOURCE_DIR) + "/Data";
 class LobbyCommandTest : public ::testing::Test
 {
 protected:
-    int StartServer()
+    int StartServer(const std::vector<std::string>& extra = {})
     {
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{TORKA_EXE, "serve", "--port", "0", "--data", kData},
-            (dir.Path() / "serve.err").string());
+        std::vector<std::string> args{TORKA_EXE, "serve", "--port", "0", "--data", kData};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<ChildProcess>(args, (dir.Path() / "serve.err").string());
         const std::string line = server->ReadLine().value_or("");
         std::smatch m;
         EXPECT_TRUE(std::regex_match(line, m, std::regex(R"(torka serve: listening on 127\.0\.0\.1:(\d+))")))
@@ -92,6 +94,48 @@ TEST_F(LobbyCommandTest, AChallengeRequestOfStaleDataSheetsIsRefusedWithTheDataS
             line.starts_with("torka request: error 4: " + std::string(path) + ": the data sheets 1 are not"))
             << path << ": " << line;
     }
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(), 0);
+}
+
+// A fresh account starts its tutorials at phase 1, step 1, and "Tutorial" moves the faction on; with
+// --skip-tutorial it starts with every tutorial finished, and "TutorialSkip" finishes one.
+TEST_F(LobbyCommandTest, TheTutorialStartsAtItsFirstStepUnlessTheServerSkipsIt)
+{
+    const auto steps = [](const std::string& line) {
+        std::map<std::string, int64_t> values;
+        const auto account = boost::json::parse(line).at("Account").as_object();
+        // A member at its default value (0) may be left out.
+        for (const auto& [faction, part] : account.at("Factions").as_object()) {
+            const auto* step = part.as_object().if_contains("TutorialPhaseStep");
+            values[std::string(faction)] = step ? step->as_int64() : 0;
+        }
+        return values;
+    };
+    int port = StartServer();
+    const auto [loaded, loadedCode] = Request(port, "LoadAccount");
+    ASSERT_EQ(loadedCode, 0) << loaded;
+    EXPECT_EQ(steps(loaded),
+              (std::map<std::string, int64_t>{{"GE", 101}, {"GO", 101}, {"SU", 101}, {"US", 101}}));
+    const auto [moved, movedCode] = Request(port, "Tutorial", R"({"Faction": "SU", "CompletedPhase": 1})");
+    ASSERT_EQ(movedCode, 0) << moved;
+    EXPECT_EQ(boost::json::parse(moved).at("NextPhaseStep").as_int64(), 201);
+    EXPECT_EQ(steps(moved).at("SU"), 201);
+    const auto [ahead, aheadCode] = Request(port, "Tutorial", R"({"Faction": "SU", "CompletedPhase": 3})");
+    EXPECT_EQ(aheadCode, 1);
+    EXPECT_TRUE(ahead.starts_with("torka request: error 1: Tutorial: phase 3 is after")) << ahead;
+    const auto [skipped, skippedCode] = Request(port, "TutorialSkip", R"({"Faction": "GE"})");
+    ASSERT_EQ(skippedCode, 0) << skipped;
+    EXPECT_EQ(steps(skipped),
+              (std::map<std::string, int64_t>{{"GE", 0}, {"GO", 101}, {"SU", 201}, {"US", 101}}));
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(), 0);
+
+    // The home's account is unknown to the new server, which makes a fresh one.
+    port = StartServer({"--skip-tutorial"});
+    const auto [fresh, freshCode] = Request(port, "LoadAccount");
+    ASSERT_EQ(freshCode, 0) << fresh;
+    EXPECT_EQ(steps(fresh), (std::map<std::string, int64_t>{{"GE", 0}, {"GO", 0}, {"SU", 0}, {"US", 0}}));
     server->Signal(SIGTERM);
     EXPECT_EQ(server->Wait(), 0);
 }

@@ -443,5 +443,38 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
     }
 }
 
+// New and seeded accounts start every faction's tutorial at its first step (101), or finished (0) when
+// the server skips the tutorial.
+class TutorialStartTest : public LoginFixture
+{
+protected:
+    void ExpectEveryFactionAt(bool skipTutorial, int32_t step)
+    {
+        TorkaServer::LoginOptions options;
+        options.SkipTutorial = skipTutorial;
+        StartServices(options);
+        ASSERT_EQ(TorkaServer::SeedAccounts(R"([{"Id":"seeded","Name":"Seeded"}])", "accounts.json",
+                                            *ServerData(), *logins, *accounts),
+                  1);
+        for (const auto& account : {logins->NewAccount(0), accounts->Find("seeded")}) {
+            ASSERT_TRUE(account);
+            ASSERT_EQ(account->Factions.size(), 4u);
+            for (const auto& [faction, part] : account->Factions)
+                EXPECT_EQ(part->TutorialPhaseStep, step)
+                    << account->Id << " " << OstrelLib::LEnum<Torka::Faction>::ToString(faction);
+        }
+    }
+};
+
+TEST_F(TutorialStartTest, EveryFactionStartsAtTheFirstStep)
+{
+    ExpectEveryFactionAt(false, 101);
+}
+
+TEST_F(TutorialStartTest, SkippingTheTutorialStartsNewAndSeededAccountsFinished)
+{
+    ExpectEveryFactionAt(true, 0);
+}
+
 }  // namespace
 }  // namespace TorkaTest

@@ -29,12 +29,12 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-fixfloat Fix(float value)
+fixfloat FixOf(float value)
 {
     return fixfloat::FromFloat(value);
 }
 
-BattleRenderer& Renderer(const ActorComp* actor)
+BattleRenderer& RendererOf(const ActorComp* actor)
 {
     return *actor->BM().Renderer();
 }
@@ -45,13 +45,13 @@ fixfloat BurstInterval(const ActorComp* shooter, const WeaponInst* weapon)
     if (!main)
         throw OstrelLib::NullReferenceError("AttackMethod: the shooter " + shooter->DebugName +
                                             " has no main attack component");
-    return Fix(weapon->data->projectileFireRate) * main->AtkSpeedRatio();
+    return FixOf(weapon->data->projectileFireRate) * main->AtkSpeedRatio();
 }
 
 DVector2 Spread(ActorComp* shooter, const WeaponInst* weapon)
 {
     return BattleUtil::RandSpread(shooter->BM().Random(), fixfloat::Zero,
-                                  Fix(weapon->data->projectileSpreadRadius));
+                                  FixOf(weapon->data->projectileSpreadRadius));
 }
 
 bool IsDragWeapon(const WeaponInst* weapon)
@@ -64,7 +64,7 @@ bool IsDragWeapon(const WeaponInst* weapon)
 void AttackMethod::ShootProjectiles(ActorComp* shooter, WeaponInst* weapon, const DVector2& targetPos)
 {
     const fixfloat interval = BurstInterval(shooter, weapon);
-    Renderer(shooter).OnActorStartProjectile(shooter, targetPos, weapon);
+    RendererOf(shooter).OnActorStartProjectile(shooter, targetPos, weapon);
     ProjectileStartLocation start = ProjectileStartLocation::None;
     if (weapon->data->projectileStartType == ProjectileStartType::FarSide)
         start =
@@ -87,18 +87,18 @@ void AttackMethod::ShootProjectiles(ActorComp* shooter, WeaponInst* weapon, cons
 void AttackMethod::AddProjectile(ActorComp* shooter, const DVector2& destPos, WeaponInst* weapon,
                                  fixangle flyingDir, ProjectileStartLocation projStartType)
 {
-    const fixfloat speed = Fix(weapon->data->projectileSpeed);
+    const fixfloat speed = FixOf(weapon->data->projectileSpeed);
     fixfloat flight;
     if (speed > fixfloat::Zero)
         flight = (destPos - shooter->Pos()).Length() / speed;
-    flight += Fix(weapon->data->projectileTime);
+    flight += FixOf(weapon->data->projectileTime);
     shooter->Player()->Timer().Add(
         flight,
         [shooter, destPos, held = weapon->Share(), flyingDir] {
             DoSplashAttack(shooter, destPos, held.get(), flyingDir);
         },
         0);
-    Renderer(shooter).OnActorFireProjectile(shooter, destPos, flight, flyingDir, weapon, projStartType);
+    RendererOf(shooter).OnActorFireProjectile(shooter, destPos, flight, flyingDir, weapon, projStartType);
 }
 
 void AttackMethod::ShootDirectProjectiles(ActorComp* shooter, WeaponInst* weapon, const DVector2& targetPos)
@@ -118,7 +118,7 @@ void AttackMethod::AddDirectProjectiles(ActorComp* shooter, const DVector2& dest
     // The battle flies the shot from the shooter's position, on battle time; the renderer only shows it.
     const fixangle dir = fixangle::FromVector(destPos - shooter->Pos());
     shooter->BM().DirectShots().Add(shooter, weapon->Share(), shooter->Pos(), dir, fixfloat::One);
-    Renderer(shooter).OnActorFireDirectProjectile(shooter, destPos, fixfloat::One, dir, weapon);
+    RendererOf(shooter).OnActorFireDirectProjectile(shooter, destPos, fixfloat::One, dir, weapon);
 }
 
 void AttackMethod::DoSplashAttack(ActorComp* attacker, const DVector2& targetPos, WeaponInst* weapon)
@@ -137,7 +137,7 @@ void AttackMethod::DoSplashAttack(ActorComp* attacker, const DVector2& targetPos
     std::vector<fixfloat> radii;
     radii.reserve(radiiF.size());
     for (float r : radiiF)
-        radii.push_back(Fix(r));
+        radii.push_back(FixOf(r));
     const DVector2 centre = data.splashCenter == SplashCenter::me ? attacker->Pos() : targetPos;
     const TargetFilter filter = BattleExtension::Target(
         attacker->Team(), data.allyDamage != WeaponAllyDamage::none ? TargetTeam::both : data.targetTeam);
@@ -150,7 +150,7 @@ void AttackMethod::DoSplashAttack(ActorComp* attacker, const DVector2& targetPos
     fixangle half;
     fixangle axis;
     if (data.splashAngle > 0.0f) {
-        half = fixangle::degree(Fix(data.splashAngle)) / 2;
+        half = fixangle::degree(FixOf(data.splashAngle)) / 2;
         axis = fixangle::FromVector(targetPos - attacker->Pos());
     }
     for (ActorComp* candidate : list) {
@@ -172,14 +172,14 @@ void AttackMethod::DoSplashAttack(ActorComp* attacker, const DVector2& targetPos
             throw OstrelLib::OutOfRangeError("AttackMethod.DoSplashAttack: weapon " + data.id +
                                              " has no splash rate for ring " + std::to_string(ring));
         const fixfloat damage = GetAtkValue(attacker, weapon, candidate->UnitType()) *
-                                Fix(data.splashAtkRate[static_cast<std::size_t>(ring)]);
+                                FixOf(data.splashAtkRate[static_cast<std::size_t>(ring)]);
         AddWeaponEffectBeforeDamage(attacker, candidate, targetPos, weapon);
         candidate->AddDamage(damage, attacker, weapon, targetPos,
                              GetAttackingAngle(attacker, candidate, centre, weapon));
         AddWeaponEffect(attacker, candidate, targetPos, weapon);
     }
     AddWeaponSpawn(attacker, targetPos, weapon);
-    Renderer(attacker).OnActorAttackSplash(attacker, targetPos, weapon, atkAngle, centre, axis, half);
+    RendererOf(attacker).OnActorAttackSplash(attacker, targetPos, weapon, atkAngle, centre, axis, half);
     bm.ReleaseActorList(std::move(list));
 }
 
@@ -200,8 +200,8 @@ void AttackMethod::DoDragAttack(ActorComp* shooter, const DVector2& targetStartP
     if (!IsDragWeapon(weapon))
         return;
     const int32_t count = weapon->data->projectileCount;
-    const fixfloat interval = Fix(weapon->data->projectileFireRate);
-    const fixfloat step = Fix(weapon->data->projectileSpreadRadius) / count;
+    const fixfloat interval = FixOf(weapon->data->projectileFireRate);
+    const fixfloat step = FixOf(weapon->data->projectileSpreadRadius) / count;
     const DVector2 unit = targetDir.Vector();
     const std::shared_ptr<WeaponInst> held = weapon->Share();
     for (int32_t i = 0; i < count; ++i) {
@@ -221,9 +221,9 @@ void AttackMethod::DoDragAttackCenterSplash(ActorComp* shooter, const DVector2& 
     if (!IsDragWeapon(weapon))
         return;
     const int32_t count = weapon->data->projectileCount;
-    const fixfloat interval = Fix(weapon->data->projectileFireRate);
+    const fixfloat interval = FixOf(weapon->data->projectileFireRate);
     const float length = std::min(static_cast<float>(targetDir.RawValue()) / 10.0f, 5.0f);
-    const DVector2 step = BattleUtil::GetTeamDir(shooter->Team()).Vector() * Fix(length);
+    const DVector2 step = BattleUtil::GetTeamDir(shooter->Team()).Vector() * FixOf(length);
     const std::shared_ptr<WeaponInst> held = weapon->Share();
     for (int32_t i = 0; i < count; ++i) {
         int32_t k = (i + 1) / 2;

@@ -18,7 +18,7 @@ namespace {
 constexpr auto AnyUnitType = static_cast<UnitTypeBits>(31);
 
 // now - since, taken in 64 bits so that no pair of ticks can overflow.
-int64_t TicksSince(int32_t now, int32_t since)
+int64_t WideTicksSince(int32_t now, int32_t since)
 {
     return int64_t{now} - since;
 }
@@ -71,9 +71,9 @@ bool CloakComp::IsCloakedStatus()
         return false;
     const int32_t now = BM().CurrentTick();
     const int64_t visible = mVisibleCheckTick;
-    if (TicksSince(now, mActor->LastAttackTick()) < visible)
+    if (WideTicksSince(now, mActor->LastAttackTick()) < visible)
         return false;  // its own attack shows it; not forced
-    if (TicksSince(now, mActor->LastDamageTick()) < visible) {
+    if (WideTicksSince(now, mActor->LastDamageTick()) < visible) {
         mForcedDecloak = true;
         return false;
     }
@@ -82,7 +82,7 @@ bool CloakComp::IsCloakedStatus()
         mLastDetectedTick = now;
         return false;
     }
-    return TicksSince(now, mLastDetectedTick) >= visible;
+    return WideTicksSince(now, mLastDetectedTick) >= visible;
 }
 
 bool CloakComp::IsDetectedByDetector()

@@ -26,8 +26,6 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-constexpr fixfloat RetreatMaxDuration = fixfloat(10000);
-
 fixfloat ParseFix(const std::string& text)
 {
     return fixfloat::FromFloat(OstrelLib::LUtil::ParseFloat(text, 0.0f));
@@ -79,8 +77,8 @@ void EffectAceBase::RetreatTo(const std::string& effectId)
         mActor->Party()->CancelSpawn();
     const DVector2 point = RetreatPoint();
     if (MoveComp* move = mActor->MoveComp())
-        move->AssaultTo(MovingPos::Make(point, MovingPos::Flags::Move), effectId, RetreatMaxDuration,
-                        DataValue3(), false, false);
+        move->AssaultTo(MovingPos::Make(point, MovingPos::Flags::Move), effectId,
+                        MoveComp::MaxAssaultDuration, DataValue3(), false, false);
     SetBackwardMove((mActor->Pos() - point).Angle());
 }
 
@@ -196,7 +194,7 @@ void Effect_vordalAce2::Tick()
                     mActor->Party()->CancelSpawn();
                 if (move)
                     move->AssaultTo(MovingPos::Make(pick, MovingPos::Flags::Move), std::string(),
-                                    RetreatMaxDuration, std::string(), false, false);
+                                    MoveComp::MaxAssaultDuration, std::string(), false, false);
             }
         }
         mIsTogether = true;

@@ -32,7 +32,7 @@ const EffectData* FindEffectData(const BattleDatasheet& sheet, const std::string
     return found == sheet.EffectData.end() ? nullptr : found->second.get();
 }
 
-bool Bit(int32_t bits, WeaponType weaponType)
+bool HasWeaponBit(int32_t bits, WeaponType weaponType)
 {
     const auto shift = static_cast<uint32_t>(weaponType) & 31u;
     return ((static_cast<uint32_t>(bits) >> shift) & 1u) != 0;
@@ -508,12 +508,12 @@ bool EffectComp::GetAtkDisableOf(WeaponType weaponType)
 {
     const int32_t disabled = GatherInt(EffectType::atkDisable);
     const int32_t limited = GatherInt(EffectType::weaponUsageLimit);
-    return Bit(disabled | limited, weaponType);
+    return HasWeaponBit(disabled | limited, weaponType);
 }
 
 bool EffectComp::GetInstantKill(WeaponType weaponType)
 {
-    return Bit(GatherInt(EffectType::instantDeath), weaponType);
+    return HasWeaponBit(GatherInt(EffectType::instantDeath), weaponType);
 }
 
 UnitTypeBits EffectComp::GetCloakDetect()

@@ -27,18 +27,6 @@ namespace Ext = OstrelLib::LExtenstion;
 
 namespace {
 
-template <class E> E NameOrZero(std::string_view text)
-{
-    return Ext::ToEnumOrDefault<E>(Ext::TrimAsciiBlanks(text), static_cast<E>(0));
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
 // Every unit type, object included: the filter of an id list.
 constexpr UnitTypeBits kAllFiveTypes = static_cast<UnitTypeBits>(31);
 
@@ -53,7 +41,8 @@ void ParseTeam(const std::string& text, const ActorComp& holder, BattleTeam& tea
         team = holder.Team();
         return;
     }
-    team = static_cast<BattleTeam>(BattleExtension::Target(holder.Team(), NameOrZero<TargetTeam>(text)));
+    team = static_cast<BattleTeam>(
+        BattleExtension::Target(holder.Team(), ConditionNameOrZero<TargetTeam>(text)));
 }
 
 // A list of unit ids (unit-group ids replaced by their groups' units).
@@ -120,7 +109,7 @@ void Stack(EffectInst& inst, ActorComp& holder, int32_t matches, int32_t require
 
 void EffectCond_enemyDeployUnit::Init()
 {
-    mUnitType = NameOrZero<UnitTypeBits>(mStrValue);
+    mUnitType = ConditionNameOrZero<UnitTypeBits>(mStrValue);
 }
 
 void EffectCond_enemyDeployUnit::Tick()
@@ -141,11 +130,11 @@ void EffectCond_destroy::Init()
 {
     const auto [team, squad, stack, filter, range] = Ext::SplitWord5(mStrValue, ',', true);
     ParseTeam(team, *mActor, mTargetTeam, mPlayerOnly);
-    mIsSquad = EqualsIgnoreCase(squad, "squad");
+    mIsSquad = Ext::EqualsIgnoreCase(squad, "squad");
     mRequiredStack = Ext::ToIntSafe(stack);
     int32_t bits = 0;
     for (const std::string& name : Ext::ParseCSV(filter, true, '|'))
-        bits |= static_cast<int32_t>(NameOrZero<UnitTypeBits>(name));
+        bits |= static_cast<int32_t>(ConditionNameOrZero<UnitTypeBits>(name));
     mUnitTypes = static_cast<UnitTypeBits>(bits);
     if (mUnitTypes == UnitTypeBits::none) {
         mUnitIds = ParseUnitIds(filter, '|', BM());
@@ -175,9 +164,9 @@ void EffectCond_attackDestroy::Init()
 {
     const auto [team, squad, stack, filter] = Ext::SplitWord4(mStrValue, ',', true);
     ParseTeam(team, *mActor, mTargetTeam, mPlayerOnly);
-    mIsSquad = EqualsIgnoreCase(squad, "squad");
+    mIsSquad = Ext::EqualsIgnoreCase(squad, "squad");
     mRequiredStack = Ext::ToIntSafe(stack);
-    mTargetUnitTypes = NameOrZero<UnitTypeBits>(filter);
+    mTargetUnitTypes = ConditionNameOrZero<UnitTypeBits>(filter);
     if (mTargetUnitTypes == UnitTypeBits::none) {
         mTargetUnitIds = ParseUnitIds(filter, ',', BM());
         mTargetUnitTypes = kAllFiveTypes;
@@ -266,7 +255,7 @@ void EffectCond_weaponUsage::Init()
 {
     const auto [range, bits] = Ext::SplitWord(mStrValue, ',');
     mUsageRange = MinMaxRange::Parse(range);
-    mWeaponTypeBits = NameOrZero<WeaponTypeBits>(bits);
+    mWeaponTypeBits = ConditionNameOrZero<WeaponTypeBits>(bits);
     if (mWeaponTypeBits == WeaponTypeBits::none)
         mWeaponTypeBits = WeaponTypeBits::weapon;
 }

@@ -6,6 +6,7 @@
 // stored with the renderer's OnActorEffectRefresh when it changed.
 #pragma once
 
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Scripts/Battle/Component/EffectCondition.h"
 #include "Scripts/Battle/Cooltime.h"
@@ -17,8 +18,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Torka {
+
+// An enumeration name of a condition's value, exactly as written (blanks around it aside); 0 for any
+// other text.
+template <class E> E ConditionNameOrZero(std::string_view text)
+{
+    namespace Ext = OstrelLib::LExtenstion;
+    return Ext::ToEnumOrDefault<E>(Ext::TrimAsciiBlanks(text), static_cast<E>(0));
+}
 
 class ActorParty;
 class AttackComp;

@@ -26,17 +26,6 @@ namespace Ext = OstrelLib::LExtenstion;
 
 namespace {
 
-fixfloat ParseFixed(std::string_view text)
-{
-    return fixfloat::FromFloat(Ext::ToFloatSafe(text));
-}
-
-// An enumeration name, exactly as written (blanks around it aside); 0 for any other text.
-template <class E> E NameOrZero(std::string_view text)
-{
-    return Ext::ToEnumOrDefault<E>(Ext::TrimAsciiBlanks(text), static_cast<E>(0));
-}
-
 // The full-health reference of the HP kinds: the value is written as an offset from 1.
 fixfloat Threshold(fixfloat offset)
 {
@@ -50,9 +39,9 @@ fixfloat Threshold(fixfloat offset)
 void EffectCond_withFriendly::Init()
 {
     const auto [dist, range, filter] = Ext::SplitWord3(mStrValue, ',', true);
-    mDist = ParseFixed(dist);
+    mDist = EffectValueAsFixed(dist);
     mCountRange = MinMaxRange::Parse(range);
-    mTypeBits = NameOrZero<UnitTypeBits>(filter);
+    mTypeBits = ConditionNameOrZero<UnitTypeBits>(filter);
     if (mTypeBits == UnitTypeBits::none) {
         mUnitIds = Ext::ParseCSVToHashSet(filter);
         mTypeBits = UnitTypeBits::all;
@@ -120,7 +109,8 @@ void EffectCond_deployArea::Init()
 
 void EffectCond_unitType::Init()
 {
-    mCheckResult = BattleExtension::Contains(NameOrZero<UnitTypeBits>(mStrValue), mActor->UnitType());
+    mCheckResult =
+        BattleExtension::Contains(ConditionNameOrZero<UnitTypeBits>(mStrValue), mActor->UnitType());
 }
 
 // ---- Health --------------------------------------------------------------------------------------
@@ -153,8 +143,8 @@ void EffectCond_hpChange::Tick()
 void EffectCond_dice::Init()
 {
     const auto [prob, cooldown] = Ext::SplitWord(mStrValue, '|');
-    mProb = ParseFixed(prob);
-    mCooldown = BattleUtil::SecondToTick(ParseFixed(cooldown));
+    mProb = EffectValueAsFixed(prob);
+    mCooldown = BattleUtil::SecondToTick(EffectValueAsFixed(cooldown));
 }
 
 void EffectCond_dice::Tick()
@@ -176,7 +166,7 @@ void EffectCond_dice::SetCooldown()
 
 void EffectCond_area::Init()
 {
-    const TargetTeam target = NameOrZero<TargetTeam>(mStrValue);
+    const TargetTeam target = ConditionNameOrZero<TargetTeam>(mStrValue);
     mTargetAreaTeam = static_cast<BattleTeam>(BattleExtension::Target(mActor->Team(), target));
 }
 

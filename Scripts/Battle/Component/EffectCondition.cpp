@@ -15,48 +15,48 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-using Kinds = OstrelLib::LKindTable<EffectConditionType, EffectCondition>;
+using ConditionKinds = OstrelLib::LKindTable<EffectConditionType, EffectCondition>;
 
 // Every condition kind with its class. A kind joins the battle by its line here; onDamageTaken has none.
-constexpr Kinds::Entry kEntries[] = {
-    {EffectConditionType::withFriendly, Kinds::Make<EffectCond_withFriendly>},
-    {EffectConditionType::moving, Kinds::Make<EffectCond_moving>},
-    {EffectConditionType::backMoving, Kinds::Make<EffectCond_backMoving>},
-    {EffectConditionType::unitTarget, Kinds::Make<EffectCond_unitTarget>},
-    {EffectConditionType::deployArea, Kinds::Make<EffectCond_deployArea>},
-    {EffectConditionType::hpRate, Kinds::Make<EffectCond_hpRate>},
-    {EffectConditionType::dice, Kinds::Make<EffectCond_dice>},
-    {EffectConditionType::area, Kinds::Make<EffectCond_area>},
-    {EffectConditionType::targetInAtkRng, Kinds::Make<EffectCond_targetInAtkRng>},
-    {EffectConditionType::unitType, Kinds::Make<EffectCond_unitType>},
-    {EffectConditionType::haveEffect, Kinds::Make<EffectCond_haveEffect>},
-    {EffectConditionType::haveNotEffect, Kinds::Make<EffectCond_haveNotEffect>},
-    {EffectConditionType::enemyDeployUnit, Kinds::Make<EffectCond_enemyDeployUnit>},
-    {EffectConditionType::destroy, Kinds::Make<EffectCond_destroy>},
-    {EffectConditionType::attackDestroy, Kinds::Make<EffectCond_attackDestroy>},
-    {EffectConditionType::timer, Kinds::Make<EffectCond_timer>},
-    {EffectConditionType::cloak, Kinds::Make<EffectCond_cloak>},
-    {EffectConditionType::hpChange, Kinds::Make<EffectCond_hpChange>},
-    {EffectConditionType::cloakAttack, Kinds::Make<EffectCond_cloakAttack>},
-    {EffectConditionType::cloakDetected, Kinds::Make<EffectCond_cloakDetected>},
-    {EffectConditionType::death, Kinds::Make<EffectCond_death>},
-    {EffectConditionType::arrive, Kinds::Make<EffectCond_arrive>},
-    {EffectConditionType::moveArrive, Kinds::Make<EffectCond_moveArrive>},
-    {EffectConditionType::partyHpRate, Kinds::Make<EffectCond_partyHpRate>},
-    {EffectConditionType::cmdrSkillUse, Kinds::Make<EffectCond_cmdrSkillUse>},
-    {EffectConditionType::whileAppear, Kinds::Make<EffectCond_whileAppear>},
-    {EffectConditionType::during, Kinds::Make<EffectCond_during>},
-    {EffectConditionType::firstAttack, Kinds::Make<EffectCond_firstAttack>},
-    {EffectConditionType::weaponUsage, Kinds::Make<EffectCond_weaponUsage>},
-    {EffectConditionType::afterAppear, Kinds::Make<EffectCond_afterAppear>},
-    {EffectConditionType::onAttack, Kinds::Make<EffectCond_onAttack>},
-    {EffectConditionType::targetChange, Kinds::Make<EffectCond_targetChange>},
-    {EffectConditionType::arriveSpawnFinish, Kinds::Make<EffectCond_arriveSpawnFinish>},
-    {EffectConditionType::attackedAngle, Kinds::Make<EffectCond_attackedAngle>},
-    {EffectConditionType::engageSpawnFinish, Kinds::Make<EffectCond_completeEngageSpawn>},
+constexpr ConditionKinds::Entry kConditionEntries[] = {
+    {EffectConditionType::withFriendly, ConditionKinds::Make<EffectCond_withFriendly>},
+    {EffectConditionType::moving, ConditionKinds::Make<EffectCond_moving>},
+    {EffectConditionType::backMoving, ConditionKinds::Make<EffectCond_backMoving>},
+    {EffectConditionType::unitTarget, ConditionKinds::Make<EffectCond_unitTarget>},
+    {EffectConditionType::deployArea, ConditionKinds::Make<EffectCond_deployArea>},
+    {EffectConditionType::hpRate, ConditionKinds::Make<EffectCond_hpRate>},
+    {EffectConditionType::dice, ConditionKinds::Make<EffectCond_dice>},
+    {EffectConditionType::area, ConditionKinds::Make<EffectCond_area>},
+    {EffectConditionType::targetInAtkRng, ConditionKinds::Make<EffectCond_targetInAtkRng>},
+    {EffectConditionType::unitType, ConditionKinds::Make<EffectCond_unitType>},
+    {EffectConditionType::haveEffect, ConditionKinds::Make<EffectCond_haveEffect>},
+    {EffectConditionType::haveNotEffect, ConditionKinds::Make<EffectCond_haveNotEffect>},
+    {EffectConditionType::enemyDeployUnit, ConditionKinds::Make<EffectCond_enemyDeployUnit>},
+    {EffectConditionType::destroy, ConditionKinds::Make<EffectCond_destroy>},
+    {EffectConditionType::attackDestroy, ConditionKinds::Make<EffectCond_attackDestroy>},
+    {EffectConditionType::timer, ConditionKinds::Make<EffectCond_timer>},
+    {EffectConditionType::cloak, ConditionKinds::Make<EffectCond_cloak>},
+    {EffectConditionType::hpChange, ConditionKinds::Make<EffectCond_hpChange>},
+    {EffectConditionType::cloakAttack, ConditionKinds::Make<EffectCond_cloakAttack>},
+    {EffectConditionType::cloakDetected, ConditionKinds::Make<EffectCond_cloakDetected>},
+    {EffectConditionType::death, ConditionKinds::Make<EffectCond_death>},
+    {EffectConditionType::arrive, ConditionKinds::Make<EffectCond_arrive>},
+    {EffectConditionType::moveArrive, ConditionKinds::Make<EffectCond_moveArrive>},
+    {EffectConditionType::partyHpRate, ConditionKinds::Make<EffectCond_partyHpRate>},
+    {EffectConditionType::cmdrSkillUse, ConditionKinds::Make<EffectCond_cmdrSkillUse>},
+    {EffectConditionType::whileAppear, ConditionKinds::Make<EffectCond_whileAppear>},
+    {EffectConditionType::during, ConditionKinds::Make<EffectCond_during>},
+    {EffectConditionType::firstAttack, ConditionKinds::Make<EffectCond_firstAttack>},
+    {EffectConditionType::weaponUsage, ConditionKinds::Make<EffectCond_weaponUsage>},
+    {EffectConditionType::afterAppear, ConditionKinds::Make<EffectCond_afterAppear>},
+    {EffectConditionType::onAttack, ConditionKinds::Make<EffectCond_onAttack>},
+    {EffectConditionType::targetChange, ConditionKinds::Make<EffectCond_targetChange>},
+    {EffectConditionType::arriveSpawnFinish, ConditionKinds::Make<EffectCond_arriveSpawnFinish>},
+    {EffectConditionType::attackedAngle, ConditionKinds::Make<EffectCond_attackedAngle>},
+    {EffectConditionType::engageSpawnFinish, ConditionKinds::Make<EffectCond_completeEngageSpawn>},
 };
 
-constexpr Kinds kKinds(kEntries, "Invalid effect condition type ");
+constexpr ConditionKinds kConditionKinds(kConditionEntries, "Invalid effect condition type ");
 
 }  // namespace
 
@@ -64,12 +64,12 @@ std::unique_ptr<EffectCondition> EffectCondition::Create(EffectConditionType typ
 {
     if (type == EffectConditionType::none)
         return nullptr;
-    return kKinds.Create(type);
+    return kConditionKinds.Create(type);
 }
 
 bool EffectCondition::HasClass(EffectConditionType type)
 {
-    return type == EffectConditionType::none || kKinds.Has(type);
+    return type == EffectConditionType::none || kConditionKinds.Has(type);
 }
 
 std::unique_ptr<EffectCondition> EffectCondition::Create(EffectInst* inst)

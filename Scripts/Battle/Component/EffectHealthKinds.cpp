@@ -1,6 +1,7 @@
 #include "Scripts/Battle/Component/EffectHealthKinds.h"
 
 #include "Externals/OstrelLib/LExtensionSplit.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/LUtil.h"
 #include "Scripts/Battle/BattleCardDeck.h"
@@ -58,13 +59,6 @@ int32_t TruncateToInt(float f)
     return static_cast<int32_t>(f);
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
 }  // namespace
 
 void Effect_coma::Init()
@@ -96,7 +90,7 @@ void Effect_determination::Activate()
 
 void Effect_immuneTarget::Init()
 {
-    mNoHeal = EqualsIgnoreCase(DataValue3(), "noHeal");
+    mNoHeal = OstrelLib::LExtenstion::EqualsIgnoreCase(DataValue3(), "noHeal");
 }
 
 void Effect_immuneTarget::Tick()

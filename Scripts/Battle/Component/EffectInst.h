@@ -5,6 +5,7 @@
 
 #include "Externals/OstrelLib/DVector.h"
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LFixAngle.h"
 #include "Externals/OstrelLib/LFixFloat.h"
 #include "Externals/OstrelLib/LTuple.h"
@@ -102,6 +103,12 @@ public:
     int32_t mIntValue = 0;          // flag or bit set of the flag and bit kinds
     std::optional<OstrelLib::fixfloat> mFixedValue;
 };
+
+// A number of an effect's value text as fixed point; 0 when the text is not a number.
+inline OstrelLib::fixfloat EffectValueAsFixed(std::string_view text)
+{
+    return OstrelLib::fixfloat::FromFloat(OstrelLib::LExtenstion::ToFloatSafe(text));
+}
 
 // The base of every effect kind. The virtual operations do nothing unless a kind overrides them.
 class EffectInst

@@ -26,10 +26,7 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-// The battle tick as the float countdowns subtract it (raw 6553 / 65536).
-constexpr float TickSeconds = 6553.0f / 65536.0f;
 constexpr float ArriveRange = 0.5f;
-constexpr fixfloat RetreatMaxDuration = fixfloat(10000);
 
 }  // namespace
 
@@ -94,7 +91,7 @@ void Effect_patrol::Tick()
         mStop = false;
         return;
     }
-    mWaitTime -= TickSeconds;
+    mWaitTime -= MoveComp::TickSeconds;
     if (mWaitTime >= 0.0f) {
         move->SetPatrolPos(mActor->Pos());
         if (!mStop) {
@@ -141,7 +138,7 @@ void Effect_patrol::Tick()
 
 bool Effect_patrol::CheckPlayerAttack()
 {
-    mChasingTime -= TickSeconds;
+    mChasingTime -= MoveComp::TickSeconds;
     if (mChasingTime > 0.0f)
         return false;
     mChasingTime = ChasingTime;
@@ -219,8 +216,8 @@ void Effect_retreat::Apply()
         mActor->Party()->CancelSpawn();
     AttackMethod::CancelPendingAttack(mActor);
     if (MoveComp* move = mActor->MoveComp())
-        move->AssaultTo(MovingPos::Make(p, MovingPos::Flags::Move), std::string(), RetreatMaxDuration,
-                        DataValue2(), false, false);
+        move->AssaultTo(MovingPos::Make(p, MovingPos::Flags::Move), std::string(),
+                        MoveComp::MaxAssaultDuration, DataValue2(), false, false);
 }
 
 }  // namespace Torka

@@ -29,13 +29,6 @@ using OstrelLib::fixfloat;
 
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
 // value3 as a float (0 when empty or not a number), truncated to fixed point.
 fixfloat RangeOf(const std::string& text)
 {
@@ -95,7 +88,7 @@ AttackComp* LoadedAttackComp(const ActorComp* actor)
 void Effect_applyEffect::Init()
 {
     mEffectIds = OstrelLib::LExtenstion::ParseCSV(DataValue2());
-    mApplyParty = EqualsIgnoreCase(DataValue3(), "applyParty");
+    mApplyParty = OstrelLib::LExtenstion::EqualsIgnoreCase(DataValue3(), "applyParty");
 }
 
 void Effect_applyEffect::Apply()

@@ -23,11 +23,6 @@ UnitTypeBits ParseUnitTypesOrAll(const EffectInst& effect)
     return bits == UnitTypeBits::none ? static_cast<UnitTypeBits>(31) : bits;
 }
 
-fixfloat ParseFixed(std::string_view text)
-{
-    return fixfloat::FromFloat(OstrelLib::LExtenstion::ToFloatSafe(text));
-}
-
 }  // namespace
 
 namespace EffectKindUtil {
@@ -102,8 +97,8 @@ void Effect_reduceDamage::Init()
     }
     if (!DataValue3().empty()) {
         const auto range = OstrelLib::LExtenstion::SplitWord(DataValue3(), '~');
-        mMinRatio = ParseFixed(range.Item1);
-        mMaxRatio = ParseFixed(range.Item2);
+        mMinRatio = EffectValueAsFixed(range.Item1);
+        mMaxRatio = EffectValueAsFixed(range.Item2);
     }
 }
 
@@ -177,9 +172,9 @@ void Effect_instantDeath::Gather(EffectGatherContext& ctx)
 void Effect_syncSpeed::Init()
 {
     if (!DataValue2().empty())
-        mAdjustMaxPercent = ParseFixed(DataValue2());
+        mAdjustMaxPercent = EffectValueAsFixed(DataValue2());
     if (!DataValue3().empty())
-        mAdjustMaxRange = ParseFixed(DataValue3());
+        mAdjustMaxRange = EffectValueAsFixed(DataValue3());
 }
 
 void Effect_syncSpeed::Gather(EffectGatherContext& ctx)

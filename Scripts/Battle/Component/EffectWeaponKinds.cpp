@@ -33,7 +33,7 @@ namespace {
 constexpr fixfloat TickTime = Const::TickDeltaTime;  // raw 6553
 
 // Every id of a comma list attached to the actor with an all-zero param.
-void AttachEach(EffectComp& comp, const std::optional<std::vector<std::string>>& ids)
+void AttachListed(EffectComp& comp, const std::optional<std::vector<std::string>>& ids)
 {
     if (ids)
         for (const std::string& id : *ids)
@@ -263,7 +263,7 @@ void Effect_captureWeapon::StartCaptureWeapon(const WeaponData& weaponData)
     if (MoveSteer* steer = actor->MoveSteer())
         steer->mSteerWeight = SteerWeight::heavy;
     actor->BM().Renderer()->OnActorSpawnUnit(actor, fixfloat(2));
-    AttachEach(*mParent, mEffectIds);
+    AttachListed(*mParent, mEffectIds);
 }
 
 void Effect_captureWeapon::CaptureWeapon(ActorComp* actor, const WeaponData& weaponData)
@@ -340,7 +340,7 @@ void Effect_overHeat::Apply()
     if (mHeatAmount >= mMaxHeat) {
         mIsOverHeating = true;
         mRemainTime = fixfloat::Zero;
-        AttachEach(*mParent, mOverHeatEffectIds);
+        AttachListed(*mParent, mOverHeatEffectIds);
     }
     UpdateHeatGauge();
 }
@@ -509,7 +509,7 @@ void Effect_delayedDamage::AddDamage(const std::string& /*timerId*/, Timer& time
 
 void Effect_delayedDamage::PlayFx()
 {
-    AttachEach(*mParent, delayedDamageEffectIds);
+    AttachListed(*mParent, delayedDamageEffectIds);
 }
 
 }  // namespace Torka

@@ -29,7 +29,6 @@ using OstrelLib::LFixMath;
 
 namespace {
 
-constexpr fixfloat MaxAssaultDuration = fixfloat(10000);
 constexpr fixfloat PointAssaultRange = fixfloat(3);
 constexpr fixfloat DozadiRidPointRange = fixfloat(1);
 constexpr fixfloat HealerApproachExtra = fixfloat::Half;
@@ -41,9 +40,6 @@ constexpr fixfloat VehicleBoundsMargin = fixfloat::Half;
 constexpr fixfloat OtherBoundsMargin = fixfloat::FromValue(13107);
 constexpr fixfloat ReturnToBaseY = fixfloat(13);
 constexpr fixfloat ReturnToBaseStop = fixfloat(2);
-// The fixed-point tick length read as float seconds (6553 / 65536).
-constexpr float TickSeconds = 6553.0f / 65536.0f;
-
 fixfloat AssaultRangeOf(const WeaponData* w)
 {
     const float range = w ? w->atkRangeMax + w->extraAtkRange : 0.0f;

@@ -63,7 +63,12 @@ public:
 
     // --- Goals ---
 
-    // The full form with a maximum duration of 10000 s, no arrive effect and no stop-until-timeout.
+    // A tick's length in seconds as the move timers count it (0.1 in 16-bit fixed point).
+    static constexpr float TickSeconds = 6553.0f / 65536.0f;
+    // The longest an assault goal lasts: 10000 s.
+    static constexpr OstrelLib::fixfloat MaxAssaultDuration = OstrelLib::fixfloat(10000);
+
+    // The full form with the longest duration, no arrive effect and no stop-until-timeout.
     void AssaultTo(const MovingPos& assaultPos, const std::string& effectId, bool extendAtkRangeByEffect);
     void AssaultTo(MovingPos assaultPos, const std::string& effectId, OstrelLib::fixfloat maxDuration,
                    const std::string& arriveEffectId, bool stopUntilTimeout, bool extendAtkRangeByEffect);

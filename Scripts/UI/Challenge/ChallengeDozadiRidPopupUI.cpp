@@ -40,18 +40,9 @@ using Nimbra::NimbraValue;
 
 constexpr const char* NotFoundKey = "Challenge.DozadiRidError.NotFound";
 
-std::string Key(const char* name, int32_t number)
+std::string UnderscoreKey(const char* name, int32_t number)
 {
     return fmt::format("{}_{}", name, number);
-}
-
-std::shared_ptr<const CardData> FindCard(const std::string& id)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(id);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
 }
 
 std::shared_ptr<CmdrSkillData> FindSkill(const std::string& id)
@@ -146,7 +137,7 @@ void ChallengeDozadiRidPopupUI::InitPlayerData()
             continue;
         }
         mPlayerDataList.push_back(row);
-        mCardDataList.push_back(FindCard(row->unitId));
+        mCardDataList.push_back(LobbyUtil::FindCard(row->unitId));
     }
 }
 
@@ -168,15 +159,16 @@ void ChallengeDozadiRidPopupUI::RefreshData()
         const int32_t i = static_cast<int32_t>(index) + 1;
         const std::shared_ptr<const CardData>& card = mCardDataList[index];
         if (card != nullptr) {
-            node->Set(Key("Icon", i), card->image);
+            node->Set(UnderscoreKey("Icon", i), card->image);
             const CardInvenInfo info = account != nullptr ? account->GetCardInfo(card->id) : CardInvenInfo{};
             const bool owned = info.IsValid();
-            node->Set(Key("HaveCard", i), owned);
+            node->Set(UnderscoreKey("HaveCard", i), owned);
             if (owned) {
-                node->Set(Key("Level", i), std::max(info.Level, PlayerMinLevel()));
-                node->Set(Key("Grade", i), std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
+                node->Set(UnderscoreKey("Level", i), std::max(info.Level, PlayerMinLevel()));
+                node->Set(UnderscoreKey("Grade", i),
+                          std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
                 const std::string cardId = card->id;
-                node->Set(Key("OnSkin", i), NimbraValue::Function([self, cardId] {
+                node->Set(UnderscoreKey("OnSkin", i), NimbraValue::Function([self, cardId] {
                               if (ChallengeDozadiRidPopupUI* popup = self.Get();
                                   popup != nullptr && !popup->IsClosing())
                                   popup->OnSkinButton(cardId);
@@ -192,8 +184,8 @@ void ChallengeDozadiRidPopupUI::RefreshData()
             const std::shared_ptr<CmdrSkillData> skill = FindSkill(skillId);
             if (skill == nullptr)
                 continue;
-            node->Set(Key("Skill_Icon", n), skill->icon);
-            node->Set(Key("OnSkillDetailInfo", n), NimbraValue::Function([self, skill] {
+            node->Set(UnderscoreKey("Skill_Icon", n), skill->icon);
+            node->Set(UnderscoreKey("OnSkillDetailInfo", n), NimbraValue::Function([self, skill] {
                           if (ChallengeDozadiRidPopupUI* popup = self.Get();
                               popup != nullptr && !popup->IsClosing())
                               popup->OnSelectActiveSkill(skill);
@@ -207,8 +199,8 @@ void ChallengeDozadiRidPopupUI::RefreshSkin(int32_t index, const std::string& ca
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         return;
-    node->Set(Key("HaveSkin", index), SkinInven::HasCardSkinData(cardId));
-    node->Set(Key("Skin", index), GetSkinImage(index, cardId));
+    node->Set(UnderscoreKey("HaveSkin", index), SkinInven::HasCardSkinData(cardId));
+    node->Set(UnderscoreKey("Skin", index), GetSkinImage(index, cardId));
 }
 
 std::string ChallengeDozadiRidPopupUI::GetSkinImage(int32_t index, const std::string& cardId)
@@ -217,7 +209,7 @@ std::string ChallengeDozadiRidPopupUI::GetSkinImage(int32_t index, const std::st
     const SkinInven* inven = account != nullptr ? account->GetSkinInvenOrNull(cardId) : nullptr;
     const int32_t skinId = inven != nullptr ? inven->GetActiveSkin(cardId) : 0;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
-        node->Set(Key("IsNormalSkin", index), inven != nullptr && skinId == 0);
+        node->Set(UnderscoreKey("IsNormalSkin", index), inven != nullptr && skinId == 0);
     return inven != nullptr ? CardItemObj::SkinIcon(skinId) : std::string();
 }
 

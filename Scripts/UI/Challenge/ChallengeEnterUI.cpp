@@ -73,7 +73,7 @@ int32_t ParseIntOrZero(std::string_view text)
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::string CardCountText(const std::string& count)
+std::string CardCountTextOrCount(const std::string& count)
 {
     const OstrelLib::LStringParam param("CardCount", count);
     TorkaString* strings = String();
@@ -89,22 +89,16 @@ std::string GoldText(const RewardBoxData& box)
     return fmt::format("{} - {}", box.gold.min, box.gold.max);
 }
 
-Faction CurrentFaction()
+Faction LobbyOrDeviceFaction()
 {
     const ILobbyUI* lobby = Lobby();
     return lobby != nullptr ? lobby->CurrentFaction() : LobbyUtil::CurrentFaction();
 }
 
-const AccountFaction* CurrentFactData()
+const AccountFaction* LobbyOrDeviceFactionData()
 {
     const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->GetFactionData(CurrentFaction()) : nullptr;
-}
-
-void PlayUISound2()
-{
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        manager->PlayUISound2();
+    return account != nullptr ? account->GetFactionData(LobbyOrDeviceFaction()) : nullptr;
 }
 
 }  // namespace
@@ -158,7 +152,7 @@ int32_t ChallengeEnterUI::ChosenCost() const
 
 bool ChallengeEnterUI::HasEnoughMedal() const
 {
-    const AccountFaction* faction = CurrentFactData();
+    const AccountFaction* faction = LobbyOrDeviceFactionData();
     const int32_t medals =
         faction != nullptr && faction->ChallengeInfo != nullptr ? faction->ChallengeInfo->ChallengeMedal : 0;
     return medals >= ChosenCost();
@@ -185,7 +179,7 @@ void ChallengeEnterUI::OnChangeCostMedal(int32_t addCount)
         return;
     mCostMedalCountStr = costs[static_cast<size_t>(i)];
     PublishEnoughMedal();
-    node->Set("EnterCostChallengeMedal", CardCountText(mCostMedalCountStr));
+    node->Set("EnterCostChallengeMedal", CardCountTextOrCount(mCostMedalCountStr));
     node->Set("Challenge_Cost", mCostMedalCountStr);
     const std::vector<std::string> rewards = SplitList(mChallengeData->rewardId);
     if (i < static_cast<int32_t>(rewards.size()))
@@ -211,13 +205,13 @@ void ChallengeEnterUI::PreviewReward(const std::string& rewardId)
     if (type == "box") {
         if (const auto lowest = ChallengeUtil::GetBoxData(ArenaType::none, values.front())) {
             node->Set("MinGold", GoldText(*lowest));
-            node->Set("MinTotalCard", CardCountText(std::to_string(lowest->totalCardCount)));
+            node->Set("MinTotalCard", CardCountTextOrCount(std::to_string(lowest->totalCardCount)));
         }
         const auto highest = ChallengeUtil::GetBoxData(ArenaType::none, values.back());
         if (highest == nullptr)
             return;
         node->Set("MaxGold", GoldText(*highest));
-        node->Set("MaxTotalCard", CardCountText(std::to_string(highest->totalCardCount)));
+        node->Set("MaxTotalCard", CardCountTextOrCount(std::to_string(highest->totalCardCount)));
     } else if (type == "gold") {
         node->Set("MinGold", ParseIntOrZero(values.front()));
         node->Set("MaxGold", ParseIntOrZero(values.back()));
@@ -226,14 +220,14 @@ void ChallengeEnterUI::PreviewReward(const std::string& rewardId)
 
 void ChallengeEnterUI::OnEnterChallenge()
 {
-    PlayUISound2();
+    LobbyUtil::PlayButtonSound(false);
     if (mChallengeData == nullptr)
         return;
     if (!HasEnoughMedal()) {
         LobbyUtil::ShowNotify(TextOrId("Challenge.SystemMessage.NotEnoughChallengeMedal"), true);
         return;
     }
-    const AccountFaction* faction = CurrentFactData();
+    const AccountFaction* faction = LobbyOrDeviceFactionData();
     if (faction == nullptr || faction->ChallengeRotationInfo == nullptr ||
         faction->ChallengeRotationInfo->IsClose()) {
         LobbyUtil::ShowNotify(TextOrId("Challenge.EnterInfo.NotOpen"), true);
@@ -250,7 +244,7 @@ void ChallengeEnterUI::OnEnterChallenge()
         return;
     if (mChallengeData->id == "dozadiRid") {
         if (auto* popup = manager->AddLayer<ChallengeDozadiRidPopupUI>("Challenge_DozadiRid_Popup"))
-            popup->Init(CurrentFaction(), ChosenCost(), mOnEnter, mChallengeData->id);
+            popup->Init(LobbyOrDeviceFaction(), ChosenCost(), mOnEnter, mChallengeData->id);
         return;
     }
     const std::shared_ptr<Account>& account = GetAccount();
@@ -262,7 +256,7 @@ void ChallengeEnterUI::OnEnterChallenge()
     Host::Ref<ChallengeEnterUI> self = this;
     chooser->Init(
         mDatayard.Get(), AccountExt::GetCmdrCategory(*account), AccountExt::GetCurrentPreset(*account),
-        account->GetSharedCardUnitFactions(CurrentFaction()),
+        account->GetSharedCardUnitFactions(LobbyOrDeviceFaction()),
         [self](const std::string& category, int32_t preset) {
             if (ChallengeEnterUI* panel = self.Get())
                 panel->OnApplyDeck(category, preset);
@@ -287,7 +281,7 @@ void ChallengeEnterUI::OnApplyDeck(const std::string& category, int32_t presetIn
         return;
     }
     C_MatchChallenge request;
-    request.Faction = CurrentFaction();
+    request.Faction = LobbyOrDeviceFaction();
     request.ChallengeId = mChallengeData->id;
     request.UseChallengeMedal = ChosenCost();
     request.CmdrCategory = category;

@@ -52,12 +52,6 @@ const ChallengeInfo::ModeStatus* FindStatus(const AccountFaction* faction, const
     return found != active.end() ? &found->second : nullptr;
 }
 
-int32_t AccountTimeZone()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->TimeZone : 0;
-}
-
 // The device-local interface state of the lobby's current faction, or none.
 PerFactionData* CurrentLocalFaction(const LobbyUI* lobby)
 {
@@ -301,8 +295,9 @@ void ChallengeLobbyUI::RefreshChallengeEnterUI()
     if (enter == nullptr || faction == nullptr || faction->ChallengeRotationInfo == nullptr)
         return;
     const ChallengeRotationInfo& rotation = *faction->ChallengeRotationInfo;
-    const std::string challengeId =
-        rotation.IsOpen() ? rotation.CurrChallengeId : rotation.GetNextChallengeId(AccountTimeZone());
+    const std::string challengeId = rotation.IsOpen()
+                                        ? rotation.CurrChallengeId
+                                        : rotation.GetNextChallengeId(LobbyUtil::AccountTimeZone());
     const std::shared_ptr<const ChallengeData> row = FindRow(challengeId);
     if (row == nullptr)
         return;
@@ -359,7 +354,7 @@ void ChallengeLobbyUI::CheckRemainTime()
     if (node == nullptr || faction == nullptr || faction->ChallengeRotationInfo == nullptr)
         return;
     const ChallengeRotationInfo& rotation = *faction->ChallengeRotationInfo;
-    const int32_t tz = AccountTimeZone();
+    const int32_t tz = LobbyUtil::AccountTimeZone();
     const bool open = rotation.IsOpen();
     const int32_t remain = open ? rotation.GetCloseRemainTime(tz) : rotation.GetOpenRemainTime(tz);
     node->Set("IsLock", !open);
@@ -380,7 +375,8 @@ void ChallengeLobbyUI::CheckRotation()
         return;
     const ChallengeRotationInfo& rotation = *faction->ChallengeRotationInfo;
     const int64_t now = OstrelLib::LDateTime::Now();
-    if (!rotation.IsClose() || !rotation.IsNeedRotation(AccountTimeZone()) || mNextRefreshTime > now)
+    if (!rotation.IsClose() || !rotation.IsNeedRotation(LobbyUtil::AccountTimeZone()) ||
+        mNextRefreshTime > now)
         return;
     ServerComm* comm = GetServerComm();
     if (comm == nullptr)
@@ -424,7 +420,7 @@ void ChallengeLobbyUI::CheckClose()
         return;
     const ChallengeRotationInfo& rotation = *faction->ChallengeRotationInfo;
     const int64_t now = OstrelLib::LDateTime::Now();
-    if (!rotation.IsOpen() || !rotation.IsNeedClose(AccountTimeZone()) || mNextCloseTime > now)
+    if (!rotation.IsOpen() || !rotation.IsNeedClose(LobbyUtil::AccountTimeZone()) || mNextCloseTime > now)
         return;
     ServerComm* comm = GetServerComm();
     if (comm == nullptr)

@@ -46,7 +46,7 @@ namespace {
 
 constexpr const char* kFillTag = "animateFillAmount";
 
-Faction CurrentFaction(const ChallengeLobbyUI* tab)
+Faction TabFaction(const ChallengeLobbyUI* tab)
 {
     const LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;
     return lobby != nullptr ? lobby->CurrentFaction() : LobbyUtil::CurrentFaction();
@@ -84,7 +84,8 @@ void OnRewardTaken(const Host::Ref<ChallengeLobbyUI>& tab, const std::shared_ptr
 
 // Sends a reward command with the input blocked (message after 3 s); released in the finally callback.
 template <class TResponse, class TRequest>
-void SendTake(const char* path, const TRequest& request, Host::Ref<ChallengeLobbyUI> tab, bool flyGold)
+void SendChallengeTake(const char* path, const TRequest& request, Host::Ref<ChallengeLobbyUI> tab,
+                       bool flyGold)
 {
     ServerComm* comm = GetServerComm();
     if (comm == nullptr)
@@ -192,7 +193,7 @@ const ChallengeInfo::ModeStatus* ChallengeModePanel::Status() const
     const std::shared_ptr<Account>& account = GetAccount();
     if (account == nullptr || mChallengeData == nullptr)
         return nullptr;
-    const AccountFaction* faction = account->GetFactionData(CurrentFaction(mChallengeUI.Get()));
+    const AccountFaction* faction = account->GetFactionData(TabFaction(mChallengeUI.Get()));
     if (faction == nullptr || faction->ChallengeInfo == nullptr)
         return nullptr;
     const auto& modes = faction->ChallengeInfo->ActiveMode;
@@ -373,7 +374,7 @@ void ChallengeDefense::InitModeInfo()
         return;
     // An entry paid by an ad plays the ad's set.
     const std::string& setId = status->ViewAds ? mChallengeData->viewAdSetId : mChallengeData->setId;
-    const std::vector<int32_t> seconds = StageSeconds(setId, CurrentFaction(mChallengeUI.Get()));
+    const std::vector<int32_t> seconds = StageSeconds(setId, TabFaction(mChallengeUI.Get()));
     for (int32_t n = TotalStage; n >= 1; --n)
         mDatayard->Set(fmt::format("DefenseSeqTime_{}", n),
                        OstrelLib::LDateTime::TimeStr(seconds[static_cast<size_t>(n - 1)]));
@@ -382,9 +383,9 @@ void ChallengeDefense::InitModeInfo()
 void ChallengeDefense::SendTakeReward()
 {
     C_TakeChallenge request;
-    request.Faction = CurrentFaction(mChallengeUI.Get());
+    request.Faction = TabFaction(mChallengeUI.Get());
     request.ChallengeId = mChallengeData->id;
-    SendTake<S_TakeChallenge>("TakeChallenge", request, mChallengeUI, false);
+    SendChallengeTake<S_TakeChallenge>("TakeChallenge", request, mChallengeUI, false);
 }
 
 // ---- Total war
@@ -415,9 +416,9 @@ void ChallengeTotalWar::RefreshRewardInfo(bool isShowMotion)
 void ChallengeTotalWar::SendTakeReward()
 {
     C_TakeChallenge request;
-    request.Faction = CurrentFaction(mChallengeUI.Get());
+    request.Faction = TabFaction(mChallengeUI.Get());
     request.ChallengeId = mChallengeData->id;
-    SendTake<S_TakeChallenge>("TakeChallenge", request, mChallengeUI, true);
+    SendChallengeTake<S_TakeChallenge>("TakeChallenge", request, mChallengeUI, true);
 }
 
 // ---- Tank ace
@@ -425,9 +426,9 @@ void ChallengeTotalWar::SendTakeReward()
 void ChallengeDozadiRid::SendTakeReward()
 {
     C_TakeDozadiRid request;
-    request.Faction = CurrentFaction(mChallengeUI.Get());
+    request.Faction = TabFaction(mChallengeUI.Get());
     request.ChallengeId = mChallengeData->id;
-    SendTake<S_TakeDozadiRid>("TakeDozadiRid", request, mChallengeUI, false);
+    SendChallengeTake<S_TakeDozadiRid>("TakeDozadiRid", request, mChallengeUI, false);
 }
 
 }  // namespace Torka

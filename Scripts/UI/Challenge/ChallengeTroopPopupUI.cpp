@@ -39,27 +39,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string RarityColor(CardRarity rarity)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return {};
-    const auto it = data->CardRarityColorData.find(rarity);
-    return it != data->CardRarityColorData.end() && it->second != nullptr ? it->second->color : std::string();
-}
-
-void PlaySound(bool first)
-{
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        first ? manager->PlayUISound1() : manager->PlayUISound2();
-}
-
-Faction CurrentFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
-}
-
 std::string TextOf(const NimbraValue& value)
 {
     const std::string* text = value.Text();
@@ -122,7 +101,8 @@ void ChallengeTroopPopupUI::Init(Nimbra::NimbraDatayard* parent,
     if (challengeData == nullptr)
         return;
     const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* faction = account != nullptr ? account->GetFactionData(CurrentFaction()) : nullptr;
+    const AccountFaction* faction =
+        account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
     if (faction == nullptr || faction->ChallengeInfo == nullptr)
         return;
     const auto& modes = faction->ChallengeInfo->ActiveMode;
@@ -139,7 +119,7 @@ std::shared_ptr<RunningDeckData> ChallengeTroopPopupUI::ChallengeTroop(const Cha
 {
     const auto& data = GetGameData();
     const std::shared_ptr<Account>& account = GetAccount();
-    const Faction current = CurrentFaction();
+    const Faction current = LobbyUtil::LobbyFaction();
     const AccountFaction* faction = account != nullptr ? account->GetFactionData(current) : nullptr;
     if (data == nullptr || data->BattleDatasheet == nullptr || faction == nullptr ||
         faction->ChallengeInfo == nullptr)
@@ -206,7 +186,7 @@ void ChallengeTroopPopupUI::RefreshDeckData(const RunningDeckData& runningDeckDa
         if (skill->kind != CmdrSkillKind::basic)
             deck->Skills->push_back(skill->id);
     const std::shared_ptr<Account>& account = GetAccount();
-    const Faction current = CurrentFaction();
+    const Faction current = LobbyUtil::LobbyFaction();
     const AccountFaction* own = account != nullptr ? account->GetFactionData(current) : nullptr;
     const bool enable = cmdr != nullptr && own != nullptr &&
                         own->IsValidDeckData(*deck, 0, account->GetAllyFactionData(current),
@@ -235,7 +215,7 @@ void ChallengeTroopPopupUI::RefreshDeckData(const RunningDeckData& runningDeckDa
         node->Set("Card_" + n, card->id);
         node->Set("CardImage_" + n, card->image);
         node->Set("CardRarity_" + n, std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
-        node->Set("CardRarityColor_" + n, RarityColor(card->rarity));
+        node->Set("CardRarityColor_" + n, LobbyUtil::RarityColor(card->rarity));
         node->Set("Level_" + n, level);
         node->Set("IsMaxLevel_" + n, BattleUtil::GetCardLevelData(card->rarity, level + 1) == nullptr);
         Bind("ShowDetailUnitInfo_" + n,
@@ -295,7 +275,7 @@ void ChallengeTroopPopupUI::RefreshDeckData(const RunningDeckData& runningDeckDa
 
 void ChallengeTroopPopupUI::OnShowDetailUnitInfo(const std::string& cardId, int32_t level)
 {
-    PlaySound(true);
+    LobbyUtil::PlayButtonSound(true);
     const Nimbra::NimbraDatayard* node = mDatayard.Get();
     const std::string category = node != nullptr ? TextOf(node->Get("Category")) : std::string();
     DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::ChallengeTroop, cardId, level);
@@ -305,7 +285,7 @@ void ChallengeTroopPopupUI::OnShowDetailUnitInfo(const std::string& cardId, int3
 void ChallengeTroopPopupUI::OnShowDetailActiveSkillInfo(const std::shared_ptr<CmdrSkillData>& skill,
                                                         int32_t factionLevel)
 {
-    PlaySound(true);
+    LobbyUtil::PlayButtonSound(true);
     if (skill == nullptr)
         return;
     DetailInfoSkillUI* detail = DetailInfoSkillUI::Open();
@@ -337,7 +317,7 @@ void ChallengeTroopPopupUI::OnShowDetailPassiveSkillInfo(int32_t line)
         node->Set(key, !(value != nullptr && *value));
         node->ReservePropagate(false);
     }
-    PlaySound(false);
+    LobbyUtil::PlayButtonSound(false);
 }
 
 void ChallengeTroopPopupUI::OnDeckCopyButton(bool enable, const std::shared_ptr<DeckData>& deck)
@@ -352,7 +332,8 @@ void ChallengeTroopPopupUI::OnDeckCopyButton(bool enable, const std::shared_ptr<
 
     // 2.
     const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* own = account != nullptr ? account->GetFactionData(CurrentFaction()) : nullptr;
+    const AccountFaction* own =
+        account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
     if (!BattleUtil::IsCmdrPresetOpened(own)) {
         DeckHandler::RequestDeckCopyWithNotify(*deck, 0);
         return;

@@ -31,55 +31,11 @@ constexpr const char* kCostColorNormal = "FFFEDB";
 constexpr const char* kCostColorPenalty = "FF2D2D";
 constexpr const char* kCostColorBonus = "6DF46E";
 
-std::shared_ptr<CardData> FindCard(const std::string& cardId)
-{
-    const auto& gameData = GetGameData();
-    if (gameData == nullptr || gameData->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto& cards = gameData->BattleDatasheet->CardData;
-    const auto it = cards.find(cardId);
-    return it != cards.end() ? it->second : nullptr;
-}
-
-int32_t StartLevel(CardRarity rarity)
-{
-    const auto& gameData = GetGameData();
-    if (gameData == nullptr)
-        return 1;
-    const auto it = gameData->CardStartLevelData.find(rarity);
-    return it != gameData->CardStartLevelData.end() && it->second != nullptr ? it->second->level : 1;
-}
-
-std::shared_ptr<CardMaxLevelData> MaxLevelRow(CardRarity rarity)
-{
-    const auto& gameData = GetGameData();
-    if (gameData == nullptr)
-        return nullptr;
-    const auto it = gameData->CardMaxLevelData.find(rarity);
-    return it != gameData->CardMaxLevelData.end() ? it->second : nullptr;
-}
-
-std::string GradeColor(CardRarity rarity)
-{
-    const auto& gameData = GetGameData();
-    if (gameData == nullptr)
-        return {};
-    const auto it = gameData->CardRarityColorData.find(rarity);
-    return it != gameData->CardRarityColorData.end() && it->second != nullptr ? it->second->color
-                                                                              : std::string();
-}
-
-const AccountFaction* CurrentFactData()
-{
-    const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
-    return lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
-}
-
 // The shared clamp: a shared card's level in a faction is capped by the faction's level, and never
 // shown below the start level of its rarity.
 int32_t ClampShared(CardRarity rarity, const AccountFaction& faction, int32_t level)
 {
-    return std::max(StartLevel(rarity), std::min(faction.FactionLevel.Level, level));
+    return std::max(LobbyUtil::CardStartLevel(rarity), std::min(faction.FactionLevel.Level, level));
 }
 
 bool HasPlayablePrefix(const std::string& cardId)
@@ -101,7 +57,7 @@ void RegisterTileComponents()
 // ---- CardItemData ----
 
 CardItemData::CardItemData(const std::string& cardId)
-    : mOrgCardData(FindCard(cardId)), mChangedCardData(mOrgCardData),
+    : mOrgCardData(LobbyUtil::FindCard(cardId)), mChangedCardData(mOrgCardData),
       mChangedUnitData(mOrgCardData != nullptr ? mOrgCardData->unitData : nullptr)
 {
     const auto& account = GetAccount();
@@ -109,19 +65,19 @@ CardItemData::CardItemData(const std::string& cardId)
 }
 
 CardItemData::CardItemData(const std::string& cardId, int32_t cardLevel)
-    : mOrgCardData(FindCard(cardId)), mChangedCardData(mOrgCardData),
+    : mOrgCardData(LobbyUtil::FindCard(cardId)), mChangedCardData(mOrgCardData),
       mChangedUnitData(mOrgCardData != nullptr ? mOrgCardData->unitData : nullptr)
 {
-    mCardLevel = cardLevel > 0
-                     ? cardLevel
-                     : StartLevel(mOrgCardData != nullptr ? mOrgCardData->rarity : CardRarity::none);
+    mCardLevel = cardLevel > 0 ? cardLevel
+                               : LobbyUtil::CardStartLevel(mOrgCardData != nullptr ? mOrgCardData->rarity
+                                                                                   : CardRarity::none);
 }
 
 void CardItemData::UpdateCardData(const CmdrCardChange& cardChange)
 {
     const std::string changedId = cardChange.GetChangedCard(OrgCardId());
     if (changedId != ChangedCardId()) {
-        if (auto changed = FindCard(changedId)) {
+        if (auto changed = LobbyUtil::FindCard(changedId)) {
             mChangedCardData = changed;
             mChangedUnitData = changed->unitData;
         }
@@ -269,7 +225,7 @@ void CardItemObj::ChangeMpCost(int32_t cost, bool isRemainDurationEffect, bool i
 
 bool CardItemObj::IsAce() const
 {
-    const AccountFaction* faction = CurrentFactData();
+    const AccountFaction* faction = LobbyUtil::LobbyFactData();
     return faction != nullptr && faction->AceInfo.CheckAceCard(mData.OrgCardId());
 }
 
@@ -339,7 +295,7 @@ void CardItemObj::CommonRefresh(const CmdrCardChange* cardChange)
     const auto& account = GetAccount();
     const SkinInven* inven = account != nullptr ? account->GetSkinInvenOrNull(baseId) : nullptr;
     node->Set("IsNormalSkin", inven == nullptr || inven->GetActiveSkin(baseId) == 0);
-    node->Set("GradeColor", GradeColor(card->rarity));
+    node->Set("GradeColor", LobbyUtil::RarityColor(card->rarity));
     node->Set("Arena", static_cast<int32_t>(card->arena));
     node->Set("IsSelected", false);
     node->Set("ShowAceIcon", IsAce());
@@ -352,7 +308,7 @@ void CardItemObj::PublishGauge(const CardInvenInfo& info, int32_t modelLevelBefo
     if (node == nullptr || card == nullptr)
         return;
     const auto& next = mData.NextLevelData();
-    const auto maxRow = MaxLevelRow(card->rarity);
+    const auto maxRow = LobbyUtil::FindCardMaxLevel(card->rarity);
     const bool isMaxLevel = next == nullptr;
     const int32_t need = next != nullptr ? next->needCard : maxRow != nullptr ? maxRow->getLimit : 0;
     node->Set("OwnCardCount", info.CardCount);
@@ -360,7 +316,7 @@ void CardItemObj::PublishGauge(const CardInvenInfo& info, int32_t modelLevelBefo
     const bool blocked = isMaxLevel || info.CardCount < need;
     bool upgradeIconVisible = true;
     if (mSharedCard && mHaveInven)
-        if (const AccountFaction* faction = mData.GetFactionInfoOrNull(CurrentFactData()))
+        if (const AccountFaction* faction = mData.GetFactionInfoOrNull(LobbyUtil::LobbyFactData()))
             upgradeIconVisible = modelLevelBefore < faction->FactionLevel.Level;
     if (mSharedCard) {
         const bool canUp = !blocked && mHaveInven && upgradeIconVisible;
@@ -385,7 +341,7 @@ const AccountFaction* CardItemObj::PublishOwnership(Nimbra::NimbraDatayard& node
     const auto& account = GetAccount();
     mSharedCard = !HasPlayablePrefix(card.id);
     mHaveInven = account != nullptr && account->HasCard(mData.OrgCardId());
-    const AccountFaction* faction = mData.GetFactionInfoOrNull(CurrentFactData());
+    const AccountFaction* faction = mData.GetFactionInfoOrNull(LobbyUtil::LobbyFactData());
     node.Set("HaveCard", mHaveInven);
     node.Set("DetailPos", mHaveInven);
     node.Set("ShowLevel", info.IsValid());
@@ -434,11 +390,11 @@ void CardItemObj::Refresh(bool isShowGauge, bool haveInven, const CmdrCardChange
     if (node == nullptr || card == nullptr)
         return;
     if (isAce)
-        if (auto ace = FindCard(card->id + "_Ace"))
+        if (auto ace = LobbyUtil::FindCard(card->id + "_Ace"))
             card = ace;
     mSharedCard = !HasPlayablePrefix(card->id);
     mHaveInven = haveInven;
-    const AccountFaction* lobbyFaction = CurrentFactData();
+    const AccountFaction* lobbyFaction = LobbyUtil::LobbyFactData();
     const AccountFaction* faction = mData.GetFactionInfoOrNull(lobbyFaction);
     const auto& baseCard = mData.OrgCardData();
     node->Set("ShowAceIcon", isAce);

@@ -24,11 +24,6 @@ namespace Torka {
 
 namespace {
 
-LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
 Faction CurrentLobbyFaction()
 {
     const ILobbyUI* lobby = Lobby();
@@ -72,7 +67,8 @@ void Unblock(const std::any&)
 
 AccountFaction* DeckHandler::CurrentFactData()
 {
-    if (const LobbyUI* lobby = CurrentLobby(); lobby != nullptr && lobby->CurrentFactData() != nullptr)
+    if (const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+        lobby != nullptr && lobby->CurrentFactData() != nullptr)
         return lobby->CurrentFactData().get();
     const auto& account = GetAccount();
     return account != nullptr ? account->GetFactionData(CurrentLobbyFaction()) : nullptr;
@@ -86,7 +82,8 @@ int32_t DeckHandler::CurrentPreset()
 
 std::string DeckHandler::CurrentCmdr()
 {
-    if (const LobbyUI* lobby = CurrentLobby(); lobby != nullptr && !lobby->CurrentCategory().empty())
+    if (const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+        lobby != nullptr && !lobby->CurrentCategory().empty())
         return lobby->CurrentCategory();
     const auto& account = GetAccount();
     return account != nullptr ? AccountExt::GetCmdrCategory(*account) : std::string();
@@ -253,7 +250,7 @@ void DeckHandler::SendDeckCopyRequest(const DeckData& deckData, int32_t toPreset
                 message = strings->SystemMessage("DeckCopySuccess", &param);
             }
             LobbyUtil::ShowNotify(message, true);
-            LobbyUI* lobby = CurrentLobby();
+            LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
             const OstrelLib::Engine::LUILayerManager* manager = UIManager();
             if (lobby == nullptr || manager == nullptr || manager->TopLayerInNormal() != lobby->Layer())
                 return;

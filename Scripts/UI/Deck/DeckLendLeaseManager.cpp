@@ -34,12 +34,7 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
-Host::SceneObject* Tagged(Nimbra::NimbraDatayard* node, std::string_view tag)
+Host::SceneObject* TaggedUnder(Nimbra::NimbraDatayard* node, std::string_view tag)
 {
     return node != nullptr ? Nimbra::NimbraTagFindExt::FindNimbraTag(node->Owner(), tag) : nullptr;
 }
@@ -58,8 +53,8 @@ AccountFaction* AllyData(Faction faction)
 DeckLendLeaseManager::DeckLendLeaseManager(DeckUI& deckUI, Nimbra::NimbraDatayard* datayard)
     : mDeckUI(&deckUI), mDatayard(datayard)
 {
-    mButtonAnchor = Tagged(datayard, "LendLeaseAnchor");
-    mLendLeaseAnchor = Tagged(datayard, "CardLendLeaseAnchor");
+    mButtonAnchor = TaggedUnder(datayard, "LendLeaseAnchor");
+    mLendLeaseAnchor = TaggedUnder(datayard, "CardLendLeaseAnchor");
     if (datayard == nullptr)
         return;
     const std::shared_ptr<PlayContentSwitchData>& switches = GetGameData()->PlayContentSwitchData;
@@ -78,7 +73,7 @@ DeckLendLeaseManager::~DeckLendLeaseManager()
 
 int32_t DeckLendLeaseManager::GetLendLeaseAdjustLevel(const std::string& /*id*/, int32_t level)
 {
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     if (lobby == nullptr || lobby->CurrentFactData() == nullptr)
         return level;
     return std::min(level, lobby->CurrentFactData()->FactionLevel.Level);
@@ -88,7 +83,7 @@ void DeckLendLeaseManager::UpdateLendLease()
 {
     RemoveCard(mLendLeaseCard.get());
     mLendLeaseCard.reset();
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     if (lobby == nullptr || lobby->CurrentFactData() == nullptr)
         return;
     LeaseCard lease;
@@ -117,7 +112,7 @@ void DeckLendLeaseManager::SetupLendLeaseCard()
 
 void DeckLendLeaseManager::EnableLendLease()
 {
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     const AccountFaction* own = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     const AccountFaction* ally = lobby != nullptr ? AllyData(lobby->CurrentFaction()) : nullptr;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
@@ -132,7 +127,7 @@ void DeckLendLeaseManager::SetLendLeaseMode(const std::optional<std::string>& ca
     if (on) {
         ClearPlaceCard();
         // The allied faction's own level of the card (the start level when it lacks the card).
-        const LobbyUI* lobby = CurrentLobby();
+        const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
         const AccountFaction* ally = lobby != nullptr ? AllyData(lobby->CurrentFaction()) : nullptr;
         const int32_t allyLevel = ally != nullptr ? ally->GetCardInvenInfo(*cardId, {}).Level : 0;
         auto card = std::make_shared<CardItemObj>(mDatayard.Get(), *cardId, allyLevel);
@@ -232,7 +227,7 @@ void DeckLendLeaseManager::OnShowLendLease()
         mDeckUI->PlayBuzzSound();
         return;
     }
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     const AccountFaction* own = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     if (!BattleUtil::IsLendLeaseOpened(own)) {
         mDeckUI->PlayBuzzSound();

@@ -47,13 +47,6 @@ using Nimbra::NimbraValue;
 constexpr float kScrollMargin = 300;
 constexpr float kScrollSettleSec = 1.0f;
 
-std::string Text(const std::string& id, const std::string& fallback)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : LobbyShell::Text(id, fallback);
-}
-
 // The children of the tagged object, in order: one anchor per card position.
 std::vector<Host::Ref<Host::SceneObject>> CollectAnchors(Host::SceneObject& root, const char* tag)
 {
@@ -762,7 +755,8 @@ void DeckUI::OnDeckSharePopupButton()
         return;
     LobbyUI* lobby = mLobby.Get();
     if (lobby == nullptr || !lobby->HaveCorps()) {
-        LobbyUtil::ShowNotify(Text("System.Message.CantShareDeck", "Join a corps to share your deck."), true);
+        LobbyUtil::ShowNotify(
+            TextOrShellText("System.Message.CantShareDeck", "Join a corps to share your deck."), true);
         return;
     }
     const CardItemObj* ace = !mActiveCards.empty() ? mActiveCards[0].get() : nullptr;
@@ -784,7 +778,7 @@ void DeckUI::OnAcePopupButton()
         return;
     LobbyUI* lobby = mLobby.Get();
     if (lobby == nullptr || !BattleUtil::IsAceOpened(lobby->CurrentFactData().get())) {
-        LobbyUtil::ShowNotify(Text("Ace.System.Error", "Ace cards are not open yet."), true);
+        LobbyUtil::ShowNotify(TextOrShellText("Ace.System.Error", "Ace cards are not open yet."), true);
         return;
     }
     UserGuide::CompleteUnlocAce();
@@ -804,8 +798,9 @@ void DeckUI::OnSharedDescButton()
     PlayUISound2();
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
         if (InfoPopupUI* info = manager->AddLayer<InfoPopupUI>())
-            info->Init(mDatayard.Get(), Text("System.Text.NeutralFactionTitle", "NeutralFactionTitle"),
-                       Text("System.Text.NeutralFactionDesc_1", "NeutralFactionDesc_1"));
+            info->Init(mDatayard.Get(),
+                       TextOrShellText("System.Text.NeutralFactionTitle", "NeutralFactionTitle"),
+                       TextOrShellText("System.Text.NeutralFactionDesc_1", "NeutralFactionDesc_1"));
 }
 
 }  // namespace Torka

@@ -29,7 +29,7 @@ namespace {
 using Nimbra::NimbraValue;
 
 // The notice of the system message, with the fail sound.
-void Refuse(const std::string& key)
+void RefuseWithMessage(const std::string& key)
 {
     LobbyUtil::ShowNotify(TextOrId("System.Message." + key), true);
 }
@@ -163,7 +163,7 @@ void InstantDeckSelectorPopupUI::OnSelectCategory(const std::string& category)
         return;
     const std::shared_ptr<DeckData> first = cmdr->GetDeckData(0);
     if (first == nullptr || !first->Cards.has_value()) {
-        Refuse("LockCmdrCategory");
+        RefuseWithMessage("LockCmdrCategory");
         return;
     }
     mCmdrCategory = category;
@@ -177,7 +177,7 @@ void InstantDeckSelectorPopupUI::OnSelectPreset(int32_t presetIndex)
     if (FindCmdr(mCmdrCategory) == nullptr)
         return;
     if (presetIndex != 0 && !HasPreset(mCmdrCategory, presetIndex)) {
-        Refuse("FriendlyBattleError_6");
+        RefuseWithMessage("FriendlyBattleError_6");
         return;
     }
     mPresetIndex = presetIndex;

@@ -43,7 +43,8 @@ constexpr float kMenuLowestY = -325;
 constexpr int32_t kScrollSteps = 10;
 
 // Moves the list and the menu up by step a frame for kScrollSteps frames; stops when either is gone.
-Host::Routine ScrollUp(Host::Ref<Host::SceneObject> scrollView, Host::Ref<Host::SceneObject> menu, float step)
+Host::Routine ScrollLendLeaseUp(Host::Ref<Host::SceneObject> scrollView, Host::Ref<Host::SceneObject> menu,
+                                float step)
 {
     for (int32_t i = 0; i < kScrollSteps; ++i) {
         Host::SceneObject* view = scrollView.Get();
@@ -293,8 +294,9 @@ void LendLeasePopupUI::AdjustScrollForMenu(Host::SceneObject& menu)
     if (y >= kMenuLowestY)
         return;
     mScrollAdjust.Stop();
-    mScrollAdjust.Start(this, ScrollUp(mUIScrollView, Host::Ref<Host::SceneObject>(&menu),
-                                       std::fabs(y - kMenuLowestY) / static_cast<float>(kScrollSteps)));
+    mScrollAdjust.Start(this,
+                        ScrollLendLeaseUp(mUIScrollView, Host::Ref<Host::SceneObject>(&menu),
+                                          std::fabs(y - kMenuLowestY) / static_cast<float>(kScrollSteps)));
 }
 
 void LendLeasePopupUI::OnDetail()

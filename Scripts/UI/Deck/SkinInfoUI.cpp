@@ -55,26 +55,14 @@ constexpr std::string_view kSelectTag = "Skin_Select";
 constexpr std::string_view kSelectSuffix = "_Select";
 constexpr float kAttackFade = 0.1f;
 
-std::string Text(const std::string& id)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : id;
-}
-
-std::string Key(const char* name, std::size_t index)
+std::string NumberedKey(const char* name, std::size_t index)
 {
     return name + std::to_string(index);
 }
 
-Host::Vector3 Up()
-{
-    return Host::Vector3(0, 1, 0);
-}
-
 void TurnAboutUp(Host::Transform& tm, float degrees)
 {
-    tm.SetLocalRotation(Host::Quaternion::AngleAxis(degrees, Up()) * tm.LocalRotation());
+    tm.SetLocalRotation(Host::Quaternion::AngleAxis(degrees, Host::Vector3::Up()) * tm.LocalRotation());
 }
 
 void MarkShadowsNonUnit(Host::SceneObject& model)
@@ -83,7 +71,7 @@ void MarkShadowsNonUnit(Host::SceneObject& model)
         shadow->InitNonUnit();
 }
 
-void DestroyObject(Host::SceneObject* obj)
+void DestroyInWorld(Host::SceneObject* obj)
 {
     if (obj != nullptr)
         Host::World::Current().GetScene().Destroy(*obj);
@@ -182,8 +170,8 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
         mBackground = scene->LoadLobbyBackground(BackgroundPath);
     Host::Scene& world = Host::World::Current().GetScene();
     Host::SceneObject& holder = world.CreateObject("SkinHolder", mBackground.Get());
-    holder.GetTransform().SetLocalRotation(
-        Host::Quaternion::AngleAxis(HolderAngleRad * 180.0f / std::numbers::pi_v<float>, Up()));
+    holder.GetTransform().SetLocalRotation(Host::Quaternion::AngleAxis(
+        HolderAngleRad * 180.0f / std::numbers::pi_v<float>, Host::Vector3::Up()));
     mHolder = &holder;
     RefreshSkinPreview();
     if (Host::SceneObject* model = mPreviewObj.Get())
@@ -210,9 +198,9 @@ void SkinInfoUI::Init(const std::string& cardId, DetailInfoUnitUI* detailInfoUni
         if (gameData)
             if (const auto row = gameData->SkinData.find(id); row != gameData->SkinData.end() && row->second)
                 asset = row->second->asset;
-        node.Set(Key("Skin_Image_S", i), SkinIconOf(asset));
-        node.Set(Key("HaveSkin", i), true);
-        node.Set(Key("NotPurchased", i), inven == nullptr || !inven->Skins.contains(id));
+        node.Set(NumberedKey("Skin_Image_S", i), SkinIconOf(asset));
+        node.Set(NumberedKey("HaveSkin", i), true);
+        node.Set(NumberedKey("NotPurchased", i), inven == nullptr || !inven->Skins.contains(id));
         PublishNewFlag(i);
     }
 }
@@ -253,7 +241,7 @@ void SkinInfoUI::PublishNewFlag(std::size_t index)
         return;
     const SkinInven* inven =
         GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
-    node->Set(Key("IsNewSkin", index), inven != nullptr && inven->IsNewSkin(mSkinIds[index]));
+    node->Set(NumberedKey("IsNewSkin", index), inven != nullptr && inven->IsNewSkin(mSkinIds[index]));
 }
 
 void SkinInfoUI::RefreshSkinPreview()
@@ -270,7 +258,7 @@ void SkinInfoUI::RefreshSkinPreview()
     if (model == nullptr)
         return;
     if (mHolder.Get() != model)
-        DestroyObject(mHolder.Get());
+        DestroyInWorld(mHolder.Get());
     mHolder = model;
     mPreviewObj = model;
     model->GetTransform().SetLocalScale(Host::Vector3(mPreviewScale, mPreviewScale, mPreviewScale));
@@ -360,7 +348,7 @@ void SkinInfoUI::DestroyPreview()
     Host::SceneObject& holder = Host::World::Current().GetScene().CreateObject("SkinHolder", bg);
     holder.GetTransform().SetLocalRotation(model->GetTransform().LocalRotation());
     mHolder = &holder;
-    DestroyObject(model);
+    DestroyInWorld(model);
     mPreviewObj = nullptr;
     mShieldObj = nullptr;
 }
@@ -379,7 +367,7 @@ void SkinInfoUI::OnUseButton()
     const SkinInven* inven =
         GetAccount() != nullptr ? GetAccount()->GetSkinInvenOrNull(mUnitFaction) : nullptr;
     if (mCurrentSkinId != 0 && (inven == nullptr || !inven->HaveSkin(mCurrentSkinId))) {
-        LobbyUtil::ShowNotify(Text("System.Message.LockSkin"), true);
+        LobbyUtil::ShowNotify(TextOrId("System.Message.LockSkin"), true);
         return;
     }
     ActivateSkin();
@@ -433,7 +421,7 @@ void SkinInfoUI::Close(bool immediate)
         preview->ReleaseSound();
     ObjectStop();
     DestroyPreview();
-    DestroyObject(mHolder.Get());
+    DestroyInWorld(mHolder.Get());
     mHolder = nullptr;
     ReleaseBackground();
     RefreshSkinIcons();
@@ -457,7 +445,7 @@ void SkinInfoUI::OnDestroy()
     if (SkinPreview* preview = mSkinPreview.Get())
         preview->ReleaseSound();
     DestroyPreview();
-    DestroyObject(mHolder.Get());
+    DestroyInWorld(mHolder.Get());
     mHolder = nullptr;
     ReleaseBackground();
     LUILayerBase::OnDestroy();
@@ -652,7 +640,7 @@ void SkinPreview::PlayMuzzle()
         fx->SetAssetPath(path);
         fx->AttachTo(*model, [](FXComp* done) {
             if (done != nullptr)
-                DestroyObject(&done->Owner());
+                DestroyInWorld(&done->Owner());
         });
     }
 }

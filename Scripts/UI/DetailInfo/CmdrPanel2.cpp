@@ -31,48 +31,15 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::string Text(const std::string& id, const std::string& fallback)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return !text.empty() ? text : LobbyShell::Text(id, fallback);
-}
-
-const BattleDatasheet* Sheet()
-{
-    const auto& data = GetGameData();
-    return data != nullptr ? data->BattleDatasheet.get() : nullptr;
-}
-
 template <class Row> std::shared_ptr<Row> Find(const DataTable<Row>& table, const std::string& id)
 {
     const auto it = table.find(id);
     return it != table.end() ? it->second : nullptr;
 }
 
-std::string RarityColor(CardRarity rarity)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return {};
-    const auto it = data->CardRarityColorData.find(rarity);
-    return it != data->CardRarityColorData.end() && it->second != nullptr ? it->second->color : std::string();
-}
-
 bool IsSharedCard(const std::string& cardId)
 {
     return BattleUtil::IsSharedFaction(BattleUtil::GetUnitFactionPrefix(cardId));
-}
-
-void PlaySound(bool first)
-{
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        first ? manager->PlayUISound1() : manager->PlayUISound2();
-}
-
-LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
 }
 
 }  // namespace
@@ -163,7 +130,7 @@ void CmdrPanel2::UpdateData(std::shared_ptr<AccountFaction> factionData, const s
         return;
     node->ClearData();
     mSelf = std::make_shared<CmdrPanel2*>(this);
-    const BattleDatasheet* sheet = Sheet();
+    const BattleDatasheet* sheet = LobbyUtil::BattleSheet();
 
     // 2.
     std::shared_ptr<DeckData> deck;
@@ -210,7 +177,7 @@ void CmdrPanel2::UpdateData(std::shared_ptr<AccountFaction> factionData, const s
             node->Set("Card_" + n, card->id);
             node->Set("CardImage_" + n, card->image);
             node->Set("CardRarity_" + n, std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
-            node->Set("CardRarityColor_" + n, RarityColor(card->rarity));
+            node->Set("CardRarityColor_" + n, LobbyUtil::RarityColor(card->rarity));
             bool isActiveAce = false;
             if (i == 0 && showActiveAce) {
                 isActiveAce = mFactionData != nullptr && mFactionData->AceInfo.CheckAceCard(card->id);
@@ -306,7 +273,7 @@ CardInvenInfo CmdrPanel2::FindCardInven(const std::string& cardId)
 void CmdrPanel2::OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustLevel, bool isActiveAce,
                                       bool showAceMark)
 {
-    PlaySound(true);
+    LobbyUtil::PlayButtonSound(true);
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     const NimbraValue categoryValue = node != nullptr ? node->Get("Category") : NimbraValue();
     const std::string category = categoryValue.Text() != nullptr ? *categoryValue.Text() : std::string();
@@ -314,7 +281,7 @@ void CmdrPanel2::OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustL
     if (!inven.IsValid())
         return;
     int32_t level = inven.Level;
-    const BattleDatasheet* sheet = Sheet();
+    const BattleDatasheet* sheet = LobbyUtil::BattleSheet();
     if (IsSharedCard(cardId) && sheet != nullptr && Find(sheet->CardData, cardId) != nullptr)
         level = std::max(CardInvenInfo::GetCardStartLevel(cardId), std::min(FactionLevel(), level));
     if (HasMode(BattleModeBits::fixedLevel))
@@ -331,9 +298,9 @@ void CmdrPanel2::OnShowDetailUnitInfo(const std::string& cardId, int32_t adjustL
 void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_ptr<CmdrSkillData>& skillData,
                                              int32_t factionLevel)
 {
-    PlaySound(true);
+    LobbyUtil::PlayButtonSound(true);
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    LobbyUI* lobby = CurrentLobby();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     DeckUI* deck = lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
     if (skillData != nullptr) {
         if (manager == nullptr)
@@ -361,8 +328,8 @@ void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_
     if (open == nullptr)
         return;
     if (factionLevel < open->openLevel) {
-        LobbyUtil::ShowNotify(Text("System.Message.CmdrSkillSlotOpenCondition", "CmdrSkillSlotOpenCondition"),
-                              true);
+        LobbyUtil::ShowNotify(
+            TextOrShellText("System.Message.CmdrSkillSlotOpenCondition", "CmdrSkillSlotOpenCondition"), true);
         return;
     }
     if (lobby == nullptr)
@@ -375,7 +342,7 @@ void CmdrPanel2::OnShowDetailActiveSkillInfo(int32_t lineNum, const std::shared_
 
 void CmdrPanel2::OnShowDetailPassiveSkillInfo(int32_t lineNum, bool isLocked)
 {
-    PlaySound(false);
+    LobbyUtil::PlayButtonSound(false);
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (isLocked || node == nullptr)
         return;

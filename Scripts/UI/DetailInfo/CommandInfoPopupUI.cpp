@@ -11,6 +11,7 @@
 #include "Scripts/UI/DetailInfo/Renew/UnitInfoDocument.h"
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
@@ -21,11 +22,6 @@ namespace Torka {
 namespace {
 
 using Nimbra::NimbraValue;
-
-const LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<const LobbyUI*>(Lobby());
-}
 
 }  // namespace
 
@@ -75,7 +71,7 @@ void CommandInfoPopupUI::CreateBuildingInfo(const UnitInfoDocument& xdoc, const 
         return;
     // 1. and 2.
     Nimbra::NimbraDatayard& buildingNode = Nimbra::NimbraDatayard::Install(*parentObj, popupNode);
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     const Faction faction = lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
     const std::string buildingId =
         fmt::format("{0}_{1}", OstrelLib::LEnum<Faction>::ToString(faction), buildingName);
@@ -128,7 +124,7 @@ EffectIdList CommandInfoPopupUI::InitAffectBySkill(const std::string& unitId) co
     if (sheet == nullptr || !sheet->UnitData.contains(unitId))
         return nullptr;
     // 2. and 3.: each skill adds its own effect id once, without the "#" chain.
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     const std::string category = lobby != nullptr ? lobby->CurrentCategory() : std::string();
     auto list = std::make_shared<std::vector<std::string>>();
     DetailInfoPopup::InitAffectBySkill(*list, unitId, &mCardChange, category, false);

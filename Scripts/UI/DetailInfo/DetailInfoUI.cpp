@@ -45,7 +45,7 @@ std::string AnchorTag(const char* tag, int32_t index)
     return fmt::format("{0}_{1:02}", tag, index);
 }
 
-std::shared_ptr<const BattleDatasheet> Sheet()
+std::shared_ptr<const BattleDatasheet> SharedBattleSheet()
 {
     const auto& data = GameData();
     return data != nullptr ? data->BattleDatasheet : nullptr;
@@ -58,7 +58,7 @@ float ParseFloat(const std::string& text)
     return ec == std::errc() && end == text.data() + text.size() ? value : 0.0f;
 }
 
-int32_t ParseInt(const std::string& text)
+int32_t IntOr0(const std::string& text)
 {
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -204,7 +204,7 @@ void DetailInfoUI::InitAtkPerSec(Nimbra::NimbraDatayard& datayard, const Weapon&
     datayard.Set("IsShowDpsBtn", weapon.ShowDpsButton());
     if (!weapon.ShowDpsButton())
         return;
-    const std::shared_ptr<const BattleDatasheet> sheet = Sheet();
+    const std::shared_ptr<const BattleDatasheet> sheet = SharedBattleSheet();
     if (sheet == nullptr)
         return;
     const auto found = sheet->WeaponData.find(weapon.WeaponId());
@@ -221,7 +221,7 @@ void DetailInfoUI::InitAtkPerSec(Nimbra::NimbraDatayard& datayard, const Weapon&
         if (const std::optional<UnitType> target = DamageTarget(statType))
             damages.push_back(BattleExtension::Contains(data.ignore, *target)
                                   ? 0
-                                  : ParseInt(stat->AffectStat(stat->Value())));
+                                  : IntOr0(stat->AffectStat(stat->Value())));
     }
 
     const int32_t projectileCount = data.projectileCount;

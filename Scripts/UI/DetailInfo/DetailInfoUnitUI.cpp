@@ -46,39 +46,6 @@ using Nimbra::NimbraValue;
 
 constexpr const char* kAceSuffix = "_Ace";
 
-std::string SystemText(const std::string& key)
-{
-    return TextOrId("System.Text." + key);
-}
-
-std::string SystemMessage(const std::string& key, const OstrelLib::IStringParam* param = nullptr)
-{
-    return TextOrId("System.Message." + key, param);
-}
-
-LobbyUI* TheLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
-const AccountFaction* LobbyFactionData()
-{
-    const LobbyUI* lobby = TheLobby();
-    return lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
-}
-
-Host::SceneObject* FindByName(Host::SceneObject& root, std::string_view name)
-{
-    for (int32_t i = 0; i < root.ChildCount(); ++i) {
-        Host::SceneObject& child = root.GetChild(i);
-        if (child.Name() == name)
-            return &child;
-        if (Host::SceneObject* found = FindByName(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // The card widget inside the layer only shows the card: its press feedback goes, and so does its drag,
 // which would move the deck tab's cards.
 void RemoveClickMotion(Host::SceneObject& tile)
@@ -163,7 +130,7 @@ std::string DetailInfoUnitUI::UnitId() const
 
 bool DetailInfoUnitUI::AceOpened() const
 {
-    return BattleUtil::IsAceOpened(LobbyFactionData());
+    return BattleUtil::IsAceOpened(LobbyUtil::LobbyFactData());
 }
 
 bool DetailInfoUnitUI::IsOwned() const
@@ -206,7 +173,7 @@ void DetailInfoUnitUI::InitInternal()
     DestroyStatViews();
     mInfoObj = Owner().Find("Info");
     mEffectiveAnchor = mInfoObj.Get() != nullptr ? mInfoObj.Get()->Find("Anchor_Effective") : nullptr;
-    LobbyUI* lobby = TheLobby();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     mDeck = lobby != nullptr ? lobby->GetTab<DeckUI>() : nullptr;
     if (!mCardChange && mDeck.Get() != nullptr)
         mCardChange = mDeck.Get()->CardChanger();
@@ -217,7 +184,7 @@ void DetailInfoUnitUI::InitInternal()
     mCardItem = std::make_shared<CardItemObj>(&node, mParam.CardId, mParam.CardLevel);
     if (Host::SceneObject* tile = mCardItem->ItemObj()) {
         RemoveClickMotion(*tile);
-        Host::SceneObject* anchor = FindByName(Owner(), "Anchor_UnitCard");
+        Host::SceneObject* anchor = LobbyUtil::FindDescendant(Owner(), "Anchor_UnitCard");
         tile->SetParent(anchor != nullptr ? anchor : &Owner(), false);
         tile->GetTransform().SetLocalPosition({});
         tile->GetTransform().SetLocalScale({1, 1, 1});
@@ -328,7 +295,7 @@ void DetailInfoUnitUI::RefreshAceInfo()
     node->Set("IsActiveAce", mParam.IsActiveAce);
     bool isAce = mParam.IsAce;
     if (!isAce && mParam.ShowAceMarkButton)
-        if (const AccountFaction* faction = LobbyFactionData())
+        if (const AccountFaction* faction = LobbyUtil::LobbyFactData())
             isAce = faction->AceInfo.CheckAceCard(mParam.CardId);
     node->Set("IsAce", isAce);
 }
@@ -387,12 +354,12 @@ void DetailInfoUnitUI::RefreshLevelInfo()
     const bool enoughGold = next != nullptr && account != nullptr && account->TotalGold >= next->needGold;
     if (shared) {
         // 4. A shared-faction card levels only below the lobby faction's level.
-        const AccountFaction* faction = LobbyFactionData();
+        const AccountFaction* faction = LobbyUtil::LobbyFactData();
         const int32_t factionLevel = faction != nullptr ? faction->FactionLevel.Level : 0;
         const bool canLevel = enoughCards && level < factionLevel;
         node->Set("AvailableLevelUpGauge", canLevel);
         if (!canLevel && level >= factionLevel)
-            node->Set("NeedGold", SystemText("CannotPlay"));
+            node->Set("NeedGold", SystemTextOrId("CannotPlay"));
         node->Set("isSharedAvailable", !canLevel);
         node->Set("AvailableLevelUpButton", canLevel && enoughGold);
     } else {
@@ -426,7 +393,7 @@ bool DetailInfoUnitUI::CheckAceAvailable()
     if (aceOpened && !AceInfo::IsBanCard(mParam.CardId))
         return true;
     PlayBuzzSound();
-    LobbyUtil::ShowNotify(aceOpened ? SystemMessage("CantUseSkill") : TextOrId("Ace.System.Error"), true);
+    LobbyUtil::ShowNotify(aceOpened ? SystemMessageOrId("CantUseSkill") : TextOrId("Ace.System.Error"), true);
     return false;
 }
 
@@ -455,7 +422,7 @@ bool DetailInfoUnitUI::IsLentCard() const
 {
     if (mParam.IsLendleaseUnit)
         return true;
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyFactData();
     return faction != nullptr && mCardItemData &&
            faction->LendLeaseInfo.IsLendCard(mCardItemData->ChangedCardId());
 }
@@ -670,14 +637,14 @@ void DetailInfoUnitUI::OnUpgradeButton()
     const int32_t owned = OwnedCardCount();
     if (owned < next->needCard) {
         const auto count = OstrelLib::LStringParam::Create("Count", next->needCard - owned);
-        LobbyUtil::ShowNotify(SystemMessage("NotEnoughCard", &count), true);
+        LobbyUtil::ShowNotify(SystemMessageOrId("NotEnoughCard", &count), true);
         return;
     }
     // 3. A shared-faction card stops at the lobby faction's level.
     if (mCardItem->SharedCard()) {
-        const AccountFaction* faction = LobbyFactionData();
+        const AccountFaction* faction = LobbyUtil::LobbyFactData();
         if (mCardItem->ItemData().CardLevel() >= (faction != nullptr ? faction->FactionLevel.Level : 0)) {
-            LobbyUtil::ShowNotify(SystemMessage("NeutralFactionCardUpgradeAlram"), true);
+            LobbyUtil::ShowNotify(SystemMessageOrId("NeutralFactionCardUpgradeAlram"), true);
             return;
         }
     }
@@ -737,8 +704,8 @@ void DetailInfoUnitUI::OnSharedDescButton()
     PlayUISound2();
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
         if (InfoPopupUI* info = manager->AddLayer<InfoPopupUI>())
-            info->Init(mDatayard.Get(), SystemText("NeutralFactionTitle"),
-                       SystemText("NeutralFactionDesc_1"));
+            info->Init(mDatayard.Get(), SystemTextOrId("NeutralFactionTitle"),
+                       SystemTextOrId("NeutralFactionDesc_1"));
 }
 
 void DetailInfoUnitUI::OnChoiceAce()

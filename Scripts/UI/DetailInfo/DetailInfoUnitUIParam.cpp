@@ -5,6 +5,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/LobbyUtil.h"
 
 #include <utility>
 
@@ -12,15 +13,10 @@ namespace Torka {
 
 namespace {
 
-const LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<const LobbyUI*>(Lobby());
-}
-
 // Ace open for the lobby's current faction data.
 bool AceOpened()
 {
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     return BattleUtil::IsAceOpened(lobby != nullptr ? lobby->CurrentFactData().get() : nullptr);
 }
 
@@ -34,7 +30,7 @@ DetailInfoUnitUIParam::DetailInfoUnitUIParam(DetailInfoUnitUIAccess access, std:
         CardId.resize(CardId.size() - Const::SuffixAce.size());
         IsActiveAce = IsAce = ShowAceFirst = true;
     }
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     if (lobby != nullptr)
         Category = lobby->CurrentCategory();
     Faction = BattleUtil::GetFactionPrefix(CardId);

@@ -14,6 +14,7 @@
 #include "Scripts/UI/DetailInfo/UpgradeUI.h"
 #include "Scripts/UI/DetailInfo/Upgrade_FactionUI.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraElementWidgets.h"
 
@@ -38,7 +39,7 @@ std::string NumberText(float value)
 }
 
 // The system text "IncreaseFront" with "Value" = value.
-std::string IncreaseFront(const std::string& value)
+std::string IncreaseFrontText(const std::string& value)
 {
     TorkaString* strings = String();
     if (strings == nullptr)
@@ -49,7 +50,7 @@ std::string IncreaseFront(const std::string& value)
 
 std::string WithGain(const std::string& text, const std::string& gain)
 {
-    return fmt::format(kGainFormat, text, IncreaseFront(gain));
+    return fmt::format(kGainFormat, text, IncreaseFrontText(gain));
 }
 
 // The first occurrence of `from` in text replaced by `to`; text unchanged without one.
@@ -59,18 +60,6 @@ void ReplaceFirst(std::string& text, const std::string& from, const std::string&
         return;
     if (const std::size_t at = text.find(from); at != std::string::npos)
         text.replace(at, from.size(), to);
-}
-
-Host::SceneObject* FindByName(Host::SceneObject& object, std::string_view name)
-{
-    for (int32_t i = 0; i < object.ChildCount(); ++i) {
-        Host::SceneObject& child = object.GetChild(i);
-        if (child.Name() == name)
-            return &child;
-        if (Host::SceneObject* found = FindByName(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -158,7 +147,7 @@ void StatView::Init(PopupStat& popupStat, bool enableLevelUp, bool isPlayCalc)
 void StatView::SetLabelColor(bool tween)
 {
     const char* to = mIsChanged ? ChangedColor : NormalColor;
-    if (Host::SceneObject* label = FindByName(Owner(), "Label_Duration")) {
+    if (Host::SceneObject* label = LobbyUtil::FindDescendant(Owner(), "Label_Duration")) {
         Host::TweenColor* colorTween = tween ? label->GetComponent<Host::TweenColor>() : nullptr;
         if (colorTween != nullptr) {
             colorTween->from = Nimbra::ColorFromText(mIsChanged ? ChangedTweenFrom : NormalTweenFrom);
@@ -169,7 +158,7 @@ void StatView::SetLabelColor(bool tween)
             widget->SetColor(Nimbra::ColorFromText(to));
         }
     }
-    if (Host::SceneObject* upgrade = FindByName(Owner(), "Background_Upgrade"))
+    if (Host::SceneObject* upgrade = LobbyUtil::FindDescendant(Owner(), "Background_Upgrade"))
         if (auto* sprite = upgrade->GetComponent<Host::Sprite>())
             sprite->SetEnabled(mIsShowUpgrade);
 }

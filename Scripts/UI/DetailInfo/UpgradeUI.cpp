@@ -41,20 +41,10 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr const char* kClipName = "Upgrade_Animation";
-constexpr const char* kStatUpSound = "upgradeStatUp";
+constexpr const char* kUpgradeClip = "Upgrade_Animation";
+constexpr const char* kUnitStatUpSound = "upgradeStatUp";
 constexpr const char* kGlowBack = "UI/FX/Upgrade/FX_UI_Upgrade_CardGlow_Back_";
 constexpr const char* kGlowFront = "UI/FX/Upgrade/FX_UI_Upgrade_CardGlow_Front_";
-
-LobbyUI* TheLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
-std::string RarityName(CardRarity rarity)
-{
-    return std::string(OstrelLib::LEnum<CardRarity>::ToString(rarity));
-}
 
 }  // namespace
 
@@ -123,7 +113,7 @@ void UpgradeUI::Init(Nimbra::NimbraDatayard* parent, CardItemObj& cardItem, bool
                 found != data->CardRarityColorData.end() && found->second != nullptr)
                 gradeColor = found->second->color;
     node.Set("Image", changed != nullptr ? changed->image : std::string());
-    node.Set("Grade", changed != nullptr ? RarityName(changed->rarity) : std::string());
+    node.Set("Grade", changed != nullptr ? LobbyUtil::RarityName(changed->rarity) : std::string());
     node.Set("GradeColor", gradeColor);
     node.Set("TargetIcon", changed != nullptr ? LobbyUtil::GetUnitSymbolName(changed->id) : std::string());
     node.Set("CardCountGauge", 0.0f);
@@ -147,7 +137,7 @@ void UpgradeUI::SendUpgradePkt(bool useGem)
     C_UpgradeCard request;
     request.CardId = mCardData->OrgCardId();
     request.UseGem = useGem;
-    const LobbyUI* lobby = TheLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     request.CurrentFaction = lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
     LobbyFunc::BlockUI(BlockMessageDelaySec);
     Host::Ref<UpgradeUI> self = this;
@@ -173,9 +163,9 @@ void UpgradeUI::StartAnimation()
     auto* animation = Owner().GetComponent<Host::ClipPlayer>();
     if (animation == nullptr)
         return;
-    animation->Play(kClipName);
+    animation->Play(kUpgradeClip);
     mAniRoutine.Start(this, AniLoop(
-                                animation, kClipName, [this](float t) { OnFrameEvent(t); },
+                                animation, kUpgradeClip, [this](float t) { OnFrameEvent(t); },
                                 [this] {
                                     EnableShowStat();
                                     mAniFinished = true;
@@ -252,7 +242,7 @@ void UpgradeUI::CreateCardEffect()
     const std::shared_ptr<CardData>& changed = mCardData ? mCardData->ChangedCardData() : nullptr;
     if (pool == nullptr || anchor == nullptr || changed == nullptr)
         return;
-    const std::string rarity = RarityName(changed->rarity);
+    const std::string rarity = LobbyUtil::RarityName(changed->rarity);
     for (const char* prefix : {kGlowBack, kGlowFront})
         if (Host::SceneObject* glow = pool->AcquireObject(prefix + rarity, &anchor->GetTransform()))
             CameraFovUtil::AdjustScale(glow->GetTransform());
@@ -299,7 +289,7 @@ void UpgradeUI::PlayCalcStat()
 
 Host::Routine UpgradeUI::CalcStatRoutine(std::vector<Host::Ref<StatView>> views, std::function<void()> onDone)
 {
-    LobbyUtil::PlayUISound(kStatUpSound);
+    LobbyUtil::PlayUISound(kUnitStatUpSound);
     for (const Host::Ref<StatView>& view : views)
         if (StatView* v = view.Get())
             v->PlayCalcStat();
@@ -311,7 +301,7 @@ Host::Routine UpgradeUI::CalcStatRoutine(std::vector<Host::Ref<StatView>> views,
     };
     while (!complete())
         co_yield nullptr;
-    LobbyUtil::StopUISound(kStatUpSound, 0);
+    LobbyUtil::StopUISound(kUnitStatUpSound, 0);
     if (onDone)
         onDone();
 }
@@ -343,7 +333,7 @@ void UpgradeUI::OnUpgradeSuccess(const S_UpgradeCard& answer)
         AccountExt::ApplyToTorkaAccount(answer.Account);
     if (OnResult result = mPacketResult)
         result(true);
-    if (LobbyUI* lobby = TheLobby())
+    if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
         if (DeckUI* deck = lobby->GetTab<DeckUI>())
             deck->RefreshCards();
     // An answer slower than the animation: its rows count up now.
@@ -495,7 +485,7 @@ void UpgradeUI::PlayRewardMotion()
 void UpgradeUI::Close(bool immediate)
 {
     mStatCalcRoutine.Stop();
-    LobbyUtil::StopUISound(kStatUpSound, StatUpFadeSec);
+    LobbyUtil::StopUISound(kUnitStatUpSound, StatUpFadeSec);
     LUILayerBase::Close(immediate);
 }
 

@@ -32,19 +32,8 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr const char* kClipName = "Upgrade_Faction";
-constexpr const char* kStatUpSound = "upgradeStatUp";
-
-LobbyUI* TheLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
-// The system text of the key, or its id when no table has it.
-std::string SystemText(const std::string& key)
-{
-    return TextOrId("System.Text." + key);
-}
+constexpr const char* kFactionUpgradeClip = "Upgrade_Faction";
+constexpr const char* kFactionStatUpSound = "upgradeStatUp";
 
 }  // namespace
 
@@ -64,7 +53,7 @@ void Upgrade_FactionUI::Init(Nimbra::NimbraDatayard* parent, std::function<void(
 {
     // 1.
     *mSkiped = false;
-    const LobbyUI* lobby = TheLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     mFaction = lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
     const AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     mFactionLevel = faction != nullptr ? faction->FactionLevel.Level : 0;
@@ -130,15 +119,15 @@ void Upgrade_FactionUI::ShowSkillInfo()
             const std::string& condition = row->condition;
             std::string text;
             if (condition.find("category") != std::string::npos) {
-                text = SystemText("CmdrUnlock");
+                text = SystemTextOrId("CmdrUnlock");
             } else if (condition.find("activeSlot") != std::string::npos) {
-                text = SystemText("SkillSlotUnlock");
+                text = SystemTextOrId("SkillSlotUnlock");
             } else if (condition.find("activeLine") != std::string::npos) {
-                text = SystemText("SkillUnlock");
+                text = SystemTextOrId("SkillUnlock");
                 node->Set("SkillUnlock", true);
                 ShowLineSkills(condition);
             } else if (condition.find("passiveDepth") != std::string::npos) {
-                text = SystemText("PassiveUnlock");
+                text = SystemTextOrId("PassiveUnlock");
             }
             node->Set(fmt::format("OpenData{0}", n), text);
             ++n;
@@ -229,9 +218,9 @@ void Upgrade_FactionUI::StartAnimation()
     auto* animation = Owner().GetComponent<Host::ClipPlayer>();
     if (animation == nullptr)
         return;
-    animation->Play(kClipName);
+    animation->Play(kFactionUpgradeClip);
     mAniRoutine.Start(this, UpgradeUI::AniLoop(
-                                animation, kClipName, {}, [this] { PlayCalcStat(); }, mSkiped));
+                                animation, kFactionUpgradeClip, {}, [this] { PlayCalcStat(); }, mSkiped));
 }
 
 void Upgrade_FactionUI::PlayCalcStat()
@@ -254,8 +243,8 @@ void Upgrade_FactionUI::OnSkipButton()
 void Upgrade_FactionUI::OnBackButton()
 {
     mStatCalcRoutine.Stop();
-    LobbyUtil::StopUISound(kStatUpSound, UpgradeUI::StatUpFadeSec);
-    if (LobbyUI* lobby = TheLobby())
+    LobbyUtil::StopUISound(kFactionStatUpSound, UpgradeUI::StatUpFadeSec);
+    if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
         lobby->OnCompleteFactionLevelUp();
     LUILayerBase::OnBackButton();
 }

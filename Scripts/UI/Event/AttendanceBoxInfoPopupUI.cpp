@@ -22,13 +22,7 @@ namespace Torka {
 
 namespace {
 
-std::string CardCountText(int32_t count)
-{
-    const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
-    return TextOrId("System.Text.CardCount", &param);
-}
-
-ArenaType LobbyArena()
+ArenaType LobbyFactionArena()
 {
     const ILobbyUI* lobby = Lobby();
     const std::shared_ptr<Account>& account = GetAccount();
@@ -63,7 +57,7 @@ void AttendanceBoxInfoPopupUI::Init(Nimbra::NimbraDatayard* parent, const std::s
              }));
 
     // 2.
-    const std::string key = RewardBoxData::Key(LobbyArena(), boxKeyid);
+    const std::string key = RewardBoxData::Key(LobbyFactionArena(), boxKeyid);
     const std::shared_ptr<RewardBoxData> box = DataUtil::GetRewardBoxDataByKey(key);
 
     // 3. A grade without a crate in this arena shows an empty crate rather than another arena's contents.
@@ -75,7 +69,7 @@ void AttendanceBoxInfoPopupUI::Init(Nimbra::NimbraDatayard* parent, const std::s
         node.Set("RewardGold", box->gold.min == box->gold.max
                                    ? std::to_string(box->gold.min)
                                    : fmt::format("{0} - {1}", box->gold.min, box->gold.max));
-        node.Set("RewardCardCount", CardCountText(box->totalCardCount));
+        node.Set("RewardCardCount", LobbyUtil::CardCountText(box->totalCardCount));
         rare = GetFixCardCount(*box, CardRarity::rare);
         elite = GetFixCardCount(*box, CardRarity::elite);
         epic = GetFixCardCount(*box, CardRarity::epic);
@@ -91,9 +85,9 @@ void AttendanceBoxInfoPopupUI::Init(Nimbra::NimbraDatayard* parent, const std::s
     node.Set("ShowRareCard", rare > 0);
     node.Set("ShowEliteCard", elite > 0);
     node.Set("ShowEpicCard", epic > 0);
-    node.Set("RareCard", CardCountText(rare));
-    node.Set("EliteCard", CardCountText(elite));
-    node.Set("EpicCard", CardCountText(epic));
+    node.Set("RareCard", LobbyUtil::CardCountText(rare));
+    node.Set("EliteCard", LobbyUtil::CardCountText(elite));
+    node.Set("EpicCard", LobbyUtil::CardCountText(epic));
     node.Set("HaveHighCards", rare + elite + epic > 0);
     node.Set("BoxName", boxName);
 

@@ -13,7 +13,7 @@ namespace Torka {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part)
+bool HasPart(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
 }
@@ -21,13 +21,13 @@ bool Contains(std::string_view text, std::string_view part)
 // The rarity's name key by the card crate grade, the rarities tested from the lowest.
 std::string CardTitleId(std::string_view grade)
 {
-    if (Contains(grade, "Common"))
+    if (HasPart(grade, "Common"))
         return "Card.Rarity.common";
-    if (Contains(grade, "Rare"))
+    if (HasPart(grade, "Rare"))
         return "Card.Rarity.rare";
-    if (Contains(grade, "Elite"))
+    if (HasPart(grade, "Elite"))
         return "Card.Rarity.elite";
-    if (Contains(grade, "Epic"))
+    if (HasPart(grade, "Epic"))
         return "Card.Rarity.epic";
     return {};
 }
@@ -85,9 +85,9 @@ void AttendanceGoldGemInfoPopUpUI::InitPass(Nimbra::NimbraDatayard* parent, cons
     node.Set("Color", "B6D3FF");
     const OstrelLib::LStringParam days = OstrelLib::LStringParam::Create("value1", passDay);
     node.Set("AmountLabel", TextOrId("Contents.BingoAttendance.CommanderPass", &days));
-    if (Contains(passType, "CommanderPass"))
+    if (HasPart(passType, "CommanderPass"))
         node.Set("Title", TextOrId("Vip2.Shop.Title"));
-    else if (Contains(passType, "TorkaPass"))
+    else if (HasPart(passType, "TorkaPass"))
         node.Set("Title", TextOrId("Vip.Shop.Title"));
 }
 

@@ -41,7 +41,7 @@ using Nimbra::NimbraValue;
 // The acquisition show of a pass, closed after this long.
 constexpr float kPassShowSec = 3.0f;
 
-const Attendance* Record()
+const Attendance* AttendanceRecord()
 {
     const std::shared_ptr<Account>& account = GetAccount();
     return account != nullptr ? account->Attendance.get() : nullptr;
@@ -52,13 +52,7 @@ bool Holds(const std::vector<int32_t>& list, int32_t value)
     return std::ranges::find(list, value) != list.end();
 }
 
-Faction LobbyFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
-}
-
-std::string Text(const std::string& key, const char* param, int32_t value)
+std::string TextWithNumber(const std::string& key, const char* param, int32_t value)
 {
     const OstrelLib::LStringParam p = OstrelLib::LStringParam::Create(param, value);
     return TextOrId(key, &p);
@@ -99,7 +93,7 @@ template <class Show> void PlayPassShow(Nimbra::NimbraDatayard* cellNode)
 }
 
 // A granted crate goes to the lobby's crate queue, appended, and is confirmed to the server.
-void QueueAndConfirm(const std::shared_ptr<RewardBoxTakeResult>& crate)
+void QueueAnnounceAndConfirm(const std::shared_ptr<RewardBoxTakeResult>& crate)
 {
     if (LobbyMotion* motion = GetLobbyMotion())
         motion->QueueRewardBox(crate, false);
@@ -181,7 +175,8 @@ void AttendanceItem::SetReward()
         mRewardRealId = reward.RealId;
         // The card count of the card crate at the arena of the lobby's faction; unchanged without it.
         const std::shared_ptr<Account>& account = GetAccount();
-        const AccountFaction* part = account != nullptr ? account->GetFactionData(LobbyFaction()) : nullptr;
+        const AccountFaction* part =
+            account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
         const ArenaType arena = part != nullptr ? part->ArenaNum : ArenaType::arena_0;
         if (const auto box = DataUtil::GetRewardBoxDataByKey(RewardBoxData::Key(arena, reward.RealId)))
             mAmount = box->totalCardCount;
@@ -197,9 +192,10 @@ void AttendanceItem::SetReward()
     }
     mRewardIconId = mRewardData->icon;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
-        node->Set("Amount", mRewardType == RewardType::Pass
-                                ? Text("Contents.BingoAttendance.CommanderPass", "value1", mPassDays)
-                                : "X " + std::to_string(mAmount));
+        node->Set("Amount",
+                  mRewardType == RewardType::Pass
+                      ? TextWithNumber("Contents.BingoAttendance.CommanderPass", "value1", mPassDays)
+                      : "X " + std::to_string(mAmount));
 }
 
 void AttendanceItem::SetIcon()
@@ -261,7 +257,7 @@ void AttendanceItem::OnItemClick()
                 });
             popup->PlayUISound1();
         } else {
-            ReceiveItem(LobbyFaction());
+            ReceiveItem(LobbyUtil::LobbyFaction());
         }
         break;
     default:
@@ -297,7 +293,7 @@ void AttendanceItem::SendTake(const C_TakeAttendanceReward& request)
                                                  ? reply.AttendanceRewardResult->box
                                                  : reply.AttendanceRewardResult->cardBox) {
                     // The popup has gone: its crate still goes to the queue and is confirmed.
-                    QueueAndConfirm(crate);
+                    QueueAnnounceAndConfirm(crate);
                 }
             }
             if (AttendanceBingoPopupUI* open = popup.Get(); open != nullptr && reply.Account != nullptr)
@@ -315,7 +311,7 @@ void AttendanceItem::PresentReward(const AttendanceRewardResult& result)
     const Host::Vector3 from = Owner().GetTransform().Position();
     LobbyMotion* motion = GetLobbyMotion();
     if (const auto& crate = result.box ? result.box : result.cardBox) {
-        QueueAndConfirm(crate);
+        QueueAnnounceAndConfirm(crate);
     } else if (result.gold > 0) {
         if (motion != nullptr)
             motion->PlayGoldMotion(result.gold, from);
@@ -355,7 +351,7 @@ AttendanceDayItem* AttendanceDayItem::Init(Nimbra::NimbraDatayard* datayardParen
 
 void AttendanceDayItem::SetReceiveStatus()
 {
-    const Attendance* record = Record();
+    const Attendance* record = AttendanceRecord();
     if (record == nullptr || record->AttendCount < mDay)
         SetStatus(ReceiveStatus::NotYet);
     else if (Holds(record->RewardReceivedDays, mDay))
@@ -367,7 +363,7 @@ void AttendanceDayItem::SetReceiveStatus()
 void AttendanceDayItem::SetText()
 {
     if (mReceiveStatus == ReceiveStatus::Received || mReceiveStatus == ReceiveStatus::NotYet)
-        SetTitle(Text("Contents.Attendance.UnlockDay", "value", mDay));
+        SetTitle(TextWithNumber("Contents.Attendance.UnlockDay", "value", mDay));
     else if (mReceiveStatus == ReceiveStatus::Receivable)
         SetTitle(TextOrId("Contents.Attendance.UnlockNow"));
 }
@@ -389,7 +385,7 @@ AttendanceBingoItem* AttendanceBingoItem::Init(Nimbra::NimbraDatayard* datayardP
     AttendanceItem::Init(datayardParent, popup, id);
     if (Nimbra::NimbraDatayard* node = Datayard())
         node->Set("IsCircled", false);
-    const Attendance* record = Record();
+    const Attendance* record = AttendanceRecord();
     mPreset = record != nullptr ? record->BingoPreset : 0;
     const auto& data = GetGameData();
     if (data == nullptr)
@@ -409,7 +405,7 @@ AttendanceBingoItem* AttendanceBingoItem::Init(Nimbra::NimbraDatayard* datayardP
 
 void AttendanceBingoItem::SetReceiveStatus()
 {
-    const Attendance* record = Record();
+    const Attendance* record = AttendanceRecord();
     if (record != nullptr && Holds(record->RewardReceivedBingoSlots, mSlotNum)) {
         SetStatus(ReceiveStatus::Received);
         if (Nimbra::NimbraDatayard* node = Datayard())
@@ -424,7 +420,7 @@ void AttendanceBingoItem::SetReceiveStatus()
 void AttendanceBingoItem::SetText()
 {
     if (mReceiveStatus == ReceiveStatus::Received || mReceiveStatus == ReceiveStatus::NotYet)
-        SetTitle(Text("Contents.Attendance.UnlockDay", "value", mSlotNum));
+        SetTitle(TextWithNumber("Contents.Attendance.UnlockDay", "value", mSlotNum));
     else if (mReceiveStatus == ReceiveStatus::Receivable)
         SetTitle(TextOrId("Contents.Attendance.UnlockNow"));
 }
@@ -466,7 +462,7 @@ AttendanceLineItem* AttendanceLineItem::Init(Nimbra::NimbraDatayard* datayardPar
 
 void AttendanceLineItem::SetReceiveStatus()
 {
-    const Attendance* record = Record();
+    const Attendance* record = AttendanceRecord();
     const AttendanceBingoPopupUI* popup = mAttendanceBingoPopupUI.Get();
     if (record != nullptr && Holds(record->RewardReceivedLineCount, mLineCount))
         SetStatus(ReceiveStatus::Received);
@@ -479,11 +475,11 @@ void AttendanceLineItem::SetReceiveStatus()
 void AttendanceLineItem::SetText()
 {
     if (mReceiveStatus == ReceiveStatus::Received) {
-        SetTitle(Text("Contents.BingoAttendance.LineComplete", "value1", mLineCount));
+        SetTitle(TextWithNumber("Contents.BingoAttendance.LineComplete", "value1", mLineCount));
         if (Nimbra::NimbraDatayard* node = Datayard())
             node->Set("IsCircled", true);
     } else if (mReceiveStatus == ReceiveStatus::NotYet) {
-        SetTitle(Text("Contents.BingoAttendance.LineComplete", "value1", mLineCount));
+        SetTitle(TextWithNumber("Contents.BingoAttendance.LineComplete", "value1", mLineCount));
     } else if (mReceiveStatus == ReceiveStatus::Receivable) {
         SetTitle(TextOrId("Contents.Attendance.UnlockNow"));
     }

@@ -41,18 +41,9 @@ using Nimbra::NimbraValue;
 
 namespace {
 
-// The lobby's current faction data: the lobby's own copy, else the account's part of the faction.
-AccountFaction* FactionData()
-{
-    if (const auto* lobby = dynamic_cast<LobbyUI*>(Lobby()); lobby != nullptr && lobby->CurrentFactData())
-        return lobby->CurrentFactData().get();
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
-}
-
 const BoxEventItem* EventItem(const std::string& eventId)
 {
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     if (faction == nullptr || faction->BoxEventInfo == nullptr)
         return nullptr;
     const auto found = faction->BoxEventInfo->BoxEvents.find(eventId);
@@ -68,7 +59,7 @@ int32_t CountOr1(std::string_view text)
     return !text.empty() && error == std::errc{} && end == text.data() + text.size() ? value : 1;
 }
 
-std::string RemainText(int32_t seconds)
+std::string EventRemainText(int32_t seconds)
 {
     TorkaString* strings = String();
     return strings != nullptr ? strings->RemainTimeStr(seconds, false) : std::to_string(seconds);
@@ -145,7 +136,7 @@ void BoxRewardEventGridItem::SetReward()
             if (found != data->BoxGradeData.end())
                 grade = found->second.get();
         }
-        const AccountFaction* faction = FactionData();
+        const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
         if (model != nullptr && grade != nullptr) {
             model->SetBox(grade, faction != nullptr ? faction->ArenaNum : ArenaType::arena_0, "Opened");
             model->SetEffectScale(0.5f);
@@ -170,7 +161,7 @@ void BoxRewardEventGridItem::Refresh()
 
 bool BoxRewardEventGridItem::CanClaim() const
 {
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     return mRewardData != nullptr && faction != nullptr && faction->BoxEventInfo != nullptr &&
            faction->BoxEventInfo->CanClaimReward(mRewardData->eventId, mRewardData->rewardStep,
                                                  faction->ArenaNum);
@@ -183,7 +174,7 @@ void BoxRewardEventGridItem::OnClaim()
         return;
     if (CanClaim()) {
         ServerComm* comm = GetServerComm();
-        const AccountFaction* faction = FactionData();
+        const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
         if (comm == nullptr || faction == nullptr)
             return;
         LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
@@ -289,7 +280,7 @@ void BoxRewardEventPopupUI::Init(Nimbra::NimbraDatayard* parent)
                      popup->OnBackButton();
              }));
     // 2.
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     const BoxEventItem* item = faction != nullptr && faction->BoxEventInfo != nullptr
                                    ? faction->BoxEventInfo->GetValidItemOrNull()
                                    : nullptr;
@@ -410,10 +401,10 @@ Host::Routine BoxRewardEventPopupUI::TimeRoutine(Host::Ref<BoxRewardEventPopupUI
         // 3.
         if (Nimbra::NimbraDatayard* node = popup->mDatayard.Get()) {
             if (now < end) {
-                const OstrelLib::LStringParam remain("RemainTime", RemainText(end - now));
+                const OstrelLib::LStringParam remain("RemainTime", EventRemainText(end - now));
                 node->Set("RemainedTime", TextOrId("Vip.Detail.EventRemainTime", &remain));
             } else {
-                const OstrelLib::LStringParam remain("RemainTime", RemainText(claimEnd - now));
+                const OstrelLib::LStringParam remain("RemainTime", EventRemainText(claimEnd - now));
                 node->Set("RemainedTime", TextOrId("Event.BoxGetEvent.RewardEnd_In", &remain));
             }
         }

@@ -46,29 +46,9 @@ using Nimbra::NimbraValue;
 
 namespace {
 
-LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
-// The lobby's current faction data: the lobby's own copy, else the account's part of the faction.
-AccountFaction* FactionData()
-{
-    if (const LobbyUI* lobby = CurrentLobby(); lobby != nullptr && lobby->CurrentFactData() != nullptr)
-        return lobby->CurrentFactData().get();
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
-}
-
-int32_t TimeZone()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->TimeZone : 0;
-}
-
 int32_t StoredDateNum()
 {
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     return faction != nullptr && faction->DailyQuest != nullptr ? faction->DailyQuest->LastUpdateDateNum : 0;
 }
 
@@ -81,16 +61,7 @@ std::shared_ptr<DailyQuestRewardData> RewardRow(const std::string& id)
     return found != data->DailyQuestRewardData.end() ? found->second : nullptr;
 }
 
-// A number read from text, 0 when it is not one.
-int32_t NumberOr0(std::string_view text)
-{
-    text = OstrelLib::LNumberParse::TrimBlanks(text);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() ? value : 0;
-}
-
-std::string RemainText(int32_t seconds)
+std::string QuestRemainText(int32_t seconds)
 {
     TorkaString* strings = String();
     return strings != nullptr ? strings->RemainTimeStr(seconds, false) : std::to_string(seconds);
@@ -124,7 +95,7 @@ void DailyQuestPopupUI::Init(Nimbra::NimbraDatayard* parent, std::function<void(
     mJackpotFXs.clear();
     mUpdateTimer.Stop();
     // 2.
-    mNowDateNum = OstrelLib::LDateTime::TimeZoneDateNum(TimeZone());
+    mNowDateNum = OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone());
     // 3.
     Host::Ref<DailyQuestPopupUI> self = this;
     node.Set("PopupClose", NimbraValue::Function([self] {
@@ -157,7 +128,8 @@ void DailyQuestPopupUI::PublishResetTime()
 {
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
         const OstrelLib::LStringParam remain(
-            "RemainTime", RemainText(OstrelLib::LDateTime::RemainSecondsToNextDay(TimeZone())));
+            "RemainTime",
+            QuestRemainText(OstrelLib::LDateTime::RemainSecondsToNextDay(LobbyUtil::AccountTimeZone())));
         node->Set("ResetTime", TextOrId("Contents.DailyQuest.ResetTime", &remain));
     }
 }
@@ -168,7 +140,7 @@ Host::Routine DailyQuestPopupUI::RefreshRoutine(Host::Ref<DailyQuestPopupUI> sel
         // The date of the previous step: a day change is seen one step after midnight.
         if (popup->mNowDateNum != StoredDateNum())
             popup->RequestNewQuests();
-        popup->mNowDateNum = OstrelLib::LDateTime::TimeZoneDateNum(TimeZone());
+        popup->mNowDateNum = OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone());
         popup->PublishResetTime();
         co_yield Host::Wait::Seconds(1.0f);
     }
@@ -201,9 +173,10 @@ void DailyQuestPopupUI::RequestNewQuests()
             DailyQuestPopupUI* popup = self.Get();
             if (popup == nullptr)
                 return;
-            popup->mUpdateRetryTime = StoredDateNum() != OstrelLib::LDateTime::TimeZoneDateNum(TimeZone())
-                                          ? int64_t{OstrelLib::LDateTime::Now()} + UpdateRetrySec
-                                          : 0;
+            popup->mUpdateRetryTime =
+                StoredDateNum() != OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone())
+                    ? int64_t{OstrelLib::LDateTime::Now()} + UpdateRetrySec
+                    : 0;
             if (!popup->IsClosing())
                 popup->RefreshDailyQuests(true, true);
         },
@@ -236,7 +209,7 @@ void DailyQuestPopupUI::RefreshDailyQuests(bool resetGrid, bool delayedMoveToAnc
         mJackpotFXs.clear();
     }
     // 2., 3.
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     for (const DailyQuestType type : {DailyQuestType::commandPass, DailyQuestType::normal}) {
         std::vector<std::pair<int32_t, const DailyQuestItem*>> ordered;
         if (faction != nullptr && faction->DailyQuest != nullptr)
@@ -293,7 +266,7 @@ void DailyQuestPopupUI::FillGroup(const std::vector<const DailyQuestItem*>& ques
     // 4.
     anchorGrid->ClearItems();
     anchors.clear();
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     const bool hasPass = faction != nullptr && faction->HasCommanderPass();
     // 5.
     for (std::size_t place = 0; place < 3 && place < quests.size(); ++place) {
@@ -346,8 +319,9 @@ void DailyQuestPopupUI::SetQuestDatayard(const DailyQuestItem& questItem, const 
         info.Kind = RewardType::Box;
         const std::size_t star = reward->box.find('*');
         info.BoxGrade = std::string(OstrelLib::LNumberParse::TrimBlanks(reward->box.substr(0, star)));
-        info.Amount =
-            star == std::string::npos ? 0 : NumberOr0(std::string_view(reward->box).substr(star + 1));
+        info.Amount = star == std::string::npos
+                          ? 0
+                          : LobbyUtil::NumberOr0(std::string_view(reward->box).substr(star + 1));
         info.Icon = "RewardBox_" + reward->icon;
     }
     if (info.Kind != RewardType::None) {
@@ -357,7 +331,8 @@ void DailyQuestPopupUI::SetQuestDatayard(const DailyQuestItem& questItem, const 
     // 3.
     datayard.Set("QuestDesc", TextOrId("Contents.DailyQuest." + questItem.Id));
     datayard.Set("Id", questItem.Id);
-    const int32_t target = questData.conditionValue.empty() ? 0 : NumberOr0(questData.conditionValue.front());
+    const int32_t target =
+        questData.conditionValue.empty() ? 0 : LobbyUtil::NumberOr0(questData.conditionValue.front());
     datayard.Set("QuestProgressCount", fmt::format("{}/{}", questItem.CurrentProgress, target));
     // 4.
     const bool completed = questItem.IsQuestCompleted();
@@ -415,7 +390,7 @@ void DailyQuestPopupUI::MoveItemsToAnchors()
 void DailyQuestPopupUI::OnClickItem(const std::string& questId)
 {
     // 1.
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     if (faction == nullptr || faction->DailyQuest == nullptr)
         return;
     const auto found = faction->DailyQuest->QuestItems.find(questId);
@@ -445,7 +420,7 @@ void DailyQuestPopupUI::OnClickItem(const std::string& questId)
 void DailyQuestPopupUI::TakeReward(const std::string& questId)
 {
     ServerComm* comm = GetServerComm();
-    const AccountFaction* faction = FactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
     if (comm == nullptr || faction == nullptr)
         return;
     LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
@@ -514,7 +489,7 @@ void DailyQuestPopupUI::OnRewardTaken(const S_TakeDailyQuestReward& reply)
 
 void DailyQuestPopupUI::MoveTab(const DailyQuestData& questData)
 {
-    LobbyUI* lobby = CurrentLobby();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     if (lobby == nullptr)
         return;
     if (questData.shouldEnterBattle) {
@@ -527,7 +502,7 @@ void DailyQuestPopupUI::MoveTab(const DailyQuestData& questData)
             name = TextOrId("Contents.DailyQuest.NormalBattle");
             break;
         case EntryBattleMode::challengeBattle: {
-            const AccountFaction* faction = FactionData();
+            const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
             const ChallengeRotationInfo* rotation =
                 faction != nullptr ? faction->ChallengeRotationInfo.get() : nullptr;
             if (rotation == nullptr || !rotation->IsOpen() || rotation->CurrChallengeId.empty())
@@ -554,12 +529,12 @@ void DailyQuestPopupUI::MoveTab(const DailyQuestData& questData)
                                if (DailyQuestPopupUI* popup = self.Get();
                                    popup != nullptr && !popup->IsClosing())
                                    popup->Close(false);
-                               LobbyUI* shown = CurrentLobby();
+                               LobbyUI* shown = LobbyUtil::CurrentLobbyUI();
                                if (shown == nullptr)
                                    return;
                                if (mode == EntryBattleMode::challengeBattle) {
                                    shown->ChangeTab(LobbyTab::Challenge);
-                                   const AccountFaction* faction = FactionData();
+                                   const AccountFaction* faction = LobbyUtil::LobbyOrCurrentFactionData();
                                    const bool open = faction != nullptr && faction->ChallengeRotationInfo &&
                                                      faction->ChallengeRotationInfo->IsOpen();
                                    if (auto* tab = shown->GetTab<ChallengeLobbyUI>(); tab != nullptr && open)

@@ -27,24 +27,6 @@ namespace Torka {
 
 using Nimbra::NimbraValue;
 
-namespace {
-
-std::string CardCountText(int32_t count)
-{
-    const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
-    return TextOrId("System.Text.CardCount", &param);
-}
-
-ArenaType LobbyArena()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* part =
-        account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
-    return part != nullptr ? part->ArenaNum : ArenaType::arena_0;
-}
-
-}  // namespace
-
 TokenEventBoxPopupUI::TokenEventBoxPopupUI() = default;
 
 TokenEventBoxPopupUI::TokenEventBoxPopupUI(const TokenEventBoxPopupUI& other) : Cloneable(other) {}
@@ -96,7 +78,7 @@ void TokenEventBoxPopupUI::RefreshBox(const std::string& boxKeyId)
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         return;
-    const std::string key = RewardBoxData::Key(LobbyArena(), boxKeyId);
+    const std::string key = RewardBoxData::Key(LobbyUtil::CurrentFactionArena(), boxKeyId);
     const std::shared_ptr<RewardBoxData> box = DataUtil::GetRewardBoxDataByKey(key);
     int32_t rare = 0;
     int32_t elite = 0;
@@ -107,7 +89,7 @@ void TokenEventBoxPopupUI::RefreshBox(const std::string& boxKeyId)
         node->Set("RewardGold", box->gold.min == box->gold.max
                                     ? std::to_string(box->gold.min)
                                     : fmt::format("{0} - {1}", box->gold.min, box->gold.max));
-        node->Set("RewardCardCount", CardCountText(box->totalCardCount));
+        node->Set("RewardCardCount", LobbyUtil::CardCountText(box->totalCardCount));
         rare = GetFixCardCount(*box, CardRarity::rare);
         elite = GetFixCardCount(*box, CardRarity::elite);
         epic = GetFixCardCount(*box, CardRarity::epic);
@@ -123,9 +105,9 @@ void TokenEventBoxPopupUI::RefreshBox(const std::string& boxKeyId)
     node->Set("ShowRareCard", rare > 0);
     node->Set("ShowEliteCard", elite > 0);
     node->Set("ShowEpicCard", epic > 0);
-    node->Set("RareCard", CardCountText(rare));
-    node->Set("EliteCard", CardCountText(elite));
-    node->Set("EpicCard", CardCountText(epic));
+    node->Set("RareCard", LobbyUtil::CardCountText(rare));
+    node->Set("EliteCard", LobbyUtil::CardCountText(elite));
+    node->Set("EpicCard", LobbyUtil::CardCountText(epic));
     node->Set("HaveHighCards", rare + elite + epic > 0);
     node->Set("BoxName", boxName);
     mRewardBoxUI = Nimbra::NimbraTagFindExt::FindNimbraTag<RewardBoxUI>(*this, "RewardBoxUI", true);

@@ -42,7 +42,7 @@ using Nimbra::NimbraValue;
 
 namespace {
 
-const WinterTokenEvent* Record()
+const WinterTokenEvent* WinterTokenRecord()
 {
     const std::shared_ptr<Account>& account = GetAccount();
     return account != nullptr && account->CollectEvent != nullptr
@@ -54,15 +54,6 @@ bool EventOn()
 {
     const std::shared_ptr<Account>& account = GetAccount();
     return account != nullptr && account->CollectEvent != nullptr && account->CollectEvent->IsEventOn();
-}
-
-// A number read from text, 0 when it is not one.
-int32_t NumberOr0(std::string_view text)
-{
-    text = OstrelLib::LNumberParse::TrimBlanks(text);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() ? value : 0;
 }
 
 // The grade id before the first "*" of a crate value.
@@ -79,15 +70,7 @@ std::string CountOf(const std::string& value)
     return star == std::string::npos ? std::string() : value.substr(star + 1);
 }
 
-ArenaType CurrentArena()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* part =
-        account != nullptr ? account->GetFactionData(LobbyUtil::CurrentFaction()) : nullptr;
-    return part != nullptr ? part->ArenaNum : ArenaType::arena_0;
-}
-
-std::string Text(const std::string& id, const char* name, const std::string& value)
+std::string TextWithValue(const std::string& id, const char* name, const std::string& value)
 {
     const OstrelLib::LStringParam param(name, value);
     return TextOrId(id, &param);
@@ -126,9 +109,10 @@ void WinterEventPopupUI::WinterTokenCollectItem::Refresh(bool init)
     if (node == nullptr || mTokenRewardData == nullptr)
         return;
     const WinterTokenRewardData& row = *mTokenRewardData;
-    const WinterTokenEvent* record = Record();
+    const WinterTokenEvent* record = WinterTokenRecord();
     const int32_t collected = record != nullptr ? record->CollectedToken : 0;
-    node->Set("CollectLevel", Text("Event.WinterToken.TabStep1", "value", std::to_string(mIndex + 1)));
+    node->Set("CollectLevel",
+              TextWithValue("Event.WinterToken.TabStep1", "value", std::to_string(mIndex + 1)));
     node->Set("Progress", fmt::format("{0}/{1}", collected, row.takeTokenCount));
     // A step of 0 tokens is full at once.
     const float gauge =
@@ -149,7 +133,7 @@ void WinterEventPopupUI::WinterTokenCollectItem::Refresh(bool init)
     if (grid == nullptr)
         return;
     grid->ClearItems();
-    const bool epicDraft = static_cast<int32_t>(CurrentArena()) > 3;
+    const bool epicDraft = static_cast<int32_t>(LobbyUtil::CurrentFactionArena()) > 3;
     for (std::size_t i = 0; i < row.type.size() && i < row.value.size(); ++i) {
         Nimbra::NimbraDatayard* icon = grid->AddItem(0);
         if (icon == nullptr)
@@ -182,7 +166,7 @@ void WinterEventPopupUI::WinterTokenCollectItem::OnClickItem(RewardType type, co
                                   : type == RewardType::AceTicket ? ResourceType::ticket
                                                                   : ResourceType::none;
     if (auto* popup = OpenItemPopup<TokenEventResourcePopupUI>())
-        popup->InitSimple(mDatayard.Get(), resource, NumberOr0(value), icon);
+        popup->InitSimple(mDatayard.Get(), resource, LobbyUtil::NumberOr0(value), icon);
 }
 
 void WinterEventPopupUI::WinterTokenCollectItem::OnClaimReward()
@@ -191,7 +175,7 @@ void WinterEventPopupUI::WinterTokenCollectItem::OnClaimReward()
     OstrelLib::Engine::LUILayerBase* layer =
         manager != nullptr ? manager->GetLayer<WinterEventPopupUI>() : nullptr;
     // 1.
-    const WinterTokenEvent* record = Record();
+    const WinterTokenEvent* record = WinterTokenRecord();
     if (!EventOn() || record == nullptr || mTokenRewardData == nullptr) {
         LobbyUtil::ShowGenericError();
         return;
@@ -328,8 +312,9 @@ void WinterEventPopupUI::WinterTokenShopItem::Refresh()
     if (node == nullptr || row == nullptr)
         return;
     const int32_t remain = GetRemainBuyableCount();
-    node->Set("Remain", remain == 0 ? TextOrId("Event.WinterToken.SoldOut")
-                                    : Text("Event.WinterToken.ShopCount", "value", std::to_string(remain)));
+    node->Set("Remain", remain == 0
+                            ? TextOrId("Event.WinterToken.SoldOut")
+                            : TextWithValue("Event.WinterToken.ShopCount", "value", std::to_string(remain)));
     const bool enough = TokenEventShop::HeldTokens() >= row->price;
     node->Set("IsSoldOut", remain == 0);
     node->Set("EnoughToken", enough);
@@ -341,7 +326,7 @@ int32_t WinterEventPopupUI::WinterTokenShopItem::GetRemainBuyableCount() const
     const auto row = ShopRow(mIndex);
     if (row == nullptr)
         return 0;
-    const WinterTokenEvent* record = Record();
+    const WinterTokenEvent* record = WinterTokenRecord();
     const auto index = static_cast<std::size_t>(mIndex);
     const int32_t bought =
         record != nullptr && index < record->ShopBuyCount.size() ? record->ShopBuyCount[index] : 0;
@@ -495,7 +480,7 @@ void WinterEventPopupUI::RefreshCollectTab()
         for (const auto& item : mTokenCollectItems)
             item->Refresh(false);
     }
-    const WinterTokenEvent* record = Record();
+    const WinterTokenEvent* record = WinterTokenRecord();
     const auto claimed = record != nullptr ? std::ranges::count(record->ClaimedCollectRewards, true) : 0;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
         node->Set("DecoOn", static_cast<int32_t>(claimed));
@@ -592,7 +577,7 @@ Host::Routine WinterEventPopupUI::EventTimerRoutine(Host::Ref<WinterEventPopupUI
             const std::string remain = strings != nullptr
                                            ? strings->RemainTimeStr(static_cast<int32_t>(remaining), false)
                                            : std::to_string(remaining);
-            node->Set("EventRemainTime", Text("Vip.Detail.EventRemainTime", "RemainTime", remain));
+            node->Set("EventRemainTime", TextWithValue("Vip.Detail.EventRemainTime", "RemainTime", remain));
         }
         co_yield Host::Wait::Seconds(1.0f);
     }

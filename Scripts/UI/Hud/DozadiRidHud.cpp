@@ -35,11 +35,6 @@ namespace Torka {
 
 namespace {
 
-Host::Vector3 ToHost(const OstrelLib::LVector3& v)
-{
-    return {v.X, v.Y, v.Z};
-}
-
 }  // namespace
 
 DozadiRidHud::DozadiRidHud() = default;
@@ -130,7 +125,8 @@ void DozadiRidHud::StartBattle(ClientBattleRenderer* renderer)
         marker->SetActive(false);
         mEnterObj = marker->GetComponent<EntranceState>();
         Host::Transform& tm = marker->GetTransform();
-        tm.SetPosition(ToHost(MapConvert::ToWorld(OstrelLib::LVector2(EntranceFieldX, EntranceFieldY))));
+        tm.SetPosition(
+            HudUtil::ToHostVector(MapConvert::ToWorld(OstrelLib::LVector2(EntranceFieldX, EntranceFieldY))));
         tm.SetRotation(Host::Quaternion());
         tm.SetLocalScale({1.5f, 1, 1});
     }

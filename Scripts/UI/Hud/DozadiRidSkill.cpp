@@ -126,7 +126,7 @@ int32_t DozadiRidSkill::GetCurrentCP() const
 
 namespace {
 
-void Notice(DozadiRidHud* hud, BattleRenderer::Notify notify, OstrelLib::DVector2 pos = {})
+void DozadiRidNotice(DozadiRidHud* hud, BattleRenderer::Notify notify, OstrelLib::DVector2 pos = {})
 {
     if (ClientBattleRenderer* renderer = hud != nullptr ? hud->Renderer() : nullptr)
         renderer->OnNotify(notify, pos);
@@ -142,18 +142,18 @@ bool DozadiRidSkill::IsSelectable(DozadiRidSkillItem* skillItem)
     // A skill switched on may be picked to switch it off, whatever its cooldown.
     if (!skill->IsToggleOn()) {
         if (mCmdrSkill->Blocked().IsEnabled()) {
-            Notice(mDozadiRidHud, BattleRenderer::Notify::SkillBlocked);
+            DozadiRidNotice(mDozadiRidHud, BattleRenderer::Notify::SkillBlocked);
             return false;
         }
         if (skill->IsCoolRemain()) {
-            Notice(mDozadiRidHud, skill->IsOneShotUsed() ? BattleRenderer::Notify::OneShotSkill
-                                                         : BattleRenderer::Notify::SkillCooltime);
+            DozadiRidNotice(mDozadiRidHud, skill->IsOneShotUsed() ? BattleRenderer::Notify::OneShotSkill
+                                                                  : BattleRenderer::Notify::SkillCooltime);
             return false;
         }
     }
     if (const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(skill);
         copy != nullptr && copy->CopiedSkill() == nullptr) {
-        Notice(mDozadiRidHud, BattleRenderer::Notify::NoCopySkill);
+        DozadiRidNotice(mDozadiRidHud, BattleRenderer::Notify::NoCopySkill);
         return false;
     }
     return skill->CheckSelectable();
@@ -172,8 +172,9 @@ bool DozadiRidSkill::Use(DozadiRidSkillItem* skillItem)
     DozadiRidControl* control = mDozadiRidHud != nullptr ? mDozadiRidHud->Control() : nullptr;
     // 2.
     if (GetCurrentCP() < cost) {
-        Notice(mDozadiRidHud, BattleRenderer::Notify::NotEnoughCP,
-               control != nullptr ? OstrelLib::DVector2(control->TouchPos()) : OstrelLib::DVector2());
+        DozadiRidNotice(mDozadiRidHud, BattleRenderer::Notify::NotEnoughCP,
+                        control != nullptr ? OstrelLib::DVector2(control->TouchPos())
+                                           : OstrelLib::DVector2());
         return false;
     }
     // 3.

@@ -9,24 +9,18 @@
 #include "Scripts/UI/Hud/DozadiRidHud.h"
 #include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudSpawnInfo.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 namespace Torka {
 
 namespace {
 
-void Destroy(Host::SceneObject*& obj)
-{
-    if (obj != nullptr)
-        obj->GetScene().Destroy(*obj);
-    obj = nullptr;
-}
-
-Host::Transform* TmOf(Host::SceneObject* obj)
+Host::Transform* DozadiRidTmOf(Host::SceneObject* obj)
 {
     return obj != nullptr ? &obj->GetTransform() : nullptr;
 }
 
-DozadiRidControl* ControlOf(DozadiRidHud* hud)
+DozadiRidControl* DozadiRidControlOf(DozadiRidHud* hud)
 {
     return hud != nullptr ? hud->Control() : nullptr;
 }
@@ -67,7 +61,7 @@ DozadiRidSpawnInfo::DozadiRidSpawnInfo(DozadiRidHud* hudUI, HudDeckItem* deckIte
     mItemObj = HudSpawnInfo::MakeTitle(icon != nullptr ? icon->mUIContainer : nullptr,
                                        mDeckItem != nullptr ? mDeckItem->SpawnInfo() : DeckItemSpawnInfo{},
                                        mTickScaler, mPointMover);
-    mItemTm = TmOf(mItemObj);
+    mItemTm = DozadiRidTmOf(mItemObj);
     mPreviewModel = std::make_unique<DozadiRidPreviewModel>(mDozadiRidHud);
     mVisible = true;
     SetVisible(false);
@@ -77,7 +71,7 @@ DozadiRidSpawnInfo::~DozadiRidSpawnInfo() = default;
 
 void DozadiRidSpawnInfo::SetVisible(bool visible, bool /*becausePending*/)
 {
-    const DozadiRidControl* control = ControlOf(mDozadiRidHud);
+    const DozadiRidControl* control = DozadiRidControlOf(mDozadiRidHud);
     const bool marked = control != nullptr && control->MarkActor() != nullptr;
     const bool previewVisible = visible && !marked && !mIsSelectTouchType;
     const bool previewShown = mPreviewModel != nullptr && mPreviewModel->Visible();
@@ -120,7 +114,7 @@ void DozadiRidSpawnInfo::UpdateContent()
 
 void DozadiRidSpawnInfo::UpdateNameLevel(const std::string& name, int32_t level)
 {
-    const DozadiRidControl* control = ControlOf(mDozadiRidHud);
+    const DozadiRidControl* control = DozadiRidControlOf(mDozadiRidHud);
     HudSpawnInfo::ShowNameLevel(mItemObj, control != nullptr ? control->MarkActor() : nullptr,
                                 PlayerOf(mDozadiRidHud), name, level, mMarkTargetElapsed);
 }
@@ -138,7 +132,7 @@ void DozadiRidSpawnInfo::UpdateDesc(const std::string& desc)
 
 void DozadiRidSpawnInfo::UpdateTouchPos()
 {
-    const DozadiRidControl* control = ControlOf(mDozadiRidHud);
+    const DozadiRidControl* control = DozadiRidControlOf(mDozadiRidHud);
     if (control == nullptr)
         return;
     SetVisible(control->PosIsWithinField());
@@ -158,7 +152,7 @@ void DozadiRidSpawnInfo::OnTouchStart()
 
 void DozadiRidSpawnInfo::OnTouchFinish()
 {
-    const DozadiRidControl* control = ControlOf(mDozadiRidHud);
+    const DozadiRidControl* control = DozadiRidControlOf(mDozadiRidHud);
     // A drag with its start point set waits for its direction.
     if (control != nullptr && control->GetTouchType() == TouchType::Drag && control->FedPoints() == 1)
         return;
@@ -184,7 +178,7 @@ void DozadiRidSpawnInfo::ShowCostConsumeEffect()
 
 void DozadiRidSpawnInfo::Clear()
 {
-    Destroy(mItemObj);
+    HudUtil::DestroyAndClear(mItemObj);
     mItemTm = nullptr;
     mTickScaler = nullptr;
     mPointMover = nullptr;

@@ -53,12 +53,6 @@ std::shared_ptr<IHud> MainHud()
     return hooks.MainHud ? hooks.MainHud() : nullptr;
 }
 
-std::string Text(std::string_view id)
-{
-    const TorkaString* strings = String();
-    return strings != nullptr ? strings->Get(id) : std::string(id);
-}
-
 const std::vector<std::string>& EmoticonIds()
 {
     static const std::vector<std::string> none;
@@ -118,7 +112,7 @@ void HudChat::Init()
     if (!mIsTrainingMode) {
         const std::vector<std::string>& ids = EmoticonIds();
         for (std::size_t i = 0; i < ids.size(); ++i)
-            node.Set("ChatMsg_" + std::to_string(i), Text(ids[i]));
+            node.Set("ChatMsg_" + std::to_string(i), TableTextOrId(ids[i]));
         mChatUserObj = Owner().Find(kUserAnchor);
         mChatAllyObj = Owner().Find(kAllyAnchor);
         mChatEnemyObj = Owner().Find(kEnemyAnchor);
@@ -165,7 +159,8 @@ void HudChat::InitChatEntry(Host::SceneObject& anchor, const BattlePlayer* playe
     entry.ChatObj = &anchor;
     const std::vector<std::string>& ids = EmoticonIds();
     for (int32_t i = 1; i <= kBubbleCount && i <= static_cast<int32_t>(ids.size()); ++i)
-        SetLabel(&anchor, fmt::format("Text_{:02}/Label", i), Text(ids[static_cast<std::size_t>(i - 1)]));
+        SetLabel(&anchor, fmt::format("Text_{:02}/Label", i),
+                 TableTextOrId(ids[static_cast<std::size_t>(i - 1)]));
 }
 
 bool HudChat::MatchHasPlayer(int32_t playerIndex) const

@@ -31,7 +31,7 @@ namespace Scene = OstrelLib::Engine::LExtenstionScene;
 namespace {
 
 // The player's state of a clip, added from its clip list when missing.
-Host::ClipState* StateOf(Host::ClipPlayer& player, const std::string& clip)
+Host::ClipState* ClipStateOf(Host::ClipPlayer& player, const std::string& clip)
 {
     if (clip.empty())
         return nullptr;
@@ -43,9 +43,9 @@ Host::ClipState* StateOf(Host::ClipPlayer& player, const std::string& clip)
     return nullptr;
 }
 
-bool PlayClip(Host::ClipPlayer* player, const std::string& clip, bool crossFade = false)
+bool PlayStateClip(Host::ClipPlayer* player, const std::string& clip, bool crossFade = false)
 {
-    if (player == nullptr || StateOf(*player, clip) == nullptr)
+    if (player == nullptr || ClipStateOf(*player, clip) == nullptr)
         return false;
     return crossFade ? player->CrossFade(clip) : player->Play(clip);
 }
@@ -155,7 +155,7 @@ Host::SceneObject* HudEffect::FlyPointIcon(IHud& hud, CostType costType, BattleT
     if (Host::ClipPlayer* anim = effect->GetComponent<Host::ClipPlayer>()) {
         const std::size_t clip = firstClip ? 0 : 1;
         if (clip < anim->Clips.size())
-            PlayClip(anim, anim->Clips[clip].name);
+            PlayStateClip(anim, anim->Clips[clip].name);
     }
     OstrelLib::Engine::LTickScaler* scaler = hud.GetPointTickScaler(costType, team);
     Host::Vector3 dest(0, 620, 0);
@@ -212,7 +212,7 @@ void HudEffect::ShowEffectLane(float duration, GridArea gridArea, BattleTeam bat
     if (direction == nullptr)
         return;
     Host::ClipPlayer* flow = AnimOf(lane, "Effect_Flow");
-    PlayClip(direction, "Lane_Effect_Intro");
+    PlayStateClip(direction, "Lane_Effect_Intro");
     const ClientBattleRenderer* renderer = mHud != nullptr ? mHud->Renderer() : nullptr;
     const BattleMachine* bm = renderer != nullptr ? renderer->BM() : nullptr;
     float x = 0;
@@ -225,12 +225,12 @@ void HudEffect::ShowEffectLane(float duration, GridArea gridArea, BattleTeam bat
     lane->GetTransform().SetLocalRotation(OstrelLib::Engine::Quaternion(BattleUtil::GetTeamDir(battleTeam)));
     auto& behaviour = lane->AddComponent<OstrelLib::Engine::LEmptyComponent>();
     Scene::DelayedCall(&behaviour, 0.5f, [direction, flow] {
-        PlayClip(direction, "Effect_Direction");
-        PlayClip(flow, "Lane_Effect_Selected_Flow");
+        PlayStateClip(direction, "Effect_Direction");
+        PlayStateClip(flow, "Lane_Effect_Selected_Flow");
     });
     Scene::DelayedCall(&behaviour, duration, [lane, direction, flow] {
-        PlayClip(direction, "Lane_Effect_Finish", true);
-        PlayClip(flow, "Lane_Effect_Selected_Flow_Finish", true);
+        PlayStateClip(direction, "Lane_Effect_Finish", true);
+        PlayStateClip(flow, "Lane_Effect_Selected_Flow_Finish", true);
         Scene::Destroy(*lane, 0.75f);
     });
 }

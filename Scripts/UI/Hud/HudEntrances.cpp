@@ -11,8 +11,10 @@
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/BattleRender/EntranceState.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 #include <algorithm>
 
@@ -24,19 +26,7 @@ using OstrelLib::LVector2;
 
 namespace {
 
-Host::Vector3 WorldOf(const LVector2& pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
-}
-
-Host::Vector3 WorldOf(const DVector2& pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
-}
-
-bool Contains(const std::vector<MapEntrance*>& list, const MapEntrance* entrance)
+bool HasEntrance(const std::vector<MapEntrance*>& list, const MapEntrance* entrance)
 {
     return std::find(list.begin(), list.end(), entrance) != list.end();
 }
@@ -137,9 +127,9 @@ void HudEntrances::RefreshList()
         const BattleTeam team = PlayerTeam();
         std::erase_if(list, [team](const MapEntrance* e) { return e->SourceTeam != team; });
     }
-    if (mSelected != nullptr && (mEntranceInfo.MultiDeployUnit || !Contains(list, mSelected)))
+    if (mSelected != nullptr && (mEntranceInfo.MultiDeployUnit || !HasEntrance(list, mSelected)))
         mSelected = nullptr;
-    if (mNearest != nullptr && !Contains(list, mNearest))
+    if (mNearest != nullptr && !HasEntrance(list, mNearest))
         mNearest = nullptr;
     for (std::size_t i = 0; i < mEnterObj.size(); ++i)
         if (EntranceState* marker = mEnterObj[i].Get())
@@ -221,7 +211,8 @@ void HudEntrances::SetPathway(int32_t i, const MapEntrance& from, LVector2 to)
     Host::SceneObject* spline = object->Find("Spline");
     auto* path = spline != nullptr ? spline->GetComponent<PathwaySpline>() : nullptr;
     if (path != nullptr)
-        path->Set(WorldOf(from.Pos), WorldOf(to), static_cast<float>(from.Dir.DegreeF()));
+        path->Set(RenderUtil::FieldToWorld(from.Pos), RenderUtil::FieldToWorld(to),
+                  static_cast<float>(from.Dir.DegreeF()));
 }
 
 void HudEntrances::ShowPathway(LVector2 touchPos)

@@ -30,7 +30,7 @@ using OstrelLib::fixfloat;
 namespace {
 
 // The marks and tags lie on the ground: world y = 0.
-Host::Vector3 WorldOf(const ActorComp& actor)
+Host::Vector3 ActorWorldPos(const ActorComp& actor)
 {
     const OstrelLib::LVector3 w = MapConvert::ToWorld(actor.Pos());
     return {w.X, w.Y, w.Z};
@@ -70,7 +70,7 @@ void HudMarkTags::Add(ActorComp* actor, Host::Transform* parent)
         return;
     tag->SetActive(true);
     Host::Transform& tm = tag->GetTransform();
-    tm.SetPosition(WorldOf(*actor));
+    tm.SetPosition(ActorWorldPos(*actor));
     if (building) {
         // A hair over a whole number (float noise of the sheet) does not make the tag a size larger.
         constexpr float excess = 0.01f;
@@ -300,7 +300,7 @@ void HudMarkActor::UpdateOutline()
         }
     }
     if (mTarget != nullptr && mOutline != nullptr)
-        mOutline->GetTransform().SetPosition(WorldOf(*mTarget));
+        mOutline->GetTransform().SetPosition(ActorWorldPos(*mTarget));
 }
 
 }  // namespace Torka

@@ -45,12 +45,6 @@ namespace {
 
 constexpr int32_t kActiveSkillSlots = 2;
 
-// Without the client's string tables (a headless run) the key stands for the text.
-std::string SkillName(const std::string& skillId)
-{
-    return String() != nullptr ? String()->CmdrSkillName(skillId) : skillId;
-}
-
 bool InSkillHand(int32_t slot)
 {
     return slot >= 0 && slot < kActiveSkillSlots;
@@ -224,7 +218,7 @@ void HudSkillItem::UpdateCopySkill()
 
 namespace {
 
-Host::SceneObject* Child(Host::SceneObject* parent, std::string_view path)
+Host::SceneObject* FindUnder(Host::SceneObject* parent, std::string_view path)
 {
     return parent != nullptr ? parent->Find(path) : nullptr;
 }
@@ -232,9 +226,9 @@ Host::SceneObject* Child(Host::SceneObject* parent, std::string_view path)
 }  // namespace
 
 HudSkillDeckWidget::HudSkillDeckWidget(Host::SceneObject* parentObj)
-    : mCmdrObj(Child(parentObj, "Icon_Commander")), mSkillObj(Child(parentObj, "Commander_Skill")),
-      mSkillNameObj(Child(mSkillObj, "Message_Box")),
-      mCPGauge(Child(mSkillObj, "Commander_Point"), "Icon/CP_Num", "Max_Label", "Gauge", "Icon")
+    : mCmdrObj(FindUnder(parentObj, "Icon_Commander")), mSkillObj(FindUnder(parentObj, "Commander_Skill")),
+      mSkillNameObj(FindUnder(mSkillObj, "Message_Box")),
+      mCPGauge(FindUnder(mSkillObj, "Commander_Point"), "Icon/CP_Num", "Max_Label", "Gauge", "Icon")
 {
     mSkillAnchors.reserve(kActiveSkillSlots);
 }
@@ -257,7 +251,7 @@ void HudSkillDeckWidget::SetupSkills(std::size_t skillCount)
 {
     mSkillAnchors.clear();
     for (int32_t n = 1; n <= kActiveSkillSlots; ++n) {
-        Host::SceneObject* anchor = Child(mSkillObj, "SkillParent_" + std::to_string(n));
+        Host::SceneObject* anchor = FindUnder(mSkillObj, "SkillParent_" + std::to_string(n));
         if (anchor == nullptr)
             continue;
         mSkillAnchors.push_back(&anchor->GetTransform());
@@ -306,7 +300,7 @@ void HudSkillDeckWidget::Clear()
 void HudSkillDeckWidget::ShowSkillName(const CmdrSkillData* skillData)
 {
     if (skillData != nullptr)
-        ShowSkillName(mSkillNameObj, SkillName(skillData->id));
+        ShowSkillName(mSkillNameObj, CmdrSkillNameOrId(skillData->id));
 }
 
 void HudSkillDeckWidget::ShowSkillName(Host::SceneObject* nameObj, const std::string& skillName)
@@ -384,7 +378,7 @@ void HudSkillDeckWidget::SwapUsedAndBlindSkill(HudSkillButton* skill)
 
 namespace {
 
-void Notice(HudUI* hudUI, BattleRenderer::Notify notify, OstrelLib::DVector2 pos = {})
+void HudNotice(HudUI* hudUI, BattleRenderer::Notify notify, OstrelLib::DVector2 pos = {})
 {
     if (ClientBattleRenderer* renderer = hudUI != nullptr ? hudUI->Renderer() : nullptr)
         renderer->OnNotify(notify, pos);
@@ -471,21 +465,21 @@ bool HudSkill::IsSelectable(HudSkillItem& item)
     if (!skill->IsToggleOn()) {
         if (mCmdrSkill->Blocked().IsEnabled()) {
             Log(fmt::format("refused skill={} SkillBlocked", slot));
-            Notice(mHudUI, BattleRenderer::Notify::SkillBlocked);
+            HudNotice(mHudUI, BattleRenderer::Notify::SkillBlocked);
             return false;
         }
         if (mCmdrSkill->GlobalCooldown().Remain() > fixfloat::Zero || skill->IsCoolRemain()) {
             const bool oneShot = skill->IsOneShotUsed();
             Log(fmt::format("refused skill={} {}", slot, oneShot ? "OneShotSkill" : "SkillCooltime"));
-            Notice(mHudUI,
-                   oneShot ? BattleRenderer::Notify::OneShotSkill : BattleRenderer::Notify::SkillCooltime);
+            HudNotice(mHudUI,
+                      oneShot ? BattleRenderer::Notify::OneShotSkill : BattleRenderer::Notify::SkillCooltime);
             return false;
         }
     }
     if (const auto* copy = dynamic_cast<const CmdrSkill_copySkill*>(skill);
         copy != nullptr && copy->CopiedSkill() == nullptr) {
         Log(fmt::format("refused skill={} NoCopySkill", slot));
-        Notice(mHudUI, BattleRenderer::Notify::NoCopySkill);
+        HudNotice(mHudUI, BattleRenderer::Notify::NoCopySkill);
         return false;
     }
     return skill->CheckSelectable();
@@ -504,8 +498,8 @@ bool HudSkill::Use(HudSkillItem& item)
     HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
     if (available < cost) {
         Log(fmt::format("refused skill={} NotEnoughCP", deckIndex));
-        Notice(mHudUI, BattleRenderer::Notify::NotEnoughCP,
-               control != nullptr ? OstrelLib::DVector2(control->TouchPos()) : OstrelLib::DVector2());
+        HudNotice(mHudUI, BattleRenderer::Notify::NotEnoughCP,
+                  control != nullptr ? OstrelLib::DVector2(control->TouchPos()) : OstrelLib::DVector2());
         return false;
     }
     if (!skill->CheckUsable())
@@ -575,7 +569,7 @@ void HudSkill::OnUseSkillNetworkFail(int32_t deckIndex)
     if (skill == nullptr)
         return;
     OnUseResult(skill->Id(), false);
-    Notice(mHudUI, BattleRenderer::Notify::NetworkProblem);
+    HudNotice(mHudUI, BattleRenderer::Notify::NetworkProblem);
 }
 
 void HudSkill::ShowSkillName(const CmdrSkillData* skillData)

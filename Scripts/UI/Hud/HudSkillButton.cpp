@@ -31,16 +31,6 @@ using HudParts::Rgb;
 using HudParts::ShowChild;
 using OstrelLib::fixfloat;
 
-namespace {
-
-// Without the client's string tables (a headless run) the key stands for the text.
-std::string SkillName(const std::string& skillId)
-{
-    return String() != nullptr ? String()->CmdrSkillName(skillId) : skillId;
-}
-
-}  // namespace
-
 HudSkillButton::HudSkillButton(CmdrSkillInst* skillInst)
     : mSkillInst(skillInst), mSkillData(skillInst != nullptr ? &skillInst->Data() : nullptr)
 {
@@ -232,7 +222,7 @@ DeckItemSpawnInfo HudSkillButton::SkillSpawnInfo(int32_t level, int32_t currPoin
 {
     DeckItemSpawnInfo info;
     if (mSkillData != nullptr)
-        info.Name = SkillName(mSkillData->id);
+        info.Name = CmdrSkillNameOrId(mSkillData->id);
     info.Level = level;
     info.CurrPoint = currPoint;
     info.MaxPoint = mSkillInst != nullptr ? mSkillInst->GetCpCost() : 0;
@@ -253,7 +243,7 @@ void HudSkillButton::SetupSkillContent()
     if (mSkillData == nullptr || mNameObj == nullptr)
         return;
     if (Host::Label* name = mNameObj->GetComponent<Host::Label>())
-        name->Text = SkillName(mSkillData->id);
+        name->Text = CmdrSkillNameOrId(mSkillData->id);
     if (Host::Label* level = PartOf<Host::Label>(mNameObj, "Level_Label")) {
         const std::string word = String() != nullptr ? String()->Get("Unit.Info.Level") : "Lv";
         level->Text =

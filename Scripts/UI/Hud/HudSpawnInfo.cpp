@@ -16,6 +16,7 @@
 #include "Scripts/Battle/Const.h"
 #include "Scripts/BattleRender/EntranceState.h"
 #include "Scripts/BattleRender/UnitMaterial.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Render/SmoothMove.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Share/BattleDatasheet.h"
@@ -29,6 +30,7 @@
 #include "Scripts/UI/Hud/HudEntrances.h"
 #include "Scripts/UI/Hud/HudParts.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 #include <fmt/format.h>
 
@@ -47,31 +49,12 @@ namespace {
 constexpr float kTitleMaxY = 550;
 constexpr float kGhostAlpha = 0.4f;
 
-Host::Vector3 ToWorld(OstrelLib::LVector2 pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
-}
-
-Host::Vector3 ToWorld(OstrelLib::DVector2 pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
-}
-
-HudControl* ControlOf(HudUI* hudUI)
+HudControl* HudControlOf(HudUI* hudUI)
 {
     return hudUI != nullptr ? hudUI->Control() : nullptr;
 }
 
-void Destroy(Host::SceneObject*& obj)
-{
-    if (obj != nullptr)
-        obj->GetScene().Destroy(*obj);
-    obj = nullptr;
-}
-
-Host::Transform* TmOf(Host::SceneObject* obj)
+Host::Transform* SpawnTmOf(Host::SceneObject* obj)
 {
     return obj != nullptr ? &obj->GetTransform() : nullptr;
 }
@@ -83,12 +66,6 @@ Host::Vector3 MarkerScale(const UnitData& unitData)
         return {1, 1, 1};
     return {static_cast<float>(LMath::SafeCeil(unitData.moveWidth, 0.01f)), 1,
             static_cast<float>(LMath::SafeCeil(unitData.moveHeight, 0.01f))};
-}
-
-std::string Text(std::string_view key)
-{
-    // Without the client's string tables (a headless run) the key stands for the text.
-    return String() != nullptr ? String()->Get(key) : std::string(key);
 }
 
 }  // namespace
@@ -110,7 +87,7 @@ HudSpawnInfo::PreviewModel::PreviewModel(std::function<const BattlePlayer*()> pl
     if (!mPlayer)
         return;
     mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", container);
-    mTouchPosTm = TmOf(mTouchPosObj);
+    mTouchPosTm = SpawnTmOf(mTouchPosObj);
 }
 
 HudSpawnInfo::PreviewModel::~PreviewModel() = default;
@@ -160,13 +137,13 @@ bool HudSpawnInfo::PreviewModel::ReplaceModel(const BattlePlayer* player, const 
 {
     if (unitData == shownUnit)
         return false;
-    Destroy(modelObj);
+    HudUtil::DestroyAndClear(modelObj);
     modelTm = nullptr;
     shownUnit = unitData;
     if (unitData == nullptr)
         return false;
     modelObj = LoadPreviewModel(player, unitData->id, transparent);
-    modelTm = TmOf(modelObj);
+    modelTm = SpawnTmOf(modelObj);
     if (modelObj == nullptr)
         return false;
     if (touchPosTm != nullptr)
@@ -199,8 +176,8 @@ void HudSpawnInfo::PreviewModel::UpdatePos(Host::Vector3 worldPos)
 
 void HudSpawnInfo::PreviewModel::Release()
 {
-    Destroy(mModelObj);
-    Destroy(mTouchPosObj);
+    HudUtil::DestroyAndClear(mModelObj);
+    HudUtil::DestroyAndClear(mTouchPosObj);
     mModelTm = nullptr;
     mTouchPosTm = nullptr;
     mUnitData = nullptr;
@@ -229,7 +206,7 @@ void HudSpawnInfo::Init()
     mItemObj = MakeTitle(icon != nullptr ? icon->mUIContainer : nullptr,
                          mDeckItem != nullptr ? mDeckItem->SpawnInfo() : DeckItemSpawnInfo{}, mTickScaler,
                          mPointMover);
-    mItemTm = TmOf(mItemObj);
+    mItemTm = SpawnTmOf(mItemObj);
     mPreviewModel = std::make_unique<PreviewModel>(mHudUI);
     mVisible = true;
     SetVisible(false);
@@ -242,7 +219,7 @@ bool HudSpawnInfo::IsSelectTouchType(TouchType type)
 
 Host::Vector3 HudSpawnInfo::FieldToWorld(OstrelLib::LVector2 pos)
 {
-    return ToWorld(pos);
+    return RenderUtil::FieldToWorld(pos);
 }
 
 Host::SceneObject* HudSpawnInfo::MakeTitle(Host::Transform* container, const DeckItemSpawnInfo& info,
@@ -281,7 +258,7 @@ void HudSpawnInfo::Tick()
 
 void HudSpawnInfo::UpdateNameLevel(const std::string& name, int32_t level)
 {
-    const HudControl* control = ControlOf(mHudUI);
+    const HudControl* control = HudControlOf(mHudUI);
     ShowNameLevel(mItemObj, control != nullptr ? control->MarkedUnit() : nullptr, mHudUI->Player(), name,
                   level, mMarkTargetElapsed);
 }
@@ -315,7 +292,7 @@ void HudSpawnInfo::ShowNameLevel(Host::SceneObject* itemObj, const ActorComp* ta
         label->Owner().GetTransform().SetLocalScale({scale, scale, scale});
     }
     if (auto* label = PartOf<Host::Label>(itemObj, "Name/Level_Label")) {
-        label->Text = fmt::format("{0} {1}", Text("Unit.Info.Level"), shownLevel);
+        label->Text = fmt::format("{0} {1}", TableTextOrId("Unit.Info.Level"), shownLevel);
         label->SetColor(color);
     }
 }
@@ -360,7 +337,7 @@ void HudSpawnInfo::ShowDesc(Host::SceneObject* itemObj, const std::string& desc)
 
 void HudSpawnInfo::SetVisible(bool visible, bool /*becausePending*/)
 {
-    const HudControl* control = ControlOf(mHudUI);
+    const HudControl* control = HudControlOf(mHudUI);
     const bool marked = control != nullptr && control->MarkedUnit() != nullptr;
     const bool ghostVisible = visible && !marked && !mIsSelectTouchType;
     const bool ghostShown = mPreviewModel != nullptr && mPreviewModel->Visible();
@@ -402,7 +379,7 @@ void HudSpawnInfo::OnTouchMove()
 
 void HudSpawnInfo::OnTouchFinish()
 {
-    const HudControl* control = ControlOf(mHudUI);
+    const HudControl* control = HudControlOf(mHudUI);
     if (control == nullptr)
         return;
     // A drag with its start point set waits for its direction.
@@ -415,11 +392,11 @@ void HudSpawnInfo::OnTouchFinish()
 
 void HudSpawnInfo::UpdateTouchPos()
 {
-    const HudControl* control = ControlOf(mHudUI);
+    const HudControl* control = HudControlOf(mHudUI);
     if (control == nullptr)
         return;
     SetVisible(control->PosIsWithinField());
-    const Host::Vector3 world = ToWorld(control->AdjustedPos());
+    const Host::Vector3 world = RenderUtil::FieldToWorld(control->AdjustedPos());
     PlaceTitle(mItemTm, mHudUI->Icon(), world, SpawnInfoPosOffset);
     if (mPreviewModel != nullptr)
         mPreviewModel->UpdatePos(world);
@@ -473,7 +450,7 @@ void HudSpawnInfo::ResetStatus()
 
 void HudSpawnInfo::Clear()
 {
-    Destroy(mItemObj);
+    HudUtil::DestroyAndClear(mItemObj);
     mItemTm = nullptr;
     mTickScaler = nullptr;
     mPointMover = nullptr;
@@ -488,7 +465,7 @@ HudTeamPreview::HudTeamPreview(HudUI* hudUI) : mHudUI(hudUI)
     if (mHudUI == nullptr)
         return;
     mTouchPosObj = OstrelLib::LUtil::Instantiate("UI/TouchPoint", mHudUI->HudObjContainer());
-    mTouchPosTm = TmOf(mTouchPosObj);
+    mTouchPosTm = SpawnTmOf(mTouchPosObj);
     mPathwayObj = OstrelLib::LUtil::Instantiate("UI/EnterPathway", mHudUI->HudObjContainer());
     if (Host::SceneObject* plane = mPathwayObj != nullptr ? mPathwayObj->Find("Spline/Plane001") : nullptr)
         if (auto* drawable = plane->GetComponent<Host::Drawable>())
@@ -554,7 +531,7 @@ void HudTeamPreview::SendPreviewNow(TeamPreviewCmd cmd)
     OstrelLib::DVector2 pos;
     int32_t entranceIndex = -1;
     if (cmd != TeamPreviewCmd::Hide) {
-        const HudControl* control = ControlOf(mHudUI);
+        const HudControl* control = HudControlOf(mHudUI);
         if (control != nullptr)
             pos = OstrelLib::DVector2(control->AdjustedPos());
         unitIndex = mSendUnit != nullptr ? mSendUnit->_index : -1;
@@ -583,7 +560,7 @@ void HudTeamPreview::Execute(TeamPreviewCmd cmd, const UnitData* unitData, Ostre
     if (unitData != nullptr)
         UpdateModel(unitData);
     mEntrance = entrance;
-    mDestPos = ToWorld(pos);
+    mDestPos = RenderUtil::FieldToWorld(pos);
     SetVisible(unitData != nullptr);
     if (cmd == TeamPreviewCmd::Use) {
         UpdatePos(mDestPos);
@@ -626,7 +603,8 @@ void HudTeamPreview::UpdatePos(Host::Vector3 pos)
         return;
     Host::SceneObject* spline = mPathwayObj->Find("Spline");
     if (auto* pathway = spline != nullptr ? spline->GetComponent<PathwaySpline>() : nullptr)
-        pathway->Set(ToWorld(mEntrance->Pos), pos, static_cast<float>(mEntrance->Dir.Degree()));
+        pathway->Set(RenderUtil::FieldToWorld(mEntrance->Pos), pos,
+                     static_cast<float>(mEntrance->Dir.Degree()));
 }
 
 void HudTeamPreview::SetModelAlphaScale(float t)
@@ -663,9 +641,9 @@ void HudTeamPreview::UpdateModel(const UnitData* unitData)
 void HudTeamPreview::Clear()
 {
     mPopupRoutine.Stop();
-    Destroy(mModelObj);
-    Destroy(mPathwayObj);
-    Destroy(mTouchPosObj);
+    HudUtil::DestroyAndClear(mModelObj);
+    HudUtil::DestroyAndClear(mPathwayObj);
+    HudUtil::DestroyAndClear(mTouchPosObj);
     mModelTm = nullptr;
     mTouchPosTm = nullptr;
     mUnitData = nullptr;

@@ -16,11 +16,13 @@
 #include "Scripts/BattleRender/ObjectPool.h"
 #include "Scripts/BattleRender/RenderServices.h"
 #include "Scripts/BattleRender/UnitInstance.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +47,6 @@ constexpr TargetFilter FilterOf(BattleTeam team)
 {
     // The team selectors blue, red and all carry the values of the teams blue, red and both.
     return static_cast<TargetFilter>(static_cast<int32_t>(team));
-}
-
-Host::Vector3 ToWorld(const DVector2& pos)
-{
-    const OstrelLib::LVector3 w = MapConvert::ToWorld(pos);
-    return {w.X, w.Y, w.Z};
 }
 
 // The area of a spell's card-skill row or a commander skill's row (both carry the same fields).
@@ -292,7 +288,7 @@ void TargetAreaView::Place(const DVector2& pos, fixangle dir)
 {
     if (mAreaTm == nullptr)
         return;
-    mAreaTm->SetPosition(ToWorld(pos));
+    mAreaTm->SetPosition(RenderUtil::FieldToWorld(pos));
     mAreaTm->SetRotation(OstrelLib::Engine::Quaternion(dir));
 }
 

@@ -498,7 +498,7 @@ void HudMatchScreens::HudSystemMessage(const std::string& textKey)
 
 namespace {
 
-OstrelLib::Engine::LUILayerManager* LayerManager()
+OstrelLib::Engine::LUILayerManager* ActiveLayerManager()
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     return manager != nullptr && manager->NormalTm() != nullptr ? manager : nullptr;
@@ -510,7 +510,7 @@ void HudMatchScreens::OpenIntroLayer(const std::string& layer, const std::string
                                      const BattlePlayer* player, bool fastEnter,
                                      std::function<void()> onFinish)
 {
-    OstrelLib::Engine::LUILayerManager* manager = LayerManager();
+    OstrelLib::Engine::LUILayerManager* manager = ActiveLayerManager();
     if (layer != DozadiRidIntroUI::LayerTypeName() || manager == nullptr) {
         HeadlessMatchScreens::OpenIntroLayer(layer, templ, player, fastEnter, std::move(onFinish));
         return;
@@ -525,7 +525,7 @@ void HudMatchScreens::OpenResultLayer(
     const BattleResult& result, std::shared_ptr<Account> newAccount,
     std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd)
 {
-    OstrelLib::Engine::LUILayerManager* manager = LayerManager();
+    OstrelLib::Engine::LUILayerManager* manager = ActiveLayerManager();
     const bool dozadi = layer == DozadiRid_ResultUI::LayerTypeName();
     if ((!dozadi && layer != Challenge_ResultUI::LayerTypeName()) || manager == nullptr) {
         HeadlessMatchScreens::OpenResultLayer(layer, templ, player, result, std::move(newAccount),

@@ -73,7 +73,7 @@ namespace {
 
 // The node's state of the clip; the template's clips become states only when the node is first
 // active, so an inactive node gets them here.
-Host::ClipState* StateOf(Host::ClipPlayer& node, const std::string& clip)
+Host::ClipState* NodeClipState(Host::ClipPlayer& node, const std::string& clip)
 {
     if (Host::ClipState* state = node.GetState(clip))
         return state;
@@ -88,7 +88,7 @@ Host::ClipState* StateOf(Host::ClipPlayer& node, const std::string& clip)
 void HudUtil::ResetHudAnim()
 {
     for (Host::ClipPlayer* node : mAnimNodes) {
-        if (Host::ClipState* state = StateOf(*node, mIntroAnim)) {
+        if (Host::ClipState* state = NodeClipState(*node, mIntroAnim)) {
             state->enabled = true;
             state->weight = 1;
             state->time = 0;
@@ -103,7 +103,7 @@ void HudUtil::PlayHudAnim(bool intro, std::function<void()> onFinished, bool ski
     const std::string& clip = intro ? mIntroAnim : mOutroAnim;
     float delay = 0;
     for (Host::ClipPlayer* node : mAnimNodes) {
-        Host::ClipState* state = StateOf(*node, clip);
+        Host::ClipState* state = NodeClipState(*node, clip);
         if (state == nullptr) {
             if (onFinished)
                 onFinished();
@@ -223,7 +223,7 @@ Host::SceneObject* HudUtil::ShowMedalAni(int32_t score, Host::SceneObject& paren
         if (player == nullptr)
             continue;
         const std::string clip = fmt::format("Medal_GetBattle0{}", n);
-        Host::ClipState* state = StateOf(*player, clip);
+        Host::ClipState* state = NodeClipState(*player, clip);
         if (state == nullptr)
             continue;
         player->Play(clip);
@@ -234,7 +234,7 @@ Host::SceneObject* HudUtil::ShowMedalAni(int32_t score, Host::SceneObject& paren
     }
     if (isResult) {
         if (Host::ClipPlayer* player = medal->GetComponent<Host::ClipPlayer>()) {
-            StateOf(*player, "Medal_Result");
+            NodeClipState(*player, "Medal_Result");
             player->Play("Medal_Result");
         }
         auto& behaviour =
@@ -258,6 +258,18 @@ void HudUtil::PlaySpellCardSound(const CardData& card)
     const auto row = gameData->CardSkillSoundData.find(card.cardSkillId);
     if (row != gameData->CardSkillSoundData.end() && row->second != nullptr && !row->second->sound.empty())
         SoundGroup::PlaySound(row->second->sound);
+}
+
+Host::Vector3 HudUtil::ToHostVector(const OstrelLib::LVector3& v)
+{
+    return {v.X, v.Y, v.Z};
+}
+
+void HudUtil::DestroyAndClear(Host::SceneObject*& obj)
+{
+    if (obj != nullptr)
+        obj->GetScene().Destroy(*obj);
+    obj = nullptr;
 }
 
 }  // namespace Torka

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+namespace OstrelLib {
+struct DVector2;
+struct LVector2;
+struct LVector3;
+}  // namespace OstrelLib
+
 namespace Host {
 class ClipPlayer;
 class SceneObject;
@@ -49,6 +55,11 @@ public:
     // The sound of a spell card another player used: its card skill's CardSkillSoundData row, when the
     // card is a spell card and the row names a sound.
     static void PlaySpellCardSound(const CardData& card);
+
+    // The engine vector as a scene vector.
+    static Host::Vector3 ToHostVector(const OstrelLib::LVector3& v);
+    // Destroys the object, when there is one, and clears the pointer.
+    static void DestroyAndClear(Host::SceneObject*& obj);
 
     Host::SceneObject* DeployLimitMask() const { return mDeployLimitMask; }
     const std::string& IntroAnim() const { return mIntroAnim; }

@@ -40,12 +40,12 @@ using OstrelLib::Engine::LUILayerBase;
 
 namespace {
 
-Host::SceneObject* Tagged(Host::SceneObject* hudObj, const std::string& tag)
+Host::SceneObject* TaggedInHud(Host::SceneObject* hudObj, const std::string& tag)
 {
     return hudObj != nullptr ? Nimbra::NimbraTagFindExt::FindNimbraTag(*hudObj, tag) : nullptr;
 }
 
-Host::SceneObject* Child(Host::SceneObject* object, std::string_view path)
+Host::SceneObject* SceneChild(Host::SceneObject* object, std::string_view path)
 {
     return object != nullptr ? Scene::FindChild(*object, path) : nullptr;
 }
@@ -90,13 +90,13 @@ std::string FindText(const std::string& id)
 }
 
 // The text of an id; the id itself without one, so that a HUD without tables still shows something.
-std::string Text(const std::string& id)
+std::string RenderTextOrId(const std::string& id)
 {
     std::string text = FindText(id);
     return text.empty() ? id : text;
 }
 
-std::string SkillName(const std::string& skillId)
+std::string RenderSkillName(const std::string& skillId)
 {
     std::string name = FindText("Commander.SkillName." + skillId);
     return name.empty() ? skillId : name;
@@ -137,18 +137,13 @@ void ApplyNameTween(Host::SceneObject* object, bool passHolder)
     tween->SetEnabled(false);
 }
 
-Host::Vector3 ToHost(const OstrelLib::LVector3& v)
-{
-    return {v.X, v.Y, v.Z};
-}
-
 }  // namespace
 
 // ---- HudCountdownWidget ----
 
 HudCountdownWidget::HudCountdownWidget(Host::SceneObject* hudObj)
 {
-    mLabel = ChildOf<Host::Label>(Tagged(hudObj, "Countdown"), "Label");
+    mLabel = ChildOf<Host::Label>(TaggedInHud(hudObj, "Countdown"), "Label");
     if (mLabel != nullptr)
         mTicker = &Scene::GetOrAddComponent<OstrelLib::Engine::LTickScaler>(mLabel->Owner());
 }
@@ -175,15 +170,15 @@ HudTimeWidget::~HudTimeWidget() = default;
 
 void HudTimeWidget::Init()
 {
-    mTimeObj = Tagged(mHudObj, "Time");
+    mTimeObj = TaggedInHud(mHudObj, "Time");
     mLabel = ChildOf<Host::Label>(mTimeObj, "Time_Label");
     mCountdown = std::make_unique<HudCountdownWidget>(mHudObj);
-    mSuddenDeathObj = Tagged(mHudObj, "SuddenDeath");
+    mSuddenDeathObj = TaggedInHud(mHudObj, "SuddenDeath");
 }
 
 void HudTimeWidget::Begin()
 {
-    SetText(mTimeObj, "Title_Label", Text("System.Battle.PlayTime"));
+    SetText(mTimeObj, "Title_Label", RenderTextOrId("System.Battle.PlayTime"));
     ApplyPlayStyle(MachineOf(mHud));
     Finish();
 }
@@ -223,7 +218,7 @@ void HudTimeWidget::SetRemainTime(float remainSec, bool reset)
 void HudTimeWidget::ShowDoubleMP(bool isShow)
 {
     mDoubleMP = isShow;
-    Host::SceneObject* doubleMP = Child(mTimeObj, "Double_MP");
+    Host::SceneObject* doubleMP = SceneChild(mTimeObj, "Double_MP");
     if (doubleMP == nullptr)
         return;
     doubleMP->SetActive(isShow);
@@ -237,7 +232,7 @@ void HudTimeWidget::ShowSuddenDeath(bool suddenDeath)
     const bool turnedOn = suddenDeath && !mSuddenDeath;
     mSuddenDeath = suddenDeath;
     SetText(mTimeObj, "Title_Label",
-            Text(suddenDeath ? "System.Battle.GoldenGoalTime" : "System.Battle.PlayTime"));
+            RenderTextOrId(suddenDeath ? "System.Battle.GoldenGoalTime" : "System.Battle.PlayTime"));
     SetActive(mSuddenDeathObj, suddenDeath);
     if (turnedOn)
         LobbyUtil::PlayUISound("battleSuddenDeath", "battleSuddenDeath");
@@ -246,17 +241,17 @@ void HudTimeWidget::ShowSuddenDeath(bool suddenDeath)
 void HudTimeWidget::ApplyPlayStyle(const BattleMachine* bm)
 {
     const bool limited = bm != nullptr && bm->PlayStatus().TimeLimited();
-    SetActive(Child(mTimeObj, "Title_Label"), limited);
-    SetActive(Child(mTimeObj, "Time_Label"), limited);
+    SetActive(SceneChild(mTimeObj, "Title_Label"), limited);
+    SetActive(SceneChild(mTimeObj, "Time_Label"), limited);
 }
 
 // ---- HudScoreWidget ----
 
 void HudScoreWidget::Init()
 {
-    Host::SceneObject* score = Tagged(mHudObj, "Score");
-    mEnemyObj = Child(score, "Enemy");
-    mAllyObj = Child(score, "Forces");
+    Host::SceneObject* score = TaggedInHud(mHudObj, "Score");
+    mEnemyObj = SceneChild(score, "Enemy");
+    mAllyObj = SceneChild(score, "Forces");
     Finish();
 }
 
@@ -282,7 +277,7 @@ void HudScoreWidget::InitScoreObj(const BattlePlayer& player, bool isMyScore)
     Host::SceneObject* panel = isMyScore ? mAllyObj : mEnemyObj;
     if (panel == nullptr)
         return;
-    ApplyNameTween(Tagged(panel, isMyScore ? "ScoreMyName" : "ScoreEnemyName"), player.HaveTorkaPass());
+    ApplyNameTween(TaggedInHud(panel, isMyScore ? "ScoreMyName" : "ScoreEnemyName"), player.HaveTorkaPass());
     SetSprite(panel, "Background",
               "Background_Score_" + OstrelLib::LEnum<Faction>::ToString(player.Faction()));
     SetText(panel, "ID_Label", player.UserName());
@@ -304,7 +299,7 @@ void HudScoreWidget::SetScore(BattleTeam team, int32_t score)
     if (panel == nullptr)
         return;
     panel->SetActive(true);
-    Host::SceneObject* stars = Child(panel, "Stars");
+    Host::SceneObject* stars = SceneChild(panel, "Stars");
     Host::SceneObject* medal = stars != nullptr ? HudUtil::ShowMedalAni(score, *stars, false) : nullptr;
     if (medal == nullptr)
         return;
@@ -324,9 +319,9 @@ void HudOtherInfoWidget::Init(const std::any& initParam)
         mTag = *tag;
     else if (const auto* text = std::any_cast<const char*>(&initParam))
         mTag = *text;
-    mOtherInfo = Tagged(mHudObj, mTag);
-    mSkillNameObj = Child(mOtherInfo, "Message_Box");
-    mCmdrObj = Child(mOtherInfo, "Icon_Commander");
+    mOtherInfo = TaggedInHud(mHudObj, mTag);
+    mSkillNameObj = SceneChild(mOtherInfo, "Message_Box");
+    mCmdrObj = SceneChild(mOtherInfo, "Icon_Commander");
     Finish();
 }
 
@@ -358,16 +353,17 @@ void HudOtherInfoWidget::Begin()
     mShowSkill = mIsFriend || (!defense && AllyTeamHaveIdentifySkill());
     SetText(mOtherInfo, "ID_Label", mOtherPlayer->UserName());
     SetText(mOtherInfo, "Guild_Label",
-            mOtherPlayer->CorpsName().empty() ? Text("Corps.Text.NoCorps") : mOtherPlayer->CorpsName());
+            mOtherPlayer->CorpsName().empty() ? RenderTextOrId("Corps.Text.NoCorps")
+                                              : mOtherPlayer->CorpsName());
     SetText(mOtherInfo, "Level/Label", std::to_string(mOtherPlayer->UserLevel()));
     SetSprite(mOtherInfo, "Icon_Commander", "Icon_Commander_" + mOtherPlayer->Category());
     FillSkills();
-    ApplyNameTween(Child(mOtherInfo, "ID_Label"), mOtherPlayer->HaveTorkaPass());
+    ApplyNameTween(SceneChild(mOtherInfo, "ID_Label"), mOtherPlayer->HaveTorkaPass());
 }
 
 void HudOtherInfoWidget::FillSkills()
 {
-    Host::SceneObject* skill = Child(mOtherInfo, "Skill");
+    Host::SceneObject* skill = SceneChild(mOtherInfo, "Skill");
     SetActive(skill, mShowSkill);
     if (skill == nullptr || !mShowSkill)
         return;
@@ -380,13 +376,13 @@ void HudOtherInfoWidget::FillSkills()
     const auto& skills = mOtherPlayer->Skill().GetActiveSkills();
     for (int32_t n = 1; n <= 2; ++n) {
         const CmdrSkillInst* inst = n <= static_cast<int32_t>(skills.size()) ? skills[n - 1] : nullptr;
-        SetActive(Child(skill, fmt::format("Skill_Background/Lock_0{}", n)), inst == nullptr);
-        Host::SceneObject* parent = Child(skill, fmt::format("SkillParent_{}", n));
+        SetActive(SceneChild(skill, fmt::format("Skill_Background/Lock_0{}", n)), inst == nullptr);
+        Host::SceneObject* parent = SceneChild(skill, fmt::format("SkillParent_{}", n));
         SetActive(parent, inst != nullptr);
         if (inst == nullptr)
             continue;
         SetSprite(parent, "Skill/Skill_Icon", inst->Data().icon);
-        SetText(parent, "Skill/Skill_Icon/SkillName_Label", SkillName(inst->Id()));
+        SetText(parent, "Skill/Skill_Icon/SkillName_Label", RenderSkillName(inst->Id()));
     }
 }
 
@@ -420,7 +416,7 @@ void HudOtherInfoWidget::ShowSkillName(const CmdrSkillData* skillData)
         return;
     std::string name = FindText("Commander.SkillName." + skillData->id + "_Enemy");
     if (name.empty())
-        name = SkillName(skillData->id);
+        name = RenderSkillName(skillData->id);
     HudSkillDeckWidget::ShowSkillName(mSkillNameObj, name);
 }
 
@@ -437,15 +433,15 @@ void HudOtherInfoWidget::Finish()
 
 void HudMessageWidget::Init()
 {
-    mMsgObj = Tagged(mHudObj, "Messages");
-    mSysMsg = Child(mMsgObj, "System_Message");
+    mMsgObj = TaggedInHud(mHudObj, "Messages");
+    mSysMsg = SceneChild(mMsgObj, "System_Message");
     mMiddleLabel = ChildOf<Host::Label>(mSysMsg, "Middle_Label");
     mBigLabel = ChildOf<Host::Label>(mSysMsg, "Big_Label");
     mSmallLabel = ChildOf<Host::Label>(mSysMsg, "Small_Label");
-    mMpIcon = Child(mSysMsg, "Middle_Label/Icon_Mp");
-    mNotiMsg = Child(mMsgObj, "NotifyMessage");
+    mMpIcon = SceneChild(mSysMsg, "Middle_Label/Icon_Mp");
+    mNotiMsg = SceneChild(mMsgObj, "NotifyMessage");
     mNotiLabel = ChildOf<Host::Label>(mNotiMsg, "Middle_Label");
-    mNetworkWarning = Child(mMsgObj, "Network");
+    mNetworkWarning = SceneChild(mMsgObj, "Network");
     Finish();
 }
 
@@ -527,7 +523,7 @@ void HudMessageWidget::ShowNotify(const std::string& msg, OstrelLib::LVector2 re
     Host::Transform& tm = mNotiLabel->Owner().GetTransform();
     float y = 0;
     if (relavantTouchPos.X != 0 || relavantTouchPos.Y != 0) {
-        const Host::Vector3 world = ToHost(MapConvert::ToWorld(relavantTouchPos));
+        const Host::Vector3 world = HudUtil::ToHostVector(MapConvert::ToWorld(relavantTouchPos));
         y = tm.Parent() != nullptr ? HudCoord::WorldToTransform(*tm.Parent(), world).y : world.y;
     }
     tm.SetLocalPosition({0, y, 0});
@@ -566,7 +562,7 @@ void HudMessageWidget::ShowNetworkWarning(float duration)
 
 void HudChallengeModeWidget::Init()
 {
-    mChallengeStepObj = Tagged(mHudObj, "ChallengeStep");
+    mChallengeStepObj = TaggedInHud(mHudObj, "ChallengeStep");
     SetActive(mChallengeStepObj, false);
 }
 
@@ -587,13 +583,13 @@ void HudChallengeModeWidget::ShowDefenseStep(int32_t step)
 
 void HudTotalWarModeWidget::Init()
 {
-    mAddPointObj = Tagged(mHudObj, "AddPoint");
-    mAddPointGaugeObj = Tagged(mAddPointObj, "AddPointGauge");
+    mAddPointObj = TaggedInHud(mHudObj, "AddPoint");
+    mAddPointGaugeObj = TaggedInHud(mAddPointObj, "AddPointGauge");
     if (mAddPointObj == nullptr)
         return;
     Host::SceneObject* target = mAddPointObj;
     OstrelLib::Engine::LClickable::SetHoldAction(*mAddPointObj, {}, 0.3f, [target] {
-        Tooltip::ShowTagTooltip(target, Text("Challenge.TotalWarIndex.Desc_2"), false, {});
+        Tooltip::ShowTagTooltip(target, RenderTextOrId("Challenge.TotalWarIndex.Desc_2"), false, {});
     });
 }
 
@@ -641,8 +637,8 @@ void HudWatchingCountWidget::Init()
 
 void HudWatchingCountWidget::Begin()
 {
-    Host::SceneObject* normal = Tagged(mHudObj, "WatchingUsers");
-    Host::SceneObject* totalWar = Tagged(mHudObj, "WatchingUsersTotalWar");
+    Host::SceneObject* normal = TaggedInHud(mHudObj, "WatchingUsers");
+    Host::SceneObject* totalWar = TaggedInHud(mHudObj, "WatchingUsersTotalWar");
     SetActive(normal, false);
     SetActive(totalWar, false);
     const ClientBattleRenderer* renderer = mHud != nullptr ? mHud->Renderer() : nullptr;

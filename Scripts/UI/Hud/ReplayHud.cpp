@@ -37,11 +37,6 @@ using HudParts::PartOf;
 
 namespace {
 
-std::string Text(const char* id)
-{
-    return String() != nullptr ? String()->Get(id) : id;
-}
-
 void SetLabel(Host::SceneObject* root, std::string_view path, const std::string& text)
 {
     if (Host::Label* label = PartOf<Host::Label>(root, path))
@@ -94,7 +89,7 @@ void ReplayPlayer::SetPlayerInfo(Host::SceneObject* parentObj)
     SetLabel(info, "ID_Label", mPlayer->UserName());
     SetLabel(info, "Rank_Point/Label", std::to_string(mPlayer->SkillScore()));
     SetLabel(info, "Corps/Name_Label",
-             mPlayer->CorpsName().empty() ? Text("Corps.Text.NoCorps") : mPlayer->CorpsName());
+             mPlayer->CorpsName().empty() ? TableTextOrId("Corps.Text.NoCorps") : mPlayer->CorpsName());
 }
 
 void ReplayPlayer::Update(float deltaTime)
@@ -466,7 +461,7 @@ void ReplayHud::OnStopButton()
         return;
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
         manager->PlayUISound1();
-    YesNoPopupUI::Show(Text("Replay.ReturnMenu.Title"), Text("Replay.ReturnMenu.Info"), [] {
+    YesNoPopupUI::Show(TableTextOrId("Replay.ReturnMenu.Title"), TableTextOrId("Replay.ReturnMenu.Info"), [] {
         if (Simulator* simulator = GetSimulator())
             simulator->Stop(true);
     });

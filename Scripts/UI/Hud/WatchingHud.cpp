@@ -28,12 +28,7 @@ namespace Torka {
 
 namespace {
 
-std::string Text(const char* id)
-{
-    return String() != nullptr ? String()->Get(id) : id;
-}
-
-void PlayClip(Host::SceneObject* object, const std::string& clip)
+void AddAndPlayClip(Host::SceneObject* object, const std::string& clip)
 {
     Host::ClipPlayer* player = object != nullptr ? object->GetComponent<Host::ClipPlayer>() : nullptr;
     if (player == nullptr)
@@ -131,11 +126,11 @@ void WatchingHud::OnCardUseResult(BattlePlayer* player, const std::string& cardI
         return;
     if (item->IsBlind()) {
         view->CardWidget().SwapUsedAndBlindCard(item);
-        PlayClip(item->CardObj(), "Card_Flip");
+        AddAndPlayClip(item->CardObj(), "Card_Flip");
         item->SetBlind(false);
         item->SetWaiting(false);
     } else {
-        PlayClip(item->CardObj(), player == mPlayer ? "Card_Use" : "Card_Use_Enemy");
+        AddAndPlayClip(item->CardObj(), player == mPlayer ? "Card_Use" : "Card_Use_Enemy");
     }
     PlaySpellSound(player, cardId);
 }
@@ -148,10 +143,10 @@ void WatchingHud::OnSkillUseResult(BattlePlayer* player, const std::string& skil
         return;
     if (item->IsBlind()) {
         view->SkillWidget().SwapUsedAndBlindSkill(item);
-        PlayClip(item->ItemObj(), "Cmd_Flip01");
+        AddAndPlayClip(item->ItemObj(), "Cmd_Flip01");
         item->SetBlind(false);
     } else {
-        PlayClip(item->ItemObj(), "Cmd_Use");
+        AddAndPlayClip(item->ItemObj(), "Cmd_Use");
     }
 }
 
@@ -171,7 +166,7 @@ void WatchingHud::ToggleMenuAnim()
     if (anim == nullptr || anim->Clips.size() < 2)
         return;
     const std::string clip = anim->Clips[mIsShowMenu ? 1 : 0].name;
-    PlayClip(&anim->Owner(), clip);
+    AddAndPlayClip(&anim->Owner(), clip);
     // The menu keeps its pace whatever the battle's speed.
     const float timeScale = GetWorld().TimeScale();
     if (Host::ClipState* state = anim->GetState(clip))
@@ -212,7 +207,7 @@ void WatchingHud::OnStopButton()
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
         manager->PlayUISound1();
     StartAutoHide();
-    YesNoPopupUI::Show(Text("Watch.ReturnMenu.Title"), Text("Watch.Text.WatchCancel"),
+    YesNoPopupUI::Show(TableTextOrId("Watch.ReturnMenu.Title"), TableTextOrId("Watch.Text.WatchCancel"),
                        [self = Host::Ref<WatchingHud>(this)] {
                            BattleView view;
                            view.WatchingMode = true;

@@ -1,5 +1,6 @@
 #include "Scripts/UI/Nimbra/NimbraExpr.h"
 
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LMath.h"
 #include "Externals/OstrelLib/LNumberParse.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
@@ -18,22 +19,6 @@ namespace {
 bool IsBlank(char c)
 {
     return OstrelLib::LNumberParse::IsBlank(c);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // A text in the invariant number form: ',' groups are allowed between the digits before the point.
@@ -130,7 +115,7 @@ bool NimbraExpr::ToBool(const NimbraValue& value)
                 return v;
             else if constexpr (std::is_same_v<T, std::string>) {
                 const std::string_view t = OstrelLib::LNumberParse::TrimBlanks(v);
-                return !(t.empty() || t == "0" || EqualsIgnoreCase(t, "false"));
+                return !(t.empty() || t == "0" || OstrelLib::LExtenstion::EqualsIgnoreCase(t, "false"));
             } else if constexpr (std::is_same_v<T, NimbraEnum>)
                 return v.Number != 0;
             else if constexpr (std::is_arithmetic_v<T>)

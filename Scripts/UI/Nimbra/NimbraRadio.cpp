@@ -8,18 +8,6 @@ namespace Nimbra {
 
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::vector<Host::Ref<Host::SceneObject>> Resolve(Host::SceneObject& object,
                                                   const std::vector<std::string>& paths)
 {
@@ -75,7 +63,7 @@ int32_t NimbraRadio::FindIndex(std::string_view text) const
 {
     for (std::size_t i = 0; i < Items.size(); ++i)
         if (const Host::SceneObject* item = Items[i].Get();
-            item != nullptr && EqualsIgnoreCase(item->Name(), text))
+            item != nullptr && OstrelLib::LExtenstion::EqualsIgnoreCase(item->Name(), text))
             return static_cast<int32_t>(i);
     return OstrelLib::LExtenstion::ToIntSafe(text, -1);
 }

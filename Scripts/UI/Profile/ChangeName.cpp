@@ -35,27 +35,13 @@ std::size_t Units(const std::string& text)
     return OstrelLib::LUtf::ToUtf16(text).size();
 }
 
-std::string Trimmed(const std::string& text)
+std::string TrimSpaces(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
     const std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
-}
-
-std::string SystemMessage(std::string_view key)
-{
-    TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->SystemMessage(key) : std::string();
-    return !text.empty() ? text : "System.Message." + std::string(key);
-}
-
-std::string SystemText(std::string_view key, const OstrelLib::IStringParam* param = nullptr)
-{
-    TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->SystemText(key, param) : std::string();
-    return !text.empty() ? text : "System.Text." + std::string(key);
 }
 
 int32_t ChangeNameGem()
@@ -208,9 +194,9 @@ void ChangeName::OnChangeName()
 {
     const Host::Label* label = mLabel.Get();
     const Host::InputField* input = mInput.Get();
-    const std::string newName = Trimmed(label != nullptr   ? label->Text
-                                        : input != nullptr ? input->Value()
-                                                           : std::string());
+    const std::string newName = TrimSpaces(label != nullptr   ? label->Text
+                                           : input != nullptr ? input->Value()
+                                                              : std::string());
     const std::shared_ptr<Account>& account = GetAccount();
     // An empty name is never "unchanged": the first name may not be closed without one.
     if (account != nullptr && !newName.empty() && newName == account->UserName) {
@@ -227,7 +213,7 @@ void ChangeName::OnChangeName()
     else if (LobbyUtil::HaveBanWord(newName))
         broken = "HaveBanWord";
     if (broken != nullptr) {
-        LobbyUtil::ShowNotify(SystemMessage(broken), true);
+        LobbyUtil::ShowNotify(SystemMessageOrId(broken), true);
         return;
     }
     if (mUseGem && !mConfirmGem) {
@@ -252,8 +238,8 @@ void ChangeName::OnChangeName()
 void ChangeName::ConfirmUseGem(const std::string& newName)
 {
     const OstrelLib::LStringParam param("NewName", newName);
-    auto dialog =
-        std::make_shared<YesNoPopupUI>(SystemText("ChangeName"), SystemText("ConfirmChangeName", &param));
+    auto dialog = std::make_shared<YesNoPopupUI>(SystemTextOrId("ChangeName"),
+                                                 SystemTextOrId("ConfirmChangeName", &param));
     const std::shared_ptr<ChangeName> self = shared_from_this();
     dialog->Show([self](YesNoPopupUI::Button button) {
         if (button == YesNoPopupUI::Button::Yes) {

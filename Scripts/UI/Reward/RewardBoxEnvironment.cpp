@@ -42,7 +42,7 @@ using Nimbra::NimbraTagFindExt::FindNimbraTag;
 constexpr float PlainStartWait = 0.5f;
 constexpr float AniStep = 0.1f;
 
-void DestroyObject(Host::Ref<Host::SceneObject>& object)
+void DestroyAndReset(Host::Ref<Host::SceneObject>& object)
 {
     if (Host::SceneObject* o = object.Get())
         OstrelLib::Engine::LExtenstionScene::Destroy(*o);
@@ -126,7 +126,7 @@ void RewardBoxEnvironment::ReleaseFx()
         if (pool != nullptr)
             pool->ReleaseObject(fx.Get());
         else
-            DestroyObject(fx);
+            DestroyAndReset(fx);
     }
     mFxObjs.clear();
 }
@@ -134,8 +134,8 @@ void RewardBoxEnvironment::ReleaseFx()
 void RewardBoxEnvironment::Clear()
 {
     ReleaseFx();
-    DestroyObject(mFolderObj);
-    DestroyObject(mRewardBoxObj);
+    DestroyAndReset(mFolderObj);
+    DestroyAndReset(mRewardBoxObj);
     mRewardBoxAni = {};
     mBackPaperObjs.clear();
     // The routine first, so no step reacts to its layer closing under it.
@@ -150,7 +150,7 @@ void RewardBoxEnvironment::Clear()
     mRewardBoxListUI = {};
     mRewardBoxSkinUI = {};
     mRewardBoxUnitUI = {};
-    DestroyObject(mEnvironmentObj);
+    DestroyAndReset(mEnvironmentObj);
     mDatayard = {};
     if (OstrelLib::Engine::LUILayerManager* manager = LayerManager()) {
         // A draft choice raises the UI camera; a show cut short during one gives the depth back here.
@@ -164,7 +164,7 @@ void RewardBoxEnvironment::Clear()
 void RewardBoxEnvironment::ClearForReopen()
 {
     ReleaseFx();
-    DestroyObject(mRewardBoxObj);
+    DestroyAndReset(mRewardBoxObj);
     mRewardBoxAni = {};
 }
 

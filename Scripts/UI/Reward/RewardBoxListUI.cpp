@@ -10,25 +10,13 @@
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 
 #include <utility>
 
 namespace Torka {
-
-namespace {
-
-std::shared_ptr<const BoxGradeData> GradeRow(const std::string& grade)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->BoxGradeData.find(grade);
-    return found != data->BoxGradeData.end() ? found->second : nullptr;
-}
-
-}  // namespace
 
 RewardBoxListUI::RewardBoxListUI() = default;
 
@@ -104,7 +92,8 @@ void RewardBoxListUI::UpdateBoxDatayard(
         return;
     for (const std::shared_ptr<RewardBoxTakeResult>& box : pendingBoxList) {
         const std::shared_ptr<RewardBoxData> row = DataUtil::GetRewardBoxDataByKey(box->Key);
-        const std::shared_ptr<const BoxGradeData> grade = row != nullptr ? GradeRow(row->grade) : nullptr;
+        const std::shared_ptr<const BoxGradeData> grade =
+            row != nullptr ? LobbyUtil::FindBoxGrade(row->grade) : nullptr;
         if (grade == nullptr) {
             OstrelLib::LDebug::Warn("Pending crate {}: {} has no row \"{}\"; it is left out of the strip",
                                     box->UniqueId, row == nullptr ? "RewardBoxList" : "BoxGradeData",

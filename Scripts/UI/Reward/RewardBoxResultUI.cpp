@@ -50,52 +50,15 @@ using Nimbra::NimbraTagFindExt::FindNimbraTag;
 
 constexpr const char* kEndChoice = "end";
 
-std::string SystemText(const std::string& key, const OstrelLib::IStringParam* param = nullptr)
-{
-    return TextOrId("System.Text." + key, param);
-}
-
-std::string IncreaseFront(int32_t value)
+std::string IncreaseFrontOrId(int32_t value)
 {
     const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("Value", value);
-    return SystemText("IncreaseFront", &param);
+    return SystemTextOrId("IncreaseFront", &param);
 }
 
-std::string Key(const char* name, int32_t index)
+std::string FormatKey(const char* name, int32_t index)
 {
     return fmt::format(fmt::runtime(name), index);
-}
-
-std::shared_ptr<CardData> CardRow(const std::string& cardId)
-{
-    const auto& data = GetGameData();
-    const BattleDatasheet* sheet = data != nullptr ? data->BattleDatasheet.get() : nullptr;
-    if (sheet == nullptr)
-        return nullptr;
-    const auto found = sheet->CardData.find(cardId);
-    return found != sheet->CardData.end() ? found->second : nullptr;
-}
-
-std::shared_ptr<SkinData> SkinRow(int32_t skinId)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->SkinData.find(skinId);
-    return found != data->SkinData.end() ? found->second : nullptr;
-}
-
-// The lobby's current faction record; none without a lobby.
-const AccountFaction* CurrentFactionData()
-{
-    if (const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby()))
-        return lobby->CurrentFactData().get();
-    return nullptr;
-}
-
-std::string RarityName(CardRarity rarity)
-{
-    return std::string(OstrelLib::LEnum<CardRarity>::ToString(rarity));
 }
 
 std::string EffectColor(CardRarity rarity)
@@ -226,7 +189,7 @@ Host::ClipPlayer* RewardBoxResultUI::ResultAnimation() const
 
 Host::SceneObject* RewardBoxResultUI::Anchor(int32_t index) const
 {
-    return FindNimbraTag(Owner(), Key("ResultUnitCardAnchor_{0}", index));
+    return FindNimbraTag(Owner(), FormatKey("ResultUnitCardAnchor_{0}", index));
 }
 
 void RewardBoxResultUI::RaiseAni(RewardBoxResultAniType type)
@@ -240,7 +203,7 @@ void RewardBoxResultUI::RefreshRewardPrint()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     const RewardBoxTakeResult& result = *mRewardBoxTakeResult;
-    const AccountFaction* faction = CurrentFactionData();
+    const AccountFaction* faction = LobbyUtil::LobbyFactData();
     const bool showGold = result.Gold > 0;
     const bool showGem = result.Gem + result.SkinGem > 0;
     const bool showCorpsMedal = faction != nullptr && !faction->CorpsId.empty() && result.CorpsMedal > 0;
@@ -252,11 +215,11 @@ void RewardBoxResultUI::RefreshRewardPrint()
     node->Set("ShowCorpsMedal", showCorpsMedal);
     node->Set("ShowChallengeMedal", showChallengeMedal);
     node->Set("ShowBoxEventPoint", showBoxEventPoint);
-    node->Set("AddGold", IncreaseFront(result.Gold));
-    node->Set("AddGem", IncreaseFront(mGem));
-    node->Set("CorpsMedal", IncreaseFront(result.CorpsMedal));
-    node->Set("ChallengeMedal", IncreaseFront(result.ChallengeMedal));
-    node->Set("BoxEventPoint", IncreaseFront(result.BoxEventPoint));
+    node->Set("AddGold", IncreaseFrontOrId(result.Gold));
+    node->Set("AddGem", IncreaseFrontOrId(mGem));
+    node->Set("CorpsMedal", IncreaseFrontOrId(result.CorpsMedal));
+    node->Set("ChallengeMedal", IncreaseFrontOrId(result.ChallengeMedal));
+    node->Set("BoxEventPoint", IncreaseFrontOrId(result.BoxEventPoint));
     node->Set("CardOpenCount", static_cast<int32_t>(result.Cards.size()));
     node->Set("HaveTorkaPass", faction != nullptr && faction->HaveTorkaPass());
     node->Set("SkinCount", skinCount);
@@ -299,7 +262,7 @@ Host::Routine RewardBoxResultUI::ShowRewardResult()
         if (i >= MaxItemCount)
             break;
         const std::string cardId = DraftCardId(key, mSelectedDraftCards.get());
-        const std::shared_ptr<CardData> card = CardRow(cardId);
+        const std::shared_ptr<CardData> card = LobbyUtil::FindCard(cardId);
         if (card == nullptr) {
             OstrelLib::LDebug::Warn(
                 "RewardBoxResultUI: no card row \"{0}\" (crate \"{1}\"): the item is left out", cardId,
@@ -308,9 +271,9 @@ Host::Routine RewardBoxResultUI::ShowRewardResult()
         }
         RefreshCardData(*card, i, 0);
         const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
-        node->Set(Key("Count_Label_{0}", i), SystemText("CardCount", &param));
-        node->Set(Key("Grade_{0}", i), RarityName(card->rarity));
-        node->Set(Key("EffectColor_{0}", i), EffectColor(card->rarity));
+        node->Set(FormatKey("Count_Label_{0}", i), SystemTextOrId("CardCount", &param));
+        node->Set(FormatKey("Grade_{0}", i), LobbyUtil::RarityName(card->rarity));
+        node->Set(FormatKey("EffectColor_{0}", i), EffectColor(card->rarity));
         CalcOverGold(cardId, count, i);
         if (Host::SceneObject* anchor = Anchor(i))
             anchor->SetActive(true);
@@ -326,7 +289,7 @@ Host::Routine RewardBoxResultUI::ShowRewardResult()
     // 4.
     if (!mIsChoiceBox && mSkinId >= 1) {
         mSkinIndex = i;
-        node->Set(Key("ShowSkin_{0}", i), true);
+        node->Set(FormatKey("ShowSkin_{0}", i), true);
         ShowSkinResult(i);
     }
     // 5.
@@ -334,7 +297,7 @@ Host::Routine RewardBoxResultUI::ShowRewardResult()
     co_yield Host::Wait::Seconds(ShowButtonDelaySec);
     // 6.
     for (size_t j = 0; j < mShownCards.size(); ++j)
-        node->Set(Key("IsShowEffect_{0}", static_cast<int32_t>(j)),
+        node->Set(FormatKey("IsShowEffect_{0}", static_cast<int32_t>(j)),
                   mShownCards[j].second > CardRarity::common);
     AttachFx();
     node->Set("ShowButton", true);
@@ -363,9 +326,9 @@ Host::Routine RewardBoxResultUI::ShowRewardResult()
 void RewardBoxResultUI::RefreshCardData(const CardData& card, int32_t index, float delay)
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    node->Set(Key("CardId_{0}", index), card.id);
-    node->Set(Key("Image_{0}", index), card.image);
-    node->Set(Key("MpCost_{0}", index), card.mpCost);
+    node->Set(FormatKey("CardId_{0}", index), card.id);
+    node->Set(FormatKey("Image_{0}", index), card.image);
+    node->Set(FormatKey("MpCost_{0}", index), card.mpCost);
     if (delay <= 0) {
         PublishCardFocus(card.id, index);
         return;
@@ -389,17 +352,17 @@ void RewardBoxResultUI::PublishCardFocus(const std::string& cardId, int32_t inde
             pickUp = true;
     const std::shared_ptr<Account>& account = GetAccount();
     const CardInvenInfo entry = account != nullptr ? account->GetCardInfo(cardId) : CardInvenInfo::Empty();
-    node->Set(Key("IsNewCard_{0}", index), pickUp || !entry.IsValid() || entry.IsNewCard);
-    node->Set(Key("CardFocusText_{0}", index),
+    node->Set(FormatKey("IsNewCard_{0}", index), pickUp || !entry.IsValid() || entry.IsNewCard);
+    node->Set(FormatKey("CardFocusText_{0}", index),
               TextOrId(pickUp ? "MessageBox.PickUpCard.Title" : "System.Text.New"));
 }
 
 void RewardBoxResultUI::CalcOverGold(const std::string& cardId, int32_t addCount, int32_t index)
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    node->Set(Key("OverGold_{0}", index), IncreaseFront(0));
-    node->Set(Key("ShowOverGold_{0}", index), false);
-    const std::shared_ptr<CardData> card = CardRow(cardId);
+    node->Set(FormatKey("OverGold_{0}", index), IncreaseFrontOrId(0));
+    node->Set(FormatKey("ShowOverGold_{0}", index), false);
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(cardId);
     const std::shared_ptr<Account>& account = GetAccount();
     const CardInvenInfo entry = account != nullptr ? account->GetCardInfo(cardId) : CardInvenInfo::Empty();
     const auto& data = GetGameData();
@@ -411,8 +374,8 @@ void RewardBoxResultUI::CalcOverGold(const std::string& cardId, int32_t addCount
     // Copies still short of the maximum level give no gold: never a negative amount.
     const int32_t gold = max->second->overToGold *
                          std::max(0, AccountFaction::CalcOverCardCount(*card, entry, *max->second, addCount));
-    node->Set(Key("OverGold_{0}", index), IncreaseFront(gold));
-    node->Set(Key("ShowOverGold_{0}", index), gold > 0);
+    node->Set(FormatKey("OverGold_{0}", index), IncreaseFrontOrId(gold));
+    node->Set(FormatKey("ShowOverGold_{0}", index), gold > 0);
 }
 
 void RewardBoxResultUI::AttachFx()
@@ -445,12 +408,12 @@ void RewardBoxResultUI::AttachFx()
 void RewardBoxResultUI::ShowSkinResult(int32_t index)
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    const std::shared_ptr<SkinData> skin = SkinRow(mSkinId);
+    const std::shared_ptr<SkinData> skin = LobbyUtil::FindSkin(mSkinId);
     if (skin == nullptr)
         OstrelLib::LDebug::Warn("RewardBoxResultUI: SkinData has no row {0}: the skin shows no icon",
                                 mSkinId);
     const std::string asset = skin != nullptr ? skin->asset : std::string();
-    node->Set(Key("SkinIcon_{0}", index),
+    node->Set(FormatKey("SkinIcon_{0}", index),
               skin != nullptr ? (asset.size() >= 3 ? asset.substr(3) : std::string()) + "_Icon2"
                               : std::string());
     if (Host::SceneObject* anchor = Anchor(index))
@@ -478,14 +441,14 @@ Host::Routine RewardBoxResultUI::StartGemAnimation()
         const int32_t step = std::min(GemStep, std::max(mSkinGem, 0));
         mSkinGem -= step;
         mGem += step;
-        node->Set("AddGem", IncreaseFront(mGem));
+        node->Set("AddGem", IncreaseFrontOrId(mGem));
         node->Set("SkinGem", mSkinGem);
         if (mSkinGem <= 0)
             break;
         co_yield nullptr;
     }
     node->Set("SkinGem", 0);
-    if (Host::SceneObject* label = FindNimbraTag(Owner(), Key("SkinGem{0}", mSkinIndex)))
+    if (Host::SceneObject* label = FindNimbraTag(Owner(), FormatKey("SkinGem{0}", mSkinIndex)))
         Host::TweenAlpha::Begin(*label, SkinGemFadeSec, 0);
 }
 
@@ -561,7 +524,7 @@ void RewardBoxResultUI::OnChoice(int32_t index)
     if (!mIsChoiceBox || mPending)
         return;
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    const std::string selectEvent = Key("SelectChoiceCard_{0}", index);
+    const std::string selectEvent = FormatKey("SelectChoiceCard_{0}", index);
     // 1.
     if (mChoiceCount <= 0) {
         PlayBuzzSound();
@@ -572,8 +535,8 @@ void RewardBoxResultUI::OnChoice(int32_t index)
         return;
     }
     // 2.
-    node->Set(Key("IsNewCard_{0}", index), false);
-    const NimbraValue id = node->Get(Key("CardId_{0}", index));
+    node->Set(FormatKey("IsNewCard_{0}", index), false);
+    const NimbraValue id = node->Get(FormatKey("CardId_{0}", index));
     if (id.Get<std::string>() == nullptr || id.Get<std::string>()->empty()) {
         OstrelLib::LDebug::Warn("RewardBoxResultUI: no card at item {0} to swap", index);
         return;
@@ -662,7 +625,7 @@ void RewardBoxResultUI::ChangeCard(const std::string& resultCard)
     }
     cards[resultCard] = count;
     *source = resultCard;
-    if (const std::shared_ptr<CardData> card = CardRow(resultCard)) {
+    if (const std::shared_ptr<CardData> card = LobbyUtil::FindCard(resultCard)) {
         RefreshCardData(*card, index, SwapRefreshDelaySec);
         CalcOverGold(resultCard, count, index);
     }
@@ -685,7 +648,7 @@ void RewardBoxResultUI::OnCloseButton()
         }
         Host::Ref<RewardBoxResultUI> self = this;
         YesNoPopupUI::Show(
-            SystemText("choiceResultButton"), SystemText("choiceResultConfirm"),
+            SystemTextOrId("choiceResultButton"), SystemTextOrId("choiceResultConfirm"),
             [self] {
                 RewardBoxResultUI* layer = self.Get();
                 if (layer == nullptr || layer->mPending)

@@ -11,7 +11,7 @@ namespace Torka {
 
 namespace {
 
-PendingAdReward<int32_t>& State()
+PendingAdReward<int32_t>& PendingAd()
 {
     static PendingAdReward<int32_t> pending(-1);
     return pending;
@@ -21,20 +21,20 @@ PendingAdReward<int32_t>& State()
 
 void RewardBoxViewAds::SetPending(Faction faction, int32_t boxIndex)
 {
-    State().Set(faction, boxIndex);
+    PendingAd().Set(faction, boxIndex);
 }
 
 bool RewardBoxViewAds::HavePendingAds()
 {
-    return State().Have();
+    return PendingAd().Have();
 }
 
 void RewardBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
 {
     // 1.
     C_ViewAds request;
-    request.Faction = State().PendingFaction();
-    request.BoxIndex = State().PendingKey();
+    request.Faction = PendingAd().PendingFaction();
+    request.BoxIndex = PendingAd().PendingKey();
     Clear();
     ServerComm* comm = GetServerComm();
     if (comm == nullptr) {
@@ -61,22 +61,22 @@ void RewardBoxViewAds::ProcessPendingAds(std::function<void(bool)> callback)
 
 Faction RewardBoxViewAds::PendingFaction()
 {
-    return State().PendingFaction();
+    return PendingAd().PendingFaction();
 }
 
 int32_t RewardBoxViewAds::PendingBoxIndex()
 {
-    return State().PendingKey();
+    return PendingAd().PendingKey();
 }
 
 const std::string& RewardBoxViewAds::PendingAccountId()
 {
-    return State().AccountId();
+    return PendingAd().AccountId();
 }
 
 void RewardBoxViewAds::Clear()
 {
-    State().Clear();
+    PendingAd().Clear();
 }
 
 }  // namespace Torka

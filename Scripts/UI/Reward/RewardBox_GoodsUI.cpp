@@ -58,12 +58,6 @@ std::string TotalCorpsMedalText(int32_t value)
     return TextOrId("Corps.Text.TotalCorpsMedal", &param);
 }
 
-Faction CurrentFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
-}
-
 }  // namespace
 
 RewardBox_GoodsUI::RewardBox_GoodsUI() = default;
@@ -103,7 +97,7 @@ void RewardBox_GoodsUI::Init(Nimbra::NimbraDatayard* parent, bool isSpecialBox, 
     mGoodsAniName = GoodsAniName;
 
     // 2.
-    node.Set("Faction", NimbraValue(CurrentFaction()));
+    node.Set("Faction", NimbraValue(LobbyUtil::LobbyFaction()));
     node.Set("GoodsType", NimbraValue(goodsType));
     const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("Value", addValue);
     node.Set("Value", NimbraValue(TextOrId("System.Text.IncreaseFront", &param)));

@@ -47,22 +47,6 @@ constexpr int32_t kNotEnoughGem = 8;
 // Error code of an ad request that shows nothing.
 constexpr int32_t kAdsIgnored = 3;
 
-std::string Text(const std::string& id, const OstrelLib::IStringParam* param = nullptr)
-{
-    return TextOrId(id, param);
-}
-
-std::string SystemText(const std::string& key, const OstrelLib::IStringParam* param = nullptr)
-{
-    return Text("System.Text." + key, param);
-}
-
-int32_t TimeZone()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->TimeZone : 0;
-}
-
 const ShopCommonData* ShopCommon()
 {
     const auto& data = GetGameData();
@@ -70,7 +54,7 @@ const ShopCommonData* ShopCommon()
 }
 
 // The lobby's current faction data; without a lobby the account's record of `faction`.
-AccountFaction* CurrentFactionData(Faction faction)
+AccountFaction* LobbyOrAccountFactionData(Faction faction)
 {
     if (const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby()))
         if (lobby->CurrentFactData() != nullptr)
@@ -82,7 +66,7 @@ AccountFaction* CurrentFactionData(Faction faction)
 // The slot's crate in the current faction data, or null.
 std::shared_ptr<RewardBoxInfo::Box> SlotBox(Faction faction, int32_t index)
 {
-    const AccountFaction* data = CurrentFactionData(faction);
+    const AccountFaction* data = LobbyOrAccountFactionData(faction);
     if (data == nullptr || data->RewardBoxInfo == nullptr || index < 0)
         return nullptr;
     const auto& list = data->RewardBoxInfo->BoxList;
@@ -91,20 +75,14 @@ std::shared_ptr<RewardBoxInfo::Box> SlotBox(Faction faction, int32_t index)
 
 bool HasValidCommanderPass(Faction faction)
 {
-    const AccountFaction* data = CurrentFactionData(faction);
+    const AccountFaction* data = LobbyOrAccountFactionData(faction);
     return data != nullptr && data->HasCommanderPass();
 }
 
 bool AdsAvailable(Faction faction, int32_t today, int32_t limit)
 {
-    const AccountFaction* data = CurrentFactionData(faction);
+    const AccountFaction* data = LobbyOrAccountFactionData(faction);
     return DailyCounter::IsAvailable(data != nullptr ? data->AdsViewCount : 0, 1, today, limit);
-}
-
-bool SessionExpired()
-{
-    const TorkaSession* session = Session();
-    return session != nullptr && session->IsExpired();
 }
 
 bool IsTransportError(int32_t code)
@@ -134,7 +112,7 @@ RewardPanel::ResultCallback OnTakeResult(Host::Ref<RewardBox_PopupUI> popup, std
 }
 
 // Queues a granted crate behind the queued lobby actions and confirms it.
-void QueueAndConfirm(std::shared_ptr<RewardBoxTakeResult> takeResult)
+void QueueAndConfirmQuietly(std::shared_ptr<RewardBoxTakeResult> takeResult)
 {
     if (LobbyMotion* motion = GetLobbyMotion())
         motion->QueueRewardBox(takeResult, false);
@@ -212,7 +190,7 @@ void RewardBox_PopupUI::Init(RewardPanel* panel, Nimbra::NimbraDatayard* parent,
                                    : fmt::format("{0} - {1}", row->gold.min, row->gold.max));
         const auto countText = [](int32_t count) {
             const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
-            return SystemText("CardCount", &param);
+            return SystemTextOrId("CardCount", &param);
         };
         node.Set("RewardCardCount", countText(row->totalCardCount));
         const int32_t rare = GetFixCardCountInUI(*row, CardRarity::rare);
@@ -256,28 +234,28 @@ void RewardBox_PopupUI::UpdateAdsInfo()
     const ShopCommonData* common = ShopCommon();
     const int32_t limit = common != nullptr ? common->adsCountDaily : 0;
     const int32_t unlockHour = common != nullptr ? common->adsUnlockHour : 0;
-    const int32_t today = OstrelLib::LDateTime::TimeZoneDateNum(TimeZone());
+    const int32_t today = OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone());
     // 2.
     const bool available = AdsAvailable(mFaction, today, limit);
     node->Set("AdsAvailable", available);
     // 3.
     if (available) {
-        const AccountFaction* data = CurrentFactionData(mFaction);
+        const AccountFaction* data = LobbyOrAccountFactionData(mFaction);
         const int32_t watched = DailyCounter::ExtractCurrent(data != nullptr ? data->AdsViewCount : 0, today);
         OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("Hour", unlockHour);
         param.Add("CurrentCount", limit - watched);
         param.Add("LimitCount", limit);
         const bool shortens = int64_t{remain} > int64_t{unlockHour} * 3600;
-        node->Set("AdsText", SystemText(shortens ? "adButtonText2" : "adButtonText1", &param));
+        node->Set("AdsText", SystemTextOrId(shortens ? "adButtonText2" : "adButtonText1", &param));
         return;
     }
     // 4.
     TorkaString* strings = String();
-    const int32_t toMidnight = OstrelLib::LDateTime::RemainSecondsToNextDay(TimeZone());
+    const int32_t toMidnight = OstrelLib::LDateTime::RemainSecondsToNextDay(LobbyUtil::AccountTimeZone());
     const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create(
         "RemainTime",
         strings != nullptr ? strings->RemainTimeStr(toMidnight, false) : std::to_string(toMidnight));
-    node->Set("AdsText", SystemText("adUnable", &param));
+    node->Set("AdsText", SystemTextOrId("adUnable", &param));
 }
 
 void RewardBox_PopupUI::UpdateCommandKeyInfo()
@@ -285,7 +263,7 @@ void RewardBox_PopupUI::UpdateCommandKeyInfo()
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         return;
-    const AccountFaction* data = CurrentFactionData(mFaction);
+    const AccountFaction* data = LobbyOrAccountFactionData(mFaction);
     const int32_t keys =
         data != nullptr && data->HasCommanderPass() ? data->CommanderPass->RemainedChestKeyCount : 0;
     if (keys <= 0) {
@@ -296,10 +274,10 @@ void RewardBox_PopupUI::UpdateCommandKeyInfo()
     const int32_t daily = gameData != nullptr && gameData->CommanderPassData != nullptr
                               ? gameData->CommanderPassData->dailyChestKey
                               : 0;
-    node->Set("KeyText", SystemText("NowOpen"));
+    node->Set("KeyText", SystemTextOrId("NowOpen"));
     const OstrelLib::LStringParam param =
         OstrelLib::LStringParam::Create("CurrentCount", keys, "LimitCount", daily);
-    node->Set("KeyAmountText", SystemText("keyButtonText1", &param));
+    node->Set("KeyAmountText", SystemTextOrId("keyButtonText1", &param));
     node->Set("CommanderKeyVisible", true);
 }
 
@@ -400,7 +378,7 @@ void RewardBox_PopupUI::ShowAdsButton()
     // 1.
     const ShopCommonData* common = ShopCommon();
     const int32_t limit = common != nullptr ? common->adsCountDaily : 0;
-    if (!AdsAvailable(mFaction, OstrelLib::LDateTime::TimeZoneDateNum(TimeZone()), limit)) {
+    if (!AdsAvailable(mFaction, OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone()), limit)) {
         TorkaString* strings = String();
         LobbyUtil::ShowNotify(strings != nullptr ? strings->SystemMessage("ViewAdCoolTime")
                                                  : std::string("System.Message.ViewAdCoolTime"),
@@ -415,7 +393,7 @@ void RewardBox_PopupUI::ShowAdsButton()
         if (!watched)
             return;
         // a.
-        if (SessionExpired()) {
+        if (LobbyUtil::SessionExpired()) {
             RewardBoxViewAds::SetPending(faction, index);
             return;
         }
@@ -461,7 +439,7 @@ void RewardBox_PopupUI::SendViewCommanderPassAds(Host::Ref<RewardPanel> panel,
                     if (pickUp.TakeResult == nullptr)
                         return;
                     ClosePopup(popup);
-                    QueueAndConfirm(pickUp.TakeResult);
+                    QueueAndConfirmQuietly(pickUp.TakeResult);
                 },
                 [popup](int32_t code, const std::any&) { OnAdsError(code, popup); },
                 [](const std::any&) { LobbyFunc::UnblockUI(); });
@@ -484,7 +462,7 @@ void RewardBox_PopupUI::SendViewAds2(Host::Ref<RewardPanel> panel, Host::Ref<Rew
                 AccountExt::ApplyToTorkaAccount(response.Account);
             if (response.TakeResult != nullptr) {
                 ClosePopup(popup);
-                QueueAndConfirm(response.TakeResult);
+                QueueAndConfirmQuietly(response.TakeResult);
                 return;
             }
             if (const std::shared_ptr<RewardBoxInfo::Box> box = SlotBox(faction, index);

@@ -39,16 +39,7 @@ namespace Torka {
 
 namespace {
 
-constexpr const char* kPaperFlipClip = "Reward_Paper_Flip";
-
-std::shared_ptr<SkinData> SkinRow(int32_t skinId)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->SkinData.find(skinId);
-    return found != data->SkinData.end() ? found->second : nullptr;
-}
+constexpr const char* kSkinPaperFlipClip = "Reward_Paper_Flip";
 
 int32_t AccountGem()
 {
@@ -76,11 +67,6 @@ bool HasTemplate(const std::string& path)
     return Host::AssetStore::BuiltIn().Contains(path, Host::AssetType::Template);
 }
 
-Host::Vector3 Up()
-{
-    return Host::Vector3(0, 1, 0);
-}
-
 }  // namespace
 
 RewardBox_SkinUI::RewardBox_SkinUI() = default;
@@ -91,7 +77,7 @@ RewardBox_SkinUI::~RewardBox_SkinUI() = default;
 
 std::string RewardBox_SkinUI::GetSkinImage(int32_t skinId)
 {
-    const std::shared_ptr<SkinData> row = SkinRow(skinId);
+    const std::shared_ptr<SkinData> row = LobbyUtil::FindSkin(skinId);
     return row != nullptr ? SkinInfoUI::SkinIconOf(row->asset) : std::string();
 }
 
@@ -134,7 +120,7 @@ void RewardBox_SkinUI::Init(Nimbra::NimbraDatayard* parent,
 
 void RewardBox_SkinUI::InitRenderData()
 {
-    const std::shared_ptr<SkinData> skin = SkinRow(mSkinId);
+    const std::shared_ptr<SkinData> skin = LobbyUtil::FindSkin(mSkinId);
     if (skin == nullptr) {
         OstrelLib::LDebug::Warn("SkinData has no row {}: the skin reveal shows no model", mSkinId);
         return;
@@ -160,9 +146,9 @@ void RewardBox_SkinUI::InitSkinPreview()
         return;
     const std::string asset = BattleUtil::GetUnitAsset(mSkinId, mUnitRenderData->asset);
     Host::SceneObject* bg = mSkinBg.Get();
-    Host::SceneObject* model =
-        OstrelLib::LUtil::Instantiate("CH/" + asset, bg != nullptr ? &bg->GetTransform() : nullptr,
-                                      Host::Vector3(0, 0, 0), Host::Quaternion::AngleAxis(HolderAngle, Up()));
+    Host::SceneObject* model = OstrelLib::LUtil::Instantiate(
+        "CH/" + asset, bg != nullptr ? &bg->GetTransform() : nullptr, Host::Vector3(0, 0, 0),
+        Host::Quaternion::AngleAxis(HolderAngle, Host::Vector3::Up()));
     mPreviewObject = model;
     if (model == nullptr)
         return;
@@ -191,9 +177,9 @@ Host::Routine RewardBox_SkinUI::RotateObject()
         co_yield nullptr;
         if (Host::SceneObject* model = mPreviewObject.Get()) {
             Host::Transform& tm = model->GetTransform();
-            tm.SetLocalRotation(
-                Host::Quaternion::AngleAxis(mRotateSpeed * Host::World::Current().DeltaTime(), Up()) *
-                tm.LocalRotation());
+            tm.SetLocalRotation(Host::Quaternion::AngleAxis(mRotateSpeed * Host::World::Current().DeltaTime(),
+                                                            Host::Vector3::Up()) *
+                                tm.LocalRotation());
         }
     }
 }
@@ -304,7 +290,7 @@ Host::Routine RewardBoxEnvironment::ShowSkinMotion()
         skinUI->Init(Datayard(), TakeResult());
     const RewardBoxTakeResult* result = TakeResult().get();
     const int32_t skinId = result != nullptr ? result->SkinId : 0;
-    const std::shared_ptr<SkinData> row = SkinRow(skinId);
+    const std::shared_ptr<SkinData> row = LobbyUtil::FindSkin(skinId);
     LobbyShell::Record(fmt::format("skin {} card={} gem={}", skinId,
                                    row != nullptr ? row->cardId : std::string(),
                                    result != nullptr ? result->SkinGem : 0));
@@ -314,7 +300,7 @@ Host::Routine RewardBoxEnvironment::ShowSkinMotion()
     OnClickPaperMotion();
     if (Host::SceneObject* environment = EnvironmentObj())
         PlayAni(Nimbra::NimbraTagFindExt::FindNimbraTag<Host::ClipPlayer>(*environment, "FrontPaper"),
-                kPaperFlipClip, 0);
+                kSkinPaperFlipClip, 0);
     // 3.
     co_yield SkinPreviewDown();
     // 4.

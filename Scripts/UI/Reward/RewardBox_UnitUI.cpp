@@ -51,30 +51,12 @@ constexpr const char* kBackPaperTemplate = "UI/Reward/Reward_PaperBlank";
 constexpr const char* kFolderOpenClip = "Reward_Opening";
 constexpr const char* kFolderPageClip = "Reward_Folderpage_Flip";
 constexpr const char* kFolderDownClip = "Reward_Folder_Down";
-constexpr const char* kPaperFlipClip = "Reward_Paper_Flip";
+constexpr const char* kUnitPaperFlipClip = "Reward_Paper_Flip";
 // The UI camera's depth while a draft card is being chosen.
 constexpr float kDraftCameraDepth = 20;
 
-std::shared_ptr<CardData> FindCard(const std::string& cardId)
-{
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(cardId);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
-}
-
-std::shared_ptr<CardMaxLevelData> MaxLevelRow(CardRarity rarity)
-{
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->CardMaxLevelData.find(rarity);
-    return found != data->CardMaxLevelData.end() ? found->second : nullptr;
-}
-
 // The level of a card not yet owned: its rarity's start level, 0 without a row.
-int32_t StartLevel(CardRarity rarity)
+int32_t StartLevelOr0(CardRarity rarity)
 {
     const std::shared_ptr<TorkaGameData>& data = GetGameData();
     if (data == nullptr)
@@ -83,22 +65,7 @@ int32_t StartLevel(CardRarity rarity)
     return found != data->CardStartLevelData.end() && found->second != nullptr ? found->second->level : 0;
 }
 
-std::string GradeColor(CardRarity rarity)
-{
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    if (data == nullptr)
-        return {};
-    const auto found = data->CardRarityColorData.find(rarity);
-    return found != data->CardRarityColorData.end() && found->second != nullptr ? found->second->color
-                                                                                : std::string();
-}
-
-std::string RarityName(CardRarity rarity)
-{
-    return OstrelLib::LEnum<CardRarity>::ToString(rarity);
-}
-
-std::string Trimmed(std::string_view text)
+std::string TrimBlanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
@@ -113,7 +80,7 @@ bool InCommaList(const std::string& list, const std::string& id)
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
-        const std::string part = Trimmed(std::string_view(list).substr(start, comma - start));
+        const std::string part = TrimBlanks(std::string_view(list).substr(start, comma - start));
         if (!part.empty() && part == id)
             return true;
         start = comma + 1;
@@ -134,7 +101,7 @@ int32_t Saturated(int64_t value)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-std::string SystemText(const std::string& key, const OstrelLib::LStringParam& param)
+std::string SystemTextWith(const std::string& key, const OstrelLib::LStringParam& param)
 {
     return TextOrId("System.Text." + key, &param);
 }
@@ -148,11 +115,6 @@ void ReleaseToPool(Host::Ref<Host::SceneObject>& object)
             OstrelLib::Engine::LExtenstionScene::Destroy(*o);
     }
     object = nullptr;
-}
-
-OstrelLib::Engine::LUILayerManager* LayerManager()
-{
-    return UIManager();
 }
 
 }  // namespace
@@ -217,8 +179,8 @@ void RewardBox_UnitUI::ResetCardInfo(const std::string& cardId)
         node->Set(key, NimbraValue(std::string()));
     for (const char* key : {"IsShowCard", "IsShowStat", "IsShowLevel", "IsShowAddCardCount", "IsNewCard"})
         node->Set(key, NimbraValue(false));
-    if (const std::shared_ptr<CardData> card = FindCard(FirstCardId(cardId)))
-        node->Set("Grade", NimbraValue(RarityName(card->rarity)));
+    if (const std::shared_ptr<CardData> card = LobbyUtil::FindCard(FirstCardId(cardId)))
+        node->Set("Grade", NimbraValue(LobbyUtil::RarityName(card->rarity)));
 }
 
 void RewardBox_UnitUI::IncreaseGoodsCount()
@@ -273,12 +235,12 @@ Host::Routine RewardBox_UnitUI::Refresh(std::string cardId, int32_t cardCount, b
     // 6.
     TorkaString* strings = String();
     node->Set("UnitName", NimbraValue(strings != nullptr ? strings->UnitName(mCardId) : mCardId));
-    node->Set("AddCardCount", NimbraValue(SystemText(
+    node->Set("AddCardCount", NimbraValue(SystemTextWith(
                                   "CardCount", OstrelLib::LStringParam::Create("CardCount", mAddCardCount))));
     for (const char* key : {"IsShowCard", "IsShowAddCardCount", "IsShowStat", "IsShowLevel"})
         node->Set(key, NimbraValue(true));
     // 7.
-    const std::shared_ptr<CardData> card = FindCard(mCardId);
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(mCardId);
     if (card == nullptr) {
         OstrelLib::LDebug::Warn("RewardBox_UnitUI: no card data \"{0}\": the card shows its name only",
                                 mCardId);
@@ -295,17 +257,17 @@ Host::Routine RewardBox_UnitUI::Refresh(std::string cardId, int32_t cardCount, b
               NimbraValue(strings != nullptr
                               ? strings->UnitType(OstrelLib::LEnum<CardType>::ToString(card->cardType))
                               : std::string()));
-    node->Set("Grade", NimbraValue(RarityName(card->rarity)));
+    node->Set("Grade", NimbraValue(LobbyUtil::RarityName(card->rarity)));
     node->Set("IsNewCard", NimbraValue(entry.IsEmpty() || entry.IsNewCard));
     node->Set("KeyPoint",
               NimbraValue(strings != nullptr ? strings->KeyPoint(card->keyPoint) : std::string()));
     node->Set("IsPickUpCard", NimbraValue(result != nullptr && !result->PickUpCardIds.empty() &&
                                           InCommaList(result->PickUpCardIds, card->id)));
-    node->Set("GradeColor", NimbraValue(GradeColor(card->rarity)));
-    const int32_t level = entry.Level != 0 ? entry.Level : StartLevel(card->rarity);
+    node->Set("GradeColor", NimbraValue(LobbyUtil::RarityColor(card->rarity)));
+    const int32_t level = entry.Level != 0 ? entry.Level : StartLevelOr0(card->rarity);
     const std::shared_ptr<CardLevelData> next =
         BattleUtil::GetCardLevelData(card->rarity, std::max(1, level) + 1);
-    const std::shared_ptr<CardMaxLevelData> maxRow = MaxLevelRow(card->rarity);
+    const std::shared_ptr<CardMaxLevelData> maxRow = LobbyUtil::FindCardMaxLevel(card->rarity);
     mHasNextLevel = next != nullptr;
     node->Set("IsMaxLevel", NimbraValue(!mHasNextLevel));
     mNeedCardCount = next != nullptr ? next->needCard : maxRow != nullptr ? maxRow->getLimit : 0;
@@ -341,8 +303,8 @@ Host::Routine RewardBox_UnitUI::CheckSpecialBox(std::shared_ptr<std::map<std::st
 
 Host::Routine RewardBox_UnitUI::CheckEpicCard()
 {
-    const std::shared_ptr<CardData> card = FindCard(FirstCardId(mCardId));
-    OstrelLib::Engine::LUILayerManager* manager = LayerManager();
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(FirstCardId(mCardId));
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (card == nullptr || card->rarity != CardRarity::epic || manager == nullptr)
         co_return;
     Host::Ref<RewardBox_UnitUI> self = this;
@@ -369,7 +331,7 @@ Host::Routine RewardBox_UnitUI::CheckEpicCard()
 
 Host::Routine RewardBox_UnitUI::PickDraftCard(std::shared_ptr<std::map<std::string, bool>> selectDraftCards)
 {
-    OstrelLib::Engine::LUILayerManager* manager = LayerManager();
+    OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (manager == nullptr)
         co_return;
     Host::Ref<Host::Camera> camera = manager->UICamera();
@@ -428,7 +390,7 @@ Host::Routine RewardBox_UnitUI::PickDraftCard(std::shared_ptr<std::map<std::stri
     if (selectDraftCards != nullptr) {
         const std::size_t bar = pairKey.find('|');
         const std::string second =
-            bar != std::string::npos ? Trimmed(std::string_view(pairKey).substr(bar + 1)) : std::string();
+            bar != std::string::npos ? TrimBlanks(std::string_view(pairKey).substr(bar + 1)) : std::string();
         (*selectDraftCards)[pairKey] = pick->cardId == second;
     }
     layer->mCardId = pick->cardId;
@@ -458,9 +420,9 @@ void RewardBox_UnitUI::CalcOverGold(const CardData& cardData, const CardInvenInf
     if (mOverCardCount > 0) {
         node->Set("OverGold", NimbraValue(gold));
         const std::string addGold = TextOrId("Box.Text.AddGold");
-        node->Set("OverGoldStr",
-                  NimbraValue(addGold + " " +
-                              SystemText("IncreaseFront", OstrelLib::LStringParam::Create("Value", gold))));
+        node->Set("OverGoldStr", NimbraValue(addGold + " " +
+                                             SystemTextWith("IncreaseFront",
+                                                            OstrelLib::LStringParam::Create("Value", gold))));
         return;
     }
     node->Set("OverGold", NimbraValue(0));
@@ -612,7 +574,8 @@ RewardBoxEnvironment::SortCardByGrade(const tsl::ordered_map<std::string, int32_
 {
     std::vector<std::pair<std::string, int32_t>> entries(card.begin(), card.end());
     auto rarity = [isDraft](const std::string& key) {
-        const std::shared_ptr<CardData> data = FindCard(isDraft ? RewardBox_UnitUI::FirstCardId(key) : key);
+        const std::shared_ptr<CardData> data =
+            LobbyUtil::FindCard(isDraft ? RewardBox_UnitUI::FirstCardId(key) : key);
         return static_cast<int32_t>(data != nullptr ? data->rarity : CardRarity::common);
     };
     std::stable_sort(entries.begin(), entries.end(),
@@ -739,8 +702,8 @@ Host::Routine RewardBoxEnvironment::ArrangeMotion(Host::ClipPlayer* rewardFolder
     // 3.
     if (lastPaperAni == nullptr)
         co_return;
-    PlayAni(lastPaperAni, kPaperFlipClip, 0);
-    co_yield AniLoop(lastPaperAni, kPaperFlipClip, {}, [this] { SkipAni(FolderAni(), kFolderDownClip); });
+    PlayAni(lastPaperAni, kUnitPaperFlipClip, 0);
+    co_yield AniLoop(lastPaperAni, kUnitPaperFlipClip, {}, [this] { SkipAni(FolderAni(), kFolderDownClip); });
 }
 
 Host::Routine RewardBoxEnvironment::ShowCardMotion()
@@ -770,7 +733,7 @@ Host::Routine RewardBoxEnvironment::ShowCardMotion()
     }
     // 7.
     if (entries.empty())
-        co_yield FirstCardMotion(FrontPaperAni(), kPaperFlipClip, FolderAni(), kFolderOpenClip);
+        co_yield FirstCardMotion(FrontPaperAni(), kUnitPaperFlipClip, FolderAni(), kFolderOpenClip);
     // 8.
     if (RewardBox_UnitUI* unitUI = mRewardBoxUnitUI.Get())
         unitUI->Close(true);
@@ -791,7 +754,7 @@ Host::Routine RewardBoxEnvironment::ShowOneCard(std::string key, int32_t copies,
     if (Nimbra::NimbraDatayard* node = mDatayard.Get())
         node->Set("IsForeseenCard", NimbraValue(false));
     // 2.
-    const CardData* card = FindCard(RewardBox_UnitUI::FirstCardId(key)).get();
+    const CardData* card = LobbyUtil::FindCard(RewardBox_UnitUI::FirstCardId(key)).get();
     const bool autoSkip = card == nullptr || card->rarity < CardRarity::epic;
     // 3.
     if (card != nullptr && card->rarity == CardRarity::epic && *skinLeft) {
@@ -809,10 +772,10 @@ Host::Routine RewardBoxEnvironment::ShowOneCard(std::string key, int32_t copies,
     // 5.
     const bool first = *isFirstCard;
     if (first) {
-        co_yield FirstCardMotion(FrontPaperAni(), kPaperFlipClip, FolderAni(), kFolderOpenClip);
+        co_yield FirstCardMotion(FrontPaperAni(), kUnitPaperFlipClip, FolderAni(), kFolderOpenClip);
     } else {
         OnClickPaperMotion();
-        PlayAni(FrontPaperAni(), kPaperFlipClip, 0);
+        PlayAni(FrontPaperAni(), kUnitPaperFlipClip, 0);
         DestroyLastBackPaper();
     }
     // 6.
@@ -829,7 +792,7 @@ Host::Routine RewardBoxEnvironment::ShowOneCard(std::string key, int32_t copies,
     if (first)
         co_yield CardCountMotion(FolderAni(), kFolderOpenClip);
     else
-        co_yield CardCountMotion(FrontPaperAni(), kPaperFlipClip);
+        co_yield CardCountMotion(FrontPaperAni(), kUnitPaperFlipClip);
     // 9.
     co_yield WaitNextStep(autoSkip);
     // 10.

@@ -10,6 +10,7 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 
 #include <fmt/format.h>
@@ -24,25 +25,7 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::shared_ptr<const CardData> CardRow(const std::string& cardId)
-{
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(cardId);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
-}
-
-std::shared_ptr<const CardMaxLevelData> MaxLevelRow(CardRarity rarity)
-{
-    const std::shared_ptr<TorkaGameData>& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->CardMaxLevelData.find(rarity);
-    return found != data->CardMaxLevelData.end() ? found->second : nullptr;
-}
-
-std::string SystemText(std::string_view key, const OstrelLib::IStringParam* param)
+std::string SystemTextOrKey(std::string_view key, const OstrelLib::IStringParam* param)
 {
     TorkaString* strings = String();
     return strings != nullptr ? strings->SystemText(key, param) : std::string(key);
@@ -64,7 +47,7 @@ int32_t OverGold(int64_t over, int32_t overToGold)
     return static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
 }
 
-std::string Key(const char* prefix, int32_t index)
+std::string PrefixedKey(const char* prefix, int32_t index)
 {
     return prefix + std::to_string(index);
 }
@@ -94,7 +77,7 @@ void RewardDraftBoxUI::Init(Nimbra::NimbraDatayard* parent, Faction faction, con
         PublishCard(static_cast<int32_t>(i), addCount, pickUpCardIds);
 
     const OstrelLib::LStringParam count("CardCount", addCount);
-    node.Set("AddCount", SystemText("CardCount", &count));
+    node.Set("AddCount", SystemTextOrKey("CardCount", &count));
     node.Set("Faction", faction);
     node.Set("OnSelectCard", NimbraValue::Function([this](const std::string& id) { OnSelectCard(id); }));
 }
@@ -104,53 +87,53 @@ void RewardDraftBoxUI::PublishCard(int32_t index, int32_t addCount, const std::s
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
     const std::string& cardId = mDraftCards[static_cast<size_t>(index)];
     TorkaString* strings = String();
-    node.Set(Key("CardId_", index), cardId);
-    node.Set(Key("UnitName_", index), strings != nullptr ? strings->UnitName(cardId) : cardId);
-    const std::shared_ptr<const CardData> card = CardRow(cardId);
+    node.Set(PrefixedKey("CardId_", index), cardId);
+    node.Set(PrefixedKey("UnitName_", index), strings != nullptr ? strings->UnitName(cardId) : cardId);
+    const std::shared_ptr<const CardData> card = LobbyUtil::FindCard(cardId);
     if (card == nullptr)
         return;
 
-    node.Set(Key("Image_", index), card->image);
+    node.Set(PrefixedKey("Image_", index), card->image);
     const std::string typeName = OstrelLib::LEnum<CardType>::ToString(card->cardType);
-    node.Set(Key("CardType_", index), strings != nullptr ? strings->UnitType(typeName) : typeName);
-    node.Set(Key("Grade_", index), std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
-    node.Set(Key("KeyPoint_", index),
+    node.Set(PrefixedKey("CardType_", index), strings != nullptr ? strings->UnitType(typeName) : typeName);
+    node.Set(PrefixedKey("Grade_", index), std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
+    node.Set(PrefixedKey("KeyPoint_", index),
              strings != nullptr ? strings->KeyPoint(card->keyPoint) : card->keyPoint);
 
     const std::shared_ptr<Account>& account = GetAccount();
     const CardInvenInfo entry = account != nullptr ? account->GetCardInfo(cardId) : CardInvenInfo{};
-    node.Set(Key("CardCount_", index), entry.CardCount);
+    node.Set(PrefixedKey("CardCount_", index), entry.CardCount);
 
     // Against the next level's need, or the rarity's limit at the maximum level.
     const std::shared_ptr<CardLevelData> next = BattleUtil::GetCardLevelData(card->rarity, entry.Level + 1);
-    const std::shared_ptr<const CardMaxLevelData> max = MaxLevelRow(card->rarity);
+    const std::shared_ptr<const CardMaxLevelData> max = LobbyUtil::FindCardMaxLevel(card->rarity);
     const int32_t needed = next != nullptr ? next->needCard : (max != nullptr ? max->getLimit : 0);
     const float ratio =
         needed > 0 ? std::clamp(static_cast<float>(entry.CardCount) / static_cast<float>(needed), 0.0f, 1.0f)
                    : 1.0f;
-    node.Set(Key("IsMaxLevel_", index), next == nullptr);
-    node.Set(Key("CardCountRatio_", index), ratio);
-    node.Set(Key("Upgradable_", index), next != nullptr && entry.CardCount >= next->needCard);
-    node.Set(Key("NeedCardCount_", index), needed);
+    node.Set(PrefixedKey("IsMaxLevel_", index), next == nullptr);
+    node.Set(PrefixedKey("CardCountRatio_", index), ratio);
+    node.Set(PrefixedKey("Upgradable_", index), next != nullptr && entry.CardCount >= next->needCard);
+    node.Set(PrefixedKey("NeedCardCount_", index), needed);
 
-    node.TriggerEvent(Key("DraftCardAniMode_", index), {NimbraValue(AniModeStart)});
+    node.TriggerEvent(PrefixedKey("DraftCardAniMode_", index), {NimbraValue(AniModeStart)});
 
     const int64_t over = max != nullptr ? OverCardCount(*card, entry, *max, addCount) : 0;
     if (over <= 0) {
-        node.Set(Key("OverGold_", index), 0);
+        node.Set(PrefixedKey("OverGold_", index), 0);
     } else {
         const int32_t gold = OverGold(over, max->overToGold);
-        node.Set(Key("OverGold_", index), gold);
+        node.Set(PrefixedKey("OverGold_", index), gold);
         const OstrelLib::LStringParam value("Value", gold);
-        node.Set(Key("OverGoldStr_", index),
-                 fmt::format("{0} {1}", TextOrId("Box.Text.AddGold"), SystemText("IncreaseFront", &value)));
+        node.Set(PrefixedKey("OverGoldStr_", index), fmt::format("{0} {1}", TextOrId("Box.Text.AddGold"),
+                                                                 SystemTextOrKey("IncreaseFront", &value)));
     }
 
     bool pickUp = false;
     if (!pickUpCardIds.empty())
         for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(pickUpCardIds))
             pickUp = pickUp || id == card->id;
-    node.Set(Key("IsPickUpCard_", index), pickUp);
+    node.Set(PrefixedKey("IsPickUpCard_", index), pickUp);
 }
 
 void RewardDraftBoxUI::OnSelectCard(const std::string& cardId)
@@ -161,8 +144,8 @@ void RewardDraftBoxUI::OnSelectCard(const std::string& cardId)
     const int32_t index = found != mDraftCards.end() ? static_cast<int32_t>(found - mDraftCards.begin()) : -1;
     const int32_t other = index == 0 ? 1 : 0;
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
-        node->TriggerEvent(Key("DraftCardAniMode_", index), {NimbraValue(AniModePicked)});
-        node->TriggerEvent(Key("DraftCardAniMode_", other), {NimbraValue(AniModeOther)});
+        node->TriggerEvent(PrefixedKey("DraftCardAniMode_", index), {NimbraValue(AniModePicked)});
+        node->TriggerEvent(PrefixedKey("DraftCardAniMode_", other), {NimbraValue(AniModeOther)});
     }
     mSelected = true;
     mFinishRoutine.DelayedCall(this, FinishDelaySec, [this, cardId] {

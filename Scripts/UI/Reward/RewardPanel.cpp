@@ -50,66 +50,23 @@ using Nimbra::NimbraValue;
 constexpr const char* kFreeBoxKey = "arena_1_basic";
 constexpr const char* kMedalGrade = "medal";
 
-std::string RemainTime(int32_t seconds)
-{
-    TorkaString* strings = String();
-    return strings != nullptr ? strings->RemainTimeStr(std::max(seconds, 0), false) : std::to_string(seconds);
-}
-
-std::string Text(const std::string& id)
-{
-    const TorkaString* strings = String();
-    std::string text = strings != nullptr ? strings->Get(id) : std::string();
-    return text.empty() ? id : text;
-}
-
-AccountFaction* CurrentFaction(const RewardPanel& panel)
+AccountFaction* PanelLobbyFactData(const RewardPanel& panel)
 {
     const LobbyUI* lobby = panel.Lobby();
     return lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
 }
 
-int32_t TimeZone()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->TimeZone : 0;
-}
-
-std::shared_ptr<BoxGradeData> GradeRow(const std::string& grade)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->BoxGradeData.find(grade);
-    return found != data->BoxGradeData.end() ? found->second : nullptr;
-}
-
 // The medal crate's grade: the medal-reward-change event's in progress, else "medal".
 std::string MedalGrade()
 {
-    return BattleUtil::QueryMedalChangeEventGrade(TimeZone()).value_or(kMedalGrade);
-}
-
-// The object the binding context's last pressed widget sits on, for a tooltip to point at.
-Host::SceneObject* PressedObject()
-{
-    Nimbra::NimbraDatayard* root = NimbraRoot();
-    Nimbra::NimbraWidget* widget =
-        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
-    return widget != nullptr ? &widget->Owner() : nullptr;
-}
-
-void PlaySound(bool first)
-{
-    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
-        first ? manager->PlayUISound1() : manager->PlayUISound2();
+    return BattleUtil::QueryMedalChangeEventGrade(LobbyUtil::AccountTimeZone()).value_or(kMedalGrade);
 }
 
 // A take command: the input blocked until the answer, the shared handlers, the result callback as the
 // request's user data.
 template <class TRequest>
-void SendTake(std::string_view path, const TRequest& request, RewardPanel::ResultCallback onResult,
-              RewardPanel::ResultCallback closeAction = {})
+void SendRewardTake(std::string_view path, const TRequest& request, RewardPanel::ResultCallback onResult,
+                    RewardPanel::ResultCallback closeAction = {})
 {
     ServerComm* comm = GetServerComm();
     if (comm == nullptr)
@@ -149,7 +106,7 @@ FreeBoxPanel::FreeBoxPanel(RewardPanel& panel, Nimbra::NimbraDatayard* datayard)
 void FreeBoxPanel::Refresh()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    const AccountFaction* data = CurrentFaction(*mRewardPanel);
+    const AccountFaction* data = PanelLobbyFactData(*mRewardPanel);
     const auto& gameData = GetGameData();
     if (node == nullptr || data == nullptr || gameData == nullptr)
         return;
@@ -159,7 +116,7 @@ void FreeBoxPanel::Refresh()
     const int32_t count = period > 0 ? elapsed / period : 0;
     node->Set("FreeBoxCount", count);
     if (count == 0)
-        node->Set("FreeBoxTime", RemainTime(std::max(0, period - elapsed)));
+        node->Set("FreeBoxTime", RemainTimeText(std::max(0, period - elapsed)));
     Host::SceneObject& owner = mRewardPanel->Owner();
     if (auto* first = Nimbra::NimbraTagFindExt::FindNimbraTag<RewardBoxUI>(owner, "FreeRewardBoxUI1"))
         first->SetBox(kFreeBoxKey, count > 0 ? "Opened" : "Locked");
@@ -170,7 +127,7 @@ void FreeBoxPanel::Refresh()
 void FreeBoxPanel::OnClickFreeReward()
 {
     // The panel's own faction: the crate shown is the one taken.
-    const AccountFaction* data = CurrentFaction(*mRewardPanel);
+    const AccountFaction* data = PanelLobbyFactData(*mRewardPanel);
     const auto& gameData = GetGameData();
     if (data == nullptr || data->FreeBoxInfo == nullptr || gameData == nullptr)
         return;
@@ -187,7 +144,7 @@ void FreeBoxPanel::SendPacket(Faction faction)
 {
     C_TakeFreeReward request;
     request.Faction = faction;
-    SendTake("TakeFreeBoxReward", request, {});
+    SendRewardTake("TakeFreeBoxReward", request, {});
 }
 
 // ---- The medal crate
@@ -205,7 +162,7 @@ MedalBoxPanel::MedalBoxPanel(RewardPanel& panel, Nimbra::NimbraDatayard* datayar
 void MedalBoxPanel::SetMedalValue(int32_t medalValue)
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
-    const AccountFaction* data = CurrentFaction(*mRewardPanel);
+    const AccountFaction* data = PanelLobbyFactData(*mRewardPanel);
     const auto& gameData = GetGameData();
     if (node == nullptr || data == nullptr || data->MedalBoxInfo == nullptr || gameData == nullptr)
         return;
@@ -223,8 +180,8 @@ void MedalBoxPanel::SetMedalValue(int32_t medalValue)
     node->Set("MedalBoxCount", boxCount);
     node->Set("MedalCount", medals);
     node->Set("Available", available);
-    node->Set("MedalBoxText",
-              available ? fmt::format("{0} / {1}", medals, need) : RemainTime(info.RemainSecToNextOpen()));
+    node->Set("MedalBoxText", available ? fmt::format("{0} / {1}", medals, need)
+                                        : RemainTimeText(info.RemainSecToNextOpen()));
     if (auto* model =
             Nimbra::NimbraTagFindExt::FindNimbraTag<RewardBoxUI>(mRewardPanel->Owner(), "MedalRewardBoxUI"))
         model->SetBox("arena_1_" + MedalGrade(), boxCount > 0 ? "Opened" : "Locked");
@@ -232,14 +189,14 @@ void MedalBoxPanel::SetMedalValue(int32_t medalValue)
 
 void MedalBoxPanel::RefreshRemainTime()
 {
-    const AccountFaction* data = CurrentFaction(*mRewardPanel);
+    const AccountFaction* data = PanelLobbyFactData(*mRewardPanel);
     if (data != nullptr && data->MedalBoxInfo != nullptr && !data->MedalBoxInfo->StackCountAvailable())
         SetMedalValue(kAccountMedals);
 }
 
 void MedalBoxPanel::OnClickMedalReward()
 {
-    const AccountFaction* data = CurrentFaction(*mRewardPanel);
+    const AccountFaction* data = PanelLobbyFactData(*mRewardPanel);
     if (data == nullptr || data->MedalBoxInfo == nullptr)
         return;
     if (data->MedalBoxInfo->StackCountAvailable() && data->MedalBoxInfo->GetBoxCount() > 0) {
@@ -253,7 +210,7 @@ void MedalBoxPanel::SendPacket(Faction faction)
 {
     C_TakeMedalReward request;
     request.Faction = faction;
-    SendTake("TakeMedalBoxReward", request, {});
+    SendRewardTake("TakeMedalBoxReward", request, {});
 }
 
 // ---- Set-up
@@ -365,7 +322,7 @@ void RewardPanel::OverrideRewardInfo(std::shared_ptr<Account> account)
 void RewardPanel::RefreshBoxList(bool isCheckEvent)
 {
     // 1. and 2.
-    const AccountFaction* data = CurrentFaction(*this);
+    const AccountFaction* data = PanelLobbyFactData(*this);
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (data == nullptr || node == nullptr)
         return;
@@ -385,13 +342,13 @@ void RewardPanel::RefreshBoxList(bool isCheckEvent)
 
 void RewardPanel::ReduceTimeByEvent()
 {
-    const AccountFaction* data = CurrentFaction(*this);
+    const AccountFaction* data = PanelLobbyFactData(*this);
     if (mRewardInfo == nullptr || data == nullptr)
         return;
     const std::shared_ptr<EventData> event = data->EventInfo.QueryByEventType(EventModeType::boxOpenTime);
     if (event == nullptr)
         return;
-    if (EventInfo::IsProgress(*event, TimeZone(), 0)) {
+    if (EventInfo::IsProgress(*event, LobbyUtil::AccountTimeZone(), 0)) {
         const auto value = data->EventInfo.GetValue(EventModeType::boxOpenTime);
         const float* ratio = value ? std::get_if<float>(&*value) : nullptr;
         if (ratio == nullptr)
@@ -444,14 +401,14 @@ void RewardPanel::UpdateRewardBoxData(const AccountFaction& factionData, int32_t
     }
     // 3a.
     const auto& gameData = GetGameData();
-    const std::shared_ptr<BoxGradeData> grade = GradeRow(row->grade);
+    const std::shared_ptr<BoxGradeData> grade = LobbyUtil::FindBoxGrade(row->grade);
     std::shared_ptr<ArenaData> arena;
     if (gameData != nullptr)
         if (const auto found = gameData->ArenaData.find(row->arena); found != gameData->ArenaData.end())
             arena = found->second;
     const std::string status = box->Status();
     slot->Set("ArenaNum", static_cast<int32_t>(row->arena));
-    slot->Set("BoxName", grade != nullptr ? Text(grade->nameString) : std::string());
+    slot->Set("BoxName", grade != nullptr ? TextOrId(grade->nameString) : std::string());
     slot->Set("IsRushMode", box->reduceTimeByEvent);
     slot->Set("IsLeague", arena != nullptr && arena->leagueLevel != LeagueLevel::none);
     slot->Set("LeagueLevel", arena != nullptr ? static_cast<int32_t>(arena->leagueLevel) : 0);
@@ -466,7 +423,7 @@ void RewardPanel::UpdateRewardBoxData(const AccountFaction& factionData, int32_t
         slot->Set("IsShowRemainTime", remain > 0);
         if (remain > 0) {
             remain = std::min(remain, row->unlockTime);
-            slot->Set("RemainTime", RemainTime(remain));
+            slot->Set("RemainTime", RemainTimeText(remain));
             slot->Set("ImmediateOpenGem", RewardBoxInfo::GetNeededGemForImmediateOpen(remain));
         }
     }
@@ -476,8 +433,9 @@ void RewardPanel::UpdateRewardBoxData(const AccountFaction& factionData, int32_t
                                   ? gameData->ShopCommonData->adsCountDaily
                                   : 0;
         node->Set("AdsAvailable",
-                  DailyCounter::IsAvailable(factionData.AdsViewCount, 1,
-                                            OstrelLib::LDateTime::TimeZoneDateNum(TimeZone()), limit));
+                  DailyCounter::IsAvailable(
+                      factionData.AdsViewCount, 1,
+                      OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone()), limit));
     }
     // 5.
     slot->TriggerEvent("OpenEffect", {NimbraValue(status)});
@@ -496,7 +454,7 @@ void RewardPanel::OnClickVictoryRewardButton(int32_t index)
         box = mRewardInfo->BoxList[at];
     // 2.
     if (box == nullptr) {
-        PlaySound(false);
+        LobbyUtil::PlayButtonSound(false);
         return;
     }
     // 3.
@@ -511,7 +469,7 @@ void RewardPanel::OnClickVictoryRewardButton(int32_t index)
         return;
     }
     // 5.
-    PlaySound(true);
+    LobbyUtil::PlayButtonSound(true);
     if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
         if (RewardBox_PopupUI* popup = manager->AddLayer<RewardBox_PopupUI>())
             popup->Init(this, ItemDatayard(index), mFaction, box, index);
@@ -525,7 +483,7 @@ void RewardPanel::TakeVictoryReward(int32_t index, bool useGem, ResultCallback o
     request.BoxIndex = index;
     request.UseGem = useGem;
     // A failed request gives back what the caller hid for the wait.
-    SendTake("TakeVictoryReward", request, std::move(onResult), std::move(closeAction));
+    SendRewardTake("TakeVictoryReward", request, std::move(onResult), std::move(closeAction));
 }
 
 void RewardPanel::TakeVictoryRewardUseKey(int32_t index, ResultCallback onResult)
@@ -533,13 +491,13 @@ void RewardPanel::TakeVictoryRewardUseKey(int32_t index, ResultCallback onResult
     C_TakeVictoryRewardCommanderPass request;
     request.Faction = mFaction;
     request.BoxIndex = index;
-    SendTake("TakeVictoryRewardCommanderPass", request, std::move(onResult));
+    SendRewardTake("TakeVictoryRewardCommanderPass", request, std::move(onResult));
 }
 
 void RewardPanel::ShowRewardBoxTooltip(const std::string& boxKey)
 {
     if (const std::shared_ptr<RewardBoxData> row = DataUtil::GetRewardBoxDataByKey(boxKey))
-        Tooltip::ShowRewardBoxTooltip(PressedObject(), *row);
+        Tooltip::ShowRewardBoxTooltip(LobbyUtil::PressedWidgetObject(), *row);
 }
 
 // ---- The decrease animation
@@ -549,7 +507,7 @@ Host::Routine RewardPanel::DecreaseBoxUnlockTime(int32_t index, int32_t result, 
     const auto publish = [this, index](int32_t value) {
         if (Nimbra::NimbraDatayard* slot = ItemDatayard(index)) {
             slot->Set("IsShowRemainTime", value > 0);
-            slot->Set("RemainTime", RemainTime(value));
+            slot->Set("RemainTime", RemainTimeText(value));
             slot->Set("ImmediateOpenGem", RewardBoxInfo::GetNeededGemForImmediateOpen(value));
         }
     };
@@ -568,7 +526,7 @@ void RewardPanel::ShowDecreaseBoxUnlockTime(int32_t boxIndex)
 {
     mPreventRefreshBoxIndex = boxIndex;
     // 1.
-    const AccountFaction* data = CurrentFaction(*this);
+    const AccountFaction* data = PanelLobbyFactData(*this);
     const auto& gameData = GetGameData();
     std::shared_ptr<RewardBoxInfo::Box> box;
     if (boxIndex >= 0 && boxIndex < kSlotCount && data != nullptr && data->RewardBoxInfo != nullptr &&

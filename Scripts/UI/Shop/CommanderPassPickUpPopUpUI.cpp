@@ -37,18 +37,6 @@ using Nimbra::NimbraValue;
 
 namespace {
 
-Faction LobbyFaction()
-{
-    const ILobbyUI* lobby = Lobby();
-    return lobby != nullptr ? lobby->CurrentFaction() : Faction::none;
-}
-
-AccountFaction* LobbyFactionData()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->GetFactionData(LobbyFaction()) : nullptr;
-}
-
 int32_t PickUpCardCount()
 {
     const auto& data = GetGameData();
@@ -142,7 +130,7 @@ void CommanderPassPickUpPopUpUI::Init2(TextAction action)
             popup->OnClickPickUp(ids);
     };
     // 5.
-    const std::optional<LocalBitFlags> flag = PickupFlag(LobbyFaction());
+    const std::optional<LocalBitFlags> flag = PickupFlag(LobbyUtil::LobbyFaction());
     const std::shared_ptr<LocalData>& local = GetLocalData();
     if (!flag || local == nullptr || LocalBitFlagsExt::IsOn(*local, *flag))
         return;
@@ -154,7 +142,7 @@ void CommanderPassPickUpPopUpUI::Init2(TextAction action)
 
 void CommanderPassPickUpPopUpUI::FillCardList()
 {
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     const std::vector<std::string> ids =
         faction != nullptr ? SelectPickUpCards(faction->Faction) : std::vector<std::string>{};
     Host::Ref<CommanderPassPickUpPopUpUI> self = this;
@@ -260,7 +248,7 @@ void CommanderPassPickUpPopUpUI::OnClickPickUp(const std::string& pickupCardIds)
     LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     mPickupCardIds = pickupCardIds;
     // The offer popup shows the choice before the answer; a refusal puts the previous one back.
-    const AccountFaction* faction = LobbyFactionData();
+    const AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     const std::string previous = faction != nullptr && faction->HasCommanderPass()
                                      ? faction->CommanderPass->PickupCardIds
                                      : std::string();
@@ -274,7 +262,7 @@ void CommanderPassPickUpPopUpUI::OnClickPickUp(const std::string& pickupCardIds)
         return;
     }
     C_PickupCard request;
-    request.Faction = LobbyFaction();
+    request.Faction = LobbyUtil::LobbyFaction();
     request.PickupCardIds = pickupCardIds;
     comm->Send<S_PickupCard>(
         "PickupCardSetting", request,
@@ -294,7 +282,7 @@ void CommanderPassPickUpPopUpUI::OnClickPickUp(const std::string& pickupCardIds)
 void CommanderPassPickUpPopUpUI::OnPickUpSuccess(const S_PickupCard& /*reply*/,
                                                  const std::string& pickupCardIds)
 {
-    AccountFaction* faction = LobbyFactionData();
+    AccountFaction* faction = LobbyUtil::AccountLobbyFactionData();
     const bool held = faction != nullptr && faction->HasCommanderPass();
     if (held)
         faction->CommanderPass->PickupCardIds = pickupCardIds;

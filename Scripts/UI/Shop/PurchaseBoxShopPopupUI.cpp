@@ -62,26 +62,6 @@ constexpr std::ptrdiff_t kLongMedalTitle = 18;
 constexpr float kMedalTitleFont = 15;
 constexpr float kLongMedalTitleFont = 12;
 
-std::string SystemText(const std::string& key, const OstrelLib::IStringParam* param = nullptr)
-{
-    return TextOrId("System.Text." + key, param);
-}
-
-std::string CardCountText(int32_t count)
-{
-    const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
-    return SystemText("CardCount", &param);
-}
-
-std::shared_ptr<CardData> FindCard(const std::string& id)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr || id.empty())
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(id);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
-}
-
 std::shared_ptr<BoxShopData> FindShopRow(const std::string& boxKey)
 {
     const auto& data = GetGameData();
@@ -91,13 +71,8 @@ std::shared_ptr<BoxShopData> FindShopRow(const std::string& boxKey)
     return found != data->BoxShopData.end() ? found->second : nullptr;
 }
 
-std::string RarityName(CardRarity rarity)
-{
-    return OstrelLib::LEnum<CardRarity>::ToString(rarity);
-}
-
 // The faction's record in the account.
-AccountFaction* FactionData(Faction faction)
+AccountFaction* AccountFactionData(Faction faction)
 {
     const std::shared_ptr<Account>& account = GetAccount();
     return account != nullptr ? account->GetFactionData(faction) : nullptr;
@@ -108,12 +83,6 @@ void AdsLog(const std::string& message)
     OstrelLib::LDebug::Log(OstrelLib::LDebug::LogLevel::Info, message);
 }
 
-bool SessionExpired()
-{
-    const TorkaSession* session = Session();
-    return session != nullptr && session->IsExpired();
-}
-
 bool InMaintenance()
 {
     Maintenance* maintenance = GetMaintenance();
@@ -122,22 +91,13 @@ bool InMaintenance()
 
 // A granted crate behind the lobby's queued actions (or at their head), confirmed to the server so that
 // the next pending-crate check does not show it again.
-void QueueAndConfirm(const std::shared_ptr<RewardBoxTakeResult>& takeResult, bool prepend)
+void QueueAtAndConfirm(const std::shared_ptr<RewardBoxTakeResult>& takeResult, bool prepend)
 {
     if (takeResult == nullptr)
         return;
     if (LobbyMotion* motion = GetLobbyMotion())
         motion->QueueRewardBox(takeResult, prepend);
     RewardPanel::ConfirmRewardBox(takeResult);
-}
-
-// The object the binding context's last pressed widget sits on.
-Host::SceneObject* PressedObject()
-{
-    Nimbra::NimbraDatayard* root = NimbraRoot();
-    Nimbra::NimbraWidget* widget =
-        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
-    return widget != nullptr ? &widget->Owner() : nullptr;
 }
 
 // The special-info block's suffix: "choice" for any grade naming it in any case, else the grade.
@@ -233,7 +193,7 @@ void PurchaseBoxShopPopupUI::RefreshBoxData(Faction faction, const std::string& 
     node->Set("RewardGold", box->gold.min == box->gold.max
                                 ? std::to_string(box->gold.min)
                                 : fmt::format("{0} - {1}", box->gold.min, box->gold.max));
-    node->Set("RewardCardCount", CardCountText(box->totalCardCount));
+    node->Set("RewardCardCount", LobbyUtil::CardCountText(box->totalCardCount));
     const int32_t rare = RewardBox_PopupUI::GetFixCardCountInUI(*box, CardRarity::rare);
     const int32_t elite = RewardBox_PopupUI::GetFixCardCountInUI(*box, CardRarity::elite);
     const int32_t epic = RewardBox_PopupUI::GetFixCardCountInUI(*box, CardRarity::epic);
@@ -243,9 +203,9 @@ void PurchaseBoxShopPopupUI::RefreshBoxData(Faction faction, const std::string& 
     node->Set("ShowEpicCard", epic > 0);
     const auto skinAt = [&](std::size_t i) { return i < box->skinProb.size() ? box->skinProb[i] : 0.0f; };
     node->Set("ShowSkin", skinAt(0) >= 1.0f || skinAt(1) >= 1.0f);
-    node->Set("RareCard", CardCountText(rare));
-    node->Set("EliteCard", CardCountText(elite));
-    node->Set("EpicCard", CardCountText(epic));
+    node->Set("RareCard", LobbyUtil::CardCountText(rare));
+    node->Set("EliteCard", LobbyUtil::CardCountText(elite));
+    node->Set("EpicCard", LobbyUtil::CardCountText(epic));
     node->Set("ChallengeMedalMin", box->challengeMedal.min);
     node->Set("ChallengeMedalMax", box->challengeMedal.max);
     node->Set("HaveHighCards", RewardBox_PopupUI::GetFixCardCountInUI(*box, CardRarity::none) > 0);
@@ -298,7 +258,7 @@ void PurchaseBoxShopPopupUI::RefreshFixCardSet(const RewardBoxData& box)
     grid->ClearItems();
     for (const std::string& id : OstrelLib::LExtenstion::ParseCSV(set.cardList)) {
         Nimbra::NimbraDatayard* item = grid->AddItem();
-        const std::shared_ptr<CardData> card = FindCard(id);
+        const std::shared_ptr<CardData> card = LobbyUtil::FindCard(id);
         if (item == nullptr || card == nullptr)
             continue;
         const RarityLook look = LookOf(card->rarity);
@@ -323,7 +283,7 @@ void PurchaseBoxShopPopupUI::RefreshShowcaseCards(const RewardBoxData& box)
         if (at < 0 || static_cast<std::size_t>(at) >= ids.size())
             continue;
         const std::string& id = ids[static_cast<std::size_t>(at)];
-        const std::shared_ptr<CardData> card = FindCard(id);
+        const std::shared_ptr<CardData> card = LobbyUtil::FindCard(id);
         if (card == nullptr)
             continue;
         node->Set(std::string("Fixed") + suffixes[i], strings != nullptr ? strings->UnitName(id) : id);
@@ -341,17 +301,18 @@ void PurchaseBoxShopPopupUI::RefreshSpecialInfo(const RewardBoxData& box)
     if (!have)
         return;
     // 2.
-    node->Set("OnShowTooltip", NimbraValue::Function([] { Tooltip::ShowGuideTooltip(PressedObject()); }));
+    node->Set("OnShowTooltip",
+              NimbraValue::Function([] { Tooltip::ShowGuideTooltip(LobbyUtil::PressedWidgetObject()); }));
     node->Set("IsDraftBox", box.isDraft);
     node->Set("IsChoiceBox", box.choiceCount > 0);
     const OstrelLib::LStringParam choice = OstrelLib::LStringParam::Create("ChoiceCount", box.choiceCount);
-    node->Set("ChoiceTitle", SystemText("choiceText", &choice));
+    node->Set("ChoiceTitle", SystemTextOrId("choiceText", &choice));
     node->Set("HaveForeseen", !box.nomineeId.empty());
     node->Set("IsForeseenBox", suffix == "elite1of3");
     // 3.
     if (box.nomineeId.empty())
         return;
-    const AccountFaction* faction = FactionData(mFaction);
+    const AccountFaction* faction = AccountFactionData(mFaction);
     if (faction == nullptr || faction->CardShopInfo == nullptr)
         return;
     const auto foreseen = faction->CardShopInfo->ForeseenBox.find(box.nomineeId);
@@ -368,13 +329,14 @@ void PurchaseBoxShopPopupUI::RefreshSpecialInfo(const RewardBoxData& box)
     // 5.
     const std::vector<std::string>& ids = foreseen->second;
     for (std::size_t n = 0; n < ids.size(); ++n) {
-        const std::shared_ptr<CardData> card = FindCard(ids[n]);
+        const std::shared_ptr<CardData> card = LobbyUtil::FindCard(ids[n]);
         if (card == nullptr)
             continue;
         const std::string at = std::to_string(n);
-        node->Set("ForeseenCardCount_" + at, CardCountText((*nominee)->count.GetCount(card->rarity)));
+        node->Set("ForeseenCardCount_" + at,
+                  LobbyUtil::CardCountText((*nominee)->count.GetCount(card->rarity)));
         node->Set("Image_" + at, card->image);
-        node->Set("Grade_" + at, RarityName(card->rarity));
+        node->Set("Grade_" + at, LobbyUtil::RarityName(card->rarity));
     }
 }
 
@@ -382,7 +344,7 @@ void PurchaseBoxShopPopupUI::UpdateAdsInfo()
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     const std::shared_ptr<BoxShopData> shop = FindShopRow(mBoxKey);
-    const AccountFaction* faction = FactionData(mFaction);
+    const AccountFaction* faction = AccountFactionData(mFaction);
     if (node == nullptr || shop == nullptr || faction == nullptr)
         return;
     node->Set("AdsEnable", shop->buyToAdCoolTime > 0);
@@ -395,7 +357,7 @@ void PurchaseBoxShopPopupUI::UpdateAdsInfo()
     const int32_t remain = std::max(coolSec + last - OstrelLib::LDateTime::Now(), 0);
     const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create(
         "RemainTime", strings != nullptr ? strings->RemainTimeStr(remain, false) : std::to_string(remain));
-    node->Set("AdsText", SystemText("adUnable", &param));
+    node->Set("AdsText", SystemTextOrId("adUnable", &param));
 }
 
 void PurchaseBoxShopPopupUI::Close(bool immediate)
@@ -439,7 +401,7 @@ void PurchaseBoxShopPopupUI::OnPurchaseButton()
         [boxKey = mBoxKey](const S_BuyBox& response, const std::any&) {
             if (response.Account != nullptr)
                 AccountExt::ApplyToTorkaAccount(response.Account);
-            QueueAndConfirm(response.TakeResult, false);
+            QueueAtAndConfirm(response.TakeResult, false);
             if (const auto& analytics = GetAnalytics())
                 analytics->LogShop("Box", boxKey);
         },
@@ -463,7 +425,7 @@ void PurchaseBoxShopPopupUI::OnViewAdsButton()
         AdsLog("[Ads]boxdata null");
         return;
     }
-    const AccountFaction* faction = FactionData(mFaction);
+    const AccountFaction* faction = AccountFactionData(mFaction);
     if (faction == nullptr) {
         AdsLog("[Ads]factdata null");
         return;
@@ -486,7 +448,7 @@ void PurchaseBoxShopPopupUI::OnViewAdsButton()
             if (!watched)
                 return;
             // 5.
-            if (SessionExpired()) {
+            if (LobbyUtil::SessionExpired()) {
                 ShopBoxViewAds::SetPending(factionId, boxKey);
                 return;
             }
@@ -521,7 +483,7 @@ void PurchaseBoxShopPopupUI::SendViewAds(Faction faction, std::string boxKey)
                 AccountExt::ApplyToTorkaAccount(response.Account);
             // Unconfirmed, the crate would stay the account's last result and be shown once more by the
             // next pending-crate check.
-            QueueAndConfirm(response.TakeResult, false);
+            QueueAtAndConfirm(response.TakeResult, false);
         },
         [](int32_t code, const std::any&) {
             if (code >= 0)

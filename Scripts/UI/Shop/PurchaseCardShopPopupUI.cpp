@@ -49,24 +49,6 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-std::shared_ptr<CardData> FindCard(const std::string& id)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(id);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
-}
-
-std::shared_ptr<CardMaxLevelData> MaxLevelRow(CardRarity rarity)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return nullptr;
-    const auto found = data->CardMaxLevelData.find(rarity);
-    return found != data->CardMaxLevelData.end() ? found->second : nullptr;
-}
-
 std::shared_ptr<BoxGradeData> FindGrade(const std::string& grade)
 {
     const auto& data = GetGameData();
@@ -76,20 +58,9 @@ std::shared_ptr<BoxGradeData> FindGrade(const std::string& grade)
     return found != data->BoxGradeData.end() ? found->second : nullptr;
 }
 
-std::string CardCountText(int32_t count)
+ArenaType LobbyFactDataArena()
 {
-    const OstrelLib::LStringParam param = OstrelLib::LStringParam::Create("CardCount", count);
-    return TextOrId("System.Text.CardCount", &param);
-}
-
-const LobbyUI* CurrentLobby()
-{
-    return dynamic_cast<const LobbyUI*>(Lobby());
-}
-
-ArenaType CurrentArena()
-{
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     const AccountFaction* faction = lobby != nullptr ? lobby->CurrentFactData().get() : nullptr;
     return faction != nullptr ? faction->ArenaNum : ArenaType::arena_0;
 }
@@ -106,7 +77,7 @@ int32_t NomineeEliteCount(const std::string& nomineeId, ArenaType arena)
     return 0;
 }
 
-void QueueAndConfirm(const std::shared_ptr<RewardBoxTakeResult>& takeResult)
+void QueueInLobbyAndConfirm(const std::shared_ptr<RewardBoxTakeResult>& takeResult)
 {
     LobbyMotion* motion = GetLobbyMotion();
     if (takeResult == nullptr || motion == nullptr)
@@ -163,7 +134,7 @@ void PurchaseCardShopPopupUI::CalcOverGold(const CardInvenInfo& entry, const Car
 {
     overCardCount = 0;
     overGold = 0;
-    const std::shared_ptr<CardMaxLevelData> maxRow = MaxLevelRow(card.rarity);
+    const std::shared_ptr<CardMaxLevelData> maxRow = LobbyUtil::FindCardMaxLevel(card.rarity);
     if (maxRow == nullptr) {
         OstrelLib::LDebug::Warn(
             "PurchaseCardShopPopupUI: CardMaxLevelData has no row for {}; no surplus gold",
@@ -186,7 +157,7 @@ void PurchaseCardShopPopupUI::RefreshCardData(int32_t index, const CardShopInfo:
 {
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     // 1.
-    const std::shared_ptr<CardData> card = FindCard(slot.ItemId);
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(slot.ItemId);
     if (card == nullptr || node == nullptr)
         return;
     // 2.
@@ -200,12 +171,12 @@ void PurchaseCardShopPopupUI::RefreshCardData(int32_t index, const CardShopInfo:
     const CardInvenInfo entry = account != nullptr ? account->GetCardInfo(card->id) : CardInvenInfo{};
     const int32_t level = ShopUtil::GetInvenCardLevel(card->id);
     const std::shared_ptr<CardLevelData> next = BattleUtil::GetCardLevelData(card->rarity, level + 1);
-    const std::shared_ptr<CardMaxLevelData> maxRow = MaxLevelRow(card->rarity);
+    const std::shared_ptr<CardMaxLevelData> maxRow = LobbyUtil::FindCardMaxLevel(card->rarity);
     const int32_t needed = next != nullptr ? next->needCard : (maxRow != nullptr ? maxRow->getLimit : 0);
     const int32_t amount = SlotAmount(slot);
     // 4.
     node->Set("IsMaxLevel", next == nullptr);
-    node->Set("PurchaseCount", CardCountText(amount));
+    node->Set("PurchaseCount", LobbyUtil::CardCountText(amount));
     node->Set("EnablePurchase", !slot.IsSold());
     node->Set("CardCount", fmt::format("{0} / {1}", entry.CardCount, needed));
     node->Set("AvailableLevelUpGauge", next != nullptr && entry.CardCount >= next->needCard);
@@ -255,7 +226,7 @@ void PurchaseCardShopPopupUI::RefreshBoxData(int32_t index, const CardShopInfo::
     if (node == nullptr)
         return;
     // 1.
-    const ArenaType arena = CurrentArena();
+    const ArenaType arena = LobbyFactDataArena();
     const std::string key = RewardBoxData::Key(arena, slot.ItemId);
     const std::shared_ptr<RewardBoxData> row = DataUtil::GetRewardBoxDataByKey(key);
     if (row == nullptr) {
@@ -281,18 +252,18 @@ void PurchaseCardShopPopupUI::RefreshBoxData(int32_t index, const CardShopInfo::
     node->Set("RewardGold", row->gold.min == row->gold.max
                                 ? std::to_string(row->gold.min)
                                 : fmt::format("{0} - {1}", row->gold.min, row->gold.max));
-    node->Set("RewardCardCount", CardCountText(row->totalCardCount));
+    node->Set("RewardCardCount", LobbyUtil::CardCountText(row->totalCardCount));
     // 5. The elite line counts the nominee pool's elite cards too, and so does the high-card flag.
     const int32_t rare = RewardBox_PopupUI::GetFixCardCountInUI(*row, CardRarity::rare);
     const int32_t elite = RewardBox_PopupUI::GetFixCardCountInUI(*row, CardRarity::elite) +
                           NomineeEliteCount(row->nomineeId, arena);
     const int32_t epic = RewardBox_PopupUI::GetFixCardCountInUI(*row, CardRarity::epic);
     node->Set("ShowRareCard", rare > 0);
-    node->Set("RareCard", CardCountText(rare));
+    node->Set("RareCard", LobbyUtil::CardCountText(rare));
     node->Set("ShowEliteCard", elite > 0);
-    node->Set("EliteCard", CardCountText(elite));
+    node->Set("EliteCard", LobbyUtil::CardCountText(elite));
     node->Set("ShowEpicCard", epic > 0);
-    node->Set("EpicCard", CardCountText(epic));
+    node->Set("EpicCard", LobbyUtil::CardCountText(epic));
     node->Set("HaveHighCards", rare + elite + epic > 0);
     // 6.
     node->Set("ShowSkin",
@@ -374,7 +345,7 @@ void PurchaseCardShopPopupUI::SendPurchase(const Purchase& purchase, bool useGem
                                            Host::Ref<PurchaseCardShopPopupUI> popup)
 {
     ServerComm* comm = GetServerComm();
-    const LobbyUI* lobby = CurrentLobby();
+    const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     if (comm != nullptr) {
         LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
         C_BuyCardShop request;
@@ -403,8 +374,8 @@ void PurchaseCardShopPopupUI::OnPurchaseCardSuccess(const S_BuyCardShop& reply, 
         OstrelLib::LDebug::Warn("PurchaseCardShopPopupUI: the \"BuyCardShop\" reply has no Account");
     // 2.
     if (reply.BoxTakeResult != nullptr) {
-        QueueAndConfirm(reply.BoxTakeResult);
-    } else if (const std::shared_ptr<CardData> card = FindCard(purchase.Id)) {
+        QueueInLobbyAndConfirm(reply.BoxTakeResult);
+    } else if (const std::shared_ptr<CardData> card = LobbyUtil::FindCard(purchase.Id)) {
         // 3.
         if (LobbyMotion* motion = GetLobbyMotion()) {
             const int32_t cards =

@@ -49,15 +49,9 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-int32_t AccountTimeZone()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->TimeZone : 0;
-}
-
 int32_t Today()
 {
-    return OstrelLib::LDateTime::TimeZoneDateNum(AccountTimeZone());
+    return OstrelLib::LDateTime::TimeZoneDateNum(LobbyUtil::AccountTimeZone());
 }
 
 bool MaintenanceShown()
@@ -288,7 +282,8 @@ void ShopCardPanel::UpdateRefreshTime()
     if (node == nullptr || strings == nullptr)
         return;
     node->Set("RemainRefreshTime",
-              strings->RemainTimeStr(OstrelLib::LDateTime::RemainSecondsToNextDay(AccountTimeZone()), false));
+              strings->RemainTimeStr(
+                  OstrelLib::LDateTime::RemainSecondsToNextDay(LobbyUtil::AccountTimeZone()), false));
 }
 
 void ShopCardPanel::UpdateRefreshAd()

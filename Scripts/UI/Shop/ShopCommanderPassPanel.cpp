@@ -10,7 +10,7 @@
 namespace Torka {
 
 namespace {
-const CommanderPassData* Row()
+const CommanderPassData* CommanderPassRow()
 {
     const auto& data = GetGameData();
     return data != nullptr ? data->CommanderPassData.get() : nullptr;
@@ -21,8 +21,8 @@ ShopCommanderPassPanel::ShopCommanderPassPanel(ShopUI& shopUI, Nimbra::NimbraDat
     : ShopPassPanel(shopUI, shopDatayard,
                     {NodeName, "ShowCommanderPassPopupButton", "CommanderPassDuration",
                      "CommanderPassValueLabel", "ShowCommanderPassPanel"},
-                    Row() != nullptr ? Row()->durationDays : 0,
-                    Row() != nullptr ? Row()->commanderPassValue : 0,
+                    CommanderPassRow() != nullptr ? CommanderPassRow()->durationDays : 0,
+                    CommanderPassRow() != nullptr ? CommanderPassRow()->commanderPassValue : 0,
                     [](const AccountFaction& faction) { return faction.HasCommanderPass(); })
 {
 }

@@ -15,6 +15,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -30,17 +31,6 @@ namespace Torka {
 namespace {
 
 using Nimbra::NimbraValue;
-
-constexpr int32_t kSecondsPerHour = 3600;
-
-// The object of the widget being pressed, or none.
-Host::SceneObject* PressedObject()
-{
-    Nimbra::NimbraDatayard* root = NimbraRoot();
-    Nimbra::NimbraWidget* widget =
-        root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
-    return widget != nullptr ? &widget->Owner() : nullptr;
-}
 
 }  // namespace
 
@@ -123,7 +113,7 @@ void ShopSpecialDealPanel::SetData(const AccountFaction& factData, const Special
     SetLayoutData(dealData);
     // 4.
     const int32_t elapsed = DataUtil::GetSpecialDealElapsedSec(dealData, dealInfo);
-    const int32_t remain = dealData.duration * kSecondsPerHour - elapsed;
+    const int32_t remain = dealData.duration * OstrelLib::LDateTime::SecondsInHour - elapsed;
     TorkaString* strings = String();
     node->Set("RemainTime", strings != nullptr ? strings->RemainTimeStr(std::max(remain, 0), false)
                                                : std::to_string(std::max(remain, 0)));
@@ -134,7 +124,7 @@ void ShopSpecialDealPanel::SetData(const AccountFaction& factData, const Special
     node->Set("BuyRemainCount", std::max(0, dealData.buyableCount - buyCount));
     const std::string guide = "SpecialDeal.Info." + dealData.infoString;
     node->Set("ClickGuidePopup", NimbraValue::Function([guide] {
-                  Tooltip::ShowGuideTooltip(PressedObject(), nullptr, TextOrId(guide));
+                  Tooltip::ShowGuideTooltip(LobbyUtil::PressedWidgetObject(), nullptr, TextOrId(guide));
               }));
     // 6.
     if (remain < 1)

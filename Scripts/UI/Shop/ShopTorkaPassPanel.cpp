@@ -10,7 +10,7 @@
 namespace Torka {
 
 namespace {
-const TorkaPassData* Row()
+const TorkaPassData* TorkaPassRow()
 {
     const auto& data = GetGameData();
     return data != nullptr ? data->TorkaPassData.get() : nullptr;
@@ -21,7 +21,8 @@ ShopTorkaPassPanel::ShopTorkaPassPanel(ShopUI& shopUI, Nimbra::NimbraDatayard* s
     : ShopPassPanel(shopUI, shopDatayard,
                     {NodeName, "ShowTorkaPassPopupButton", "TorkaPassDuration", "TorkaPassValueLabel",
                      "ShowTorkaPassPanel"},
-                    Row() != nullptr ? Row()->durationDays : 0, Row() != nullptr ? Row()->torkaPassValue : 0,
+                    TorkaPassRow() != nullptr ? TorkaPassRow()->durationDays : 0,
+                    TorkaPassRow() != nullptr ? TorkaPassRow()->torkaPassValue : 0,
                     [](const AccountFaction& faction) { return faction.HaveTorkaPass(); })
 {
 }

@@ -47,23 +47,9 @@ namespace {
 
 using Nimbra::NimbraValue;
 
-constexpr int32_t kSecondsPerHour = 3600;
-
 std::string Place(const char* stem, int32_t i)
 {
     return stem + std::to_string(i);
-}
-
-int32_t AccountTimeZone()
-{
-    const std::shared_ptr<Account>& account = GetAccount();
-    return account != nullptr ? account->TimeZone : 0;
-}
-
-std::string RemainTime(int32_t seconds)
-{
-    TorkaString* strings = String();
-    return strings != nullptr ? strings->RemainTimeStr(std::max(seconds, 0), false) : std::to_string(seconds);
 }
 
 // The row of a keyed table, or none.
@@ -233,10 +219,10 @@ void ShopUI::PublishBoxAds(int32_t place, const BoxShopData& row, int32_t adsVie
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     if (node == nullptr)
         return;
-    const int32_t coolSec = row.buyToAdCoolTime * kSecondsPerHour;
+    const int32_t coolSec = row.buyToAdCoolTime * OstrelLib::LDateTime::SecondsInHour;
     node->Set(Place("AdsAvailable_", place),
               row.buyToAdCoolTime > 0 && CoolCounter::IsAvailable(adsViewTime, coolSec));
-    const OstrelLib::LStringParam remain("RemainTime", RemainTime(coolSec + adsViewTime - now));
+    const OstrelLib::LStringParam remain("RemainTime", RemainTimeText(coolSec + adsViewTime - now));
     TorkaString* strings = String();
     node->Set(Place("AdsText_", place), strings != nullptr ? strings->SystemText("adUnable", &remain)
                                                            : TextOrId("System.Text.adUnable", &remain));
@@ -341,7 +327,7 @@ void ShopUI::RefreshGemList()
     if (node == nullptr || data == nullptr)
         return;
     // 1.
-    const int32_t timeZone = AccountTimeZone();
+    const int32_t timeZone = LobbyUtil::AccountTimeZone();
     const float saleRate = BattleUtil::QueryGemSaleRate(timeZone, 0);
     const bool sale = saleRate > 1;
     node->Set("GemSale", sale);
@@ -433,7 +419,7 @@ void ShopUI::SaveShopConfirmInfo(const AccountFaction& factData)
         for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(ShopItemDisplayCount); ++i)
             if (rows[i]->buyToAdCoolTime > 0 &&
                 CoolCounter::IsAvailable(factData.ShopBoxAdsViewTime,
-                                         rows[i]->buyToAdCoolTime * kSecondsPerHour)) {
+                                         rows[i]->buyToAdCoolTime * OstrelLib::LDateTime::SecondsInHour)) {
                 seen->CheckShopBuyToAds = true;
                 break;
             }

@@ -9,6 +9,7 @@
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
@@ -19,24 +20,6 @@ namespace Torka {
 
 namespace {
 
-std::shared_ptr<CardData> FindCard(const std::string& cardId)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr || data->BattleDatasheet == nullptr)
-        return nullptr;
-    const auto found = data->BattleDatasheet->CardData.find(cardId);
-    return found != data->BattleDatasheet->CardData.end() ? found->second : nullptr;
-}
-
-int32_t StartLevel(CardRarity rarity)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return 1;
-    const auto found = data->CardStartLevelData.find(rarity);
-    return found != data->CardStartLevelData.end() && found->second != nullptr ? found->second->level : 1;
-}
-
 CardInvenInfo InvenEntry(const std::string& cardId)
 {
     const std::shared_ptr<Account>& account = GetAccount();
@@ -45,7 +28,7 @@ CardInvenInfo InvenEntry(const std::string& cardId)
 
 int32_t LevelOf(const CardData& card, const CardInvenInfo& entry)
 {
-    return std::max(entry.IsEmpty() ? StartLevel(card.rarity) : entry.Level, 1);
+    return std::max(entry.IsEmpty() ? LobbyUtil::CardStartLevel(card.rarity) : entry.Level, 1);
 }
 
 // The crate model tagged `tag` below the slot's node shows the grade at the current arena, opened.
@@ -121,7 +104,7 @@ void ShopUtil::SetCardShopSlot(Nimbra::NimbraDatayard& node, const CardShopInfo:
 
 void ShopUtil::SetCardShopInvenCardInfo(Nimbra::NimbraDatayard& node, const std::string& cardId)
 {
-    const std::shared_ptr<CardData> card = FindCard(cardId);
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(cardId);
     if (card == nullptr)
         return;
     node.Set("Grade", std::string(OstrelLib::LEnum<CardRarity>::ToString(card->rarity)));
@@ -148,13 +131,13 @@ void ShopUtil::SetCardShopInvenCardInfo(Nimbra::NimbraDatayard& node, const std:
 
 int32_t ShopUtil::GetInvenCardLevel(const std::string& cardId)
 {
-    const std::shared_ptr<CardData> card = FindCard(cardId);
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(cardId);
     return card != nullptr ? LevelOf(*card, InvenEntry(cardId)) : 0;
 }
 
 bool ShopUtil::IsMaxLevelCard(const std::string& cardId)
 {
-    const std::shared_ptr<CardData> card = FindCard(cardId);
+    const std::shared_ptr<CardData> card = LobbyUtil::FindCard(cardId);
     return card != nullptr &&
            BattleUtil::GetCardLevelData(card->rarity, LevelOf(*card, InvenEntry(cardId)) + 1) == nullptr;
 }

@@ -13,6 +13,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Shop/CommanderPassPopupUI.h"
@@ -32,14 +33,9 @@ using Nimbra::NimbraValue;
 constexpr const char* kRewardFlags[] = {"HaveBox",           "HaveGold",      "HaveGem",  "HaveTicket",
                                         "HaveCommanderPass", "HaveTorkaPass", "HaveToken"};
 
-LobbyUI* CurrentLobby()
+std::shared_ptr<AccountFaction> SharedLobbyFactData()
 {
-    return dynamic_cast<LobbyUI*>(Lobby());
-}
-
-std::shared_ptr<AccountFaction> CurrentFactData()
-{
-    LobbyUI* lobby = CurrentLobby();
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
     return lobby != nullptr ? lobby->CurrentFactData() : nullptr;
 }
 
@@ -80,7 +76,7 @@ void SpecialDealSlot::SetData(int32_t slotNum, SpecialDealLayout& /*layout*/, co
     // 1.
     node->Set("HaveSlot" + std::to_string(slotNum), true);
     mRewardType = rewardType;
-    mFactData = CurrentFactData();
+    mFactData = SharedLobbyFactData();
     mDealArena =
         dealData.boxArena == ArenaType::now && mFactData != nullptr ? mFactData->ArenaNum : dealData.boxArena;
     // 2.
@@ -119,7 +115,7 @@ void SpecialDealSlot::SetBox(const SpecialDealData& dealData)
     const std::string grade = dealData.boxGrade;
     node->Set("DetailBoxInfoBtn",
               DetailAction(this, [grade](OstrelLib::Engine::LUILayerManager& manager, SpecialDealSlot& slot) {
-                  LobbyUI* lobby = CurrentLobby();
+                  LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
                   auto* popup = manager.AddLayer<PurchaseBoxShopPopupUI>();
                   if (popup == nullptr || lobby == nullptr)
                       return;

@@ -11,15 +11,6 @@
 
 namespace Torka {
 
-namespace {
-
-std::string Localised(const std::string& key)
-{
-    return key.empty() ? std::string() : TextOrId(key);
-}
-
-}  // namespace
-
 void Tooltip_ButtonUI::Init(Nimbra::NimbraDatayard* parentDatayard, const std::string& popupType,
                             const std::string& prefix, const std::string& title,
                             std::function<void()> onAction1, std::function<void()> onAction2,
@@ -43,7 +34,7 @@ void Tooltip_ButtonUI::Init(Nimbra::NimbraDatayard* parentDatayard, const std::s
     const float x =
         dir == ArrowDir::Left && setting->InvertLeft ? -0.6f - setting->ArrowPos.x : setting->ArrowPos.x;
     PlaceArrow(x, setting->ArrowPos.y, Tooltip::GetArrowDir(dir), dir == ArrowDir::Right);
-    const std::string text = !title.empty() ? title : Localised(setting->TooltipDesc);
+    const std::string text = !title.empty() ? title : TextOrIdUnlessEmpty(setting->TooltipDesc);
     if (text.empty()) {
         OstrelLib::LDebug::Warn("Tooltip_ButtonUI: no title for \"{}\"", tag);
         Close(true);

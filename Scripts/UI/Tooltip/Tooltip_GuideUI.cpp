@@ -11,15 +11,6 @@
 
 namespace Torka {
 
-namespace {
-
-std::string Localised(const std::string& key)
-{
-    return key.empty() ? std::string() : TextOrId(key);
-}
-
-}  // namespace
-
 void Tooltip_GuideUI::Init(Host::SceneObject& parentObj, Host::Vector3 position,
                            const std::optional<std::string>& desc)
 {
@@ -34,7 +25,7 @@ void Tooltip_GuideUI::Init(Host::SceneObject& parentObj, Host::Vector3 position,
     }
     PlaceUnder(*anchor, position);
     PlaceArrow(setting->ArrowPos.x, setting->ArrowPos.y, Tooltip::GetArrowDir(setting->ArrowDir), false);
-    mText = desc.has_value() ? *desc : Localised(setting->TooltipDesc);
+    mText = desc.has_value() ? *desc : TextOrIdUnlessEmpty(setting->TooltipDesc);
     if (mText.empty()) {
         OstrelLib::LDebug::Warn("Tooltip_GuideUI: no text for \"{}\"", parentObj.Name());
         Close(true);

@@ -15,7 +15,7 @@ namespace Torka {
 
 namespace {
 
-std::string CardCountText(int32_t count)
+std::string TableCardCountText(int32_t count)
 {
     const OstrelLib::LStringParam param("CardCount", std::to_string(count));
     TorkaString* strings = String();
@@ -40,14 +40,14 @@ void Tooltip_RewardBoxUI::Init(Host::SceneObject& targetObj, const RewardBoxData
         root->Set("Gold", gold.IsSingleValue() ? std::to_string(gold.min)
                                                : fmt::format("{0} - {1}", gold.min, gold.max));
         root->Set("IsShowTotalCard", rewardBoxData.totalCardCount > 0);
-        root->Set("TotalCard", CardCountText(rewardBoxData.totalCardCount));
+        root->Set("TotalCard", TableCardCountText(rewardBoxData.totalCardCount));
         const auto fix = [&rewardBoxData](std::size_t i) {
             return i < rewardBoxData.fixCountInUI.size() ? rewardBoxData.fixCountInUI[i] : 0;
         };
         root->Set("ShowRareCard", fix(0) > 0);
-        root->Set("RareCardCount", CardCountText(fix(0)));
+        root->Set("RareCardCount", TableCardCountText(fix(0)));
         root->Set("ShowEliteCard", fix(1) > 0);
-        root->Set("EliteCardCount", CardCountText(fix(1)));
+        root->Set("EliteCardCount", TableCardCountText(fix(1)));
     }
     SubscribeCloseOnPress();
     if (OstrelLib::Engine::LUILayerManager* manager = Manager(); manager != nullptr && Panel() != nullptr) {

@@ -4,6 +4,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaNimbra.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraExpr.h"
@@ -16,14 +17,6 @@
 namespace Torka {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 // The binding root's values without its callables: a value that is a callable reads as none, so an
 // expression from a document can neither run nor pass on a published action. Stores are refused. At value
@@ -94,7 +87,7 @@ bool PanelUtil::ConvertToBool(const StatAttributes& map, std::string_view name, 
     const std::string* text = Find(map, name);
     if (text == nullptr)
         return false;
-    const std::string lower = Lower(*text);
+    const std::string lower = LobbyUtil::LowerCase(*text);
     if (lower == "true")
         return true;
     if (lower == "false")
