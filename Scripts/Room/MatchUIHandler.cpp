@@ -299,7 +299,7 @@ void ReturnToLobby(const BattleView& view, const BattleResult& result,
         },
         [s, result, account, skipResult, watching, challengeMode] {
             if (s->TutorialRunning()) {
-                s->TutorialOnReturnToLobby(result);
+                s->TutorialOnReturnToLobby(result, account);
                 return;
             }
             if (account) {

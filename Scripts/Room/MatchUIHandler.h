@@ -118,7 +118,8 @@ public:
                            const std::vector<std::pair<std::string, std::string>>& params) = 0;
     // Tutorial.
     virtual bool TutorialRunning() = 0;
-    virtual void TutorialOnReturnToLobby(const BattleResult& result) = 0;
+    // The battle's end goes to the tutorial with the account it brought (may be none).
+    virtual void TutorialOnReturnToLobby(const BattleResult& result, std::shared_ptr<Account> account) = 0;
     virtual void TutorialSetBattleStarted() = 0;
     // The match-making overlay: opened at registration, closed when match-making stops; the AI-mode
     // button shown or hidden.
@@ -187,7 +188,10 @@ public:
     void Analytics(const std::string& event,
                    const std::vector<std::pair<std::string, std::string>>& params) override;
     bool TutorialRunning() override { return Tutorial; }
-    void TutorialOnReturnToLobby(const BattleResult&) override { Record("TutorialOnReturnToLobby"); }
+    void TutorialOnReturnToLobby(const BattleResult&, std::shared_ptr<Account>) override
+    {
+        Record("TutorialOnReturnToLobby");
+    }
     void TutorialSetBattleStarted() override { Record("TutorialSetBattleStarted"); }
     std::string LobbyUserName() override { return UserName; }
     std::string LobbyCorpsName() override { return CorpsName; }

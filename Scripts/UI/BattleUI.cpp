@@ -42,7 +42,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Shop/ResourceDescPopupUI.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/MatchUI.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <fmt/format.h>
 
@@ -178,6 +179,26 @@ void LobbyMatchScreens::CheckGuides(const BattleResult& result)
     UserGuide::CheckFactionChoice();
     UserGuide::CheckRateUsPopup(result);
     UserGuide::CheckBattleFieldUp();
+}
+
+bool LobbyMatchScreens::TutorialRunning()
+{
+    return GetTutorial() != nullptr;
+}
+
+void LobbyMatchScreens::TutorialOnReturnToLobby(const BattleResult& result, std::shared_ptr<Account> account)
+{
+    HudMatchScreens::TutorialOnReturnToLobby(result, account);
+    if (Torka::Tutorial* tutorial = GetTutorial())
+        tutorial->OnReturnToLobby(result, std::move(account));
+}
+
+void LobbyMatchScreens::TutorialSetBattleStarted()
+{
+    HudMatchScreens::TutorialSetBattleStarted();
+    if (Torka::Tutorial* tutorial = GetTutorial())
+        if (TutorialBattle* battle = tutorial->ActiveBattle())
+            battle->SetBattleStarted();
 }
 
 void LobbyMatchScreens::ZoomCamera(bool zoomIn, bool replayMode)

@@ -1,8 +1,9 @@
 // The lobby's screens of the match flow: the matching overlay over the battle tab, the lobby's battle
 // mode and tabs, the battle HUD, the versus and result layers, the global fade, the camera zoom, the
 // lobby's reward motions after a battle and its return. Every call is also recorded in order, as the
-// headless screens do; the tank-ace intro and result open as the HUD screens open them. The tutorial
-// and the 2v2 and challenge layers are the recording stand-ins until their screens exist.
+// headless screens do; the tank-ace intro and result open as the HUD screens open them; a tutorial
+// battle's start and end reach the tutorial's phase machine. The 2v2 and challenge layers are the
+// recording stand-ins until their screens exist.
 // Installed once the lobby has built its tabs.
 #pragma once
 
@@ -54,6 +55,11 @@ public:
     void OpenResultLayer(const std::string& layer, const std::string& templ, const BattlePlayer* player,
                          const BattleResult& result, std::shared_ptr<Account> newAccount,
                          std::function<void(const BattleResult&, std::shared_ptr<Account>)> onEnd) override;
+    // A tutorial runs (its machine is in the slot); its battle phase hears of the start, and the battle's
+    // end with its account goes to the machine.
+    bool TutorialRunning() override;
+    void TutorialOnReturnToLobby(const BattleResult& result, std::shared_ptr<Account> account) override;
+    void TutorialSetBattleStarted() override;
     std::string LobbyUserName() override;
     std::string LobbyCorpsName() override;
 

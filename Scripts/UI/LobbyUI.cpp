@@ -53,6 +53,7 @@
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/TipUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
@@ -734,8 +735,9 @@ void LobbyUI::OnAccountUpdated()
     mHaveTorkaPass = data != nullptr && PassHeld(data->TorkaPass);
     mHaveCommanderPass = data != nullptr && PassHeld(data->CommanderPass);
     mCommanderPassChestKey = mHaveCommanderPass ? data->CommanderPass->RemainedChestKeyCount : 0;
-    // 7.
+    // 7. The republished values end with the tutorial's value of the current faction.
     PublishAccount(*account);
+    Tutorial::UpdatePhaseStep();
     // 8.
     for (const Host::Ref<LobbyTabPage>& page : mTabs)
         if (LobbyTabPage* p = page.Get())

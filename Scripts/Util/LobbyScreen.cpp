@@ -20,6 +20,7 @@
 #include "Scripts/UI/PointMotion.h"
 #include "Scripts/UI/Reward/RewardBoxResultUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <boost/json.hpp>
 #include <fmt/format.h>
@@ -267,6 +268,8 @@ boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
         active >= 0 ? boost::json::value(
                           std::string(OstrelLib::LEnum<LobbyTab>::ToString(static_cast<LobbyTab>(active))))
                     : boost::json::value(nullptr);
+    const Tutorial* tutorial = GetTutorial();
+    values["TutorialPhase"] = tutorial != nullptr ? tutorial->ActivePhase() : 0;
     return values;
 }
 

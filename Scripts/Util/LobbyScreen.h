@@ -32,9 +32,9 @@ public:
     // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button,
     // "GoToShop=TYPE" the lobby's shop action (the shop tab, scrolled to the item type's section).
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
-    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab", the shop
-    // page's scroll position ("ShopScrollY") and "Account": the client's current account in the members'
-    // own names.
+    // "UserName", "Faction", "ArenaNum", "CurrentTabIndex", the lobby's other keys, "ActiveTab",
+    // "TutorialPhase" (the running tutorial's phase, 0 when none runs), the shop page's scroll position
+    // ("ShopScrollY") and "Account": the client's current account in the members' own names.
     boost::json::object Values() const override;
     // Those values of a lobby (the torka client's dump shares them); only "Open" false and "Account"
     // without one.

@@ -54,9 +54,9 @@ TEST_P(ChallengeBattleCommandTest, TheBattleIsPlayedSettledByTheServerAndItsRewa
     const Battle& battle = GetParam();
     OstrelTest::TempFolder temp;
     const fs::path state = temp.Path() / "state";
-    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--port", "0", "--speed", "4", "--accounts",
-                                    (kDataDir / "Server" / "demo_accounts.json").string(), "--state",
-                                    state.string()},
+    TorkaTest::ChildProcess server({TORKA_EXE, "serve", "--skip-tutorial", "--port", "0", "--speed", "4",
+                                    "--accounts", (kDataDir / "Server" / "demo_accounts.json").string(),
+                                    "--state", state.string()},
                                    (temp.Path() / "serve.err").string());
     std::smatch m;
     const std::string listening = server.ReadLine().value_or("");

@@ -25,9 +25,8 @@ protected:
     // The demo account from a fresh home of its own, on a server of its own (an account signs in once).
     ProgramRun Client(const std::string& touches, int seconds, const std::string& more = {}) const
     {
-        // The touches enter through the first entry's faction choice, which accounts whose tutorials have
-        // not begun meet.
-        const TestServer server(temp.Path(), ReadText(kDataDir / "Server" / "demo_accounts.json"), false);
+        // Accounts whose tutorials are finished: the touches pick the faction on the lobby's faction label.
+        const TestServer server(temp.Path(), ReadText(kDataDir / "Server" / "demo_accounts.json"));
         EXPECT_FALSE(server.Address().empty());
         return RunTorka("client --server " + server.Address() + " --account DEMOCHAL01 --home " +
                         Quoted(temp.Path() / "home") + " --lobby --touches " +

@@ -1,5 +1,6 @@
 // torka client --lobby as a process against a server of the test's own: the boot's layers in order, the
-// title's login, the lobby and its values once the terms are confirmed and a faction chosen; a fresh home
+// title's login, the lobby and its values once the terms are confirmed and a new player's faction chosen,
+// which starts that faction's tutorial at its first phase; a fresh home
 // waits at the terms dialog, a banned account meets the banned dialog; the title and the lobby drawn as
 // recorded.
 #include "App/TestServer.h"
@@ -38,7 +39,7 @@ protected:
                             false};
 };
 
-TEST_F(ClientLobbyTest, TheClientBootsSignsInAndEntersTheLobbyOnceTheTermsAndAFactionAreChosen)
+TEST_F(ClientLobbyTest, TheClientBootsSignsInAndEntersTheLobbyAndTheTutorialOnceTheTermsAndAFactionAreChosen)
 {
     ASSERT_FALSE(server.Address().empty());
     const fs::path touches = temp.Path() / "enter.json";
@@ -64,6 +65,8 @@ TEST_F(ClientLobbyTest, TheClientBootsSignsInAndEntersTheLobbyOnceTheTermsAndAFa
     EXPECT_NE(run.out.find(R"("Faction":"US")"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("ArenaNum":0)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("ActiveTab":"Battle")"), std::string::npos) << run.out;
+    // A new account's faction starts at the tutorial's first step (101): its first phase runs.
+    EXPECT_NE(run.out.find(R"("TutorialPhase":1)"), std::string::npos) << run.out;
     ExpectRecordedFrame(Host::ReadPng(frame.string()), "client_lobby");
 }
 

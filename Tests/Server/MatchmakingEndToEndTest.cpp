@@ -129,15 +129,13 @@ TEST_F(MatchmakingEndToEndTest, ASpectatorJoiningLateCatchesUpToThePlayersTraceA
     EXPECT_EQ(runWatch.result, runA.result) << "the watched player's side";
 }
 
-// The whole client on its screens spectates from the lobby: once signed in (terms, faction) it watches
+// The whole client on its screens spectates from the lobby: once signed in (terms) it watches
 // the player's battle on the spectator HUD with the players' trace and result, closes the result screen
 // and is back in the lobby.
 TEST_F(MatchmakingEndToEndTest, ALobbyClientSpectatingGivesThePlayersTraceAndResultAndReturnsToTheLobby)
 {
     const fs::path script = dir / "watch.json";
     std::ofstream(script) << R"({"steps": [{"at": 4, "dialog": "positive"},
-                                           {"at": 5, "step": "tap", "target": "tag:SelectFactionUS"},
-                                           {"at": 6, "step": "tap", "target": "action:Close"},
                                            {"at": 400, "step": "tap", "target": "action:Close"}]})";
     ChildProcess& a = StartClient(0, {"--matchmaking", "--ai"});
     ChildProcess& b = StartClient(1, {"--matchmaking", "--ai"});

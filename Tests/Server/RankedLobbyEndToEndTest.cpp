@@ -1,6 +1,6 @@
 // A ranked battle from the lobby's start button between real processes, at clock speed 20: `torka serve`
 // keeping its accounts in a folder, a headless AI client in match-making, and the whole client on its
-// screens playing Data/Touches/ranked.json (the terms, a faction, the start button, three cards dragged
+// screens playing Data/Touches/ranked.json (the terms, the start button, three cards dragged
 // from the HUD's hand, the result screen's close).
 #include "OstrelLib/TempFolder.h"
 #include "Server/ChildProcess.h"

@@ -1,6 +1,6 @@
 // `torka serve` as a child process for the process tests: on port 0 of 127.0.0.1, seeded with test
-// accounts, at a clock speed, stopped with SIGTERM when the test ends; and what a `torka client --hashes`
-// process printed.
+// accounts whose tutorials are finished, at a clock speed, stopped with SIGTERM when the test ends; and what
+// a `torka client --hashes` process printed.
 #pragma once
 
 #include "Server/ChildProcess.h"
@@ -31,8 +31,8 @@ public:
     {
         const std::filesystem::path accounts = dir / "accounts.json";
         std::ofstream(accounts) << accountsJson;
-        std::vector<std::string> args{TORKA_EXE,    "serve",           "--port",  "0",
-                                      "--accounts", accounts.string(), "--speed", speed};
+        std::vector<std::string> args{TORKA_EXE,    "serve",           "--skip-tutorial", "--port", "0",
+                                      "--accounts", accounts.string(), "--speed",         speed};
         args.insert(args.end(), more.begin(), more.end());
         mProcess = std::make_unique<ChildProcess>(args, (dir / "serve.err").string());
         const auto line = mProcess->ReadLine(20000);

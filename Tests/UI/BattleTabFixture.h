@@ -72,6 +72,7 @@ public:
         auto us = Torka::AccountFaction::Create(Torka::Faction::US, 0);
         us->ArenaNum = Torka::ArenaType::arena_1;
         us->FactionLevel = {3, 50};
+        us->TutorialPhaseStep = 0;  // the tutorial done
         us->CreateCmdrData("US_Cmdr");
         account->Factions[Torka::Faction::US] = us;
         Torka::SetAccount(account);

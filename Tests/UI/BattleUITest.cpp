@@ -14,7 +14,8 @@
 #include "Scripts/System/Maintenance.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include <functional>
 
@@ -51,10 +52,10 @@ TEST_F(BattleUITest, TheStartStopsAtTheFirstFailingGateAndOtherwiseEntersMatchMa
          false,
          false},
         {"lobby tutorial",
-         [](BattleUITest&) {
-             auto tutorial = std::make_shared<Torka::Tutorial>();
-             tutorial->StartLobbyPhase();
-             Torka::SetTutorial(tutorial);
+         [](BattleUITest& t) {
+             // The lobby's opening starts the lobby phase of the account's value.
+             AddTutorialPhaseRow(Torka::TutorialPhaseType::lobby, 9);
+             t.Us().TutorialPhaseStep = 901;
          },
          {},
          false,

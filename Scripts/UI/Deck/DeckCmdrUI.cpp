@@ -19,7 +19,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

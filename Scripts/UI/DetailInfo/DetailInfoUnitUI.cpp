@@ -31,7 +31,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/PointMotion.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <algorithm>
 #include <cmath>

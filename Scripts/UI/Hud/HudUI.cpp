@@ -20,7 +20,6 @@
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/Share/TorkaGameData.h"
-#include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Challenge/Challenge_ResultUI.h"
 #include "Scripts/UI/Challenge/DozadiRidIntroUI.h"
@@ -40,7 +39,7 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tooltip/TooltipSetting.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <fmt/format.h>
 
@@ -97,10 +96,6 @@ HudUI& HudUI::Install(const SlotMaker& slot)
     hooks.MakeWatchingHud = &WatchingHud::Make;
     hooks.MakeDozadiRidHud = &DozadiRidHud::Make;
     HudContext::SetHooks(std::move(hooks));
-    ScreenHooks::Set(ScreenHooks::Hook::CloseTutorial, [] {
-        if (Tutorial* tutorial = GetTutorial())
-            tutorial->Close();
-    });
     return *hud;
 }
 

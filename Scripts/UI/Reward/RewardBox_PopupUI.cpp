@@ -28,7 +28,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardBoxViewAds.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <fmt/format.h>
 

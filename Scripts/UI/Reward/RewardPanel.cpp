@@ -33,7 +33,7 @@
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Reward/RewardBox_PopupUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <fmt/format.h>
 

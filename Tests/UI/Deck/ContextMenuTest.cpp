@@ -8,7 +8,8 @@
 #include "Host/TouchInput.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 namespace TorkaTest {
 namespace {
@@ -54,10 +55,9 @@ TEST_F(ContextMenuTest, APressOutsideClosesTheMenuExceptDuringALobbyTutorialPhas
     OpenLobby();
     for (const bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "lobby tutorial" : "no tutorial");
-        auto phase = std::make_shared<Torka::Tutorial>();
-        if (tutorial)
-            phase->StartLobbyPhase();
-        Torka::SetTutorial(phase);
+        // A tutorial runs either way; only a lobby phase keeps the menu.
+        StartTutorialPhase(Torka::Context()->Owner(),
+                           tutorial ? Torka::TutorialPhaseType::lobby : Torka::TutorialPhaseType::battle);
         auto tile = Tile("US_Rifle");
         ContextMenu* menu = Open();
         menu->Init(nullptr, nullptr, *tile);
@@ -70,7 +70,7 @@ TEST_F(ContextMenuTest, APressOutsideClosesTheMenuExceptDuringALobbyTutorialPhas
         EXPECT_EQ(ContextMenu::Current() == nullptr, !tutorial);
         ContextMenu::CloseCurrent();
         Frames(1);
-        Torka::SetTutorial(nullptr);
+        StopTutorial();
     }
 }
 

@@ -8,7 +8,8 @@
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/LobbyPopups.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include <string>
 #include <vector>
@@ -90,9 +91,7 @@ TEST_F(DeckCmdrUITest, BelowTheSlotCountANewActiveIsAppendedAndAtOneSlotItReplac
 TEST_F(DeckCmdrUITest, ASelectedActiveIsRemovedExceptDuringALobbyTutorialPhase)
 {
     OpenPanel(2, {kA1, kA2, kP1a});
-    auto tutorial = std::make_shared<Torka::Tutorial>();
-    tutorial->StartLobbyPhase();
-    Torka::SetTutorial(tutorial);
+    StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
     const int32_t sent = Count("deck");
     panel->SelectActiveSkill(Skill(kA1));
     RunUntilIdle();
@@ -100,7 +99,7 @@ TEST_F(DeckCmdrUITest, ASelectedActiveIsRemovedExceptDuringALobbyTutorialPhase)
     EXPECT_EQ(Count("deck"), sent);
     EXPECT_FALSE(RecordedPrefix("ShowNotify"));
 
-    Torka::SetTutorial(nullptr);
+    StopTutorial();
     panel->SelectActiveSkill(Skill(kA1));
     RunUntilIdle();
     EXPECT_EQ(DeckSkills(), (Skills{kA2, kP1a}));
@@ -113,9 +112,7 @@ TEST_F(DeckCmdrUITest, DuringALobbyTutorialASelectionClosesTheSkillDetailAndAdva
         SCOPED_TRACE(tutorialRuns);
         OpenPanel(2, {kA1, kP1a});
         if (tutorialRuns) {
-            auto tutorial = std::make_shared<Torka::Tutorial>();
-            tutorial->StartLobbyPhase();
-            Torka::SetTutorial(tutorial);
+            StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
         }
         panel->ShowActiveSkillInfo(kA2, {});
         Host::Ref<Torka::DetailInfoSkillUI> detail = manager->GetLayer<Torka::DetailInfoSkillUI>();
@@ -129,7 +126,7 @@ TEST_F(DeckCmdrUITest, DuringALobbyTutorialASelectionClosesTheSkillDetailAndAdva
         EXPECT_EQ(detail.Get() == nullptr, tutorialRuns);
         if (Torka::DetailInfoSkillUI* open = detail.Get())
             open->Close(true);
-        Torka::SetTutorial(nullptr);
+        StopTutorial();
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include <gtest/gtest.h>
 
@@ -165,11 +166,9 @@ TEST_F(SkillDetailTest, AUsePressRunsTheActionAndClosesTheLayerOutsideALobbyTuto
     OpenDeck();
     for (bool tutorial : {true, false}) {
         if (tutorial) {
-            auto guide = std::make_shared<Torka::Tutorial>();
-            guide->StartLobbyPhase();
-            Torka::SetTutorial(guide);
+            StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
         } else {
-            Torka::SetTutorial(nullptr);
+            StopTutorial();
         }
         Torka::DetailInfoSkillUI* layer = Torka::DetailInfoSkillUI::Open();
         ASSERT_NE(layer, nullptr);
@@ -185,7 +184,7 @@ TEST_F(SkillDetailTest, AUsePressRunsTheActionAndClosesTheLayerOutsideALobbyTuto
         layer->Close(true);
         Frames(1);
     }
-    Torka::SetTutorial(nullptr);
+    StopTutorial();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <gtest/gtest.h>
 

@@ -39,7 +39,8 @@
 #include "Scripts/UI/Nimbra/NimbraComponents.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
-#include "Scripts/UI/Tutorial.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -241,14 +242,16 @@ TEST_F(HudUITest, TheBackKeyIsIgnoredOnlineAndInATutorialBattle)
     hud->OnBackButton();
     EXPECT_FALSE(b.bm->Finished());
     // A tutorial battle phase: nothing either; the log-out's clean-up closes the tutorial.
-    auto tutorial = std::make_shared<Tutorial>();
-    tutorial->StartBattlePhase();
-    SetTutorial(tutorial);
+    SetGameData(std::make_shared<TorkaGameData>());
+    Tutorial& tutorial =
+        TorkaTest::StartTutorialPhase(world.GetScene().CreateObject("Torka"), TutorialPhaseType::battle);
+    ASSERT_NE(tutorial.ActiveBattle(), nullptr);
     hud->OnBackButton();
     EXPECT_FALSE(b.bm->Finished());
     ScreenHooks::Run(ScreenHooks::Hook::CloseTutorial);
-    EXPECT_EQ(tutorial->Calls, std::vector<std::string>{"Close"});
+    EXPECT_EQ(tutorial.ActiveBattle(), nullptr);
     EXPECT_EQ(GetTutorial(), nullptr);
+    SetGameData(nullptr);
 }
 
 TEST_F(HudUITest, MedalsOfTheResultAndOfTheBattle)

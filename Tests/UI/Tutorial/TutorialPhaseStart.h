@@ -1,0 +1,55 @@
+// Starts and stops the tutorial's phase machine for the screens that test ActiveLobby or ActiveBattle:
+// a phase row of the test's own in the current data sheets (which must exist), and the lobby faction's
+// tutorial value kept in step, so that the lobby's next account update keeps the phase.
+#pragma once
+
+#include "Host/SceneObject.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/GameDataContent.h"
+#include "Scripts/Share/TorkaGameData.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace TorkaTest {
+
+inline void AddTutorialPhaseRow(Torka::TutorialPhaseType type, int32_t phase)
+{
+    auto row = std::make_shared<Torka::TutorialPhaseData>();
+    row->type = type;
+    row->phase = phase;
+    Torka::GetGameData()->TutorialPhaseData[phase] = row;
+}
+
+// The current account's tutorial value of the lobby's faction, when there are both.
+inline void SetTutorialValue(int32_t value)
+{
+    const Torka::ILobbyUI* lobby = Torka::Lobby();
+    if (const std::shared_ptr<Torka::Account>& account = Torka::GetAccount();
+        account != nullptr && lobby != nullptr)
+        if (Torka::AccountFaction* data = account->GetFactionData(lobby->CurrentFaction()))
+            data->TutorialPhaseStep = value;
+}
+
+inline Torka::Tutorial& StartTutorialPhase(Host::SceneObject& root, Torka::TutorialPhaseType type,
+                                           int32_t phase = 9)
+{
+    AddTutorialPhaseRow(type, phase);
+    SetTutorialValue(phase * 100 + 1);
+    Torka::Tutorial& tutorial = Torka::Tutorial::Create(root);
+    tutorial.UpdatePhaseStep(phase, 1);
+    return tutorial;
+}
+
+// The tutorial ends as the server's value 0 ends it.
+inline void StopTutorial()
+{
+    SetTutorialValue(0);
+    if (Torka::Tutorial* tutorial = Torka::GetTutorial())
+        tutorial->Close();
+}
+
+}  // namespace TorkaTest
