@@ -121,6 +121,7 @@ TEST_F(CommanderPassPickUpTest, ConfirmSendsTheIdsInMarkingOrderAndStoresThem)
     Press(*Check()->Datayard(), "Confirm");
     EXPECT_EQ(picked, (std::vector<std::string>{"US_Decoy,US_Scout,US_Rifle"}));
     EXPECT_TRUE(popup->IsClosing());
+    RunUntilIdle();  // the request and its answer
     Frames(10);
     EXPECT_EQ(OstrelLib::LJson::FromJson<Torka::C_PickupCard>(Body("PickupCardSetting")).PickupCardIds,
               "US_Decoy,US_Scout,US_Rifle");
