@@ -121,6 +121,15 @@ std::string SubstringSafe(std::string_view s, int32_t startIndex, int32_t length
     return LUtf::FromUtf16(std::u16string_view(units).substr(std::size_t(from), std::size_t(to - from)));
 }
 
+std::string ToLowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string FirstCharToUpper(std::string_view s)
 {
     if (s.empty())

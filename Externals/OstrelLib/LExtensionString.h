@@ -63,6 +63,8 @@ std::string FirstCharToUpper(std::string_view s);
 std::string Trim(std::string_view s);
 // Every character upper-cased (simple case mapping; malformed sequences as U+FFFD).
 std::string ToUpper(std::string_view s);
+// s with its ASCII letters in lower case (other bytes unchanged).
+std::string ToLowerAscii(std::string_view s);
 // value occurs in s, compared ordinally as decoded; with ignoreCase both are compared upper-cased.
 bool Contains(std::string_view s, std::string_view value, bool ignoreCase);
 

@@ -146,12 +146,12 @@ bool PassesConditions(const ContentIntroduceData& row)
             break;
         }
         case IntroduceTargetCondition::country: {
-            const std::string country = LobbyUtil::LowerCase(Host::Device::LocaleCountry());
+            const std::string country = OstrelLib::LExtenstion::ToLowerAscii(Host::Device::LocaleCountry());
             bool found = false;
             std::string_view rest = value;
             while (!found) {
                 const std::size_t comma = rest.find(',');
-                found = LobbyUtil::LowerCase(TrimView(rest.substr(0, comma))) == country;
+                found = OstrelLib::LExtenstion::ToLowerAscii(TrimView(rest.substr(0, comma))) == country;
                 if (comma == std::string_view::npos)
                     break;
                 rest.remove_prefix(comma + 1);

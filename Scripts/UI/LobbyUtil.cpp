@@ -406,14 +406,6 @@ std::string LobbyUtil::RarityName(CardRarity rarity)
     return std::string(OstrelLib::LEnum<CardRarity>::ToString(rarity));
 }
 
-std::string LobbyUtil::LowerCase(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 int32_t LobbyUtil::NumberOr0(std::string_view text)
 {
     text = OstrelLib::LNumberParse::TrimBlanks(text);
@@ -708,7 +700,7 @@ bool LobbyUtil::HaveBanWord(const std::string& msg)
         bans.built = true;
         if (const auto& gameData = GetGameData())
             for (const std::string& word : gameData->ForbiddenWords)
-                bans.words.insert(LobbyUtil::LowerCase(word));
+                bans.words.insert(OstrelLib::LExtenstion::ToLowerAscii(word));
     }
     // 2.
     if (msg.empty())
@@ -719,7 +711,7 @@ bool LobbyUtil::HaveBanWord(const std::string& msg)
         const std::size_t end = msg.find_first_of(" \t\n", start);
         const std::string_view part =
             std::string_view(msg).substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (bans.words.contains(LobbyUtil::LowerCase(TrimmedCopy(part))))
+        if (bans.words.contains(OstrelLib::LExtenstion::ToLowerAscii(TrimmedCopy(part))))
             return true;
         if (end == std::string::npos)
             break;

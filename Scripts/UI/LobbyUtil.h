@@ -186,8 +186,6 @@ public:
     static std::string FactionName(Faction faction);
     // The rarity's enum name.
     static std::string RarityName(CardRarity rarity);
-    // The text in ASCII lower case.
-    static std::string LowerCase(std::string_view text);
     // The whole number the text (blanks at either end aside) spells; 0 when it is not one.
     static int32_t NumberOr0(std::string_view text);
     // The first object named `name` below root, depth first; none without one.

@@ -1,10 +1,10 @@
 #include "Scripts/UI/DetailInfo/Renew/PanelUtil.h"
 
 #include "Externals/OstrelLib/LErrors.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaNimbra.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraExpr.h"
@@ -87,7 +87,7 @@ bool PanelUtil::ConvertToBool(const StatAttributes& map, std::string_view name, 
     const std::string* text = Find(map, name);
     if (text == nullptr)
         return false;
-    const std::string lower = LobbyUtil::LowerCase(*text);
+    const std::string lower = OstrelLib::LExtenstion::ToLowerAscii(*text);
     if (lower == "true")
         return true;
     if (lower == "false")
