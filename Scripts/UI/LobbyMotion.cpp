@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LDebug.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Host/ClipPlayer.h"
 #include "Host/Platform.h"

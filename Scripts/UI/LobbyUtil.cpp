@@ -1,5 +1,6 @@
 #include "Scripts/UI/LobbyUtil.h"
 
+#include "Externals/OstrelLib/LExtensionString.h"
 #include "Host/Platform.h"
 #include "Host/PlatformSdk.h"
 #include "Host/UIWidgets.h"
