@@ -13,12 +13,14 @@
 #include "Scripts/Battle/CardDeckInst.h"
 #include "Scripts/BattleRender/IHud.h"
 #include "Scripts/BattleRender/ObjectPool.h"
+#include "Scripts/Render/RenderUtil.h"
 #include "Scripts/Share/CellParsers.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/Hud/HudUtil.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,11 +56,6 @@ HudUI* MainHud()
 }  // namespace TutorialWidgets
 
 namespace {
-
-Host::Vector3 ToHost(const OstrelLib::LVector3& v)
-{
-    return {v.X, v.Y, v.Z};
-}
 
 // The text of a step's key followed by the faction's name, else of the key (the key itself without a
 // string table).
@@ -131,7 +128,7 @@ void TutorialHandGuide::Show(const TutorialBattleData& data, OstrelLib::DVector2
         OstrelLib::LDebug::Warn("TutorialHandGuide: no hand card or skill for \"{}\"", data.value);
         return;
     }
-    Show(itemTm->Position(), ToHost(MapConvert::ToWorld(fieldPos)), data);
+    Show(itemTm->Position(), RenderUtil::FieldToWorld(fieldPos), data);
 }
 
 void TutorialHandGuide::Show(Host::Vector3 uiStartPos, Host::Vector3 worldTargetPos,
@@ -151,7 +148,7 @@ void TutorialHandGuide::Show(Host::Vector3 uiStartPos, Host::Vector3 worldTarget
         tooltip->SetActive(!data.string.empty());
         if (!data.string.empty()) {
             OstrelLib::Engine::LUILayerBase::SetLabel(tooltip, "Description_Label", FactionText(data.string));
-            tooltip->GetTransform().SetLocalPosition(ToHost(data.tooltipOffset));
+            tooltip->GetTransform().SetLocalPosition(HudUtil::ToHostVector(data.tooltipOffset));
         }
     }
     // 3.
@@ -166,7 +163,7 @@ void TutorialHandGuide::Show(Host::Vector3 uiStartPos, Host::Vector3 worldTarget
         mSelectBoxObj = skill ? skillBox : box;
     }
     // 4.
-    mHandOffset = ToHost(data.handOffset);
+    mHandOffset = HudUtil::ToHostVector(data.handOffset);
     mStartPos = hud->Icon()->UIToUIContainer(uiStartPos);
     mEndPos = hud->Icon()->WorldToUIContainer(worldTargetPos);
     // 5.
