@@ -85,6 +85,8 @@ struct ScreenOptions
     // The arena ladder's.
     std::string from;
     std::string to;
+    // The profile's.
+    std::string player;
 };
 
 // What is wrong with the detail screens' options for this screen; empty when nothing.
@@ -255,6 +257,10 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
                   << "\n";
         return Exit::Failed;
     }
+    if (info->Name != "profile" && !options.player.empty()) {
+        std::cerr << "torka screen: --player goes with screen profile\n";
+        return Exit::Failed;
+    }
     std::optional<Torka::ArenaType> arenaFrom;
     std::optional<Torka::ArenaType> arenaTo;
     if (info->Name == "arena-info") {
@@ -288,6 +294,7 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.Skill = options.skill;
         args.ArenaFrom = arenaFrom;
         args.ArenaTo = arenaTo;
+        args.Player = options.player;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
         // A window that cannot open ends the command before anything starts.
         const std::unique_ptr<Host::Window> window =
@@ -508,6 +515,10 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "(\"Shop\") and an open item pop-up's (\"ItemPopup\"); a press on a step's claim sends\n"
         "\"ClaimWinterTokenCollectReward\" and tells the reward shown (\"crate KEY queued\", \"flight "
         "...\").\n"
+        "Screen profile: a player's profile over the lobby, on the lobby's faction: the player --player\n"
+        "ID's record from the server (with the friend request button unless already a friend), else the\n"
+        "own one; --do ClickFaction=NAME and SelectCategory=ID switch what it shows; --dump adds its\n"
+        "values (\"Profile\").\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "Screen settings: the settings screen over the lobby; --do SelectBGM (or a tap on its music\n"
@@ -557,6 +568,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--skill", options->skill, "skill-detail: the commander skill shown");
     cmd->add_option("--from", options->from, "arena-info: the previous arena (an ArenaType name or number)");
     cmd->add_option("--to", options->to, "arena-info: the new arena (an ArenaType name or number)");
+    cmd->add_option("--player", options->player, "profile: the account id of the player shown");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {

@@ -9,6 +9,7 @@
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/Share/BoxEventDataCheck.h"
 #include "Scripts/Share/ChallengeDataCheck.h"
+#include "Scripts/Share/CorpsRegionDataCheck.h"
 #include "Scripts/Share/ForbiddenWordsCheck.h"
 #include "Scripts/Share/RewardBoxDataCheck.h"
 #include "Scripts/Share/ShopDataCheck.h"
@@ -117,6 +118,7 @@ std::shared_ptr<TorkaGameData> ReadTables(const fs::path& dataDir)
     BoxEventDataCheck::Check(folder, *data);
     WinterTokenDataCheck::Check(folder, *data);
     ForbiddenWordsCheck::Check(folder, *data);
+    CorpsRegionDataCheck::Check(folder, *data);
     TutorialDataCheck::Check(folder, *data);
     return data;
 }

@@ -1,5 +1,6 @@
 #include "Scripts/System/LobbyShell.h"
 
+#include "Scripts/Share/Corps.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaSession.h"
@@ -51,8 +52,8 @@ private:
     YesNoCallback mCallback;
 };
 
-// The title, the maintenance screen and the corps cache until their screens exist (a headless program
-// has no maintenance screen).
+// The title and the maintenance screen until their screens exist (a headless program has no maintenance
+// screen).
 class RecordingScreens final : public ILobbyScreens
 {
 public:
@@ -65,20 +66,13 @@ public:
     // No title screen is open headless: nothing to close.
     void ClearIntro() override {}
     void ShowServerDown(const std::string& info) override { LobbyShell::Record("ServerDownUI: " + info); }
-    void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) override
-    {
-        for (const CorpsBasicInfo& info : infos)
-            mCorps[info.Id] = info;
-    }
-    const CorpsBasicInfo* FindCorps(const std::string& corpsId) const override
-    {
-        const auto found = mCorps.find(corpsId);
-        return found != mCorps.end() ? &found->second : nullptr;
-    }
-
-private:
-    std::map<std::string, CorpsBasicInfo> mCorps;
 };
+
+std::map<std::string, std::shared_ptr<const CorpsBasicInfo>>& TheCorpsCache()
+{
+    static std::map<std::string, std::shared_ptr<const CorpsBasicInfo>> cache;
+    return cache;
+}
 
 struct ShellState
 {
@@ -108,6 +102,50 @@ Installed& Install()
 }
 
 }  // namespace
+
+void CorpsCache::Update(const std::vector<CorpsBasicInfo>& basicInfo)
+{
+    for (const CorpsBasicInfo& info : basicInfo)
+        TheCorpsCache()[info.Id] = std::make_shared<const CorpsBasicInfo>(info);
+}
+
+void CorpsCache::Update(const CorpsCoreInfo& coreInfo)
+{
+    const std::shared_ptr<const CorpsBasicInfo> known = Find(coreInfo.Id);
+    Update(
+        std::vector<CorpsBasicInfo>{coreInfo.GetBasicInfo(known != nullptr ? known->AverageSkillScore : 0)});
+}
+
+std::shared_ptr<const CorpsBasicInfo> CorpsCache::Get(const std::string& corpsId)
+{
+    if (corpsId.empty())
+        return nullptr;
+    if (std::shared_ptr<const CorpsBasicInfo> found = Find(corpsId))
+        return found;
+    auto placeholder = std::make_shared<CorpsBasicInfo>();
+    placeholder->Id = corpsId;
+    placeholder->Name = "Unknown";
+    placeholder->MemberCount = 1;
+    return placeholder;
+}
+
+std::shared_ptr<const CorpsBasicInfo> CorpsCache::Find(const std::string& corpsId)
+{
+    const auto& cache = TheCorpsCache();
+    const auto found = cache.find(corpsId);
+    return found != cache.end() ? found->second : nullptr;
+}
+
+void CorpsCache::UpdateScore(const std::string& corpsId, int32_t corpsScore)
+{
+    auto& cache = TheCorpsCache();
+    const auto found = cache.find(corpsId);
+    if (found == cache.end())
+        return;
+    auto changed = std::make_shared<CorpsBasicInfo>(*found->second);
+    changed->AverageSkillScore = corpsScore;
+    found->second = std::move(changed);
+}
 
 void LobbyShell::Record(std::string line)
 {

@@ -1,9 +1,10 @@
 // The lobby shell as the clients and rooms below the screens see it: the common dialogs and utilities
 // (notices, the input block, the confirm dialog, the commander repair) and the title, maintenance and
-// corps services of screens still to come. The screens' side installs the real dialogs at start-up
+// maintenance services of screens still to come. The screens' side installs the real dialogs at start-up
 // (LobbyShell::SetDialogs); without them (the server's programs, the clients' own tests) a recording
-// stand-in answers. Whatever a person would have seen is recorded, in order, as one line of
-// LobbyShell::Calls(), and the notices shown are raised as an event.
+// stand-in answers. CorpsCache keeps the short record of every corps the client has heard of. Whatever a
+// person would have seen is recorded, in order, as one line of LobbyShell::Calls(), and the notices shown are
+// raised as an event.
 #pragma once
 
 #include "Externals/OstrelLib/CallLog.h"
@@ -24,6 +25,7 @@ class LUILayerBase;
 namespace Torka {
 
 struct CorpsBasicInfo;
+struct CorpsCoreInfo;
 
 // The common dialogs and utilities every screen and request uses.
 class ILobbyDialogs
@@ -51,7 +53,7 @@ public:
     virtual bool PressYesNo(bool yes) = 0;
 };
 
-// The title, the maintenance screen and the corps cache (the screens' side installs the real ones).
+// The title and the maintenance screen (the screens' side installs the real ones).
 class ILobbyScreens
 {
 public:
@@ -62,9 +64,26 @@ public:
     virtual void ClearIntro() = 0;
     // The maintenance screen, at depth 600, with the server's text.
     virtual void ShowServerDown(const std::string& info) = 0;
-    // The corps cache of the social screens: basic information by corps id.
-    virtual void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) = 0;
-    virtual const CorpsBasicInfo* FindCorps(const std::string& corpsId) const = 0;
+};
+
+// The basic record of every corps the client has heard of, by corps id, so that a name and a badge show
+// without a request. Process-wide, main thread only; records are replaced whole and never removed (not on
+// a change of account either).
+class CorpsCache
+{
+public:
+    CorpsCache() = delete;
+    // Stores each record under its Id, replacing what was there.
+    static void Update(const std::vector<CorpsBasicInfo>& basicInfo);
+    // The basic record of a core record, with the average score the cache holds for it (0 when unknown).
+    static void Update(const CorpsCoreInfo& coreInfo);
+    // Null for an empty id; the cached record; else a fresh placeholder that is not stored: the id, name
+    // "Unknown", badge 0, one member, no leader, score 0.
+    static std::shared_ptr<const CorpsBasicInfo> Get(const std::string& corpsId);
+    // The cached record only; null for an id the cache does not hold.
+    static std::shared_ptr<const CorpsBasicInfo> Find(const std::string& corpsId);
+    // Sets the average score of a cached record; an unknown id is ignored.
+    static void UpdateScore(const std::string& corpsId, int32_t corpsScore);
 };
 
 class LobbyShell

@@ -255,7 +255,7 @@ void ServerLogin::ApplyLoginData(const S_Login& reply)
 {
     OstrelLib::Engine::LDevPanel::ShowDevButton(IsDeveloperToken(reply.Token));
     if (!reply.CorpsBasicInfo.empty())
-        LobbyShell::Screens().UpdateCorps(reply.CorpsBasicInfo);
+        CorpsCache::Update(reply.CorpsBasicInfo);
 }
 
 }  // namespace Torka

@@ -40,6 +40,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Profile/ProfileUI.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Shop/ResourceDescPopupUI.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
@@ -118,8 +119,7 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  BattleUI* tab = self.Get();
                  LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;
                  if (lobby != nullptr)
-                     Open("ProfileUI.InitMyProfile: " + LobbyUtil::FactionName(lobby->CurrentFaction()) +
-                          " " + lobby->CorpsId());
+                     ProfileUI::ShowMyProfile(nullptr, lobby->CurrentFaction());
              }));
     bind("StartBattle", &BattleUI::OnStartBattleButton);
     bind("StartBattle_2vs2", &BattleUI::OnStartBattle2vs2Button);

@@ -25,8 +25,8 @@ public:
     static void Install();
 };
 
-// The real screens behind ILobbyScreens: the title and the maintenance screen; the corps cache is still
-// the recording stand-in's. Headless (no bound layer manager) the title is the stand-in's.
+// The real screens behind ILobbyScreens: the title and the maintenance screen. Headless (no bound layer
+// manager) the title is the stand-in's.
 class LobbyScreens final : public ILobbyScreens
 {
 public:
@@ -35,14 +35,6 @@ public:
     void ClearIntro() override;
     // Records "ServerDownUI: <info>" and opens ServerDownUI with it.
     void ShowServerDown(const std::string& info) override;
-    void UpdateCorps(const std::vector<CorpsBasicInfo>& infos) override
-    {
-        LobbyShell::StandInScreens().UpdateCorps(infos);
-    }
-    const CorpsBasicInfo* FindCorps(const std::string& corpsId) const override
-    {
-        return LobbyShell::StandInScreens().FindCorps(corpsId);
-    }
 
     // Makes them the ones LobbyShell::Screens() answers with, for the rest of the process.
     static void Install();

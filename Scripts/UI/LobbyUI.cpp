@@ -608,7 +608,7 @@ void LobbyUI::OnCompleteFactionLevelUp()
 
 const CorpsBasicInfo* LobbyUI::GetCorpsInfo() const
 {
-    return mCurrentFactData != nullptr ? LobbyShell::Screens().FindCorps(mCorpsId) : nullptr;
+    return mCurrentFactData != nullptr ? CorpsCache::Find(mCorpsId).get() : nullptr;
 }
 
 void LobbyUI::SetGoldValue(int32_t value)

@@ -44,6 +44,7 @@
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
+#include "Scripts/Util/ProfileScreen.h"
 #include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/SettingsScreen.h"
@@ -262,6 +263,10 @@ const std::vector<ScreenInfo>& Screens()
          "the crate-probability information pop-up over the lobby, as the shop tab opens it, with its web "
          "link",
          [](const ScreenArgs& args) { return std::make_unique<CrateProbabilityScreen>(args); }},
+        {"profile",
+         "a player's profile over the lobby: another player's (--player ID) from the server, else the own "
+         "one",
+         [](const ScreenArgs& args) { return std::make_unique<ProfileScreen>(args); }},
     };
     return screens;
 }

@@ -101,6 +101,7 @@ struct ScreenArgs
     std::string Skill;                   // the skill detail's commander skill id
     std::optional<ArenaType> ArenaFrom;  // the arena ladder's previous arena
     std::optional<ArenaType> ArenaTo;    // the arena ladder's new arena
+    std::string Player;                  // the profile's player (empty: the own profile)
 };
 
 struct ScreenInfo
