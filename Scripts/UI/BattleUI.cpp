@@ -119,7 +119,7 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  BattleUI* tab = self.Get();
                  LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;
                  if (lobby != nullptr)
-                     ProfileUI::ShowMyProfile(nullptr, lobby->CurrentFaction());
+                     ProfileUI::ShowMyProfile(nullptr, lobby->CurrentFaction(), lobby->CorpsId());
              }));
     bind("StartBattle", &BattleUI::OnStartBattleButton);
     bind("StartBattle_2vs2", &BattleUI::OnStartBattle2vs2Button);

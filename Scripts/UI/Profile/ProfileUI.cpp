@@ -94,13 +94,14 @@ ProfileUI* ProfileUI::Show(Nimbra::NimbraDatayard* parent, const std::string& ac
     return layer;
 }
 
-ProfileUI* ProfileUI::ShowMyProfile(Nimbra::NimbraDatayard* parent, Faction faction)
+ProfileUI* ProfileUI::ShowMyProfile(Nimbra::NimbraDatayard* parent, Faction faction,
+                                    const std::string& corpsId)
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
     if (manager == nullptr)
         return nullptr;
     ProfileUI* layer = manager->AddLayer<ProfileUI>();
-    layer->InitMyProfile(parent, faction);
+    layer->InitMyProfile(parent, faction, corpsId);
     return layer;
 }
 
@@ -157,7 +158,8 @@ void ProfileUI::Init(Nimbra::NimbraDatayard* dataParent, const std::string& acco
         [](const std::any&) { LobbyFunc::UnblockUI(); });
 }
 
-void ProfileUI::InitMyProfile(Nimbra::NimbraDatayard* dataParent, Faction defaultFaction)
+void ProfileUI::InitMyProfile(Nimbra::NimbraDatayard* dataParent, Faction defaultFaction,
+                              const std::string& /*corpsId*/)
 {
     Install(dataParent);
     mCurrentFaction = defaultFaction;

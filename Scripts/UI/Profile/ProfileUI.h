@@ -49,14 +49,17 @@ public:
                            const std::string& userName, Faction faction, bool showCorpsBtn,
                            bool showRequestFriendBtn);
     // Opens it for the own account (InitMyProfile).
-    static ProfileUI* ShowMyProfile(Nimbra::NimbraDatayard* parent, Faction faction);
+    static ProfileUI* ShowMyProfile(Nimbra::NimbraDatayard* parent, Faction faction,
+                                    const std::string& corpsId = {});
 
     // Shows the known name and the tag, then asks the server for the record (input blocked meanwhile);
     // an unknown account closes the layer with the "NotFoundAccount" notice.
     void Init(Nimbra::NimbraDatayard* dataParent, const std::string& accountId, const std::string& userName,
               Faction defaultFaction, bool showCorpsBtn, bool showRequestFriendBtn);
-    // The own record from the account; sends nothing.
-    void InitMyProfile(Nimbra::NimbraDatayard* dataParent, Faction defaultFaction);
+    // The own record from the account; sends nothing. The corps id is not used: every faction's corps
+    // comes from the corps cache.
+    void InitMyProfile(Nimbra::NimbraDatayard* dataParent, Faction defaultFaction,
+                       const std::string& corpsId = {});
     // With a record shown: the deck and the friend button again.
     void OnAccountUpdated() override;
 

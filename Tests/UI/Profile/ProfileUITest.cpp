@@ -131,7 +131,7 @@ TEST_F(ProfileUITest, AnotherPlayersRecordComesFromTheServerAndItsTagIsCopied)
 
     EXPECT_EQ(Text(*layer, "UserTag"), "#PLAYERB002");
     layer->OnUserTagClick();
-    EXPECT_EQ(Host::Platform::ClipboardText(), "#PLAYERB002");
+    EXPECT_EQ(Host::Device::ClipboardText(), "#PLAYERB002");
     EXPECT_TRUE(Recorded("ShowNotify: The tag was copied to the clipboard. [fail]"));
 }
 
