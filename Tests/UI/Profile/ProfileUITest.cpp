@@ -278,6 +278,10 @@ TEST_F(ProfileUITest, OnlyADeckOfTheLobbysFactionCanBeCopied)
     ASSERT_TRUE(Open(layer));
     EXPECT_TRUE(Flag(*layer, "IsSameFaction"));
     EXPECT_NE(layer->Datayard()->Get("DeckCopy").AsCallable(), nullptr);
+    // A commander without a deck is refused and the shown one stays.
+    layer->OnCmdrCategoryButton("US_Cmdr2");
+    EXPECT_EQ(layer->Category(), "US_Cmdr");
+    EXPECT_TRUE(Recorded("ShowNotify: Set up this commander's deck on the deck tab first. [fail]"));
 
     layer->OnSelectFaction("GE");
     EXPECT_EQ(layer->CurrentFaction(), Faction::GE);
@@ -341,6 +345,10 @@ TEST_F(ProfileUITest, TheBattleTabsProfileButtonOpensTheOwnProfile)
     EXPECT_EQ(layer->CurrentFaction(), Faction::US);
     EXPECT_TRUE(Flag(*layer, "IsMyProfile"));
     EXPECT_FALSE(Sent("profile"));
+    // The season's remaining time is written after a second.
+    Frames(25, 0.05f);
+    EXPECT_FALSE(Text(*layer, "RemainTime").empty());
+    EXPECT_NE(Text(*layer, "RemainTime"), "<not text>");
 }
 
 }  // namespace
