@@ -1,6 +1,6 @@
 // The lobby shell as the clients and rooms below the screens see it: the common dialogs and utilities
-// (notices, the input block, the confirm dialog, the commander repair) and the title, maintenance and
-// maintenance services of screens still to come. The screens' side installs the real dialogs at start-up
+// (notices, the input block, the confirm dialog, the commander repair) and the title and maintenance
+// services of screens still to come. The screens' side installs the real dialogs at start-up
 // (LobbyShell::SetDialogs); without them (the server's programs, the clients' own tests) a recording
 // stand-in answers. CorpsCache keeps the short record of every corps the client has heard of. Whatever a
 // person would have seen is recorded, in order, as one line of LobbyShell::Calls(), and the notices shown are
