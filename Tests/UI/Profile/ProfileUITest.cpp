@@ -9,6 +9,7 @@
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/ProfileInfo.h"
 #include "Scripts/Share/SocialRecords.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Profile/ProfileUI.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,32 @@ TEST_F(ProfileUITest, TheBattleTabsProfileButtonOpensTheOwnProfile)
     Frames(25, 0.05f);
     EXPECT_FALSE(Text(*layer, "RemainTime").empty());
     EXPECT_NE(Text(*layer, "RemainTime"), "<not text>");
+}
+
+TEST_F(ProfileUITest, TheNameChangedFromTheOwnProfileLandsInIt)
+{
+    OpenLobby();
+    auto& account = *Torka::GetAccount();
+    account.UserName = "Old Name";
+    account.SetAccountFlag(Torka::AccountFlag::Renamed, false);
+    ServeLobbyRules("PROFILENAME1");
+    ProfileUI* layer = ProfileUI::ShowMyProfile(nullptr, Faction::US);
+    ASSERT_TRUE(Open(layer));
+    EXPECT_TRUE(Flag(*layer, "EnableShowChangeNameBtn"));
+    EXPECT_EQ(Text(*layer, "UserName"), "Old Name");
+    const Nimbra::NimbraValue change = layer->Datayard()->Get("ShowChangeNamePopup");
+    ASSERT_NE(change.AsCallable(), nullptr);
+    std::vector<Nimbra::NimbraValue> none;
+    change.AsCallable()->Invoke(none);
+    const Torka::PopupUI* popup = manager->GetLayer<Torka::PopupUI>();
+    ASSERT_NE(popup, nullptr);
+    auto* input =
+        Nimbra::NimbraTagFindExt::FindNimbraTag<Host::InputField>(popup->Owner(), "ChangeNameInputBox");
+    ASSERT_NE(input, nullptr);
+    input->TypeText("New Name\n");
+    RunUntilIdle();
+    EXPECT_EQ(account.UserName, "New Name");
+    EXPECT_EQ(Text(*layer, "UserName"), "New Name");
 }
 
 }  // namespace
