@@ -653,6 +653,15 @@ void Simulator::AIPause()
         ai->TogglePause();
 }
 
+void Simulator::PlayUserByAI()
+{
+    if (mBM == nullptr || mPlayer == nullptr || mUserAI)
+        return;
+    mUserAI = true;
+    mHosts.push_back(std::make_unique<InputHost>(this, mPlayer));
+    mAIList.push_back(std::make_unique<ZetagoAI>(0, mHosts.back().get(), mBM.get(), mPlayer));
+}
+
 void Simulator::UpdateTimeScale()
 {
     float scale = 1.0f;
@@ -694,6 +703,7 @@ void Simulator::DeployAny(const CardData& cardData, int32_t cardLevel, DVector2 
 void Simulator::Clear()
 {
     mAIList.clear();
+    mUserAI = false;
     if (mBM)
         mBM->Clear();
     if (GetSimulator() == this) {

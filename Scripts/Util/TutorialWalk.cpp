@@ -1,0 +1,303 @@
+#include "Scripts/Util/TutorialWalk.h"
+
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Externals/OstrelLib/LEnum.h"
+#include "Host/SceneObject.h"
+#include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Room/Simulator.h"
+#include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/GameDataContent.h"
+#include "Scripts/Share/MatchRecords.h"
+#include "Scripts/System/ServerComm.h"
+#include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudHands.h"
+#include "Scripts/UI/Hud/HudSkill.h"
+#include "Scripts/UI/Hud/HudUI.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/MatchUI.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "Scripts/UI/Tutorial/TutorialHandGuide.h"
+#include "Scripts/UI/Tutorial/TutorialHighlightText.h"
+#include "Scripts/UI/Tutorial/TutorialShowDialog.h"
+#include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/TouchScript.h"
+
+#include <fmt/format.h>
+
+namespace Torka {
+
+namespace {
+
+// The lobby faction's tutorial value in the current account; 0 without one.
+int32_t LobbyPhaseStep()
+{
+    const ILobbyUI* lobby = Lobby();
+    const std::shared_ptr<Account>& account = GetAccount();
+    if (lobby == nullptr || account == nullptr)
+        return 0;
+    const AccountFaction* data = account->GetFactionData(lobby->CurrentFaction());
+    return data != nullptr ? data->TutorialPhaseStep : 0;
+}
+
+// Plays one touch-script step of `json` now (a step object without its "at").
+void Touch(ScreenRunner& runner, const std::string& json)
+{
+    const std::string script =
+        fmt::format(R"({{"steps": [{{"at": {:.6f}, {}}}]}})", runner.Time(), json);
+    TouchScript::Parse(script, "tutorial walk").Play(runner);
+}
+
+bool Active(const Host::SceneObject* object)
+{
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+bool IsGuide(TutorialType type)
+{
+    return type == TutorialType::unitDeployGuide || type == TutorialType::skillUseGuide;
+}
+
+// The hand slot ("hand:N") or skill slot ("skill:N") of what a guide step names: the card or skill of
+// that id, else the first hand card of the rarity it names; none when the hand holds neither.
+std::optional<std::string> GuidedSlot(const TutorialBattleData& step)
+{
+    const auto* hud = dynamic_cast<HudUI*>(Hud());
+    if (hud == nullptr)
+        return std::nullopt;
+    if (step.type == TutorialType::skillUseGuide && hud->Skill() != nullptr) {
+        int32_t slot = 0;
+        for (const auto& item : hud->Skill()->Items()) {
+            if (item->SkillInst() != nullptr && item->SkillInst()->Id() == step.value)
+                return "skill:" + std::to_string(slot);
+            ++slot;
+        }
+    }
+    if (hud->Card() == nullptr)
+        return std::nullopt;
+    const auto inHand = [](const auto& item) {
+        return item->Slot() >= 0 && item->Slot() < 4 && item->CardInst() != nullptr;
+    };
+    for (const auto& item : hud->Card()->Items())
+        if (inHand(item) && item->CardInst()->Id() == step.value)
+            return "hand:" + std::to_string(item->Slot());
+    for (const auto& item : hud->Card()->Items())
+        if (inHand(item) &&
+            OstrelLib::LEnum<CardRarity>::NameOf(item->CardInst()->Data().rarity).value_or("") == step.value)
+            return "hand:" + std::to_string(item->Slot());
+    return std::nullopt;
+}
+
+// The same dialog or highlight must stay on screen for ReadingSeconds before the walk answers it.
+bool ReadyToAnswer(const void* what, const void*& seen, double& seenAt, bool& acted, double now)
+{
+    if (what != seen) {
+        seen = what;
+        seenAt = now;
+        acted = false;
+    }
+    return !acted && now - seenAt >= TutorialWalk::ReadingSeconds;
+}
+
+}  // namespace
+
+TutorialWalk::TutorialWalk(ScreenRunner& runner, Print print, std::string userName)
+    : mRunner(runner), mPrint(std::move(print)), mUserName(std::move(userName))
+{
+    mSendingToken = ServerComm::OnSending().Add([this](const std::string& path, const std::any& request) {
+        if (path != "Tutorial")
+            return;
+        if (const auto* const* sent = std::any_cast<const C_Tutorial*>(&request); sent != nullptr && *sent)
+            mSentPhase = (*sent)->CompletedPhase;
+        mAnswered = false;
+    });
+    mAnsweredToken =
+        ServerComm::OnAnswered().Add([this](const std::string& path, std::optional<int32_t> error) {
+            if (path != "Tutorial" || !mSentPhase)
+                return;
+            if (error) {
+                mPrint(fmt::format("tutorial: sent Tutorial completed={} error={}", *mSentPhase, *error));
+                mSentPhase.reset();
+                return;
+            }
+            mAnswered = true;
+        });
+}
+
+TutorialWalk::~TutorialWalk()
+{
+    ServerComm::OnSending().Remove(mSendingToken);
+    ServerComm::OnAnswered().Remove(mAnsweredToken);
+}
+
+int TutorialWalk::Run()
+{
+    while (!Step()) {
+        if (mRunner.Time() - mMovedAt > Timeout()) {
+            mPrint("tutorial: stuck " + Where());
+            return Stuck;
+        }
+        mRunner.Frame();
+    }
+    return Finished;
+}
+
+bool TutorialWalk::Step()
+{
+    if (mFinished)
+        return true;
+    Observe();
+    if (mFinished)
+        return true;
+    const Tutorial* tutorial = GetTutorial();
+    if (tutorial != nullptr && tutorial->ActiveBattle() != nullptr)
+        ActInBattle();
+    else if (tutorial != nullptr && tutorial->ActiveLobby() != nullptr)
+        ActInLobby();
+    ActOnScreens();
+    return mFinished;
+}
+
+const TutorialBattleData* TutorialWalk::RunningStep()
+{
+    const Tutorial* tutorial = GetTutorial();
+    if (tutorial == nullptr)
+        return nullptr;
+    if (const TutorialBattle* battle = tutorial->ActiveBattle())
+        return battle->CurrentStep();
+    if (const TutorialLobby* lobby = tutorial->ActiveLobby())
+        return lobby->CurrentStep();
+    return nullptr;
+}
+
+void TutorialWalk::Moved()
+{
+    mMovedAt = mRunner.Time();
+}
+
+void TutorialWalk::Observe()
+{
+    if (const TutorialBattleData* step = RunningStep(); step != nullptr && step != mShownStep) {
+        mShownStep = step;
+        Moved();
+        mPrint(fmt::format("tutorial: phase={} step={} type={} value={}", step->phaseStep / 100,
+                           step->phaseStep % 100, OstrelLib::LEnum<TutorialType>::NameOf(step->type).value_or("?"),
+                           step->value));
+    }
+    const int32_t phaseStep = LobbyPhaseStep();
+    if (phaseStep != mPhaseStep) {
+        mPhaseStep = phaseStep;
+        Moved();
+        // A battle phase's answer reaches the account on the return to the lobby, a lobby phase's at once.
+        if (mSentPhase && mAnswered) {
+            mPrint(fmt::format("tutorial: sent Tutorial completed={} next={}", *mSentPhase, phaseStep));
+            mSentPhase.reset();
+            mAnswered = false;
+        }
+    }
+    // Over once the lobby's faction has no tutorial left, its completion show has ended and no
+    // request is on its way.
+    const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
+    if (lobby != nullptr && lobby->FullyLogined() && GetAccount() != nullptr && phaseStep <= 0 &&
+        GetTutorial() == nullptr && !mSentPhase && GetSimulator() == nullptr) {
+        mFinished = true;
+        mPrint("tutorial: finished");
+    }
+}
+
+void TutorialWalk::ActInBattle()
+{
+    TutorialBattle* battle = GetTutorial()->ActiveBattle();
+    const TutorialBattleData* step = battle->CurrentStep();
+    Simulator* simulator = GetSimulator();
+    if (battle->IsFreeBattle() && simulator != nullptr && simulator != mAIPlays && simulator->GameStarted()) {
+        mAIPlays = simulator;
+        simulator->PlayUserByAI();
+    }
+    if (step == nullptr)
+        return;
+    if (step->type == TutorialType::showDialog) {
+        const TutorialShowDialog* dialog = battle->ShowDialog();
+        if (dialog != nullptr && Active(dialog->DialogObj()) &&
+            ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time())) {
+            mActed = true;
+            mRunner.Do("Hide");
+            Moved();
+        }
+        return;
+    }
+    if (IsGuide(step->type) && !battle->DeployFinished()) {
+        const TutorialHandGuide* guide = battle->DeployGuide();
+        if (guide == nullptr || !Active(guide->HandGuideObj()) ||
+            !ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time()))
+            return;
+        const std::optional<std::string> slot = GuidedSlot(*step);
+        if (!slot)
+            return;  // stuck: the time-out names the step
+        mActed = true;
+        const OstrelLib::DVector2 target = battle->GetTargetpos();
+        Touch(mRunner, fmt::format(R"("step": "drag", "target": "{}", "to": "field:{},{}", "seconds": 0.4)",
+                                   *slot, static_cast<double>(target.X), static_cast<double>(target.Y)));
+        Moved();
+    }
+}
+
+void TutorialWalk::ActInLobby()
+{
+    TutorialLobby* lobby = GetTutorial()->ActiveLobby();
+    const TutorialBattleData* step = lobby->CurrentStep();
+    if (step == nullptr)
+        return;
+    if (step->type == TutorialType::renameDialog) {
+        if (!mNamed) {
+            try {
+                mRunner.Resolve("tag:ChangeNameInputBox");
+            } catch (const std::exception&) {
+                return;  // the popup is not up yet
+            }
+            mNamed = true;
+            mRunner.Type("ChangeNameInputBox", mUserName + "\n");
+            Moved();
+        }
+        return;
+    }
+    if (step->type != TutorialType::highlightText)
+        return;
+    const TutorialHighlightText* highlight = lobby->HighlightText();
+    if (highlight == nullptr || !highlight->IsShown() || highlight->Clicked() ||
+        !ReadyToAnswer(highlight, mSeen, mSeenAt, mActed, mRunner.Time()))
+        return;
+    mActed = true;
+    Touch(mRunner, fmt::format(R"("step": "tap", "target": "tag:{}")", step->value));
+    Moved();
+}
+
+void TutorialWalk::ActOnScreens()
+{
+    // The battle's result screen, once its show has run and the account is there.
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const MatchResultUI* result = manager != nullptr ? manager->GetLayer<MatchResultUI>() : nullptr;
+    if (result != nullptr && result != mResultClosed && !result->ClipRunning() &&
+        result->ResultAccount() != nullptr) {
+        mResultClosed = result;
+        mRunner.Do("Close");
+        Moved();
+    }
+}
+
+std::string TutorialWalk::Where() const
+{
+    const TutorialBattleData* step = RunningStep();
+    if (step == nullptr)
+        return fmt::format("at value={} (no step runs)", mPhaseStep);
+    return fmt::format("at phase={} step={} type={} value={}", step->phaseStep / 100, step->phaseStep % 100,
+                       OstrelLib::LEnum<TutorialType>::NameOf(step->type).value_or("?"), step->value);
+}
+
+double TutorialWalk::Timeout() const
+{
+    const Tutorial* tutorial = GetTutorial();
+    const TutorialBattle* battle = tutorial != nullptr ? tutorial->ActiveBattle() : nullptr;
+    return battle != nullptr && battle->IsFreeBattle() ? FreeBattleTimeout : StepTimeout;
+}
+
+}  // namespace Torka
