@@ -34,13 +34,16 @@ inline void SetTutorialValue(int32_t value)
             data->TutorialPhaseStep = value;
 }
 
+// A battle phase is entered past its first step, where it stays idle: the screens see ActiveBattle
+// without a tutorial battle starting.
 inline Torka::Tutorial& StartTutorialPhase(Host::SceneObject& root, Torka::TutorialPhaseType type,
                                            int32_t phase = 9)
 {
+    const int32_t step = type == Torka::TutorialPhaseType::battle ? 2 : 1;
     AddTutorialPhaseRow(type, phase);
-    SetTutorialValue(phase * 100 + 1);
+    SetTutorialValue(phase * 100 + step);
     Torka::Tutorial& tutorial = Torka::Tutorial::Create(root);
-    tutorial.UpdatePhaseStep(phase, 1);
+    tutorial.UpdatePhaseStep(phase, step);
     return tutorial;
 }
 
