@@ -2,8 +2,10 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Host/Platform.h"
 #include "Host/SceneObject.h"
 #include "Scripts/Battle/CardDeckInst.h"
+#include "Scripts/Battle/CmdrSkillInst.h"
 #include "Scripts/Room/Simulator.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/GameDataContent.h"
@@ -15,6 +17,7 @@
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/MatchUI.h"
+#include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Scripts/UI/Tutorial/TutorialHandGuide.h"
 #include "Scripts/UI/Tutorial/TutorialHighlightText.h"
@@ -146,8 +149,11 @@ bool TutorialWalk::Step()
     if (mFinished)
         return true;
     Observe();
-    if (mFinished)
+    if (Over()) {
+        mFinished = true;
+        mPrint("tutorial: finished");
         return true;
+    }
     const Tutorial* tutorial = GetTutorial();
     if (tutorial != nullptr && tutorial->ActiveBattle() != nullptr)
         ActInBattle();
@@ -176,13 +182,6 @@ void TutorialWalk::Moved()
 
 void TutorialWalk::Observe()
 {
-    if (const TutorialBattleData* step = RunningStep(); step != nullptr && step != mShownStep) {
-        mShownStep = step;
-        Moved();
-        mPrint(fmt::format("tutorial: phase={} step={} type={} value={}", step->phaseStep / 100,
-                           step->phaseStep % 100, OstrelLib::LEnum<TutorialType>::NameOf(step->type).value_or("?"),
-                           step->value));
-    }
     const int32_t phaseStep = LobbyPhaseStep();
     if (phaseStep != mPhaseStep) {
         mPhaseStep = phaseStep;
@@ -194,14 +193,46 @@ void TutorialWalk::Observe()
             mAnswered = false;
         }
     }
+    // Steps without a wait run in one frame: each of them gets its line, in the phase's order.
+    const Tutorial* tutorial = GetTutorial();
+    const TutorialBase* phase = nullptr;
+    if (tutorial != nullptr)
+        phase = tutorial->ActiveBattle() != nullptr ? static_cast<const TutorialBase*>(tutorial->ActiveBattle())
+                                                    : tutorial->ActiveLobby();
+    const TutorialBattleData* step = RunningStep();
+    if (phase != mPhase) {
+        mPhase = phase;
+        mPrinted = 0;
+    }
+    if (phase == nullptr || step == nullptr || step == mShownStep)
+        return;
+    mShownStep = step;
+    Moved();
+    std::size_t at = mPrinted;
+    while (at < phase->StepList.size() && phase->StepList[at].get() != step)
+        ++at;
+    if (at == phase->StepList.size()) {
+        PrintStep(*step);  // not one of the phase's rows: only its own line
+        return;
+    }
+    for (; mPrinted <= at; ++mPrinted)
+        PrintStep(*phase->StepList[mPrinted]);
+}
+
+void TutorialWalk::PrintStep(const TutorialBattleData& step) const
+{
+    mPrint(fmt::format("tutorial: phase={} step={} type={} value={}", step.phaseStep / 100,
+                       step.phaseStep % 100, OstrelLib::LEnum<TutorialType>::NameOf(step.type).value_or("?"),
+                       step.value));
+}
+
+bool TutorialWalk::Over() const
+{
     // Over once the lobby's faction has no tutorial left, its completion show has ended and no
     // request is on its way.
     const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
-    if (lobby != nullptr && lobby->FullyLogined() && GetAccount() != nullptr && phaseStep <= 0 &&
-        GetTutorial() == nullptr && !mSentPhase && GetSimulator() == nullptr) {
-        mFinished = true;
-        mPrint("tutorial: finished");
-    }
+    return lobby != nullptr && lobby->FullyLogined() && GetAccount() != nullptr && LobbyPhaseStep() <= 0 &&
+           GetTutorial() == nullptr && !mSentPhase && GetSimulator() == nullptr;
 }
 
 void TutorialWalk::ActInBattle()
@@ -227,6 +258,7 @@ void TutorialWalk::ActInBattle()
     }
     if (IsGuide(step->type) && !battle->DeployFinished()) {
         const TutorialHandGuide* guide = battle->DeployGuide();
+        if (getenv("WALKDBG")) { auto sl = GuidedSlot(*step); auto* h = dynamic_cast<HudUI*>(Hud()); fprintf(stderr, "DBG guide=%p active=%d slot=%s paused=%d mp=%d\n", (void*)guide, guide ? Active(guide->HandGuideObj()) : -1, sl ? sl->c_str() : "-", simulator ? simulator->Paused() : -1, h && h->Card() ? (int)h->Card()->GetDeducedMP() : -1); if (h && h->Card()) for (const auto& it : h->Card()->Items()) if (it->CardInst()) fprintf(stderr, "DBG  slot %d %s touch %d masked %d\n", it->Slot(), it->CardInst()->Id().c_str(), (int)it->GetTouchType(), (int)it->Masked()); }
         if (guide == nullptr || !Active(guide->HandGuideObj()) ||
             !ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time()))
             return;
@@ -234,6 +266,7 @@ void TutorialWalk::ActInBattle()
         if (!slot)
             return;  // stuck: the time-out names the step
         mActed = true;
+        if (getenv("WALKDBG")) if (auto* h = dynamic_cast<HudUI*>(Hud())) h->Card()->SetUseLog([](const std::string& l) { fprintf(stderr, "DBG use %s\n", l.c_str()); });
         const OstrelLib::DVector2 target = battle->GetTargetpos();
         Touch(mRunner, fmt::format(R"("step": "drag", "target": "{}", "to": "field:{},{}", "seconds": 0.4)",
                                    *slot, static_cast<double>(target.X), static_cast<double>(target.Y)));
@@ -264,18 +297,42 @@ void TutorialWalk::ActInLobby()
         return;
     const TutorialHighlightText* highlight = lobby->HighlightText();
     if (highlight == nullptr || !highlight->IsShown() || highlight->Clicked() ||
-        !ReadyToAnswer(highlight, mSeen, mSeenAt, mActed, mRunner.Time()))
+        !ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time()))
         return;
+    const Host::SceneObject* target = highlight->Target();
+    if (target == nullptr)
+        return;
+    // A widget the layout puts past the screen's edge (the context menu of the deck's first card at
+    // 640 pixels) is pressed where it is, as on a wider screen.
+    const Host::Vector3 at = mRunner.ScreenPoint(*target, step->value, true);
     mActed = true;
-    Touch(mRunner, fmt::format(R"("step": "tap", "target": "tag:{}")", step->value));
+    Touch(mRunner, fmt::format(R"("step": "tap", "target": "px:{:.3f},{:.3f}")", at.x, at.y));
     Moved();
 }
 
 void TutorialWalk::ActOnScreens()
 {
+    // The title's native dialogs (the terms of service) are agreed to.
+    if (Host::AndroidBridge::OpenDialog()) {
+        if (ReadyToAnswer(&mDialogSeen, mSeen, mSeenAt, mActed, mRunner.Time()) &&
+            Host::AndroidBridge::AnswerDialog(Host::AndroidBridge::DialogAnswer::Positive)) {
+            mActed = true;
+            Moved();
+        }
+        return;
+    }
+    OstrelLib::Engine::LUILayerManager* layers = UIManager();
+    // The first faction choice takes the first faction.
+    if (SelectFactionUI* choice = layers != nullptr ? layers->GetLayer<SelectFactionUI>() : nullptr;
+        choice != nullptr && ReadyToAnswer(choice, mSeen, mSeenAt, mActed, mRunner.Time())) {
+        mActed = true;
+        choice->OnSelectFactionButton(FirstFaction);
+        choice->OnClose();
+        Moved();
+        return;
+    }
     // The battle's result screen, once its show has run and the account is there.
-    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    const MatchResultUI* result = manager != nullptr ? manager->GetLayer<MatchResultUI>() : nullptr;
+    const MatchResultUI* result = layers != nullptr ? layers->GetLayer<MatchResultUI>() : nullptr;
     if (result != nullptr && result != mResultClosed && !result->ClipRunning() &&
         result->ResultAccount() != nullptr) {
         mResultClosed = result;

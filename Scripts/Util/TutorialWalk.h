@@ -17,6 +17,7 @@
 namespace Torka {
 
 class ScreenRunner;
+class TutorialBase;
 struct TutorialBattleData;
 
 class TutorialWalk
@@ -31,6 +32,9 @@ public:
     static constexpr double StepTimeout = 90;
     // Screen seconds the walk leaves a dialog or a highlight on screen before it answers it, as a reader.
     static constexpr double ReadingSeconds = 0.5;
+
+    // The faction the walk takes at the first faction choice.
+    static constexpr const char* FirstFaction = "US";
 
     using Print = std::function<void(const std::string& line)>;
 
@@ -48,11 +52,13 @@ public:
 
 private:
     void Observe();
+    bool Over() const;
     void ActInBattle();
     void ActInLobby();
     void ActOnScreens();
     // The step running now, of either kind of phase; none between phases.
     static const TutorialBattleData* RunningStep();
+    void PrintStep(const TutorialBattleData& step) const;
     std::string Where() const;
     double Timeout() const;
     void Moved();
@@ -60,6 +66,8 @@ private:
     ScreenRunner& mRunner;
     Print mPrint;
     std::string mUserName;
+    const TutorialBase* mPhase = nullptr;            // the phase whose steps are printed
+    std::size_t mPrinted = 0;                        // how many of its steps were printed
     const TutorialBattleData* mShownStep = nullptr;  // the step whose line was printed last
     int32_t mPhaseStep = 0;                          // the lobby faction's value at the last look
     std::optional<int32_t> mSentPhase;               // a "Tutorial" for this phase went out
@@ -71,6 +79,7 @@ private:
     const void* mResultClosed = nullptr;             // the result screen closed
     const void* mAIPlays = nullptr;                  // the battle whose player the AI plays
     bool mNamed = false;
+    char mDialogSeen = 0;  // stands for the open native dialog in mSeen
     bool mFinished = false;
     std::size_t mSendingToken = 0;
     std::size_t mAnsweredToken = 0;
