@@ -98,7 +98,12 @@ Host::Routine TutorialHighlightText::Run(std::string targetTag)
     // 4.
     Show();
     for (;;) {
-        co_yield Host::Wait::Until([this] { return mClicked; });
+        // A target whose buttons come later (the deck's tiles move into their anchors) takes the first
+        // one that appears.
+        co_yield Host::Wait::Until([this] {
+            AttachButton();
+            return mClicked;
+        });
         // 5. The battle start refused for maintenance (the notice is shown): the press is forgotten and
         // the step waits for the next one, so that the overlay and the locks never stay for good.
         if (targetTag != StartButtonTag)
@@ -172,10 +177,7 @@ void TutorialHighlightText::Show()
         tooltip->GetTransform().SetLocalPosition({mTooltipOffset.X, mTooltipOffset.Y, 0});
     }
     // 8.
-    if (Nimbra::NimbraButton* button = mTargetButton.Get()) {
-        button->OnPressed().Remove(mButtonToken);
-        mButtonToken = button->OnPressed().Add([this] { OnButtonPressed(); });
-    }
+    AttachButton();
     // 9.
     obj->SetActive(true);
     if (Host::SceneObject* hand = Child(anchor, "Hand")) {
@@ -197,15 +199,32 @@ bool TutorialHighlightText::FindTargetTag(const std::string& tag)
     OstrelLib::Engine::LUILayerBase* top = manager != nullptr ? manager->TopLayerInNormal() : nullptr;
     Host::SceneObject* found =
         top != nullptr ? Nimbra::NimbraTagFindExt::FindNimbraTag(top->Owner(), tag) : nullptr;
+    if (Nimbra::NimbraButton* button = mTargetButton.Get())
+        button->OnPressed().Remove(mButtonToken);
+    mButtonToken = 0;
     mTargetObj = found;
     mTargetButton = nullptr;
-    if (found != nullptr) {
-        const std::vector<Nimbra::NimbraButton*> buttons =
-            found->GetComponentsInChildren<Nimbra::NimbraButton>(true);
-        if (!buttons.empty())
-            mTargetButton = buttons.front();
-    }
+    FindButton();
     return found != nullptr;
+}
+
+void TutorialHighlightText::FindButton()
+{
+    if (mTargetButton || !mTargetObj)
+        return;
+    const std::vector<Nimbra::NimbraButton*> buttons =
+        mTargetObj.Get()->GetComponentsInChildren<Nimbra::NimbraButton>(true);
+    if (!buttons.empty())
+        mTargetButton = buttons.front();
+}
+
+void TutorialHighlightText::AttachButton()
+{
+    FindButton();
+    Nimbra::NimbraButton* button = mTargetButton.Get();
+    if (button == nullptr || mButtonToken != 0)
+        return;
+    mButtonToken = button->OnPressed().Add([this] { OnButtonPressed(); });
 }
 
 int32_t TutorialHighlightText::BringTopDepth(int32_t modalDepth)

@@ -78,6 +78,10 @@ public:
 
 private:
     Host::Routine Run(std::string targetTag);
+    // The target's first bound button, when it has none yet.
+    void FindButton();
+    // Subscribes to the bound button's press once.
+    void AttachButton();
     void ReleaseLocks();
 
     Host::Component* mRoutineHost;

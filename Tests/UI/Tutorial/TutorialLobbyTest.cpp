@@ -277,6 +277,25 @@ TEST_F(TutorialLobbyTest, ATargetWithoutAPanelGetsOneForTheHighlightAndLosesItAf
     EXPECT_EQ(inner.GetComponent<Host::Panel>()->Depth, 7) << "the panels below come back too";
 }
 
+TEST_F(TutorialLobbyTest, AButtonThatArrivesUnderTheTargetAfterItIsShownEndsTheStep)
+{
+    // An anchor whose tiles move in later, as the deck's cards do.
+    Host::SceneObject& anchor = world->GetScene().CreateObject("Anchors", &lobby->Owner());
+    anchor.AddComponent<Nimbra::NimbraTag>().Name = "LateAnchors";
+    Torka::TutorialLobby& phase =
+        Begin({{TutorialType::highlightText, "LateAnchors"}, {TutorialType::showDialog, ""}});
+    Frames(6);
+    ASSERT_TRUE(phase.IsHighlightShown());
+    EXPECT_EQ(phase.HighlightText()->Target(), &anchor);
+    Host::SceneObject& tile = MakeTarget(anchor, "Tile", false);
+    Frames(1);
+    EXPECT_EQ(phase.HighlightText()->Target(), &tile);
+    PressButtonOf(tile);
+    Frames(1);
+    EXPECT_FALSE(phase.IsHighlightShown());
+    EXPECT_EQ(phase.Step(), 2);
+}
+
 TEST_F(TutorialLobbyTest, AnOpenBoxStepHidesTheHandAfterThePressAndEndsOnlyOnTheResponse)
 {
     Host::SceneObject& target = MakeTarget(lobby->Owner(), "CrateTarget", true);
