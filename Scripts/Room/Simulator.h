@@ -254,7 +254,7 @@ private:
     std::vector<std::unique_ptr<InputHost>> mHosts;
     std::unique_ptr<IBattleUserInput> mInput;  // the battle-input slot's host
     float mTime = 0;
-    bool mTools = false;  // DevTest and TeamPlay: the developer overlay would be shown (not built here)
+    bool mTools = false;   // DevTest and TeamPlay: the developer overlay would be shown (not built here)
     bool mUserAI = false;  // PlayUserByAI added the user's AI
     bool mGameStarted = false;
     bool mGamePaused = false;

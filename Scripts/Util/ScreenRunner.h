@@ -190,7 +190,8 @@ public:
     Host::Vector3 Resolve(const std::string& target) const;
     // The screen point of an active object, as Resolve gives it; ScreenError naming `target` when the
     // object is inactive, shown by no camera or (unless `offScreen`) off the screen.
-    Host::Vector3 ScreenPoint(const Host::SceneObject& object, const std::string& target, bool offScreen) const;
+    Host::Vector3 ScreenPoint(const Host::SceneObject& object, const std::string& target,
+                              bool offScreen) const;
 
     // {"layers": {NAME: {"active", "depth", "order"}}, "screen": NAME, "values": {...}}; keys sorted
     // when written by DumpText.

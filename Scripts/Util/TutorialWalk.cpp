@@ -12,6 +12,7 @@
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/Hud/HudControl.h"
 #include "Scripts/UI/Hud/HudHands.h"
 #include "Scripts/UI/Hud/HudSkill.h"
 #include "Scripts/UI/Hud/HudUI.h"
@@ -45,8 +46,7 @@ int32_t LobbyPhaseStep()
 // Plays one touch-script step of `json` now (a step object without its "at").
 void Touch(ScreenRunner& runner, const std::string& json)
 {
-    const std::string script =
-        fmt::format(R"({{"steps": [{{"at": {:.6f}, {}}}]}})", runner.Time(), json);
+    const std::string script = fmt::format(R"({{"steps": [{{"at": {:.6f}, {}}}]}})", runner.Time(), json);
     TouchScript::Parse(script, "tutorial walk").Play(runner);
 }
 
@@ -60,9 +60,16 @@ bool IsGuide(TutorialType type)
     return type == TutorialType::unitDeployGuide || type == TutorialType::skillUseGuide;
 }
 
-// The hand slot ("hand:N") or skill slot ("skill:N") of what a guide step names: the card or skill of
-// that id, else the first hand card of the rarity it names; none when the hand holds neither.
-std::optional<std::string> GuidedSlot(const TutorialBattleData& step)
+// Where the walk touches for what a guide step names: the card or skill of that id, else the first hand
+// card of the rarity it names ("hand:N" or "skill:N"), and whether a tap uses it (a button skill); none
+// when the hand holds neither.
+struct GuidedItem
+{
+    std::string Slot;
+    bool Tap = false;
+};
+
+std::optional<GuidedItem> GuidedSlot(const TutorialBattleData& step)
 {
     const auto* hud = dynamic_cast<HudUI*>(Hud());
     if (hud == nullptr)
@@ -71,7 +78,7 @@ std::optional<std::string> GuidedSlot(const TutorialBattleData& step)
         int32_t slot = 0;
         for (const auto& item : hud->Skill()->Items()) {
             if (item->SkillInst() != nullptr && item->SkillInst()->Id() == step.value)
-                return "skill:" + std::to_string(slot);
+                return GuidedItem{"skill:" + std::to_string(slot), item->GetTouchType() == TouchType::Button};
             ++slot;
         }
     }
@@ -80,25 +87,31 @@ std::optional<std::string> GuidedSlot(const TutorialBattleData& step)
     const auto inHand = [](const auto& item) {
         return item->Slot() >= 0 && item->Slot() < 4 && item->CardInst() != nullptr;
     };
+    const auto of = [](const auto& item) {
+        return GuidedItem{"hand:" + std::to_string(item->Slot()), item->GetTouchType() == TouchType::Button};
+    };
     for (const auto& item : hud->Card()->Items())
         if (inHand(item) && item->CardInst()->Id() == step.value)
-            return "hand:" + std::to_string(item->Slot());
+            return of(item);
     for (const auto& item : hud->Card()->Items())
         if (inHand(item) &&
             OstrelLib::LEnum<CardRarity>::NameOf(item->CardInst()->Data().rarity).value_or("") == step.value)
-            return "hand:" + std::to_string(item->Slot());
+            return of(item);
     return std::nullopt;
 }
 
-// The same dialog or highlight must stay on screen for ReadingSeconds before the walk answers it.
-bool ReadyToAnswer(const void* what, const void*& seen, double& seenAt, bool& acted, double now)
+// True when the walk answers `what` now: once it has been on screen for ReadingSeconds, and again each
+// RetrySeconds while it stays (a touch the screen was not ready for changed nothing).
+bool ReadyToAnswer(const void* what, const void*& seen, double& answeredAt, double now)
 {
     if (what != seen) {
         seen = what;
-        seenAt = now;
-        acted = false;
+        answeredAt = now - TutorialWalk::RetrySeconds + TutorialWalk::ReadingSeconds;
     }
-    return !acted && now - seenAt >= TutorialWalk::ReadingSeconds;
+    if (now - answeredAt < TutorialWalk::RetrySeconds)
+        return false;
+    answeredAt = now;
+    return true;
 }
 
 }  // namespace
@@ -197,8 +210,9 @@ void TutorialWalk::Observe()
     const Tutorial* tutorial = GetTutorial();
     const TutorialBase* phase = nullptr;
     if (tutorial != nullptr)
-        phase = tutorial->ActiveBattle() != nullptr ? static_cast<const TutorialBase*>(tutorial->ActiveBattle())
-                                                    : tutorial->ActiveLobby();
+        phase = tutorial->ActiveBattle() != nullptr
+                    ? static_cast<const TutorialBase*>(tutorial->ActiveBattle())
+                    : tutorial->ActiveLobby();
     const TutorialBattleData* step = RunningStep();
     if (phase != mPhase) {
         mPhase = phase;
@@ -240,7 +254,8 @@ void TutorialWalk::ActInBattle()
     TutorialBattle* battle = GetTutorial()->ActiveBattle();
     const TutorialBattleData* step = battle->CurrentStep();
     Simulator* simulator = GetSimulator();
-    if (battle->IsFreeBattle() && simulator != nullptr && simulator != mAIPlays && simulator->GameStarted()) {
+    if (battle->IsFreeBattle() && simulator != nullptr && simulator != mAIPlays.Get() &&
+        simulator->GameStarted()) {
         mAIPlays = simulator;
         simulator->PlayUserByAI();
     }
@@ -249,8 +264,7 @@ void TutorialWalk::ActInBattle()
     if (step->type == TutorialType::showDialog) {
         const TutorialShowDialog* dialog = battle->ShowDialog();
         if (dialog != nullptr && Active(dialog->DialogObj()) &&
-            ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time())) {
-            mActed = true;
+            ReadyToAnswer(step, mSeen, mAnsweredAt, mRunner.Time())) {
             mRunner.Do("Hide");
             Moved();
         }
@@ -258,18 +272,19 @@ void TutorialWalk::ActInBattle()
     }
     if (IsGuide(step->type) && !battle->DeployFinished()) {
         const TutorialHandGuide* guide = battle->DeployGuide();
-        if (getenv("WALKDBG")) { auto sl = GuidedSlot(*step); auto* h = dynamic_cast<HudUI*>(Hud()); fprintf(stderr, "DBG guide=%p active=%d slot=%s paused=%d mp=%d\n", (void*)guide, guide ? Active(guide->HandGuideObj()) : -1, sl ? sl->c_str() : "-", simulator ? simulator->Paused() : -1, h && h->Card() ? (int)h->Card()->GetDeducedMP() : -1); if (h && h->Card()) for (const auto& it : h->Card()->Items()) if (it->CardInst()) fprintf(stderr, "DBG  slot %d %s touch %d masked %d\n", it->Slot(), it->CardInst()->Id().c_str(), (int)it->GetTouchType(), (int)it->Masked()); }
         if (guide == nullptr || !Active(guide->HandGuideObj()) ||
-            !ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time()))
+            !ReadyToAnswer(step, mSeen, mAnsweredAt, mRunner.Time()))
             return;
-        const std::optional<std::string> slot = GuidedSlot(*step);
-        if (!slot)
+        const std::optional<GuidedItem> item = GuidedSlot(*step);
+        if (!item)
             return;  // stuck: the time-out names the step
-        mActed = true;
-        if (getenv("WALKDBG")) if (auto* h = dynamic_cast<HudUI*>(Hud())) h->Card()->SetUseLog([](const std::string& l) { fprintf(stderr, "DBG use %s\n", l.c_str()); });
         const OstrelLib::DVector2 target = battle->GetTargetpos();
-        Touch(mRunner, fmt::format(R"("step": "drag", "target": "{}", "to": "field:{},{}", "seconds": 0.4)",
-                                   *slot, static_cast<double>(target.X), static_cast<double>(target.Y)));
+        if (item->Tap)
+            Touch(mRunner, fmt::format(R"("step": "tap", "target": "{}")", item->Slot));
+        else
+            Touch(mRunner,
+                  fmt::format(R"("step": "drag", "target": "{}", "to": "field:{},{}", "seconds": 0.4)",
+                              item->Slot, static_cast<double>(target.X), static_cast<double>(target.Y)));
         Moved();
     }
 }
@@ -297,15 +312,19 @@ void TutorialWalk::ActInLobby()
         return;
     const TutorialHighlightText* highlight = lobby->HighlightText();
     if (highlight == nullptr || !highlight->IsShown() || highlight->Clicked() ||
-        !ReadyToAnswer(step, mSeen, mSeenAt, mActed, mRunner.Time()))
+        !ReadyToAnswer(step, mSeen, mAnsweredAt, mRunner.Time()))
         return;
     const Host::SceneObject* target = highlight->Target();
     if (target == nullptr)
         return;
     // A widget the layout puts past the screen's edge (the context menu of the deck's first card at
     // 640 pixels) is pressed where it is, as on a wider screen.
-    const Host::Vector3 at = mRunner.ScreenPoint(*target, step->value, true);
-    mActed = true;
+    Host::Vector3 at;
+    try {
+        at = mRunner.ScreenPoint(*target, step->value, true);
+    } catch (const ScreenError&) {
+        return;  // not shown yet (the lobby comes back after a full-screen show): the next frame tries
+    }
     Touch(mRunner, fmt::format(R"("step": "tap", "target": "px:{:.3f},{:.3f}")", at.x, at.y));
     Moved();
 }
@@ -314,9 +333,8 @@ void TutorialWalk::ActOnScreens()
 {
     // The title's native dialogs (the terms of service) are agreed to.
     if (Host::AndroidBridge::OpenDialog()) {
-        if (ReadyToAnswer(&mDialogSeen, mSeen, mSeenAt, mActed, mRunner.Time()) &&
+        if (ReadyToAnswer(&mDialogSeen, mSeen, mAnsweredAt, mRunner.Time()) &&
             Host::AndroidBridge::AnswerDialog(Host::AndroidBridge::DialogAnswer::Positive)) {
-            mActed = true;
             Moved();
         }
         return;
@@ -324,16 +342,17 @@ void TutorialWalk::ActOnScreens()
     OstrelLib::Engine::LUILayerManager* layers = UIManager();
     // The first faction choice takes the first faction.
     if (SelectFactionUI* choice = layers != nullptr ? layers->GetLayer<SelectFactionUI>() : nullptr;
-        choice != nullptr && ReadyToAnswer(choice, mSeen, mSeenAt, mActed, mRunner.Time())) {
-        mActed = true;
+        choice != nullptr && choice != mFactionChosen.Get() &&
+        ReadyToAnswer(&mFactionChosen, mSeen, mAnsweredAt, mRunner.Time())) {
+        mFactionChosen = choice;
         choice->OnSelectFactionButton(FirstFaction);
         choice->OnClose();
         Moved();
         return;
     }
     // The battle's result screen, once its show has run and the account is there.
-    const MatchResultUI* result = layers != nullptr ? layers->GetLayer<MatchResultUI>() : nullptr;
-    if (result != nullptr && result != mResultClosed && !result->ClipRunning() &&
+    MatchResultUI* result = layers != nullptr ? layers->GetLayer<MatchResultUI>() : nullptr;
+    if (result != nullptr && result != mResultClosed.Get() && !result->ClipRunning() &&
         result->ResultAccount() != nullptr) {
         mResultClosed = result;
         mRunner.Do("Close");

@@ -9,6 +9,8 @@
 // Everything it does is a function of the screens and the frame count, so two walks print the same lines.
 #pragma once
 
+#include "Host/Object.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,7 +18,10 @@
 
 namespace Torka {
 
+class MatchResultUI;
 class ScreenRunner;
+class SelectFactionUI;
+class Simulator;
 class TutorialBase;
 struct TutorialBattleData;
 
@@ -32,6 +37,8 @@ public:
     static constexpr double StepTimeout = 90;
     // Screen seconds the walk leaves a dialog or a highlight on screen before it answers it, as a reader.
     static constexpr double ReadingSeconds = 0.5;
+    // Screen seconds after which an answer that changed nothing is given again.
+    static constexpr double RetrySeconds = 3;
 
     // The faction the walk takes at the first faction choice.
     static constexpr const char* FirstFaction = "US";
@@ -73,11 +80,11 @@ private:
     std::optional<int32_t> mSentPhase;               // a "Tutorial" for this phase went out
     bool mAnswered = false;                          // ... and its answer came
     double mMovedAt = 0;                             // screen time of the last change
-    double mSeenAt = -1;                             // screen time the current dialog or highlight showed
-    const void* mSeen = nullptr;                     // that dialog or highlight's step
-    bool mActed = false;                             // the walk answered mSeen
-    const void* mResultClosed = nullptr;             // the result screen closed
-    const void* mAIPlays = nullptr;                  // the battle whose player the AI plays
+    const void* mSeen = nullptr;                     // what the walk answers (a step, a dialog)
+    double mAnsweredAt = 0;                          // screen time of its last answer
+    Host::Ref<MatchResultUI> mResultClosed;          // the result screen closed
+    Host::Ref<Simulator> mAIPlays;                   // the battle whose player the AI plays
+    Host::Ref<SelectFactionUI> mFactionChosen;       // the faction choice answered
     bool mNamed = false;
     char mDialogSeen = 0;  // stands for the open native dialog in mSeen
     bool mFinished = false;
