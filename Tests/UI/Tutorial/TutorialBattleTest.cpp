@@ -4,6 +4,7 @@
 // outcome, orders the deck by its phase row, and its skip button ends the tutorial through "TutorialSkip".
 #include "Tests/UI/Hud/ShellHudFixture.h"
 
+#include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
 #include "Scripts/Share/AccountModel.h"

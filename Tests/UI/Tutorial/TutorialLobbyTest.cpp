@@ -320,8 +320,11 @@ TEST_F(TutorialLobbyTest, AnOpenBoxStepHidesTheHandAfterThePressAndEndsOnlyOnThe
 
 TEST_F(TutorialLobbyTest, TheStartButtonPressedDuringMaintenanceIsForgottenAndTheNextPressEndsTheStep)
 {
-    Host::SceneObject& target =
-        MakeTarget(lobby->Owner(), Torka::TutorialHighlightText::StartButtonTag, true);
+    // The battle tab's own start button, whose press checks the maintenance first.
+    Host::SceneObject* start =
+        Nimbra::NimbraTagFindExt::FindNimbraTag(lobby->Owner(), Torka::TutorialHighlightText::StartButtonTag);
+    ASSERT_NE(start, nullptr) << "the battle tab's start button carries the tag";
+    Host::SceneObject& target = *start;
     const int32_t backBefore = BackBlocks();
     Torka::TutorialLobby& phase =
         Begin({{TutorialType::highlightText, Torka::TutorialHighlightText::StartButtonTag},
