@@ -36,6 +36,7 @@
 #include "Scripts/Util/DozadiRidRun.h"
 #include "Scripts/Util/ScreenRunner.h"
 #include "Scripts/Util/TouchScript.h"
+#include "Scripts/Util/TutorialWalk.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -171,7 +172,13 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "(\"request CMD → ok\" or \"→ error N\"). With --watch ACCOUNT, once in the lobby, it spectates\n"
         "that account's battle on the spectator HUD and returns to the lobby after it. With --ai the battle\n"
         "AI plays the player's battles and the tank-ace robot the tank-ace runs the lobby starts (the\n"
-        "touches play the screens around them).\n"
+        "touches play the screens around them). With --tutorial-walk it plays the lobby faction's tutorial\n"
+        "as a person would (it closes the dialogs, plays the guided card, presses the highlighted widget,\n"
+        "types a name and lets the battle AI play the free part of a battle), printing\n"
+        "\"tutorial: phase=P step=S type=T value=V\" as each step starts, \"tutorial: sent Tutorial\n"
+        "completed=P next=N\" as each finished phase is answered and last \"tutorial: finished\" (exit 0); "
+        "a\n"
+        "step that waits past its time-out prints \"tutorial: stuck at ...\" (exit 3).\n"
         "With --dozadirid ACE it plays one tank-ace run of that ace (an ArcadePlayerData id): it enters\n"
         "through the tank-ace entry popup, the ace chosen in it, with the medal cost --cost C (default: the\n"
         "challenge's first listed cost) or after a watched ad (--ad), seeds the shared generator with\n"
@@ -235,6 +242,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--seconds", options->seconds, "lobby: run for S seconds of screen time")
         ->check(Between(0, 1e6))
         ->needs(lobby);
+    cmd->add_flag("--tutorial-walk", options->tutorialWalk,
+                  "lobby: play the faction's tutorial as a person would")
+        ->needs(lobby);
     cmd->add_flag("--dump", options->dump, "lobby: print the layer stack and the lobby's values as JSON")
         ->needs(lobby);
     cmd->add_option("--out", options->out, "lobby: write the last frame as PNG to FILE")->needs(lobby);
@@ -256,6 +266,9 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
             throw CLI::ValidationError("--ai", "the tank-ace robot plays without --touches");
         if (!options->touches.empty() && !options->lobby && !dozadiRid)
             throw CLI::ValidationError("--touches", "goes with --lobby or --dozadirid");
+        if (options->tutorialWalk &&
+            (!options->touches.empty() || options->seconds || !options->watch.empty()))
+            throw CLI::ValidationError("--tutorial-walk", "does not go with --touches, --seconds or --watch");
         if (options->lobby && (options->friendly.Active() || !options->party.empty()))
             throw CLI::ValidationError("--lobby", "does not go with --friendly or --party");
         if (options->lobby && (!options->show.frames.empty() || !options->show.soundLog.empty()))
@@ -661,6 +674,15 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     args.Watch = options.watch;
     args.AI = options.ai;
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
+    if (options.tutorialWalk) {
+        // The name the walk types when the tutorial asks for one.
+        Torka::TutorialWalk walk(
+            runner, [](const std::string& line) { std::cout << line << std::endl; }, "Recruit");
+        const int exit = walk.Run();
+        if (options.dump)
+            std::cout << runner.DumpText() << std::endl;
+        return exit;
+    }
     ScreenPlay play;
     play.script = script ? &*script : nullptr;
     play.seconds = options.seconds.value_or(10);

@@ -41,6 +41,7 @@ struct ClientOptions
     FrameOptions show;  // the battle drawn as this player (or the spectator) sees it
     // --lobby: the whole client on its screens, from the logo on, played as `torka screen` plays one.
     bool lobby = false;
+    bool tutorialWalk = false;  // --lobby: play the faction's tutorial as a person would
     std::string touches;
     std::string platformLog;    // --platform-log: the file of the platform SDK calls; empty: none
     std::string answerDialogs;  // --answer-dialogs: the button every native dialog is answered with

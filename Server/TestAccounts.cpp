@@ -598,6 +598,15 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             if (copies < 1)
                 throw std::runtime_error(what + " needs at least 1 copy, not " + std::to_string(copies));
         }
+        for (const auto& [faction, value] : seed.Tutorial) {
+            const std::string what = where + " (" + seed.Id + "): Tutorial: \"" + faction + "\"";
+            PlayableFaction(faction, what);
+            if (value < 0)
+                throw std::runtime_error(what + ": " + std::to_string(value) + " is negative");
+            if (value > 0 && (value % 100 < 1 || !data.TutorialPhaseData.contains(value / 100)))
+                throw std::runtime_error(what + ": " + std::to_string(value) +
+                                         " names no step of a TutorialPhaseData phase");
+        }
         for (const auto& [faction, challenge] : seed.Challenge) {
             const std::string what = where + " (" + seed.Id + "): Challenge: \"" + faction + "\"";
             const auto known = OstrelLib::LEnum<Torka::Faction>::FromName(faction);
@@ -788,6 +797,10 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             SeedChallenge(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), challenge);
         for (const auto& [name, crates] : seed.Crates)
             SeedCrates(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), crates);
+        for (const auto& [name, value] : seed.Tutorial)
+            if (Torka::AccountFaction* part =
+                    account->GetFactionData(*OstrelLib::LEnum<Torka::Faction>::FromName(name)))
+                part->TutorialPhaseStep = value;
         for (const auto& [name, shop] : seed.Shop)
             SeedShop(*account, *OstrelLib::LEnum<Torka::Faction>::FromName(name), shop);
         for (const auto& [name, deals] : seed.Deals)

@@ -243,12 +243,13 @@ struct TestAccount
     tsl::ordered_map<std::string, std::vector<Torka::DailyQuestItem>> DailyQuests;  // faction name -> quests
     std::optional<TestAttendance> Attendance;  // none: the new account's record
     tsl::ordered_map<std::string, std::vector<Torka::BoxEventItem>> BoxEvents;  // faction name -> events
-    std::optional<TestAchievements> Achievements;  // none: no achievement progress
-    std::optional<TestWinterToken> WinterToken;    // none: the new account's record
+    std::optional<TestAchievements> Achievements;     // none: no achievement progress
+    std::optional<TestWinterToken> WinterToken;       // none: the new account's record
+    tsl::ordered_map<std::string, int32_t> Tutorial;  // faction name -> its TutorialPhaseStep (none: as new)
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -281,7 +282,9 @@ struct TestAccount
 // Rewarded count outside 0 to the steps the progress completes, negative winter Held or Collected, more
 // Claimed steps or Bought rows than the winter tables hold, a claimed step after an unclaimed one or one
 // whose takeTokenCount Collected does not reach, Bought outside 0 to the row's buyableCount, and
-// WinterToken while no winterToken event is in progress);
+// WinterToken while no winterToken event is in progress, a Tutorial faction that is no playable faction,
+// a negative Tutorial value and a positive one whose phase has no TutorialPhaseData row or whose step
+// is below 1);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts);

@@ -18,6 +18,7 @@ namespace Torka {
 
 class BattlePlayer;
 struct Account;
+struct CardData;
 
 // How a replay was opened; passed through to the return to the lobby.
 #define TORKA_REPLAY_VIEW_TYPE_LIST(X)                                                                       \
@@ -121,6 +122,13 @@ public:
     // The battle's end goes to the tutorial with the account it brought (may be none).
     virtual void TutorialOnReturnToLobby(const BattleResult& result, std::shared_ptr<Account> account) = 0;
     virtual void TutorialSetBattleStarted() = 0;
+    // A tutorial battle's user player: its deck in the tutorial's order (the order as built without a
+    // battle phase), and the spawn effect of the red team's bases (empty: the play style's own).
+    virtual void TutorialShuffleDeck(std::vector<std::shared_ptr<CardData>>& /*cards*/,
+                                     std::vector<int32_t>& /*cardLevels*/)
+    {
+    }
+    virtual std::string TutorialBaseBuildingEffect() { return {}; }
     // The match-making overlay: opened at registration, closed when match-making stops; the AI-mode
     // button shown or hidden.
     virtual void MatchEnterMatch(bool /*teamPlay*/) {}

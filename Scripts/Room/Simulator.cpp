@@ -341,6 +341,9 @@ MatchInfoData::Player Simulator::GetUserPlayer()
     MatchInfoData::Player& player = user.Player;
     if (user.FactData)
         player.HaveTorkaPass = user.FactData->HaveTorkaPass();
+    // A tutorial battle deals the deck in the order its phase scripts.
+    if (IMatchScreens* screens = MatchUIHandler::Screens(); IsTutorialMode() && screens && player.DeckData)
+        screens->TutorialShuffleDeck(player.DeckData->Cards, player.DeckData->CardLevels);
     // The ally's card (the deck's last) shows in the ally's active skin.
     const AccountFaction* ally = user.Ally;
     if (ally && ally->SkinInven && !player.DeckData->Cards.empty() && player.DeckData->Cards.back())
@@ -446,6 +449,10 @@ void Simulator::SetupBattleMachine(const MatchInfoData& matchInfo, int32_t playe
     mView.RoomSetting = matchInfo.Setting;
     mView.TeamPlay = mBM->IsTeamPlayMode();
     BattleRoomSetting::Apply(*mBM, matchInfo.Setting, matchInfo.BattlePlayStyle);
+    // The red bases of a tutorial battle spawn with the phase's effect.
+    if (IMatchScreens* screens = MatchUIHandler::Screens(); IsTutorialMode() && screens)
+        if (std::string effect = screens->TutorialBaseBuildingEffect(); !effect.empty())
+            mBM->GetPlayTeam(BattleTeam::red)->SetBaseEffectId(std::move(effect));
 }
 
 void Simulator::Preload()
@@ -653,6 +660,15 @@ void Simulator::AIPause()
         ai->TogglePause();
 }
 
+void Simulator::PlayUserByAI()
+{
+    if (mBM == nullptr || mPlayer == nullptr || mUserAI)
+        return;
+    mUserAI = true;
+    mHosts.push_back(std::make_unique<InputHost>(this, mPlayer));
+    mAIList.push_back(std::make_unique<ZetagoAI>(0, mHosts.back().get(), mBM.get(), mPlayer));
+}
+
 void Simulator::UpdateTimeScale()
 {
     float scale = 1.0f;
@@ -694,6 +710,7 @@ void Simulator::DeployAny(const CardData& cardData, int32_t cardLevel, DVector2 
 void Simulator::Clear()
 {
     mAIList.clear();
+    mUserAI = false;
     if (mBM)
         mBM->Clear();
     if (GetSimulator() == this) {

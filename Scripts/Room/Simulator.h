@@ -124,6 +124,9 @@ public:
     void TogglePause();
     void SetPlaySpeed(float speed);
     void AIPause();
+    // A battle AI plays the user's player from now on, beside the person (the tutorial walk lets it play
+    // a tutorial battle's free part); once per battle.
+    void PlayUserByAI();
     void Stop(bool fastStop);
     void SetBattleReward(int32_t gold, const std::string& boxGrade, std::shared_ptr<Account> newAccount);
     void DeployAny(const CardData& cardData, int32_t cardLevel, OstrelLib::DVector2 pos, bool aiPlayer,
@@ -251,7 +254,8 @@ private:
     std::vector<std::unique_ptr<InputHost>> mHosts;
     std::unique_ptr<IBattleUserInput> mInput;  // the battle-input slot's host
     float mTime = 0;
-    bool mTools = false;  // DevTest and TeamPlay: the developer overlay would be shown (not built here)
+    bool mTools = false;   // DevTest and TeamPlay: the developer overlay would be shown (not built here)
+    bool mUserAI = false;  // PlayUserByAI added the user's AI
     bool mGameStarted = false;
     bool mGamePaused = false;
     std::shared_ptr<const ReplayData> mReplayData;

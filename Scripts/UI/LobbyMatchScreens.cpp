@@ -193,14 +193,6 @@ void LobbyMatchScreens::TutorialOnReturnToLobby(const BattleResult& result, std:
         tutorial->OnReturnToLobby(result, std::move(account));
 }
 
-void LobbyMatchScreens::TutorialSetBattleStarted()
-{
-    HudMatchScreens::TutorialSetBattleStarted();
-    if (Torka::Tutorial* tutorial = GetTutorial())
-        if (TutorialBattle* battle = tutorial->ActiveBattle())
-            battle->SetBattleStarted();
-}
-
 void LobbyMatchScreens::ZoomCamera(bool zoomIn, bool replayMode)
 {
     HudMatchScreens::ZoomCamera(zoomIn, replayMode);

@@ -59,7 +59,6 @@ public:
     // end with its account goes to the machine.
     bool TutorialRunning() override;
     void TutorialOnReturnToLobby(const BattleResult& result, std::shared_ptr<Account> account) override;
-    void TutorialSetBattleStarted() override;
     std::string LobbyUserName() override;
     std::string LobbyCorpsName() override;
 

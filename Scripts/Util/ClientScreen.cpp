@@ -158,10 +158,13 @@ std::optional<Host::Vector3> ClientScreen::Target(const std::string& kind, const
         return DozadiRidTarget(*mRunner, kind, rest);
     if (kind != "hand" && kind != "skill" && kind != "field" && kind != "entrance")
         return std::nullopt;
+    // An online battle, else a local one (the tutorial's).
     const ClientBattleRoom* room = RunningBattleRoom();
-    if (mRunner == nullptr || room == nullptr)
+    const Simulator* simulator = GetSimulator();
+    const BattleMachine* bm = room != nullptr ? room->BM() : simulator != nullptr ? simulator->BM() : nullptr;
+    if (mRunner == nullptr || bm == nullptr)
         throw ScreenError("target \"" + kind + ":" + rest + "\": no battle runs");
-    return BattleTarget(*mRunner, room->BM(), kind, rest);
+    return BattleTarget(*mRunner, bm, kind, rest);
 }
 
 boost::json::object ClientScreen::Values() const

@@ -34,8 +34,8 @@ public:
     // button does. With the AI on, the battle AI plays the player's online battles and the tank-ace robot
     // the tank-ace runs the lobby starts, each from its start to its end.
     void AfterFrame() override;
-    // The battle's targets (hand, skill, field, entrance) while the client plays an online battle; the
-    // tank-ace HUD's (field, upgrade, skill) while a tank-ace run runs.
+    // The battle's targets (hand, skill, field, entrance) while the client plays a battle (online or the
+    // local tutorial battle); the tank-ace HUD's (field, upgrade, skill) while a tank-ace run runs.
     std::optional<Host::Vector3> Target(const std::string& kind, const std::string& rest) override;
     // The boot's values (LogoScreen), the lobby's (LobbyScreen::ValuesOf: UserName, Faction, ArenaNum,
     // ...), and what waits for the person: "Dialog" (the platform dialog's title, none when none) and

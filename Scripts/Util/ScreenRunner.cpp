@@ -485,16 +485,22 @@ Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
     }
     if (object == nullptr)
         throw ScreenError("target \"" + target + "\": no such object on the screen");
-    if (!object->ActiveInHierarchy())
+    return ScreenPoint(*object, target, false);
+}
+
+Host::Vector3 ScreenRunner::ScreenPoint(const Host::SceneObject& object, const std::string& target,
+                                        bool offScreen) const
+{
+    if (!object.ActiveInHierarchy())
         throw ScreenError("target \"" + target + "\": the object is not on screen (inactive)");
-    Host::Camera* camera = CameraFor(scene, object->Layer());
+    Host::Camera* camera = CameraFor(mWorld.GetScene(), object.Layer());
     if (camera == nullptr)
         throw ScreenError("target \"" + target + "\": no camera shows the object");
     camera->SetPixelSize(mWidth, mHeight);
-    Host::Vector3 point = camera->WorldToScreenPoint(object->GetTransform().Position());
+    Host::Vector3 point = camera->WorldToScreenPoint(object.GetTransform().Position());
     point.z = 0;
-    if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(mWidth) ||
-        point.y > static_cast<float>(mHeight))
+    if (!offScreen && (point.x < 0 || point.y < 0 || point.x > static_cast<float>(mWidth) ||
+                       point.y > static_cast<float>(mHeight)))
         throw ScreenError("target \"" + target + "\": the object is off the screen");
     return point;
 }

@@ -25,6 +25,7 @@
 
 namespace Host {
 class Scene;
+class SceneObject;
 class World;
 }  // namespace Host
 namespace OstrelLib::Engine {
@@ -188,6 +189,10 @@ public:
     // The screen point of a target ("px:X,Y", "tag:NAME", "action:KEY", "path:A/B", or one of the open
     // screen's own); ScreenError naming the fault when it is malformed or not on screen.
     Host::Vector3 Resolve(const std::string& target) const;
+    // The screen point of an active object, as Resolve gives it; ScreenError naming `target` when the
+    // object is inactive, shown by no camera or (unless `offScreen`) off the screen.
+    Host::Vector3 ScreenPoint(const Host::SceneObject& object, const std::string& target,
+                              bool offScreen) const;
 
     // {"layers": {NAME: {"active", "depth", "order"}}, "screen": NAME, "values": {...}}; keys sorted
     // when written by DumpText.

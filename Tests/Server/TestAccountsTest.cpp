@@ -285,6 +285,17 @@ TEST_F(TestAccountsTest, TheEventDemoAccountHoldsRewardedAchievementStepsAndOneD
     Torka::SetGameData(nullptr);
 }
 
+TEST_F(TestAccountsTest, SeededTutorialValuesReplaceTheNewAccountsStartForTheirFactionsOnly)
+{
+    const int32_t start = logins->NewAccount(0)->GetFactionData(Torka::Faction::SU)->TutorialPhaseStep;
+    ASSERT_EQ(Seed(R"([{"Id":"tutor","Tutorial":{"US":201,"GE":0}}])"), 1);
+    const auto tutor = accounts->Find("tutor");
+    ASSERT_TRUE(tutor);
+    EXPECT_EQ(tutor->GetFactionData(Torka::Faction::US)->TutorialPhaseStep, 201);
+    EXPECT_EQ(tutor->GetFactionData(Torka::Faction::GE)->TutorialPhaseStep, 0);
+    EXPECT_EQ(tutor->GetFactionData(Torka::Faction::SU)->TutorialPhaseStep, start);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -405,6 +416,10 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
                "Passes: \"US\": PickupCardIds: \"US_Jeep\" is repeated"},
           Case{R"([{"Id":"a","Passes":{"US":{"TorkaPass":5}}}])", "accounts.json: "},
           Case{R"([{"Id":"a","DailyQuests":{"UK":[]}}])", "account 0 (a): DailyQuests: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Tutorial":{"UK":201}}])", "account 0 (a): Tutorial: \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Tutorial":{"US":-1}}])", "account 0 (a): Tutorial: \"US\": -1 is negative"},
+          Case{R"([{"Id":"a","Tutorial":{"GE":200}}])", "Tutorial: \"GE\": 200 names no step of a"},
+          Case{R"([{"Id":"a","Tutorial":{"GE":9901}}])", "Tutorial: \"GE\": 9901 names no step of a"},
           Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_none"}]}}])",
                "DailyQuests: \"US\": quest 0: \"dq_none\" is no quest of DailyQuestData"},
           Case{R"([{"Id":"a","DailyQuests":{"US":[{"Id":"dq_n_connect"},{"Id":"dq_n_connect"}]}}])",

@@ -82,6 +82,7 @@ public:
     int32_t PageCount() const { return static_cast<int32_t>(mPages.size()); }
     void SlideToPage(int32_t pageIndex, float slideDuration);
     void SetDisabled(bool disabled) { mDisabled = disabled; }
+    bool Disabled() const { return mDisabled; }
     Host::Transform* ContainerTm() const;
     LVector2 ScreenToLocalScale() const { return mScreenToLocalScale; }
 

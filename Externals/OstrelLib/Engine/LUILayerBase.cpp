@@ -133,6 +133,14 @@ void LUILayerBase::SetLayerOcclusion(bool visible)
     });
 }
 
+void LUILayerBase::ShowOccludedLayers()
+{
+    for (const Host::Ref<LUILayerBase>& ref : mOccluded)
+        if (LUILayerBase* layer = ref.Get(); layer != nullptr && !layer->IsClosing())
+            layer->SetLayerOcclusion(true);
+    mOccluded.clear();
+}
+
 void LUILayerBase::EnableColliders(bool enabled)
 {
     for (Host::BoxCollider* c : Owner().GetComponentsInChildren<Host::BoxCollider>())

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/LEvent.h"
@@ -71,6 +72,11 @@ public:
     void PlayBuzzSound();
     void PlayUISound(bool ok) { ok ? PlayUISound1() : PlayUISound2(); }
     OstrelLib::LEvent<>& OnCloseEvent() { return mOnCloseEvent; }
+    // The layers this full-screen layer's opening hid (active ones beneath it, as the manager's occlusion
+    // walked them). The stack never shows them again itself: a screen whose opener is gone when it closes
+    // shows them again with ShowOccludedLayers.
+    const std::vector<Host::Ref<LUILayerBase>>& OccludedLayers() const { return mOccluded; }
+    void ShowOccludedLayers();
 
     // The button at the path gets this one click action in place of its others; nothing without one.
     static void ButtonAction(Host::SceneObject& baseObj, std::string_view path, std::function<void()> action);
@@ -100,6 +106,9 @@ private:
     bool mIsClosing = false;
     OstrelLib::LEvent<> mOnCloseEvent;
     LRoutine mOcclusionRoutine;
+    std::vector<Host::Ref<LUILayerBase>> mOccluded;
+
+    friend class LUILayerManager;
 };
 
 }  // namespace OstrelLib::Engine

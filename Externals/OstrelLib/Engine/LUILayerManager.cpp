@@ -76,6 +76,7 @@ Host::SceneObject& LUILayerManager::Instantiate(const std::string& name)
 
 void LUILayerManager::OpenNormal(LUILayerBase& layer)
 {
+    layer.mOccluded.clear();
     if (layer.FullScreenUI()) {
         // From the layer beneath the top down, up to and including the first full-screen one.
         const auto n = static_cast<int32_t>(mNormalLayers.size());
@@ -83,6 +84,8 @@ void LUILayerManager::OpenNormal(LUILayerBase& layer)
             LUILayerBase* below = mNormalLayers[static_cast<std::size_t>(i)].Get();
             if (below == nullptr)
                 continue;
+            if (below->Owner().ActiveSelf())
+                layer.mOccluded.emplace_back(below);
             below->SetLayerOcclusion(false);
             if (below->FullScreenUI())
                 break;

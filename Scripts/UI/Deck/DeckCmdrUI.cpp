@@ -415,7 +415,7 @@ void DeckCmdrUI::OnTutorialSelectSkill()
         if (DetailInfoSkillUI* detail = manager->GetLayer<DetailInfoSkillUI>();
             detail != nullptr && !detail->IsClosing())
             detail->Close(false);
-    tutorial->ActiveLobby()->OnPacketSuccess("Deck");
+    tutorial->ActiveLobby()->OnPacketSuccess();
 }
 
 // ---- Passive skills

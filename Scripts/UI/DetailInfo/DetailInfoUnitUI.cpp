@@ -686,7 +686,7 @@ void DetailInfoUnitUI::ExecuteUpgradeCard(bool useGem)
             layer->Close(true);
         if (Tutorial* tutorial = GetTutorial())
             if (TutorialLobby* phase = tutorial->ActiveLobby())
-                phase->OnPacketSuccess("Upgrade");
+                phase->OnPacketSuccess();
     });
 }
 

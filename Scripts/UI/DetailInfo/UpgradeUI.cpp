@@ -486,6 +486,8 @@ void UpgradeUI::Close(bool immediate)
 {
     mStatCalcRoutine.Stop();
     LobbyUtil::StopUISound(kUnitStatUpSound, StatUpFadeSec);
+    // The unit detail that opened the show has closed by now: the layers the show hid come back here.
+    ShowOccludedLayers();
     LUILayerBase::Close(immediate);
 }
 

@@ -17,6 +17,7 @@
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Tutorial/TutorialBattle.h"
 
 #include <cmath>
 #include <limits>
@@ -178,6 +179,8 @@ void HudControl::Deselect()
 
 void HudControl::Click(HudDeckItem& item)
 {
+    if (TutorialBattle* tutorial = TutorialBattle::Active(); tutorial != nullptr && mSelectedItem != nullptr)
+        tutorial->ShowClickOnTargetPos(mSelectedItem->ItemId());
     if (&item == mSelectedItem && mTouchType == TouchType::Button)
         UseItem();
 }
@@ -197,6 +200,8 @@ void HudControl::OnTouchStart()
         EmptyTouch();
         return;
     }
+    if (TutorialBattle* tutorial = TutorialBattle::Active())
+        tutorial->ShowClickOnTargetPos(mSelectedItem->ItemId());
     if (mTouchType == TouchType::Button)
         return;
     mTouching = true;
@@ -327,6 +332,8 @@ bool HudControl::FeedPoint(LVector2 point)
         return false;
     if (!mPosIsWithinField) {
         mFeedPoint = 0;
+        if (TutorialBattle* tutorial = TutorialBattle::Active())
+            tutorial->CheckFinishedDeployGuideStep();
         return false;
     }
     if (mFeedPoint == 0)

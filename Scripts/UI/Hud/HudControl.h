@@ -118,6 +118,8 @@ public:
     virtual TeamAndType ShowMarkUnitType() const { return TeamAndType::Empty(); }
     // A spell card of the card hand (placed on a tile centre, whatever is there).
     virtual bool IsSpellCard() const { return false; }
+    // The card or commander skill id the item uses; empty for an item without one.
+    virtual std::string ItemId() const { return {}; }
 
     // The weapon record of the deploy unit's weapon, or none.
     const WeaponData* PrimaryWeaponData(const BattleDatasheet& sheet) const;

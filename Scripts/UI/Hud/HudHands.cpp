@@ -30,6 +30,7 @@
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tutorial/TutorialBattle.h"
 
 #include <fmt/format.h>
 
@@ -221,8 +222,8 @@ void HudCard::OnUseCardNetworkFail(int32_t deckIndex)
 
 void HudCard::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
 {
-    const bool deployMode = mode == CardMaskMode::ExceptId || mode == CardMaskMode::ExceptRarity;
-    if (mCardMaskMode == CardMaskMode::FreeBattleMode && !deployMode && mode != CardMaskMode::FreeBattleMode)
+    if (mCardMaskMode == CardMaskMode::FreeBattleMode && mode != CardMaskMode::DeployMode &&
+        mode != CardMaskMode::FreeBattleMode)
         return;
     mCardMaskMode = mode;
     if (mode == CardMaskMode::None || mCardDeck == nullptr)
@@ -230,7 +231,7 @@ void HudCard::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
     const auto& cards = mCardDeck->Cards();
     for (std::size_t i = 0; i < mItems.size() && i < cards.size(); ++i) {
         HudCardItem& item = *mItems[i];
-        if (mode == CardMaskMode::All)
+        if (mode == CardMaskMode::NotAvailable)
             item.SetMask(true);
         else if (mode == CardMaskMode::FreeBattleMode)
             item.SetMask(false);
@@ -585,6 +586,11 @@ bool HudCardItem::Use()
     return owner != nullptr && owner->Use(*this);
 }
 
+std::string HudCardItem::ItemId() const
+{
+    return mCardInst != nullptr ? mCardInst->Id() : std::string();
+}
+
 void HudCardItem::OnTouchStart()
 {
     if (mEventHandler != nullptr)
@@ -803,6 +809,13 @@ bool HudCard::Use(HudCardItem& item)
     if (!InHand(mDeckIndex))
         return false;
     ClientBattleRenderer* renderer = mHudUI != nullptr ? mHudUI->Renderer() : nullptr;
+    // A tutorial battle lets only the card its step allows through (an uncovered cost asks with no id).
+    TutorialBattle* tutorial = TutorialBattle::Active();
+    if (tutorial != nullptr && item.CardInst() != nullptr &&
+        !tutorial->CheckEnableCardOrSkill(mp < cost ? std::string() : item.CardInst()->Id()) && mp >= cost) {
+        Log(fmt::format("refused slot={} Tutorial", mDeckIndex));
+        return false;
+    }
     if (mp < cost) {
         Log(fmt::format("refused slot={} NotEnoughMP", mDeckIndex));
         if (renderer != nullptr)
@@ -820,8 +833,9 @@ bool HudCard::Use(HudCardItem& item)
     OstrelLib::DVector2 pos;
     OstrelLib::fixangle dir;
     mControl->GetTouchDragPos(pos, dir);
-    input->UseCard(mDeckIndex, pos, dir, mControl->MarkedUnit(), mControl->EntranceIndex(),
-                   item.GetMirrorTargetCardIndex());
+    ActorComp* tutorialMark = tutorial != nullptr ? tutorial->GetMarkActor() : nullptr;
+    input->UseCard(mDeckIndex, pos, dir, tutorialMark != nullptr ? tutorialMark : mControl->MarkedUnit(),
+                   mControl->EntranceIndex(), item.GetMirrorTargetCardIndex());
     CardDeckInst* card = item.CardInst();
     mDeductionCosts.Add(card->Id(), cost);
     mPendingCards.push_back(card);

@@ -38,16 +38,15 @@ struct CardData;
 struct CardSkillData;
 struct CmdrSkillData;
 
-// What a tutorial step masks in a hand: None leaves the items as they are, All masks every item,
-// ExceptId and ExceptRarity mask every item but the one of the given card id and those of the given
-// rarity's name, FreeBattleMode unmasks every item and afterwards lets only the last two through.
+// What a tutorial step masks in the hands: None leaves the items as they are, NotAvailable masks every
+// item, DeployMode every item but those whose id or rarity name is the given one, FreeBattleMode none.
+// Once in FreeBattleMode only DeployMode or FreeBattleMode replaces it.
 enum class CardMaskMode : int32_t
 {
     None = 0,
-    All = 1,
-    ExceptId = 2,
-    ExceptRarity = 3,
-    FreeBattleMode = 4,
+    NotAvailable = 1,
+    DeployMode = 2,
+    FreeBattleMode = 3,
 };
 
 // One card of the hand on screen ("Widgets/HudCard"), sitting on a hand anchor; it shows the card in its
@@ -100,6 +99,7 @@ public:
     int32_t GetDeployLimit() const override;
     DeckItemEntranceInfo EntranceInfo() const override;
     bool IsSpellCard() const override;
+    std::string ItemId() const override;
     // A card's touch type and placement limit: a unit card is placed at a point (a building on the own
     // half), a spell card as its card skill's action asks.
     static TouchType TouchTypeOf(const CardData& card, const CardSkillData* skill);

@@ -30,6 +30,7 @@
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/Hud/HudUtil.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Tutorial/TutorialBattle.h"
 
 #include <fmt/format.h>
 
@@ -131,6 +132,11 @@ bool HudSkillItem::Use()
         mHudUI->Effect() != nullptr)
         mHudUI->Effect()->ShowVariationEffect(SkillTm(), SpawnInfo(), false, {});
     return true;
+}
+
+std::string HudSkillItem::ItemId() const
+{
+    return SkillInst() != nullptr ? SkillInst()->Id() : std::string();
 }
 
 void HudSkillItem::OnTouchStart()
@@ -496,6 +502,14 @@ bool HudSkill::Use(HudSkillItem& item)
     if (!InSkillHand(deckIndex))
         return false;
     HudControl* control = mHudUI != nullptr ? mHudUI->Control() : nullptr;
+    // A tutorial battle lets only the skill its step allows through (an uncovered cost asks with no id).
+    if (TutorialBattle* tutorial = TutorialBattle::Active();
+        tutorial != nullptr &&
+        !tutorial->CheckEnableCardOrSkill(available < cost ? std::string() : skill->Id()) &&
+        available >= cost) {
+        Log(fmt::format("refused skill={} Tutorial", deckIndex));
+        return false;
+    }
     if (available < cost) {
         Log(fmt::format("refused skill={} NotEnoughCP", deckIndex));
         HudNotice(mHudUI, BattleRenderer::Notify::NotEnoughCP,
@@ -587,19 +601,18 @@ Host::Transform* HudSkill::GetSkillTm(const std::string& skillId) const
 
 void HudSkill::SetCardMaskMode(CardMaskMode mode, const std::string& idOrRarity)
 {
-    // The hands share the tutorial's modes: All masks every item, a deploy mode (ExceptId, ExceptRarity)
-    // every item but the one named, FreeBattleMode none; once in FreeBattleMode only a deploy mode or
-    // FreeBattleMode replaces it.
-    const bool deployMode = mode == CardMaskMode::ExceptId || mode == CardMaskMode::ExceptRarity;
-    if (mCardMaskMode == CardMaskMode::FreeBattleMode && !deployMode && mode != CardMaskMode::FreeBattleMode)
+    // The hands share the tutorial's modes (CardMaskMode); a skill has no rarity, DeployMode keeps the
+    // skill of the given id.
+    if (mCardMaskMode == CardMaskMode::FreeBattleMode && mode != CardMaskMode::DeployMode &&
+        mode != CardMaskMode::FreeBattleMode)
         return;
     mCardMaskMode = mode;
     for (const auto& item : mItems) {
-        if (mode == CardMaskMode::All)
+        if (mode == CardMaskMode::NotAvailable)
             item->SetMask(true);
         else if (mode == CardMaskMode::FreeBattleMode)
             item->SetMask(false);
-        else if (deployMode)
+        else if (mode == CardMaskMode::DeployMode)
             item->SetMask(item->SkillInst() == nullptr || item->SkillInst()->Id() != idOrRarity);
     }
 }

@@ -58,6 +58,7 @@ public:
     void OnTouchMove() override;
     void OnTouchFinish() override;
     DeckItemSpawnInfo SpawnInfo() const override;
+    std::string ItemId() const override;
 
     // How much of the button the waiting cover hides: 1 fully covered, 0 ready.
     static float CalcGaugeRatio(int32_t costCp, const CmdrSkillInst& skill);

@@ -487,6 +487,27 @@ void HudMatchScreens::HudTick()
         hud->Tick();
 }
 
+void HudMatchScreens::TutorialSetBattleStarted()
+{
+    HeadlessMatchScreens::TutorialSetBattleStarted();
+    if (TutorialBattle* battle = TutorialBattle::Active())
+        battle->SetBattleStarted();
+}
+
+void HudMatchScreens::TutorialShuffleDeck(std::vector<std::shared_ptr<CardData>>& cards,
+                                          std::vector<int32_t>& cardLevels)
+{
+    if (const TutorialBattle* battle = TutorialBattle::Active())
+        battle->ShuffleDeck(cards, cardLevels);
+}
+
+std::string HudMatchScreens::TutorialBaseBuildingEffect()
+{
+    const TutorialBattle* battle = TutorialBattle::Active();
+    return battle != nullptr && battle->PhaseData != nullptr ? battle->PhaseData->baseBuildingEffect
+                                                             : std::string();
+}
+
 void HudMatchScreens::HudSystemMessage(const std::string& textKey)
 {
     HeadlessMatchScreens::HudSystemMessage(textKey);

@@ -185,6 +185,12 @@ public:
     void ShowEmoticon(int32_t playerIndex, int32_t emoticonIndex) override;
     void HudWatchingCount(int32_t count) override;
     void HudNetworkWarning(double seconds) override;
+    // The running tutorial's battle phase hears of the intro's end, orders the deck and names the red
+    // bases' spawn effect.
+    void TutorialSetBattleStarted() override;
+    void TutorialShuffleDeck(std::vector<std::shared_ptr<CardData>>& cards,
+                             std::vector<int32_t>& cardLevels) override;
+    std::string TutorialBaseBuildingEffect() override;
 };
 
 }  // namespace Torka

@@ -99,15 +99,15 @@ void ClosePopup(const Host::Ref<RewardBox_PopupUI>& popup)
 }
 
 // A take's result callback: success closes the popup and tells a running lobby tutorial phase.
-RewardPanel::ResultCallback OnTakeResult(Host::Ref<RewardBox_PopupUI> popup, std::string command)
+RewardPanel::ResultCallback OnTakeResult(Host::Ref<RewardBox_PopupUI> popup)
 {
-    return [popup, command = std::move(command)](bool success) {
+    return [popup](bool success) {
         if (!success)
             return;
         ClosePopup(popup);
         if (Tutorial* tutorial = GetTutorial())
             if (TutorialLobby* phase = tutorial->ActiveLobby())
-                phase->OnPacketSuccess(command);
+                phase->OnPacketSuccess();
     };
 }
 
@@ -353,8 +353,7 @@ void RewardBox_PopupUI::TakeImmediatelyReward()
         };
     }
     // 3.
-    panel->TakeVictoryReward(mBoxIndex, remain > 0, OnTakeResult(self, "TakeVictoryReward"),
-                             std::move(closeAction));
+    panel->TakeVictoryReward(mBoxIndex, remain > 0, OnTakeResult(self), std::move(closeAction));
 }
 
 void RewardBox_PopupUI::CommanderKeyButtonReward()
@@ -370,7 +369,7 @@ void RewardBox_PopupUI::CommanderKeyButtonReward()
     const int32_t index = mBoxIndex;
     Close(false);
     if (RewardPanel* target = panel.Get())
-        target->TakeVictoryRewardUseKey(index, OnTakeResult(self, "TakeVictoryRewardCommanderPass"));
+        target->TakeVictoryRewardUseKey(index, OnTakeResult(self));
 }
 
 void RewardBox_PopupUI::ShowAdsButton()

@@ -119,10 +119,10 @@ TEST_F(DeckCmdrUITest, DuringALobbyTutorialASelectionClosesTheSkillDetailAndAdva
         ASSERT_NE(detail.Get(), nullptr);
         Torka::LobbyShell::Reset();
         panel->SelectActiveSkill(Skill(kA2));
-        EXPECT_FALSE(Recorded("TutorialLobby.OnPacketSuccess: Deck")) << "not before the reply";
+        EXPECT_FALSE(Recorded("TutorialLobby.OnPacketSuccess")) << "not before the reply";
         RunUntilIdle();
         Frames(10);
-        EXPECT_EQ(Recorded("TutorialLobby.OnPacketSuccess: Deck"), tutorialRuns);
+        EXPECT_EQ(Recorded("TutorialLobby.OnPacketSuccess"), tutorialRuns);
         EXPECT_EQ(detail.Get() == nullptr, tutorialRuns);
         if (Torka::DetailInfoSkillUI* open = detail.Get())
             open->Close(true);

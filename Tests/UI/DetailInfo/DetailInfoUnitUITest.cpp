@@ -3,6 +3,7 @@
 // gems offered for missing gold.
 #include "UI/Deck/DeckCardFixture.h"
 
+#include "Host/TouchInput.h"
 #include "Scripts/Battle/CmdrCardChange.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataSocial.h"
@@ -12,6 +13,9 @@
 #include "Scripts/UI/DetailInfo/Renew/UnitPanel.h"
 #include "Scripts/UI/DetailInfo/UpgradeUI.h"
 #include "Scripts/UI/Gem_PopupUI.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "Scripts/UI/Tutorial/TutorialHighlightText.h"
+#include "Scripts/UI/Tutorial/TutorialLobby.h"
 
 #include <memory>
 #include <string>
@@ -227,6 +231,57 @@ TEST_F(DetailInfoUnitUITest, MissingGoldIsOfferedForGemsRoundedUpAndAgreeingUpgr
         show->Close(true);
         Frames(1);
     }
+}
+
+TEST_F(DetailInfoUnitUITest, ALobbyTutorialsHighlightedUpgradeEndsItsStepWithTheUpgradesAnswer)
+{
+    OpenLobby();
+    Own("US_Rifle", 11, 20);
+    Torka::GetAccount()->TotalGold = 10000;
+    DetailInfoUnitUIParam param(DetailInfoUnitUIAccess::DeckUnavailable, "US_Rifle", 11);
+    ASSERT_NE(Open(param.InitDeckUnavailable(false)), nullptr);
+    // A lobby phase whose first step highlights the upgrade button and waits for the upgrade.
+    auto& data = *Torka::GetGameData();
+    auto phaseRow = std::make_shared<Torka::TutorialPhaseData>();
+    phaseRow->type = Torka::TutorialPhaseType::lobby;
+    phaseRow->phase = 7;
+    data.TutorialPhaseData[7] = phaseRow;
+    for (const Torka::TutorialType type :
+         {Torka::TutorialType::highlightText, Torka::TutorialType::showDialog}) {
+        auto row = std::make_shared<Torka::TutorialBattleData>();
+        row->faction = Torka::Faction::US;
+        row->phaseStep = 701 + static_cast<int32_t>(data.TutorialBattleData.size());
+        row->type = type;
+        row->value = "DetailInfoUpgrade";
+        row->syncType = Torka::TutorialSyncType::cardUpgrade;
+        data.TutorialBattleData.push_back(row);
+    }
+    Us().TutorialPhaseStep = 701;
+    Torka::Tutorial& tutorial = Torka::Tutorial::Create(Torka::Context()->Owner());
+    tutorial.UpdatePhaseStep(7, 1);
+    Torka::TutorialLobby* phase = tutorial.ActiveLobby();
+    ASSERT_NE(phase, nullptr);
+    Frames(6);
+    ASSERT_TRUE(phase->IsHighlightShown());
+    Host::SceneObject* button = phase->HighlightText()->Target();
+    ASSERT_NE(button, nullptr);
+    const Host::Vector3 at = manager->UICamera()->WorldToScreenPoint(button->GetTransform().Position());
+    Host::TouchInput::Press(at.x, at.y);
+    Frames(1);
+    Host::TouchInput::Release(at.x, at.y);
+    Frames(1);
+    EXPECT_TRUE(phase->HighlightText()->Clicked());
+    EXPECT_EQ(phase->Step(), 1) << "waits for the answer";
+    RunUntilIdle();
+    Frames(2);
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(upgrades[0].CardId, "US_Rifle");
+    EXPECT_EQ(phase->Step(), 2);
+    EXPECT_FALSE(phase->IsHighlightShown());
+    if (Torka::UpgradeUI* show = manager->GetLayer<Torka::UpgradeUI>())
+        show->Close(true);
+    Host::TouchInput::Reset();
+    tutorial.Close();
 }
 
 TEST_F(DetailInfoUnitUITest, TheLevelAreaAtTheTopLevelAndAtTheArenasStartLevel)

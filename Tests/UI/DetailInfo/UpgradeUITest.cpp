@@ -170,10 +170,13 @@ TEST_F(UpgradeUITest, BackBeforeTheAnswerIsIgnoredAndAnErrorClosesTheShowAtOnce)
             EXPECT_EQ(detail.Get(), nullptr) << "the detail closes on success";
             ASSERT_NE(show.Get(), nullptr);
             PlayOut(show);
+            EXPECT_FALSE(lobby->Owner().ActiveSelf()) << "the full-screen show hides the lobby";
             show.Get()->OnBackButton();
             EXPECT_TRUE(show.Get() == nullptr || show.Get()->IsClosing());
         }
         Frames(10);
+        // The detail that opened the show is gone after a success: the show gives the lobby back.
+        EXPECT_TRUE(lobby->Owner().ActiveSelf()) << "the lobby is shown again";
     }
 }
 

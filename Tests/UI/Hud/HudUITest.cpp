@@ -717,20 +717,20 @@ TEST_F(HudCardTest, MaskModesAndFreeBattleModeIgnoringAnyOtherButTheDeployModes)
         std::string expected;  // per item, in deck-array order
     };
     const Case cases[] = {
-        {CardMaskMode::All, "", "xxxxxxxx"},
+        {CardMaskMode::NotAvailable, "", "xxxxxxxx"},
         {CardMaskMode::FreeBattleMode, "", "........"},
-        {CardMaskMode::All, "", "........"},   // ignored in FreeBattleMode
-        {CardMaskMode::None, "", "........"},  // ignored in FreeBattleMode
-        {CardMaskMode::ExceptId, id, "xx.xxxxx"},
-        {CardMaskMode::All, "", "xxxxxxxx"},               // accepted again after a deploy mode
-        {CardMaskMode::ExceptRarity, "none", "........"},  // every test card has rarity none
+        {CardMaskMode::NotAvailable, "", "........"},  // ignored in FreeBattleMode
+        {CardMaskMode::None, "", "........"},          // ignored in FreeBattleMode
+        {CardMaskMode::DeployMode, id, "xx.xxxxx"},
+        {CardMaskMode::NotAvailable, "", "xxxxxxxx"},    // accepted again after a deploy mode
+        {CardMaskMode::DeployMode, "none", "........"},  // every test card has rarity none
     };
     for (const Case& c : cases) {
         hud->SetMaskMode(c.mode, c.arg);
         EXPECT_EQ(masked(), c.expected) << static_cast<int>(c.mode) << " " << c.arg;
     }
     // A masked card is not selectable.
-    hud->SetMaskMode(CardMaskMode::All, "");
+    hud->SetMaskMode(CardMaskMode::NotAvailable, "");
     EXPECT_FALSE(InSlot(0).IsSelectable());
 }
 

@@ -4,6 +4,7 @@
 #include "UI/CrateAnswers.h"
 #include "UI/Reward/RewardBoxResultClose.h"
 #include "UI/ScriptedAds.h"
+#include "UI/Tutorial/TutorialPhaseStart.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/PlatformSdk.h"
@@ -334,6 +335,31 @@ TEST_F(RewardBox_PopupUITest, OpenNowChecksTheShownGemPriceBeforeSendingAndAFini
         EXPECT_EQ(sent.UseGem, c.useGem);
         EXPECT_EQ(sent.BoxIndex, 0);
         EXPECT_EQ(sent.Faction, Torka::Faction::US);
+    }
+}
+
+TEST_F(RewardBox_PopupUITest, DuringALobbyTutorialOnlyASuccessfulOpenNowReportsTheResponse)
+{
+    for (const bool success : {true, false}) {
+        SCOPED_TRACE(success);
+        TearDown();
+        SetUp();
+        Torka::GetAccount()->TotalGem = 50;
+        if (success)
+            server->SetHandler("TakeVictoryReward", [](const auto&, const auto*) {
+                return Changed<Torka::S_TakeReward>([](Torka::Account&) {});
+            });
+        else
+            server->InjectFault("TakeVictoryReward", Refusal(5));
+        Open(0, -3 * kHour);
+        StartTutorialPhase(Torka::Context()->Owner(), Torka::TutorialPhaseType::lobby);
+        Torka::LobbyShell::Reset();
+        popup->TakeImmediatelyReward();
+        RunUntilIdle();
+        Frames(2);
+        EXPECT_TRUE(Sent("takevictoryreward"));
+        EXPECT_EQ(Recorded("TutorialLobby.OnPacketSuccess"), success);
+        StopTutorial();
     }
 }
 

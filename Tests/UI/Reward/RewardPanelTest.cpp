@@ -15,8 +15,11 @@
 #include "Scripts/UI/LogoUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
+#include "Scripts/UI/Reward/RewardBox_PopupUI.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/Tutorial/Tutorial.h"
+#include "Scripts/UI/Tutorial/TutorialLobby.h"
 
 #include <algorithm>
 #include <functional>
@@ -125,6 +128,41 @@ public:
     }
     std::vector<std::string> showBoxEvents;
 };
+
+TEST_F(RewardPanelTest, DuringALobbyTutorialASlotTapWorksOnlyWhileTheHighlightIsShown)
+{
+    Crate(Us(), 1, 0);
+    OpenLobby();
+    // A lobby phase whose one step highlights the battle tab's slot; before it shows, taps do nothing.
+    auto& data = *Torka::GetGameData();
+    auto phase = std::make_shared<Torka::TutorialPhaseData>();
+    phase->type = Torka::TutorialPhaseType::lobby;
+    phase->phase = 8;
+    data.TutorialPhaseData[8] = phase;
+    auto step = std::make_shared<Torka::TutorialBattleData>();
+    step->faction = Torka::Faction::US;
+    step->phaseStep = 801;
+    step->type = Torka::TutorialType::highlightText;
+    step->value = "Menu_Deck";
+    data.TutorialBattleData.push_back(step);
+    Us().TutorialPhaseStep = 801;
+    Torka::Tutorial& tutorial = Torka::Tutorial::Create(Torka::Context()->Owner());
+    tutorial.UpdatePhaseStep(8, 1);
+    ASSERT_NE(tutorial.ActiveLobby(), nullptr);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        if (shown)
+            Frames(6);
+        ASSERT_EQ(tutorial.ActiveLobby()->IsHighlightShown(), shown);
+        Panel().OnClickVictoryRewardButton(1);
+        Frames(1);
+        Torka::RewardBox_PopupUI* popup = manager->GetLayer<Torka::RewardBox_PopupUI>();
+        EXPECT_EQ(popup != nullptr, shown);
+        if (popup != nullptr)
+            popup->Close(true);
+    }
+    tutorial.Close();
+}
 
 // The crate area's edge cases, one fresh lobby each.
 struct SlotCase

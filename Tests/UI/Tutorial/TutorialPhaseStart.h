@@ -34,13 +34,26 @@ inline void SetTutorialValue(int32_t value)
             data->TutorialPhaseStep = value;
 }
 
+// A battle phase is entered past its first step, where it stays idle: the screens see ActiveBattle
+// without a tutorial battle starting. A lobby phase gets one step of the lobby's faction of a kind
+// without lobby behaviour, so that it stays on it: it neither highlights a widget nor reports itself as
+// finished.
 inline Torka::Tutorial& StartTutorialPhase(Host::SceneObject& root, Torka::TutorialPhaseType type,
                                            int32_t phase = 9)
 {
+    const int32_t step = type == Torka::TutorialPhaseType::battle ? 2 : 1;
     AddTutorialPhaseRow(type, phase);
-    SetTutorialValue(phase * 100 + 1);
+    const Torka::ILobbyUI* lobby = Torka::Lobby();
+    if (type == Torka::TutorialPhaseType::lobby && lobby != nullptr) {
+        auto row = std::make_shared<Torka::TutorialBattleData>();
+        row->faction = lobby->CurrentFaction();
+        row->phaseStep = phase * 100 + 1;
+        row->type = Torka::TutorialType::showDialog;
+        Torka::GetGameData()->TutorialBattleData.push_back(row);
+    }
+    SetTutorialValue(phase * 100 + step);
     Torka::Tutorial& tutorial = Torka::Tutorial::Create(root);
-    tutorial.UpdatePhaseStep(phase, 1);
+    tutorial.UpdatePhaseStep(phase, step);
     return tutorial;
 }
 

@@ -126,12 +126,13 @@ TEST_F(TutorialMachineTest, TheValueCreatesAdvancesReplacesAndClosesThePhase)
     EXPECT_EQ(Bar("TutorialTotal"), Of(4));
     EXPECT_EQ(Bar("TutorialProgress"), Of(1));
     EXPECT_EQ(Bar("TutorialPhaseName"), Of(std::string("Tutorial.Phase.First")));
-    tutorial->ActiveLobby()->SetHighlightShown(true);  // marks this phase object
+    const Torka::TutorialLobby* first = tutorial->ActiveLobby();
 
     Apply(106);
     ASSERT_EQ(GetTutorial(), tutorial);
     ASSERT_NE(tutorial->ActiveLobby(), nullptr);
-    EXPECT_TRUE(tutorial->ActiveLobby()->IsHighlightShown()) << "the same phase object";
+    EXPECT_EQ(tutorial->ActiveLobby(), first) << "the same phase object";
+    EXPECT_EQ(tutorial->ActiveLobby()->Step(), 6);
 
     Apply(201);
     EXPECT_EQ(tutorial->ActiveLobby(), nullptr);
