@@ -322,30 +322,12 @@ void ChallengeTroopPopupUI::OnShowDetailPassiveSkillInfo(int32_t line)
 
 void ChallengeTroopPopupUI::OnDeckCopyButton(bool enable, const std::shared_ptr<DeckData>& deck)
 {
-    // 1.
-    if (!enable || deck == nullptr) {
-        TorkaString* strings = String();
-        LobbyUtil::ShowNotify(strings != nullptr ? strings->SystemMessage("CantCopyDeck") : "CantCopyDeck",
-                              true);
-        return;
-    }
-
-    // 2.
-    const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* own =
-        account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
-    if (!BattleUtil::IsCmdrPresetOpened(own)) {
-        DeckHandler::RequestDeckCopyWithNotify(*deck, 0);
-        return;
-    }
-
-    // 3. A copy not pressed on a widget (a script's) anchors the tooltip at the popup.
+    // A copy not pressed on a widget (a script's) anchors the tooltip at the popup.
     Nimbra::NimbraDatayard* root = NimbraRoot();
     Nimbra::NimbraWidget* widget =
         root != nullptr && root->Context() ? root->Context()->ActiveWidget() : nullptr;
-    Tooltip::ShowDeckCopyButtonTooltip(
-        mDatayard.Get(), widget != nullptr ? &widget->Owner() : &Owner(),
-        [deck](int32_t preset) { DeckHandler::RequestDeckCopyWithNotify(*deck, preset); }, {});
+    DeckHandler::OnDeckCopyButton(mDatayard.Get(), widget != nullptr ? &widget->Owner() : &Owner(), enable,
+                                  deck);
 }
 
 }  // namespace Torka

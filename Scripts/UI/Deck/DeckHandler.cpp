@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LStringParam.h"
+#include "Scripts/Battle/BattleUtil.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/RewardRecords.h"
@@ -14,6 +15,7 @@
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <any>
 #include <exception>
@@ -309,6 +311,26 @@ void DeckHandler::OnError()
 {
     LobbyUtil::ShowGenericError();
     RefreshAccount();
+}
+
+void DeckHandler::OnDeckCopyButton(Nimbra::NimbraDatayard* node, Host::SceneObject* anchor, bool enabled,
+                                   const std::shared_ptr<DeckData>& deck)
+{
+    if (!enabled || deck == nullptr) {
+        TorkaString* strings = String();
+        LobbyUtil::ShowNotify(strings != nullptr ? strings->SystemMessage("CantCopyDeck") : "CantCopyDeck",
+                              true);
+        return;
+    }
+    const std::shared_ptr<Account>& account = GetAccount();
+    const AccountFaction* own =
+        account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
+    if (!BattleUtil::IsCmdrPresetOpened(own)) {
+        RequestDeckCopyWithNotify(*deck, 0);
+        return;
+    }
+    Tooltip::ShowDeckCopyButtonTooltip(
+        node, anchor, [deck](int32_t preset) { RequestDeckCopyWithNotify(*deck, preset); }, {});
 }
 
 }  // namespace Torka

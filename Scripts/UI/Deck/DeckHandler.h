@@ -11,6 +11,13 @@
 #include <optional>
 #include <string>
 
+namespace Host {
+class SceneObject;
+}
+namespace Nimbra {
+class NimbraDatayard;
+}
+
 namespace Torka {
 
 struct AccountFaction;
@@ -54,6 +61,11 @@ public:
     // The same, then the "DeckCopySuccess" notice and, with the lobby on top, the deck tab on that
     // commander and preset.
     static void RequestDeckCopyWithNotify(const DeckData& deckData, int32_t toPreset);
+    // The copy button of a shown deck: a deck that cannot be copied gets the "CantCopyDeck" notice;
+    // without commander presets it is copied into preset 0, else the preset choice opens as a tooltip
+    // over `anchor` (under `node`) and copies into the chosen one.
+    static void OnDeckCopyButton(Nimbra::NimbraDatayard* node, Host::SceneObject* anchor, bool enabled,
+                                 const std::shared_ptr<DeckData>& deck);
     // Applies a copied deck by its last card: an owned one returns the preset's lease and applies at
     // once; else the card is lent ("LendLease" for the preset, applied at its reply; for a new preset
     // "LendLease" for presets 1 and 2 and applied at once).

@@ -459,21 +459,9 @@ void ProfileUI::RefreshDeckShare(const std::shared_ptr<DeckData>& deck)
 void ProfileUI::OnDeckCopyButton(Nimbra::NimbraDatayard* node, bool enabled,
                                  const std::shared_ptr<DeckData>& deck)
 {
-    if (!enabled || deck == nullptr) {
-        LobbyUtil::ShowNotify(SystemMessage("CantCopyDeck"), true);
-        return;
-    }
-    const std::shared_ptr<Account>& account = GetAccount();
-    const AccountFaction* own =
-        account != nullptr ? account->GetFactionData(LobbyUtil::LobbyFaction()) : nullptr;
-    if (!BattleUtil::IsCmdrPresetOpened(own)) {
-        DeckHandler::RequestDeckCopyWithNotify(*deck, 0);
-        return;
-    }
     Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
-    Tooltip::ShowDeckCopyButtonTooltip(
-        node, widget != nullptr ? widget : (node != nullptr ? &node->Owner() : nullptr),
-        [deck](int32_t preset) { DeckHandler::RequestDeckCopyWithNotify(*deck, preset); }, {});
+    DeckHandler::OnDeckCopyButton(
+        node, widget != nullptr ? widget : (node != nullptr ? &node->Owner() : nullptr), enabled, deck);
 }
 
 void ProfileUI::FactionInfo()
