@@ -10,6 +10,7 @@
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/EffectComp.h"
 #include "Scripts/Battle/Cooltime.h"
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Share/AccountModel.h"
@@ -203,6 +204,19 @@ TEST_F(TutorialBattleTest, OnlyTheFirstStepStartsTheBattleAndTheStepsRunFromTheF
         EXPECT_TRUE(Torka::GetSimulator()->IsTutorialMode());
         EXPECT_EQ(Torka::GetSimulator()->MatchInfo().BattlePlayStyle,
                   data->TutorialPhaseData.at(5)->playStyle);
+        // The deck in the order of the phase's row ("5_US": rifleman, bazooka, gunner, ...; the recruit
+        // deck holds the gunner before the bazooka), and the red bases with the phase's spawn effect.
+        const auto& cards = Torka::GetSimulator()->MatchInfo().Players[0].DeckData->Cards;
+        ASSERT_GE(cards.size(), 3u);
+        EXPECT_EQ(cards[1]->id, "US_Bazooka");
+        EXPECT_EQ(cards[2]->id, "US_Gunner");
+        ASSERT_TRUE(RunUntil([] { return Torka::GetSimulator()->GameStarted(); }));
+        const std::string& effect = data->TutorialPhaseData.at(5)->baseBuildingEffect;
+        for (const Torka::BattleTeam team : {Torka::BattleTeam::red, Torka::BattleTeam::blue}) {
+            const Torka::ActorComp* base = Machine()->GetPlayTeam(team)->MainBase();
+            ASSERT_NE(base, nullptr);
+            EXPECT_EQ(base->EffectComp()->HaveEffect(effect), team == Torka::BattleTeam::red);
+        }
         ASSERT_TRUE(RunUntil([battle] { return battle->Started(); })) << "the intro's end reached the phase";
         ASSERT_TRUE(AtStep(TutorialType::freeBattleStart));
         EXPECT_EQ(battle->BlockUI()->BlockObj(), nullptr) << "closed before the steps";
