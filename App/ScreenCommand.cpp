@@ -327,6 +327,12 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         }
         // --category, else the commander the lobby would show: the one chosen on this device, else the first.
         Torka::AccountExt::ChooseCategory(*Torka::GetAccount(), options.category);
+        // A screen shows its own layer: a fresh faction's first tutorial step starts the tutorial battle,
+        // which would take the lobby over. One step on, the battle phase stays idle and the lobby shows
+        // the tutorial's first phase as before its battle.
+        for (auto& [faction, data] : Torka::GetAccount()->Factions)
+            if (data != nullptr && data->TutorialPhaseStep == 101)
+                data->TutorialPhaseStep = 102;
         if (!options.replay.empty())
             args.Replay = ReadPlayableReplay(options.replay);
 

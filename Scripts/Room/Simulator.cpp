@@ -366,20 +366,18 @@ MatchInfoData::Player Simulator::GetAIPlayer(std::shared_ptr<const AIDeckData> a
             tutorialAi = found->second;
     }
     // The training opponent's name and corps are texts of the string table.
-    const auto text = [](const char* id) {
-        return String() != nullptr ? String()->Get(id) : std::string(id);
-    };
+    const auto text = [](const std::string& id) { return String() != nullptr ? String()->Get(id) : id; };
     if (IsTrainingMode())
         ai.UserName = text("Tutorial.Enemy.Name");
     else if (IsTutorialMode())
-        ai.UserName = tutorialAi ? tutorialAi->aiName : std::string();
+        ai.UserName = tutorialAi ? text(tutorialAi->aiName) : std::string();
     else
         ai.UserName = player.UserName + (friendlyAI ? "_Friend" : "_AI");
     ai.UserName += namePostfix;
     if (IsTrainingMode())
         ai.CorpsName = text("Tutorial.Enemy.CorpsName");
     else if (IsTutorialMode())
-        ai.CorpsName = tutorialAi ? tutorialAi->aiCorpsName : std::string();
+        ai.CorpsName = tutorialAi ? text(tutorialAi->aiCorpsName) : std::string();
     ai.FactionLevel = aiData ? aiData->factionLevel : player.FactionLevel;
     ai.SkillScore = std::max(player.SkillScore + LRandom::RandInt(-30, 30), 1);
     ai.HaveTorkaPass = false;

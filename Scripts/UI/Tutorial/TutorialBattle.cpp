@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -182,7 +183,12 @@ Host::Routine TutorialBattle::EachStep()
     co_yield Host::Wait::Seconds(kPhasePrepareDelay);
     Simulator* simulator = nullptr;
     const std::string playStyle = PhaseData != nullptr ? PhaseData->playStyle : std::string();
+    const std::shared_ptr<TorkaGameData>& data = GameData();
     try {
+        // A style the battle tables lack would fail half-way into the battle's start.
+        if (data == nullptr || data->BattleDatasheet == nullptr ||
+            !data->BattleDatasheet->BattlePlayStyle.contains(playStyle))
+            throw std::runtime_error("the battle tables have no such play style");
         simulator = Simulator::StartTutorial(playStyle);
     } catch (const std::exception& e) {
         Warn("the tutorial battle (play style \"" + playStyle + "\") did not start: " + e.what());

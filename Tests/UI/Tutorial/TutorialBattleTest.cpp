@@ -4,10 +4,17 @@
 // outcome, orders the deck by its phase row, and its skip button ends the tutorial through "TutorialSkip".
 #include "Tests/UI/Hud/ShellHudFixture.h"
 
+#include "Host/Camera.h"
+#include "Host/TouchInput.h"
+#include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"
 #include "Scripts/Battle/Component/ActorComp.h"
+#include "Scripts/Battle/Component/EffectComp.h"
+#include "Scripts/Battle/Cooltime.h"
+#include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/CellParsers.h"
 #include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/System/LobbyShell.h"
@@ -86,6 +93,8 @@ protected:
     }
     void TearDown() override
     {
+        Host::TouchInput::Reset();
+        Torka::HudCoord::SetupCamera(nullptr, nullptr);
         if (Torka::Tutorial* tutorial = Torka::GetTutorial())
             tutorial->Close();
         Torka::SetTutorial(nullptr);
@@ -195,6 +204,19 @@ TEST_F(TutorialBattleTest, OnlyTheFirstStepStartsTheBattleAndTheStepsRunFromTheF
         EXPECT_TRUE(Torka::GetSimulator()->IsTutorialMode());
         EXPECT_EQ(Torka::GetSimulator()->MatchInfo().BattlePlayStyle,
                   data->TutorialPhaseData.at(5)->playStyle);
+        // The deck in the order of the phase's row ("5_US": rifleman, bazooka, gunner, ...; the recruit
+        // deck holds the gunner before the bazooka), and the red bases with the phase's spawn effect.
+        const auto& cards = Torka::GetSimulator()->MatchInfo().Players[0].DeckData->Cards;
+        ASSERT_GE(cards.size(), 3u);
+        EXPECT_EQ(cards[1]->id, "US_Bazooka");
+        EXPECT_EQ(cards[2]->id, "US_Gunner");
+        ASSERT_TRUE(RunUntil([] { return Torka::GetSimulator()->GameStarted(); }));
+        const std::string& effect = data->TutorialPhaseData.at(5)->baseBuildingEffect;
+        for (const Torka::BattleTeam team : {Torka::BattleTeam::red, Torka::BattleTeam::blue}) {
+            const Torka::ActorComp* base = Machine()->GetPlayTeam(team)->MainBase();
+            ASSERT_NE(base, nullptr);
+            EXPECT_EQ(base->EffectComp()->HaveEffect(effect), team == Torka::BattleTeam::red);
+        }
         ASSERT_TRUE(RunUntil([battle] { return battle->Started(); })) << "the intro's end reached the phase";
         ASSERT_TRUE(AtStep(TutorialType::freeBattleStart));
         EXPECT_EQ(battle->BlockUI()->BlockObj(), nullptr) << "closed before the steps";
@@ -284,6 +306,57 @@ TEST_F(TutorialBattleTest, TheGuideStepLetsOnlyItsCardOrRarityThroughAtTheScript
         Torka::GetSimulator()->Clear();
         Frames(2);
     }
+}
+
+TEST_F(TutorialBattleTest, TheGuidedCardIsUsedAtTheScriptedSpotWhereverItIsReleasedOnceItsCostIsCovered)
+{
+    // The deck as built (no phase row orders it): the guided card is the first of the hand.
+    data->TutorialBattleDeck.clear();
+    const std::string guided = Torka::Test::Deck("US_Recruit")->card.front();
+    Row(5, TutorialType::unitDeployGuide, guided).position = "3,-6";
+    Row(5, TutorialType::freeBattleStart);
+    Enter(5);
+    TutorialBattle* battle = Battle();
+    ASSERT_TRUE(AtStep(TutorialType::unitDeployGuide));
+    Torka::HudUI* hud = MainHud();
+    Torka::HudCardItem* item = nullptr;
+    for (const auto& candidate : hud->Card()->Items())
+        if (candidate->ItemId() == guided)
+            item = candidate.get();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->Masked()) << "the guided card alone stays usable";
+    // Picked and released on the own half, far from the scripted spot.
+    Torka::HudCoord::SetupCamera(view->Scene().MainCamera(), view->Scene().UICamera());
+    view->Scene().MainCamera()->SetPixelSize(640, 360);
+    view->Scene().UICamera()->SetPixelSize(640, 360);
+    Torka::Test::RecordingHost recorder;
+    Torka::SetBattleInput(&recorder);
+    const OstrelLib::LVector3 w = Torka::MapConvert::ToWorld(OstrelLib::LVector2(-8, -14));
+    const Host::Vector3 screen = Torka::HudCoord::WorldCamera()->WorldToScreenPoint({w.X, w.Y, w.Z});
+    const auto playGuided = [&] {
+        hud->Control()->Select(*item);
+        ASSERT_EQ(hud->Control()->SelectedItem(), item);
+        Host::TouchInput::Press(screen.x, screen.y);
+        Frames(1);
+        Host::TouchInput::Release(screen.x, screen.y);
+        Frames(1);
+    };
+    // Without the points for it (nine ticks ahead) the guided card is refused too.
+    Torka::PointCooltime& mp = Torka::GetSimulator()->Player()->CardDeck().MP();
+    mp.Restart();
+    playGuided();
+    EXPECT_TRUE(recorder.Uses.empty());
+    EXPECT_FALSE(battle->DeployFinished());
+    mp.AddPoint(10);
+    playGuided();
+    EXPECT_TRUE(battle->DeployFinished());
+    ASSERT_TRUE(AtStep(TutorialType::freeBattleStart));
+    EXPECT_FALSE(Torka::GetSimulator()->Paused());
+    // The card command carries the scripted spot, not the release point.
+    ASSERT_EQ(recorder.Uses.size(), 1u);
+    EXPECT_FALSE(recorder.Uses[0].Skill);
+    EXPECT_EQ(recorder.Uses[0].Pos, OstrelLib::DVector2(OstrelLib::fixfloat(3), OstrelLib::fixfloat(-6)));
+    Torka::SetBattleInput(nullptr);
 }
 
 TEST_F(TutorialBattleTest, ATimedWaitEndsAtTheNextHalfSecondOrWithTheBattle)

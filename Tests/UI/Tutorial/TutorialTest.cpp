@@ -12,6 +12,7 @@
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Tests/Room/RoomTestFixture.h"
 
