@@ -362,9 +362,12 @@ void TutorialWalk::ActOnScreens()
 
 std::string TutorialWalk::Where() const
 {
+    const auto* lobby = dynamic_cast<const LobbyUI*>(Lobby());
+    if (lobby == nullptr || !lobby->FullyLogined())
+        return "before the lobby (not signed in)";
     const TutorialBattleData* step = RunningStep();
     if (step == nullptr)
-        return fmt::format("at value={} (no step runs)", mPhaseStep);
+        return fmt::format("in the lobby at value={} (no step runs)", mPhaseStep);
     return fmt::format("at phase={} step={} type={} value={}", step->phaseStep / 100, step->phaseStep % 100,
                        OstrelLib::LEnum<TutorialType>::NameOf(step->type).value_or("?"), step->value);
 }
