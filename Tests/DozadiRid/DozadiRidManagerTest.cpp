@@ -3,6 +3,7 @@
 // developer's skip, the retargeting of an idle gun, the round banners, the saves and the run's result,
 // server and client failures of a save, a wave set lacking a round, and the host's own draws.
 #include "Room/RoomTestFixture.h"
+#include "System/ServerSignIn.h"
 #include "System/SystemFixture.h"
 
 #include "Host/WebRequest.h"
@@ -90,13 +91,7 @@ protected:
         root.AddComponent<Torka::TorkaAssets>();
         root.AddComponent<class Torka::SceneData>();
         root.AddComponent<Torka::TorkaContext>();
-        const std::vector<uint8_t> key(16, 5);
-        Torka::S_Login login;
-        login.SessionId = server->OpenSession(key);
-        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
-        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
-        Torka::GetServerComm()->SetLoginData(login);
-        Torka::GetServerComm()->OverrideServerHost(server->HostAddr());
+        Torka::Test::SignInAt(*server);
         answered = Torka::ServerComm::OnAnswered().Add(
             [this](const std::string& command, std::optional<int32_t> code) {
                 if (command == "SaveDozadiRid")

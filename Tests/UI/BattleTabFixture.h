@@ -3,6 +3,7 @@
 // sent is kept.
 #pragma once
 
+#include "System/ServerSignIn.h"
 #include "UI/LobbyShellFixture.h"
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"
@@ -45,13 +46,7 @@ public:
         Host::Network::SetReachable(true);
         server = std::make_unique<TorkaServer::GameServer>(Torka::ClientSettings{}.InitialKeyBytes());
         server->Start(0);
-        const std::vector<uint8_t> key(16, 5);
-        Torka::S_Login login;
-        login.SessionId = server->OpenSession(key);
-        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
-        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
-        Torka::GetServerComm()->SetLoginData(login);
-        Torka::GetServerComm()->OverrideServerHost(server->HostAddr());
+        Torka::Test::SignInAt(*server);
         server->SetHandler("EnterMatch", [](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
             Torka::S_EnterMatch ok;
             ok.Ticket = 0x1234;

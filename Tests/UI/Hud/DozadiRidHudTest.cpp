@@ -1,6 +1,7 @@
 // The tank-ace HUD in a started client: the HUD a tank-ace battle gets from the presentation, its round
 // display through a whole run whose saves a game server of the test's own answers, and its life from
 // creation to clear (touches, per-frame updates, "HudObj", the back key and the calls that show nothing).
+#include "Tests/System/ServerSignIn.h"
 #include "Tests/UI/Hud/ShellHudFixture.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -58,13 +59,7 @@ protected:
                                                ++saves;
                                                return Torka::S_SaveDozadiRid{};
                                            });
-        const std::vector<uint8_t> key(16, 5);
-        Torka::S_Login login;
-        login.SessionId = server->OpenSession(key);
-        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
-        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
-        Torka::GetServerComm()->SetLoginData(login);
-        Torka::GetServerComm()->OverrideServerHost(server->HostAddr());
+        Torka::Test::SignInAt(*server);
         OstrelLib::LRandom::Seed(5, 5);
     }
     void TearDown() override

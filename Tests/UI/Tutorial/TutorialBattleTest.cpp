@@ -2,6 +2,7 @@
 // battle only from its first step, walks its rows (dialogs that pause, enemy deploys, guided uses behind
 // the card gate, timed and death waits, texts, the free battle), reports the phase by the battle's
 // outcome, orders the deck by its phase row, and its skip button ends the tutorial through "TutorialSkip".
+#include "Tests/System/ServerSignIn.h"
 #include "Tests/UI/Hud/ShellHudFixture.h"
 
 #include "Host/Camera.h"
@@ -62,13 +63,7 @@ protected:
         Host::Network::SetReachable(true);
         server = std::make_unique<TorkaServer::GameServer>(Torka::ClientSettings{}.InitialKeyBytes());
         server->Start(0);
-        const std::vector<uint8_t> key(16, 5);
-        Torka::S_Login login;
-        login.SessionId = server->OpenSession(key);
-        login.CipherKey = OstrelLib::LUtil::ToBase64(key);
-        login.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", server->Port());
-        Torka::GetServerComm()->SetLoginData(login);
-        Torka::GetServerComm()->OverrideServerHost(server->HostAddr());
+        Torka::Test::SignInAt(*server);
         server->On<Torka::C_Tutorial>("Tutorial", TorkaServer::Access::Anyone,
                                       [this](const Torka::C_Tutorial& request, const TorkaServer::Caller&) {
                                           reported.push_back(request.CompletedPhase);
