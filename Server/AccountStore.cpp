@@ -159,6 +159,16 @@ std::size_t AccountStore::Size() const
     return mAccounts.size();
 }
 
+std::vector<std::string> AccountStore::Ids() const
+{
+    std::lock_guard lock(mMutex);
+    std::vector<std::string> ids;
+    ids.reserve(mAccounts.size());
+    for (const auto& [id, text] : mAccounts)
+        ids.push_back(id);
+    return ids;
+}
+
 std::string AccountStore::PlatformOwner(const std::string& platformId) const
 {
     std::lock_guard lock(mMutex);

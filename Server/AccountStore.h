@@ -43,6 +43,8 @@ public:
     // the account's file is damaged.
     void Save(const struct Torka::Account& account);
     std::size_t Size() const;
+    // The ids of the stored accounts, in order.
+    std::vector<std::string> Ids() const;
     // The id of the stored account that has `platformId` bound (Account::PlatformIds), or empty.
     std::string PlatformOwner(const std::string& platformId) const;
 

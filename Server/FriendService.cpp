@@ -144,6 +144,36 @@ S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId, con
     return SocialRules::GetFriendsInfo(accounts, *self, C_Friends{});
 }
 
+S_Friends AddRecommendedFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request,
+                               int32_t now)
+{
+    return RequestFriend(accounts, accountId, request, now);
+}
+
+S_Friends RejectFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request)
+{
+    auto [self, other] = Pair(accounts, accountId, request, "RejectFriend");
+    if (!FriendsOf(*self).PendingFriends.contains(other->Id))
+        throw FriendRefusal(400, E_Friends::InvalidFriends,
+                            "RejectFriend: no request of " + other->Id + " is pending");
+    accounts.Update(accountId, [&](Account& account) { FriendsOf(account).PendingFriends.erase(other->Id); });
+    return SocialRules::GetFriendsInfo(accounts, *accounts.Find(accountId), C_Friends{});
+}
+
+S_Friends RemoveFriend(AccountStore& accounts, const std::string& accountId, const C_Friends& request)
+{
+    auto [self, other] = Pair(accounts, accountId, request, "RemoveFriend");
+    if (!Has(FriendsOf(*self).MyFriends, other->Id))
+        throw FriendRefusal(400, E_Friends::InvalidFriends, "RemoveFriend: " + other->Id + " is no friend");
+    const auto drop = [](Account& account, const std::string& id) {
+        std::vector<std::string>& ids = FriendsOf(account).MyFriends;
+        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    };
+    accounts.Update(accountId, [&](Account& account) { drop(account, other->Id); });
+    accounts.Update(other->Id, [&](Account& account) { drop(account, accountId); });
+    return SocialRules::GetFriendsInfo(accounts, *accounts.Find(accountId), C_Friends{});
+}
+
 FriendlyPlayer FriendlyPlayerOf(const Account& account, Faction faction, const std::string& corpsName)
 {
     const AccountFaction* part = nullptr;
@@ -274,6 +304,28 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
                        caller.AccountId);
             return reply;
         });
+    server.On<Torka::C_Friends>(
+        "AddRecommendedFriend", in, [c](const Torka::C_Friends& friends, const Caller& caller) {
+            Torka::S_Friends reply;
+            {
+                std::lock_guard lock(c->mutex);
+                reply = FriendRules::AddRecommendedFriend(c->accounts, caller.AccountId, friends,
+                                                          OstrelLib::LDateTime::Now());
+            }
+            PushFriend(*c, friends.FriendAccountId, RelayLobbyRoom::LobbyCmd::S_ReceiveRequestFriend,
+                       caller.AccountId);
+            return reply;
+        });
+    server.On<Torka::C_Friends>("RejectFriend", in,
+                                [c](const Torka::C_Friends& friends, const Caller& caller) {
+                                    std::lock_guard lock(c->mutex);
+                                    return FriendRules::RejectFriend(c->accounts, caller.AccountId, friends);
+                                });
+    server.On<Torka::C_Friends>("RemoveFriend", in,
+                                [c](const Torka::C_Friends& friends, const Caller& caller) {
+                                    std::lock_guard lock(c->mutex);
+                                    return FriendRules::RemoveFriend(c->accounts, caller.AccountId, friends);
+                                });
     server.On<Torka::C_FriendInviteBattle>(
         "InviteFriendlyBattle", in, [c](const Torka::C_FriendInviteBattle& invite, const Caller& caller) {
             return Invite(*c, invite, caller, true);

@@ -38,6 +38,19 @@ Torka::S_Friends RequestFriend(AccountStore& accounts, const std::string& accoun
 Torka::S_Friends AcceptFriend(AccountStore& accounts, const std::string& accountId,
                               const Torka::C_Friends& request, int32_t now);
 
+// "AddRecommendedFriend": a friend request to a player of the recommendations, with RequestFriend's
+// rules and refusals.
+Torka::S_Friends AddRecommendedFriend(AccountStore& accounts, const std::string& accountId,
+                                      const Torka::C_Friends& request, int32_t now);
+// "RejectFriend": the named account's pending request is dropped. Refused (InvalidFriends) when none is
+// pending.
+Torka::S_Friends RejectFriend(AccountStore& accounts, const std::string& accountId,
+                              const Torka::C_Friends& request);
+// "RemoveFriend": the friendship ends in both accounts' lists. Refused (InvalidFriends) when the named
+// account is no friend.
+Torka::S_Friends RemoveFriend(AccountStore& accounts, const std::string& accountId,
+                              const Torka::C_Friends& request);
+
 // What the opponent in a friendly room is shown of the account playing `faction` (its best part when it
 // has none of that faction).
 FriendlyPlayer FriendlyPlayerOf(const struct Torka::Account& account, Torka::Faction faction,
@@ -48,7 +61,8 @@ FriendlyPlayer FriendlyPlayerOf(const struct Torka::Account& account, Torka::Fac
 // The key of the 2v2 party room an account is in, or none.
 using PartyKeyFn = std::function<std::optional<int32_t>(const std::string& accountId)>;
 
-// Registers "RequestFriend", "AcceptFriend", "InviteFriendlyBattle", "InviteTeamPlayBattle" (the key of
+// Registers "RequestFriend", "AddRecommendedFriend", "AcceptFriend", "RejectFriend", "RemoveFriend",
+// "InviteFriendlyBattle", "InviteTeamPlayBattle" (the key of
 // the caller's party room from `partyKeyOf`), "EnterFriendlyMatch", "ReadyForFriendlyMatch",
 // "StartFriendlyMatch" and "QuitFriendlyMatch" for signed-in sessions. Every refusal answers with status
 // 400 (404 for an unknown account) and its code in "qv.err": E_Friends for the friend lists, E_FriendlyMatch

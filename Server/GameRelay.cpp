@@ -254,8 +254,10 @@ struct GameRelay::Impl
             return matches.AdmitsSpectator(roomId, account);
         });
         configure(*room);
-        room->SetOnFinished([this, &matches, roomId] {
+        room->SetOnFinished([this, &matches, roomId, info, accounts] {
             matches.EndBattle(roomId);
+            if (relay.mOnBattleEnded)
+                ReportEnded(roomId, info, accounts);
             friendly.OnBattleFinished(roomId);
             if (const auto challenge = challenges.find(roomId); challenge != challenges.end())
                 challenge->second->OnRoomFinished();
@@ -285,6 +287,31 @@ struct GameRelay::Impl
         Log("torka serve: battle " + std::to_string(roomId) + " of " + std::to_string(accounts.size()) +
             " players" + (loggedSetting.empty() ? "" : " (" + loggedSetting + ")"));
         return {roomId, infos};
+    }
+
+    // Hands the ended battle of a room to the relay's listener; what it throws is logged, never the
+    // room's end.
+    void ReportEnded(int32_t roomId, const Torka::MatchInfoData& info,
+                     const std::vector<std::string>& accounts)
+    {
+        const auto found = rooms.find(roomId);
+        if (found == rooms.end())
+            return;
+        const RelayBattleRoom& room = *found->second;
+        RelayedBattle ended;
+        ended.RoomId = roomId;
+        ended.Info = info;
+        ended.Accounts = accounts;
+        for (const auto& frame : room.Frames())
+            ended.Records.insert(ended.Records.end(), frame.begin(), frame.end());
+        ended.FinalTick = room.FinalTick();
+        ended.FinalHash = room.FinalHash();
+        ended.Payouts = room.Payouts();
+        try {
+            relay.mOnBattleEnded(ended);
+        } catch (const std::exception& e) {
+            Log("torka serve: battle " + std::to_string(roomId) + ": " + e.what());
+        }
     }
 
     // The order's match in a room whose player 1 is the server's seat; a faulty order opens no room.

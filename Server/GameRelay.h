@@ -39,6 +39,18 @@ namespace TorkaServer {
 class RelayFriendlyRooms;
 class RelayLobbyRoom;
 
+// A battle a room of the relay has played to its end: what its replay is written from.
+struct RelayedBattle
+{
+    int32_t RoomId = 0;
+    Torka::MatchInfoData Info;
+    std::vector<std::string> Accounts;  // by player index; empty for a seat the server played
+    std::vector<uint8_t> Records;       // the closed frames' records, in frame order
+    int32_t FinalTick = 0;
+    int32_t FinalHash = 0;
+    std::vector<BattlePayout> Payouts;  // by player index
+};
+
 class GameRelay
 {
 public:
@@ -74,6 +86,11 @@ public:
     // Before Start: what a ranked battle of two players pays each (RankedBattlePayouts). Without one,
     // and for team-play and friendly battles, S_Finished carries no rewards.
     void SetRankedPayout(PayoutRule rule) { mRankedPayout = std::move(rule); }
+    // Before Start: called on the relay's thread with every battle a room has played to its end.
+    void SetOnBattleEnded(std::function<void(const RelayedBattle&)> onEnded)
+    {
+        mOnBattleEnded = std::move(onEnded);
+    }
     // The tables the challenge rooms' own machines run over; before the first OpenChallengeRoom.
     void SetGameData(std::shared_ptr<const Torka::TorkaGameData> data) { mGameData = std::move(data); }
 
@@ -98,6 +115,7 @@ private:
     LogSink mLog;
     RelayPartyRooms* mPartyRooms = nullptr;
     PayoutRule mRankedPayout;
+    std::function<void(const RelayedBattle&)> mOnBattleEnded;
     std::shared_ptr<const Torka::TorkaGameData> mGameData;
     int64_t mClockStartMs = 0;
     std::atomic<int64_t> mDropped{0};

@@ -120,6 +120,8 @@ public:
     // server seat, the server's).
     const std::vector<std::vector<uint8_t>>& Frames() const { return mFrames; }
     const std::map<int32_t, int32_t>& Hashes() const { return mHashes; }
+    // What the battle paid each player (by player index; empty until it ends).
+    const std::vector<BattlePayout>& Payouts() const { return mPayouts; }
 
 private:
     struct Player

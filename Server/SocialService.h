@@ -16,7 +16,9 @@ namespace TorkaServer::SocialRules {
 Torka::S_Profile Profile(const AccountStore& accounts, const Torka::C_Profile& request);
 
 // "GetFriendsInfo": the account's friend lists and, for every friend the store knows, its name and its
-// best faction with that faction's skill score. A request naming a friend is a 400 error (InvalidFriends).
+// best faction with that faction's skill score; its recommended friends are up to friendRecommendMax
+// players it has no tie with, closest best score first. A request naming a friend is a 400 error
+// (InvalidFriends).
 Torka::S_Friends GetFriendsInfo(const AccountStore& accounts, struct Torka::Account& account,
                                 const Torka::C_Friends& request);
 

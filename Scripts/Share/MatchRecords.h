@@ -64,6 +64,12 @@ struct S_ExitWatch
 
 // ---- Replays
 
+// The error codes of "Replay".
+enum class E_Replay : int32_t
+{
+    Invalid = 0,  // a request out of range (no faction, a negative start, a count not 1 to ReplayKeepCount)
+    Nothing = 1,  // the account holds no part of that faction
+};
 struct C_Replay
 {
     Torka::Faction Faction = Torka::Faction::none;

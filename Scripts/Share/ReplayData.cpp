@@ -67,7 +67,9 @@ std::string ReplayData::EndsEarly() const
     if (finalTick <= 0)
         return {};
     const int32_t finalFrame = finalTick / Const::TickPerFrame;
-    if (RecordsEnded && RecordsEndFrame >= finalFrame)
+    // A finish time past the last frame a record can name is the clock time of the end (the game
+    // server's replays): the end record alone closes such a replay.
+    if (RecordsEnded && (RecordsEndFrame >= finalFrame || finalFrame > MaxRecordFrame))
         return {};
     const std::string end = RecordsEndFrame < 0
                                 ? std::string("it holds no frame records")

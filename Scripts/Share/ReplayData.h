@@ -20,7 +20,9 @@ struct ReplayResult
     int32_t Score2 = 0;  // red
     int32_t MatchPoint1 = 0;
     int32_t MatchPoint2 = 0;
-    int32_t BattleFinishTime = 0;  // the replay writer puts the final tick x 100 (milliseconds)
+    // The replay writer puts the final tick x 100 (milliseconds); the game server's replays hold the game
+    // time (LDateTime seconds) of the battle's end, which lies past every frame a record can name.
+    int32_t BattleFinishTime = 0;
     int32_t ModeValue = 0;
 
     friend bool operator==(const ReplayResult&, const ReplayResult&) = default;
@@ -29,6 +31,8 @@ struct ReplayResult
 class ReplayData
 {
 public:
+    static constexpr int32_t MaxRecordFrame = 65535;  // a record's frame is a u16
+
     std::vector<uint8_t> OriginalData;  // the whole blob as read
     int32_t Version = 0;
     MatchInfoData MatchInfo;

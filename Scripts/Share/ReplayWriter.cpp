@@ -73,8 +73,8 @@ std::vector<uint8_t> ReplayWriter::ToBytes() const
     stream.WriteRawBytes(mRecords);
     // The end record (issue number 0) in the final tick's frame: a replay cut at a record boundary then
     // lacks it, and tells it ends early.
-    stream.WriteUInt16(
-        static_cast<uint16_t>(std::max(0, mResult.BattleFinishTime / 100) / Const::TickPerFrame));
+    const int32_t finalTick = mFinalTick ? *mFinalTick : mResult.BattleFinishTime / 100;
+    stream.WriteUInt16(static_cast<uint16_t>(std::max(0, finalTick) / Const::TickPerFrame));
     stream.WriteUInt16(0);
     return blob;
 }

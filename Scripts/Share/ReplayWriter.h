@@ -12,6 +12,7 @@
 #include "Scripts/Share/ReplayData.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
                  int32_t modeHash);
 
     void SetResult(const ReplayResult& result) { mResult = result; }
+    // The battle's final tick, for a result whose finish time is the clock time of the end (the game
+    // server's replays) rather than the final tick x 100: the end record then goes in this tick's frame.
+    void SetFinalTick(int32_t tick) { mFinalTick = tick; }
 
     // Relayed frame records (u16 frame, u16 issue number, the packed command, one after the other),
     // appended as they are.
@@ -47,6 +51,7 @@ private:
     int64_t mDataHash;
     int32_t mModeHash;
     ReplayResult mResult;
+    std::optional<int32_t> mFinalTick;
     std::vector<uint8_t> mRecords;
 };
 

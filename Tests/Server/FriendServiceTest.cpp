@@ -6,6 +6,7 @@
 #include "Scripts/Share/Social.h"
 #include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
+#include "Server/SocialService.h"
 #include "Share/LobbyRulesFixture.h"
 
 #include <algorithm>
@@ -152,6 +153,69 @@ TEST_F(FriendServiceTest, FullListsAreRefusedWithTheirCodes)
     accounts.Save(*cat);
     EXPECT_EQ(Refusal([&] { Accept(kCat, kBob); }), code(E_Friends::SenderFriendsFull));
     EXPECT_TRUE(accounts.Find(kCat)->FriendsManager->PendingFriends.contains(kBob)) << "nothing changed";
+}
+
+TEST_F(FriendServiceTest, RejectAndRemoveChangeTheListsOrAreRefused)
+{
+    Request(kBob, kAnn);
+    Request(kCat, kAnn);
+    Accept(kAnn, kCat);
+    const auto code = [](const std::function<void()>& f) { return Refusal(f); };
+    const auto invalid = std::make_pair(400, std::optional<int32_t>(0));
+    EXPECT_EQ(code([&] { FriendRules::RejectFriend(accounts, kAnn, C_Friends{kCat}); }), invalid)
+        << "a friend, no request";
+    EXPECT_EQ(code([&] { FriendRules::RemoveFriend(accounts, kAnn, C_Friends{kBob}); }), invalid)
+        << "a request, no friend";
+    EXPECT_EQ(code([&] { FriendRules::RemoveFriend(accounts, kAnn, C_Friends{"NOBODY0000"}); }).first, 404);
+
+    const S_Friends rejected = FriendRules::RejectFriend(accounts, kAnn, C_Friends{kBob});
+    EXPECT_FALSE(Pending(kAnn, kBob));
+    EXPECT_FALSE(rejected.FriendsManager->PendingFriends.contains(kBob));
+    EXPECT_EQ(FriendsOf(kAnn), std::vector<std::string>{kCat});
+
+    const S_Friends removed = FriendRules::RemoveFriend(accounts, kCat, C_Friends{kAnn});
+    EXPECT_TRUE(FriendsOf(kAnn).empty());
+    EXPECT_TRUE(FriendsOf(kCat).empty()) << "both lists";
+    EXPECT_TRUE(removed.Friends.empty());
+    Request(kAnn, kCat);
+    EXPECT_TRUE(Pending(kCat, kAnn)) << "a removed friend can be asked again";
+}
+
+TEST_F(FriendServiceTest, RecommendationsAreUntiedPlayersOfClosestBestScore)
+{
+    // Ann's best score is 1400; Bob and Cat have 900.
+    for (const auto& [id, score] : {std::pair{"DAN0000004", 1500}, std::pair{"EVE0000005", 1300},
+                                    std::pair{"FAY0000006", 2000}, std::pair{"GUS0000007", 1410}}) {
+        Account account;
+        account.Id = id;
+        account.UserName = id;
+        account.GetOrCreateFactionData(Faction::SU).SkillScore = score;
+        accounts.Save(account);
+    }
+    const auto recommended = [&](const std::string& id) {
+        const S_Friends reply = SocialRules::GetFriendsInfo(accounts, *accounts.Find(id), C_Friends{});
+        std::vector<std::string> ids;
+        for (const Friend& f : reply.FriendsManager->RecommendedFriends)
+            ids.push_back(f.AccountId);
+        return ids;
+    };
+    // Distances 10, 100, 100 (by id), 500, 500, 600.
+    EXPECT_EQ(recommended(kAnn),
+              (std::vector<std::string>{"GUS0000007", "DAN0000004", "EVE0000005", kBob, kCat, "FAY0000006"}));
+    Request(kAnn, "GUS0000007");
+    Request("DAN0000004", kAnn);
+    Request(kCat, kAnn);
+    Accept(kAnn, kCat);
+    EXPECT_EQ(recommended(kAnn), (std::vector<std::string>{"EVE0000005", kBob, "FAY0000006"}))
+        << "no friend, no request either way";
+    EXPECT_TRUE(accounts.Find(kAnn)->FriendsManager->RecommendedFriends.empty()) << "never stored";
+
+    auto capped = *data->FriendData;
+    capped.friendRecommendMax = 2;
+    const auto saved = data->FriendData;
+    data->FriendData = std::make_shared<decltype(capped)>(capped);
+    EXPECT_EQ(recommended(kBob).size(), 2u);
+    data->FriendData = saved;
 }
 
 TEST_F(FriendServiceTest, TheFriendlyPlayerIsTheAccountInTheFactionItEntersWith)
