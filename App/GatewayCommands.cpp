@@ -3,6 +3,7 @@
 #include "App/CommandLine.h"
 #include "App/LoginCommand.h"
 #include "App/StopSignals.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Externals/OstrelLib/ProcessClock.h"
@@ -33,6 +34,7 @@
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/RankedBattle.h"
+#include "Server/ReplayStore.h"
 #include "Server/SocialService.h"
 #include "Server/TestAccounts.h"
 
@@ -184,6 +186,12 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         relay.SetRankedPayout(TorkaServer::RankedBattlePayouts(accounts));
         relay.SetPartyRooms(partyRooms);
         relay.SetGameData(gameData);
+        // Every battle the relay plays to its end is kept as a replay of its players.
+        TorkaServer::ReplayStore replays(gameData);
+        relay.SetOnBattleEnded([&replays](const TorkaServer::RelayedBattle& battle) {
+            replays.Record(battle, OstrelLib::LDateTime::Now());
+        });
+        TorkaServer::RegisterReplayService(server, accounts, replays);
         relay.Start(port);
         TorkaServer::RegisterChallengeService(
             server, accounts, relay, datasheets.Tag(),

@@ -29,6 +29,7 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/SocialService.h"
 
 #include <CLI/CLI.hpp>
 
@@ -134,7 +135,7 @@ private:
 };
 
 // A game server in this process that signs new accounts in with the data folder's tables and texts and
-// serves their lobby commands (the sign-in and lobby rules of `torka serve`, accounts in memory).
+// serves their lobby commands, profiles and friend lists (the rules of `torka serve`, accounts in memory).
 class LocalServer
 {
 public:
@@ -153,6 +154,7 @@ public:
         mLogins->Register();
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
+        TorkaServer::RegisterSocialService(mServer, mAccounts);
         mServer.Start(0);
     }
     ~LocalServer() { mServer.Stop(); }
@@ -525,6 +527,14 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "ID's record from the server (with the friend request button unless already a friend), else the\n"
         "own one; --do ClickFaction=NAME and SelectCategory=ID switch what it shows; --dump adds its\n"
         "values (\"Profile\").\n"
+        "Screen battle-history: the battle history over the battle tab, opened by its button, with the\n"
+        "replays of the lobby's faction from the server; --dump adds its values (\"BattleHistory\") with "
+        "its\n"
+        "rows (\"Rows\": \"Result\", \"PlayerScore\", \"EnemyScore\", \"ChangeScore\", the players).\n"
+        "Screen social: the lobby on its social tab, on the sub-tab last selected; screen friends: on its\n"
+        "friends tab, whose rows come from the server; --do SelectTab=N presses a sub-tab button; --dump\n"
+        "adds the page's keys (\"Social\"), the friends tab's (\"FriendTab\"), its rows in their order\n"
+        "(\"Friends\") and the recommended players shown (\"Recommendations\").\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "Screen settings: the settings screen over the lobby; --do SelectBGM (or a tap on its music\n"

@@ -276,6 +276,10 @@ std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color tint)
         } else if (text.substr(i, 3) == "[c]" || text.substr(i, 4) == "[/c]") {
             flush(i);
             length = text[i + 1] == '/' ? 4 : 3;
+        } else if (text.substr(i, 2) == "[]") {
+            // The empty tag: what EscapeMarkup puts after each bracket so that it starts no tag.
+            flush(i);
+            length = 2;
         } else {
             ++i;
             continue;
@@ -285,6 +289,18 @@ std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color tint)
     }
     flush(text.size());
     return runs;
+}
+
+std::string Label::EscapeMarkup(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        escaped.push_back(c);
+        if (c == '[')
+            escaped.append("[]");
+    }
+    return escaped;
 }
 
 void Label::CollectQuads(std::vector<Drawable::Part>& out) const

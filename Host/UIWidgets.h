@@ -121,7 +121,7 @@ private:
 
 // Text in the built-in 6 x 8 bitmap font (printable ASCII; any other character as a box), FontSize
 // pixels high, centred on the object. Colour markup in the text: "[RRGGBB]" draws what follows in that
-// colour (at the label's alpha) until its "[-]"; "[c]" and "[/c]" are dropped.
+// colour (at the label's alpha) until its "[-]"; "[c]", "[/c]" and "[]" are dropped.
 class Label : public Cloneable<Label, Widget>
 {
 public:
@@ -133,6 +133,9 @@ public:
     };
     // The text without its markup, in runs of one colour; text outside any colour tag takes `tint`.
     static std::vector<Run> ParseMarkup(std::string_view text, Color tint);
+    // Text that shows as written, markup-like parts included ("[]", the empty tag, follows each '['):
+    // for what players typed, such as names.
+    static std::string EscapeMarkup(std::string_view text);
 
     std::string Text;
     float FontSize = 16;

@@ -1,4 +1,5 @@
 #include "Scripts/UI/BattleUI.h"
+#include "Scripts/UI/BattleHistory/BattleHistoryUI.h"
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -177,7 +178,12 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (auto* layer = manager->AddLayer<AchievementUI>())
                      layer->Init(tab->Datayard());
              }));
-    popup("ShowBattleHistory", "BattleHistoryUI.Init");
+    node.Set("ShowBattleHistory", NimbraValue::Function([self] {
+                 if (BattleUI* tab = self.Get()) {
+                     tab->PlayUISound1();
+                     BattleHistoryUI::Show(tab->Datayard());
+                 }
+             }));
     popup("ShowMailBox", "MailBoxUI.Init");
     node.Set("OpenCmdrButton", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();

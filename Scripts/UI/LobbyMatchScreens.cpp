@@ -1,4 +1,5 @@
 #include "Scripts/UI/LobbyMatchScreens.h"
+#include "Scripts/UI/BattleHistory/BattleHistoryUI.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -15,6 +16,7 @@
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/MatchUI.h"
+#include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <fmt/format.h>
@@ -149,6 +151,22 @@ std::string LobbyMatchScreens::LobbyActiveTab()
     return std::string(OstrelLib::LEnum<LobbyTab>::ToString(static_cast<LobbyTab>(lobby->ActiveTab())));
 }
 
+bool LobbyMatchScreens::FriendTabVisible()
+{
+    const LobbyUI* lobby = mLobby.Get();
+    SocialUI* social = lobby != nullptr ? lobby->GetTab<SocialUI>() : nullptr;
+    const FriendTab* tab = social != nullptr ? social->FriendTab() : nullptr;
+    return tab != nullptr && tab->IsTabVisible();
+}
+
+void LobbyMatchScreens::RefreshFriends()
+{
+    const LobbyUI* lobby = mLobby.Get();
+    SocialUI* social = lobby != nullptr ? lobby->GetTab<SocialUI>() : nullptr;
+    if (FriendTab* tab = social != nullptr ? social->FriendTab() : nullptr)
+        tab->SendGetFriendsInfoPacket();
+}
+
 void LobbyMatchScreens::ApplyAccount(const Account& account)
 {
     HudMatchScreens::ApplyAccount(account);
@@ -160,6 +178,12 @@ void LobbyMatchScreens::LobbyOnBattleFinish()
     HudMatchScreens::LobbyOnBattleFinish();
     if (LobbyUI* lobby = mLobby.Get())
         lobby->OnBattleFinish();
+}
+
+void LobbyMatchScreens::FadeInReplayPopups()
+{
+    HudMatchScreens::FadeInReplayPopups();
+    BattleHistoryUI::FadeIn();
 }
 
 void LobbyMatchScreens::PlayResultMotion(bool challenge, const BattleResult& result)

@@ -44,8 +44,14 @@ public:
     bool LobbyBattleMode() const override;
     void LobbySetTab(const std::string& tab) override;
     std::string LobbyActiveTab() override;
+    // The social page's friends tab is the visible sub-tab.
+    bool FriendTabVisible() override;
+    // Fresh friend data for the visible friends tab ("GetFriendsInfo").
+    void RefreshFriends() override;
     void ApplyAccount(const Account& account) override;
     void LobbyOnBattleFinish() override;
+    // The battle history a replay faded out comes back.
+    void FadeInReplayPopups() override;
     void PlayResultMotion(bool challenge, const BattleResult& result) override;
     // After a shown result: the faction-change and battlefield pointers and the rating prompt.
     void CheckGuides(const BattleResult& result) override;

@@ -51,6 +51,7 @@
 #include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
+#include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/TipUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
@@ -246,6 +247,8 @@ LobbyTabPage& LobbyUI::AddTabPage(LobbyTab tab, Host::SceneObject& pageObj)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<ChallengeLobbyUI>(pageObj);
     if (tab == LobbyTab::Shop)
         return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<ShopUI>(pageObj);
+    if (tab == LobbyTab::Corps)
+        return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<SocialUI>(pageObj);
     return OstrelLib::Engine::LExtenstionScene::GetOrAddComponent<EmptyTabUI>(pageObj);
 }
 
@@ -302,8 +305,9 @@ void LobbyUI::OnBattleFinish()
 
 void LobbyUI::BeatCorpsInfo()
 {
-    // The corps page is still a stand-in: its home tab's beat is recorded.
-    if (HaveCorps() && GetTab(LobbyTab::Corps) != nullptr)
+    // The corps home tab has no content yet: its beat is recorded.
+    if (const SocialUI* social = GetTab<SocialUI>();
+        HaveCorps() && social != nullptr && social->InfoTab() != nullptr)
         LobbyShell::Record("CorpsInfoTab.DoHeartBeat");
 }
 
@@ -847,6 +851,8 @@ void LobbyUI::OnResetAccount()
     mFullyLogined = false;
     mInitialized = false;
     mCorpsId.clear();
+    if (SocialUI* social = GetTab<SocialUI>())
+        social->Reset();
     mSentEventEdits.clear();
     mUnsentEventEdits.clear();
 }

@@ -28,6 +28,7 @@
 #include "Scripts/Util/AchievementScreen.h"
 #include "Scripts/Util/ArenaInfoScreen.h"
 #include "Scripts/Util/AttendanceScreen.h"
+#include "Scripts/Util/BattleHistoryScreen.h"
 #include "Scripts/Util/BattleScreen.h"
 #include "Scripts/Util/BattleTabScreen.h"
 #include "Scripts/Util/BoxRewardEventScreen.h"
@@ -49,6 +50,7 @@
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/SettingsScreen.h"
 #include "Scripts/Util/ShopScreen.h"
+#include "Scripts/Util/SocialScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 #include "Scripts/Util/WinterEventScreen.h"
 
@@ -81,15 +83,16 @@ Host::Camera* CameraFor(const Host::Scene& scene, int32_t layer)
     return best;
 }
 
-// The first active NimbraButton whose click or press expression is "{KEY}".
-Nimbra::NimbraButton* ButtonOfAction(const Host::Scene& scene, std::string_view key)
+// The active NimbraButtons whose click or press expression is "{KEY}", in scene order.
+std::vector<Nimbra::NimbraButton*> ButtonsOfAction(const Host::Scene& scene, std::string_view key)
 {
     const std::string bound = "{" + std::string(key) + "}";
+    std::vector<Nimbra::NimbraButton*> buttons;
     for (Nimbra::NimbraButton* button : scene.FindComponents<Nimbra::NimbraButton>())
         if (button->Owner().ActiveInHierarchy() &&
             (button->OnClickExpr == bound || button->OnPressExpr == bound))
-            return button;
-    return nullptr;
+            buttons.push_back(button);
+    return buttons;
 }
 
 Host::SceneObject* TaggedObject(const Host::Scene& scene, std::string_view tag)
@@ -267,6 +270,16 @@ const std::vector<ScreenInfo>& Screens()
          "a player's profile over the lobby: another player's (--player ID) from the server, else the own "
          "one",
          [](const ScreenArgs& args) { return std::make_unique<ProfileScreen>(args); }},
+        {"battle-history",
+         "the battle history over the battle tab, opened by its button: the replays of the lobby's faction "
+         "from the server",
+         [](const ScreenArgs& args) { return std::make_unique<BattleHistoryScreen>(args); }},
+        {"social", "the lobby on its social tab, on the sub-tab last selected on the device",
+         [](const ScreenArgs& args) { return std::make_unique<SocialScreen>(args, false); }},
+        {"friends",
+         "the lobby's social tab on its friends tab: the friends and the player ranked by best score, the "
+         "recommended players and the friend request by tag",
+         [](const ScreenArgs& args) { return std::make_unique<SocialScreen>(args, true); }},
     };
     return screens;
 }
@@ -414,8 +427,7 @@ void ScreenRunner::Do(const std::string& given)
     const auto [action, arg] = SplitAt(given, '=');
     if (mScreen && mScreen->Do(action, arg))
         return;
-    Nimbra::NimbraButton* button = ButtonOfAction(mWorld.GetScene(), action);
-    if (button == nullptr)
+    if (ButtonsOfAction(mWorld.GetScene(), action).empty())
         throw ScreenError("--do " + given + ": the screen " + mScreenName + " has no action \"" + action +
                           "\"");
     // A click as a finger gives it: down and up on the button's point.
@@ -472,8 +484,16 @@ Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
     if (kind == "tag") {
         object = TaggedObject(scene, *rest);
     } else if (kind == "action") {
-        Nimbra::NimbraButton* button = ButtonOfAction(scene, *rest);
-        object = button != nullptr ? &button->Owner() : nullptr;
+        // Pages off the screen (the lobby's other tabs) may bind the same action: the button shown wins.
+        const std::vector<Nimbra::NimbraButton*> buttons = ButtonsOfAction(scene, *rest);
+        for (std::size_t i = 1; i < buttons.size(); ++i) {
+            try {
+                return ScreenPoint(buttons[i - 1]->Owner(), target, false);
+            } catch (const ScreenError&) {
+            }
+        }
+        // The last one (or the only one) tells why it cannot be pressed.
+        object = !buttons.empty() ? &buttons.back()->Owner() : nullptr;
     } else if (kind == "path") {
         object = scene.Find(*rest);
     } else if (const std::optional<Host::Vector3> own =

@@ -413,6 +413,17 @@ TEST(LabelMarkupTest, ColourTagsSplitTheTextIntoRunsAndTheirMarkersAreDropped)
     }
 }
 
+TEST(LabelMarkupTest, EscapedTextShowsAsWritten)
+{
+    const Color tint{1, 1, 1, 1};
+    for (const char* text : {"[FF0000]Red[-]", "[c]x[/c]", "a[]b", "[[]", "plain"}) {
+        const auto runs = Label::ParseMarkup(Label::EscapeMarkup(text), tint);
+        ASSERT_EQ(runs.size(), 1u) << text;
+        EXPECT_EQ(runs[0].text, text);
+        EXPECT_EQ(runs[0].color, tint) << text;
+    }
+}
+
 TEST(LabelMarkupTest, EachColourIsDrawnWithItsOwnGlyphs)
 {
     World world;

@@ -94,6 +94,8 @@ protected:
         Torka::LobbyUtil::SetUISoundPlayer({});
         Torka::PushMessaging::Reset();  // analytics readiness is per test
         world.reset();
+        // The client's HUD went with the world (a HUD the boot opened is held without being owned).
+        Torka::SetHud(nullptr);
         ResetShell();
         Torka::LobbyShell::SetDialogs(nullptr);
         // The lobby installs its match screens.

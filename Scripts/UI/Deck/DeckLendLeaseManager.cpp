@@ -15,7 +15,6 @@
 #include "Scripts/UI/Deck/CardItemObj.h"
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
@@ -23,6 +22,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Social/CorpsSharePopupUI.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

@@ -23,7 +23,6 @@
 #include "Scripts/UI/Deck/DeckCmdrUI.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/DetailInfo/CommandInfoPopupUI.h"
 #include "Scripts/UI/LobbyNeighbours.h"
@@ -31,6 +30,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Social/CorpsSharePopupUI.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

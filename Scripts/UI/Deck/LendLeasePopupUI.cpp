@@ -18,7 +18,6 @@
 #include "Scripts/UI/Deck/ContextMenu.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/Deck/DragScroll.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
@@ -26,6 +25,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Social/CorpsSharePopupUI.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,6 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/DeckCmdrUI.h"
-#include "Scripts/UI/Deck/DeckNeighbours.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoSkillUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
@@ -20,6 +19,7 @@
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Social/CorpsSharePopupUI.h"
 
 #include <algorithm>
 #include <cmath>

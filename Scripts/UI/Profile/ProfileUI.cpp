@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LDebug.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LStringParam.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilKey.h"
@@ -33,6 +34,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
 
 #include <algorithm>
@@ -132,7 +134,7 @@ void ProfileUI::Init(Nimbra::NimbraDatayard* dataParent, const std::string& acco
     mShowCorpsBtn = showCorpsBtn;
     mShowRequestFriendBtn = showRequestFriendBtn;
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
-    node.Set("UserName", userName);
+    node.Set("UserName", Host::Label::EscapeMarkup(userName));
     node.Set("UserTag", "#" + accountId);
     node.Set("SkillScore", 0);
 
@@ -245,7 +247,7 @@ void ProfileUI::UserInfo()
                  if (ProfileUI* layer = self.Get())
                      LobbyUtil::ShowChangeNamePopup({}, true, layer->Datayard());
              }));
-    node.Set("UserName", mProfile->UserName);
+    node.Set("UserName", Host::Label::EscapeMarkup(mProfile->UserName));
     node.Set("UserTag", "#" + mProfile->AccountId);
     Nimbra::BindAction(node, "OnUserTagClick", *this, &ProfileUI::OnUserTagClick);
 }
@@ -313,7 +315,7 @@ void ProfileUI::OnRequestFriend()
 
 void ProfileUI::OnRequestFriendSuccess(const S_Friends& reply)
 {
-    const OstrelLib::LStringParam param("Name", reply.UserName);
+    const OstrelLib::LStringParam param("Name", Host::Label::EscapeMarkup(reply.UserName));
     LobbyUtil::ShowNotify(TextOrId("Social.Friend.RequestSystem", &param), true);
     if (const std::shared_ptr<Account>& account = GetAccount(); account != nullptr && reply.FriendsManager)
         account->FriendsManager = reply.FriendsManager;
@@ -323,9 +325,7 @@ void ProfileUI::OnRequestFriendSuccess(const S_Friends& reply)
 
 void ProfileUI::OnRequestFriendError(int32_t error)
 {
-    // A negative code is the server client's own, already shown.
-    if (error >= 0)
-        LobbyUtil::ShowGenericError();
+    FriendTab::PrintOnRequestError(error);
 }
 
 void ProfileUI::RibbonInfo()

@@ -2,7 +2,7 @@
 // statistics, cards found, the commander categories with the shown commander's deck. Another player's
 // record comes from the server ("Profile"); the own one is gathered on the device. From here the viewer
 // sends a friend request, copies the tag or the shown deck, switches faction and commander, and on the own
-// profile opens the name change. Names are written as plain text: the labels read no markup.
+// profile opens the name change. Names are written as plain text: their markup is escaped.
 #pragma once
 
 #include "Externals/OstrelLib/Engine/LRoutine.h"

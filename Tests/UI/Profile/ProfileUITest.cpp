@@ -123,12 +123,15 @@ TEST_F(ProfileUITest, AnotherPlayersRecordComesFromTheServerAndItsTagIsCopied)
     EXPECT_FALSE(Flag(*layer, "IsMyProfile"));
     EXPECT_FALSE(Flag(*layer, "HaveCorps"));
     EXPECT_FALSE(Flag(*layer, "ShowCorpsBtn"));
-    // Names are plain text: the markup shows as typed.
-    EXPECT_EQ(Text(*layer, "UserName"), "[ff0000]Boss[-]");
+    // Names are plain text: the markup is escaped and shows as typed.
+    EXPECT_EQ(Text(*layer, "UserName"), Host::Label::EscapeMarkup("[ff0000]Boss[-]"));
     Frames(2);
     Host::SceneObject* name = Torka::LobbyUtil::FindDescendant(layer->Owner(), "UserName");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->GetComponent<Host::Label>()->Text, "[ff0000]Boss[-]");
+    const auto shown =
+        Host::Label::ParseMarkup(name->GetComponent<Host::Label>()->Text, Host::Color{1, 1, 1, 1});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "[ff0000]Boss[-]");
 
     EXPECT_EQ(Text(*layer, "UserTag"), "#PLAYERB002");
     layer->OnUserTagClick();

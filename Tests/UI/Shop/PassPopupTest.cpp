@@ -178,7 +178,7 @@ TEST_F(PassPopupTest, RefusedChoiceShowsGenericErrorAndThePreviousChoice)
     pickUp->Init2([offer](const std::string& ids) { offer->PickUpCardSetting(ids); });
     pickUp->OnClickPickUp("US_Tank,US_Rifle,UK_Tank");
     EXPECT_EQ(Text(offer->Datayard(), "PickupImage"), "Card_US_Tank") << "shown before the answer";
-    Frames(10);
+    RunUntilIdle();  // the refusal arrives
     EXPECT_TRUE(RecordedPrefix("ShowGenericError"));
     EXPECT_EQ(Us().CommanderPass->PickupCardIds, "US_Decoy");
     EXPECT_EQ(Text(offer->Datayard(), "PickupImage"), "Card_US_Decoy");

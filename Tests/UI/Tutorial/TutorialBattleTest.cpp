@@ -7,6 +7,7 @@
 
 #include "Host/Camera.h"
 #include "Host/TouchInput.h"
+#include "Host/WebRequest.h"
 #include "Scripts/Battle/BattleCardDeck.h"
 #include "Scripts/Battle/BattleField.h"
 #include "Scripts/Battle/BattlePlayer.h"

@@ -1,0 +1,90 @@
+#include "Scripts/Util/SocialScreen.h"
+
+#include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LRandom.h"
+#include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Social/FriendTab.h"
+#include "Scripts/UI/Social/SocialUI.h"
+
+#include <charconv>
+
+namespace Torka {
+
+SocialScreen::SocialScreen(const ScreenArgs& args, bool friendsTab)
+    : LobbyScreen(args), mFriendsTab(friendsTab), mSeed(args.Seed)
+{
+}
+
+SocialUI* SocialScreen::Page() const
+{
+    const LobbyUI* lobby = Layer();
+    return lobby != nullptr ? lobby->GetTab<SocialUI>() : nullptr;
+}
+
+void SocialScreen::Open(ScreenRunner& runner)
+{
+    LobbyScreen::Open(runner);
+    LobbyUI* lobby = Layer();
+    SocialUI* page = Page();
+    if (lobby == nullptr || page == nullptr)
+        throw ScreenError("social: the lobby has no social tab");
+    // The player's own row draws one of the factions of equal best score: --seed (default 1) fixes it.
+    const auto seed = static_cast<uint64_t>(static_cast<int64_t>(mSeed.value_or(1)));
+    OstrelLib::LRandom::Seed(seed, seed);
+    lobby->ChangeTab(LobbyTab::Corps);
+    if (mFriendsTab && page->Index() != 0)
+        page->ChangeTab(0);
+    runner.Frame();
+}
+
+bool SocialScreen::Do(const std::string& action, const std::optional<std::string>& arg)
+{
+    if (action != "SelectTab")
+        return LobbyScreen::Do(action, arg);
+    SocialUI* page = Page();
+    if (page == nullptr)
+        throw ScreenError("--do SelectTab: the lobby has no social tab");
+    int32_t index = -1;
+    const std::string text = arg.value_or("");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw ScreenError("--do SelectTab needs =N, a position 0, 1 or 2 (not \"" + text + "\")");
+    page->OnSelectTabButton(index);
+    return true;
+}
+
+boost::json::object SocialScreen::Values() const
+{
+    boost::json::object values = LobbyScreen::Values();
+    SocialUI* page = Page();
+    if (page == nullptr) {
+        values["Social"] = nullptr;
+        return values;
+    }
+    boost::json::object social = NodeValues(page->Datayard());
+    const SocialTab* active = page->ActiveTab();
+    social["ActiveTab"] = active != nullptr ? SocialTabTypeName(active->Type()) : std::string("none");
+    values["Social"] = std::move(social);
+    const FriendTab* tab = page->FriendTab();
+    if (tab == nullptr) {
+        values["FriendTab"] = nullptr;
+        return values;
+    }
+    values["FriendTab"] = NodeValues(tab->Datayard());
+    boost::json::array rows;
+    for (const FriendItem* row : tab->OrderedItems()) {
+        boost::json::object shown = NodeValues(row->Datayard());
+        shown["AccountId"] = row->Id();
+        rows.push_back(std::move(shown));
+    }
+    values["Friends"] = std::move(rows);
+    boost::json::array recommendations;
+    for (const auto& row : tab->IsExtendRecommend() ? tab->ExtendedRecommendItems() : tab->RecommendItems())
+        if (row->IsVisible())
+            recommendations.push_back(NodeValues(row->Datayard()));
+    values["Recommendations"] = std::move(recommendations);
+    return values;
+}
+
+}  // namespace Torka
