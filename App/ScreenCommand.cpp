@@ -4,6 +4,7 @@
 #include "App/FrameOptions.h"
 #include "App/ReplayCommand.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LRandom.h"
 #include "Host/AssetTypes.h"
 #include "Host/DataFolder.h"
 #include "Host/Mixer.h"
@@ -345,6 +346,10 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         // A battle writes its frames itself; every other screen is drawn by the runner.
         if (dynamic_cast<Torka::SimulatorScreen*>(screen.get()) == nullptr && !args.Frames.Dir.empty())
             runner.WriteFrames(args.Frames.Dir, args.Frames.Every);
+        // The lobby draws from the shared generator too (the shop's request delays, ...): seeded, so that
+        // a screen's run repeats, touch scripts included.
+        const auto seed = static_cast<uint64_t>(static_cast<int64_t>(options.seed.value_or(1)));
+        OstrelLib::LRandom::Seed(seed, seed);
         runner.Open(info->Name, std::move(screen));
         ScreenPlay play;
         play.steps = steps;
@@ -572,7 +577,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     AddFrameOptions(*cmd, options->show, false, "the signed-in player");
     cmd->add_flag("--keep-going", options->keepGoing, "Exit with 0 even when a tick or an asset failed");
     cmd->add_option("--red", options->red, "battle: the AI deck played against");
-    cmd->add_option("--seed", options->seed, "battle: the seed of the shared generator (default 1)");
+    cmd->add_option("--seed", options->seed, "The seed of the shared generator (default 1)");
     cmd->add_flag("--hashes", options->hashes, "battle: print the state hash of every 10th tick");
     cmd->add_option("--replay-out", options->replayOut, "battle: write the battle's replay to FILE");
     cmd->add_option("--replay", options->replay,
