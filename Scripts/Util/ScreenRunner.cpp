@@ -288,6 +288,9 @@ const std::vector<ScreenInfo>& Screens()
         {"team-play-room",
          "the 2v2 party room over the battle tab, as the launch popup's create button makes it on the server",
          [](const ScreenArgs& args) { return std::make_unique<TeamPlayScreen>(args, true); }},
+        {"team-play-intro",
+         "the versus intro of a 2v2 battle over the lobby: both teams, the ally's deck and skills, its clip",
+         [](const ScreenArgs& args) { return std::make_unique<TeamPlayIntroScreen>(args); }},
     };
     return screens;
 }
