@@ -7,6 +7,7 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Room/ClientPartyGateway.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/PartyRoomData.h"
 #include "Scripts/Share/RoomWire.h"
@@ -181,6 +182,26 @@ TEST_F(TeamPlayRoomUITest, TheLaunchPopupJoinsOnlyCodesFromTenThousandTo99999)
         }
         Frames(10);
     }
+}
+
+TEST_F(TeamPlayRoomUITest, TheBattleTabs2v2ButtonOpensThePopupWhoseQuickMatchEntersMatchMakingAlone)
+{
+    auto teamPlay = std::make_shared<Torka::TeamPlayData>();
+    teamPlay->contentStatus = Torka::ContentStatus::show;
+    Torka::GetGameData()->BattleDatasheet->TeamPlayData = teamPlay;
+    std::vector<Nimbra::NimbraValue> none;
+    tab->Datayard()->Get("StartBattle_2vs2").AsCallable()->Invoke(none);
+    Torka::TeamPlayLaunchUI* popup = manager->GetLayer<Torka::TeamPlayLaunchUI>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnQuickMatchButton();
+    RunUntilIdle();
+    EXPECT_TRUE(popup->IsClosing());
+    const auto served = server->Requests();
+    ASSERT_FALSE(served.empty());
+    EXPECT_EQ(served.back().Path, "entermatch");
+    EXPECT_EQ(OstrelLib::LJson::FromJson<Torka::C_EnterMatch>(served.back().Json).TeamPlayCode,
+              Torka::SharedConst::QuickMatchCode);
+    EXPECT_TRUE(requests.empty()) << "no party room";
 }
 
 TEST_F(TeamPlayRoomUITest, CreatingAsksForANewRoomAndTheRoomShowsTheCodeAndThePlayerFirst)
