@@ -30,6 +30,7 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/PartyService.h"
 #include "Server/SocialService.h"
 
 #include <CLI/CLI.hpp>
@@ -136,7 +137,8 @@ private:
 };
 
 // A game server in this process that signs new accounts in with the data folder's tables and texts and
-// serves their lobby commands, profiles and friend lists (the rules of `torka serve`, accounts in memory).
+// serves their lobby commands, profiles, friend lists and party rooms (the rules of `torka serve`, accounts
+// in memory).
 class LocalServer
 {
 public:
@@ -156,6 +158,7 @@ public:
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
         TorkaServer::RegisterSocialService(mServer, mAccounts);
+        TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
         mServer.Start(0);
     }
     ~LocalServer() { mServer.Stop(); }
@@ -202,6 +205,12 @@ private:
     Torka::PropertyBag mBag;
     TorkaServer::DatasheetService mDatasheets;
     TorkaServer::AccountStore mAccounts;
+    // Party rooms made over "TeamPlayRoom"; this server relays no datagrams.
+    TorkaServer::RelayPartyRooms mPartyRooms{[] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }};
     std::unique_ptr<TorkaServer::LoginService> mLogins;
     std::unique_ptr<TorkaServer::LobbyService> mLobby;
 };
@@ -540,6 +549,14 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "friends tab, whose rows come from the server; --do SelectTab=N presses a sub-tab button; --dump\n"
         "adds the page's keys (\"Social\"), the friends tab's (\"FriendTab\"), its rows in their order\n"
         "(\"Friends\") and the recommended players shown (\"Recommendations\").\n"
+        "Screen team-play: the 2v2 launch popup over the battle tab; --type EnterCodeLabel=CODE and\n"
+        "--do JoinRoom join a room, --do CreateRoom makes one, --do QuickMatch enters 2v2 match-making;\n"
+        "screen team-play-room: a room the popup's create button made on the server. --dump adds the\n"
+        "popup's keys (\"TeamPlayLaunch\") and the room's (\"TeamPlayRoom\", with \"Player1\", \"Player2\",\n"
+        "\"Joined\" and \"Members\").\n"
+        "Screen team-play-intro: the versus intro of a 2v2 battle of four battle-AI decks over the lobby;\n"
+        "--do Skip skips its clip; --dump adds its keys (\"TeamPlayIntro\", with the player blocks and\n"
+        "\"ClipPosition\").\n"
         "Screen match-result: the result of a ranked 1v1 battle, --result win|draw|loss (default win),\n"
         "over the lobby; --do skip ends its clip, --do close returns to the lobby.\n"
         "Screen settings: the settings screen over the lobby; --do SelectBGM (or a tap on its music\n"

@@ -44,6 +44,7 @@
 #include "Scripts/UI/Profile/ProfileUI.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Shop/ResourceDescPopupUI.h"
+#include "Scripts/UI/TeamPlayLaunchUI.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
 #include "Scripts/UI/UserGuide.h"
 
@@ -336,7 +337,8 @@ void BattleUI::OnStartBattle2vs2Button()
     if (!open || !IsValidLastCard())
         return;
     PlayUISound1();
-    Open("TeamPlayLaunchUI.Init");
+    LobbyUI* lobby = mLobby.Get();
+    TeamPlayLaunchUI::Show(lobby != nullptr ? lobby->Datayard() : nullptr);
 }
 
 void BattleUI::OnOpenExhibitionButton()

@@ -17,6 +17,8 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/MatchUI.h"
 #include "Scripts/UI/Social/SocialUI.h"
+#include "Scripts/UI/TeamPlayIntroUI.h"
+#include "Scripts/UI/TeamPlayRoomUI.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
 
 #include <fmt/format.h>
@@ -46,6 +48,8 @@ void LobbyMatchScreens::MatchLeaveMatch()
     HudMatchScreens::MatchLeaveMatch();
     if (MatchUI* overlay = Overlay())
         overlay->LeaveMatch();
+    // A party that left match-making is back in its room.
+    TeamPlayRoomUI::FadeIn();
 }
 
 void LobbyMatchScreens::MatchWaitAIMode(bool show)
@@ -186,6 +190,12 @@ void LobbyMatchScreens::FadeInReplayPopups()
     BattleHistoryUI::FadeIn();
 }
 
+void LobbyMatchScreens::TeamPlayRoomFadeIn()
+{
+    HudMatchScreens::TeamPlayRoomFadeIn();
+    TeamPlayRoomUI::FadeIn();
+}
+
 void LobbyMatchScreens::PlayResultMotion(bool challenge, const BattleResult& result)
 {
     HudMatchScreens::PlayResultMotion(challenge, result);
@@ -229,12 +239,18 @@ void LobbyMatchScreens::OpenIntroLayer(const std::string& layer, const std::stri
                                        std::function<void()> onFinish)
 {
     OstrelLib::Engine::LUILayerManager* manager = UIManager();
-    if (layer != "MatchInfoUI" || manager == nullptr) {
-        // The tank-ace intro is the HUD screens' (also headless); the 2v2 intro comes with its screen.
+    const bool teamPlay = layer == TeamPlayIntroUI::LayerTypeName();
+    if ((layer != "MatchInfoUI" && !teamPlay) || manager == nullptr) {
+        // The tank-ace intro is the HUD screens' (also headless).
         HudMatchScreens::OpenIntroLayer(layer, templ, player, fastEnter, std::move(onFinish));
         return;
     }
     Calls.Record(fmt::format("IntroLayer {} {}{}", layer, templ, fastEnter ? " fast" : ""));
+    if (teamPlay) {
+        MatchScreenUtil::OpenIntro<TeamPlayIntroUI>(*manager, templ, player, MatchArenaName(), fastEnter,
+                                                    std::move(onFinish));
+        return;
+    }
     MatchScreenUtil::OpenIntro<MatchInfoUI>(*manager, templ, player, MatchArenaName(), fastEnter,
                                             std::move(onFinish));
 }

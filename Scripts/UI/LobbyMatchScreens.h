@@ -2,8 +2,8 @@
 // mode and tabs, the battle HUD, the versus and result layers, the global fade, the camera zoom, the
 // lobby's reward motions after a battle and its return. Every call is also recorded in order, as the
 // headless screens do; the tank-ace intro and result open as the HUD screens open them; a tutorial
-// battle's start and end reach the tutorial's phase machine. The 2v2 and challenge layers are the
-// recording stand-ins until their screens exist.
+// battle's start and end reach the tutorial's phase machine. The challenge layers are the recording
+// stand-ins until their screens exist.
 // Installed once the lobby has built its tabs.
 #pragma once
 
@@ -52,6 +52,8 @@ public:
     void LobbyOnBattleFinish() override;
     // The battle history a replay faded out comes back.
     void FadeInReplayPopups() override;
+    // The party room comes back through the lobby's action queue.
+    void TeamPlayRoomFadeIn() override;
     void PlayResultMotion(bool challenge, const BattleResult& result) override;
     // After a shown result: the faction-change and battlefield pointers and the rating prompt.
     void CheckGuides(const BattleResult& result) override;

@@ -51,6 +51,7 @@
 #include "Scripts/Util/SettingsScreen.h"
 #include "Scripts/Util/ShopScreen.h"
 #include "Scripts/Util/SocialScreen.h"
+#include "Scripts/Util/TeamPlayScreen.h"
 #include "Scripts/Util/TitleScreen.h"
 #include "Scripts/Util/WinterEventScreen.h"
 
@@ -280,6 +281,16 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby's social tab on its friends tab: the friends and the player ranked by best score, the "
          "recommended players and the friend request by tag",
          [](const ScreenArgs& args) { return std::make_unique<SocialScreen>(args, true); }},
+        {"team-play",
+         "the 2v2 launch popup over the battle tab: create a party room, join one by its code, or quick "
+         "match",
+         [](const ScreenArgs& args) { return std::make_unique<TeamPlayScreen>(args, false); }},
+        {"team-play-room",
+         "the 2v2 party room over the battle tab, as the launch popup's create button makes it on the server",
+         [](const ScreenArgs& args) { return std::make_unique<TeamPlayScreen>(args, true); }},
+        {"team-play-intro",
+         "the versus intro of a 2v2 battle over the lobby: both teams, the ally's deck and skills, its clip",
+         [](const ScreenArgs& args) { return std::make_unique<TeamPlayIntroScreen>(args); }},
     };
     return screens;
 }
