@@ -41,6 +41,7 @@
 #include "Scripts/Util/DailyQuestScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
+#include "Scripts/Util/FriendlyScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
@@ -280,6 +281,14 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby's social tab on its friends tab: the friends and the player ranked by best score, the "
          "recommended players and the friend request by tag",
          [](const ScreenArgs& args) { return std::make_unique<SocialScreen>(args, true); }},
+        {"exhibition",
+         "the friendly battle pop-up over the battle tab, opened by its button: a new room, or one joined by "
+         "its five-digit key",
+         [](const ScreenArgs& args) { return std::make_unique<FriendlyScreen>(args, false); }},
+        {"friendly-room",
+         "the friendly battle room of a new room on the server, as the friendly battle pop-up's create "
+         "button opens it: the two players, the host's settings, readiness and the key",
+         [](const ScreenArgs& args) { return std::make_unique<FriendlyScreen>(args, true); }},
     };
     return screens;
 }

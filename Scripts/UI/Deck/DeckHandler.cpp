@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Scripts/Battle/BattleUtil.h"
+#include "Scripts/Battle/BattleUtilContents.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/DeckDataSerializer.h"
 #include "Scripts/Share/RewardRecords.h"
