@@ -779,7 +779,7 @@ void FriendTab::OnAcceptInvite(int32_t index)
     request.Faction = LobbyUtil::LobbyFaction();
     if (const AccountFaction* faction = account->GetFactionData(request.Faction))
         request.CorpsId = faction->CorpsId;
-    if (const auto corps = CorpsCache::Get(request.CorpsId)) {
+    if (const auto corps = CorpsCache::Find(request.CorpsId)) {
         request.CorpsName = corps->Name;
         request.CorpsBadge = corps->BadgeId;
     }
