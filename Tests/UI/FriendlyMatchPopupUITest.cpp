@@ -3,14 +3,19 @@
 // the inviter's wait.
 #include "UI/Social/SocialTabFixture.h"
 
+#include "Externals/OstrelLib/LBufferStream.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Host/UIWidgets.h"
+#include "Scripts/Room/ClientFriendlyMatchRoom.h"
+#include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataEnums.h"
+#include "Scripts/Share/RoomWire.h"
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/UI/ExhibitionPopupUI.h"
 #include "Scripts/UI/FriendlyMatchPopupUI.h"
+#include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +313,51 @@ TEST_F(FriendlyMatchPopupUITest, TheInvitationWaitEndsSilentlyOnAJoinElseDecline
     Frames(40, 1.0f);
     EXPECT_EQ(CountSince(mark, declined), 0);
     EXPECT_FALSE(joined.IsWaitingInvitation());
+}
+
+TEST_F(FriendlyMatchPopupUITest, TheRoomsPushesReachTheScreenTheLobbyInstalled)
+{
+    FriendlyMatchPopupUI& host = OpenRoom(true);
+    const auto deliver = [](Torka::FriendlyMatchCmd cmd, const auto& body) {
+        std::vector<uint8_t> bytes(256);
+        OstrelLib::LBufferStream w(bytes);
+        w.WriteUInt16(static_cast<uint16_t>(Torka::StaticRoomId::FriendlyMatch));
+        w.WriteUInt8(static_cast<uint8_t>(cmd));
+        body(w);
+        bytes.resize(static_cast<std::size_t>(w.Pos()));
+        OstrelLib::LBufferStream stream(bytes);
+        Torka::Room()->OnPacketReceived(stream);
+    };
+    deliver(Torka::FriendlyMatchCmd::S_MatchInfo, [](OstrelLib::LBufferStream& w) {
+        w.WriteString("[u]Guest[/u]");
+        w.WriteString("Their Corps");
+        w.WriteInt(6);
+        w.WriteBool(true);
+        w.WriteUInt8(static_cast<uint8_t>(Faction::GE));
+        w.WriteBool(false);
+        w.WriteString("normal");
+        w.WriteBool(true);
+    });
+    EXPECT_TRUE(host.IsEnemyJoined());
+    EXPECT_TRUE(host.IsEnemyReady());
+    EXPECT_EQ(host.EnemyFaction(), Faction::GE);
+    EXPECT_EQ(Shown(host, "EnemyName"), Of(Host::Label::EscapeMarkup("[u]Guest[/u]")));
+    EXPECT_EQ(Shown(host, "EnemyHaveTorkaPass"), Of(true));
+    deliver(Torka::FriendlyMatchCmd::S_GuestLeave, [](OstrelLib::LBufferStream&) {});
+    EXPECT_FALSE(host.IsEnemyJoined());
+    EXPECT_EQ(host.EnemyFaction(), Faction::none);
+    EXPECT_EQ(Shown(host, "EnemyName"), Of(std::string()));
+}
+
+TEST_F(FriendlyMatchPopupUITest, LeavingAsksThenQuitsTheRoomAndClosesTheScreen)
+{
+    FriendlyMatchPopupUI& host = OpenRoom(true);
+    Press(host, "Close");
+    ASSERT_TRUE(Torka::YesNoPopupUI::PressTop(Torka::YesNoPopupUI::Button::Yes));
+    RunUntilIdle();
+    EXPECT_EQ(FriendlyMatchPopupUI::Current(), nullptr);
+    EXPECT_EQ(CountSent("quitfriendlymatch"), 1);
+    EXPECT_EQ(Torka::Room()->FriendlyMatchRoom()->GetState(), Torka::ClientFriendlyMatchRoom::State::Leaved);
 }
 
 }  // namespace
