@@ -297,9 +297,12 @@ ClientLobbyRoom::GetInvitations(std::vector<FriendInviteBattleItem>& shownItems)
             }
         }
     }
+    // The live shown ones keep their slots' order ahead of the new ones.
+    std::vector<FriendBattleInvitation> live;
     for (std::size_t i = 0; i < count; ++i)
         if (!shownItems[i].IsExpired(now))
-            result.insert(result.begin(), shownItems[i].Invitation);
+            live.push_back(shownItems[i].Invitation);
+    result.insert(result.begin(), live.begin(), live.end());
     // The walk takes the stored invitations in order, so the consumed ones are the first.
     stored.erase(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(consumed));
     return result;

@@ -1,5 +1,6 @@
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/BattleHistory/BattleHistoryUI.h"
+#include "Scripts/UI/ExhibitionPopupUI.h"
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -344,7 +345,7 @@ void BattleUI::OnStartBattle2vs2Button()
 void BattleUI::OnOpenExhibitionButton()
 {
     if (IsValidLastCard())
-        Open("ExhibitionPopupUI.Init: Friendly_Training_Popup");
+        ExhibitionPopupUI::Open(mDatayard.Get());
 }
 
 void BattleUI::DailyQuesetBattleStart(EntryBattleMode mode)

@@ -38,6 +38,7 @@
 #include "Scripts/UI/Challenge/ChallengeLobbyUI.h"
 #include "Scripts/UI/Deck/DeckCmdrUI.h"
 #include "Scripts/UI/Deck/DeckUI.h"
+#include "Scripts/UI/FriendlyMatchPopupUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
 #include "Scripts/UI/LobbyMotion.h"
@@ -222,6 +223,8 @@ Host::Routine LobbyUI::InitAsync()
     });
     // The match flow's screens: the matching overlay over the battle tab and the lobby's side of a battle.
     LobbyMatchScreens::Install(*this);
+    // The friendly match room's screen.
+    FriendlyMatchPopupSlot::Install();
 }
 
 void LobbyUI::InstallResetHook()

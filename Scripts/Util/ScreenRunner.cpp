@@ -41,6 +41,7 @@
 #include "Scripts/Util/DailyQuestScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
+#include "Scripts/Util/FriendlyScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
@@ -291,6 +292,14 @@ const std::vector<ScreenInfo>& Screens()
         {"team-play-intro",
          "the versus intro of a 2v2 battle over the lobby: both teams, the ally's deck and skills, its clip",
          [](const ScreenArgs& args) { return std::make_unique<TeamPlayIntroScreen>(args); }},
+        {"exhibition",
+         "the friendly battle pop-up over the battle tab, opened by its button: a new room, or one joined by "
+         "its five-digit key",
+         [](const ScreenArgs& args) { return std::make_unique<FriendlyScreen>(args, false); }},
+        {"friendly-room",
+         "the friendly battle room of a new room on the server, as the friendly battle pop-up's create "
+         "button opens it: the two players, the host's settings, readiness and the key",
+         [](const ScreenArgs& args) { return std::make_unique<FriendlyScreen>(args, true); }},
     };
     return screens;
 }

@@ -84,6 +84,10 @@ boost::json::object SocialScreen::Values() const
         if (row->IsVisible())
             recommendations.push_back(NodeValues(row->Datayard()));
     values["Recommendations"] = std::move(recommendations);
+    boost::json::array slots;
+    for (const FriendInviteBattleSlot& slot : tab->InviteSlots())
+        slots.push_back(NodeValues(slot.Datayard()));
+    values["InviteSlots"] = std::move(slots);
     return values;
 }
 

@@ -20,7 +20,8 @@ public:
     bool Do(const std::string& action, const std::optional<std::string>& arg) override;
     // The lobby's values, the page's keys ("Social", with "ActiveTab" the entered sub-tab's kind), the
     // friends tab's ("FriendTab", null before the first account update), its rows in their order
-    // ("Friends") and the recommendation rows shown ("Recommendations").
+    // ("Friends"), the recommendation rows shown ("Recommendations") and the invitation slots
+    // ("InviteSlots").
     boost::json::object Values() const override;
 
 private:

@@ -21,7 +21,7 @@ TEST(TeamPlayScreenCommandTest, TheLaunchPopupRefusesAShortCodeAndItsCreateButto
         RunTorka("screen team-play --type EnterCodeLabel=9999 --do JoinRoom --seconds 1 --dump --home " +
                  Quoted(temp.Path() / "home"));
     ASSERT_EQ(refused.exitCode, 0) << refused.err;
-    EXPECT_NE(refused.err.find("ShowNotify: No room has this code. [fail]"), std::string::npos)
+    EXPECT_NE(refused.err.find("ShowNotify: There is no room with this key. [fail]"), std::string::npos)
         << refused.err;
     const boost::json::object popup = ScreenValues(refused.out);
     const auto picture = popup.at("TeamPlayLaunch").at("RandImg").as_int64();
@@ -35,7 +35,7 @@ TEST(TeamPlayScreenCommandTest, TheLaunchPopupRefusesAShortCodeAndItsCreateButto
     EXPECT_NE(created.err.find("request TeamPlayRoom → ok"), std::string::npos) << created.err;
     const boost::json::object values = ScreenValues(created.out);
     const boost::json::object& room = values.at("TeamPlayRoom").as_object();
-    EXPECT_TRUE(room.at("EnterCode").as_string().starts_with("Room code ")) << room;
+    EXPECT_TRUE(room.at("EnterCode").as_string().starts_with("Room key: ")) << room;
     EXPECT_EQ(room.at("IsHost"), boost::json::value(true));
     EXPECT_EQ(room.at("Joined"), boost::json::value(true));
     EXPECT_EQ(room.at("Members").as_array().size(), 1u);

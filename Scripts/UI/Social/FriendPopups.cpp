@@ -68,8 +68,9 @@ void FriendItemContextUI::Init(FriendItem& parent)
         Nimbra::NimbraDatayard::Install(Owner(), rowNode != nullptr ? rowNode : NimbraRoot());
     mDatayard = &node;
     Nimbra::BindAction<LUILayerBase>(node, "CloseContext", *this, &LUILayerBase::OnBackButton);
-    // The battle invitations ("OnInviteFriendBattle", "OnInvite2v2Battle") come with their rooms' screens.
     Nimbra::BindAction(node, "RemoveFriend", *this, &FriendItemContextUI::RemoveFriend);
+    Nimbra::BindAction(node, "OnInviteFriendBattle", *this, &FriendItemContextUI::OnInviteFriendlyBattle);
+    Nimbra::BindAction(node, "OnInvite2v2Battle", *this, &FriendItemContextUI::OnInvite2v2Battle);
     mBottom = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "Bottom");
     StopListening();
     Host::Ref<FriendItemContextUI> self = this;
@@ -120,6 +121,16 @@ void FriendItemContextUI::OnDestroy()
 {
     StopListening();
     LUILayerBase::OnDestroy();
+}
+
+void FriendItemContextUI::OnInviteFriendlyBattle()
+{
+    Torka::FriendTab::InviteBattle(true, mFriend.AccountId, mFriend.Name);
+}
+
+void FriendItemContextUI::OnInvite2v2Battle()
+{
+    Torka::FriendTab::InviteBattle(false, mFriend.AccountId, mFriend.Name);
 }
 
 void FriendItemContextUI::RemoveFriend()

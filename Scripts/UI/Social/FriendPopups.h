@@ -1,5 +1,5 @@
-// The friends tab's layers: the small menu of one friend (removal; the battle invitations come with their
-// screens) and the pop-up of pending friend requests with its rows.
+// The friends tab's layers: the small menu of one friend (removal and the battle invitations) and the
+// pop-up of pending friend requests with its rows.
 #pragma once
 
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
@@ -48,6 +48,9 @@ public:
     void CheckPressForClose(Host::SceneObject* pressed, bool press);
     // "RemoveFriend": asks for confirmation, then "RemoveFriend".
     void RemoveFriend();
+    // "OnInviteFriendBattle" and "OnInvite2v2Battle": FriendTab::InviteBattle for the menu's friend.
+    void OnInviteFriendlyBattle();
+    void OnInvite2v2Battle();
 
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     Host::SceneObject* Bottom() const { return mBottom.Get(); }

@@ -11,18 +11,26 @@
 #include "Host/Transform.h"
 #include "Host/UIWidgets.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
+#include "Scripts/Room/ClientFriendlyMatchRoom.h"
 #include "Scripts/Room/ClientLobbyRoom.h"
 #include "Scripts/Room/ClientRoom.h"
 #include "Scripts/Room/ClientWatchRoom.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/Social.h"
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/LobbyShell.h"
+#include "Scripts/System/LocalData.h"
+#include "Scripts/System/Maintenance.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
+#include "Scripts/UI/FriendlyMatchPopupUI.h"
+#include "Scripts/UI/TeamPlayRoomUI.h"
 #include "Scripts/UI/LobbyFunc.h"
+#include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -48,6 +56,18 @@ const FriendData* FriendRow()
     return data != nullptr ? data->FriendData.get() : nullptr;
 }
 
+// Opens the 2v2 party room layer on the party of the code: hidden until the server answers (the invited
+// friend), or shown at once and waiting for the friend (the inviter).
+void OpenPartyRoom(int32_t code, bool hideOnJoin, bool waitForInvitee)
+{
+    TeamPlayRoomUI* room = TeamPlayRoomUI::Open();
+    if (room == nullptr)
+        return;
+    room->JoinRoom(code, hideOnJoin);
+    if (waitForInvitee)
+        room->StartWaitingInvitation();
+}
+
 FriendsManager* AccountFriends()
 {
     const std::shared_ptr<Account>& account = GetAccount();
@@ -57,6 +77,13 @@ FriendsManager* AccountFriends()
 OstrelLib::Engine::LUILayerManager* Manager()
 {
     return UIManager();
+}
+
+// The battle data sheet's 64-bit hash the server checks requests against; 0 without one.
+int64_t BattleDataHash()
+{
+    const auto& data = GetGameData();
+    return data != nullptr && data->BattleDatasheet != nullptr ? data->BattleDatasheet->Hash : 0;
 }
 
 void PlaySound1()
@@ -207,6 +234,35 @@ void FriendItem::WatchBattle()
                        });
 }
 
+// ---- FriendInviteBattleSlot
+
+FriendInviteBattleSlot::FriendInviteBattleSlot(Torka::FriendTab& parent, Nimbra::NimbraDatayard* datayard,
+                                               int32_t index)
+    : mParent(&parent), mDatayard(datayard), mIndex(index)
+{
+    if (datayard == nullptr)
+        return;
+    Torka::FriendTab* tab = mParent;
+    datayard->Set("AcceptInvite", NimbraValue::Function([tab, index] { tab->OnAcceptInvite(index); }));
+    datayard->Set("RejectInvite", NimbraValue::Function([tab, index] { tab->OnRejectInvite(index); }));
+    datayard->Set("IsVisibleItem", false);
+}
+
+void FriendInviteBattleSlot::UpdateInvitation(const FriendBattleInvitation& invitation)
+{
+    Nimbra::NimbraDatayard* node = mDatayard.Get();
+    if (node == nullptr)
+        return;
+    const bool visible = invitation.EnterKey != 0;
+    node->Set("IsVisibleItem", visible);
+    if (visible) {
+        const OstrelLib::LStringParam param("Name", Host::Label::EscapeMarkup(invitation.HostName));
+        node->Set("InviteMessage", TextOrId(invitation.IsFriendlyBattle ? "Social.Friend.InvitationNormal"
+                                                                        : "Social.Friend.Invitation2vs2",
+                                            &param));
+    }
+}
+
 // ---- FriendRecommendItem
 
 FriendRecommendItem::FriendRecommendItem(Torka::FriendTab& tab, Host::SceneObject* object)
@@ -337,9 +393,10 @@ void FriendTab::Init(SocialUI& socialUI, Nimbra::NimbraDatayard* datayard)
                  ToggleExtendRecommend();
                  RefreshFriendRecommend();
              }));
-    // 4. The slots are made once; a slot whose object the template lacks is not made.
+    // 4. The slots are made once; a slot whose object the template lacks is not made. Every later refresh
+    // fills the slots made here, whatever invitationMessageMax says by then.
     mInviteItems.clear();
-    mInviteSlotNodes.clear();
+    mInviteSlots.clear();
     const FriendData* row = FriendRow();
     const int32_t slots = row != nullptr ? row->invitationMessageMax : 0;
     for (int32_t i = 0; i < slots; ++i) {
@@ -351,11 +408,8 @@ void FriendTab::Init(SocialUI& socialUI, Nimbra::NimbraDatayard* datayard)
             break;
         }
         Nimbra::NimbraDatayard& slotNode = Nimbra::NimbraDatayard::Install(*slot, &node);
-        const auto index = static_cast<int32_t>(mInviteItems.size());
-        slotNode.Set("RejectInvite", NimbraValue::Function([this, index] { OnRejectInvite(index); }));
-        slotNode.Set("IsVisibleItem", false);
         mInviteItems.emplace_back();
-        mInviteSlotNodes.emplace_back(&slotNode);
+        mInviteSlots.emplace_back(*this, &slotNode, static_cast<int32_t>(mInviteSlots.size()));
     }
     // 5.
     mInputRequestFriend =
@@ -668,24 +722,6 @@ int32_t FriendTab::LiveInvitations() const
                       [now](const FriendInviteBattleItem& item) { return !item.IsExpired(now); }));
 }
 
-void FriendTab::UpdateInvitation(std::size_t index, const FriendBattleInvitation& invitation)
-{
-    if (index >= mInviteItems.size())
-        return;
-    mInviteItems[index].Invitation = invitation;
-    Nimbra::NimbraDatayard* node = index < mInviteSlotNodes.size() ? mInviteSlotNodes[index].Get() : nullptr;
-    if (node == nullptr)
-        return;
-    const bool visible = invitation.EnterKey != 0;
-    node->Set("IsVisibleItem", visible);
-    if (visible) {
-        const OstrelLib::LStringParam param("Name", Host::Label::EscapeMarkup(invitation.HostName));
-        node->Set("InviteMessage", TextOrId(invitation.IsFriendlyBattle ? "Social.Friend.InvitationNormal"
-                                                                        : "Social.Friend.Invitation2vs2",
-                                            &param));
-    }
-}
-
 void FriendTab::RefreshInviteBattle()
 {
     // 1.
@@ -696,8 +732,11 @@ void FriendTab::RefreshInviteBattle()
         if (ClientLobbyRoom* room = hub->LobbyRoom())
             invitations = room->GetInvitations(mInviteItems);
     // 3.
-    for (std::size_t i = 0; i < mInviteItems.size(); ++i)
-        UpdateInvitation(i, i < invitations.size() ? invitations[i] : FriendBattleInvitation{});
+    for (std::size_t i = 0; i < mInviteItems.size(); ++i) {
+        mInviteItems[i].Invitation = i < invitations.size() ? invitations[i] : FriendBattleInvitation{};
+        if (i < mInviteSlots.size())
+            mInviteSlots[i].UpdateInvitation(mInviteItems[i].Invitation);
+    }
     // 4.
     if (before == 0 && LiveInvitations() > 0)
         LobbyUtil::PlayUISound("battleResultMedal", "battleResultMedal");
@@ -713,6 +752,144 @@ void FriendTab::OnRejectInvite(int32_t index)
     RefreshInviteBattle();
     if (SocialUI* social = mSocialUI.Get())
         social->RefreshHighlights();
+}
+
+void FriendTab::OnAcceptInvite(int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= mInviteItems.size())
+        return;
+    // 1.
+    CloseContext();
+    SocialUI* social = mSocialUI.Get();
+    if (LobbyUI* lobby = social != nullptr ? social->Lobby() : nullptr)
+        lobby->ChangeTab(LobbyTab::Battle);
+    // 2. Lobby actions waiting in the queue would play over the room: the invitation stays for later.
+    if (const LobbyMotion* motion = GetLobbyMotion(); motion != nullptr && motion->HaveQueuedMotion()) {
+        Buzz();
+        LobbyUtil::ShowGenericError();
+        return;
+    }
+    // 3.
+    PlaySound1();
+    FriendBattleInvitation& invitation = mInviteItems[static_cast<std::size_t>(index)].Invitation;
+    const FriendBattleInvitation accepted = invitation;
+    invitation.RequestReceiveTime = 0;
+    if (social != nullptr)
+        social->RefreshHighlights();
+    // 4. and 5.
+    if (!accepted.IsFriendlyBattle) {
+        OpenPartyRoom(accepted.EnterKey, true, false);
+        return;
+    }
+    const std::shared_ptr<Account>& account = GetAccount();
+    ClientRoom* hub = Room();
+    ClientFriendlyMatchRoom* room = hub != nullptr ? hub->FriendlyMatchRoom() : nullptr;
+    if (account == nullptr || room == nullptr)
+        return;
+    C_EnterFriendlyMatch request;
+    request.AccountId = account->Id;
+    request.Faction = LobbyUtil::LobbyFaction();
+    if (const AccountFaction* faction = account->GetFactionData(request.Faction))
+        request.CorpsId = faction->CorpsId;
+    if (const auto corps = CorpsCache::Find(request.CorpsId)) {
+        request.CorpsName = corps->Name;
+        request.CorpsBadge = corps->BadgeId;
+    }
+    request.CreateNew = false;
+    request.EnterKey = accepted.EnterKey;
+    request.DatasheetHash = BattleDataHash();
+    room->TryEnter(std::move(request), {});
+}
+
+bool FriendTab::CanSendInvitation(bool isFriendlyBattle, const std::string& inviteId)
+{
+    const std::shared_ptr<LocalData>& local = GetLocalData();
+    if (local == nullptr)
+        return true;
+    const auto found = local->InvitationSendTime.find(inviteId);
+    if (found == local->InvitationSendTime.end())
+        return true;
+    const int32_t last = isFriendlyBattle ? found->second.Item1 : found->second.Item2;
+    return OstrelLib::LDateTime::Now() - last > InvitationCoolSeconds;
+}
+
+void FriendTab::UpdateInvitationSendTime(const std::string& inviteId, bool isFriendlyBattle)
+{
+    const std::shared_ptr<LocalData>& local = GetLocalData();
+    if (local == nullptr)
+        return;
+    InvitationTime& times = local->InvitationSendTime[inviteId];
+    (isFriendlyBattle ? times.Item1 : times.Item2) = OstrelLib::LDateTime::Now();
+    local->Save();
+}
+
+void FriendTab::InviteBattle(bool isFriendlyBattle, const std::string& friendId,
+                             const std::string& friendName)
+{
+    // 1.
+    PlaySound1();
+    if (Maintenance* maintenance = GetMaintenance();
+        maintenance != nullptr && maintenance->CheckAndNotifyMaintenance())
+        return;
+    // 2.
+    if (!CanSendInvitation(isFriendlyBattle, friendId)) {
+        LobbyUtil::ShowGenericError();
+        return;
+    }
+    // 3.
+    const std::shared_ptr<Account>& account = GetAccount();
+    ServerComm* comm = GetServerComm();
+    if (account == nullptr || comm == nullptr)
+        return;
+    LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+    const Faction faction = LobbyUtil::LobbyFaction();
+    C_FriendInviteBattle request;
+    request.AccountId = account->Id;
+    request.Faction = faction;
+    if (const CorpsBasicInfo* corps = lobby != nullptr ? lobby->GetCorpsInfo() : nullptr) {
+        request.CorpsId = corps->Id;
+        request.CorpsName = corps->Name;
+        request.CorpsBadge = corps->BadgeId;
+    }
+    request.DatasheetHash = BattleDataHash();
+    if (!isFriendlyBattle)
+        request.CmdrCategory = AccountExt::GetCmdrCategory(*account);
+    request.InviteFriendId = friendId;
+    // 4.
+    LobbyFunc::BlockUI(WaitLabelDelay);
+    comm->Send<S_FriendInviteBattle>(
+        isFriendlyBattle ? "InviteFriendlyBattle" : "InviteTeamPlayBattle", request,
+        [isFriendlyBattle, friendId, faction](const S_FriendInviteBattle& reply, const std::any&) {
+            // 5. and 6.
+            UpdateInvitationSendTime(friendId, isFriendlyBattle);
+            if (LobbyUI* shown = LobbyUtil::CurrentLobbyUI())
+                shown->ChangeTab(LobbyTab::Battle);
+            if (!isFriendlyBattle) {
+                OpenPartyRoom(reply.EnterKey, false, true);
+                return;
+            }
+            if (FriendlyMatchPopupUI* popup = FriendlyMatchPopupUI::Show(true, faction)) {
+                popup->Enter(reply.EnterKey);
+                popup->StartWaitingInvitation();
+            }
+        },
+        [friendName](int32_t error, const std::any&) {
+            // 7.
+            switch (static_cast<E_FriendInviteBattle>(error)) {
+            case E_FriendInviteBattle::WrongHash:
+            case E_FriendInviteBattle::NotConnectedOnLobby:
+                Notify("System.Message.InvitationBattleError_2");
+                break;
+            case E_FriendInviteBattle::AlreadyOnBattle:
+                NotifyNamed("System.Message.InvitationBattleError_1", friendName);
+                break;
+            default:
+                if (error >= 0)
+                    LobbyUtil::ShowGenericError();
+                break;
+            }
+        },
+        [](const std::any&) { LobbyFunc::UnblockUI(); });
 }
 
 }  // namespace Torka

@@ -1,8 +1,9 @@
 // The friends tab, first sub-tab of the social page: the player's friends and the player ranked by best
 // score with their last-seen times, friend requests by the ten-character tag, up to four recommended
 // players, the pending requests (in a pop-up), a small menu per friend, spectating a friend's battle and
-// the battle invitation slots. Friend data comes from "GetFriendsInfo" on demand and from the lobby
-// room's pushes. Players' names are shown as written: their label markup is escaped.
+// the battle invitation slots with their acceptance and refusal. Friend data comes from "GetFriendsInfo" on
+// demand and from the lobby room's pushes. Players' names are shown as written: their label markup is
+// escaped.
 #pragma once
 
 #include "Host/Object.h"
@@ -66,6 +67,24 @@ private:
     Torka::Friend mFriend;
     int32_t mRank;
     bool mMine;
+};
+
+// The node of one invitation slot: it shows the slot's invitation (FriendInviteBattleItem, kept by the tab
+// in the same position) and publishes "AcceptInvite", "RejectInvite", "IsVisibleItem" and "InviteMessage".
+class FriendInviteBattleSlot
+{
+public:
+    FriendInviteBattleSlot(Torka::FriendTab& parent, Nimbra::NimbraDatayard* datayard, int32_t index);
+    // "IsVisibleItem" = a key is set; when visible "InviteMessage" names the inviter (markup escaped).
+    void UpdateInvitation(const FriendBattleInvitation& invitation);
+
+    Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
+    int32_t Index() const { return mIndex; }
+
+private:
+    Torka::FriendTab* mParent;
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    int32_t mIndex;
 };
 
 // One recommendation row (its object holds the row's node).
@@ -144,6 +163,17 @@ public:
     void CloseContext();
     // The slot's invitation consumed, the slots refilled and the badge counters refreshed.
     void OnRejectInvite(int32_t index);
+    // Refused while lobby actions are queued (the invitation stays); else the invitation is consumed and
+    // the friendly room entered as guest, or the party joined.
+    void OnAcceptInvite(int32_t index);
+
+    // Sending battle invitations, 5 s apart per friend and kind ("InviteFriendlyBattle" with
+    // isFriendlyBattle, else "InviteTeamPlayBattle"); the reply opens the room as host.
+    static constexpr int32_t InvitationCoolSeconds = 5;
+    static bool CanSendInvitation(bool isFriendlyBattle, const std::string& inviteId);
+    static void UpdateInvitationSendTime(const std::string& inviteId, bool isFriendlyBattle);
+    static void InviteBattle(bool isFriendlyBattle, const std::string& friendId,
+                             const std::string& friendName);
 
     // Sends a friend command (input blocked, wait text after 3 s, until its end); the callbacks run only
     // while the social page lives.
@@ -167,14 +197,13 @@ public:
     {
         return mExtendedFriendRecommendItems;
     }
-    const std::vector<Host::Ref<Nimbra::NimbraDatayard>>& InviteSlotNodes() const { return mInviteSlotNodes; }
+    const std::vector<FriendInviteBattleSlot>& InviteSlots() const { return mInviteSlots; }
     Host::InputField* Input() const;
     Host::ScrollArea* ScrollView() const;
     FriendItemContextUI* Context() const;
     void SetContext(FriendItemContextUI* context);
 
 private:
-    void UpdateInvitation(std::size_t index, const FriendBattleInvitation& invitation);
     int32_t LiveInvitations() const;
 
     static inline int32_t sRefreshTime = 0;
@@ -190,7 +219,7 @@ private:
     std::vector<std::unique_ptr<FriendRecommendItem>> mFriendRecommendItems;
     std::vector<std::unique_ptr<FriendRecommendItem>> mExtendedFriendRecommendItems;
     std::vector<FriendInviteBattleItem> mInviteItems;
-    std::vector<Host::Ref<Nimbra::NimbraDatayard>> mInviteSlotNodes;
+    std::vector<FriendInviteBattleSlot> mInviteSlots;
     std::map<std::string, Torka::Friend> mFriends;
     Host::Ref<FriendItemContextUI> mContext;
 };

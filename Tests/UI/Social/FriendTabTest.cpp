@@ -303,7 +303,7 @@ TEST_F(FriendTabTest, TheLobbyRoomsAcceptanceAddsARowAndItsInvitationFillsASlotU
     EXPECT_EQ(Rows(), (std::vector<Row>{{"Name of FRIEND0002", 1, false}, {"Tester", 2, true}}));
 
     ASSERT_EQ(Friends().InviteItems().size(), 2u);
-    const auto slot = [this](std::size_t i) { return Friends().InviteSlotNodes()[i].Get(); };
+    const auto slot = [this](std::size_t i) { return Friends().InviteSlots()[i].Datayard(); };
     sounds.clear();
     deliver(LobbyPush(Torka::LobbyCmd::S_InviteFriendlyBattle, "FRIEND0002", {77}));
     EXPECT_EQ(Of(slot(0)->Get("IsVisibleItem")), Of(true));
