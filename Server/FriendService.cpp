@@ -1,6 +1,7 @@
 #include "Server/FriendService.h"
 
 #include "Externals/OstrelLib/LDateTime.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/Social.h"
@@ -11,6 +12,7 @@
 #include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
 #include "Server/SocialService.h"
+#include "Server/WrongKeyLimit.h"
 
 #include <algorithm>
 #include <memory>
@@ -217,8 +219,64 @@ struct FriendContext
     AccountStore& accounts;
     GameRelay& relay;
     PartyKeyFn partyKeyOf;
+    WrongKeyLimit wrongKeys{[this] { return server.Now(); }};
     std::mutex mutex;  // friend lists change two accounts at once
 };
+
+// "EnterFriendlyMatch": a session that has tried too many wrong keys gets WrongKey without a look at the
+// rooms until its minute has passed.
+Reply EnterFriendly(FriendContext& c, const Torka::C_EnterFriendlyMatch& enter, const Caller& caller)
+{
+    const auto account = SessionAccount(c.accounts, caller.Session);
+    const bool joining = !enter.CreateNew;
+    if (joining && !c.wrongKeys.Attempt(caller.Session->Id))
+        return ErrorCodeReply(400, static_cast<int32_t>(Torka::E_FriendlyMatch::WrongKey));
+    const FriendlyPlayer player = FriendRules::FriendlyPlayerOf(*account, enter.Faction, enter.CorpsName);
+    const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", c.server.Port());
+    bool wrongKey = false;
+    Reply reply;
+    try {
+        reply = OnRelay(c.relay, [&](RelayFriendlyRooms& rooms) {
+            Torka::S_EnterFriendlyMatch entered;
+            try {
+                entered.EnterKey = rooms.Enter(player, enter);
+            } catch (const FriendlyMatchError& e) {
+                wrongKey = e.Code == static_cast<int32_t>(Torka::E_FriendlyMatch::WrongKey);
+                throw;
+            }
+            entered.UdpAddr = udpAddr;
+            return RecordReply(entered);
+        });
+    } catch (...) {
+        if (joining)
+            c.wrongKeys.Right(caller.Session->Id);  // failed before the key was looked at
+        throw;
+    }
+    if (joining && !wrongKey)
+        c.wrongKeys.Right(caller.Session->Id);
+    return reply;
+}
+
+// "SelectFriendlyMatchFaction": only a faction the account has opened (a part with an arena).
+Reply SelectFriendlyFaction(FriendContext& c, const Torka::C_SelectFriendlyMatchFaction& select,
+                            const Caller& caller)
+{
+    const auto account = SessionAccount(c.accounts, caller.Session);
+    const auto part = account->Factions.find(select.Faction);
+    if (part == account->Factions.end() || !part->second ||
+        part->second->ArenaNum == Torka::ArenaType::arena_0)
+        throw RequestError(
+            400,
+            "SelectFriendlyMatchFaction: faction " +
+                std::string(OstrelLib::LEnum<Torka::Faction>::NameOf(select.Faction).value_or("?")) +
+                " is not opened",
+            static_cast<int32_t>(Torka::E_FriendlyMatch::WrongFaction));
+    const FriendlyPlayer player = FriendRules::FriendlyPlayerOf(*account, select.Faction, select.CorpsName);
+    return OnRelay(c.relay, [&](RelayFriendlyRooms& rooms) {
+        rooms.SelectFaction(player, select.EnterKey);
+        return RecordReply(Torka::S_SelectFriendlyMatchFaction{});
+    });
+}
 
 // Pushes the session account to the friend when it is in the lobby.
 void PushFriend(FriendContext& c, const std::string& to, RelayLobbyRoom::LobbyCmd cmd,
@@ -336,16 +394,20 @@ void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay
         });
     server.On<Torka::C_EnterFriendlyMatch>(
         "EnterFriendlyMatch", in, [c](const Torka::C_EnterFriendlyMatch& enter, const Caller& caller) {
-            const auto account = SessionAccount(c->accounts, caller.Session);
-            const FriendlyPlayer player =
-                FriendRules::FriendlyPlayerOf(*account, enter.Faction, enter.CorpsName);
-            const int64_t udpAddr = Torka::UdpAddr::Compose("127.0.0.1", c->server.Port());
+            return EnterFriendly(*c, enter, caller);
+        });
+    server.On<Torka::C_ModifyFriendlyMatch>(
+        "ModifyFriendlyMatchSetting", in,
+        [c](const Torka::C_ModifyFriendlyMatch& modify, const Caller& caller) {
             return OnRelay(c->relay, [&](RelayFriendlyRooms& rooms) {
-                Torka::S_EnterFriendlyMatch reply;
-                reply.EnterKey = rooms.Enter(player, enter);
-                reply.UdpAddr = udpAddr;
-                return RecordReply(reply);
+                rooms.Modify(caller.AccountId, modify);
+                return RecordReply(Torka::S_ModifyFriendlyMatch{});
             });
+        });
+    server.On<Torka::C_SelectFriendlyMatchFaction>(
+        "SelectFriendlyMatchFaction", in,
+        [c](const Torka::C_SelectFriendlyMatchFaction& select, const Caller& caller) {
+            return SelectFriendlyFaction(*c, select, caller);
         });
     server.On<Torka::C_ReadyFriendlyMatch>(
         "ReadyForFriendlyMatch", in, [c](const Torka::C_ReadyFriendlyMatch& ready, const Caller& caller) {

@@ -63,8 +63,11 @@ using PartyKeyFn = std::function<std::optional<int32_t>(const std::string& accou
 
 // Registers "RequestFriend", "AddRecommendedFriend", "AcceptFriend", "RejectFriend", "RemoveFriend",
 // "InviteFriendlyBattle", "InviteTeamPlayBattle" (the key of
-// the caller's party room from `partyKeyOf`), "EnterFriendlyMatch", "ReadyForFriendlyMatch",
-// "StartFriendlyMatch" and "QuitFriendlyMatch" for signed-in sessions. Every refusal answers with status
+// the caller's party room from `partyKeyOf`), "EnterFriendlyMatch", "ModifyFriendlyMatchSetting",
+// "SelectFriendlyMatchFaction", "ReadyForFriendlyMatch", "StartFriendlyMatch" and "QuitFriendlyMatch" for
+// signed-in sessions. A session's joins after ten wrong enter keys within a minute get WrongKey without a
+// look at the rooms until the minute has passed (WrongKeyLimit on the server's clock); a faction choice of a
+// faction the account has not opened gets WrongFaction. Every refusal answers with status
 // 400 (404 for an unknown account) and its code in "qv.err": E_Friends for the friend lists, E_FriendlyMatch
 // for the rooms; an invitation (E_FriendInviteBattle) needs a friend (Invalid), the caller's room
 // (WrongRoom) and the friend in the lobby (NotConnectedOnLobby).

@@ -206,6 +206,13 @@ void GameServer::SetSessionExpiry(double seconds, std::function<double()> clock)
 {
     std::lock_guard lock(mMutex);
     mSessionExpiry = seconds;
+    if (clock)
+        mClock = std::move(clock);
+}
+
+void GameServer::SetClock(std::function<double()> clock)
+{
+    std::lock_guard lock(mMutex);
     mClock = std::move(clock);
 }
 

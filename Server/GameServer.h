@@ -151,8 +151,12 @@ public:
     // The live sessions of an account.
     std::vector<Session> SessionsOfAccount(const std::string& accountId) const;
     // A session without a request for more than `seconds` expires (0: never); its next request gets
-    // "qv.err: -998". `clock` gives the server's seconds (none: the steady clock).
+    // "qv.err: -998". `clock`, when given, replaces the server's clock (SetClock).
     void SetSessionExpiry(double seconds, std::function<double()> clock = {});
+    // The server's clock in seconds, which session expiry and the wrong-key limits read: the steady clock
+    // unless a test steps its own. Set it before serving.
+    void SetClock(std::function<double()> clock);
+    double Now() const;
 
     // The handler of a path (compared without case); replaces the built-in one.
     void SetHandler(const std::string& path, Handler handler);
@@ -210,7 +214,6 @@ private:
     void RegisterBuiltins();
     void RegisterTestAdmin();
     bool Sleep(int32_t ms);
-    double Now() const;
 
     std::vector<uint8_t> mInitialKey;
     std::unique_ptr<httplib::Server> mHttp;

@@ -2,13 +2,17 @@
 
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/PartyRoomData.h"
+#include "Scripts/Share/SharedConst.h"
+#include "Server/WrongKeyLimit.h"
+
+#include <memory>
 
 namespace TorkaServer {
 
 namespace {
 
-Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const Torka::C_TeamPlayRoom& enter,
-                   const Caller& caller)
+Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, WrongKeyLimit& wrongCodes,
+                   const Torka::C_TeamPlayRoom& enter, const Caller& caller)
 {
     const auto account = SessionAccount(accounts, caller.Session);
     // The party datagrams name their members in ten ASCII characters.
@@ -21,7 +25,13 @@ Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const T
         Torka::PartySerializer::ConvertPartyMember(*account, enter.CmdrCategory, enter.CorpsName);
     if (!member)
         return ErrorCodeReply(400, static_cast<int32_t>(Torka::E_TeamPlay::Invalid));
+    // A join counts as a wrong code until its code names a room.
+    const bool joining = enter.EnterCode != Torka::SharedConst::NewRoomCode;
+    if (joining && !wrongCodes.Attempt(caller.Session->Id))
+        return ErrorCodeReply(400, static_cast<int32_t>(Torka::E_TeamPlay::InvalidEnterCode));
     const RelayPartyRooms::Entered entered = rooms.Enter(*member, enter.EnterCode);
+    if (joining && entered.Error != Torka::E_TeamPlay::InvalidEnterCode)
+        wrongCodes.Right(caller.Session->Id);
     if (entered.Error)
         return ErrorCodeReply(400, static_cast<int32_t>(*entered.Error));
     Torka::S_TeamPlayRoom reply;
@@ -33,10 +43,11 @@ Reply TeamPlayRoom(const AccountStore& accounts, RelayPartyRooms& rooms, const T
 
 void RegisterPartyService(GameServer& server, const AccountStore& accounts, RelayPartyRooms& rooms)
 {
+    auto wrongCodes = std::make_shared<WrongKeyLimit>([&server] { return server.Now(); });
     server.On<Torka::C_TeamPlayRoom>(
         "TeamPlayRoom", Access::SignedIn,
-        [&accounts, &rooms](const Torka::C_TeamPlayRoom& enter, const Caller& caller) {
-            return TeamPlayRoom(accounts, rooms, enter, caller);
+        [&accounts, &rooms, wrongCodes](const Torka::C_TeamPlayRoom& enter, const Caller& caller) {
+            return TeamPlayRoom(accounts, rooms, *wrongCodes, enter, caller);
         });
 }
 

@@ -3,7 +3,8 @@
 // makes (PartySerializer::ConvertPartyMember); the reply carries the room with its members. Errors (status
 // 400, "qv.err"): InvalidEnterCode (1) for a code of no room, AlreadyFull (2) for a full room, Invalid (0)
 // for a commander category the account cannot play or an account id the party datagrams cannot carry (not
-// ten ASCII characters).
+// ten ASCII characters). A session's joins after ten codes of no room within a minute get InvalidEnterCode
+// without a look at the rooms until the minute has passed (WrongKeyLimit on the server's clock).
 #pragma once
 
 #include "Server/AccountStore.h"

@@ -120,14 +120,14 @@ void RelayFriendlyRooms::Inform(Room& room)
         if (!member.Endpoint || member.InformedOf == other.Player.AccountId)
             continue;
         member.InformedOf = other.Player.AccountId;
-        SendTo(member, Cmd::S_MatchInfo, [&other](OstrelLib::LBufferStream& w) {
+        SendTo(member, Cmd::S_MatchInfo, [&room, &other](OstrelLib::LBufferStream& w) {
             w.WriteString(other.Player.Name);
             w.WriteString(other.Player.CorpsName);
             w.WriteInt(other.Player.Level);
             w.WriteBool(other.Ready);
             w.WriteUInt8(static_cast<int32_t>(other.Player.Faction));
-            w.WriteBool(false);  // same-level battle: the room keeps the default
-            w.WriteString("");   // the default battle style
+            w.WriteBool(room.SameLevel);
+            w.WriteString(room.PlayStyle);
             w.WriteBool(other.Player.HavePass);
         });
     }
@@ -144,6 +144,42 @@ void RelayFriendlyRooms::Ready(const std::string& accountId, const Torka::C_Read
         if (&other != &member)
             SendTo(other, Cmd::S_BattleReady,
                    [&member](OstrelLib::LBufferStream& w) { w.WriteBool(member.Ready); });
+}
+
+void RelayFriendlyRooms::Modify(const std::string& accountId, const Torka::C_ModifyFriendlyMatch& request)
+{
+    Room& room = RoomOf(accountId, request.EnterKey);
+    if (room.Members.front().Player.AccountId != accountId)
+        throw FriendlyMatchError(Code::Unknown, "ModifyFriendlyMatchSetting: only the host changes room " +
+                                                    std::to_string(room.Key));
+    if (room.Members.size() > 1 && room.Members[1].Ready)
+        throw FriendlyMatchError(Code::Unknown, "ModifyFriendlyMatchSetting: the guest of room " +
+                                                    std::to_string(room.Key) + " is ready");
+    if (request.BattlePlayStyle.size() > MaxPlayStyle)
+        throw FriendlyMatchError(Code::Unknown,
+                                 "ModifyFriendlyMatchSetting: BattlePlayStyle is longer than " +
+                                     std::to_string(MaxPlayStyle) + " bytes");
+    room.SameLevel = request.SetEqualLevel;
+    // The same-level button sends no style: the room keeps its own.
+    if (!request.BattlePlayStyle.empty())
+        room.PlayStyle = request.BattlePlayStyle;
+    if (room.Members.size() > 1)
+        SendTo(room.Members[1], Cmd::S_ChangeSetting,
+               [&room](OstrelLib::LBufferStream& w) { w.WriteBool(room.SameLevel); });
+}
+
+void RelayFriendlyRooms::SelectFaction(const FriendlyPlayer& player, int32_t enterKey)
+{
+    Room& room = RoomOf(player.AccountId, enterKey);
+    Member& member = MemberOf(room, player.AccountId);
+    member.Player = player;
+    for (const Member& other : room.Members)
+        if (&other != &member)
+            SendTo(other, Cmd::S_SelectFaction, [&member](OstrelLib::LBufferStream& w) {
+                w.WriteUInt8(static_cast<int32_t>(member.Player.Faction));
+                w.WriteString(member.Player.CorpsName);
+                w.WriteInt(member.Player.Level);
+            });
 }
 
 void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_StartFriendlyMatch& request)

@@ -12,11 +12,12 @@
 // datagram would need a protocol change.
 //
 // Pushes: S_MatchInfo (the opponent: string name, string corps name, i32 level, bool ready, u8 faction,
-// bool same-level, string style, bool season pass) once a member's endpoint is known and again when its
-// opponent changes; S_BattleReady (bool) when the opponent's ready flag changes; S_GuestLeave when the
-// guest goes; S_BattleStart (the player's BattleRoomInfo) at the start and again at each ping until the
-// member answers C_BattleStarted; S_BattleError (u8 code) when a start fails; S_InvalidRoom (u8 reason)
-// when the room goes.
+// bool same-level, string style, bool season pass; the room's settings) once a member's endpoint is known
+// and again when its opponent changes; S_ChangeSetting (bool same-level) to the guest when the host changes
+// the settings; S_SelectFaction (u8 faction, string corps name, i32 level) when the opponent chooses another
+// faction; S_BattleReady (bool) when the opponent's ready flag changes; S_GuestLeave when the guest goes;
+// S_BattleStart (the player's BattleRoomInfo) at the start and again at each ping until the member answers
+// C_BattleStarted; S_BattleError (u8 code) when a start fails; S_InvalidRoom (u8 reason) when the room goes.
 //
 // A member silent for FriendlyMatchWaitForPing seconds of the clock (since its last datagram or its
 // entry) leaves the room: a silent host removes it (every member gets S_InvalidRoom 6), a silent guest
@@ -31,6 +32,7 @@
 
 #include <asio.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,6 +80,7 @@ public:
 
     static constexpr int32_t FirstKey = 10000;
     static constexpr int32_t KeyCount = 90000;
+    static constexpr std::size_t MaxPlayStyle = 64;
 
     using Cmd = Torka::FriendlyMatchCmd;
     using Code = Torka::E_FriendlyMatch;
@@ -94,6 +97,13 @@ public:
     // "ReadyForFriendlyMatch": the member's ready flag, commander category and preset (error 3 when the
     // account is no member of that room).
     void Ready(const std::string& accountId, const Torka::C_ReadyFriendlyMatch& request);
+    // "ModifyFriendlyMatchSetting" by the host: the room's same-level setting and, when the request names
+    // one, its battle play style; the guest gets S_ChangeSetting. Errors: 3 for no member, 9 for the guest,
+    // for a guest that is ready and for a play style longer than MaxPlayStyle.
+    void Modify(const std::string& accountId, const Torka::C_ModifyFriendlyMatch& request);
+    // "SelectFriendlyMatchFaction": the member plays as `player` now (its faction, corps and level); the
+    // opponent gets S_SelectFaction. Error 3 for no member of room `enterKey`.
+    void SelectFaction(const FriendlyPlayer& player, int32_t enterKey);
     // "StartFriendlyMatch" by the host (error 3 for no member, 9 for the guest): with both members ready,
     // opens the battle and clears both flags; otherwise the host gets S_BattleError 8.
     void Start(const std::string& accountId, const Torka::C_StartFriendlyMatch& request);
@@ -130,6 +140,8 @@ private:
         int32_t Key = 0;
         std::vector<Member> Members;  // the host first
         int32_t BattleRoomId = 0;     // the running battle, 0 for none
+        bool SameLevel = true;        // the host's settings; a new room fights at the fixed level
+        std::string PlayStyle;        // empty: the default style
     };
 
     Room& RoomOf(const std::string& accountId, int32_t key);

@@ -1,5 +1,6 @@
 // The relay's friendly match rooms driven directly on a fixed clock: entering and its refusals, the
-// opponent's information, ready, start, quit, the ping time-out, and the datagrams it does not take.
+// opponent's information, the host's settings and the faction choice, ready, start, quit, the ping
+// time-out, and the datagrams it does not take.
 #include "Server/RelayFriendlyRoom.h"
 #include "Externals/OstrelLib/LBufferStream.h"
 #include "Scripts/Share/LBufferStreamExt.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,14 @@ protected:
         s.PresetIndex = 1;
         rooms.Start(account, s);
     }
+    void Modify(int32_t key, const std::string& account, bool sameLevel, const std::string& style = "")
+    {
+        Torka::C_ModifyFriendlyMatch m;
+        m.EnterKey = key;
+        m.SetEqualLevel = sameLevel;
+        m.BattlePlayStyle = style;
+        rooms.Modify(account, m);
+    }
     // The pushes to one port, as (command, first body byte or -1).
     std::vector<std::pair<int, int>> To(uint16_t port) const
     {
@@ -221,10 +231,90 @@ TEST_F(RelayFriendlyRoomTest, EachMemberLearnsItsOpponentOnceItsEndpointIsKnown)
     EXPECT_EQ(r.ReadInt(), 3);
     EXPECT_TRUE(r.ReadBool()) << "the host is ready";
     EXPECT_EQ(r.ReadUInt8(), static_cast<uint8_t>(Torka::Faction::US));
-    EXPECT_FALSE(r.ReadBool());
+    EXPECT_TRUE(r.ReadBool()) << "a new room fights at the same level, as the host's screen starts";
     EXPECT_EQ(r.ReadString(), "");
     EXPECT_TRUE(r.ReadBool());
     EXPECT_EQ(r.Pos(), static_cast<int32_t>(bytes.size()));
+}
+
+TEST_F(RelayFriendlyRoomTest, OnlyTheHostChangesTheSettingsAndOnlyWhileTheGuestIsNotReady)
+{
+    const int32_t key = Meet();
+    Modify(key, kHost, false, "challenge_TotalWar_01");
+    EXPECT_EQ(To(20), (std::vector<std::pair<int, int>>{{5, 0}})) << "S_ChangeSetting, same level off";
+    EXPECT_TRUE(To(10).empty()) << "the host's own change is not pushed back";
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes.size(), 4u) << "u16 room, u8 command, bool";
+    sent.clear();
+    Modify(key, kHost, true);
+    EXPECT_EQ(To(20), (std::vector<std::pair<int, int>>{{5, 1}}));
+
+    Ready(key, kGuest);
+    sent.clear();
+    const struct
+    {
+        const char* what;
+        std::function<void()> modify;
+        int32_t code;
+    } cases[] = {
+        {"the guest", [&] { Modify(key, kGuest, false); }, 9},
+        {"the host while the guest is ready", [&] { Modify(key, kHost, false); }, 9},
+        {"no member", [&] { Modify(key, "THIRDPLAYR", false); }, 3},
+        {"no room", [&] { Modify(key + 1, kHost, false); }, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorCode(c.modify), c.code) << c.what;
+    EXPECT_TRUE(sent.empty()) << "a refused change pushes nothing";
+    Ready(key, kGuest, false);
+    EXPECT_EQ(ErrorCode([&] { Modify(key, kHost, true, std::string(65, 'x')); }), 9) << "a style too long";
+    EXPECT_EQ(ErrorCode([&] { Modify(key, kHost, false); }), 0) << "the guest is not ready again";
+
+    // A guest who comes later learns the settings in force: same level off, the total war style kept.
+    Torka::C_QuitFriendlyMatch quit;
+    quit.EnterKey = key;
+    rooms.Quit(kGuest, quit);
+    Join(key, "THIRDPLAYR");
+    sent.clear();
+    rooms.Handle(Ping(key, "THIRDPLAYR"), At(30));
+    ASSERT_EQ(To(30).size(), 1u);
+    std::vector<uint8_t> bytes = sent.back().bytes;
+    OstrelLib::LBufferStream r(bytes);
+    r.ReadUInt16();
+    EXPECT_EQ(r.ReadUInt8(), 4) << "S_MatchInfo";
+    r.ReadString();
+    r.ReadString();
+    r.ReadInt();
+    r.ReadBool();
+    r.ReadUInt8();
+    EXPECT_FALSE(r.ReadBool()) << "same level";
+    EXPECT_EQ(r.ReadString(), "challenge_TotalWar_01");
+}
+
+TEST_F(RelayFriendlyRoomTest, AFactionChoiceReachesTheOpponentWithItsCorpsAndLevel)
+{
+    const int32_t key = Meet();
+    FriendlyPlayer guest = Player(kGuest, "Guest", 7);
+    guest.Faction = Torka::Faction::GE;
+    guest.CorpsName = "Panzer Corps";
+    rooms.SelectFaction(guest, key);
+    ASSERT_EQ(To(10).size(), 1u);
+    EXPECT_TRUE(To(20).empty());
+    std::vector<uint8_t> bytes = sent.back().bytes;
+    OstrelLib::LBufferStream r(bytes);
+    EXPECT_EQ(r.ReadUInt16(), 3);
+    EXPECT_EQ(r.ReadUInt8(), 9) << "S_SelectFaction";
+    EXPECT_EQ(r.ReadUInt8(), static_cast<uint8_t>(Torka::Faction::GE));
+    EXPECT_EQ(r.ReadString(), "Panzer Corps");
+    EXPECT_EQ(r.ReadInt(), 7);
+    EXPECT_EQ(r.Pos(), static_cast<int32_t>(bytes.size()));
+
+    sent.clear();
+    FriendlyPlayer host = Player(kHost, "Host", 4);
+    host.Faction = Torka::Faction::SU;
+    rooms.SelectFaction(host, key);
+    EXPECT_EQ(To(20), (std::vector<std::pair<int, int>>{{9, static_cast<int>(Torka::Faction::SU)}}))
+        << "the host's choice reaches the guest";
+    EXPECT_EQ(ErrorCode([&] { rooms.SelectFaction(Player("THIRDPLAYR", "C", 1), key); }), 3);
 }
 
 TEST_F(RelayFriendlyRoomTest, ReadyStartAndTheBattleStartRepeatedUntilTheClientHasIt)
