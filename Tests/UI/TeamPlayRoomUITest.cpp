@@ -212,7 +212,7 @@ TEST_F(TeamPlayRoomUITest, CreatingAsksForANewRoomAndTheRoomShowsTheCodeAndThePl
     EXPECT_EQ(requests[0].EnterCode, Torka::SharedConst::NewRoomCode);
     EXPECT_EQ(requests[0].CmdrCategory, "US_Cmdr");
     EXPECT_TRUE(Joined());
-    EXPECT_EQ(Key(*screen, "EnterCode"), Of(std::string("Room code 54321")));
+    EXPECT_EQ(Key(*screen, "EnterCode"), Of(std::string("Room key: 54321")));
     EXPECT_EQ(Key(*screen, "IsHost"), Of(false));
     EXPECT_EQ(Key(*screen, "HaveCode"), Of(true));
     EXPECT_EQ(Key(*screen, "Name", "Player1"), Of(std::string("Tester")));

@@ -28,7 +28,6 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/FriendlyMatchPopupUI.h"
-#include "Scripts/UI/TeamPlayRoomUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyPopups.h"
@@ -40,6 +39,7 @@
 #include "Scripts/UI/Profile/ProfileUI.h"
 #include "Scripts/UI/Social/FriendPopups.h"
 #include "Scripts/UI/Social/SocialUI.h"
+#include "Scripts/UI/TeamPlayRoomUI.h"
 
 #include <algorithm>
 #include <utility>
