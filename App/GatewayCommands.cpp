@@ -104,9 +104,13 @@ RequestSender ReadRequest(const Torka::CommandInfo& command, const std::string& 
 }
 
 // The relay of the server: battles of the accounts' decks, serialised on the server's data sheet.
+
+}  // namespace
+
 TorkaServer::GameRelay MakeRelay(TorkaServer::MatchService& matches,
                                  const TorkaServer::AccountStore& accounts,
-                                 const std::shared_ptr<Torka::TorkaGameData>& gameData)
+                                 const std::shared_ptr<Torka::TorkaGameData>& gameData,
+                                 TorkaServer::GameRelay::LogSink log)
 {
     return TorkaServer::GameRelay(
         matches,
@@ -117,10 +121,8 @@ TorkaServer::GameRelay MakeRelay(TorkaServer::MatchService& matches,
         [gameData](const Torka::MatchInfoData& info) {
             return Torka::MatchInfoSerializer::Serialize(info, *gameData->BattleDatasheet);
         },
-        [](const std::string& line) { std::cout << line << std::endl; });
+        std::move(log));
 }
-
-}  // namespace
 
 int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
 {
@@ -181,7 +183,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         }
         OstrelLib::ProcessClock::SetSpeed(options.speed);
         const int32_t port = server.Start(options.port);
-        TorkaServer::GameRelay relay = MakeRelay(matches, accounts, gameData);
+        TorkaServer::GameRelay relay = MakeRelay(
+            matches, accounts, gameData, [](const std::string& line) { std::cout << line << std::endl; });
         // A finished ranked battle pays its players, and the stored accounts keep it.
         relay.SetRankedPayout(TorkaServer::RankedBattlePayouts(accounts));
         relay.SetPartyRooms(partyRooms);

@@ -2,13 +2,25 @@
 // command sent the way the client sends it, its response printed as JSON in the members' own names.
 #pragma once
 
+#include "Server/GameRelay.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace CLI {
 class App;
 }
+
+namespace Torka {
+class TorkaGameData;
+}
+
+namespace TorkaServer {
+class AccountStore;
+class MatchService;
+}  // namespace TorkaServer
 
 namespace TorkaApp {
 
@@ -40,6 +52,13 @@ struct RequestOptions
 class CommandLine;
 
 void AddServeCommand(CLI::App& app, CommandLine& line);
+
+// The UDP relay of `torka serve` (and of the screens' in-process server): matches, friendly rooms and
+// battles of the accounts' decks, its lines said to `log`.
+TorkaServer::GameRelay MakeRelay(TorkaServer::MatchService& matches,
+                                 const TorkaServer::AccountStore& accounts,
+                                 const std::shared_ptr<Torka::TorkaGameData>& gameData,
+                                 TorkaServer::GameRelay::LogSink log);
 void AddRequestCommand(CLI::App& app, CommandLine& line);
 
 // Exit: Ok (stopped by a signal), Failed (the port cannot be bound or a file cannot be read).

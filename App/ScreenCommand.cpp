@@ -2,6 +2,7 @@
 
 #include "App/CommandLine.h"
 #include "App/FrameOptions.h"
+#include "App/GatewayCommands.h"
 #include "App/ReplayCommand.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LRandom.h"
@@ -27,9 +28,12 @@
 #include "Scripts/Util/TouchScript.h"
 #include "Server/AccountStore.h"
 #include "Server/DatasheetService.h"
+#include "Server/FriendService.h"
+#include "Server/GameRelay.h"
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/SocialService.h"
 
@@ -159,9 +163,26 @@ public:
         mLobby->Register();
         TorkaServer::RegisterSocialService(mServer, mAccounts);
         TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
-        mServer.Start(0);
+        mMatches.Register();
+        const int32_t port = mServer.Start(0);
+        // Friendly rooms live in the relay, on the UDP port of the HTTP port's number; its lines go to
+        // the error stream with the screen's.
+        const std::shared_ptr<Torka::TorkaGameData> gameData = Torka::DatasheetCook::GameDataFromBag(mBag);
+        // (A relay cannot move: it is made in place from the one that MakeRelay returns.)
+        mRelay.reset(new TorkaServer::GameRelay(MakeRelay(
+            mMatches, mAccounts, gameData, [](const std::string& line) { std::cerr << line << "\n"; })));
+        mRelay->SetPartyRooms(mPartyRooms);
+        mRelay->SetGameData(gameData);
+        mRelay->Start(port);
+        TorkaServer::RegisterFriendService(mServer, mAccounts, *mRelay, gameData->BattleDatasheet->Hash,
+                                           [this](const std::string& id) { return mPartyRooms.CodeOf(id); });
     }
-    ~LocalServer() { mServer.Stop(); }
+    ~LocalServer()
+    {
+        if (mRelay)
+            mRelay->Stop();
+        mServer.Stop();
+    }
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
     std::string HostAddr() const { return mServer.HostAddr(); }
@@ -205,7 +226,7 @@ private:
     Torka::PropertyBag mBag;
     TorkaServer::DatasheetService mDatasheets;
     TorkaServer::AccountStore mAccounts;
-    // Party rooms made over "TeamPlayRoom"; this server relays no datagrams.
+    // Party rooms made over "TeamPlayRoom".
     TorkaServer::RelayPartyRooms mPartyRooms{[] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
@@ -213,6 +234,8 @@ private:
     }};
     std::unique_ptr<TorkaServer::LoginService> mLogins;
     std::unique_ptr<TorkaServer::LobbyService> mLobby;
+    TorkaServer::MatchService mMatches{mServer};
+    std::unique_ptr<TorkaServer::GameRelay> mRelay;
 };
 
 // The replay of --replay as the client's tables read it; a std::runtime_error naming the file and what

@@ -1,5 +1,6 @@
-// torka screen exhibition and friendly-room against `torka serve`: the friendly battle pop-up over the
-// battle tab, and a new friendly room entered as host under a five-digit key.
+// torka screen exhibition and friendly-room against `torka serve` and the screen's own server: the
+// friendly battle pop-up over the battle tab, and a new friendly room entered as host under a five-digit
+// key.
 #include "App/ScreenDump.h"
 #include "Battle/ProjectFiles.h"
 #include "OstrelLib/TempFolder.h"
@@ -47,6 +48,20 @@ TEST(FriendlyScreenCommandTest, TheCreateButtonEntersANewRoomAsHost)
     EXPECT_EQ(friendly.at("FactionLevel"), boost::json::value(10));
     EXPECT_EQ(friendly.at("IsEnemyJoined"), boost::json::value(false));
     server.Stop();
+}
+
+// Without --server the screen's own in-process server holds the room, as torka serve does.
+TEST(FriendlyScreenCommandTest, TheInProcessServerOpensTheRoomToo)
+{
+    OstrelTest::TempFolder temp;
+    const ProgramRun room =
+        RunTorka("screen friendly-room --seconds 1 --dump --home " + Quoted(temp.Path() / "home"));
+    ASSERT_EQ(room.exitCode, 0) << room.err;
+    EXPECT_NE(room.err.find("request EnterFriendlyMatch → ok"), std::string::npos) << room.err;
+    const boost::json::object values = ScreenValues(room.out);
+    const boost::json::object& friendly = values.at("FriendlyRoom").as_object();
+    EXPECT_EQ(friendly.at("IsHost"), boost::json::value(true));
+    EXPECT_GE(friendly.at("Key").to_number<int64_t>(), 10000);
 }
 
 }  // namespace
