@@ -4,7 +4,6 @@
 #include "App/DatasheetCommand.h"
 #include "App/FrameOptions.h"
 #include "App/LoginCommand.h"
-#include "App/PartyClient.h"
 #include "App/ScreenCommand.h"
 #include "App/StopSignals.h"
 #include "Host/Platform.h"
@@ -136,10 +135,7 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "--room-info FILE is the player's room info (torka relay --room-info-dir writes it). Or the client\n"
         "signs in at the game server --server H:P (torka serve) as --account ID (home --home DIR, else a\n"
         "folder of its own in the temporary folder), then enters match-making (--matchmaking, commander\n"
-        "--category CAT, else the current one) or watches the battle of --watch ACCOUNT. --party create\n"
-        "makes a 2v2 party room (its key printed; --invite FRIEND invites a friend to it), --party join KEY\n"
-        "joins one, --party accept joins the first team-play invitation; the party readies at once\n"
-        "and enters match-making together when the server starts it. The player is\n"
+        "--category CAT, else the current one) or watches the battle of --watch ACCOUNT. The player is\n"
         "played by the battle AI (--ai) or by its commands in --script MATCHFILE. --speed K must be the\n"
         "relay's. Prints \"TICK HASH\" every 10th tick with --hashes, then \"result: my=M your=Y ticks=T\"\n"
         "when the relay reports the result. After --timeout S seconds (default 30) without a datagram from\n"
@@ -152,16 +148,23 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         "cues; what the client prints does not change, and every asset that failed is named once on\n"
         "standard error. --window (--scale K) shows it in a window as --frames draws it; closing the\n"
         "window ends the client with \"torka client: window closed at tick T\" on standard error (exit 0).\n"
-        "Not with --friendly.\n"
+        "Not with --friendly or --party.\n"
         "Exit: 0 the result came, 1 bad input or a failed login or request, 3 the relay or the opponent\n"
         "fell silent, match-making ended without a battle or an asset of the drawn battle failed, 4 stopped "
         "by SIGINT or SIGTERM (the application "
         "quits: a\n"
         "spectator's quit and the lobby's leave go out first), 100 and above a bad command line.\n"
-        "With --friendly (create [--invite ACCOUNT] | join KEY | accept) it plays --rounds N friendly "
-        "battles\n"
-        "in a friendly room instead: it creates one (printing its key), joins the room of KEY or joins the\n"
-        "first friendly invitation that reaches it in the lobby.\n"
+        "With --friendly (create [--invite ACCOUNT] | join KEY | accept) the whole client runs on its\n"
+        "screens (as with --lobby) and plays --rounds N friendly battles in a friendly room: it creates one\n"
+        "from the battle tab (printing \"torka client: friendly room KEY\"), or from the friend's menu on\n"
+        "the friends tab with --invite, enters the room of KEY, or waits on the friends tab and accepts the\n"
+        "first friendly invitation's slot. It presses ready, the host starting once the guest is ready,\n"
+        "plays each battle (--ai), closes the result screen and readies again for the next round. After\n"
+        "each press, and whenever it changes, it prints the room screen's state (\"friendly: IsHost=true\n"
+        "EnterKey=... IsEnemyJoined=false ...\"). --party (create [--invite ACCOUNT] | join KEY | accept)\n"
+        "does the same with a 2v2 party room (\"torka client: party room KEY created\", \"party: ...\"),\n"
+        "whose start enters match-making, where two parties make a 2v2; the party plays one battle.\n"
+        "Outside battles a friendly walk gives up after --timeout S seconds without a change (exit 3).\n"
         "With --lobby the whole client runs on its screens, from the logo through the title (which signs\n"
         "in as --account) into the lobby, on a hand-stepped clock of 30 frames a second (a request holds it "
         "until\n"
@@ -204,7 +207,6 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     auto* matchmaking =
         cmd->add_flag("--matchmaking", options->matchmaking, "Enter match-making")->needs(server);
     cmd->add_option("--category", options->category, "Commander category of match-making")->needs(server);
-    AddPartyOption(*cmd, options->party);
     auto* watch = cmd->add_option("--watch", options->watch, "Watch this account's battle")->needs(server);
     watch->excludes(matchmaking);
     auto* ai = cmd->add_flag(
@@ -217,7 +219,7 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--timeout", options->timeout, "Seconds without the relay before giving up")
         ->check(Positive());
     AddDataOption(*cmd, options->data);
-    AddFriendlyOptions(*cmd, options->friendly);
+    AddFriendBattleOptions(*cmd, options->friendly, options->party);
     AddFrameOptions(*cmd, options->show, false, "the client's own player");
     auto* lobby =
         cmd->add_flag("--lobby", options->lobby, "Run the whole client on its screens")->needs(server);
@@ -269,14 +271,18 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
         if (options->tutorialWalk &&
             (!options->touches.empty() || options->seconds || !options->watch.empty()))
             throw CLI::ValidationError("--tutorial-walk", "does not go with --touches, --seconds or --watch");
-        if (options->lobby && (options->friendly.Active() || !options->party.empty()))
+        const bool withFriends = options->friendly.Active() || !options->party.empty();
+        if (options->lobby && withFriends)
             throw CLI::ValidationError("--lobby", "does not go with --friendly or --party");
         if (options->lobby && (!options->show.frames.empty() || !options->show.soundLog.empty()))
             throw CLI::ValidationError(
                 "--lobby", "shows its screens with --window or --out, not --frames or --sound-log");
-        if (options->show.Shown() && options->friendly.Active())
-            throw CLI::ValidationError("--frames",
-                                       "--frames, --sound-log and --window do not go with --friendly");
+        if (withFriends && (!options->show.frames.empty() || !options->show.soundLog.empty()))
+            throw CLI::ValidationError(options->party.empty() ? "--friendly" : "--party",
+                                       "shows its screens with --window, not --frames or --sound-log");
+        if (withFriends && !options->script.empty())
+            throw CLI::ValidationError("--script",
+                                       "does not go with --friendly or --party: --ai plays their battles");
         const bool creates = (options->friendly.Active() && options->friendly.friendly.front() == "create") ||
                              (!options->party.empty() && options->party.front() == "create");
         if (!options->friendly.invite.empty() && !creates)
@@ -568,18 +574,9 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     });
     const ClearRoomsFirst clearRooms{hub};
     bool watchFailed = false;
-    // The party's pings run on the machine's clock, which the speed factor leaves alone.
-    const Host::WallClock wallClock;
-    std::unique_ptr<PartyClient> party;
     if (options.matchmaking) {
         Torka::AccountExt::ChooseCategory(*account, options.category);
         hub.EnterNormalMatch();
-    } else if (!options.party.empty()) {
-        party = std::make_unique<PartyClient>(
-            Torka::AccountExt::ChooseCategory(*account, options.category),
-            Torka::AccountExt::GetCurrentPreset(*account), wallClock,
-            [](const std::string& line) { std::cout << line << std::endl; }, options.friendly.invite);
-        party->Start(options.party);
     } else {
         Torka::ClientWatchRoom::EnterWatch(options.watch, nullptr, [&watchFailed] { watchFailed = true; });
     }
@@ -603,8 +600,6 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
             client.World().ApplicationQuit();
             return Exit::Ok;
         }
-        if (party)
-            party->Step();
         if (!attached && hub.BattleRoom()) {
             attached = true;
             Torka::ClientBattleRoom& room = *hub.BattleRoom();
@@ -628,17 +623,11 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
             std::cout << "torka client: watching " << options.watch << " failed" << std::endl;
             return Exit::Failed;
         }
-        // A party waits for its partner without a time limit, until the server starts it.
-        const bool partyWaits = party && !(party->Room() && party->Room()->BattleStarted());
-        if (party && party->Failed()) {
-            std::cout << "torka client: the party ended without a battle" << std::endl;
-            return Exit::Failed;
-        }
-        if ((options.matchmaking || (party && !partyWaits)) && !attached && !hub.IsMatchEntered()) {
+        if (options.matchmaking && !attached && !hub.IsMatchEntered()) {
             std::cout << "torka client: match-making ended without a battle" << std::endl;
             return Exit::Silent;
         }
-        if (!partyWaits && silence.Silent()) {
+        if (silence.Silent()) {
             const Torka::LockstepRoom* room = hub.BattleRoom();
             if (!room)
                 room = hub.WatchRoom();
@@ -674,6 +663,12 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     args.Watch = options.watch;
     args.AI = options.ai;
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
+    if (options.friendly.Active() || !options.party.empty()) {
+        const int exit = WalkFriendBattles(runner, options);
+        if (options.dump)
+            std::cout << runner.DumpText() << std::endl;
+        return exit;
+    }
     if (options.tutorialWalk) {
         // The name the walk types when the tutorial asks for one.
         Torka::TutorialWalk walk(
@@ -755,12 +750,10 @@ int RunClient(const ClientOptions& options, const std::filesystem::path& dataDir
     try {
         const PlatformLogFile platformLog(options.platformLog);
         Host::AndroidBridge::SetAutoAnswer(Host::AndroidBridge::ParseDialogAnswer(options.answerDialogs));
-        if (options.lobby)
+        if (options.lobby || options.friendly.Active() || !options.party.empty())
             return RunLobbyClient(options, dataDir, programDir, version);
         if (!options.dozadiRid.empty())
             return RunDozadiRidClient(options, dataDir, programDir, version);
-        if (options.friendly.Active())
-            return RunFriendlyClient(options, dataDir, programDir, version);
         return RunServerClient(options, dataDir, programDir, version);
     } catch (const Host::NoDisplay& e) {
         return ReportNoDisplay(e);

@@ -1,19 +1,22 @@
-// `torka client --server H:P --account ID --friendly (create [--invite ACCOUNT] | join KEY | accept)`: a
-// headless player of friendly battles. It signs in, then opens a friendly room (printing its key, so
-// that another process can join by hand, and inviting a friend with --invite), joins the room of KEY, or
-// waits in the lobby for the first friendly invitation and joins its room. Stand-ins of the friendly
-// pop-up get ready at once and the host starts as soon as both are; the battles are played like the
-// other online battles of `torka client`, and after each the room is played again (--rounds N battles,
-// 1 by default).
+// `torka client --server H:P --account ID --friendly (create [--invite ACCOUNT] | join KEY | accept)` and
+// `--party (create [--invite ACCOUNT] | join KEY | accept)`: battles with friends, played on the whole
+// client's screens (as `--lobby` runs them) by Torka::FriendBattleWalk. The client signs in through its
+// title, then opens the friendly room or the 2v2 party room from the battle tab (create, join KEY) or from
+// the friends tab (--invite: the friend's menu; accept: the first live invitation slot of the kind), gets
+// ready, plays each battle (the battle AI with --ai) and prints the room screen's state after each press.
+// A friendly room plays --rounds N battles (1 by default); a party plays one 2v2 through match-making.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace CLI {
 class App;
+}
+
+namespace Torka {
+class ScreenRunner;
 }
 
 namespace TorkaApp {
@@ -29,11 +32,11 @@ struct FriendlyOptions
     bool Active() const { return !friendly.empty(); }
 };
 
-// Adds --friendly, --invite and --rounds to the client command.
-void AddFriendlyOptions(CLI::App& cmd, FriendlyOptions& options);
-// Exit: 0 every battle came to its result, 1 bad input, a failed login or request or a closed room, 3 the
-// room or the relay fell silent.
-int RunFriendlyClient(const ClientOptions& options, const std::filesystem::path& dataDir,
-                      const std::filesystem::path& programDir, const std::string& version);
+// Adds --friendly, --party, --invite and --rounds to the client command, the words checked as they are
+// read.
+void AddFriendBattleOptions(CLI::App& cmd, FriendlyOptions& friendly, std::vector<std::string>& party);
+// Walks the friendly or party battles on the runner's client screen. Exit: 0 every battle came to its
+// result, 1 a refused request or a closed room, 3 the room or the relay fell silent, 4 stopped.
+int WalkFriendBattles(Torka::ScreenRunner& runner, const ClientOptions& options);
 
 }  // namespace TorkaApp

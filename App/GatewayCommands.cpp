@@ -201,7 +201,10 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             [](const std::string& line) { std::cout << line << std::endl; });
         TorkaServer::RegisterFriendService(
             server, accounts, relay, gameData->BattleDatasheet->Hash,
-            [&partyRooms](const std::string& id) { return partyRooms.CodeOf(id); });
+            [&partyRooms](const Torka::Account& account, const std::string& category,
+                          const std::string& corps) {
+                return TorkaServer::PartyRoomOf(partyRooms, account, category, corps);
+            });
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
         relay.Stop();

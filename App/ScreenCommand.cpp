@@ -174,8 +174,11 @@ public:
         mRelay->SetPartyRooms(mPartyRooms);
         mRelay->SetGameData(gameData);
         mRelay->Start(port);
-        TorkaServer::RegisterFriendService(mServer, mAccounts, *mRelay, gameData->BattleDatasheet->Hash,
-                                           [this](const std::string& id) { return mPartyRooms.CodeOf(id); });
+        TorkaServer::RegisterFriendService(
+            mServer, mAccounts, *mRelay, gameData->BattleDatasheet->Hash,
+            [this](const Torka::Account& account, const std::string& category, const std::string& corps) {
+                return TorkaServer::PartyRoomOf(mPartyRooms, account, category, corps);
+            });
     }
     ~LocalServer()
     {

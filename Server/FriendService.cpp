@@ -218,7 +218,7 @@ struct FriendContext
     GameServer& server;
     AccountStore& accounts;
     GameRelay& relay;
-    PartyKeyFn partyKeyOf;
+    PartyRoomFn partyRoomOf;
     WrongKeyLimit wrongKeys{[this] { return server.Now(); }};
     std::mutex mutex;  // friend lists change two accounts at once
 };
@@ -307,23 +307,52 @@ Reply Invite(FriendContext& c, const Torka::C_FriendInviteBattle& invite, const 
                            static_cast<int32_t>(E_FriendInviteBattle::Invalid));
     std::optional<int32_t> key;
     bool online = false;
+    std::optional<E_FriendInviteBattle> refused;
     try {
         c.relay.Run([&] {
-            key = friendlyBattle ? c.relay.Friendly().KeyOf(self)
-                  : c.partyKeyOf ? c.partyKeyOf(self)
-                                 : std::nullopt;
+            // A friend outside the lobby cannot be told: no room is opened for nothing.
+            if (!c.relay.Lobby().Endpoint(invite.InviteFriendId))
+                return;
+            online = true;
+            // The inviter's room, opened for it when it is in none.
+            if (friendlyBattle) {
+                key = c.relay.Friendly().KeyOf(self);
+                if (!key) {
+                    Torka::C_EnterFriendlyMatch enter;
+                    enter.AccountId = self;
+                    enter.CorpsId = invite.CorpsId;
+                    enter.CorpsName = invite.CorpsName;
+                    enter.CorpsBadge = invite.CorpsBadge;
+                    enter.Faction = invite.Faction;
+                    enter.DatasheetHash = invite.DatasheetHash;
+                    enter.CreateNew = true;
+                    try {
+                        key = c.relay.Friendly().Enter(
+                            FriendRules::FriendlyPlayerOf(*account, invite.Faction, invite.CorpsName), enter);
+                    } catch (const FriendlyMatchError& e) {
+                        refused = e.Code == static_cast<int32_t>(Torka::E_FriendlyMatch::Datasheet)
+                                      ? E_FriendInviteBattle::WrongHash
+                                      : E_FriendInviteBattle::WrongRoom;
+                        return;
+                    }
+                }
+            } else if (c.partyRoomOf) {
+                key = c.partyRoomOf(*account, invite.CmdrCategory, invite.CorpsName);
+            }
             if (key)
-                online = c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self,
-                                                        account->UserName, *key);
+                c.relay.Lobby().PushInvitation(invite.InviteFriendId, friendlyBattle, self, account->UserName,
+                                               *key);
         });
     } catch (const OstrelLib::ArgumentError& e) {
         throw RequestError(400, command + ": " + e.what(),
                            static_cast<int32_t>(E_FriendInviteBattle::Invalid));
     }
-    if (!key)
-        return ErrorCodeReply(400, static_cast<int32_t>(E_FriendInviteBattle::WrongRoom));
     if (!online)
         return ErrorCodeReply(400, static_cast<int32_t>(E_FriendInviteBattle::NotConnectedOnLobby));
+    if (refused)
+        return ErrorCodeReply(400, static_cast<int32_t>(*refused));
+    if (!key)
+        return ErrorCodeReply(400, static_cast<int32_t>(E_FriendInviteBattle::WrongRoom));
     Torka::S_FriendInviteBattle reply;
     reply.Faction = invite.Faction;
     reply.EnterKey = *key;
@@ -333,10 +362,10 @@ Reply Invite(FriendContext& c, const Torka::C_FriendInviteBattle& invite, const 
 }  // namespace
 
 void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay,
-                           int64_t datasheetHash, PartyKeyFn partyKeyOf)
+                           int64_t datasheetHash, PartyRoomFn partyRoomOf)
 {
     relay.Run([&relay, datasheetHash] { relay.Friendly().SetDatasheetHash(datasheetHash); });
-    auto c = std::make_shared<FriendContext>(server, accounts, relay, std::move(partyKeyOf));
+    auto c = std::make_shared<FriendContext>(server, accounts, relay, std::move(partyRoomOf));
     const auto in = Access::SignedIn;
     server.On<Torka::C_Friends>(
         "RequestFriend", in, [c](const Torka::C_Friends& friends, const Caller& caller) {

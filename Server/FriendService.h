@@ -58,20 +58,22 @@ FriendlyPlayer FriendlyPlayerOf(const struct Torka::Account& account, Torka::Fac
 
 }  // namespace FriendRules
 
-// The key of the 2v2 party room an account is in, or none.
-using PartyKeyFn = std::function<std::optional<int32_t>(const std::string& accountId)>;
+// The code of the 2v2 party room an account is in, a room opened for it (with its commander category and
+// corps name) when it is in none; none when no room can be had.
+using PartyRoomFn = std::function<std::optional<int32_t>(
+    const struct Torka::Account& account, const std::string& cmdrCategory, const std::string& corpsName)>;
 
 // Registers "RequestFriend", "AddRecommendedFriend", "AcceptFriend", "RejectFriend", "RemoveFriend",
-// "InviteFriendlyBattle", "InviteTeamPlayBattle" (the key of
-// the caller's party room from `partyKeyOf`), "EnterFriendlyMatch", "ModifyFriendlyMatchSetting",
-// "SelectFriendlyMatchFaction", "ReadyForFriendlyMatch", "StartFriendlyMatch" and "QuitFriendlyMatch" for
-// signed-in sessions. A session's joins after ten wrong enter keys within a minute get WrongKey without a
-// look at the rooms until the minute has passed (WrongKeyLimit on the server's clock); a faction choice of a
-// faction the account has not opened gets WrongFaction. Every refusal answers with status
-// 400 (404 for an unknown account) and its code in "qv.err": E_Friends for the friend lists, E_FriendlyMatch
-// for the rooms; an invitation (E_FriendInviteBattle) needs a friend (Invalid), the caller's room
-// (WrongRoom) and the friend in the lobby (NotConnectedOnLobby).
+// "InviteFriendlyBattle", "InviteTeamPlayBattle" (the caller's room, opened for it when it is in none:
+// the friendly room here, the party room from `partyRoomOf`), "EnterFriendlyMatch",
+// "ModifyFriendlyMatchSetting", "SelectFriendlyMatchFaction", "ReadyForFriendlyMatch", "StartFriendlyMatch"
+// and "QuitFriendlyMatch" for signed-in sessions. A session's joins after ten wrong enter keys within a
+// minute get WrongKey without a look at the rooms until the minute has passed (WrongKeyLimit on the server's
+// clock); a faction choice of a faction the account has not opened gets WrongFaction. Every refusal answers
+// with status 400 (404 for an unknown account) and its code in "qv.err": E_Friends for the friend lists,
+// E_FriendlyMatch for the rooms; an invitation (E_FriendInviteBattle) needs a friend (Invalid) in the lobby
+// (NotConnectedOnLobby), the battle data's hash of the server (WrongHash) and a room (WrongRoom).
 void RegisterFriendService(GameServer& server, AccountStore& accounts, GameRelay& relay,
-                           int64_t datasheetHash, PartyKeyFn partyKeyOf = {});
+                           int64_t datasheetHash, PartyRoomFn partyRoomOf = {});
 
 }  // namespace TorkaServer

@@ -11,8 +11,17 @@
 #include "Server/GameServer.h"
 #include "Server/RelayPartyRoom.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace TorkaServer {
 
 void RegisterPartyService(GameServer& server, const AccountStore& accounts, RelayPartyRooms& rooms);
+
+// The code of the party room the account is in, else of a new room it hosts as the member of that commander
+// category and corps name; none when the account cannot be such a member (as "TeamPlayRoom" refuses it).
+std::optional<int32_t> PartyRoomOf(RelayPartyRooms& rooms, const Torka::Account& account,
+                                   const std::string& cmdrCategory, const std::string& corpsName);
 
 }  // namespace TorkaServer

@@ -191,7 +191,8 @@ void RelayFriendlyRooms::Start(const std::string& accountId, const Torka::C_Star
                                  "StartFriendlyMatch: only the host starts room " + std::to_string(room.Key));
     host.CmdrCategory = request.CmdrCategory;
     host.PresetIndex = request.PresetIndex;
-    if (room.Members.size() < 2 || !room.Members[0].Ready || !room.Members[1].Ready) {
+    // The host's start is its readiness: only the guest readies.
+    if (room.Members.size() < 2 || !room.Members[1].Ready) {
         SendCode(host, Cmd::S_BattleError, Code::NotAllReady);
         return;
     }

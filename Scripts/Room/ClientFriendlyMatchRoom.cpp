@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace Torka {
 
 namespace {
@@ -38,10 +40,11 @@ void CloseAll()
         popup->CloseAll();
 }
 
-// A system message of the friendly battle as a failure notice.
+// A system message of the friendly battle ("System.Message.KEY"; the key itself without a string table)
+// as a failure notice.
 void Notify(std::string_view key)
 {
-    LobbyShell::Dialogs().ShowNotify(LobbyShell::Text(key, key), true);
+    LobbyShell::Dialogs().ShowNotify(LobbyShell::Text("System.Message." + std::string(key), key), true);
 }
 
 }  // namespace

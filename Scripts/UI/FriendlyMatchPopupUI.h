@@ -99,12 +99,13 @@ public:
     const std::string& Cmdr() const { return mCmdr; }
     int32_t Preset() const { return mPreset; }
     bool IsWaitingInvitation() const { return mWaiting; }
+    // The faction the player fights with in the room (the lobby's, or the one chosen in the room).
+    Faction MyFaction() const;
 
 protected:
     void OnDestroy() override;
 
 private:
-    Faction MyFaction() const;
     int32_t MyLevel() const;
     std::string MyCorpsId() const;
     bool HasMode(BattleModeBits bit) const { return (mBattleMode & static_cast<int32_t>(bit)) != 0; }

@@ -863,11 +863,18 @@ void LobbyUI::OnResetAccount()
 void LobbyUI::OnEnable()
 {
     mHeartBeatRoutine.Start(this, HeartBeat(this));
+    // The friends see the player in the lobby while it shows (not in battle mode).
+    if (ClientRoom* hub = Room())
+        if (ClientLobbyRoom* room = hub->LobbyRoom())
+            room->SetActive(true);
 }
 
 void LobbyUI::OnDisable()
 {
     mHeartBeatRoutine.Stop();
+    if (ClientRoom* hub = Room())
+        if (ClientLobbyRoom* room = hub->LobbyRoom())
+            room->SetActive(false);
 }
 
 Host::Routine LobbyUI::HeartBeat(Host::Ref<LobbyUI> self)

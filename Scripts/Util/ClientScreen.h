@@ -43,10 +43,11 @@ public:
     // queue: "Running" and "Queued", none before the lobby).
     boost::json::object Values() const override;
 
-private:
-    // The lobby stands idle for a watch request.
+    // The lobby stands idle (signed in, nothing queued, running or asked): a watch request, or a walk's
+    // first press, may go.
     static bool LobbyIdle();
 
+private:
     ScreenArgs mArgs;
     bool mWatchAsked = false;
     std::unique_ptr<BattleFrames> mFrames;

@@ -50,7 +50,8 @@ protected:
         server.Start(dir,
                      R"([{"Id": ")" + kHost + R"(", "Name": "Host", "FactionLevel": 3, "Friends": [")" +
                          kGuest + R"("]}, {"Id": ")" + kGuest +
-                         R"(", "Name": "Guest", "FactionLevel": 2, "Friends": [")" + kHost + R"("]}])",
+                         R"(", "Name": "Guest", "FactionLevel": 2, "Arena": 1, "Friends": [")" + kHost +
+                         R"("]}])",
                      kSpeed);
         address = server.Address();
     }

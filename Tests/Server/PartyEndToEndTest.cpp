@@ -1,8 +1,8 @@
 // 2v2 parties between real processes: `torka serve` on port 0 with four seeded accounts, and four
-// `torka client --party` processes at clock speed 20. Two create party rooms; one partner joins by the
-// printed key, the other (a friend of its host) waits in the lobby and accepts the host's invitation. Each
-// party readies, the server starts it, and the two parties meet through match-making in one 2v2 battle
-// that all four play to the same trace and to their sides' results.
+// `torka client --party` processes at clock speed 20, each on the client's screens. Two hosts invite
+// their friends from the friends tab, which opens their party rooms; each friend waits on the friends tab
+// and accepts the invitation's slot. Each party readies, the server starts it, and the two parties meet
+// through match-making in one 2v2 battle that all four play to the same trace and to their sides' results.
 #include "Server/ChildProcess.h"
 #include "Server/ServeProcess.h"
 
@@ -39,7 +39,7 @@ protected:
         for (std::size_t i = 0; i < kAccounts.size(); ++i)
             seeds += std::string(i ? "," : "") + R"({"Id": ")" + kAccounts[i] + R"(", "Name": "Player )" +
                      std::to_string(i) + R"(", "FactionLevel": 3, "SkillScore": 1200)" +
-                     (i >= 2 ? R"(, "Friends": [")" + kAccounts[5 - i] + "\"]" : "") + "}";
+                     R"(, "Friends": [")" + kAccounts[i ^ 1] + "\"]}";
         server.Start(dir, seeds + "]", kSpeed);
         address = server.Address();
     }
@@ -102,10 +102,11 @@ protected:
 
 TEST_F(PartyEndToEndTest, TwoPartiesMeetThroughMatchMakingAndPlayOne2v2ToTheSameTrace)
 {
-    StartClient(0, {"create"});
+    StartClient(1, {"accept"});
+    ASSERT_TRUE(ReadUntil(1, "torka client: waiting for a team-play invitation")) << ErrText(1);
+    StartClient(0, {"create", "--invite", kAccounts[1]});
     const std::string keyA = CreatedKey(0);
     ASSERT_FALSE(keyA.empty());
-    StartClient(1, {"join", keyA});
     StartClient(3, {"accept"});
     ASSERT_TRUE(ReadUntil(3, "torka client: waiting for a team-play invitation")) << ErrText(3);
     StartClient(2, {"create", "--invite", kAccounts[3]});
@@ -122,6 +123,7 @@ TEST_F(PartyEndToEndTest, TwoPartiesMeetThroughMatchMakingAndPlayOne2v2ToTheSame
         const auto line = ReadUntil(i, "torka client: battle room ");
         ASSERT_TRUE(line) << ErrText(i);
         rooms[line->substr(0, line->rfind(" player "))].push_back(i);
+        EXPECT_TRUE(ReadUntil(i, "torka client: open TeamPlayIntro ")) << "the versus intro, " << ErrText(i);
     }
     ASSERT_EQ(rooms.size(), 1u) << "one battle of the four";
     for (std::size_t i = 0; i < 4; ++i) {

@@ -184,14 +184,16 @@ TEST_F(ServeFailureTest, RefusalsCarryTheServersReason)
 {
     std::ofstream(dir.Path() / "accounts.json")
         << R"([{"Id": "FRIENDLY01", "Name": "Host", "FactionLevel": 3}])";
-    const std::string address = StartServer({"--accounts", (dir.Path() / "accounts.json").string()});
+    const std::string address =
+        StartServer({"--skip-tutorial", "--accounts", (dir.Path() / "accounts.json").string()});
     std::vector<std::string> invite = {"client", "--account", "FRIENDLY01", "--friendly",
                                        "create", "--invite",  "NOBODY"};
     const auto home = Client(address, "one");
     invite.insert(invite.end(), home.begin(), home.end());
     const Outcome friendly = RunTorka(dir.Path(), invite);
-    EXPECT_NE(friendly.out.find(
-                  R"(InviteFriendlyBattle failed with error 0: InviteFriendlyBattle: "NOBODY" is no friend)"),
+    // The friends tab has no menu to invite a stranger from (the server's own refusal of such an invitation
+    // is the social commands' case).
+    EXPECT_NE(friendly.out.find("torka client: NOBODY is not among the friends of FRIENDLY01"),
               std::string::npos)
         << friendly.out << friendly.err;
     EXPECT_EQ(friendly.exit, 1);

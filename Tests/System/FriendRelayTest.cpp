@@ -7,6 +7,7 @@
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
 #include "Server/MatchService.h"
+#include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
 #include "Server/TestAccounts.h"
 #include "System/LoginFixture.h"
@@ -65,23 +66,20 @@ protected:
     uint16_t port = 0;
 };
 
-TEST_F(FriendRelayTest, AnInvitationReachesTheFriendInTheLobbyWithTheRoomsKey)
+TEST_F(FriendRelayTest, AnInvitationOpensTheInvitersRoomAndReachesTheFriendInTheLobbyWithItsKey)
 {
     ASSERT_EQ(GetAccount()->Id, kHost);
+    const auto rooms = [this] {
+        std::size_t count = 0;
+        relay->Run([&] { count = relay->Friendly().RoomCount(); });
+        return count;
+    };
     C_FriendInviteBattle invite;
     invite.InviteFriendId = kFriend;
-    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 1)
-        << "WrongRoom: no room to invite to";
-
-    C_EnterFriendlyMatch enter;
-    enter.CreateNew = true;
-    enter.DatasheetHash = GameData()->BattleDatasheet->Hash;  // the client's reading of the server's tables
-    S_EnterFriendlyMatch entered;
-    ASSERT_EQ(Request<S_EnterFriendlyMatch>("EnterFriendlyMatch", enter, &entered), std::nullopt);
-    EXPECT_GE(entered.EnterKey, 10000);
-    EXPECT_LE(entered.EnterKey, 99999);
+    invite.DatasheetHash = GameData()->BattleDatasheet->Hash;  // the client's reading of the server's tables
     EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 3)
         << "NotConnectedOnLobby: the friend is not in the lobby";
+    EXPECT_EQ(rooms(), 0u) << "no room is opened for a friend who cannot be told";
 
     UdpPeer lobby;
     lobby.SendTo(port, std::vector<uint8_t>{6, 0, 'F', 'R', 'I'});
@@ -92,15 +90,30 @@ TEST_F(FriendRelayTest, AnInvitationReachesTheFriendInTheLobbyWithTheRoomsKey)
     lobby.SendTo(port, presence);
     ASSERT_TRUE(WaitFor([&] { return Present(kFriend); }));
 
+    C_FriendInviteBattle stale = invite;
+    stale.DatasheetHash = invite.DatasheetHash + 1;
+    EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", stale), 2) << "WrongHash";
+    EXPECT_EQ(rooms(), 0u);
+
+    // The inviter is in no room: one is opened for it, and its key reaches the friend.
     S_FriendInviteBattle reply;
     ASSERT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite, &reply), std::nullopt);
-    EXPECT_EQ(reply.EnterKey, entered.EnterKey);
+    EXPECT_GE(reply.EnterKey, 10000);
+    EXPECT_LE(reply.EnterKey, 99999);
+    EXPECT_EQ(rooms(), 1u);
     std::vector<uint8_t> pushed = {6, 0, 6};
     pushed.insert(pushed.end(), kHost.begin(), kHost.end());
     pushed.insert(pushed.end(), {4, 'H', 'o', 's', 't'});
     for (int i = 0; i < 4; ++i)
-        pushed.push_back(static_cast<uint8_t>(static_cast<uint32_t>(entered.EnterKey) >> (8 * i)));
+        pushed.push_back(static_cast<uint8_t>(static_cast<uint32_t>(reply.EnterKey) >> (8 * i)));
     EXPECT_EQ(lobby.Receive(), pushed) << "S_InviteFriendlyBattle";
+
+    // Invited again from that room: its key again, no second room.
+    S_FriendInviteBattle again;
+    ASSERT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite, &again), std::nullopt);
+    EXPECT_EQ(again.EnterKey, reply.EnterKey);
+    EXPECT_EQ(rooms(), 1u);
+    EXPECT_EQ(lobby.Receive(), pushed);
 
     invite.InviteFriendId = "STRANGER01";
     EXPECT_EQ(Request<S_FriendInviteBattle>("InviteFriendlyBattle", invite), 0) << "Invalid: no friend";

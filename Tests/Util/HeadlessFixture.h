@@ -54,8 +54,11 @@ protected:
             [](const Torka::MatchInfoData&) { return std::vector<uint8_t>{}; });
         relay->SetPartyRooms(partyRooms);
         relay->Start(server->Port());
-        TorkaServer::RegisterFriendService(*server, *accounts, *relay, ServerData()->BattleDatasheet->Hash,
-                                           [this](const std::string& id) { return partyRooms.CodeOf(id); });
+        TorkaServer::RegisterFriendService(
+            *server, *accounts, *relay, ServerData()->BattleDatasheet->Hash,
+            [this](const Torka::Account& account, const std::string& category, const std::string& corps) {
+                return TorkaServer::PartyRoomOf(partyRooms, account, category, corps);
+            });
     }
     void TearDown() override
     {
