@@ -188,7 +188,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             // stay the workers' own).
             if (options.seed)
                 OstrelLib::LRandom::Seed(*options.seed, *options.seed);
-            TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts);
+            TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts, &corpsStore);
         }
         OstrelLib::ProcessClock::SetSpeed(options.speed);
         const int32_t port = server.Start(options.port);
@@ -196,15 +196,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             matches, accounts, gameData, [](const std::string& line) { std::cout << line << std::endl; });
         // A finished ranked battle pays its players, and the stored accounts keep it.
         // A won ranked battle adds one medal to the winner's corps of that faction.
-        relay.SetRankedPayout(
-            [&accounts, &corps, pay = TorkaServer::RankedBattlePayouts(accounts)](
-                const TorkaServer::WaitingPlayer& player, int32_t myScore, int32_t yourScore) {
-                const TorkaServer::BattlePayout payout = pay(player, myScore, yourScore);
-                if (myScore > yourScore)
-                    if (const auto battle = accounts.FindBattle(player.AccountId))
-                        corps.AddWinMedal(player.AccountId, battle->Faction);
-                return payout;
-            });
+        relay.SetRankedPayout(corps.WithWinMedals(TorkaServer::RankedBattlePayouts(accounts)));
         relay.SetPartyRooms(partyRooms);
         relay.SetGameData(gameData);
         // Every battle the relay plays to its end is kept as a replay of its players.
@@ -304,7 +296,7 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--accounts", options->accounts,
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
                     "SkillScore, Decks by commander category and preset, Gold, Gems, Cards by id with "
-                    "their copies)");
+                    "their copies, Corps {Id, Name, Role, Medals})");
     cmd->add_option("--seed", options->seed,
                     "Seed the generator of the --accounts draws (their crates' contents), so that every "
                     "start draws the same (default: from the clock)");

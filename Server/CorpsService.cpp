@@ -7,6 +7,7 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Server/LobbyRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +36,7 @@ const CorpsCommonDataT& CorpsCommonRow()
     return data && data->CorpsCommonData ? *data->CorpsCommonData : none;
 }
 
-std::shared_ptr<Account> AccountOf(const AccountStore& accounts, const std::string& id)
+std::shared_ptr<Account> CorpsAccountOf(const AccountStore& accounts, const std::string& id)
 {
     auto account = accounts.Find(id);
     if (!account)
@@ -43,13 +44,13 @@ std::shared_ptr<Account> AccountOf(const AccountStore& accounts, const std::stri
     return account;
 }
 
-int32_t CodePoints(const std::string& text)
+int32_t CorpsNameLength(const std::string& text)
 {
     return static_cast<int32_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string Lower(std::string text)
+std::string CorpsLower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -57,8 +58,8 @@ std::string Lower(std::string text)
 }
 
 // The settings both creation and modification send; InvalidArgument names the first bad one.
-void CheckSettings(const char* command, int32_t badgeId, CorpsJoinType joinType, const std::string& region,
-                   int32_t requiredScore)
+void CheckCorpsSettings(const char* command, int32_t badgeId, CorpsJoinType joinType,
+                        const std::string& region, int32_t requiredScore)
 {
     const CorpsCommonDataT& common = CorpsCommonRow();
     const std::string what = std::string(command) + ": ";
@@ -80,8 +81,8 @@ void CheckSettings(const char* command, int32_t badgeId, CorpsJoinType joinType,
 }
 
 // The member's role row; Privilege for a non-member or a role without row.
-std::shared_ptr<const CorpsRoleData> RoleOf(const CorpsCoreInfo& core, const std::string& accountId,
-                                            const char* command)
+std::shared_ptr<const CorpsRoleData> CorpsRoleOf(const CorpsCoreInfo& core, const std::string& accountId,
+                                                 const char* command)
 {
     auto row = core.GetMemberRoleData(accountId);
     if (!row)
@@ -90,7 +91,7 @@ std::shared_ptr<const CorpsRoleData> RoleOf(const CorpsCoreInfo& core, const std
     return row;
 }
 
-void ForgetMember(StoredCorps& stored, const std::string& accountId)
+void ForgetCorpsMember(StoredCorps& stored, const std::string& accountId)
 {
     CorpsData& corps = *stored.Corps;
     corps.CoreInfo->RemoveMember(accountId);
@@ -104,12 +105,45 @@ void ForgetMember(StoredCorps& stored, const std::string& accountId)
         corps.ScoreInfo->MemberScore.erase(accountId);
 }
 
-void SetCorpsOf(Account& account, Faction faction, const std::string& corpsId)
+void SetAccountCorps(Account& account, Faction faction, const std::string& corpsId)
 {
     account.GetOrCreateFactionData(faction).CorpsId = corpsId;
 }
 
+int32_t CorpsPassEndOf(const Account& account, Faction faction)
+{
+    const AccountFaction* part = account.GetFactionData(faction);
+    return part && part->TorkaPass ? part->TorkaPass->EndSec : 0;
+}
+
+// The session value of a member: its session second in the low 32 bits, its pass end in the high ones.
+int64_t PackCorpsSession(int32_t seen, int32_t passEnd)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(passEnd)) << 32) |
+                                static_cast<uint32_t>(seen));
+}
+
+// Records the member's session at `now` (a member's command is its activity in the corps).
+void TouchCorpsSession(StoredCorps& stored, const Account& account, int32_t now)
+{
+    CorpsData& corps = *stored.Corps;
+    if (!corps.SessionInfo)
+        corps.SessionInfo = std::make_shared<CorpsSessionInfo>();
+    corps.SessionInfo->UpdateMemberSession(account.Id, now, CorpsPassEndOf(account, corps.CoreInfo->Faction));
+}
+
+RequestError BoxRefusal(E_CorpsBox code, const std::string& reason)
+{
+    return RequestError(400, "TakeCorpsBox: " + reason, static_cast<int32_t>(code));
+}
+
 }  // namespace
+
+bool IsCorpsName(const std::string& name)
+{
+    return OstrelLib::LStringValidator::ValidateName(name, kCorpsNameMax) == name &&
+           CorpsNameLength(name) >= kCorpsNameMin;
+}
 
 std::shared_ptr<StoredCorps> CorpsService::FindCorps(const std::string& id, const char* command) const
 {
@@ -132,10 +166,28 @@ int32_t CorpsService::ScoreOf(const CorpsCoreInfo& core) const
     return count == 0 ? 0 : static_cast<int32_t>(sum / count);
 }
 
+CorpsSessionInfo CorpsService::SessionsOf(const StoredCorps& stored) const
+{
+    CorpsSessionInfo sessions;
+    const CorpsCoreInfo& core = *stored.Corps->CoreInfo;
+    for (const auto& [id, member] : core.Members) {
+        int32_t seen = member ? member->RegisterTime : 0;
+        if (stored.Corps->SessionInfo) {
+            const auto& recorded = stored.Corps->SessionInfo->SessionUpdateTime;
+            if (const auto found = recorded.find(id); found != recorded.end())
+                seen = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(found->second)));
+        }
+        const auto account = mAccounts.Find(id);
+        sessions.SessionUpdateTime[id] =
+            PackCorpsSession(seen, account ? CorpsPassEndOf(*account, core.Faction) : 0);
+    }
+    return sessions;
+}
+
 S_CreateCorps CorpsService::Create(const std::string& accountId, const C_CreateCorps& request, int32_t now)
 {
     std::lock_guard lock(mMutex);
-    auto account = AccountOf(mAccounts, accountId);
+    auto account = CorpsAccountOf(mAccounts, accountId);
     AccountFaction* part = account->GetFactionData(request.Faction);
     if (!part)
         throw CorpsRefusal(E_Corps::Invalid, "CreateCorps: the account has no part of that faction");
@@ -145,11 +197,12 @@ S_CreateCorps CorpsService::Create(const std::string& accountId, const C_CreateC
     if (!BattleUtil::IsCorpsOpened(part))
         throw CorpsRefusal(E_Corps::UnableToJoinLevel, "CreateCorps: corps are not open to the account yet");
     // The client sends the name as its input cleaned it; anything else is not a corps name.
-    const std::string name = OstrelLib::LStringValidator::ValidateName(request.Name, kCorpsNameMax);
-    if (name != request.Name || CodePoints(name) < kCorpsNameMin)
+    const std::string& name = request.Name;
+    if (!IsCorpsName(name))
         throw CorpsRefusal(E_Corps::InvalidArgument,
                            "CreateCorps: Name \"" + request.Name + "\" is not a name of 2 to 15 characters");
-    CheckSettings("CreateCorps", request.BadgeId, request.JoinType, request.Region, request.RequiredScore);
+    CheckCorpsSettings("CreateCorps", request.BadgeId, request.JoinType, request.Region,
+                       request.RequiredScore);
     const int32_t price = CorpsCommonRow().needGoldForCorpsCreate;
     if (account->TotalGold < price)
         throw CorpsRefusal(E_Corps::NotEnoughGold, "CreateCorps: " + std::to_string(price) + " gold needed");
@@ -174,10 +227,11 @@ S_CreateCorps CorpsService::Create(const std::string& accountId, const C_CreateC
     stored.Corps->MedalInfo->SeasonNum = CorpsMedalUtil::GetSeasonNum();
     stored.Corps->SupportInfo = std::make_shared<CorpsSupportInfo>();
     stored.Corps->SessionInfo = std::make_shared<CorpsSessionInfo>();
+    TouchCorpsSession(stored, *account, now);
     mCorps.Save(stored);
     mAccounts.Update(accountId, [&](Account& changed) {
         changed.TotalGold -= price;
-        SetCorpsOf(changed, request.Faction, core->Id);
+        SetAccountCorps(changed, request.Faction, core->Id);
     });
     S_CreateCorps reply;
     reply.Corps = std::make_shared<CorpsBasicInfo>(core->GetBasicInfo(ScoreOf(*core)));
@@ -190,9 +244,10 @@ S_ModifyCorps CorpsService::Modify(const std::string& accountId, const C_ModifyC
     std::lock_guard lock(mMutex);
     auto stored = FindCorps(request.Id, "ModifyCorps");
     CorpsCoreInfo& core = *stored->Corps->CoreInfo;
-    if (!RoleOf(core, accountId, "ModifyCorps")->infoChange)
+    if (!CorpsRoleOf(core, accountId, "ModifyCorps")->infoChange)
         throw CorpsRefusal(E_Corps::Privilege, "ModifyCorps: the member's role may not change the settings");
-    CheckSettings("ModifyCorps", request.BadgeId, request.JoinType, request.Region, request.RequiredScore);
+    CheckCorpsSettings("ModifyCorps", request.BadgeId, request.JoinType, request.Region,
+                       request.RequiredScore);
     core.BadgeId = request.BadgeId;
     core.Description = OstrelLib::LStringValidator::ValidateExceptName(request.Description, kCorpsTextMax);
     core.JoinType = request.JoinType;
@@ -207,7 +262,7 @@ S_ModifyCorps CorpsService::Modify(const std::string& accountId, const C_ModifyC
 S_RecommendCorps CorpsService::Recommend(const std::string& accountId, const C_RecommendCorps& request)
 {
     std::lock_guard lock(mMutex);
-    const auto account = AccountOf(mAccounts, accountId);
+    const auto account = CorpsAccountOf(mAccounts, accountId);
     const AccountFaction* part = account->GetFactionData(request.Faction);
     const int32_t own = part ? part->SkillScore : 0;
     std::vector<std::pair<int64_t, CorpsBasicInfo>> found;
@@ -235,11 +290,11 @@ S_RecommendCorps CorpsService::Recommend(const std::string& accountId, const C_R
 S_SearchCorps CorpsService::Search(const std::string& accountId, const C_SearchCorps& request)
 {
     std::lock_guard lock(mMutex);
-    const auto account = AccountOf(mAccounts, accountId);
+    const auto account = CorpsAccountOf(mAccounts, accountId);
     const AccountFaction* part = account->GetFactionData(request.Faction);
     // The player's own score decides what is joinable, never the request's.
     const int32_t own = part ? part->SkillScore : 0;
-    const std::string text = Lower(request.Text);
+    const std::string text = CorpsLower(request.Text);
     std::vector<CorpsBasicInfo> found;
     for (const std::string& id : mCorps.Ids()) {
         const auto stored = mCorps.Find(id);
@@ -247,7 +302,7 @@ S_SearchCorps CorpsService::Search(const std::string& accountId, const C_SearchC
             continue;
         const CorpsCoreInfo& core = *stored->Corps->CoreInfo;
         if (core.Faction != request.Faction ||
-            (!text.empty() && Lower(core.Name).find(text) == std::string::npos))
+            (!text.empty() && CorpsLower(core.Name).find(text) == std::string::npos))
             continue;
         if (!request.Region.empty() && request.Region != "All" && core.Region != request.Region)
             continue;
@@ -276,7 +331,7 @@ S_RequestJoinCorps CorpsService::Join(const std::string& accountId, const C_Requ
                                       int32_t now)
 {
     std::lock_guard lock(mMutex);
-    auto account = AccountOf(mAccounts, accountId);
+    auto account = CorpsAccountOf(mAccounts, accountId);
     auto stored = FindCorps(request.CorpsId, "RequestJoinCorps");
     CorpsCoreInfo& core = *stored->Corps->CoreInfo;
     if (const E_Corps refusal = core.CanJoin(*account, false); refusal != E_Corps::None)
@@ -286,8 +341,10 @@ S_RequestJoinCorps CorpsService::Join(const std::string& accountId, const C_Requ
         core.AddMember(*account, CorpsMemberRole::member);
         core.Members.at(accountId)->RegisterTime = now;
         stored->JoinRequests.erase(accountId);
+        TouchCorpsSession(*stored, *account, now);
         mCorps.Save(*stored);
-        mAccounts.Update(accountId, [&](Account& changed) { SetCorpsOf(changed, core.Faction, core.Id); });
+        mAccounts.Update(accountId,
+                         [&](Account& changed) { SetAccountCorps(changed, core.Faction, core.Id); });
         reply.Corps = std::make_shared<CorpsBasicInfo>(core.GetBasicInfo(ScoreOf(core)));
     } else {
         stored->JoinRequests.insert_or_assign(accountId, now);
@@ -300,7 +357,7 @@ S_RequestJoinCorps CorpsService::Join(const std::string& accountId, const C_Requ
 S_CheckInvite CorpsService::CheckInvite(const std::string& accountId, const C_CheckInvite& request)
 {
     std::lock_guard lock(mMutex);
-    const auto account = AccountOf(mAccounts, accountId);
+    const auto account = CorpsAccountOf(mAccounts, accountId);
     S_CheckInvite reply;
     const AccountFaction* part = account->GetFactionData(request.Faction);
     if (!part || part->CorpsId.empty())
@@ -315,7 +372,8 @@ S_CheckInvite CorpsService::CheckInvite(const std::string& accountId, const C_Ch
     return reply;
 }
 
-S_RequestCorpsData CorpsService::Data(const std::string& accountId, const C_RequestCorpsData& request)
+S_RequestCorpsData CorpsService::Data(const std::string& /*accountId: any signed-in player may look*/,
+                                      const C_RequestCorpsData& request)
 {
     std::lock_guard lock(mMutex);
     const auto stored = FindCorps(request.CorpsId, "RequestCorpsData");
@@ -329,11 +387,10 @@ S_RequestCorpsData CorpsService::Data(const std::string& accountId, const C_Requ
         const AccountFaction* part = account ? account->GetFactionData(corps.CoreInfo->Faction) : nullptr;
         corps.ScoreInfo->MemberScore[id] = part ? part->SkillScore : 0;
     }
-    // Outsiders see the corps as its detail popup shows it, without the members' board and sessions.
-    if (!corps.CoreInfo->FindMember(accountId)) {
-        corps.SupportInfo = nullptr;
-        corps.SessionInfo = nullptr;
-    }
+    if (corps.MedalInfo)
+        corps.MedalInfo->UpdateSeason();
+    // The detail popup shows every member's last session and pass, also to outsiders.
+    corps.SessionInfo = std::make_shared<CorpsSessionInfo>(SessionsOf(*stored));
     S_RequestCorpsData reply;
     reply.CorpsData = stored->Corps;
     return reply;
@@ -349,7 +406,7 @@ S_QuitCorps CorpsService::Quit(const std::string& accountId, const C_QuitCorps& 
                            "QuitCorps: " + accountId + " is no member of corps " + core.Id);
     if (!core.CanQuit(accountId))
         throw CorpsRefusal(E_Corps::QuitNotEmpty, "QuitCorps: the leader may leave only as the last member");
-    ForgetMember(*stored, accountId);
+    ForgetCorpsMember(*stored, accountId);
     if (core.Members.empty())
         mCorps.Remove(core.Id);
     else
@@ -365,12 +422,14 @@ S_QuitCorps CorpsService::Quit(const std::string& accountId, const C_QuitCorps& 
 }
 
 S_RequestCorpsSimpleInfo CorpsService::SimpleInfo(const std::string& accountId,
-                                                  const C_RequestCorpsSimpleInfo& request)
+                                                  const C_RequestCorpsSimpleInfo& request, int32_t now)
 {
     std::lock_guard lock(mMutex);
     const auto stored = FindCorps(request.CorpsId, "RequestCorpsSimpleInfo");
     const CorpsData& corps = *stored->Corps;
-    RoleOf(*corps.CoreInfo, accountId, "RequestCorpsSimpleInfo");
+    CorpsRoleOf(*corps.CoreInfo, accountId, "RequestCorpsSimpleInfo");
+    TouchCorpsSession(*stored, *CorpsAccountOf(mAccounts, accountId), now);
+    mCorps.Save(*stored);
     S_RequestCorpsSimpleInfo reply;
     if (corps.MedalInfo) {
         corps.MedalInfo->UpdateSeason();  // a week on, the last season's counts are the previous ones
@@ -386,16 +445,55 @@ S_RequestCorpsSimpleInfo CorpsService::SimpleInfo(const std::string& accountId,
 }
 
 S_RequestCorpsSessionInfo CorpsService::SessionInfo(const std::string& accountId,
-                                                    const C_RequestCorpsSessionInfo& request)
+                                                    const C_RequestCorpsSessionInfo& request, int32_t now)
 {
     std::lock_guard lock(mMutex);
     const auto stored = FindCorps(request.CorpsId, "RequestCorpsSessionInfo");
-    RoleOf(*stored->Corps->CoreInfo, accountId, "RequestCorpsSessionInfo");
-    S_RequestCorpsSessionInfo reply;
-    reply.CorpsSessionInfo =
-        stored->Corps->SessionInfo ? stored->Corps->SessionInfo : std::make_shared<CorpsSessionInfo>();
+    CorpsRoleOf(*stored->Corps->CoreInfo, accountId, "RequestCorpsSessionInfo");
     // The asking member is in session now.
-    reply.CorpsSessionInfo->UpdateMemberSession(accountId, OstrelLib::LDateTime::Now(), 0);
+    TouchCorpsSession(*stored, *CorpsAccountOf(mAccounts, accountId), now);
+    mCorps.Save(*stored);
+    S_RequestCorpsSessionInfo reply;
+    reply.CorpsSessionInfo = std::make_shared<CorpsSessionInfo>(SessionsOf(*stored));
+    return reply;
+}
+
+S_TakeCorpsBox CorpsService::TakeBox(const std::string& accountId, const C_TakeCorpsBox& request)
+{
+    std::lock_guard lock(mMutex);
+    const auto account = CorpsAccountOf(mAccounts, accountId);
+    const AccountFaction* part = account->GetFactionData(request.Faction);
+    if (!part || part->CorpsId.empty())
+        throw BoxRefusal(E_CorpsBox::Invalid, "the account has no corps in that faction");
+    auto stored = mCorps.Find(part->CorpsId);
+    if (!stored || !stored->Corps->CoreInfo->FindMember(accountId))
+        throw BoxRefusal(E_CorpsBox::Invalid, "the account is no member of corps " + part->CorpsId);
+    const StoredCorps before = *stored;
+    auto medals = std::make_shared<CorpsMedalInfo>(stored->Corps->MedalInfo ? *stored->Corps->MedalInfo
+                                                                            : CorpsMedalInfo{});
+    medals->UpdateSeason();
+    if (medals->GetMemberMedal(accountId, true) < 0)
+        throw BoxRefusal(E_CorpsBox::AlreadyTaken, "the last season's corps box is taken");
+    const std::optional<std::string> grade = medals->TakeMemberReward(accountId);
+    if (!grade || grade->empty())
+        throw BoxRefusal(E_CorpsBox::HaveNoBox, "the last season gives the account no corps box");
+    const std::string key = RewardBoxData::Key(part->ArenaNum, *grade);
+    const auto& data = GetGameData();
+    if (!data || !data->RewardBoxList.contains(key) || !data->RewardBoxList.find(key)->second)
+        throw BoxRefusal(E_CorpsBox::Invalid, "no crate \"" + key + "\" in RewardBoxList");
+    stored->Corps->MedalInfo = medals;
+    mCorps.Save(*stored);
+    S_TakeCorpsBox reply;
+    try {
+        mAccounts.Update(accountId, [&](Account& changed) {
+            reply.TakeResult =
+                LobbyRules::GrantBox(changed, changed.GetOrCreateFactionData(request.Faction), key);
+        });
+    } catch (...) {
+        mCorps.Save(before);  // the crate was not given: it still waits
+        throw;
+    }
+    reply.Account = mAccounts.Find(accountId);
     return reply;
 }
 
@@ -404,7 +502,7 @@ S_ModifyCorpsRole CorpsService::ModifyRole(const std::string& accountId, const C
     std::lock_guard lock(mMutex);
     auto stored = FindCorps(request.CorpsId, "ModifyCorpsRole");
     CorpsCoreInfo& core = *stored->Corps->CoreInfo;
-    const auto rights = RoleOf(core, accountId, "ModifyCorpsRole");
+    const auto rights = CorpsRoleOf(core, accountId, "ModifyCorpsRole");
     const auto actor = core.FindMember(accountId);
     const auto target = request.MemberId == accountId ? nullptr : core.FindMember(request.MemberId);
     if (!target)
@@ -440,7 +538,7 @@ S_KickCorpsMember CorpsService::Kick(const std::string& accountId, const C_KickC
     std::lock_guard lock(mMutex);
     auto stored = FindCorps(request.CorpsId, "KickCorpsMember");
     CorpsCoreInfo& core = *stored->Corps->CoreInfo;
-    const auto rights = RoleOf(core, accountId, "KickCorpsMember");
+    const auto rights = CorpsRoleOf(core, accountId, "KickCorpsMember");
     const auto actor = core.FindMember(accountId);
     const auto target = request.MemberId == accountId ? nullptr : core.FindMember(request.MemberId);
     if (!rights->kick || !target)
@@ -452,7 +550,7 @@ S_KickCorpsMember CorpsService::Kick(const std::string& accountId, const C_KickC
         int64_t{now} < int64_t{actor->LastKickTime} + int64_t{rights->kickCoolTimeMin} * 60)
         throw CorpsRefusal(E_Corps::KickCooltime, "KickCorpsMember: the last kick was too recent");
     actor->LastKickTime = now;
-    ForgetMember(*stored, request.MemberId);
+    ForgetCorpsMember(*stored, request.MemberId);
     mCorps.Save(*stored);
     mAccounts.Update(request.MemberId, [&](Account& changed) {
         AccountFaction& part = changed.GetOrCreateFactionData(core.Faction);
@@ -501,6 +599,17 @@ void CorpsService::AddWinMedal(const std::string& accountId, Faction faction)
     mCorps.Save(*stored);
 }
 
+GameRelay::PayoutRule CorpsService::WithWinMedals(GameRelay::PayoutRule pay)
+{
+    return [this, pay = std::move(pay)](const WaitingPlayer& player, int32_t myScore, int32_t yourScore) {
+        const BattlePayout payout = pay(player, myScore, yourScore);
+        if (myScore > yourScore)
+            if (const auto battle = mAccounts.FindBattle(player.AccountId); battle && battle->Won)
+                AddWinMedal(player.AccountId, battle->Faction);
+        return payout;
+    };
+}
+
 void CorpsService::Register(GameServer& server)
 {
     const auto in = Access::SignedIn;
@@ -541,15 +650,15 @@ void CorpsService::Register(GameServer& server)
         return Quit(caller.AccountId, r, now());
     });
     server.On<C_RequestCorpsSimpleInfo>("RequestCorpsSimpleInfo", in,
-                                        [this](const C_RequestCorpsSimpleInfo& r, const Caller& caller) {
+                                        [this, now](const C_RequestCorpsSimpleInfo& r, const Caller& caller) {
                                             SessionAccount(mAccounts, caller.Session);
-                                            return SimpleInfo(caller.AccountId, r);
+                                            return SimpleInfo(caller.AccountId, r, now());
                                         });
-    server.On<C_RequestCorpsSessionInfo>("RequestCorpsSessionInfo", in,
-                                         [this](const C_RequestCorpsSessionInfo& r, const Caller& caller) {
-                                             SessionAccount(mAccounts, caller.Session);
-                                             return SessionInfo(caller.AccountId, r);
-                                         });
+    server.On<C_RequestCorpsSessionInfo>(
+        "RequestCorpsSessionInfo", in, [this, now](const C_RequestCorpsSessionInfo& r, const Caller& caller) {
+            SessionAccount(mAccounts, caller.Session);
+            return SessionInfo(caller.AccountId, r, now());
+        });
     server.On<C_ModifyCorpsRole>("ModifyCorpsRole", in,
                                  [this](const C_ModifyCorpsRole& r, const Caller& caller) {
                                      SessionAccount(mAccounts, caller.Session);
@@ -560,6 +669,10 @@ void CorpsService::Register(GameServer& server)
                                      SessionAccount(mAccounts, caller.Session);
                                      return Kick(caller.AccountId, r, now());
                                  });
+    server.On<C_TakeCorpsBox>("TakeCorpsBox", in, [this](const C_TakeCorpsBox& r, const Caller& caller) {
+        SessionAccount(mAccounts, caller.Session);
+        return TakeBox(caller.AccountId, r);
+    });
 }
 
 }  // namespace TorkaServer

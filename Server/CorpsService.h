@@ -9,6 +9,7 @@
 #include "Scripts/Share/SocialRecords.h"
 #include "Server/AccountStore.h"
 #include "Server/CorpsStore.h"
+#include "Server/GameRelay.h"
 #include "Server/GameServer.h"
 
 #include <mutex>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace TorkaServer {
+
+// Whether the text is a corps name as the client's input leaves it: unchanged by ValidateName, 2 to 15
+// characters.
+bool IsCorpsName(const std::string& name);
 
 class CorpsService
 {
@@ -37,9 +42,10 @@ public:
     Torka::S_RequestCorpsData Data(const std::string& accountId, const Torka::C_RequestCorpsData& request);
     Torka::S_QuitCorps Quit(const std::string& accountId, const Torka::C_QuitCorps& request, int32_t now);
     Torka::S_RequestCorpsSimpleInfo SimpleInfo(const std::string& accountId,
-                                               const Torka::C_RequestCorpsSimpleInfo& request);
-    Torka::S_RequestCorpsSessionInfo SessionInfo(const std::string& accountId,
-                                                 const Torka::C_RequestCorpsSessionInfo& request);
+                                               const Torka::C_RequestCorpsSimpleInfo& request, int32_t now);
+    Torka::S_RequestCorpsSessionInfo
+    SessionInfo(const std::string& accountId, const Torka::C_RequestCorpsSessionInfo& request, int32_t now);
+    Torka::S_TakeCorpsBox TakeBox(const std::string& accountId, const Torka::C_TakeCorpsBox& request);
     Torka::S_ModifyCorpsRole ModifyRole(const std::string& accountId,
                                         const Torka::C_ModifyCorpsRole& request);
     Torka::S_KickCorpsMember Kick(const std::string& accountId, const Torka::C_KickCorpsMember& request,
@@ -53,9 +59,14 @@ public:
     int32_t ScoreOf(const Torka::CorpsCoreInfo& core) const;
     // One corps medal for the account's corps in the faction (a ranked win); nothing without a corps.
     void AddWinMedal(const std::string& accountId, Torka::Faction faction);
+    // The relay's ranked payout `pay`, after which a won battle adds the winner's corps medal in the
+    // faction the battle was played for.
+    GameRelay::PayoutRule WithWinMedals(GameRelay::PayoutRule pay);
 
 private:
     std::shared_ptr<StoredCorps> FindCorps(const std::string& id, const char* command) const;
+    // Every member's last session (its join when none is recorded) with the end of its Torka pass.
+    Torka::CorpsSessionInfo SessionsOf(const StoredCorps& stored) const;
 
     AccountStore& mAccounts;
     CorpsStore& mCorps;

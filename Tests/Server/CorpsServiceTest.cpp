@@ -178,9 +178,10 @@ TEST_F(CorpsServiceTest, ARightTheRoleLacksIsRefusedAndChangesNothing)
         {"the leader quits a corps with members",
          [this] { service.Quit(kLeader, C_QuitCorps{first}, Now()); }, E_Corps::QuitNotEmpty},
         {"an outsider asks for the members' roles",
-         [this] { service.SimpleInfo(kOther, C_RequestCorpsSimpleInfo{first}); }, E_Corps::Privilege},
+         [this] { service.SimpleInfo(kOther, C_RequestCorpsSimpleInfo{first}, Now()); }, E_Corps::Privilege},
         {"an outsider asks for the members' sessions",
-         [this] { service.SessionInfo(kLoner, C_RequestCorpsSessionInfo{first}); }, E_Corps::Privilege},
+         [this] { service.SessionInfo(kLoner, C_RequestCorpsSessionInfo{first}, Now()); },
+         E_Corps::Privilege},
         {"a member joins a second corps", [this] { service.Join(kMember, JoinOf(second), Now()); },
          E_Corps::AlreadyHaveCorps},
         {"a corps that does not exist", [this] { service.Join(kLoner, JoinOf("1000000000"), Now()); },
@@ -263,7 +264,8 @@ TEST_F(CorpsServiceTest, ACreatedCorpsIsFoundJoinedAndLeft)
     EXPECT_EQ(joined.Corps->AverageSkillScore, 1100);
     EXPECT_EQ(joined.Account->GetFactionData(Faction::US)->CorpsId, id);
     EXPECT_EQ(Core(id)->Members.at("NEWB000008")->Role, CorpsMemberRole::member);
-    const S_RequestCorpsSimpleInfo simple = service.SimpleInfo("NEWB000008", C_RequestCorpsSimpleInfo{id});
+    const S_RequestCorpsSimpleInfo simple =
+        service.SimpleInfo("NEWB000008", C_RequestCorpsSimpleInfo{id}, Now());
     EXPECT_EQ(simple.MemberRole.size(), 2u);
     EXPECT_EQ(simple.CorpsScore, 1100);
 
@@ -337,7 +339,8 @@ TEST_F(CorpsServiceTest, ProfileAndMedalsReachTheMembersCorps)
 
     service.AddWinMedal(kMember, Faction::US);
     service.AddWinMedal(kLoner, Faction::US);
-    const S_RequestCorpsSimpleInfo simple = service.SimpleInfo(kMember, C_RequestCorpsSimpleInfo{first});
+    const S_RequestCorpsSimpleInfo simple =
+        service.SimpleInfo(kMember, C_RequestCorpsSimpleInfo{first}, Now());
     EXPECT_EQ(simple.MyCorpsMedalCount, 1);
     EXPECT_EQ(simple.TotalCorpsMedalCount, 1);
 }
