@@ -8,14 +8,25 @@
 #include "Server/SocialService.h"
 #include "Share/LobbyRulesFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 namespace TorkaServer {
 namespace {
 
 using namespace Torka;
+namespace fs = std::filesystem;
+
+std::string CorpsFileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The leader, co-leader, elder and two members of the first corps; the leader of a second one; a player
 // without a corps.
@@ -343,6 +354,127 @@ TEST_F(CorpsServiceTest, ProfileAndMedalsReachTheMembersCorps)
         service.SimpleInfo(kMember, C_RequestCorpsSimpleInfo{first}, Now());
     EXPECT_EQ(simple.MyCorpsMedalCount, 1);
     EXPECT_EQ(simple.TotalCorpsMedalCount, 1);
+}
+
+TEST_F(CorpsServiceTest, TheLastSeasonsBoxIsTakenOnceForTheMembersMedals)
+{
+    {
+        auto stored = corps.Find(first);
+        stored->Corps->MedalInfo->AddMedal(kMember, 60);
+        corps.Save(*stored);
+    }
+    Advance(7 * 24 * 3600);  // the next week: those medals are the last season's
+    const auto take = [this](const std::string& id) {
+        return Refusal([&] { service.TakeBox(id, C_TakeCorpsBox{Faction::US}); });
+    };
+    const std::string grade = "corps_silver";  // 60 medals of a corps total of 60
+    const std::string key =
+        RewardBoxData::Key(accounts.Find(kMember)->GetFactionData(Faction::US)->ArenaNum, grade);
+    data->RewardBoxList.erase(key);
+    const std::string before = Snapshot();
+    EXPECT_EQ(take(kMember), static_cast<E_Corps>(E_CorpsBox::Invalid)) << "a grade without its crate";
+    EXPECT_EQ(take(kElder), static_cast<E_Corps>(E_CorpsBox::HaveNoBox)) << "no medals last season";
+    EXPECT_EQ(take(kLoner), static_cast<E_Corps>(E_CorpsBox::Invalid)) << "no corps";
+    EXPECT_EQ(Snapshot(), before);
+
+    data->RewardBoxList[key] = data->RewardBoxList.at(
+        RewardBoxData::Key(accounts.Find(kMember)->GetFactionData(Faction::US)->ArenaNum, "normal"));
+    const S_TakeCorpsBox taken = service.TakeBox(kMember, C_TakeCorpsBox{Faction::US});
+    ASSERT_NE(taken.TakeResult, nullptr);
+    ASSERT_NE(taken.Account, nullptr);
+    EXPECT_NE(taken.Account->LastBoxResult, nullptr);
+    EXPECT_EQ(take(kMember), static_cast<E_Corps>(E_CorpsBox::AlreadyTaken));
+    const S_RequestCorpsSimpleInfo simple =
+        service.SimpleInfo(kMember, C_RequestCorpsSimpleInfo{first}, Now());
+    EXPECT_EQ(simple.PrevMyCorpsMedalCount, -60) << "a taken box is kept as the count negated";
+    EXPECT_EQ(simple.PrevTotalCorpsMedalCount, 60);
+    EXPECT_EQ(simple.TotalCorpsMedalCount, 0);
+}
+
+TEST_F(CorpsServiceTest, ARankedWinAddsOneMedalToTheWinnersCorps)
+{
+    const auto pay = service.WithWinMedals([this](const WaitingPlayer& player, int32_t my, int32_t your) {
+        accounts.RecordBattle(player.AccountId, FinishedBattle{Faction::US, 0, my > your});
+        return BattlePayout{};
+    });
+    const auto player = [](const std::string& id) {
+        WaitingPlayer waiting;
+        waiting.AccountId = id;
+        return waiting;
+    };
+    pay(player(kMember), 3, 1);
+    pay(player(kCo), 1, 3);
+    pay(player(kLoner), 3, 1);
+    pay(player(kMember), 2, 2);
+    const S_RequestCorpsSimpleInfo simple =
+        service.SimpleInfo(kMember, C_RequestCorpsSimpleInfo{first}, Now());
+    EXPECT_EQ(simple.MyCorpsMedalCount, 1);
+    EXPECT_EQ(simple.TotalCorpsMedalCount, 1) << "a loss and a draw add none";
+    EXPECT_EQ(service.SimpleInfo(kCo, C_RequestCorpsSimpleInfo{first}, Now()).MyCorpsMedalCount, 0);
+}
+
+TEST_F(CorpsServiceTest, TheSessionInfoHoldsEveryMembersLastCommandAndPass)
+{
+    const int32_t joined = Now();
+    accounts.Update(kCo, [&](Account& account) {
+        auto& pass = account.GetOrCreateFactionData(Faction::US).TorkaPass;
+        pass = std::make_shared<TorkaPass>();
+        pass->EndSec = joined + 3600;
+    });
+    service.SessionInfo(kMember, C_RequestCorpsSessionInfo{first}, Now());
+    Advance(11 * 60);
+    const S_RequestCorpsSessionInfo reply = service.SessionInfo(kCo, C_RequestCorpsSessionInfo{first}, Now());
+    ASSERT_NE(reply.CorpsSessionInfo, nullptr);
+    const auto& times = reply.CorpsSessionInfo->SessionUpdateTime;
+    EXPECT_EQ(times.size(), 5u) << "one entry per member";
+    const auto low = [&](const std::string& id) {
+        return static_cast<int32_t>(static_cast<uint32_t>(times.at(id)));
+    };
+    const auto high = [&](const std::string& id) { return static_cast<int32_t>(times.at(id) >> 32); };
+    EXPECT_EQ(low(kCo), Now());
+    EXPECT_EQ(high(kCo), joined + 3600);
+    EXPECT_EQ(low(kMember), joined);
+    EXPECT_EQ(high(kMember), 0);
+    EXPECT_EQ(low(kMember2), joined) << "a member never seen since joining";
+    // The detail popup sees the same times.
+    const S_RequestCorpsData data = service.Data(kLoner, C_RequestCorpsData{first});
+    ASSERT_NE(data.CorpsData->SessionInfo, nullptr);
+    EXPECT_EQ(data.CorpsData->SessionInfo->SessionUpdateTime, times);
+}
+
+TEST_F(CorpsServiceTest, CorpsOfAStateFolderOutliveARestart)
+{
+    OstrelTest::TempFolder dir;
+    std::string id;
+    {
+        CorpsStore kept(dir.Path());
+        CorpsService before(accounts, kept);
+        id = before.Create(kLoner, CreateOf("Kept Corps"), Now()).Corps->Id;
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "corps" / (id + ".json")));
+    CorpsStore again(dir.Path());
+    CorpsService after(accounts, again);
+    const S_RequestCorpsData data = after.Data(kLoner, C_RequestCorpsData{id});
+    ASSERT_NE(data.CorpsData, nullptr);
+    EXPECT_EQ(data.CorpsData->CoreInfo->Name, "Kept Corps");
+    EXPECT_EQ(data.CorpsData->CoreInfo->LeaderId, kLoner);
+    ASSERT_EQ(after.BasicInfosOf(*accounts.Find(kLoner)).size(), 1u);
+    EXPECT_EQ(after.BasicInfosOf(*accounts.Find(kLoner))[0].Id, id);
+
+    // A file with a field of the wrong kind is named with that field, kept, and never written over.
+    const fs::path bad = dir.Path() / "corps" / (id + ".json");
+    std::string text = CorpsFileText(bad);
+    const auto at = text.find("\"BadgeId\":3");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 11, "\"BadgeId\":\"three\"");
+    std::ofstream(bad) << text;
+    CorpsStore damaged(dir.Path());
+    ASSERT_EQ(damaged.DamagedFiles().size(), 1u);
+    const std::string reason = damaged.DamagedFiles()[0];
+    EXPECT_NE(reason.find(id + ".json"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("BadgeId"), std::string::npos) << reason;
+    EXPECT_EQ(damaged.Find(id), nullptr);
+    EXPECT_EQ(CorpsFileText(bad), text);
 }
 
 TEST(CorpsStoreTest, CorpsFilesOfAStateFolderAreReadBackAndDamagedOnesKept)
