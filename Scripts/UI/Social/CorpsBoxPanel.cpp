@@ -29,6 +29,7 @@
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Profile/ProfileUI.h"
+#include "Scripts/UI/Reward/RewardPanel.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
 #include "Scripts/UI/Social/FriendTab.h"
@@ -306,9 +307,14 @@ void CorpsBoxPanel::OnTakeCorpsBoxSuccess(const S_TakeCorpsBox& reply)
         model->Clear();
     if (reply.Account != nullptr)
         AccountExt::ApplyToTorkaAccount(reply.Account);
-    if (reply.TakeResult != nullptr)
+    // Queued for its show and confirmed, as every take does, so that the pending-crate check does not show
+    // the same crate again.
+    if (reply.TakeResult != nullptr) {
         if (LobbyMotion* motion = GetLobbyMotion())
             motion->QueueRewardBox(reply.TakeResult, false);
+        RewardPanel::OnTakeResultQueued().Raise(*reply.TakeResult);
+        RewardPanel::ConfirmRewardBox(reply.TakeResult);
+    }
     // Taken: the gauge goes back to this season.
     mPrevTotalCorpsMedalCount = -std::abs(mPrevTotalCorpsMedalCount);
     UpdateCorpsBoxInfo();

@@ -174,6 +174,7 @@ TEST_F(CorpsBoxPanelTest, TakingTheCrateShowsThisSeasonAndQueuesTheCrate)
     EXPECT_EQ(PanelValue("CorpsBoxLevel"), Of(1));
     EXPECT_LT(Panel().PrevTotalCorpsMedalCount(), 0);
     EXPECT_EQ(Torka::GetAccount()->TotalGold, 4321);
+    EXPECT_EQ(CountSent("confirmreward"), 1) << "the crate is confirmed as every take confirms it";
     EXPECT_FALSE(Torka::LobbyFunc::IsUIBlocked());
     // The crate's show is queued on the lobby.
     for (int i = 0; i < 50 && !RecordedPrefix("RewardBoxEnvironment.Init: 77"); ++i)
