@@ -38,6 +38,7 @@
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/SocialService.h"
+#include "Server/TestAccounts.h"
 
 #include <CLI/CLI.hpp>
 
@@ -228,6 +229,19 @@ public:
         return account->Id;
     }
 
+    // Stores, before the login, a US corps "Alpha" (1000000001) of two members whose medals of this season
+    // are 3 (the player, its leader) and 5, as `torka serve --accounts` seeds it. The player's id.
+    std::string SeedCorpsAccount()
+    {
+        const std::shared_ptr<Torka::TorkaGameData> data = Torka::DatasheetCook::GameDataFromBag(mBag);
+        const std::string seeds =
+            R"([{"Id": "CORPSPLAY1", "Name": "Leader", "Corps": {"Id": "1000000001", "Name": "Alpha",)"
+            R"( "Role": "leader", "Medals": 3}},)"
+            R"( {"Id": "CORPSMATE1", "Name": "Mate", "Corps": {"Id": "1000000001", "Medals": 5}}])";
+        TorkaServer::SeedAccounts(seeds, "corps-medal", *data, *mLogins, mAccounts, &mCorpsStore);
+        return "CORPSPLAY1";
+    }
+
 private:
     TorkaServer::GameServer mServer;
     Torka::PropertyBag mBag;
@@ -358,6 +372,9 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         Torka::GetLocalData()->AccountId = local && info->Name == "ace" && options.account.empty()
                                                ? local->SeedAceAccount()
                                                : options.account;
+        // The corps medal popup signs in as a member of a corps seeded there.
+        if (local && info->Name == "corps-medal" && options.account.empty())
+            Torka::GetLocalData()->AccountId = local->SeedCorpsAccount();
         if (const std::optional<int32_t> error = client.Login(false)) {
             std::cerr << "torka screen: login failed with " << Torka::GetServerComm()->DescribeError(*error)
                       << "\n";

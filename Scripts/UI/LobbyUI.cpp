@@ -52,6 +52,7 @@
 #include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
+#include "Scripts/UI/Social/CorpsInfoTab.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/TipUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
@@ -308,10 +309,9 @@ void LobbyUI::OnBattleFinish()
 
 void LobbyUI::BeatCorpsInfo()
 {
-    // The corps home tab has no content yet: its beat is recorded.
-    if (const SocialUI* social = GetTab<SocialUI>();
-        HaveCorps() && social != nullptr && social->InfoTab() != nullptr)
-        LobbyShell::Record("CorpsInfoTab.DoHeartBeat");
+    if (const SocialUI* social = GetTab<SocialUI>(); HaveCorps() && social != nullptr)
+        if (CorpsInfoTab* tab = social->InfoTab())
+            tab->DoHeartBeat();
 }
 
 void LobbyUI::RefreshChallengeUI()

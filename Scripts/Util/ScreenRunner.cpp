@@ -14,6 +14,7 @@
 #include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
 #include "Host/World.h"
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
@@ -36,6 +37,7 @@
 #include "Scripts/Util/ChallengeTroopScreen.h"
 #include "Scripts/Util/ChangeNameScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
+#include "Scripts/Util/CorpsMedalScreen.h"
 #include "Scripts/Util/CrateProbabilityScreen.h"
 #include "Scripts/Util/CrateResultScreen.h"
 #include "Scripts/Util/DailyQuestScreen.h"
@@ -276,6 +278,10 @@ const std::vector<ScreenInfo>& Screens()
          "the battle history over the battle tab, opened by its button: the replays of the lobby's faction "
          "from the server",
          [](const ScreenArgs& args) { return std::make_unique<BattleHistoryScreen>(args); }},
+        {"corps-medal",
+         "the corps medal popup over the lobby, as the corps box panel opens it for the lobby's corps: both "
+         "gauges and the members' medals of this season, the last one by ChangeSeason",
+         [](const ScreenArgs& args) { return std::make_unique<CorpsMedalScreen>(args); }},
         {"social", "the lobby on its social tab, on the sub-tab last selected on the device",
          [](const ScreenArgs& args) { return std::make_unique<SocialScreen>(args, false); }},
         {"friends",

@@ -360,14 +360,14 @@ TEST_F(CorpsServiceTest, TheLastSeasonsBoxIsTakenOnceForTheMembersMedals)
 {
     {
         auto stored = corps.Find(first);
-        stored->Corps->MedalInfo->AddMedal(kMember, 60);
+        stored->Corps->MedalInfo->AddMedal(kMember, 120);
         corps.Save(*stored);
     }
     Advance(7 * 24 * 3600);  // the next week: those medals are the last season's
     const auto take = [this](const std::string& id) {
         return Refusal([&] { service.TakeBox(id, C_TakeCorpsBox{Faction::US}); });
     };
-    const std::string grade = "corps_silver";  // 60 medals of a corps total of 60
+    const std::string grade = "corps_silver";  // 120 medals of a corps total of 120
     const std::string key =
         RewardBoxData::Key(accounts.Find(kMember)->GetFactionData(Faction::US)->ArenaNum, grade);
     data->RewardBoxList.erase(key);
@@ -386,8 +386,8 @@ TEST_F(CorpsServiceTest, TheLastSeasonsBoxIsTakenOnceForTheMembersMedals)
     EXPECT_EQ(take(kMember), static_cast<E_Corps>(E_CorpsBox::AlreadyTaken));
     const S_RequestCorpsSimpleInfo simple =
         service.SimpleInfo(kMember, C_RequestCorpsSimpleInfo{first}, Now());
-    EXPECT_EQ(simple.PrevMyCorpsMedalCount, -60) << "a taken box is kept as the count negated";
-    EXPECT_EQ(simple.PrevTotalCorpsMedalCount, 60);
+    EXPECT_EQ(simple.PrevMyCorpsMedalCount, -120) << "a taken box is kept as the count negated";
+    EXPECT_EQ(simple.PrevTotalCorpsMedalCount, 120);
     EXPECT_EQ(simple.TotalCorpsMedalCount, 0);
 }
 

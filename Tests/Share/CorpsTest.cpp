@@ -4,9 +4,14 @@
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/AccountModel.h"
+#include "Scripts/Share/GameDataEconomy.h"
+#include "Scripts/Share/GameDataSocial.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Share/LobbyRulesFixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace Torka {
 namespace {
@@ -212,8 +217,38 @@ TEST_F(CorpsTest, TakeMemberRewardGivesTheGradeOnce)
     medals.RemoveMember("p1");
     EXPECT_FALSE(medals.PrevSeason->MemberMedal.contains("p1"));
     EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(0, 10), std::nullopt);
-    EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(10, 0), std::nullopt);
-    EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(10, 1), std::optional<std::string>("corps_bronze"));
+    EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(100, 0), std::nullopt);
+    // Every row's four levels begin at 100 corps medals: below the first level there is no crate.
+    EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(99, 1), std::nullopt);
+    EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(100, 1), std::optional<std::string>("corps_bronze"));
+    EXPECT_EQ(CorpsMedalUtil::CalcRewardBox(2000, 150), std::optional<std::string>("corps_epic"));
+}
+
+TEST_F(CorpsTest, EveryRewardBoxRowSharesFourLevelsAndEveryGradeHasACrateInEveryArena)
+{
+    ASSERT_FALSE(data->CorpsRewardBoxData.empty());
+    const auto& first = data->CorpsRewardBoxData.begin()->second->corpsMedal;
+    std::vector<int32_t> levels;
+    for (const auto& [threshold, grade] : first)
+        levels.push_back(threshold);
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_GT(levels.front(), 0) << "a total of 0 reaches no level";
+    EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+    std::vector<ArenaType> arenas;
+    for (int32_t a = 0; a <= 16; ++a)
+        arenas.push_back(static_cast<ArenaType>(a));
+    arenas.push_back(ArenaType::none);
+    for (const auto& [step, row] : data->CorpsRewardBoxData) {
+        ASSERT_NE(row, nullptr);
+        std::vector<int32_t> own;
+        for (const auto& [threshold, grade] : row->corpsMedal) {
+            own.push_back(threshold);
+            for (const ArenaType arena : arenas)
+                EXPECT_TRUE(data->RewardBoxList.contains(RewardBoxData::Key(arena, grade)))
+                    << "step " << step << ": no crate " << RewardBoxData::Key(arena, grade);
+        }
+        EXPECT_EQ(own, levels) << "step " << step;
+    }
 }
 
 TEST_F(CorpsTest, SelectByOrderKeepsTheLastKeyNotAboveTheValue)

@@ -1,0 +1,32 @@
+// The corps chat view of the corps home tab. The chat itself (its content, items and notification
+// channel) is not built yet: the view has the operations the home tab drives, and they do nothing.
+#pragma once
+
+namespace Nimbra {
+class NimbraDatayard;
+}
+
+namespace Torka {
+
+class CorpsInfoTab;
+class SocialUI;
+
+class CorpsChatUI
+{
+public:
+    CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::NimbraDatayard* datayard);
+    CorpsChatUI(const CorpsChatUI&) = delete;
+    CorpsChatUI& operator=(const CorpsChatUI&) = delete;
+
+    // Forgets the lines of the corps left.
+    void Clear();
+    // Asks the server for the corps' lines.
+    void RequestChatContents();
+    void OnEnterTab();
+    void OnLeaveTab();
+    // Redraws the lines after an account update.
+    void UpdateView();
+    void OnHeartBeat();
+};
+
+}  // namespace Torka
