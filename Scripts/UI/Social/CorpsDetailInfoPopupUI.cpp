@@ -26,6 +26,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
+#include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Profile/ProfileUI.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
 #include "Scripts/UI/Social/FriendTab.h"
@@ -402,10 +403,12 @@ void CorpsDetailInfoPopupUI::OnShowPrevSeasonCorpsBoxLevel()
     const int32_t last = CorpsUtil::GetCorpsRewardBoxLevelInfo(std::abs(mDetailCorpsInfo->PrevTotalMedal));
     OstrelLib::LStringParam param("CurrentSeasonLevel", std::to_string(current));
     param.Add("LastSeasonLevel", std::to_string(last));
+    // The bubble hangs under the box level button's anchor, wherever on the button the press landed.
+    Host::SceneObject* button = Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "CorpsBoxLevel");
     Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
-    Host::SceneObject* target = widget != nullptr ? widget : &Owner();
-    Tooltip::ShowGuideTooltip(target, target, TextOrId("Corps.Text.CorpsBoxSeasonLevel", &param),
-                              "Tooltip_Guide_Freely");
+    Host::SceneObject* parent = button != nullptr ? button : (widget != nullptr ? widget : &Owner());
+    Tooltip::ShowGuideTooltip(parent, widget != nullptr ? widget : parent,
+                              TextOrId("Corps.Text.CorpsBoxSeasonLevel", &param), "Tooltip_Guide_Freely");
 }
 
 void CorpsDetailInfoPopupUI::UpdateMemberList(const std::vector<std::string>& watchRoomInfo)
