@@ -14,6 +14,8 @@
 #include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
 #include "Host/World.h"
+// The screens made here hold battle machines: their type is complete where they are made.
+#include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"

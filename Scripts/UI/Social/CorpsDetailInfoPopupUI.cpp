@@ -573,8 +573,14 @@ void CorpsDetailInfoPopupUI::OnJoinCorpsButton()
         if (const JoinButtonHandler& handler = DetailJoinHandler()) {
             Host::Ref<CorpsDetailInfoPopupUI> self = this;
             handler(view, [self](bool joined) {
-                if (CorpsDetailInfoPopupUI* popup = self.Get(); popup != nullptr && joined)
+                if (!joined)
+                    return;
+                if (CorpsDetailInfoPopupUI* popup = self.Get())
                     popup->OnBackButton();
+                // A tab change asked for while the popup was on top did not happen.
+                if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+                    lobby != nullptr && lobby->ActiveTab() != static_cast<int32_t>(LobbyTab::Corps))
+                    lobby->ChangeTab(LobbyTab::Corps);
             });
             return;
         }
@@ -601,18 +607,19 @@ void CorpsDetailInfoPopupUI::SendJoinRequest(const std::string& corpsId, bool op
     comm->Send<S_RequestJoinCorps>(
         "RequestJoinCorps", request,
         [self, openJoin](const S_RequestJoinCorps& reply, const std::any&) {
-            const bool joined = reply.Corps != nullptr;
-            if (joined) {
-                CorpsCache::Update(std::vector<CorpsBasicInfo>{*reply.Corps});
-                if (reply.Account != nullptr)
-                    AccountExt::ApplyToTorkaAccount(reply.Account);
-                if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
-                    lobby->ChangeTab(LobbyTab::Corps);
-            } else if (!openJoin) {
-                LobbyUtil::ShowNotify(TextOrId("Corps.Text.JoinRequestSuccess"), true);
+            if (reply.Corps == nullptr) {
+                if (!openJoin)
+                    LobbyUtil::ShowNotify(TextOrId("Corps.Text.JoinRequestSuccess"), true);
+                return;
             }
-            if (CorpsDetailInfoPopupUI* popup = self.Get(); popup != nullptr && joined)
+            CorpsCache::Update(std::vector<CorpsBasicInfo>{*reply.Corps});
+            if (reply.Account != nullptr)
+                AccountExt::ApplyToTorkaAccount(reply.Account);
+            // The lobby changes its tab only while it is the top layer: the popup goes first.
+            if (CorpsDetailInfoPopupUI* popup = self.Get())
                 popup->OnBackButton();
+            if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI())
+                lobby->ChangeTab(LobbyTab::Corps);
         },
         [](int32_t error, const std::any&) {
             if (error >= 0)

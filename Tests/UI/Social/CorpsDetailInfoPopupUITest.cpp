@@ -352,6 +352,7 @@ TEST_F(CorpsDetailInfoPopupUITest, JoiningAnOpenCorpsClosesThePopupOnTheCorpsTab
     EXPECT_EQ(joins[1].CorpsId, corpsId);
     EXPECT_TRUE(joins[1].OpenJoin);
     EXPECT_FALSE(IsOpen(popup));
+    EXPECT_EQ(lobby->ActiveTab(), static_cast<int32_t>(Torka::LobbyTab::Corps));
     EXPECT_EQ(Us().CorpsId, corpsId);
     EXPECT_EQ(lobby->CorpsId(), corpsId);
     EXPECT_NE(Torka::CorpsCache::Find(corpsId), nullptr);
