@@ -97,6 +97,8 @@ struct ScreenOptions
     std::string to;
     // The profile's.
     std::string player;
+    // The corps detail popup's.
+    std::string corps;
 };
 
 // What is wrong with the detail screens' options for this screen; empty when nothing.
@@ -315,6 +317,13 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
                   << "\n";
         return Exit::Failed;
     }
+    if ((info->Name == "corps-detail") != !options.corps.empty()) {
+        std::cerr << "torka screen: "
+                  << (options.corps.empty() ? "screen corps-detail needs --corps ID"
+                                            : "--corps goes with screen corps-detail")
+                  << "\n";
+        return Exit::Failed;
+    }
     if (info->Name != "profile" && !options.player.empty()) {
         std::cerr << "torka screen: --player goes with screen profile\n";
         return Exit::Failed;
@@ -353,6 +362,7 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.ArenaFrom = arenaFrom;
         args.ArenaTo = arenaTo;
         args.Player = options.player;
+        args.Corps = options.corps;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
         // A window that cannot open ends the command before anything starts.
         const std::unique_ptr<Host::Window> window =
@@ -599,6 +609,11 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "adds the page's keys (\"Social\"), the friends tab's (\"FriendTab\"), its rows in their order\n"
         "(\"Friends\"), the recommended players shown (\"Recommendations\") and the battle invitation\n"
         "slots (\"InviteSlots\").\n"
+        "Screen corps-detail: the corps detail popup of the corps --corps ID over the lobby, its document\n"
+        "from the server (\"RequestCorpsData\"); --do JoinCorps, QuitCorps and ModifyCorps press its\n"
+        "buttons, --do ShowMemberProfile=ID and WatchBattle=ID a member row's; --dump adds its values\n"
+        "(\"CorpsDetail\"), its member rows in their order (\"Members\") and an open profile's "
+        "(\"Profile\").\n"
         "Screen team-play: the 2v2 launch popup over the battle tab; --type EnterCodeLabel=CODE and\n"
         "--do JoinRoom join a room, --do CreateRoom makes one, --do QuickMatch enters 2v2 match-making;\n"
         "screen team-play-room: a room the popup's create button made on the server. --dump adds the\n"
@@ -661,6 +676,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--from", options->from, "arena-info: the previous arena (an ArenaType name or number)");
     cmd->add_option("--to", options->to, "arena-info: the new arena (an ArenaType name or number)");
     cmd->add_option("--player", options->player, "profile: the account id of the player shown");
+    cmd->add_option("--corps", options->corps, "corps-detail: the id of the corps shown");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {

@@ -14,6 +14,7 @@
 #include "Host/UIWidgets.h"
 #include "Host/WebRequest.h"
 #include "Host/World.h"
+// The screens made here hold battle machines: their type is complete where they are made.
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/ServerComm.h"
@@ -37,6 +38,7 @@
 #include "Scripts/Util/ChallengeTroopScreen.h"
 #include "Scripts/Util/ChangeNameScreen.h"
 #include "Scripts/Util/CmdrSkillScreen.h"
+#include "Scripts/Util/CorpsDetailScreen.h"
 #include "Scripts/Util/CorpsMedalScreen.h"
 #include "Scripts/Util/CrateProbabilityScreen.h"
 #include "Scripts/Util/CrateResultScreen.h"
@@ -288,6 +290,10 @@ const std::vector<ScreenInfo>& Screens()
          "the lobby's social tab on its friends tab: the friends and the player ranked by best score, the "
          "recommended players and the friend request by tag",
          [](const ScreenArgs& args) { return std::make_unique<SocialScreen>(args, true); }},
+        {"corps-detail",
+         "the corps detail popup of the corps --corps ID over the lobby: its settings, box level and "
+         "members, with the join, leave and watch buttons",
+         [](const ScreenArgs& args) { return std::make_unique<CorpsDetailScreen>(args); }},
         {"team-play",
          "the 2v2 launch popup over the battle tab: create a party room, join one by its code, or quick "
          "match",

@@ -100,6 +100,7 @@ struct ScreenArgs
     std::string Access;  // the unit detail's access kind (empty: DeckContext)
     std::optional<int32_t> Level;        // the unit detail's card level (none: the account's)
     std::string Skill;                   // the skill detail's commander skill id
+    std::string Corps;                   // the corps detail popup's corps id
     std::optional<ArenaType> ArenaFrom;  // the arena ladder's previous arena
     std::optional<ArenaType> ArenaTo;    // the arena ladder's new arena
     std::string Player;                  // the profile's player (empty: the own profile)

@@ -34,6 +34,7 @@
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/Profile/ProfileCorpsInfo.h"
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
 
@@ -167,6 +168,7 @@ void ProfileUI::InitMyProfile(Nimbra::NimbraDatayard* dataParent, Faction defaul
     mCurrentFaction = defaultFaction;
     mShowCorpsBtn = true;
     mShowRequestFriendBtn = false;
+    mOwnRecord = true;
     const std::shared_ptr<Account>& account = GetAccount();
     if (account == nullptr) {
         OstrelLib::LDebug::Warn("ProfileUI: no account is signed in: the own profile shows nothing");
@@ -220,16 +222,24 @@ void ProfileUI::SetupProfileInfo(std::shared_ptr<ProfileInfo> profile, std::vect
                                               fact != nullptr ? fact->sharedCardUnitFactions
                                                               : std::vector<SharedCardUnitFaction>{},
                                               panelNode, BattleModeBits::none);
-    // 3. "Close" is bound at the opening. 4.
+    // 3. "Close" is bound at the opening; a role change or kick closes the profile the same way.
+    mProfileCorpsInfo = std::make_unique<ProfileCorpsInfo>();
+    Host::Ref<ProfileUI> self = this;
+    mProfileCorpsInfo->AddOnClose([self] {
+        if (ProfileUI* layer = self.Get(); layer != nullptr && !layer->IsClosing())
+            layer->OnBackButton();
+    });
+    // 4.
     const std::shared_ptr<Account>& account = GetAccount();
     const bool mine = account != nullptr && account->Id == mProfile->AccountId;
     node->Set("IsMyProfile", mine);
     node->Set("EnableShowChangeNameBtn", mine);
     // 5.
     mSeasonRemainTimeRoutine.Start(this, RefreshRemainTime());
-    // 6. The corps part comes with its own screen: no corps and no corps button yet.
-    node->Set("HaveCorps", false);
-    node->Set("ShowCorpsBtn", false);
+    // 6. The own profile has no core records: its corps come from the corps cache.
+    mProfileCorpsInfo->Init(node, mProfile->AccountId, mOwnRecord ? nullptr : mCorpsCoreInfo, mCorpsBasicInfo,
+                            mShowCorpsBtn);
+    mProfileCorpsInfo->RequestCorpsInfo(mCurrentFaction);
     // 7.
     UserInfo();
     SetFriendBtn();
@@ -577,6 +587,8 @@ void ProfileUI::OnSelectFaction(const std::string& factionName)
     mDatayard->Set("SelectedFaction", static_cast<int32_t>(faction) - 1);
     InitCategory();
     SetDeckData();
+    if (mProfileCorpsInfo != nullptr)
+        mProfileCorpsInfo->RequestCorpsInfo(faction);
     FactionInfo();
 }
 

@@ -26,6 +26,7 @@ namespace Torka {
 
 struct AccountFaction;
 class CmdrPanel2;
+class ProfileCorpsInfo;
 struct CorpsBasicInfo;
 struct CorpsCoreInfo;
 struct DeckData;
@@ -94,6 +95,8 @@ public:
     {
         return mCorpsBasicInfo;
     }
+    // The corps part; none before the record is shown.
+    ProfileCorpsInfo* CorpsInfo() const { return mProfileCorpsInfo.get(); }
 
 private:
     void Install(Nimbra::NimbraDatayard* dataParent);
@@ -130,6 +133,8 @@ private:
     std::shared_ptr<std::vector<CorpsCoreInfo>> mCorpsCoreInfo;
     std::vector<std::shared_ptr<const CorpsBasicInfo>> mCorpsBasicInfo;
     std::vector<Ribbon> mNewRibbons;
+    std::unique_ptr<ProfileCorpsInfo> mProfileCorpsInfo;
+    bool mOwnRecord = false;  // opened as the own profile
 };
 
 }  // namespace Torka
