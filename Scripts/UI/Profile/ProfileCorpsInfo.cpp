@@ -1,5 +1,6 @@
 #include "Scripts/UI/Profile/ProfileCorpsInfo.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Scripts/Share/AccountModel.h"
@@ -16,6 +17,7 @@
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Social/CorpsBoxPanel.h"
 #include "Scripts/UI/Social/CorpsDetailInfoPopupUI.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
 
@@ -293,6 +295,9 @@ void ProfileCorpsInfo::OnKickButton()
                                [this, alive, memberId](const S_KickCorpsMember&, const std::any&) {
                                    if (CorpsDetailInfoPopupUI* popup = CorpsDetailInfoPopupUI::Find())
                                        popup->OnKickMember(memberId);
+                                   if (OstrelLib::Engine::LUILayerManager* layers = UIManager())
+                                       if (auto* medals = layers->GetLayer<CorpsMedalInfoPopupUI>())
+                                           medals->OnKickMember(memberId);
                                    AccountEvents::FireLocalUpdate();
                                    if (!alive.expired())
                                        RaiseClose();

@@ -19,6 +19,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Social/CorpsBoxPanel.h"
 #include "Scripts/UI/Social/CorpsChatUI.h"
+#include "Scripts/UI/Social/CorpsDetailInfoPopupUI.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/UserGuide.h"
@@ -26,12 +27,6 @@
 namespace Torka {
 
 namespace {
-
-CorpsInfoTab::DetailPopupOpener& CorpsDetailPopupOpener()
-{
-    static CorpsInfoTab::DetailPopupOpener opener;
-    return opener;
-}
 
 // The member's last session time (the low 32 bits of a session entry).
 int32_t CorpsSessionTime(int64_t entry)
@@ -48,11 +43,6 @@ CorpsInfoTab::~CorpsInfoTab()
     if (mHeartBeatToken != 0)
         if (LobbyUI* lobby = mLobby.Get())
             lobby->OnHeartBeat().Remove(mHeartBeatToken);
-}
-
-void CorpsInfoTab::SetDetailPopupOpener(DetailPopupOpener opener)
-{
-    CorpsDetailPopupOpener() = std::move(opener);
 }
 
 void CorpsInfoTab::Init(Torka::SocialUI& socialUI, Nimbra::NimbraDatayard* datayard)
@@ -297,10 +287,7 @@ void CorpsInfoTab::OnShowDetailInfoPopupButton()
     const CorpsBasicInfo* info = lobby != nullptr ? lobby->GetCorpsInfo() : nullptr;
     if (info == nullptr)
         return;
-    if (const DetailPopupOpener& opener = CorpsDetailPopupOpener())
-        opener(mDatayard.Get(), info->Id);
-    else
-        LobbyShell::Record("CorpsInfoTab.ShowDetailInfoPopup: " + info->Id);
+    CorpsDetailInfoPopupUI::Show(mDatayard.Get(), info->Id);
 }
 
 }  // namespace Torka

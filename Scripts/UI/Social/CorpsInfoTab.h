@@ -71,10 +71,8 @@ public:
     // it does not list and before the first reply. Null only without a member row in the tables.
     std::shared_ptr<const CorpsRoleData> GetMemberRole(const std::string& accountId) const;
     // "ShowDetailInfoPopup": the detail popup of the current corps under the tab's node (nothing without
-    // its cached record), through the opener the detail popup installs.
+    // its cached record).
     void OnShowDetailInfoPopupButton();
-    using DetailPopupOpener = std::function<void(Nimbra::NimbraDatayard* parent, const std::string& corpsId)>;
-    static void SetDetailPopupOpener(DetailPopupOpener opener);
 
     // The reply handlers.
     void OnCorpsSimpleInfo(const std::string& corpsId, const S_RequestCorpsSimpleInfo& reply);
