@@ -34,6 +34,7 @@
 #include "Scripts/Util/ClientScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/TutorialWalk.h"
 
 #include <boost/json.hpp>
 #include <fmt/format.h>
@@ -179,6 +180,17 @@ std::optional<FriendBattleWalk::Outcome> FriendBattleWalk::Step()
     }
     if (mFailed)
         return Outcome::Failed;
+    // A new player's first faction choice takes the first faction, as the tutorial walk does.
+    if (OstrelLib::Engine::LUILayerManager* layers = UIManager();
+        mPhase == Phase::Lobby && layers != nullptr) {
+        if (SelectFactionUI* choice = layers->GetLayer<SelectFactionUI>();
+            choice != nullptr && choice != mFactionChoice.Get()) {
+            mFactionChoice = choice;
+            choice->OnSelectFactionButton(TutorialWalk::FirstFaction);
+            choice->OnClose();
+            return std::nullopt;
+        }
+    }
     switch (mPhase) {
     case Phase::Lobby:
         // A tutorial battle or lobby phase takes the lobby over: no room can be opened from it.
@@ -256,6 +268,7 @@ void FriendBattleWalk::Open()
         mRunner.Do(mOptions.party ? "CreateRoom" : "CreateFriendlyBattle");
     }
     mPressed = true;
+    mNotice.clear();
     mPhase = Phase::Room;
 }
 
@@ -310,6 +323,7 @@ void FriendBattleWalk::OpenFromFriendMenu()
             return;
         mRunner.Do(mOptions.party ? "OnInvite2v2Battle" : "OnInviteFriendBattle");
         mPressed = true;
+        mNotice.clear();
         mPhase = Phase::Room;
         return;
     }
@@ -335,6 +349,7 @@ void FriendBattleWalk::TakeInvitation()
         mPrint(fmt::format("torka client: invited by {} to {} room {}", invitation.HostId,
                            mOptions.party ? "party" : "friendly", invitation.EnterKey));
         mPressed = true;
+        mNotice.clear();
         mPhase = Phase::Room;
         Moved();
         return;
@@ -361,7 +376,7 @@ std::optional<FriendBattleWalk::Outcome> FriendBattleWalk::InRoom()
         // Match-making after the party's start: the room is faded out until the battle.
         if (mRoomSeen && mOptions.party && hub != nullptr && hub->IsMatchEntered())
             return std::nullopt;
-        if (mRoomSeen && mPhase != Phase::Leaving) {
+        if (mPopupSeen && mPhase != Phase::Leaving) {
             // With the notice the room showed, when it showed one.
             mPrint(fmt::format("torka client: the {} room closed{}", mOptions.party ? "party" : "friendly",
                                mNotice));
@@ -371,6 +386,12 @@ std::optional<FriendBattleWalk::Outcome> FriendBattleWalk::InRoom()
             return Outcome::Done;
         if (mPhase == Phase::Leaving && mRunner.Time() > mLeaveUntil)
             return Outcome::Done;
+        // A refusal of the opening request shows its notice: the room will not come.
+        if (mPhase != Phase::Leaving && !mNotice.empty()) {
+            mPrint(fmt::format("torka client: the {} room closed{}", mOptions.party ? "party" : "friendly",
+                               mNotice));
+            return Outcome::Failed;
+        }
         if (mPhase != Phase::Leaving && Stale()) {
             mPrint(fmt::format("torka client: the {} room did not open within {} s{}",
                                mOptions.party ? "party" : "friendly", mOptions.timeout, mNotice));
@@ -378,6 +399,7 @@ std::optional<FriendBattleWalk::Outcome> FriendBattleWalk::InRoom()
         }
         return std::nullopt;
     }
+    mPopupSeen = true;
     if (!mRoomSeen && RoomKey() != 0) {
         mRoomSeen = true;
         const int32_t key = RoomKey();

@@ -34,6 +34,7 @@ class FriendlyMatchPopupUI;
 class LockstepRoom;
 class MatchResultUI;
 class ScreenRunner;
+class SelectFactionUI;
 
 struct FriendBattleWalkOptions
 {
@@ -114,7 +115,8 @@ private:
     std::string mPrinted;                   // the state printed last
     bool mPressed = false;                  // a press since the last print
     bool mRoomSaid = false;                 // "friendly room KEY" (or the party's) printed
-    bool mRoomSeen = false;                 // the room screen was open
+    bool mPopupSeen = false;                // the room screen was open
+    bool mRoomSeen = false;                 // ... with its key
     bool mStartSaid = false;                // the party's start was printed
     bool mFailed = false;                   // the walk cannot go on (said why)
     int32_t mFactionTries = 0;              // faction choices made in the room
@@ -122,6 +124,7 @@ private:
     int64_t mHeard = 0;                     // the relay's datagrams handled at the last look
     bool mResultSeen = false;               // the battle's result screen came
     Host::Ref<MatchResultUI> mResultClosed;
+    Host::Ref<SelectFactionUI> mFactionChoice;  // the first faction choice answered
     int32_t mPlayed = 0;
     double mLeaveUntil = 0;
     std::chrono::steady_clock::time_point mMovedAt;
