@@ -52,6 +52,7 @@
 #include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
+#include "Scripts/UI/Social/CorpsJoinPopupUI.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/TipUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
