@@ -24,6 +24,8 @@
 #include "Scripts/System/TorkaContext.h"
 #include "Server/BattleRelay.h"
 #include "Server/ChallengeService.h"
+#include "Server/CorpsService.h"
+#include "Server/CorpsStore.h"
 #include "Server/DatasheetService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -157,6 +159,11 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             options.state.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.state));
         for (const std::string& reason : accounts.DamagedFiles())
             std::cerr << "torka serve: " << reason << "; that account cannot sign in and its file is kept\n";
+        TorkaServer::CorpsStore corpsStore(
+            options.state.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.state));
+        for (const std::string& reason : corpsStore.DamagedFiles())
+            std::cerr << "torka serve: " << reason << "; that corps cannot be used and its file is kept\n";
+        TorkaServer::CorpsService corps(accounts, corpsStore);
         TorkaServer::LoginOptions login;
         login.MinBuild = options.minBuild;
         login.DevToken = settings.DevToken;
@@ -164,10 +171,12 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::LoginService logins(server, datasheets,
                                          Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
                                          gameData, accounts, login);
+        logins.SetCorpsOf([&corps](const Torka::Account& account) { return corps.BasicInfosOf(account); });
         logins.Register();
         TorkaServer::LobbyService lobby(server, accounts, datasheets.Tag());
         lobby.Register();
-        TorkaServer::RegisterSocialService(server, accounts);
+        TorkaServer::RegisterSocialService(server, accounts, &corps);
+        corps.Register(server);
         TorkaServer::MatchService matches(server);
         matches.Register();
         TorkaServer::RegisterPartyService(server, accounts, partyRooms);
@@ -179,14 +188,15 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             // stay the workers' own).
             if (options.seed)
                 OstrelLib::LRandom::Seed(*options.seed, *options.seed);
-            TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts);
+            TorkaServer::SeedAccounts(*seeds, options.accounts, *gameData, logins, accounts, &corpsStore);
         }
         OstrelLib::ProcessClock::SetSpeed(options.speed);
         const int32_t port = server.Start(options.port);
         TorkaServer::GameRelay relay = MakeRelay(
             matches, accounts, gameData, [](const std::string& line) { std::cout << line << std::endl; });
         // A finished ranked battle pays its players, and the stored accounts keep it.
-        relay.SetRankedPayout(TorkaServer::RankedBattlePayouts(accounts));
+        // A won ranked battle adds one medal to the winner's corps of that faction.
+        relay.SetRankedPayout(corps.WithWinMedals(TorkaServer::RankedBattlePayouts(accounts)));
         relay.SetPartyRooms(partyRooms);
         relay.SetGameData(gameData);
         // Every battle the relay plays to its end is kept as a replay of its players.
@@ -286,7 +296,7 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--accounts", options->accounts,
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
                     "SkillScore, Decks by commander category and preset, Gold, Gems, Cards by id with "
-                    "their copies)");
+                    "their copies, Corps {Id, Name, Role, Medals})");
     cmd->add_option("--seed", options->seed,
                     "Seed the generator of the --accounts draws (their crates' contents), so that every "
                     "start draws the same (default: from the clock)");

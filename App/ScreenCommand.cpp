@@ -27,6 +27,8 @@
 #include "Scripts/Util/ScreenRunner.h"
 #include "Scripts/Util/TouchScript.h"
 #include "Server/AccountStore.h"
+#include "Server/CorpsService.h"
+#include "Server/CorpsStore.h"
 #include "Server/DatasheetService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -143,8 +145,8 @@ private:
 };
 
 // A game server in this process that signs new accounts in with the data folder's tables and texts and
-// serves their lobby commands, profiles, friend lists and party rooms (the rules of `torka serve`, accounts
-// in memory).
+// serves their lobby commands, profiles, friend lists, corps and party rooms (the rules of `torka serve`,
+// accounts and corps in memory).
 class LocalServer
 {
 public:
@@ -160,10 +162,12 @@ public:
         mLogins = std::make_unique<TorkaServer::LoginService>(
             mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
             Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
+        mLogins->SetCorpsOf([this](const Torka::Account& account) { return mCorps.BasicInfosOf(account); });
         mLogins->Register();
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
-        TorkaServer::RegisterSocialService(mServer, mAccounts);
+        TorkaServer::RegisterSocialService(mServer, mAccounts, &mCorps);
+        mCorps.Register(mServer);
         TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
         mMatches.Register();
         const int32_t port = mServer.Start(0);
@@ -228,6 +232,8 @@ private:
     Torka::PropertyBag mBag;
     TorkaServer::DatasheetService mDatasheets;
     TorkaServer::AccountStore mAccounts;
+    TorkaServer::CorpsStore mCorpsStore;
+    TorkaServer::CorpsService mCorps{mAccounts, mCorpsStore};
     // Party rooms made over "TeamPlayRoom".
     TorkaServer::RelayPartyRooms mPartyRooms{[] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

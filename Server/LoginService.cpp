@@ -152,6 +152,8 @@ Reply LoginService::Login(const Torka::C_Login& login, const ServedRequest& requ
     if (mDevelopers.contains(account->Id))
         reply.Token = mOptions.DevToken;
     reply.UdpAddr = Torka::UdpAddr::Compose("127.0.0.1", mServer.Port());
+    if (mCorpsOf)
+        reply.CorpsBasicInfo = mCorpsOf(*account);
     mServer.OpenSession(std::move(session));
     return RecordReply(std::move(reply));
 }

@@ -16,6 +16,7 @@
 #include "Server/GameServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,11 @@ public:
     // Registers "Login", "Session", "StringTable", "LoadAccount" and "PushTokenRefresh" and sets the
     // session expiry.
     void Register();
+    // The corps records a login reply carries for the account (none unless set).
+    void SetCorpsOf(std::function<std::vector<Torka::CorpsBasicInfo>(const Torka::Account&)> corpsOf)
+    {
+        mCorpsOf = std::move(corpsOf);
+    }
 
     // A new account: a fresh id, the gold and gems of DefaultAccountSetData, and one part per faction
     // with its first commander (its default cards in the first deck) and those cards, each at the first
@@ -71,6 +77,7 @@ private:
     std::shared_ptr<const Torka::TorkaGameData> mData;
     AccountStore& mAccounts;
     LoginOptions mOptions;
+    std::function<std::vector<Torka::CorpsBasicInfo>(const Torka::Account&)> mCorpsOf;
     std::set<std::string> mDevelopers;            // account ids marked as developers
     std::map<std::string, std::string> mBanTags;  // the ban tags of banned accounts, by account id
     std::mutex mLoginMutex;  // one login at a time: account creation and session take-over

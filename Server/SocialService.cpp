@@ -3,6 +3,7 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Share/Social.h"
 #include "Scripts/Share/TorkaGameData.h"
+#include "Server/CorpsService.h"
 #include "Server/FriendService.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace TorkaServer::SocialRules {
 
 using namespace Torka;
 
-S_Profile Profile(const AccountStore& accounts, const C_Profile& request)
+S_Profile Profile(const AccountStore& accounts, const C_Profile& request, const CorpsService* corps)
 {
     if (request.AccountId.empty())
         throw RequestError(400, "Profile: AccountId is empty", InvalidRequestCode);
@@ -23,6 +24,10 @@ S_Profile Profile(const AccountStore& accounts, const C_Profile& request)
         throw RequestError(404, "Profile: no account \"" + request.AccountId + "\"", InvalidRequestCode);
     S_Profile reply;
     reply.Profile = std::make_shared<ProfileInfo>(ProfileInfo::GatherProfile(*account));
+    if (corps) {
+        reply.CorpsCoreInfo = corps->CoreInfosOf(*account);
+        reply.CorpsBasicInfo = corps->BasicInfosOf(*account);
+    }
     return reply;
 }
 
@@ -82,12 +87,12 @@ S_Friends GetFriendsInfo(const AccountStore& accounts, Account& account, const C
 
 namespace TorkaServer {
 
-void RegisterSocialService(GameServer& server, AccountStore& accounts)
+void RegisterSocialService(GameServer& server, AccountStore& accounts, const CorpsService* corps)
 {
     server.On<Torka::C_Profile>("Profile", Access::SignedIn,
-                                [&accounts](const Torka::C_Profile& request, const Caller& caller) {
+                                [&accounts, corps](const Torka::C_Profile& request, const Caller& caller) {
                                     SessionAccount(accounts, caller.Session);
-                                    return SocialRules::Profile(accounts, request);
+                                    return SocialRules::Profile(accounts, request, corps);
                                 });
     server.On<Torka::C_Friends>("GetFriendsInfo", Access::SignedIn,
                                 [&accounts](const Torka::C_Friends& request, const Caller& caller) {

@@ -8,12 +8,17 @@
 #include "Server/AccountStore.h"
 #include "Server/GameServer.h"
 
+namespace TorkaServer {
+class CorpsService;
+}
+
 namespace TorkaServer::SocialRules {
 
-// "Profile": the public profile of the named account (any account: ids are public), without its corps
-// (the loopback server keeps none) and without the account document itself. An empty id is a 400 error,
-// an unknown one a 404 error, each with InvalidRequestCode and naming the id.
-Torka::S_Profile Profile(const AccountStore& accounts, const Torka::C_Profile& request);
+// "Profile": the public profile of the named account (any account: ids are public) with the core and short
+// records of its corps (none without `corps`), without the account document itself. An empty id is a 400
+// error, an unknown one a 404 error, each with InvalidRequestCode and naming the id.
+Torka::S_Profile Profile(const AccountStore& accounts, const Torka::C_Profile& request,
+                         const CorpsService* corps = nullptr);
 
 // "GetFriendsInfo": the account's friend lists and, for every friend the store knows, its name and its
 // best faction with that faction's skill score; its recommended friends are up to friendRecommendMax
@@ -27,6 +32,6 @@ Torka::S_Friends GetFriendsInfo(const AccountStore& accounts, struct Torka::Acco
 namespace TorkaServer {
 
 // Registers "Profile" and "GetFriendsInfo" for signed-in sessions.
-void RegisterSocialService(GameServer& server, AccountStore& accounts);
+void RegisterSocialService(GameServer& server, AccountStore& accounts, const CorpsService* corps = nullptr);
 
 }  // namespace TorkaServer

@@ -6,16 +6,20 @@
 #include "Externals/OstrelLib/LJson.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Share/Achievement.h"
+#include "Scripts/Share/Corps.h"
 #include "Scripts/Share/CountMath.h"
 #include "Scripts/Share/Events.h"
 #include "Scripts/Share/RewardBox.h"
 #include "Scripts/Share/SharedConst.h"
 #include "Scripts/Share/ShopInfo.h"
 #include "Server/AccountStore.h"
+#include "Server/CorpsService.h"
+#include "Server/CorpsStore.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -541,10 +545,106 @@ void SeedWinterToken(Torka::Account& account, const TestWinterToken& seed, const
         record.ShopBuyCount[i] = seed.Bought[i];
 }
 
+// A corps the test accounts name: its name, faction and members (indexes of the file's accounts).
+struct SeededCorps
+{
+    std::string Name;
+    Torka::Faction Faction = Torka::Faction::none;
+    std::vector<std::size_t> Members;
+};
+
+// The corps of the file's accounts by id, every entry and every corps checked.
+std::map<std::string, SeededCorps> CheckSeededCorps(const Torka::TorkaGameData& data, const std::string& name,
+                                                    const std::vector<TestAccount>& seeds, bool haveStore)
+{
+    std::map<std::string, SeededCorps> corps;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        if (!seeds[i].Corps)
+            continue;
+        const TestCorps& seed = *seeds[i].Corps;
+        const std::string what = name + ": account " + std::to_string(i) + " (" + seeds[i].Id + "): Corps";
+        if (!haveStore)
+            throw std::runtime_error(what + ": this server keeps no corps");
+        const bool digits = !seed.Id.empty() && std::all_of(seed.Id.begin(), seed.Id.end(),
+                                                            [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || Torka::Corps::FactionFromId(seed.Id) == Torka::Faction::none)
+            throw std::runtime_error(what + ": Id \"" + seed.Id +
+                                     "\" is not digits beginning with a faction's number (1 to 4)");
+        if (!OstrelLib::LEnum<Torka::CorpsMemberRole>::NameOf(seed.Role))
+            throw std::runtime_error(what + ": Role " + std::to_string(static_cast<int32_t>(seed.Role)) +
+                                     " is no role (member, elder, coLeader, leader)");
+        if (seed.Medals < 0)
+            throw std::runtime_error(what + ": Medals " + std::to_string(seed.Medals) + " is negative");
+        SeededCorps& entry = corps[seed.Id];
+        entry.Faction = Torka::Corps::FactionFromId(seed.Id);
+        entry.Members.push_back(i);
+        if (seed.Name.empty())
+            continue;
+        if (!IsCorpsName(seed.Name))
+            throw std::runtime_error(what + ": Name \"" + seed.Name +
+                                     "\" is no corps name of 2 to 15 characters");
+        if (!entry.Name.empty() && entry.Name != seed.Name)
+            throw std::runtime_error(what + ": Name \"" + seed.Name + "\" differs from \"" + entry.Name +
+                                     "\" that another member gives corps " + seed.Id);
+        entry.Name = seed.Name;
+    }
+    const int32_t maxMembers = data.CorpsCommonData ? data.CorpsCommonData->corpsMemberMaxCount : 0;
+    for (const auto& [id, entry] : corps) {
+        const std::string what = name + ": corps " + id;
+        if (entry.Name.empty())
+            throw std::runtime_error(what + " has no Name");
+        const auto leaders = std::count_if(entry.Members.begin(), entry.Members.end(), [&](std::size_t i) {
+            return seeds[i].Corps->Role == Torka::CorpsMemberRole::leader;
+        });
+        if (leaders != 1)
+            throw std::runtime_error(what + " has " + std::to_string(leaders) + " leaders, not exactly 1");
+        if (maxMembers > 0 && static_cast<int32_t>(entry.Members.size()) > maxMembers)
+            throw std::runtime_error(what + " has " + std::to_string(entry.Members.size()) +
+                                     " members, more than corpsMemberMaxCount " + std::to_string(maxMembers));
+    }
+    return corps;
+}
+
+// Stores the checked corps of the stored accounts, joined now, replacing stored corps of their ids.
+void StoreSeededCorps(const std::map<std::string, SeededCorps>& seeded, const std::vector<TestAccount>& seeds,
+                      const AccountStore& accounts, CorpsStore& store)
+{
+    const int32_t now = OstrelLib::LDateTime::Now();
+    for (const auto& [id, entry] : seeded) {
+        StoredCorps stored;
+        stored.Corps = std::make_shared<Torka::CorpsData>();
+        auto core = std::make_shared<Torka::CorpsCoreInfo>();
+        core->Id = id;
+        core->Name = entry.Name;
+        core->BadgeId = 1;
+        core->Faction = entry.Faction;
+        core->Region = "World";
+        auto medals = std::make_shared<Torka::CorpsMedalInfo>();
+        medals->SeasonNum = Torka::CorpsMedalUtil::GetSeasonNum();
+        for (const std::size_t i : entry.Members) {
+            const TestCorps& member = *seeds[i].Corps;
+            const auto account = accounts.Find(seeds[i].Id);
+            if (!account)
+                continue;
+            core->AddMember(*account, member.Role);
+            core->Members.at(account->Id)->RegisterTime = now;
+            if (member.Role == Torka::CorpsMemberRole::leader)
+                core->LeaderId = account->Id;
+            medals->AddMedal(account->Id, member.Medals);
+        }
+        stored.Corps->CoreInfo = core;
+        stored.Corps->ScoreInfo = std::make_shared<Torka::CorpsScoreInfo>();
+        stored.Corps->MedalInfo = medals;
+        stored.Corps->SupportInfo = std::make_shared<Torka::CorpsSupportInfo>();
+        stored.Corps->SessionInfo = std::make_shared<Torka::CorpsSessionInfo>();
+        store.Save(stored);
+    }
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
-                     LoginService& logins, AccountStore& accounts)
+                     LoginService& logins, AccountStore& accounts, CorpsStore* corps)
 {
     std::vector<TestAccount> seeds;
     try {
@@ -738,6 +838,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
         if (seed.WinterToken)
             CheckWinterToken(data, where + " (" + seed.Id + ")", *seed.WinterToken);
     }
+    const std::map<std::string, SeededCorps> seededCorps =
+        CheckSeededCorps(data, name, seeds, corps != nullptr);
     for (std::size_t i = 0; i < seeds.size(); ++i)
         for (const std::string& id : seeds[i].Friends)
             if (!id.empty() && id != seeds[i].Id && !ids.contains(id) && !accounts.Find(id))
@@ -833,11 +935,16 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             if (std::find(friends.begin(), friends.end(), id) == friends.end())
                 friends.push_back(id);
         }
+        if (seed.Corps)
+            account->GetOrCreateFactionData(Torka::Corps::FactionFromId(seed.Corps->Id)).CorpsId =
+                seed.Corps->Id;
         accounts.Save(*account);
         logins.MarkDeveloper(seed.Id, seed.Developer);
         logins.SetBanTag(seed.Id, seed.BanTag);
         ++stored;
     }
+    if (corps)
+        StoreSeededCorps(seededCorps, seeds, accounts, *corps);
     return stored;
 }
 

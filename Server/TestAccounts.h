@@ -83,6 +83,14 @@
 //   "WinterToken": {"Held": 45, "Collected": 35, "Claimed": [true], "Bought": [0, 0, 2]}
 // `Held` tokens held, `Collected` tokens collected in all, `Claimed` the reward steps claimed from the
 // first (the rest unclaimed), `Bought` the purchases of each shop row from the first.
+// `Corps` makes the account a member of a corps of the server's store (replacing a stored corps of that id):
+//   "Corps": {"Id": "1000000001", "Name": "Alpha", "Role": "leader", "Medals": 3}
+// `Id` (digits, the first the corps' faction number) names the corps, made from the entries naming it:
+// `Name` its name (2 to 15 characters of a corps name; entries of one corps give the same name or none),
+// open to all, badge 1, region "World", no required score; `Role` the member's CorpsMemberRole (member,
+// elder, coLeader, leader; the default member), exactly one leader per corps; `Medals` the member's corps
+// medals of the current season (the corps total their sum). The account's part of that faction gets the
+// corps id; the members joined at the start.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -101,6 +109,7 @@
 namespace TorkaServer {
 
 class AccountStore;
+class CorpsStore;
 class LoginService;
 
 // One challenge run of a test account: "Entered" (playing, no result yet) or "Completed" with the
@@ -219,6 +228,17 @@ struct TestWinterToken
     OSTREL_RECORD(TestWinterToken, (Held)(Collected)(Claimed)(Bought))
 };
 
+// The corps of a test account.
+struct TestCorps
+{
+    std::string Id;
+    std::string Name;
+    Torka::CorpsMemberRole Role = Torka::CorpsMemberRole::member;
+    int32_t Medals = 0;
+
+    OSTREL_RECORD(TestCorps, (Id)(Name)(Role)(Medals))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -246,10 +266,11 @@ struct TestAccount
     std::optional<TestAchievements> Achievements;     // none: no achievement progress
     std::optional<TestWinterToken> WinterToken;       // none: the new account's record
     tsl::ordered_map<std::string, int32_t> Tutorial;  // faction name -> its TutorialPhaseStep (none: as new)
+    std::optional<TestCorps> Corps;                   // none: no corps
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial)(Corps))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -284,9 +305,11 @@ struct TestAccount
 // whose takeTokenCount Collected does not reach, Bought outside 0 to the row's buyableCount, and
 // WinterToken while no winterToken event is in progress, a Tutorial faction that is no playable faction,
 // a negative Tutorial value and a positive one whose phase has no TutorialPhaseData row or whose step
-// is below 1);
+// is below 1, a Corps Id that is not digits beginning with a playable faction's number, a corps without
+// a name or with two, a name that is no corps name, a corps without exactly one leader or with more
+// members than corpsMemberMaxCount, negative Medals, and Corps without a corps store);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
-                     LoginService& logins, AccountStore& accounts);
+                     LoginService& logins, AccountStore& accounts, CorpsStore* corps = nullptr);
 
 }  // namespace TorkaServer

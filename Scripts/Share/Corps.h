@@ -48,6 +48,10 @@ OSTREL_ENUM(CorpsChatType2, int32_t, TORKA_CORPS_CHAT_TYPE2_LIST)
     X(NotEnoughCardCount, 19) X(TakeLimit, 20) X(CantGiveToMe, 21) X(BannedCorps, 22) X(CorpsLocked, 23) \
     X(InvalidArgument, 24) X(InvalidState, 25) X(ExitRejoin, 26)
 OSTREL_ENUM(E_Corps, int32_t, TORKA_E_CORPS_LIST)
+
+// Result codes of "TakeCorpsBox".
+#define TORKA_E_CORPS_BOX_LIST(X) X(Invalid, 0) X(HaveNoBox, 1) X(AlreadyTaken, 2)
+OSTREL_ENUM(E_CorpsBox, int32_t, TORKA_E_CORPS_BOX_LIST)
 // clang-format on
 
 // Identity, settings and members.
