@@ -2,6 +2,7 @@
 // refused code typed into the launch popup, a room the popup's create button made, and the versus intro of
 // four battle-AI decks.
 #include "App/ScreenDump.h"
+#include "Battle/ProjectFiles.h"
 #include "OstrelLib/TempFolder.h"
 
 #include <boost/json.hpp>
