@@ -4,8 +4,9 @@
 
 #include "UI/Social/SocialTabFixture.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Scripts/Share/GameDataSocial.h"
-#include "Scripts/UI/LogoUI.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Social/CorpsGenerateTab.h"
 #include "Scripts/UI/Social/CorpsSearchTab.h"
@@ -52,8 +53,16 @@ public:
             data.CorpsRegionData[key] = row;
         }
         Torka::GetAccount()->TotalGold = kGold;
-        // Account updates reach the layers, as after the title screen.
-        Torka::LogoUI::RelayAccountUpdates();
+        // As the start-up does: account updates reach the open layers.
+        accountListener = Torka::AccountEvents::Subscribe([] {
+            if (OstrelLib::Engine::LUILayerManager* m = Torka::UIManager())
+                m->FireAccountUpdated();
+        });
+    }
+    void TearDown() override
+    {
+        Torka::AccountEvents::Unsubscribe(accountListener);
+        SocialTabFixture::TearDown();
     }
 
     static void Press(Nimbra::NimbraDatayard* node, const std::string& action,
@@ -107,6 +116,8 @@ public:
         corps.AverageSkillScore = 1200;
         return corps;
     }
+
+    Torka::AccountEvents::Token accountListener = 0;
 };
 
 }  // namespace TorkaTest
