@@ -99,6 +99,8 @@ struct ScreenOptions
     std::string player;
     // The corps detail popup's.
     std::string corps;
+    // The social page's sub-tab position.
+    std::optional<int32_t> tab;
 };
 
 // What is wrong with the detail screens' options for this screen; empty when nothing.
@@ -328,6 +330,13 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         std::cerr << "torka screen: --player goes with screen profile\n";
         return Exit::Failed;
     }
+    if (options.tab && (info->Name != "social" || *options.tab < 0 || *options.tab > 2)) {
+        std::cerr << "torka screen: "
+                  << (info->Name != "social" ? "--tab goes with screen social"
+                                             : "--tab takes a sub-tab position 0, 1 or 2")
+                  << "\n";
+        return Exit::Failed;
+    }
     std::optional<Torka::ArenaType> arenaFrom;
     std::optional<Torka::ArenaType> arenaTo;
     if (info->Name == "arena-info") {
@@ -363,6 +372,7 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         args.ArenaTo = arenaTo;
         args.Player = options.player;
         args.Corps = options.corps;
+        args.SocialTab = options.tab;
         args.Frames = ToBattleFrames(options.show, dataDir / "Assets");
         // A window that cannot open ends the command before anything starts.
         const std::unique_ptr<Host::Window> window =
@@ -604,11 +614,13 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "replays of the lobby's faction from the server; --dump adds its values (\"BattleHistory\") with "
         "its\n"
         "rows (\"Rows\": \"Result\", \"PlayerScore\", \"EnemyScore\", \"ChangeScore\", the players).\n"
-        "Screen social: the lobby on its social tab, on the sub-tab last selected; screen friends: on its\n"
+        "Screen social: the lobby on its social tab, on the sub-tab last selected (--tab N: at position N,\n"
+        "0 friends, 1 corps search or the corps' home, 2 corps creation or search); screen friends: on its\n"
         "friends tab, whose rows come from the server; --do SelectTab=N presses a sub-tab button; --dump\n"
         "adds the page's keys (\"Social\"), the friends tab's (\"FriendTab\"), its rows in their order\n"
-        "(\"Friends\"), the recommended players shown (\"Recommendations\") and the battle invitation\n"
-        "slots (\"InviteSlots\").\n"
+        "(\"Friends\"), the recommended players shown (\"Recommendations\"), the battle invitation\n"
+        "slots (\"InviteSlots\"), the corps search tab's keys (\"CorpsSearchTab\", its rows\n"
+        "\"CorpsSearchRows\") and the corps creation tab's (\"CorpsGenerateTab\").\n"
         "Screen corps-detail: the corps detail popup of the corps --corps ID over the lobby, its document\n"
         "from the server (\"RequestCorpsData\"); --do JoinCorps, QuitCorps and ModifyCorps press its\n"
         "buttons, --do ShowMemberProfile=ID and WatchBattle=ID a member row's; --dump adds its values\n"
@@ -677,6 +689,7 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--to", options->to, "arena-info: the new arena (an ArenaType name or number)");
     cmd->add_option("--player", options->player, "profile: the account id of the player shown");
     cmd->add_option("--corps", options->corps, "corps-detail: the id of the corps shown");
+    cmd->add_option("--tab", options->tab, "social: the sub-tab position opened (0, 1 or 2)");
     cmd->add_option("--result", options->result, "match-result: the battle's outcome, win, draw or loss")
         ->check(CLI::IsMember({"win", "draw", "loss"}));
     cmd->callback([options, cmd, doOption, typeOption, &line] {

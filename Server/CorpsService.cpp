@@ -71,7 +71,10 @@ void CheckCorpsSettings(const char* command, int32_t badgeId, CorpsJoinType join
                                                          std::to_string(static_cast<int32_t>(joinType)) +
                                                          " is unknown");
     const auto& data = GetGameData();
-    // "World" is the settings' default region, which the region table need not list.
+    // "World" is the settings' default region, which the region table need not list; "All" is the search's
+    // filter, which the table lists for the search's picker but is no corps' region.
+    if (region == "All")
+        throw CorpsRefusal(E_Corps::InvalidArgument, what + "Region \"All\" is a search filter only");
     if (region != kDefaultRegion && (!data || !data->CorpsRegionData.contains(region)))
         throw CorpsRefusal(E_Corps::InvalidArgument, what + "Region \"" + region + "\" is unknown");
     if (requiredScore < 0 || requiredScore > common.limitMaxRankPoint)

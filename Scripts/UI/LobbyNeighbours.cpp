@@ -17,9 +17,4 @@ void UIHighlight::Refresh()
     LobbyShell::Record("UIHighlight.Refresh");
 }
 
-void CorpsJoinPopupUI::CleanJoinRequestTimer()
-{
-    LobbyShell::Record("CorpsJoinPopupUI.CleanJoinRequestTimer");
-}
-
 }  // namespace Torka

@@ -1,7 +1,6 @@
 // The lobby's neighbours from screens still to come, each a recording stand-in that answers as a
-// signed-out device with nothing to show: the badge counter over the lobby's binding node and the corps
-// join requests. Each call is recorded through
-// LobbyShell::Record as "<Class>.<Call>[: <argument>]".
+// signed-out device with nothing to show: the badge counter over the lobby's binding node. Each call is
+// recorded through LobbyShell::Record as "<Class>.<Call>[: <argument>]".
 #pragma once
 
 #include <functional>
@@ -25,13 +24,6 @@ public:
 private:
     Nimbra::NimbraDatayard* mDatayard = nullptr;
     int32_t mRefreshCount = 0;
-};
-
-class CorpsJoinPopupUI
-{
-public:
-    // Drops expired join-request times from the local data (none are kept yet).
-    static void CleanJoinRequestTimer();
 };
 
 }  // namespace Torka

@@ -53,6 +53,7 @@
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
+#include "Scripts/UI/Social/CorpsJoinPopupUI.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/TipUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"

@@ -109,6 +109,27 @@ Host::SceneObject* TaggedObject(const Host::Scene& scene, std::string_view tag)
     return nullptr;
 }
 
+// The object at a scene path from a root; else, as a path inside the screen, the first active object
+// (depth first) under which it leads to an active object.
+Host::SceneObject* PathObject(const Host::Scene& scene, std::string_view path)
+{
+    if (Host::SceneObject* found = scene.Find(path))
+        return found;
+    const std::vector<Host::SceneObject*> roots = scene.Roots();
+    std::vector<Host::SceneObject*> open(roots.rbegin(), roots.rend());
+    while (!open.empty()) {
+        Host::SceneObject* object = open.back();
+        open.pop_back();
+        if (object == nullptr || !object->ActiveInHierarchy())
+            continue;
+        if (Host::SceneObject* found = object->Find(path); found != nullptr && found->ActiveInHierarchy())
+            return found;
+        for (int32_t i = object->ChildCount() - 1; i >= 0; --i)
+            open.push_back(&object->GetChild(i));
+    }
+    return nullptr;
+}
+
 void WriteSorted(const boost::json::value& value, std::string& out)
 {
     if (const boost::json::object* object = value.if_object()) {
@@ -478,7 +499,9 @@ void ScreenRunner::Type(const std::string& given)
 
 void ScreenRunner::Type(const std::string& tag, const std::string& text)
 {
-    Host::SceneObject* object = TaggedObject(mWorld.GetScene(), tag);
+    // "path:A/B" names the field by its place on the screen instead of its tag.
+    Host::SceneObject* object = tag.starts_with("path:") ? PathObject(mWorld.GetScene(), tag.substr(5))
+                                                         : TaggedObject(mWorld.GetScene(), tag);
     if (Host::InputField* input = object != nullptr ? object->GetComponent<Host::InputField>() : nullptr) {
         // Keys as a keyboard gives them; "\n" written on a command line is the enter key too.
         std::string keys = text;
@@ -527,7 +550,7 @@ Host::Vector3 ScreenRunner::Resolve(const std::string& target) const
         // The last one (or the only one) tells why it cannot be pressed.
         object = !buttons.empty() ? &buttons.back()->Owner() : nullptr;
     } else if (kind == "path") {
-        object = scene.Find(*rest);
+        object = PathObject(scene, *rest);
     } else if (const std::optional<Host::Vector3> own =
                    mScreen ? mScreen->Target(kind, *rest) : std::nullopt) {
         return *own;

@@ -104,6 +104,7 @@ struct ScreenArgs
     std::optional<ArenaType> ArenaFrom;  // the arena ladder's previous arena
     std::optional<ArenaType> ArenaTo;    // the arena ladder's new arena
     std::string Player;                  // the profile's player (empty: the own profile)
+    std::optional<int32_t> SocialTab;    // the social page's sub-tab position (none: the last one)
 };
 
 struct ScreenInfo
@@ -182,7 +183,8 @@ public:
     void Do(const std::string& given);
     // "TAG=TEXT": Type(TAG, TEXT).
     void Type(const std::string& given);
-    // Types the text into the input field of the object tagged `tag` (its change callbacks run; "\n", or
+    // Types the text into the input field of the object tagged `tag`, or at the path of "path:A/B" (as a
+    // target's), (its change callbacks run; "\n", or
     // the two characters "\\n", is the enter key), else sets the text of its label; ScreenError naming
     // the tag otherwise.
     void Type(const std::string& tag, const std::string& text);

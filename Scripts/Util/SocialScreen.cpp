@@ -4,6 +4,8 @@
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Social/CorpsGenerateTab.h"
+#include "Scripts/UI/Social/CorpsSearchTab.h"
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Social/SocialUI.h"
 
@@ -12,7 +14,7 @@
 namespace Torka {
 
 SocialScreen::SocialScreen(const ScreenArgs& args, bool friendsTab)
-    : LobbyScreen(args), mFriendsTab(friendsTab), mSeed(args.Seed)
+    : LobbyScreen(args), mFriendsTab(friendsTab), mSeed(args.Seed), mTab(args.SocialTab)
 {
 }
 
@@ -35,6 +37,12 @@ void SocialScreen::Open(ScreenRunner& runner)
     lobby->ChangeTab(LobbyTab::Corps);
     if (mFriendsTab && page->Index() != 0)
         page->ChangeTab(0);
+    if (mTab) {
+        if (*mTab != 0 && page->IsCorpsNotOpened())
+            throw ScreenError("--tab " + std::to_string(*mTab) +
+                              ": corps content is not open for the lobby's faction");
+        page->ChangeTab(*mTab);
+    }
     runner.Frame();
 }
 
@@ -66,6 +74,21 @@ boost::json::object SocialScreen::Values() const
     const SocialTab* active = page->ActiveTab();
     social["ActiveTab"] = active != nullptr ? SocialTabTypeName(active->Type()) : std::string("none");
     values["Social"] = std::move(social);
+    // The corps tabs made so far, wherever they stand.
+    for (const auto& made : page->AllTabs()) {
+        if (const auto* search = dynamic_cast<const CorpsSearchTab*>(made.get())) {
+            values["CorpsSearchTab"] = NodeValues(search->Datayard());
+            boost::json::array rows;
+            for (const auto& [corps, row] : search->Rows()) {
+                boost::json::object shown = NodeValues(row.Get());
+                shown["CorpsId"] = corps.Id;
+                rows.push_back(std::move(shown));
+            }
+            values["CorpsSearchRows"] = std::move(rows);
+        } else if (const auto* generate = dynamic_cast<const CorpsGenerateTab*>(made.get())) {
+            values["CorpsGenerateTab"] = NodeValues(generate->Datayard());
+        }
+    }
     const FriendTab* tab = page->FriendTab();
     if (tab == nullptr) {
         values["FriendTab"] = nullptr;

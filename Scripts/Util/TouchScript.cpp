@@ -181,8 +181,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
                 read.Fail(step.Kind, "\"value\" is \"SkipRound\" or \"Finish\"");
         }
         if (step.Kind == "type") {
-            if (!step.Target.starts_with("tag:"))
-                read.Fail(step.Kind, "\"target\" is \"tag:NAME\"");
+            if (!step.Target.starts_with("tag:") && !step.Target.starts_with("path:"))
+                read.Fail(step.Kind, "\"target\" is \"tag:NAME\" or \"path:A/B\"");
             const std::optional<std::string> typed = read.String("text", step.Kind);
             if (!typed)
                 read.Fail(step.Kind, "no \"text\" given");
@@ -291,7 +291,8 @@ void TouchScript::Play(ScreenRunner& runner) const
                 manager->Finish();
         } else if (step.Kind == "type") {
             try {
-                runner.Type(step.Target.substr(4), step.Value);
+                runner.Type(step.Target.starts_with("tag:") ? step.Target.substr(4) : step.Target,
+                            step.Value);
             } catch (const ScreenError& e) {
                 throw ScreenError(fmt::format("{}: step {} (type): {}", mFile, i, e.what()));
             }

@@ -1,4 +1,6 @@
 #include "Scripts/UI/Social/CorpsDetailInfoPopupUI.h"
+#include "Scripts/UI/Social/CorpsJoinPopupUI.h"
+#include "Scripts/UI/Social/CorpsModifyPopupUI.h"
 
 #include "Externals/OstrelLib/Engine/LEngineUtil.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -44,18 +46,6 @@ using Nimbra::NimbraValue;
 
 constexpr float CorpsDetailWaitLabelDelay = 3.0f;
 constexpr int32_t CorpsDetailBMCompatVersion = 45;
-
-CorpsDetailInfoPopupUI::JoinButtonHandler& DetailJoinHandler()
-{
-    static CorpsDetailInfoPopupUI::JoinButtonHandler handler;
-    return handler;
-}
-
-CorpsDetailInfoPopupUI::ModifyButtonHandler& DetailModifyHandler()
-{
-    static CorpsDetailInfoPopupUI::ModifyButtonHandler handler;
-    return handler;
-}
 
 // The corps of the lobby's current faction; empty without one.
 std::string DetailCurrentCorpsId()
@@ -244,16 +234,6 @@ CorpsDetailInfoPopupUI* CorpsDetailInfoPopupUI::Find()
     CorpsDetailInfoPopupUI* popup =
         manager != nullptr ? manager->GetLayer<CorpsDetailInfoPopupUI>() : nullptr;
     return popup != nullptr && !popup->IsClosing() ? popup : nullptr;
-}
-
-void CorpsDetailInfoPopupUI::SetJoinButtonHandler(JoinButtonHandler handler)
-{
-    DetailJoinHandler() = std::move(handler);
-}
-
-void CorpsDetailInfoPopupUI::SetModifyButtonHandler(ModifyButtonHandler handler)
-{
-    DetailModifyHandler() = std::move(handler);
 }
 
 void CorpsDetailInfoPopupUI::Init(Nimbra::NimbraDatayard* datayard, const std::string& corpsId)
@@ -542,12 +522,17 @@ void CorpsDetailInfoPopupUI::OnModifyCorpsButton()
         DetailSound(0);
         return;
     }
-    if (const ModifyButtonHandler& handler = DetailModifyHandler()) {
-        handler(*this, mDatayard.Get(), *mDetailCorpsInfo);
+    const CorpsCoreInfo* core = mDetailCorpsInfo->Core();
+    if (core == nullptr)
         return;
-    }
-    // Without the settings editor the press is only told.
-    LobbyShell::Record("CorpsModifyPopupUI.Init: " + mDetailCorpsInfo->Id);
+    Host::Ref<CorpsDetailInfoPopupUI> self = this;
+    CorpsModifyPopupUI::Show(
+        this,
+        [self](const CorpsCoreInfo& changed) {
+            if (CorpsDetailInfoPopupUI* popup = self.Get())
+                popup->UpdateCorpsCore(std::make_shared<CorpsCoreInfo>(changed));
+        },
+        mDatayard.Get(), *core);
 }
 
 void CorpsDetailInfoPopupUI::OnJoinCorpsButton()
@@ -569,23 +554,20 @@ void CorpsDetailInfoPopupUI::OnJoinCorpsButton()
         return;
     }
     switch (view.JoinType) {
-    case CorpsJoinType::inviteOnly:
-        if (const JoinButtonHandler& handler = DetailJoinHandler()) {
-            Host::Ref<CorpsDetailInfoPopupUI> self = this;
-            handler(view, [self](bool joined) {
-                if (!joined)
-                    return;
-                if (CorpsDetailInfoPopupUI* popup = self.Get())
-                    popup->OnBackButton();
-                // A tab change asked for while the popup was on top did not happen.
-                if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
-                    lobby != nullptr && lobby->ActiveTab() != static_cast<int32_t>(LobbyTab::Corps))
-                    lobby->ChangeTab(LobbyTab::Corps);
-            });
-            return;
-        }
-        SendJoinRequest(view.Id, false);
+    case CorpsJoinType::inviteOnly: {
+        Host::Ref<CorpsDetailInfoPopupUI> self = this;
+        CorpsJoinPopupUI::HandleJoinButton(view.Data() != nullptr, view.Core(), [self](bool joined) {
+            if (!joined)
+                return;
+            if (CorpsDetailInfoPopupUI* popup = self.Get())
+                popup->OnBackButton();
+            // A tab change asked for while the popup was on top did not happen.
+            if (LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+                lobby != nullptr && lobby->ActiveTab() != static_cast<int32_t>(LobbyTab::Corps))
+                lobby->ChangeTab(LobbyTab::Corps);
+        });
         return;
+    }
     case CorpsJoinType::open:
         SendJoinRequest(view.Id, true);
         return;

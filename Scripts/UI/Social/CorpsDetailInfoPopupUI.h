@@ -88,16 +88,6 @@ class CorpsDetailInfoPopupUI : public Host::Cloneable<CorpsDetailInfoPopupUI, Os
 public:
     L_UI_LAYER(CorpsDetailInfoPopupUI)
 
-    // What the join button does for an invite-only corps, given the view and the callback the popup
-    // wants called with "joined at once". Unset: the request is sent at once without a greeting.
-    using JoinButtonHandler =
-        std::function<void(const DetailCorpsInfo& view, std::function<void(bool joined)> onImmediateSuccess)>;
-
-    // What the settings button opens (the settings editor, given this popup, its node and the view).
-    // Unset: the press is recorded as "CorpsModifyPopupUI.Init: <id>".
-    using ModifyButtonHandler = std::function<void(
-        CorpsDetailInfoPopupUI& popup, Nimbra::NimbraDatayard* node, const DetailCorpsInfo& view)>;
-
     CorpsDetailInfoPopupUI();
     // A copy starts empty: its node and view belong to the layer it is opened as.
     CorpsDetailInfoPopupUI(const CorpsDetailInfoPopupUI& other);
@@ -108,8 +98,6 @@ public:
     static CorpsDetailInfoPopupUI* Show(Nimbra::NimbraDatayard* parent, const std::string& corpsId);
     // The open popup (not closing), or none.
     static CorpsDetailInfoPopupUI* Find();
-    static void SetJoinButtonHandler(JoinButtonHandler handler);
-    static void SetModifyButtonHandler(ModifyButtonHandler handler);
 
     void Init(Nimbra::NimbraDatayard* datayard, const std::string& corpsId);
     // "RequestCorpsData" with the input blocked; the reply fills the popup.

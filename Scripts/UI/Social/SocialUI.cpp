@@ -16,6 +16,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Social/CorpsGenerateTab.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
+#include "Scripts/UI/Social/CorpsJoinPopupUI.h"
 #include "Scripts/UI/Social/CorpsSearchTab.h"
 #include "Scripts/UI/Social/FriendPopups.h"
 
@@ -241,6 +242,7 @@ void SocialUI::OnTabEnter()
 {
     const std::shared_ptr<LocalData>& local = GetLocalData();
     ChangeTab(local != nullptr ? local->LastSocialTabIndex : 0);
+    CorpsJoinPopupUI::CheckCorpsInvited();
 }
 
 void SocialUI::OnTabLeave()
