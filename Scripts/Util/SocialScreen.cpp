@@ -5,6 +5,7 @@
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Social/CorpsGenerateTab.h"
+#include "Scripts/UI/Social/CorpsInfoTab.h"
 #include "Scripts/UI/Social/CorpsSearchTab.h"
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Social/SocialUI.h"
@@ -87,6 +88,8 @@ boost::json::object SocialScreen::Values() const
             values["CorpsSearchRows"] = std::move(rows);
         } else if (const auto* generate = dynamic_cast<const CorpsGenerateTab*>(made.get())) {
             values["CorpsGenerateTab"] = NodeValues(generate->Datayard());
+        } else if (const auto* home = dynamic_cast<const CorpsInfoTab*>(made.get())) {
+            values["CorpsInfoTab"] = NodeValues(home->Datayard());
         }
     }
     const FriendTab* tab = page->FriendTab();

@@ -42,6 +42,8 @@ TEST(CorpsSocialScreenCommandTest, APlayerCreatesAlphaAndAnotherFindsIt)
     const boost::json::object values = ScreenValues(created.out);
     EXPECT_EQ(values.at("Social").at("TabIndex"), boost::json::value(1));
     EXPECT_EQ(values.at("Social").at("ActiveTab"), boost::json::value("corps"));
+    // The home tab shows the new corps.
+    EXPECT_EQ(values.at("CorpsInfoTab").at("CorpsName"), boost::json::value("Alpha")) << created.out;
 
     const fs::path bravo = temp.Path() / "bravo.json";
     std::ofstream(bravo) << R"({"steps": [
