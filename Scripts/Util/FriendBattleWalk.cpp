@@ -205,6 +205,14 @@ std::optional<FriendBattleWalk::Outcome> FriendBattleWalk::Step()
         if (ClientScreen::LobbyIdle()) {
             mPhase = Phase::Opening;
             Moved();
+        } else if (CurrentLobby() != nullptr && CurrentLobby()->FullyLogined() &&
+                   mRunner.Time() - mPressedAt >= kReadyPressGap) {
+            // What the lobby shows first (the action queue's pop-ups) is closed as a person closes it.
+            mPressedAt = mRunner.Time();
+            try {
+                mRunner.Do("Close");
+            } catch (const ScreenError&) {
+            }
         }
         break;
     case Phase::Opening:
