@@ -234,8 +234,11 @@ void ChatContent::OnSupportTime(double supportTime)
 void ChatContent::OnReplayViewCount(double chatTime, int32_t viewCount)
 {
     const std::shared_ptr<ChatEntry> entry = mChatItems.Get(chatTime);
-    if (entry != nullptr && entry->Line.Kind == CorpsChatType2::ReplayShare)
-        entry->Line.ViewCount = viewCount;
+    if (entry == nullptr || entry->Line.Kind != CorpsChatType2::ReplayShare)
+        return;
+    entry->Line.ViewCount = viewCount;
+    if (OnViewCountChanged)
+        OnViewCountChanged(*entry);
 }
 
 void ChatContent::RefreshForTorkaPass(const tsl::ordered_map<std::string, int64_t>& sessionUpdateTime)

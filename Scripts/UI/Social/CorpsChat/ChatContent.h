@@ -121,6 +121,8 @@ public:
     std::function<bool()> HavePendingSupport;
     // Called after RefreshForTorkaPass has marked the lines.
     std::function<void()> OnTorkaPassRefreshed;
+    // Called when a pushed view count has changed a replay share's line.
+    std::function<void(const ChatEntry&)> OnViewCountChanged;
 
 private:
     void ApplySideEffect(const CorpsChatItem& item);

@@ -16,7 +16,7 @@
 
 namespace Torka {
 
-class BattleDatasheet;
+struct BattleDatasheet;
 class ReplayData;
 struct DeckData;
 

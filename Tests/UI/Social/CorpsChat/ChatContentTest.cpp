@@ -257,11 +257,16 @@ TEST_F(ChatContentTest, AViewCountPushUpdatesOnlyAReplayShare)
     Add({ChatLineOf(1, CorpsChatType2::ReplayShare, "MEMBER0001", "Bo|watch (4)|zz"),
          ChatLineOf(2, CorpsChatType2::Message, "MEMBER0001", "Bo|hi")});
     EXPECT_EQ(At(1).Line.ViewCount, 4);
+    std::vector<double> changed;
+    content->OnViewCountChanged = [&changed](const ChatEntry& entry) {
+        changed.push_back(entry.Line.SendTime);
+    };
     content->OnReplayViewCount(1, 9);
     content->OnReplayViewCount(2, 9);
     content->OnReplayViewCount(3, 9);
     EXPECT_EQ(At(1).Line.ViewCount, 9);
     EXPECT_EQ(At(2).Line.ViewCount, 0);
+    EXPECT_EQ(changed, std::vector<double>{1});
 }
 
 TEST_F(ChatContentTest, PassHoldersHaveARunningPassByTheHighBits)
