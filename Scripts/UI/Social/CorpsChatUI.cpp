@@ -4,10 +4,14 @@ namespace Torka {
 
 CorpsChatUI::CorpsChatUI(SocialUI& /*socialUI*/, CorpsInfoTab& /*infoTab*/,
                          Nimbra::NimbraDatayard* /*datayard*/)
+    : mContent(std::make_unique<ChatContent>(ChatContent::Handler{}, ChatContent::Composer{}))
 {
 }
 
-void CorpsChatUI::Clear() {}
+void CorpsChatUI::Clear()
+{
+    mContent->Clear();
+}
 void CorpsChatUI::RequestChatContents() {}
 void CorpsChatUI::OnEnterTab() {}
 void CorpsChatUI::OnLeaveTab() {}

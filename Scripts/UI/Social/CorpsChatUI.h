@@ -1,6 +1,11 @@
 // The corps chat view of the corps home tab. The chat itself (its content, items and notification
-// channel) is not built yet: the view has the operations the home tab drives, and they do nothing.
+// channel) is not built yet: the view has the operations the home tab drives, and they do nothing
+// beyond the chat content it holds.
 #pragma once
+
+#include "Scripts/UI/Social/CorpsChat/ChatContent.h"
+
+#include <memory>
 
 namespace Nimbra {
 class NimbraDatayard;
@@ -27,6 +32,11 @@ public:
     // Redraws the lines after an account update.
     void UpdateView();
     void OnHeartBeat();
+
+    ChatContent& Content() { return *mContent; }
+
+private:
+    std::unique_ptr<ChatContent> mContent;
 };
 
 }  // namespace Torka

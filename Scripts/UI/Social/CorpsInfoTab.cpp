@@ -249,7 +249,9 @@ void CorpsInfoTab::RefreshOnlineCorpsMember()
 
 void CorpsInfoTab::OnCorpsSessionInfo(const CorpsSessionInfo* sessions)
 {
-    // (The chat content marks the lines of members with a running pass once it exists.)
+    // The chat marks the lines of members with a running pass.
+    if (sessions != nullptr && mChatUI)
+        mChatUI->Content().RefreshForTorkaPass(sessions->SessionUpdateTime);
     const int32_t now = OstrelLib::LDateTime::Now();
     int32_t online = 0;
     int32_t members = 0;

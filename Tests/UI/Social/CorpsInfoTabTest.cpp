@@ -4,6 +4,7 @@
 
 #include "Host/UIWidgets.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Social/CorpsChatUI.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,27 @@ TEST_F(CorpsInfoTabTest, AMemberIsOnlineByTheLastSessionWhateverThePass)
     tab.DoHeartBeat();
     RunUntilIdle();
     EXPECT_EQ(TabValue("OnlineCorpsMember"), Of(std::string("Online: 2 / 3")));
+}
+
+TEST_F(CorpsInfoTabTest, TheSessionReplyMarksTheChatLinesOfPassHolders)
+{
+    Torka::CorpsInfoTab& tab = OpenCorps();
+    ASSERT_NE(tab.ChatUI(), nullptr);
+    Torka::ChatContent& content = tab.ChatUI()->Content();
+    std::vector<Torka::CorpsChatItem> lines(2);
+    lines[0].SendTime = 1;
+    lines[0].AccountId = "MEMBER0001";
+    lines[0].Message = "Bo|with a pass";
+    lines[1].SendTime = 2;
+    lines[1].AccountId = "MEMBER0002";
+    lines[1].Message = "Al|without";
+    content.AddContents(lines, nullptr);
+    sessions.SessionUpdateTime = {{"MEMBER0001", Session(0, Now() + 3600)}, {"MEMBER0002", Session(0, 0)}};
+    Advance(600);
+    tab.DoHeartBeat();
+    RunUntilIdle();
+    EXPECT_TRUE(content.ChatItems().Get(1)->HaveTorkaPass);
+    EXPECT_FALSE(content.ChatItems().Get(2)->HaveTorkaPass);
 }
 
 TEST_F(CorpsInfoTabTest, SessionsAreAskedAgainOnlyAfter600SecondsFailedOrNot)
