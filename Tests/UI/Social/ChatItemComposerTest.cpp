@@ -1,6 +1,7 @@
 // The chat items' layout in a scroll view of 200 units (y from -100 to 100): new lines and the view's
 // scroll position, the new-message separator, the card-support filter and a short list.
 #include "UI/LobbyShellFixture.h"
+#include "UI/Social/ChatItemFixture.h"
 
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
@@ -16,32 +17,6 @@
 
 namespace TorkaTest {
 namespace {
-
-class ComposerTestView : public Torka::ChatItemView
-{
-public:
-    Nimbra::NimbraDatayard* node = nullptr;
-    Host::Transform* container = nullptr;
-    bool tabVisible = false;
-    double readTime = 0;
-
-    Nimbra::NimbraDatayard* ItemsDatayard() const override { return node; }
-    Host::Transform* ItemContainer() const override { return container; }
-    bool IsOwnAccount(std::string_view accountId) const override { return accountId == "ME00000000"; }
-    bool HaveTorkaPass() const override { return true; }
-    bool IsTabVisible() const override { return tabVisible; }
-    bool IsScreenActive() const override { return true; }
-    double ReadChatTime() const override { return readTime; }
-    OstrelLib::Engine::LSwipeFrame* SwipeFrame() const override { return nullptr; }
-    std::shared_ptr<const Torka::CorpsRoleData> MemberRole(const std::string& /*accountId*/) const override
-    {
-        return nullptr;
-    }
-    void OpenProfileTooltip(const Torka::ChatItem& /*item*/, const std::string& /*userName*/,
-                            std::string_view /*prefix*/) override
-    {
-    }
-};
 
 // A line of a given height; card requests show under the support filter.
 class ComposerTestLine : public Torka::ChatItem
@@ -60,26 +35,19 @@ private:
     bool mCardRequest;
 };
 
-class ChatItemComposerTest : public LobbyShellFixture
+class ChatItemComposerTest : public ChatItemFixture
 {
 protected:
     void SetUp() override
     {
-        LobbyShellFixture::SetUp();
-        Host::SceneObject& scrollObject = world->GetScene().CreateObject("ChatScroll");
-        scroll = &scrollObject.AddComponent<Host::ScrollArea>();
-        scroll->ClipRegion = {0, 0, 400, 200};
-        Host::SceneObject& anchor = world->GetScene().CreateObject("Anchor", &scrollObject);
-        Host::SceneObject& nodeObject = world->GetScene().CreateObject("ChatNode", &scrollObject);
-        view.node = &Nimbra::NimbraDatayard::Install(nodeObject, Torka::NimbraRoot());
-        view.container = &anchor.GetTransform();
+        ChatItemFixture::SetUp();
         composer = std::make_unique<Torka::ChatItemComposer>(view, scroll, view.node);
         composer->CreateSeparator();
     }
     void TearDown() override
     {
         composer.reset();
-        LobbyShellFixture::TearDown();
+        ChatItemFixture::TearDown();
     }
     std::shared_ptr<Torka::ChatItem> Line(double time, int height = 30, bool cardRequest = false)
     {
@@ -105,8 +73,6 @@ protected:
         return *composer->ChatItems().GetValueAt(composer->ChatItems().Count() - 1);
     }
 
-    ComposerTestView view;
-    Host::ScrollArea* scroll = nullptr;
     std::unique_ptr<Torka::ChatItemComposer> composer;
 };
 

@@ -4,6 +4,7 @@
 // marked for sweeping; the new-message separator is an item too.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ public:
     // The transform every item is created under.
     virtual Host::Transform* ItemContainer() const = 0;
     virtual bool IsOwnAccount(std::string_view accountId) const = 0;
+    virtual std::string OwnAccountId() const = 0;
     // The lobby's current faction holds the pass.
     virtual bool HaveTorkaPass() const = 0;
     // The corps tab is shown, and the social screen is the active one.
@@ -56,6 +58,11 @@ public:
     // Opens the profile button tooltip at the widget that fired the item's action.
     virtual void OpenProfileTooltip(const ChatItem& item, const std::string& userName,
                                     std::string_view prefix) = 0;
+    // The item buttons' requests, carried out by the view: a join decision, entering an invitation's
+    // room (a 2v2 party code or a friendly-battle key), the pass offer (the commander pass when asked).
+    virtual void RespondJoin(ChatItem& item, bool accept) = 0;
+    virtual void EnterInvitation(ChatItem& item, int32_t code, bool teamPlay) = 0;
+    virtual void ShowPassOffer(bool commanderPass) = 0;
 };
 
 class ChatItem
