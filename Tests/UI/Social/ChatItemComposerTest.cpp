@@ -5,6 +5,7 @@
 
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
+#include "Scripts/Render/SmoothMove.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Social/CorpsChat/ChatItemComposer.h"
@@ -164,6 +165,36 @@ TEST_F(ChatItemComposerTest, TheSupportFilterKeepsHiddenItemsInPlaceAndAnchorsTh
     composer->Filter().CycleMode();
     EXPECT_EQ(composer->Filter().GetMode(), Torka::ChatFilter::Mode::All);
     EXPECT_TRUE(composer->ChatItems().GetValueAt(0)->ItemObj()->ActiveSelf());
+}
+
+TEST_F(ChatItemComposerTest,
+       TheReplysOwnLineTakesTheEchosPlaceWithoutAFadeAndAnEmptySupportFilterReturnsToAll)
+{
+    view.tabVisible = true;
+    composer->AddItems(Lines(2, 100), nullptr);
+    Frames(20);
+    Torka::ChatItem* echo = composer->AddLocalChatItem(Line(150));
+    ASSERT_NE(echo, nullptr);
+    const int echoPos = echo->Pos();
+    EXPECT_EQ(echoPos, 40);
+    Frames(20);
+
+    auto reply = Line(149.5);
+    composer->AddItems({reply}, echo);
+    ASSERT_EQ(composer->ChatItems().Count(), 3) << "the echo was swept";
+    EXPECT_EQ(composer->ChatItems().GetValueAt(2).get(), reply.get());
+    EXPECT_EQ(reply->Pos(), echoPos);
+    EXPECT_EQ(reply->Mover()->GetAlpha(), 1) << "no fade";
+
+    auto next = Line(200);
+    composer->AddItems({next}, nullptr);
+    EXPECT_LT(next->Mover()->GetAlpha(), 1) << "another line fades in";
+
+    composer->Filter().ChangeMode(Torka::ChatFilter::Mode::CardSupport, true);
+    EXPECT_EQ(composer->Filter().CountSupport(), 0);
+    EXPECT_EQ(composer->Filter().GetMode(), Torka::ChatFilter::Mode::All)
+        << "no card request left: back to all";
+    EXPECT_TRUE(next->ItemObj()->ActiveSelf());
 }
 
 }  // namespace
