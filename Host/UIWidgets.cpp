@@ -539,11 +539,70 @@ bool ScrollArea::IsAnyDragging()
     return false;
 }
 
+Vector4 ScrollArea::FinalClipRegion() const
+{
+    return {ClipRegion.x + ClipOffset.x, ClipRegion.y + ClipOffset.y, ClipRegion.z, ClipRegion.w};
+}
+
+float ScrollArea::ClipMinY() const
+{
+    const Vector4 r = FinalClipRegion();
+    return r.y - r.w * 0.5f;
+}
+
+float ScrollArea::ClipMaxY() const
+{
+    const Vector4 r = FinalClipRegion();
+    return r.y + r.w * 0.5f;
+}
+
+void ScrollArea::RememberStart()
+{
+    if (mStartSet)
+        return;
+    mStart = GetTransform().LocalPosition();
+    mStartClipOffset = ClipOffset;
+    mStartSet = true;
+}
+
 void ScrollArea::ResetPosition()
 {
     mDragging = false;
-    if (mStartSet)
+    mSpringing = false;
+    if (mStartSet) {
         GetTransform().SetLocalPosition(mStart);
+        ClipOffset = mStartClipOffset;
+    }
+}
+
+void ScrollArea::MoveRelative(Vector3 delta)
+{
+    RememberStart();
+    GetTransform().SetLocalPosition(GetTransform().LocalPosition() + delta);
+    ClipOffset.x -= delta.x;
+    ClipOffset.y -= delta.y;
+}
+
+void ScrollArea::SpringTo(Vector3 localTarget, float strength)
+{
+    RememberStart();
+    mSpringTarget = localTarget;
+    mSpringStrength = strength;
+    mSpringing = true;
+}
+
+void ScrollArea::OnUpdate()
+{
+    if (!mSpringing)
+        return;
+    const Vector3 before = GetTransform().LocalPosition();
+    Vector3 after = SpringLerp(before, mSpringTarget, mSpringStrength, GetWorld().UnscaledDeltaTime());
+    const Vector3 left = mSpringTarget - after;
+    if (left.x * left.x + left.y * left.y + left.z * left.z < 0.01f) {
+        after = mSpringTarget;
+        mSpringing = false;
+    }
+    MoveRelative(after - before);
 }
 
 void ScrollArea::OnDragStart()
@@ -551,10 +610,8 @@ void ScrollArea::OnDragStart()
     // The game's own drag in this direction keeps the area still.
     if (Horizontal ? gameScrollIsHorzDragging : gameScrollIsVertDragging)
         return;
-    if (!mStartSet) {
-        mStart = GetTransform().LocalPosition();
-        mStartSet = true;
-    }
+    RememberStart();
+    mSpringing = false;
     mDragging = true;
 }
 
@@ -562,12 +619,7 @@ void ScrollArea::OnDrag(Vector3 delta)
 {
     if (!mDragging)
         return;
-    Vector3 p = GetTransform().LocalPosition();
-    if (Horizontal)
-        p.x += delta.x;
-    else
-        p.y += delta.y;
-    GetTransform().SetLocalPosition(p);
+    MoveRelative(Horizontal ? Vector3{delta.x, 0, 0} : Vector3{0, delta.y, 0});
 }
 
 void ScrollArea::OnDragEnd()
@@ -578,6 +630,7 @@ void ScrollArea::OnDragEnd()
 void ScrollArea::OnDisable()
 {
     mDragging = false;
+    mSpringing = false;
 }
 
 }  // namespace Host

@@ -308,22 +308,49 @@ public:
     static bool IsAnyDragging();
 
     bool Horizontal = false;
-    OSTREL_RECORD(ScrollArea, (Horizontal))
+    // The clipping region in the area's own space: centre (x, y) and size (z wide, w high).
+    Vector4 ClipRegion;
+    // Added to the region's centre (x and y). Scrolling moves the area by d and the offset by -d: the
+    // region stays in place on screen while the content under it moves.
+    Vector3 ClipOffset;
+    OSTREL_RECORD(ScrollArea, (Horizontal)(ClipRegion)(ClipOffset))
+
+    // The clipping region with the offset applied (centre x, y; size z, w).
+    Vector4 FinalClipRegion() const;
+    // Its lowest and highest y.
+    float ClipMinY() const;
+    float ClipMaxY() const;
 
     bool IsDragging() const { return mDragging; }
-    // Back to the start, no drag.
+    // Back to the start, no drag, no spring: the position and the clip offset the first scroll found.
     void ResetPosition();
+    // Scrolls by delta at once: the area moves by it and the clip offset by its opposite.
+    void MoveRelative(Vector3 delta);
+    // Springs the area towards a local position, a SpringLerp step of `strength` every frame (unscaled
+    // time), the clip offset following; it stops there once closer than 0.1.
+    void SpringTo(Vector3 localTarget, float strength);
+    void StopSpring() { mSpringing = false; }
+    bool IsSpringing() const { return mSpringing; }
+    Vector3 SpringTarget() const { return mSpringTarget; }
+
     void OnDragStart() override;
     void OnDrag(Vector3 delta) override;
     void OnDragEnd() override;
 
 protected:
+    void OnUpdate() override;
     void OnDisable() override;
 
 private:
+    void RememberStart();
+
     bool mDragging = false;
     Vector3 mStart;
+    Vector3 mStartClipOffset;
     bool mStartSet = false;
+    bool mSpringing = false;
+    Vector3 mSpringTarget;
+    float mSpringStrength = 0;
 };
 
 // Touch targets: a box in the object's space (3D), or a rectangle in its XY plane (2D).
