@@ -24,6 +24,7 @@
 #include "Scripts/System/TorkaContext.h"
 #include "Server/BattleRelay.h"
 #include "Server/ChallengeService.h"
+#include "Server/CorpsChatService.h"
 #include "Server/CorpsService.h"
 #include "Server/CorpsStore.h"
 #include "Server/DatasheetService.h"
@@ -164,6 +165,9 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         for (const std::string& reason : corpsStore.DamagedFiles())
             std::cerr << "torka serve: " << reason << "; that corps cannot be used and its file is kept\n";
         TorkaServer::CorpsService corps(accounts, corpsStore);
+        TorkaServer::CorpsChat corpsChat;
+        corps.SetChat(&corpsChat);
+        TorkaServer::CorpsChatService corpsChats(accounts, corpsStore, corpsChat);
         TorkaServer::LoginOptions login;
         login.MinBuild = options.minBuild;
         login.DevToken = settings.DevToken;
@@ -177,6 +181,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         lobby.Register();
         TorkaServer::RegisterSocialService(server, accounts, &corps);
         corps.Register(server);
+        corpsChats.Register(server);
         TorkaServer::MatchService matches(server);
         matches.Register();
         TorkaServer::RegisterPartyService(server, accounts, partyRooms);
@@ -205,6 +210,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             replays.Record(battle, OstrelLib::LDateTime::Now());
         });
         TorkaServer::RegisterReplayService(server, accounts, replays);
+        TorkaServer::JoinCorpsChatToRelay(corpsChat, corpsStore, relay);
         relay.Start(port);
         TorkaServer::RegisterChallengeService(
             server, accounts, relay, datasheets.Tag(),
@@ -217,6 +223,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
             });
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
+        corpsChat.SetListener({});
         relay.Stop();
         server.Stop();
         std::cout << "torka serve: battles=" << relay.BattlesMade() << " dropped=" << relay.DroppedDatagrams()

@@ -27,6 +27,7 @@
 #include "Scripts/Util/ScreenRunner.h"
 #include "Scripts/Util/TouchScript.h"
 #include "Server/AccountStore.h"
+#include "Server/CorpsChatService.h"
 #include "Server/CorpsService.h"
 #include "Server/CorpsStore.h"
 #include "Server/DatasheetService.h"
@@ -170,7 +171,9 @@ public:
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
         TorkaServer::RegisterSocialService(mServer, mAccounts, &mCorps);
+        mCorps.SetChat(&mCorpsChat);
         mCorps.Register(mServer);
+        mCorpsChats.Register(mServer);
         TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
         mMatches.Register();
         const int32_t port = mServer.Start(0);
@@ -182,6 +185,7 @@ public:
             mMatches, mAccounts, gameData, [](const std::string& line) { std::cerr << line << "\n"; })));
         mRelay->SetPartyRooms(mPartyRooms);
         mRelay->SetGameData(gameData);
+        TorkaServer::JoinCorpsChatToRelay(mCorpsChat, mCorpsStore, *mRelay);
         mRelay->Start(port);
         TorkaServer::RegisterFriendService(
             mServer, mAccounts, *mRelay, gameData->BattleDatasheet->Hash,
@@ -191,6 +195,7 @@ public:
     }
     ~LocalServer()
     {
+        mCorpsChat.SetListener({});
         if (mRelay)
             mRelay->Stop();
         mServer.Stop();
@@ -253,6 +258,8 @@ private:
     TorkaServer::AccountStore mAccounts;
     TorkaServer::CorpsStore mCorpsStore;
     TorkaServer::CorpsService mCorps{mAccounts, mCorpsStore};
+    TorkaServer::CorpsChat mCorpsChat;
+    TorkaServer::CorpsChatService mCorpsChats{mAccounts, mCorpsStore, mCorpsChat};
     // Party rooms made over "TeamPlayRoom".
     TorkaServer::RelayPartyRooms mPartyRooms{[] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -142,6 +142,19 @@ RequestError BoxRefusal(E_CorpsBox code, const std::string& reason)
 
 }  // namespace
 
+void CorpsService::Post(const std::string& corpsId, CorpsChatType2 kind, const std::string& accountId,
+                        const std::string& message)
+{
+    if (mChat)
+        mChat->Add(corpsId, kind, accountId, message);
+}
+
+std::string CorpsService::NameOf(const std::string& accountId) const
+{
+    const auto account = mAccounts.Find(accountId);
+    return account ? account->UserName : accountId;
+}
+
 bool IsCorpsName(const std::string& name)
 {
     return OstrelLib::LStringValidator::ValidateName(name, kCorpsNameMax) == name &&
@@ -349,9 +362,14 @@ S_RequestJoinCorps CorpsService::Join(const std::string& accountId, const C_Requ
         mAccounts.Update(accountId,
                          [&](Account& changed) { SetAccountCorps(changed, core.Faction, core.Id); });
         reply.Corps = std::make_shared<CorpsBasicInfo>(core.GetBasicInfo(ScoreOf(core)));
+        Post(core.Id, CorpsChatType2::MemberJoin, accountId, account->UserName);
     } else {
         stored->JoinRequests.insert_or_assign(accountId, now);
         mCorps.Save(*stored);
+        // The greeting shows in the chat as the applicant's line ("name|greeting").
+        Post(core.Id, CorpsChatType2::RequestJoin, accountId,
+             account->UserName + "|" +
+                 OstrelLib::LStringValidator::ValidateExceptName(request.JoinHello, kCorpsTextMax));
     }
     reply.Account = mAccounts.Find(accountId);
     return reply;
@@ -410,10 +428,14 @@ S_QuitCorps CorpsService::Quit(const std::string& accountId, const C_QuitCorps& 
     if (!core.CanQuit(accountId))
         throw CorpsRefusal(E_Corps::QuitNotEmpty, "QuitCorps: the leader may leave only as the last member");
     ForgetCorpsMember(*stored, accountId);
-    if (core.Members.empty())
+    if (core.Members.empty()) {
         mCorps.Remove(core.Id);
-    else
+        if (mChat)
+            mChat->Forget(core.Id);
+    } else {
         mCorps.Save(*stored);
+        Post(core.Id, CorpsChatType2::MemberQuit, accountId, NameOf(accountId));
+    }
     mAccounts.Update(accountId, [&](Account& changed) {
         AccountFaction& part = changed.GetOrCreateFactionData(core.Faction);
         if (part.CorpsId == core.Id)
@@ -530,6 +552,11 @@ S_ModifyCorpsRole CorpsService::ModifyRole(const std::string& accountId, const C
         core.LeaderId = request.MemberId;
     }
     mCorps.Save(*stored);
+    // "target|role|actor"
+    const auto roleName = OstrelLib::LEnum<CorpsMemberRole>::NameOf(request.DesignatedRole);
+    Post(core.Id, request.IsPromotion ? CorpsChatType2::Promotion : CorpsChatType2::Demotion,
+         request.MemberId,
+         target->UserName + "|" + std::string(roleName.value_or("")) + "|" + actor->UserName);
     S_ModifyCorpsRole reply;
     reply.Corps = stored->Corps->CoreInfo;
     return reply;
@@ -553,14 +580,60 @@ S_KickCorpsMember CorpsService::Kick(const std::string& accountId, const C_KickC
         int64_t{now} < int64_t{actor->LastKickTime} + int64_t{rights->kickCoolTimeMin} * 60)
         throw CorpsRefusal(E_Corps::KickCooltime, "KickCorpsMember: the last kick was too recent");
     actor->LastKickTime = now;
+    const std::string targetName = target->UserName;
     ForgetCorpsMember(*stored, request.MemberId);
     mCorps.Save(*stored);
+    // "target||actor"
+    Post(core.Id, CorpsChatType2::MemberKick, request.MemberId, targetName + "||" + actor->UserName);
     mAccounts.Update(request.MemberId, [&](Account& changed) {
         AccountFaction& part = changed.GetOrCreateFactionData(core.Faction);
         if (part.CorpsId == core.Id)
             part.CorpsId.clear();
         part.KickedCorps.insert_or_assign(core.Id, now);
     });
+    return {};
+}
+
+S_AcceptJoinCorps CorpsService::AcceptJoin(const std::string& accountId, const C_AcceptJoinCorps& request,
+                                           int32_t now)
+{
+    std::lock_guard lock(mMutex);
+    auto stored = FindCorps(request.CorpsId, "AcceptJoinCorps");
+    CorpsCoreInfo& core = *stored->Corps->CoreInfo;
+    if (!CorpsRoleOf(core, accountId, "AcceptJoinCorps")->joinAccept)
+        throw CorpsRefusal(E_Corps::Privilege,
+                           "AcceptJoinCorps: the member's role may not answer join requests");
+    if (!stored->JoinRequests.contains(request.AccountId))
+        throw CorpsRefusal(E_Corps::InvalidState,
+                           "AcceptJoinCorps: \"" + request.AccountId + "\" has no join request waiting");
+    const auto applicant = mAccounts.Find(request.AccountId);
+    if (!request.Accept || !applicant) {
+        stored->JoinRequests.erase(request.AccountId);
+        mCorps.Save(*stored);
+        Post(core.Id, CorpsChatType2::RejectJoin, request.AccountId, NameOf(request.AccountId));
+        if (!applicant)
+            throw CorpsRefusal(E_Corps::NotFound,
+                               "AcceptJoinCorps: no account \"" + request.AccountId + "\"");
+        return {};
+    }
+    if (const E_Corps refusal = core.CanJoin(*applicant, true); refusal != E_Corps::None) {
+        // A request that can no longer be granted (the applicant joined elsewhere, the corps is full) stays
+        // for a later answer only when the corps is full; otherwise it is gone.
+        if (refusal != E_Corps::MemberFull) {
+            stored->JoinRequests.erase(request.AccountId);
+            mCorps.Save(*stored);
+        }
+        throw CorpsRefusal(refusal,
+                           "AcceptJoinCorps: " + request.AccountId + " may not join corps " + core.Id);
+    }
+    core.AddMember(*applicant, CorpsMemberRole::member);
+    core.Members.at(request.AccountId)->RegisterTime = now;
+    stored->JoinRequests.erase(request.AccountId);
+    TouchCorpsSession(*stored, *applicant, now);
+    mCorps.Save(*stored);
+    mAccounts.Update(request.AccountId,
+                     [&](Account& changed) { SetAccountCorps(changed, core.Faction, core.Id); });
+    Post(core.Id, CorpsChatType2::MemberJoin, request.AccountId, applicant->UserName);
     return {};
 }
 
@@ -671,6 +744,11 @@ void CorpsService::Register(GameServer& server)
                                  [this, now](const C_KickCorpsMember& r, const Caller& caller) {
                                      SessionAccount(mAccounts, caller.Session);
                                      return Kick(caller.AccountId, r, now());
+                                 });
+    server.On<C_AcceptJoinCorps>("AcceptJoinCorps", in,
+                                 [this, now](const C_AcceptJoinCorps& r, const Caller& caller) {
+                                     SessionAccount(mAccounts, caller.Session);
+                                     return AcceptJoin(caller.AccountId, r, now());
                                  });
     server.On<C_TakeCorpsBox>("TakeCorpsBox", in, [this](const C_TakeCorpsBox& r, const Caller& caller) {
         SessionAccount(mAccounts, caller.Session);

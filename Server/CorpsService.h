@@ -8,6 +8,7 @@
 #include "Scripts/Share/CommandRecords.h"
 #include "Scripts/Share/SocialRecords.h"
 #include "Server/AccountStore.h"
+#include "Server/CorpsChat.h"
 #include "Server/CorpsStore.h"
 #include "Server/GameRelay.h"
 #include "Server/GameServer.h"
@@ -26,6 +27,10 @@ class CorpsService
 {
 public:
     CorpsService(AccountStore& accounts, CorpsStore& corps) : mAccounts(accounts), mCorps(corps) {}
+
+    // The corps chats the membership changes write their system lines to (joins, join requests and
+    // their answers, quits, kicks, role changes); none without one.
+    void SetChat(CorpsChat* chat) { mChat = chat; }
 
     // Registers the corps commands for signed-in sessions.
     void Register(GameServer& server);
@@ -50,6 +55,10 @@ public:
                                         const Torka::C_ModifyCorpsRole& request);
     Torka::S_KickCorpsMember Kick(const std::string& accountId, const Torka::C_KickCorpsMember& request,
                                   int32_t now);
+    // "AcceptJoinCorps": a member whose role has joinAccept answers a waiting join request; an accepted
+    // applicant joins (the join rules checked again), a refused one is told by a RejectJoin line.
+    Torka::S_AcceptJoinCorps AcceptJoin(const std::string& accountId, const Torka::C_AcceptJoinCorps& request,
+                                        int32_t now);
 
     // The short records of the account's corps, one per faction part that has one (the login reply's
     // and the profile's).
@@ -68,8 +77,13 @@ private:
     // Every member's last session (its join when none is recorded) with the end of its Torka pass.
     Torka::CorpsSessionInfo SessionsOf(const StoredCorps& stored) const;
 
+    void Post(const std::string& corpsId, Torka::CorpsChatType2 kind, const std::string& accountId,
+              const std::string& message);
+    std::string NameOf(const std::string& accountId) const;
+
     AccountStore& mAccounts;
     CorpsStore& mCorps;
+    CorpsChat* mChat = nullptr;
     std::recursive_mutex mMutex;  // a command changes a corps and accounts together
 };
 

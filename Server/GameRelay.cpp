@@ -8,6 +8,7 @@
 #include "Scripts/Share/UdpAddr.h"
 #include "Server/BattleRelay.h"
 #include "Server/RelayBattleRoom.h"
+#include "Server/RelayCorpsRoom.h"
 #include "Server/RelayFriendlyRoom.h"
 #include "Server/RelayLobbyRoom.h"
 
@@ -63,6 +64,8 @@ struct GameRelay::Impl
             return OpenBattle(players, "type|friendlyBattle").second;
         },
         [] { return OstrelLib::RandomValue<uint32_t>(); }};
+    RelayCorpsRoom corps{[this](std::vector<uint8_t> bytes, const udp::endpoint& to) { Send(bytes, to); },
+                         [this] { return int64_t{relay.Now()} / 1000; }};
     asio::steady_timer expireTimer{io};
 
     explicit Impl(GameRelay& owner) : relay(owner) {}
@@ -125,6 +128,10 @@ struct GameRelay::Impl
         }
         if (roomId == StaticRoomId::Lobby) {
             lobby.Handle(bytes, peer);
+            return;
+        }
+        if (roomId == StaticRoomId::Notification) {
+            corps.Handle(bytes, peer);
             return;
         }
         if (roomId == StaticRoomId::FriendlyMatch) {
@@ -437,6 +444,16 @@ RelayLobbyRoom& GameRelay::Lobby()
 RelayFriendlyRooms& GameRelay::Friendly()
 {
     return mImpl->friendly;
+}
+
+RelayCorpsRoom& GameRelay::Corps()
+{
+    return mImpl->corps;
+}
+
+int64_t GameRelay::DroppedDatagrams() const
+{
+    return mDropped.load() + mImpl->corps.DroppedDatagrams();
 }
 
 }  // namespace TorkaServer

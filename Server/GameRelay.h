@@ -14,8 +14,9 @@
 // Battle rooms are RelayBattleRoom; they admit the spectators "EnterWatchRoom" admitted. A challenge room
 // (OpenChallengeRoom) is one whose player 1 is the server's own seat (ChallengeRoom): a machine of the
 // relay's with the battle AI or the challenge's scripted enemy, whose result is the battle's. The lobby
-// presence room (room 6) is RelayLobbyRoom, the friendly match rooms (room 3) RelayFriendlyRooms; the party
-// gateway's datagrams (room 4) go to the party rooms (RelayPartyRooms) when they are set.
+// presence room (room 6) is RelayLobbyRoom, the corps notification room (room 2) RelayCorpsRoom, the friendly
+// match rooms (room 3) RelayFriendlyRooms; the party gateway's datagrams (room 4) go to the party rooms
+// (RelayPartyRooms) when they are set.
 #pragma once
 
 #include "Scripts/Share/MatchInfoData.h"
@@ -36,6 +37,7 @@
 
 namespace TorkaServer {
 
+class RelayCorpsRoom;
 class RelayFriendlyRooms;
 class RelayLobbyRoom;
 
@@ -77,8 +79,9 @@ public:
 
     // Milliseconds since the relay's creation, at the process clock's speed.
     int32_t Now() const;
-    // Datagrams dropped: of no room, with a ticket not the account's, or malformed.
-    int64_t DroppedDatagrams() const { return mDropped.load(); }
+    // Datagrams dropped: of no room, with a ticket not the account's, of the corps room not from a
+    // member's endpoint with its code, or malformed.
+    int64_t DroppedDatagrams() const;
     int64_t AIModeRequests() const { return mAIModeRequests.load(); }
     int32_t BattlesMade() const { return mBattlesMade.load(); }
     // Before Start.
@@ -105,6 +108,8 @@ public:
     void Run(const std::function<void()>& task);
     RelayLobbyRoom& Lobby();
     RelayFriendlyRooms& Friendly();
+    // The corps notification room (room 2); its member check is set before Start.
+    RelayCorpsRoom& Corps();
 
 private:
     struct Impl;

@@ -1172,6 +1172,11 @@ std::string BrokenNameRule(const std::string& name)
 
 }  // namespace
 
+bool ContainsForbiddenWord(const std::string& text)
+{
+    return HasForbiddenWord(text);
+}
+
 S_ChangeName ChangeName(Account& account, const C_ChangeName& request)
 {
     const auto refuse = [](E_ChangeName code, const std::string& why) {

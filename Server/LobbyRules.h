@@ -376,6 +376,10 @@ Torka::S_UpgradeCard UpgradeCard(struct Torka::Account& account, const Torka::C_
 // The price is the table's: the request never names it.
 Torka::S_ChangeName ChangeName(struct Torka::Account& account, const Torka::C_ChangeName& request);
 
+// Whether a word of the text (split at space, tab and line feed, trimmed) is a ForbiddenWords word, case
+// ignored (ASCII letters).
+bool ContainsForbiddenWord(const std::string& text);
+
 // The refusal code of "Tutorial" for a phase after the faction's current one, or for any phase once the
 // faction's tutorial is over; every other refusal is code 0.
 enum class TutorialError : int32_t

@@ -6,6 +6,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Torka {
 
@@ -21,6 +22,22 @@ struct StaticRoomId
     static constexpr int32_t Lobby = 6;
     // Ids up to this one are the hub's own; a server room never takes one.
     static constexpr int32_t LastStatic = Lobby;
+};
+
+// clang-format off
+// The command byte of every notification-room datagram (room 2).
+#define TORKA_NOTI_CMD_LIST(X) \
+    X(None, 0) X(C_Ping, 1) X(S_Ping, 2) X(C_Leave, 3) X(C_ListMember, 4) X(S_ListMember, 5) \
+    X(C_GetSecret, 6) X(S_GetSecret, 7) X(E_WrongSecret, 8) X(S_ChatMessage, 9) X(S_ChatTime, 10) \
+    X(S_SupportTime, 11) X(C_ReplayPlay, 12) X(S_ReplayPlay, 13) X(C_SessionCheck, 14) X(S_SessionCheck, 15)
+OSTREL_ENUM(NotiCmd, int8_t, TORKA_NOTI_CMD_LIST)
+// clang-format on
+
+struct NotiConst
+{
+    static constexpr int32_t QueryChatTime = 1;
+    // The sub-room name of a corps channel: the corps id itself.
+    static std::string ChatNotiRoom(const std::string& corpsId) { return corpsId; }
 };
 
 // clang-format off

@@ -6,6 +6,8 @@
 #include "Externals/OstrelLib/LStringParam.h"
 #include "Host/SceneObject.h"
 #include "Host/UIWidgets.h"
+#include "Scripts/Room/ClientRoom.h"
+#include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/Corps.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/SocialRecords.h"
@@ -18,6 +20,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Social/CorpsBoxPanel.h"
+#include "Scripts/UI/Social/CorpsChat/CorpsNotiRoom.h"
 #include "Scripts/UI/Social/CorpsChatUI.h"
 #include "Scripts/UI/Social/CorpsDetailInfoPopupUI.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
@@ -40,6 +43,8 @@ CorpsInfoTab::CorpsInfoTab() : mSelf(std::make_shared<CorpsInfoTab*>(this)) {}
 
 CorpsInfoTab::~CorpsInfoTab()
 {
+    if (mNotiRoom)
+        mNotiRoom->Exit();
     if (mHeartBeatToken != 0)
         if (LobbyUI* lobby = mLobby.Get())
             lobby->OnHeartBeat().Remove(mHeartBeatToken);
@@ -118,6 +123,12 @@ void CorpsInfoTab::OnAccountUpdated()
         EnterCorps();
 }
 
+const std::string& CorpsInfoTab::EnteredCorpsId() const
+{
+    static const std::string none;
+    return mNotiRoom ? mNotiRoom->RoomId() : none;
+}
+
 std::string CorpsInfoTab::CurrentCorpsId() const
 {
     const Torka::SocialUI* social = mSocialUI.Get();
@@ -136,8 +147,30 @@ void CorpsInfoTab::EnterCorps()
     const std::string corpsId = CurrentCorpsId();
     if (corpsId.empty())
         return;
-    // The live session of the corps (its notification channel) is kept by its id.
-    mEnteredCorpsId = corpsId;
+    // The corps' notification channel: a changed corps leaves the old one first.
+    if (mNotiRoom)
+        mNotiRoom->Exit();
+    CorpsNotiRoom::Pushes pushes;
+    // Until the chat merges pushed lines itself, a push asks for the chat again.
+    const auto refetch = [self = std::weak_ptr<CorpsInfoTab*>(mSelf)] {
+        if (const auto tab = self.lock())
+            if ((*tab)->mChatUI)
+                (*tab)->mChatUI->RequestChatContents();
+    };
+    pushes.OnChatMessage = [refetch](double, const CorpsChatItem&) { refetch(); };
+    pushes.OnChatTime = [refetch](double) { refetch(); };
+    const auto passEnd = [self = std::weak_ptr<CorpsInfoTab*>(mSelf)]() -> int32_t {
+        const auto tab = self.lock();
+        const LobbyUI* lobby = tab ? (*tab)->mLobby.Get() : nullptr;
+        const auto& part = lobby != nullptr ? lobby->CurrentFactData() : nullptr;
+        return part && part->HaveTorkaPass() && part->TorkaPass ? part->TorkaPass->EndSec : 0;
+    };
+    const auto hub = []() -> ClientNotiRoom* {
+        ClientRoom* room = Room();
+        return room != nullptr ? room->NotiRoom() : nullptr;
+    };
+    mNotiRoom = std::make_shared<CorpsNotiRoom>(corpsId, hub, std::move(pushes), passEnd);
+    mNotiRoom->Enter();
     if (mChatUI)
         mChatUI->RequestChatContents();
     RequestCorpsSimpleInfo();
@@ -149,7 +182,10 @@ void CorpsInfoTab::LeaveCorps()
         mChatUI->Clear();
     if (mCorpsBoxPanel)
         mCorpsBoxPanel->Reset();
-    mEnteredCorpsId.clear();
+    if (mNotiRoom) {
+        mNotiRoom->Exit();
+        mNotiRoom.reset();
+    }
     if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
         node->Set("CorpsBadge", CorpsUtil::GetBadgeImage(0));
         node->Set("CorpsName", std::string());
@@ -210,8 +246,9 @@ void CorpsInfoTab::OnHeartBeat(int32_t beat)
     const LobbyUI* lobby = social != nullptr ? social->Lobby() : nullptr;
     if (lobby == nullptr || !lobby->HaveCorps() || social->IsCorpsNotOpened())
         return;
-    // The notification channel beats first (pings at beat 0 and every 30 s) once it exists.
-    (void)beat;
+    // The notification channel beats first (pings at beat 0 and every 30 s).
+    if (mNotiRoom)
+        mNotiRoom->OnHeartBeat(beat);
     if (mCorpsBoxPanel)
         mCorpsBoxPanel->OnHeartBeat();
     if (mChatUI)

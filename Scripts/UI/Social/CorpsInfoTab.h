@@ -25,6 +25,7 @@ namespace Torka {
 
 class CorpsBoxPanel;
 class CorpsChatUI;
+class CorpsNotiRoom;
 class LobbyUI;
 struct CorpsRoleData;
 struct CorpsSessionInfo;
@@ -85,8 +86,10 @@ public:
     Torka::CorpsBoxPanel* CorpsBoxPanel() const { return mCorpsBoxPanel.get(); }
     Nimbra::NimbraDatayard* Datayard() const { return mDatayard.Get(); }
     int32_t SessionUpdateTime() const { return mSessionUpdateTime; }
-    // The corps whose live session the tab is in (between EnterCorps and LeaveCorps); empty otherwise.
-    const std::string& EnteredCorpsId() const { return mEnteredCorpsId; }
+    // The corps whose notification channel the tab is in (between EnterCorps and LeaveCorps); empty
+    // otherwise.
+    const std::string& EnteredCorpsId() const;
+    CorpsNotiRoom* NotiRoom() const { return mNotiRoom.get(); }
 
 private:
     // The lobby's current corps id; empty without a lobby or a corps.
@@ -96,7 +99,7 @@ private:
     Host::Ref<Nimbra::NimbraDatayard> mDatayard;
     std::unique_ptr<CorpsChatUI> mChatUI;
     std::unique_ptr<Torka::CorpsBoxPanel> mCorpsBoxPanel;
-    std::string mEnteredCorpsId;
+    std::shared_ptr<CorpsNotiRoom> mNotiRoom;
     int32_t mSessionUpdateTime = 0;
     std::optional<tsl::ordered_map<std::string, CorpsMemberRole>> mMemberRole;
     Host::Ref<LobbyUI> mLobby;
