@@ -7,7 +7,13 @@
 namespace Host {
 
 // The world's end frees the objects without notifications: what the components refer to may be gone.
-Scene::~Scene() = default;
+Scene::~Scene()
+{
+    // The objects go first, while the pending list still stands: a component's teardown may ask for
+    // further destructions, which then have nothing left to run on.
+    mRoots.clear();
+    mPending.clear();
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent)
 {

@@ -12,7 +12,12 @@ void CorpsChatUI::Clear()
 {
     mContent->Clear();
 }
-void CorpsChatUI::RequestChatContents() {}
+// The lines and the support board held so far are asked for again from the last held line (all of them
+// the first time).
+void CorpsChatUI::RequestChatContents()
+{
+    mContent->RequestChatContents(true, true);
+}
 void CorpsChatUI::OnEnterTab() {}
 void CorpsChatUI::OnLeaveTab() {}
 void CorpsChatUI::UpdateView() {}

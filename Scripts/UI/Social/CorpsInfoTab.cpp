@@ -20,6 +20,7 @@
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Social/CorpsBoxPanel.h"
+#include "Scripts/UI/Social/CorpsChat/ChatContent.h"
 #include "Scripts/UI/Social/CorpsChat/CorpsNotiRoom.h"
 #include "Scripts/UI/Social/CorpsChatUI.h"
 #include "Scripts/UI/Social/CorpsDetailInfoPopupUI.h"
@@ -150,15 +151,29 @@ void CorpsInfoTab::EnterCorps()
     // The corps' notification channel: a changed corps leaves the old one first.
     if (mNotiRoom)
         mNotiRoom->Exit();
-    CorpsNotiRoom::Pushes pushes;
-    // Until the chat merges pushed lines itself, a push asks for the chat again.
-    const auto refetch = [self = std::weak_ptr<CorpsInfoTab*>(mSelf)] {
-        if (const auto tab = self.lock())
-            if ((*tab)->mChatUI)
-                (*tab)->mChatUI->RequestChatContents();
+    // The channel's pushes go to the chat's content, which merges a line that follows the last held one
+    // and asks for the rest.
+    const auto content = [self = std::weak_ptr<CorpsInfoTab*>(mSelf)]() -> ChatContent* {
+        const auto tab = self.lock();
+        return tab && (*tab)->mChatUI ? &(*tab)->mChatUI->Content() : nullptr;
     };
-    pushes.OnChatMessage = [refetch](double, const CorpsChatItem&) { refetch(); };
-    pushes.OnChatTime = [refetch](double) { refetch(); };
+    CorpsNotiRoom::Pushes pushes;
+    pushes.OnChatMessage = [content](double lastChatTime, const CorpsChatItem& item) {
+        if (ChatContent* chat = content())
+            chat->OnChatMessage(lastChatTime, item);
+    };
+    pushes.OnChatTime = [content](double chatTime) {
+        if (ChatContent* chat = content())
+            chat->OnChatTime(chatTime);
+    };
+    pushes.OnSupportTime = [content](double supportTime) {
+        if (ChatContent* chat = content())
+            chat->OnSupportTime(supportTime);
+    };
+    pushes.OnReplayViewCount = [content](double chatTime, int32_t viewCount) {
+        if (ChatContent* chat = content())
+            chat->OnReplayViewCount(chatTime, viewCount);
+    };
     const auto passEnd = [self = std::weak_ptr<CorpsInfoTab*>(mSelf)]() -> int32_t {
         const auto tab = self.lock();
         const LobbyUI* lobby = tab ? (*tab)->mLobby.Get() : nullptr;

@@ -92,6 +92,11 @@ public:
 TEST_F(ChatContentTest, TheRequestsAskForWhatIsNeededFromTheLastHeldLine)
 {
     OpenCorps();  // the lobby's corps
+    RunUntilIdle();
+    // Entering the corps, the home tab's chat asks for everything once.
+    ASSERT_EQ(chatRequests.size(), 1u);
+    EXPECT_EQ(chatRequests[0].SupportQuery, Torka::SupportQueryMode::ClearHistroy);
+    chatRequests.clear();
     content->RequestChatContents(false, false);
     RunUntilIdle();
     EXPECT_TRUE(chatRequests.empty());
