@@ -1,8 +1,8 @@
 // Corps chat lines as they arrive from other members: the first byte picks the kind (every kind, and one
 // value no kind has), the rest is the line's text, read by ChatUtil::CreateChatItem on the project's
-// data. Nothing may escape the reader, and what it makes must keep the format: the parts of a kind split
-// at its separators join back to the text, a share has its parts, a deck share its deck, a featured
-// winner is 0 or 1, trimmed parts carry no blank at either end.
+// data. Nothing may escape the reader, and what it makes must keep the format: the fields of a kind split
+// at its separators join back to the text, a share has its fields, a deck share its deck, a featured
+// winner is 0 or 1, trimmed fields carry no blank at either end.
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/UI/Social/CorpsChat/ChatUtil.h"
 

@@ -16,7 +16,7 @@ struct ChatItemLine
     double time = 0;
     std::string accountId;
 
-    // The part at index, empty past the end.
+    // The field at index, empty past the end.
     const std::string& Part(std::size_t index) const
     {
         static const std::string none;

@@ -16,7 +16,7 @@ namespace {
 using OstrelLib::LExtenstion::ToIntSafe;
 using OstrelLib::LExtenstion::Trim;
 
-// The part or an empty text when the line has fewer.
+// The field at index, or an empty text when the line has fewer.
 std::string ChatPartAt(const std::vector<std::string>& parts, std::size_t index)
 {
     return index < parts.size() ? parts[index] : std::string();
