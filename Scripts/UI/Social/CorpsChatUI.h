@@ -1,11 +1,22 @@
-// The corps chat view of the corps home tab. The chat itself (its content, items and notification
-// channel) is not built yet: the view has the operations the home tab drives, and they do nothing
-// beyond the chat content it holds.
+// The corps chat on the corps home tab: owns the chat's content and the composer that lays its items
+// out in the tab's scroll view, reads the chat input and posts lines ("SendCorpsChat") with a local
+// echo, keeps the count of unread lines for the lobby's badges and carries out what the items' buttons
+// ask (a join decision, entering an invitation's room, the pass offers, the profile tooltip).
 #pragma once
 
+#include "Host/Object.h"
+#include "Scripts/Share/Corps.h"
 #include "Scripts/UI/Social/CorpsChat/ChatContent.h"
+#include "Scripts/UI/Social/CorpsChat/ChatItem.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+
+namespace Host {
+class InputField;
+}
 
 namespace Nimbra {
 class NimbraDatayard;
@@ -13,30 +24,104 @@ class NimbraDatayard;
 
 namespace Torka {
 
+class ChatItemComposer;
 class CorpsInfoTab;
 class SocialUI;
 
-class CorpsChatUI
+class CorpsChatUI : public ChatItemView
 {
 public:
+    // datayard is the corps home tab's node: the chat's bindings go on it and the items' nodes below it.
+    // The tab's object holds the scroll view ("CorpsInfoScrollView"), the item container
+    // ("CorpsInfoCommunicationAnchor") and the input ("CorpsInfoChatButton", required).
     CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::NimbraDatayard* datayard);
     CorpsChatUI(const CorpsChatUI&) = delete;
     CorpsChatUI& operator=(const CorpsChatUI&) = delete;
+    ~CorpsChatUI() override;
 
-    // Forgets the lines of the corps left.
+    // Forgets the corps left: its items, its lines and the unread count.
     void Clear();
-    // Asks the server for the corps' lines.
+    // The content's initial request (lines and support board).
     void RequestChatContents();
+    // Marks everything read with the separator above what was unread, scrolled to the last line.
     void OnEnterTab();
+    // Back to every line; the separator goes.
     void OnLeaveTab();
-    // Redraws the lines after an account update.
+    // Refreshes every item.
     void UpdateView();
+    // Once a second from the corps home tab.
     void OnHeartBeat();
 
-    ChatContent& Content() { return *mContent; }
+    // The typed text cleaned and cut to the line limit; a typed line feed submits.
+    void OnChatInput();
+    void OnChatSubmit();
+    // A local echo of the own line, placed below the last line and scrolled into view; null when the
+    // kind makes no item. Echo items never enter the content.
+    ChatItem* AddLocalChatItem(CorpsChatType2 kind, const std::string& message);
+    ChatItem* AddLocalChatItem(std::shared_ptr<ChatItem> item);
+    void RemoveLocalChatItem(ChatItem* item);
+    // "SendCorpsChat"; the reply's lines replace the echo, a failure removes it.
+    void SendCorpsChat(const std::string& message, ChatItem* localChatItem);
+    void OnChatContentEvent(ChatContentEvent evt, bool initialRequest);
+    // 0 marks the chat read (the read time stored); a change refreshes the badges and the items.
+    void SetNewMessageCount(int count);
+    void ScrollToBottom(bool instantly);
+    void CheckBottomVisible();
+    void CycleFilter();
+    void OnChatClick();
+
+    int NewMessageCount() const { return mNewMsgCount; }
+    double LastChatTime() const { return mContents->LastChatTime(); }
+    ChatContent& Content() { return *mContents; }
+    ChatItemComposer& Composer() { return *mItemComposer; }
+    Host::InputField* Input() const { return mInputChat.Get(); }
+    // The item shown for a held line (null when it has none or it is gone).
+    ChatItem* ItemOf(const ChatEntry& entry) const;
+    const std::string& CurrentSupportCardId() const { return mCurrentSupportCardId; }
+    const std::string& CurrentSupportAccountId() const { return mCurrentSupportAccountId; }
+    void SetCurrentSupport(std::string cardId, std::string accountId);
+
+    // ChatItemView
+    Nimbra::NimbraDatayard* ItemsDatayard() const override { return mDatayard.Get(); }
+    Host::Transform* ItemContainer() const override { return mContainer; }
+    bool IsOwnAccount(std::string_view accountId) const override;
+    std::string OwnAccountId() const override;
+    bool HaveTorkaPass() const override;
+    bool IsTabVisible() const override;
+    bool IsScreenActive() const override;
+    double ReadChatTime() const override;
+    OstrelLib::Engine::LSwipeFrame* SwipeFrame() const override;
+    std::shared_ptr<const CorpsRoleData> MemberRole(const std::string& accountId) const override;
+    void OpenProfileTooltip(const ChatItem& item, const std::string& userName,
+                            std::string_view prefix) override;
+    void RespondJoin(ChatItem& item, bool accept) override;
+    void EnterInvitation(ChatItem& item, int32_t code, bool teamPlay) override;
+    void ShowPassOffer(bool commanderPass) override;
 
 private:
-    std::unique_ptr<ChatContent> mContent;
+    // The item of a line's kind; null for a kind that makes none.
+    std::shared_ptr<ChatItem> CreateItem(const ChatLine& line);
+    // Shows the content's new lines, dropping the echo.
+    void ShowEntries(const std::vector<std::shared_ptr<ChatEntry>>& entries, ChatItem* removeLocalItem);
+    // Marks the items of lines the content removed.
+    void SweepRemovedEntries();
+    void RefreshForTorkaPass();
+    void RefreshHighlights() const;
+
+    Host::Ref<SocialUI> mSocialUI;
+    CorpsInfoTab& mInfoTab;
+    Host::Ref<Nimbra::NimbraDatayard> mDatayard;
+    Host::Transform* mContainer = nullptr;
+    Host::Ref<Host::InputField> mInputChat;
+    std::unique_ptr<ChatItemComposer> mItemComposer;
+    std::unique_ptr<ChatContent> mContents;
+    // The items made from the content's lines, by line.
+    std::map<const ChatEntry*, std::weak_ptr<ChatItem>> mEntryItems;
+    int mNewMsgCount = 0;
+    std::string mCurrentSupportCardId;
+    std::string mCurrentSupportAccountId;
+    // The handle the server replies hold: gone with the view.
+    std::shared_ptr<CorpsChatUI*> mSelf;
 };
 
 }  // namespace Torka

@@ -74,7 +74,7 @@ void CorpsInfoTab::Init(Torka::SocialUI& socialUI, Nimbra::NimbraDatayard* datay
                  if (const auto tab = self.lock())
                      (*tab)->OnShowDetailInfoPopupButton();
              }));
-    mChatUI = std::make_unique<CorpsChatUI>(socialUI, *this, datayard);
+    mChatUI = std::make_unique<CorpsChatUI>(socialUI, *this, &node);
     mCorpsBoxPanel = std::make_unique<Torka::CorpsBoxPanel>(*this, datayard);
     if (lobby != nullptr) {
         mLobby = lobby;

@@ -56,18 +56,6 @@ const FriendData* FriendRow()
     return data != nullptr ? data->FriendData.get() : nullptr;
 }
 
-// Opens the 2v2 party room layer on the party of the code: hidden until the server answers (the invited
-// friend), or shown at once and waiting for the friend (the inviter).
-void OpenPartyRoom(int32_t code, bool hideOnJoin, bool waitForInvitee)
-{
-    TeamPlayRoomUI* room = TeamPlayRoomUI::Open();
-    if (room == nullptr)
-        return;
-    room->JoinRoom(code, hideOnJoin);
-    if (waitForInvitee)
-        room->StartWaitingInvitation();
-}
-
 FriendsManager* AccountFriends()
 {
     const std::shared_ptr<Account>& account = GetAccount();
@@ -348,6 +336,38 @@ FriendItemContextUI* FriendTab::Context() const
 {
     FriendItemContextUI* menu = mContext.Get();
     return menu != nullptr && !menu->IsClosing() ? menu : nullptr;
+}
+
+void FriendTab::OpenPartyRoom(int32_t code, bool hideOnJoin, bool waitForInvitee)
+{
+    TeamPlayRoomUI* room = TeamPlayRoomUI::Open();
+    if (room == nullptr)
+        return;
+    room->JoinRoom(code, hideOnJoin);
+    if (waitForInvitee)
+        room->StartWaitingInvitation();
+}
+
+void FriendTab::EnterFriendlyRoom(int32_t enterKey)
+{
+    const std::shared_ptr<Account>& account = GetAccount();
+    ClientRoom* hub = Room();
+    ClientFriendlyMatchRoom* room = hub != nullptr ? hub->FriendlyMatchRoom() : nullptr;
+    if (account == nullptr || room == nullptr)
+        return;
+    C_EnterFriendlyMatch request;
+    request.AccountId = account->Id;
+    request.Faction = LobbyUtil::LobbyFaction();
+    if (const AccountFaction* faction = account->GetFactionData(request.Faction))
+        request.CorpsId = faction->CorpsId;
+    if (const auto corps = CorpsCache::Find(request.CorpsId)) {
+        request.CorpsName = corps->Name;
+        request.CorpsBadge = corps->BadgeId;
+    }
+    request.CreateNew = false;
+    request.EnterKey = enterKey;
+    request.DatasheetHash = BattleDataHash();
+    room->TryEnter(std::move(request), {});
 }
 
 void FriendTab::SetContext(FriendItemContextUI* context)
@@ -781,24 +801,7 @@ void FriendTab::OnAcceptInvite(int32_t index)
         OpenPartyRoom(accepted.EnterKey, true, false);
         return;
     }
-    const std::shared_ptr<Account>& account = GetAccount();
-    ClientRoom* hub = Room();
-    ClientFriendlyMatchRoom* room = hub != nullptr ? hub->FriendlyMatchRoom() : nullptr;
-    if (account == nullptr || room == nullptr)
-        return;
-    C_EnterFriendlyMatch request;
-    request.AccountId = account->Id;
-    request.Faction = LobbyUtil::LobbyFaction();
-    if (const AccountFaction* faction = account->GetFactionData(request.Faction))
-        request.CorpsId = faction->CorpsId;
-    if (const auto corps = CorpsCache::Find(request.CorpsId)) {
-        request.CorpsName = corps->Name;
-        request.CorpsBadge = corps->BadgeId;
-    }
-    request.CreateNew = false;
-    request.EnterKey = accepted.EnterKey;
-    request.DatasheetHash = BattleDataHash();
-    room->TryEnter(std::move(request), {});
+    EnterFriendlyRoom(accepted.EnterKey);
 }
 
 bool FriendTab::CanSendInvitation(bool isFriendlyBattle, const std::string& inviteId)

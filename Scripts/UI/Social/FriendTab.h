@@ -122,6 +122,12 @@ public:
     FriendTab();
     ~FriendTab() override;
 
+    // Opens the 2v2 party room layer on the party of the code: hidden until the server answers (an
+    // invited player), or shown at once and waiting for the friend (the inviter).
+    static void OpenPartyRoom(int32_t code, bool hideOnJoin, bool waitForInvitee);
+    // Enters the friendly room of the key as a guest, with the current faction and its corps.
+    static void EnterFriendlyRoom(int32_t enterKey);
+
     SocialTabType Type() const override { return SocialTabType::friend_; }
     void Init(SocialUI& socialUI, Nimbra::NimbraDatayard* datayard) override;
     // Asks the server when the last answer is older than refreshInterval, else redraws from Friends; then

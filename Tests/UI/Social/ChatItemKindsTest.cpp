@@ -6,17 +6,19 @@
 #include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/UI/Social/CorpsChat/ChatItemKinds.h"
+#include "Scripts/UI/Social/CorpsChat/ChatUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace TorkaTest {
 namespace {
 
-using Torka::ChatItemLine;
+using Torka::ChatLine;
 using Torka::CorpsChatType2;
 
 class ChatItemKindsTest : public ChatItemFixture
@@ -52,21 +54,34 @@ protected:
         return row;
     }
     static double Now() { return OstrelLib::LDateTime::Now(); }
+    // The line of that kind whose message is the parts joined by the separator, as the content reads it.
+    static ChatLine LineOf(CorpsChatType2 kind, const std::vector<std::string>& parts, double time,
+                           const std::string& account)
+    {
+        Torka::CorpsChatItem item;
+        item.ChatType = kind;
+        item.SendTime = time;
+        item.AccountId = account;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            item.Message += (i > 0 ? "|" : "") + parts[i];
+        const std::optional<ChatLine> line = Torka::ChatUtil::CreateChatItem(item, nullptr);
+        EXPECT_TRUE(line.has_value());
+        return line.value_or(ChatLine{});
+    }
 };
 
 TEST_F(ChatItemKindsTest, AMessageShowsNameAndTextAsPlainTextWithItsTimeAndRole)
 {
     view.roles["A000000001"] = Role(Torka::CorpsMemberRole::elder, false);
     Torka::ChatMessage fresh(
-        view, ChatItemLine{CorpsChatType2::Message, {"[b]Ann", "hi [ff0000]all"}, Now(), "A000000001"});
+        view, LineOf(CorpsChatType2::Message, {"[b]Ann", "hi [ff0000]all"}, Now(), "A000000001"));
     EXPECT_EQ(Published(fresh, "UserName"), Host::Label::EscapeMarkup("[b]Ann"));
     EXPECT_EQ(Published(fresh, "ChatMessage"), Host::Label::EscapeMarkup("hi [ff0000]all"));
     EXPECT_EQ(Published(fresh, "Time"), "Just now");
     EXPECT_EQ(Published(fresh, "UserRole"), "Elder");
     EXPECT_FALSE(PublishedFlag(fresh, "Mine"));
 
-    Torka::ChatMessage old(view,
-                           ChatItemLine{CorpsChatType2::Message, {"Me", "x"}, Now() - 7200, "ME00000000"});
+    Torka::ChatMessage old(view, LineOf(CorpsChatType2::Message, {"Me", "x"}, Now() - 7200, "ME00000000"));
     EXPECT_TRUE(Published(old, "Time").ends_with(" ago")) << Published(old, "Time");
     EXPECT_EQ(Published(old, "UserRole"), "") << "no role row";
     EXPECT_TRUE(PublishedFlag(old, "Mine"));
@@ -94,7 +109,7 @@ TEST_F(ChatItemKindsTest, SystemLinesFillTheirKindsText)
          "[i]Eve"},
     };
     for (const Case& c : cases) {
-        Torka::ChatSysMsg item(view, ChatItemLine{c.kind, c.parts, 10, "B000000001"});
+        Torka::ChatSysMsg item(view, LineOf(c.kind, c.parts, 10, "B000000001"));
         EXPECT_EQ(Published(item, "SystemMessage"), c.text) << c.text;
         EXPECT_EQ(item.UserName(), c.name) << c.text;
     }
@@ -107,7 +122,7 @@ TEST_F(ChatItemKindsTest, AJoinRequestNeedsAuthorityAndGoesOnceExpired)
         data.CorpsCommonData = std::make_shared<Torka::CorpsCommonDataT>();
     data.CorpsCommonData->joinRequestKeepMin = 10;
     auto request = std::make_shared<Torka::ChatRequestJoin>(
-        view, ChatItemLine{CorpsChatType2::RequestJoin, {"Bob", ""}, Now() - 60, "B000000001"});
+        view, LineOf(CorpsChatType2::RequestJoin, {"Bob", ""}, Now() - 60, "B000000001"));
     EXPECT_EQ(Published(*request, "Msg"), "I would like to join your corps!");
     EXPECT_FALSE(PublishedFlag(*request, "IsApprovalAuthority"));
     Press(*request, "AcceptButton");
@@ -124,7 +139,7 @@ TEST_F(ChatItemKindsTest, AJoinRequestNeedsAuthorityAndGoesOnceExpired)
     EXPECT_FALSE(request->IsMarkedForSweep());
 
     Torka::ChatRequestJoin stale(
-        view, ChatItemLine{CorpsChatType2::RequestJoin, {"Cy", "hello"}, Now() - 601, "C000000001"});
+        view, LineOf(CorpsChatType2::RequestJoin, {"Cy", "hello"}, Now() - 601, "C000000001"));
     EXPECT_EQ(Published(stale, "Msg"), "hello");
     EXPECT_TRUE(stale.IsMarkedForSweep()) << "older than ten minutes";
 }
@@ -132,19 +147,17 @@ TEST_F(ChatItemKindsTest, AJoinRequestNeedsAuthorityAndGoesOnceExpired)
 TEST_F(ChatItemKindsTest, InvitationsCarryTheirCodeAndPassLinesOfferThePassOnlyToThoseWithout)
 {
     Torka::ChatInviteBattle party(
-        view, ChatItemLine{CorpsChatType2::InvitePartyRoom, {"Ann", "4321"}, 1, "A000000001"},
-        Torka::Faction::US);
+        view, LineOf(CorpsChatType2::InvitePartyRoom, {"Ann", "4321"}, 1, "A000000001"), Torka::Faction::US);
     Torka::ChatInviteBattle friendly(
-        view, ChatItemLine{CorpsChatType2::InviteBattle, {"Ann", "x12"}, 2, "A000000001"},
-        Torka::Faction::US);
+        view, LineOf(CorpsChatType2::InviteBattle, {"Ann", "x12"}, 2, "A000000001"), Torka::Faction::US);
     EXPECT_TRUE(PublishedFlag(party, "Is2v2"));
     EXPECT_EQ(friendly.InviteCode(), 0) << "no integer: 0";
     Press(party, "OnEnter");
     Press(friendly, "OnEnter");
 
-    Torka::ChatTorkaPass held(view, ChatItemLine{CorpsChatType2::TorkaPass, {"Ann"}, 3, "A000000001"}, true);
-    Torka::ChatCommanderPass offered(
-        view, ChatItemLine{CorpsChatType2::CommanderPass, {"Ann"}, 4, "A000000001"}, false);
+    Torka::ChatTorkaPass held(view, LineOf(CorpsChatType2::TorkaPass, {"Ann"}, 3, "A000000001"), true);
+    Torka::ChatCommanderPass offered(view, LineOf(CorpsChatType2::CommanderPass, {"Ann"}, 4, "A000000001"),
+                                     false);
     EXPECT_EQ(Published(offered, "ChatMessage"), "bought the Commander Pass!");
     Press(held, "ShowTorkaPass");
     Press(offered, "ShowCommanderPass");

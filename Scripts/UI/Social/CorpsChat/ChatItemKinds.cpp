@@ -9,7 +9,6 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyUtil.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -19,15 +18,6 @@ namespace {
 std::string ChatKindsPlain(const std::string& text)
 {
     return Host::Label::EscapeMarkup(text);
-}
-
-// A decimal integer, 0 when the text is none.
-int32_t ChatKindsParseCode(const std::string& text)
-{
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end ? value : 0;
 }
 
 }  // namespace
@@ -54,12 +44,12 @@ std::string ChatRoleLabel(const ChatItemView& view, const std::string& accountId
 
 // ---- ChatMessage
 
-ChatMessage::ChatMessage(ChatItemView& parent, const ChatItemLine& line)
+ChatMessage::ChatMessage(ChatItemView& parent, const ChatLine& line)
 {
     Init(parent, Template);
-    SetBasicInfo(line.accountId, line.Part(0), line.time, line.kind);
-    Publish("UserName", ChatKindsPlain(line.Part(0)));
-    Publish("ChatMessage", ChatKindsPlain(line.Part(1)));
+    SetBasicInfo(line.AccountId, line.Name, line.SendTime, line.Kind);
+    Publish("UserName", ChatKindsPlain(line.Name));
+    Publish("ChatMessage", ChatKindsPlain(line.Text));
     Publish("ShowProfileButtonPopup",
             Nimbra::NimbraValue::Function([this] { ShowProfileOnClickCorpsChat({}); }));
     Refresh();
@@ -74,29 +64,28 @@ void ChatMessage::Refresh()
 
 // ---- ChatSysMsg
 
-ChatSysMsg::ChatSysMsg(ChatItemView& parent, const ChatItemLine& line)
+ChatSysMsg::ChatSysMsg(ChatItemView& parent, const ChatLine& line)
 {
     Init(parent, Template);
     OstrelLib::LStringParam param;
-    std::string name = line.Part(0);
-    switch (line.kind) {
+    switch (line.Kind) {
     case CorpsChatType2::MemberKick:
-        param.Add("UserName1", ChatKindsPlain(line.Part(2))).Add("UserName2", ChatKindsPlain(line.Part(0)));
+        param.Add("UserName1", ChatKindsPlain(line.UserName1))
+            .Add("UserName2", ChatKindsPlain(line.UserName2));
         break;
     case CorpsChatType2::Promotion:
     case CorpsChatType2::Demotion:
-        name = line.Part(2);
-        param.Add("UserName1", ChatKindsPlain(line.Part(2)))
-            .Add("UserName2", ChatKindsPlain(line.Part(0)))
-            .Add("CorpsGrade", ChatKindsPlain(TextOrId("Corps.Text." + line.Part(1))));
+        param.Add("UserName1", ChatKindsPlain(line.UserName1))
+            .Add("UserName2", ChatKindsPlain(line.UserName2))
+            .Add("CorpsGrade", ChatKindsPlain(TextOrId(line.GradeKey)));
         break;
     default:
-        param.Add("UserName", ChatKindsPlain(line.Part(0)));
+        param.Add("UserName", ChatKindsPlain(line.Name));
         break;
     }
-    mText = TextOrId("Corps.Text." + OstrelLib::LEnum<CorpsChatType2>::ToString(line.kind), &param);
-    SetBasicInfo(line.accountId, name, line.time, line.kind);
-    Publish("SystemMessageType", static_cast<int32_t>(line.kind));
+    mText = TextOrId("Corps.Text." + OstrelLib::LEnum<CorpsChatType2>::ToString(line.Kind), &param);
+    SetBasicInfo(line.AccountId, line.Name, line.SendTime, line.Kind);
+    Publish("SystemMessageType", static_cast<int32_t>(line.Kind));
     Publish("SystemMessage", mText);
     Publish("ShowProfileButtonPopup",
             Nimbra::NimbraValue::Function([this] { ShowProfileOnClickCorpsChat({}); }));
@@ -104,12 +93,12 @@ ChatSysMsg::ChatSysMsg(ChatItemView& parent, const ChatItemLine& line)
 
 // ---- ChatRequestJoin
 
-ChatRequestJoin::ChatRequestJoin(ChatItemView& parent, const ChatItemLine& line)
+ChatRequestJoin::ChatRequestJoin(ChatItemView& parent, const ChatLine& line)
 {
     Init(parent, Template);
-    SetBasicInfo(line.accountId, line.Part(0), line.time, line.kind);
-    Publish("UserName", ChatKindsPlain(line.Part(0)));
-    Publish("Msg", line.Part(1).empty() ? TextOrId("Corps.Text.HopeToJoin") : ChatKindsPlain(line.Part(1)));
+    SetBasicInfo(line.AccountId, line.Name, line.SendTime, line.Kind);
+    Publish("UserName", ChatKindsPlain(line.Name));
+    Publish("Msg", line.Text.empty() ? TextOrId(line.TextKey) : ChatKindsPlain(line.Text));
     Publish("ShowProfileButtonPopup",
             Nimbra::NimbraValue::Function([this] { ShowProfileOnClickCorpsChat({}); }));
     Publish("AcceptButton", Nimbra::NimbraValue::Function([this] { OnJoinResponseButton(true); }));
@@ -152,15 +141,25 @@ void ChatRequestJoin::OnJoinResponseButton(bool accept)
         mParent->RespondJoin(*this, accept);
 }
 
+void ChatRequestJoin::ShowJoinFailMessage(int32_t error)
+{
+    if (error == static_cast<int32_t>(E_Corps::Privilege))
+        LobbyUtil::ShowNotify(TextOrId("Corps.Error.NoAuthority"), true);
+    else if (error == static_cast<int32_t>(E_Corps::AlreadyHaveCorps))
+        LobbyUtil::ShowNotify(TextOrId("Corps.Error.OtherCorpsJoinPlayer"), true);
+    else if (error >= 0)
+        LobbyUtil::ShowGenericError();
+}
+
 // ---- ChatInviteBattle
 
-ChatInviteBattle::ChatInviteBattle(ChatItemView& parent, const ChatItemLine& line, Faction faction)
-    : mInviteCode(ChatKindsParseCode(line.Part(1))), mIsTeamPlay(line.kind == CorpsChatType2::InvitePartyRoom)
+ChatInviteBattle::ChatInviteBattle(ChatItemView& parent, const ChatLine& line, Faction faction)
+    : mInviteCode(line.Code), mIsTeamPlay(line.Party)
 {
     Init(parent, Template);
-    SetBasicInfo(line.accountId, line.Part(0), line.time, line.kind);
-    Publish("UserName", ChatKindsPlain(line.Part(0)));
-    Publish("NickName", ChatKindsPlain(line.Part(0)));
+    SetBasicInfo(line.AccountId, line.Name, line.SendTime, line.Kind);
+    Publish("UserName", ChatKindsPlain(line.Name));
+    Publish("NickName", ChatKindsPlain(line.Name));
     Publish("Faction", faction);
     Publish("OnEnter", Nimbra::NimbraValue::Function([this] { OnEnterRequest(); }));
     Publish("Is2v2", mIsTeamPlay);
@@ -174,13 +173,13 @@ void ChatInviteBattle::OnEnterRequest()
 
 // ---- ChatTorkaPass, ChatCommanderPass
 
-ChatPassPurchase::ChatPassPurchase(ChatItemView& parent, const ChatItemLine& line, bool commanderPass,
+ChatPassPurchase::ChatPassPurchase(ChatItemView& parent, const ChatLine& line, bool commanderPass,
                                    bool viewerHasPass)
     : mCommanderPass(commanderPass), mViewerHasPass(viewerHasPass)
 {
     Init(parent, commanderPass ? ChatCommanderPass::Template : ChatTorkaPass::Template);
-    SetBasicInfo(line.accountId, line.Part(0), line.time, line.kind);
-    Publish("UserName", ChatKindsPlain(line.Part(0)));
+    SetBasicInfo(line.AccountId, line.Name, line.SendTime, line.Kind);
+    Publish("UserName", ChatKindsPlain(line.Name));
     Publish("ChatMessage",
             TextOrId(commanderPass ? "Vip2.CorpsChat.PurchaseComplete" : "Vip.CorpsChat.PurchaseComplete"));
     Publish("ShowProfileButtonPopup",

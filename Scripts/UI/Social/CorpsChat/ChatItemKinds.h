@@ -1,10 +1,10 @@
 // The item of each plain kind of corps chat line: member messages, system lines, join requests,
-// battle invitations and pass purchases. Each is made from the line's record (kind, parts, time,
-// account); names and texts from members show as plain text.
+// battle invitations and pass purchases. Each is made from the line as read by its kind's format;
+// names and texts from members show as plain text.
 #pragma once
 
 #include "Scripts/UI/Social/CorpsChat/ChatItem.h"
-#include "Scripts/UI/Social/CorpsChat/ChatItemLine.h"
+#include "Scripts/UI/Social/CorpsChat/ChatUtil.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,7 @@ class ChatMessage : public ChatItem
 {
 public:
     static constexpr const char* Template = "CorpsChatUnit";
-    ChatMessage(ChatItemView& parent, const ChatItemLine& line);
+    ChatMessage(ChatItemView& parent, const ChatLine& line);
     void Refresh() override;
 };
 
@@ -30,7 +30,7 @@ class ChatSysMsg : public ChatItem
 {
 public:
     static constexpr const char* Template = "CorpsSystemMessage";
-    ChatSysMsg(ChatItemView& parent, const ChatItemLine& line);
+    ChatSysMsg(ChatItemView& parent, const ChatLine& line);
     const std::string& Text() const { return mText; }
 
 private:
@@ -42,12 +42,15 @@ class ChatRequestJoin : public ChatItem
 {
 public:
     static constexpr const char* Template = "CorpsJoinUnit";
-    ChatRequestJoin(ChatItemView& parent, const ChatItemLine& line);
+    ChatRequestJoin(ChatItemView& parent, const ChatLine& line);
     void Refresh() override;
     bool HaveJoinAuthority() const;
     bool IsExpired(double now) const;
     // Without authority a notice and nothing sent; else the view sends the decision.
     void OnJoinResponseButton(bool accept);
+    // The notice of a refused decision: no authority, the applicant in another corps, else the generic
+    // error for a server code (none for the client's own codes).
+    static void ShowJoinFailMessage(int32_t error);
 };
 
 // InviteBattle, InvitePartyRoom: parts name, code.
@@ -55,7 +58,7 @@ class ChatInviteBattle : public ChatItem
 {
 public:
     static constexpr const char* Template = "CorpsFriendlyInvite";
-    ChatInviteBattle(ChatItemView& parent, const ChatItemLine& line, Faction faction);
+    ChatInviteBattle(ChatItemView& parent, const ChatLine& line, Faction faction);
     int32_t InviteCode() const { return mInviteCode; }
     bool IsTeamPlay() const { return mIsTeamPlay; }
     void OnEnterRequest();
@@ -69,7 +72,7 @@ private:
 class ChatPassPurchase : public ChatItem
 {
 public:
-    ChatPassPurchase(ChatItemView& parent, const ChatItemLine& line, bool commanderPass, bool viewerHasPass);
+    ChatPassPurchase(ChatItemView& parent, const ChatLine& line, bool commanderPass, bool viewerHasPass);
     void Refresh() override;
     // Nothing when the viewer holds that pass already; else the shop's offer.
     void OnShowPass();
@@ -83,7 +86,7 @@ class ChatTorkaPass : public ChatPassPurchase
 {
 public:
     static constexpr const char* Template = "CorpsChatTorkaPass";
-    ChatTorkaPass(ChatItemView& parent, const ChatItemLine& line, bool viewerHasPass)
+    ChatTorkaPass(ChatItemView& parent, const ChatLine& line, bool viewerHasPass)
         : ChatPassPurchase(parent, line, false, viewerHasPass)
     {
     }
@@ -93,7 +96,7 @@ class ChatCommanderPass : public ChatPassPurchase
 {
 public:
     static constexpr const char* Template = "CorpsChatCommanderPass";
-    ChatCommanderPass(ChatItemView& parent, const ChatItemLine& line, bool viewerHasPass)
+    ChatCommanderPass(ChatItemView& parent, const ChatLine& line, bool viewerHasPass)
         : ChatPassPurchase(parent, line, true, viewerHasPass)
     {
     }
