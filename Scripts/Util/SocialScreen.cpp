@@ -4,6 +4,8 @@
 #include "Externals/OstrelLib/LRandom.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
+#include "Scripts/UI/Social/CorpsChat/ChatItemComposer.h"
+#include "Scripts/UI/Social/CorpsChatUI.h"
 #include "Scripts/UI/Social/CorpsGenerateTab.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
 #include "Scripts/UI/Social/CorpsSearchTab.h"
@@ -90,6 +92,20 @@ boost::json::object SocialScreen::Values() const
             values["CorpsGenerateTab"] = NodeValues(generate->Datayard());
         } else if (const auto* home = dynamic_cast<const CorpsInfoTab*>(made.get())) {
             values["CorpsInfoTab"] = NodeValues(home->Datayard());
+            if (CorpsChatUI* chat = home->ChatUI()) {
+                // The chat's items in the order shown, the echo of a line not yet answered among them.
+                boost::json::array items;
+                const ChatItemList& shown = chat->Composer().ChatItems();
+                for (int i = 0; i < shown.Count(); ++i) {
+                    const ChatItem& item = *shown.GetValueAt(i);
+                    boost::json::object row = NodeValues(item.Datayard());
+                    row["ChatType"] = OstrelLib::LEnum<CorpsChatType2>::ToString(item.ChatType());
+                    row["AccountId"] = item.AccountId();
+                    items.push_back(std::move(row));
+                }
+                values["CorpsChatItems"] = std::move(items);
+                values["CorpsChatNewMessageCount"] = chat->NewMessageCount();
+            }
         }
     }
     const FriendTab* tab = page->FriendTab();
