@@ -588,14 +588,9 @@ void FriendlyMatchPopupUI::OnEditMyDeck()
     if (mIsReady)
         return;
     OstrelLib::Engine::LUILayerManager* manager = Manager();
-    SelectFactionPopupUI* popup = manager != nullptr ? manager->AddLayer<SelectFactionPopupUI>() : nullptr;
+    SelectFactionPopupUI* popup = SelectFactionPopupUI::OpenAt(manager, Owner());
     if (popup == nullptr)
         return;
-    if (Host::SceneObject* anchor =
-            Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "AnchorSelectFactionPopup")) {
-        popup->Owner().SetParent(anchor, false);
-        popup->Owner().GetTransform().SetLocalPosition(Host::Vector3::Zero());
-    }
     Host::Ref<FriendlyMatchPopupUI> self = this;
     popup->Init(
         mDatayard.Get(),

@@ -221,6 +221,20 @@ OstrelLib::Engine::LSwipeFrame* SelectFactionUI::SwipeFrame(Alliance alliance) c
     return found != mSwipeFrames.end() ? found->second.Get() : nullptr;
 }
 
+SelectFactionPopupUI* SelectFactionPopupUI::OpenAt(OstrelLib::Engine::LUILayerManager* manager,
+                                                   Host::SceneObject& owner)
+{
+    SelectFactionPopupUI* popup = manager != nullptr ? manager->AddLayer<SelectFactionPopupUI>() : nullptr;
+    if (popup == nullptr)
+        return nullptr;
+    if (Host::SceneObject* anchor =
+            Nimbra::NimbraTagFindExt::FindNimbraTag(owner, "AnchorSelectFactionPopup")) {
+        popup->Owner().SetParent(anchor, false);
+        popup->Owner().GetTransform().SetLocalPosition(Host::Vector3::Zero());
+    }
+    return popup;
+}
+
 void SelectFactionPopupUI::Init(Nimbra::NimbraDatayard* datayard, Callback onSelectFaction, bool ignoreSame,
                                 const std::string& aniName, bool isFriendly)
 {

@@ -20,7 +20,8 @@ class NimbraDatayard;
 }
 namespace OstrelLib::Engine {
 class LSwipeFrame;
-}
+class LUILayerManager;
+}  // namespace OstrelLib::Engine
 
 namespace Torka {
 
@@ -69,6 +70,10 @@ public:
 
     using Callback = std::function<void(Faction)>;
 
+    // Adds the popup layer, placed at the object tagged "AnchorSelectFactionPopup" inside `owner` (where
+    // it opens when the screen has none); none without a layer manager.
+    static SelectFactionPopupUI* OpenAt(OstrelLib::Engine::LUILayerManager* manager,
+                                        Host::SceneObject& owner);
     // The four buttons; ignoreSame drops a choice of the lobby's current faction. Plays aniName.
     void Init(Nimbra::NimbraDatayard* datayard, Callback onSelectFaction, bool ignoreSame,
               const std::string& aniName, bool isFriendly);

@@ -442,14 +442,9 @@ void TeamPlayRoomUI::OnChangeCmdrCategoryButton()
 {
     PlayUISound2();
     OstrelLib::Engine::LUILayerManager* manager = Manager() != nullptr ? Manager() : UIManager();
-    SelectFactionPopupUI* popup = manager != nullptr ? manager->AddLayer<SelectFactionPopupUI>() : nullptr;
+    SelectFactionPopupUI* popup = SelectFactionPopupUI::OpenAt(manager, Owner());
     if (popup == nullptr)
         return;
-    if (Host::SceneObject* anchor =
-            Nimbra::NimbraTagFindExt::FindNimbraTag(Owner(), "AnchorSelectFactionPopup")) {
-        popup->Owner().SetParent(anchor, false);
-        popup->Owner().GetTransform().SetLocalPosition(Host::Vector3::Zero());
-    }
     Host::Ref<TeamPlayRoomUI> self = this;
     popup->Init(
         mDatayard.Get(),
