@@ -27,6 +27,7 @@
 #include "Server/CorpsChatService.h"
 #include "Server/CorpsService.h"
 #include "Server/CorpsStore.h"
+#include "Server/CorpsSupportService.h"
 #include "Server/DatasheetService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -168,6 +169,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::CorpsChat corpsChat;
         corps.SetChat(&corpsChat);
         TorkaServer::CorpsChatService corpsChats(accounts, corpsStore, corpsChat);
+        TorkaServer::CorpsSupportService corpsSupport(accounts, corpsStore, corpsChat, corps.Lock());
         TorkaServer::LoginOptions login;
         login.MinBuild = options.minBuild;
         login.DevToken = settings.DevToken;
@@ -182,6 +184,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::RegisterSocialService(server, accounts, &corps);
         corps.Register(server);
         corpsChats.Register(server);
+        corpsSupport.Register(server);
         TorkaServer::MatchService matches(server);
         matches.Register();
         TorkaServer::RegisterPartyService(server, accounts, partyRooms);
@@ -211,6 +214,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         });
         TorkaServer::RegisterReplayService(server, accounts, replays);
         TorkaServer::JoinCorpsChatToRelay(corpsChat, corpsStore, relay);
+        TorkaServer::JoinCorpsSupportToRelay(corpsSupport, relay);
         relay.Start(port);
         TorkaServer::RegisterChallengeService(
             server, accounts, relay, datasheets.Tag(),
@@ -224,6 +228,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         std::cout << "torka serve: listening on 127.0.0.1:" << port << std::endl;
         WaitForStopSignal(stopSignals);
         corpsChat.SetListener({});
+        corpsSupport.SetListener({});
         relay.Stop();
         server.Stop();
         std::cout << "torka serve: battles=" << relay.BattlesMade() << " dropped=" << relay.DroppedDatagrams()

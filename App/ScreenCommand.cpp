@@ -30,6 +30,7 @@
 #include "Server/CorpsChatService.h"
 #include "Server/CorpsService.h"
 #include "Server/CorpsStore.h"
+#include "Server/CorpsSupportService.h"
 #include "Server/DatasheetService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -174,6 +175,7 @@ public:
         mCorps.SetChat(&mCorpsChat);
         mCorps.Register(mServer);
         mCorpsChats.Register(mServer);
+        mCorpsSupport.Register(mServer);
         TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
         mMatches.Register();
         const int32_t port = mServer.Start(0);
@@ -186,6 +188,7 @@ public:
         mRelay->SetPartyRooms(mPartyRooms);
         mRelay->SetGameData(gameData);
         TorkaServer::JoinCorpsChatToRelay(mCorpsChat, mCorpsStore, *mRelay);
+        TorkaServer::JoinCorpsSupportToRelay(mCorpsSupport, *mRelay);
         mRelay->Start(port);
         TorkaServer::RegisterFriendService(
             mServer, mAccounts, *mRelay, gameData->BattleDatasheet->Hash,
@@ -196,6 +199,7 @@ public:
     ~LocalServer()
     {
         mCorpsChat.SetListener({});
+        mCorpsSupport.SetListener({});
         if (mRelay)
             mRelay->Stop();
         mServer.Stop();
@@ -260,6 +264,7 @@ private:
     TorkaServer::CorpsService mCorps{mAccounts, mCorpsStore};
     TorkaServer::CorpsChat mCorpsChat;
     TorkaServer::CorpsChatService mCorpsChats{mAccounts, mCorpsStore, mCorpsChat};
+    TorkaServer::CorpsSupportService mCorpsSupport{mAccounts, mCorpsStore, mCorpsChat, mCorps.Lock()};
     // Party rooms made over "TeamPlayRoom".
     TorkaServer::RelayPartyRooms mPartyRooms{[] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

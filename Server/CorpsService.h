@@ -31,6 +31,8 @@ public:
     // The corps chats the membership changes write their system lines to (joins, join requests and
     // their answers, quits, kicks, role changes); none without one.
     void SetChat(CorpsChat* chat) { mChat = chat; }
+    // The lock every change of a corps is made under; other services that change corps take it too.
+    std::recursive_mutex& Lock() { return mMutex; }
 
     // Registers the corps commands for signed-in sessions.
     void Register(GameServer& server);
