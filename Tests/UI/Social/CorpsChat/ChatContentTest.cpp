@@ -122,7 +122,9 @@ TEST_F(ChatContentTest, TheRequestsAskForWhatIsNeededFromTheLastHeldLine)
     EXPECT_EQ(content->MySupportInfo()->AccountId, Own());
 
     chatReply = {};
+    // One at a time: two requests in flight may reach the server in either order.
     content->RequestChatContents(true, false);
+    RunUntilIdle();
     content->RequestChatContents(false, true);
     RunUntilIdle();
     ASSERT_EQ(chatRequests.size(), 3u);
