@@ -281,6 +281,7 @@ void ChatDeckShare::SetPassiveSkill()
                         const NimbraValue value = node->Get(key);
                         const bool* shown = value.Get<bool>();
                         Publish(key, !(shown != nullptr && *shown));
+                        node->ReservePropagate(false);
                     }
                     ShareSound(false);
                 }));
@@ -561,6 +562,8 @@ void ChatReplayShare::UpdateViewCount(int32_t count)
 {
     mViewCount = count;
     Publish("ViewCount", mViewCount);
+    if (Nimbra::NimbraDatayard* node = Datayard())
+        node->ReservePropagate(false);
 }
 
 void ChatReplayShare::OnViewButton()
