@@ -27,6 +27,7 @@
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/Social/CorpsChat/ChatItemComposer.h"
 #include "Scripts/UI/Social/CorpsChat/ChatItemKinds.h"
+#include "Scripts/UI/Social/CorpsChat/ChatShareItems.h"
 #include "Scripts/UI/Social/CorpsChat/ChatUtil.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
@@ -130,6 +131,11 @@ CorpsChatUI::CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::Nimb
             if (const auto view = self.lock())
                 (*view)->ShowEntries(entries, removeLocalItem);
         });
+    mContents->OnViewCountChanged = [self](const ChatEntry& entry) {
+        if (const auto view = self.lock())
+            if (auto* share = dynamic_cast<ChatReplayShare*>((*view)->ItemOf(entry)))
+                share->UpdateViewCount(entry.Line.ViewCount);
+    };
     mContents->OnTorkaPassRefreshed = [self] {
         if (const auto view = self.lock())
             (*view)->RefreshForTorkaPass();
@@ -168,7 +174,7 @@ std::shared_ptr<ChatItem> CorpsChatUI::CreateItem(const ChatLine& line)
         return std::make_shared<ChatCommanderPass>(*this, line,
                                                    faction != nullptr && faction->HasCommanderPass());
     default:
-        return nullptr;
+        return MakeShareChatItem(*this, line);
     }
 }
 

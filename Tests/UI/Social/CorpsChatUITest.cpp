@@ -71,6 +71,12 @@ protected:
         return texts;
     }
 
+    static int32_t ViewCount(const Torka::ChatItem& item)
+    {
+        const Nimbra::NimbraValue value = item.Datayard()->Get("ViewCount");
+        return value.Get<int32_t>() != nullptr ? *value.Get<int32_t>() : -1;
+    }
+
     std::vector<CorpsChatItem> history;
     std::vector<Torka::C_SendCorpsChat> sent;
     int32_t sendError = 0;
@@ -160,6 +166,27 @@ TEST_F(CorpsChatUITest, WhileTheTabIsHiddenPushedLinesCountAndEnteringMarksThemR
     ASSERT_EQ(items.Count(), 4);
     EXPECT_EQ(items.GetValueAt(1).get(), chat.Composer().Separator());
     EXPECT_EQ(Shown(chat)[2], "unread one");
+}
+
+TEST_F(CorpsChatUITest, LinesOfEveryKindBecomeItemsAndAViewCountPushReachesItsReplayShare)
+{
+    history = {Line(1, "MEMBER0001", "Bo|hi"), Line(2, "MEMBER0001", "Bo"),
+               Line(3, "MEMBER0002", "Al|good game (4)|x"), Line(4, "MEMBER0001", "Bo|1234")};
+    history[1].ChatType = CorpsChatType2::MemberJoin;
+    history[2].ChatType = CorpsChatType2::ReplayShare;
+    history[3].ChatType = CorpsChatType2::InviteBattle;
+    Torka::CorpsChatUI& chat = OpenChat();
+    const Torka::ChatItemList& items = chat.Composer().ChatItems();
+    std::vector<std::string> kinds;
+    for (int i = 0; i < items.Count(); ++i)
+        kinds.push_back(items.GetValueAt(i)->ItemObj()->Name());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"CorpsChatUnit", "CorpsSystemMessage",
+                                               "CorpsBattleHistoryUnit", "CorpsFriendlyInvite"}));
+    // The share's code does not decode: the item shows its name, description and count only.
+    Torka::ChatItem* share = items.GetValueAt(2).get();
+    EXPECT_EQ(ViewCount(*share), 4);
+    chat.Content().OnReplayViewCount(3, 9);
+    EXPECT_EQ(ViewCount(*share), 9);
 }
 
 }  // namespace
