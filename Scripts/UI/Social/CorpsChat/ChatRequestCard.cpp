@@ -1,5 +1,6 @@
 #include "Scripts/UI/Social/CorpsChat/ChatRequestCard.h"
 
+#include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LStringParam.h"
@@ -432,7 +433,8 @@ void ChatRequestCard::OnSupportCardButton()
     const std::string& accountId = mHost->CurrentSupportAccountId;
     if (!cardId.empty() && !accountId.empty() && (cardId != mSupportData->CardId || accountId != AccountId()))
         return;
-    LobbyUtil::PlayUISound("1");
+    if (OstrelLib::Engine::LUILayerManager* manager = UIManager())
+        manager->PlayUISound1();
     DoSupportCard();
 }
 

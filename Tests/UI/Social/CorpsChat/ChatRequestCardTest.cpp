@@ -1,23 +1,10 @@
 // Card requests in the chat over the test's own server: the gift rules, the local gift, the batching of
 // taps into one "SupportCard", and settling the batches (the richest answer, or a refresh after a failure).
-#include "UI/Social/ChatItemFixture.h"
-#include "UI/Social/CorpsTabFixture.h"
-
-#include "Scripts/Share/AccountModel.h"
-#include "Scripts/Share/BattleDatasheet.h"
-#include "Scripts/Share/GameDataSocial.h"
-#include "Scripts/Share/GameDataTables.h"
-#include "Scripts/Share/ShopInfo.h"
-#include "Scripts/System/ServerComm.h"
-#include "Scripts/System/Torka.h"
-#include "Scripts/UI/Social/CorpsChat/ChatContent.h"
-#include "Scripts/UI/Social/CorpsChat/ChatRequestCard.h"
+#include "UI/Social/CorpsChat/CardSupportFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,194 +13,21 @@ namespace {
 
 using Torka::ChatRequestCard;
 using Torka::E_Corps;
-
-constexpr const char* kMe = "ME00000000";
-constexpr const char* kCard = "US_Rifleman";
-
-class TestSupportHost : public Torka::CardSupportHost
-{
-public:
-    Torka::ChatContent* content = nullptr;
-    Host::Component* behaviour = nullptr;
-    Torka::ChatContent* SupportContent() override { return content; }
-    Host::Component* SupportRoutineHost() override { return behaviour; }
-};
-
-class ChatRequestCardTest : public CorpsTabFixture
-{
-public:
-    void SetUp() override
-    {
-        CorpsTabFixture::SetUp();
-        Torka::GetAccount()->Id = kMe;
-        auto& data = *Torka::GetGameData();
-        for (const auto& [id, rarity] :
-             {std::pair{kCard, Torka::CardRarity::common}, std::pair{"US_Tank", Torka::CardRarity::rare}}) {
-            auto card = std::make_shared<Torka::CardData>();
-            card->id = id;
-            card->rarity = rarity;
-            card->image = std::string(id) + "_img";
-            data.BattleDatasheet->CardData[id] = card;
-        }
-        for (int32_t level = 1; level <= 5; ++level)
-            for (const char* rarity : {"common", "rare"}) {
-                auto row = std::make_shared<Torka::CardLevelData>();
-                row->rarityLevel = std::string(rarity) + "_" + std::to_string(level);
-                row->needCard = level * 2;
-                data.CardLevelData[row->rarityLevel] = row;
-            }
-        auto giveAndTake = std::make_shared<Torka::CardGiveAndTakeData>();
-        giveAndTake->arena = Torka::ArenaType::arena_1;
-        giveAndTake->dailyGiveMaxPoint = 20;
-        giveAndTake->takeLimit = {10, 5, 1};
-        giveAndTake->giveLimit = {4, 2, 1};
-        data.CardGiveAndTakeData[giveAndTake->arena] = giveAndTake;
-        for (const auto rarity : {Torka::CardRarity::common, Torka::CardRarity::rare}) {
-            auto reward = std::make_shared<Torka::CardTakeRewardData>();
-            reward->cardGrade = rarity;
-            reward->gold = 10;
-            reward->factionLevelExp = 2;
-            reward->givePoint = 1;
-            data.CardTakeRewardData[rarity] = reward;
-        }
-        auto common = std::make_shared<Torka::CorpsCommonDataT>();
-        common->requestCardTermMin = 480;
-        common->newCorpsGiveCardDelayMin = 60;
-        data.CorpsCommonData = common;
-        Us().SetCardInvenInfo(kCard, Torka::CardInvenInfo(3, 10));
-        Us().SetCardInvenInfo("US_Tank", Torka::CardInvenInfo(3, 10));
-        Torka::GetAccount()->TotalGold = 100;
-        OpenLobby();  // the lobby's faction and corps, and its point motions
-        RunUntilIdle();
-        sending = Torka::ServerComm::OnSending().Add([this](const std::string& path, const std::any&) {
-            if (path == "SupportCard")
-                ++supportsSent;
-            if (path == "GetCorpsChat")
-                ++chatRequests;
-        });
-
-        Host::SceneObject& scrollObject = world->GetScene().CreateObject("ChatScroll");
-        scroll = &scrollObject.AddComponent<Host::ScrollArea>();
-        scroll->ClipRegion = {0, 0, 400, 200};
-        Host::SceneObject& anchor = world->GetScene().CreateObject("Anchor", &scrollObject);
-        Host::SceneObject& nodeObject = world->GetScene().CreateObject("ChatNode", &scrollObject);
-        view.node = &Nimbra::NimbraDatayard::Install(nodeObject, Torka::NimbraRoot());
-        view.container = &anchor.GetTransform();
-
-        content = std::make_unique<Torka::ChatContent>(nullptr, nullptr);
-        content->SupportItemFactory =
-            [this](const std::string& accountId,
-                   const std::shared_ptr<Torka::CorpsSupportInfo::ActiveSupport>& s) {
-                auto item = std::make_shared<ChatRequestCard>(view, host);
-                item->SetSupportData(accountId, s);
-                items[accountId] = item;
-                return item;
-            };
-        host.content = content.get();
-        host.behaviour = scroll;
-
-        server->SetHandler("SupportCard",
-                           [this](const TorkaServer::ServedRequest& request, const TorkaServer::Session*) {
-                               const auto sent = TorkaServer::ReadRecord<Torka::C_SupportCard>(request);
-                               supports.push_back(sent);
-                               if (supportError != 0)
-                                   return TorkaServer::ErrorCodeReply(400, supportError);
-                               Torka::S_SupportCard reply;
-                               reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
-                               reply.Account->TotalGold = goldFor[sent.ReceiverId];
-                               reply.SupportInfo = std::make_shared<Torka::CorpsSupportInfo>(Board());
-                               return TorkaServer::RecordReply(reply);
-                           });
-        server->SetHandler("RefreshCorpsSupport",
-                           [this](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
-                               ++refreshes;
-                               if (refreshError != 0)
-                                   return TorkaServer::ErrorCodeReply(400, refreshError);
-                               Torka::S_RefreshCorpsSupport reply;
-                               reply.Account = std::make_shared<Torka::Account>(*Torka::GetAccount());
-                               reply.Account->TotalGold = 42;
-                               reply.SupportInfo = std::make_shared<Torka::CorpsSupportInfo>(Board());
-                               return TorkaServer::RecordReply(reply);
-                           });
-    }
-    void TearDown() override
-    {
-        Torka::ServerComm::OnSending().Remove(sending);
-        ChatRequestCard::ResetPendingSupport();
-        items.clear();
-        content.reset();
-        CorpsTabFixture::TearDown();
-    }
-
-    // The board with an open request of each account (card, copies taken, own gifts so far).
-    struct Request
-    {
-        std::string account;
-        std::string card = kCard;
-        int32_t taken = 0;
-        int32_t mine = 0;
-    };
-    Torka::CorpsSupportInfo Board() const
-    {
-        Torka::CorpsSupportInfo board;
-        for (const Request& r : requests) {
-            auto member = board.GetOrAdd(r.account);
-            member->ActiveSupport = std::make_shared<Torka::CorpsSupportInfo::ActiveSupport>();
-            member->ActiveSupport->UserName = "Name" + r.account.substr(8);
-            member->ActiveSupport->CardId = r.card;
-            member->ActiveSupport->TakeCount = r.taken;
-            member->ActiveSupport->MaxTakeCount = 10;
-            member->ActiveSupport->RequestCardTime = Now() - 60;
-            if (r.mine > 0)
-                member->ActiveSupport->CardGiver[kMe] = r.mine;
-        }
-        board.LastChatTime = 5;
-        return board;
-    }
-    ChatRequestCard& Show(std::vector<Request> open)
-    {
-        requests = std::move(open);
-        const auto board = Board();
-        content->AddContents(&board, nullptr);
-        return *items.at(requests.front().account);
-    }
-    Nimbra::NimbraValue::Storage ItemValue(const ChatRequestCard& item, const char* key) const
-    {
-        return Of(item.Datayard()->Get(key));
-    }
-    int32_t Copies() const { return Torka::GetAccount()->GetCardInfo(kCard).CardCount; }
-    bool InFlight() const { return supportsSent > 0; }
-    void Seconds(float s) { Frames(static_cast<int>(s / 0.05f + 0.5f), 0.05f); }
-
-    ChatTestView view;
-    Host::ScrollArea* scroll = nullptr;
-    TestSupportHost host;
-    std::unique_ptr<Torka::ChatContent> content;
-    std::map<std::string, std::shared_ptr<ChatRequestCard>> items;
-    std::vector<Request> requests;
-    std::vector<Torka::C_SupportCard> supports;
-    std::map<std::string, int32_t> goldFor;
-    int32_t supportError = 0;
-    int32_t refreshError = 0;
-    int refreshes = 0;
-    int chatRequests = 0;
-    int supportsSent = 0;
-    decltype(Torka::ServerComm::OnSending().Add({})) sending{};
-};
+using ChatRequestCardTest = CardSupportFixture;
 
 TEST_F(ChatRequestCardTest, TheGiftChecksApplyInOrderTheFirstHitWinning)
 {
     struct Case
     {
         const char* name;
-        std::function<void(ChatRequestCardTest&)> setup;
+        std::function<void(CardSupportFixture&)> setup;
         Request request;
         E_Corps withDelay;
         E_Corps withoutDelay;
     };
     const std::vector<Case> cases = {
         {"no give-and-take row for the arena",
-         [](ChatRequestCardTest& t) {
+         [](CardSupportFixture& t) {
              t.Us().ArenaNum = Torka::ArenaType::arena_2;
              t.Us().SetCardInvenInfo(kCard, {});
          },
@@ -221,42 +35,42 @@ TEST_F(ChatRequestCardTest, TheGiftChecksApplyInOrderTheFirstHitWinning)
          E_Corps::Invalid,
          E_Corps::Invalid},
         {"own request before missing copies",
-         [](ChatRequestCardTest& t) { t.Us().SetCardInvenInfo(kCard, {}); },
+         [](CardSupportFixture& t) { t.Us().SetCardInvenInfo(kCard, {}); },
          {kMe},
          E_Corps::CantGiveToMe,
          E_Corps::CantGiveToMe},
         {"no copy",
-         [](ChatRequestCardTest& t) { t.Us().SetCardInvenInfo(kCard, {}); },
+         [](CardSupportFixture& t) { t.Us().SetCardInvenInfo(kCard, {}); },
          {"MEMBER0001"},
          E_Corps::NotEnoughCardCount,
          E_Corps::NotEnoughCardCount},
         {"one copy at level 1",
-         [](ChatRequestCardTest& t) { t.Us().SetCardInvenInfo(kCard, Torka::CardInvenInfo(1, 1)); },
+         [](CardSupportFixture& t) { t.Us().SetCardInvenInfo(kCard, Torka::CardInvenInfo(1, 1)); },
          {"MEMBER0001"},
          E_Corps::NotEnoughCardCount,
          E_Corps::NotEnoughCardCount},
         {"two copies at level 1",
-         [](ChatRequestCardTest& t) { t.Us().SetCardInvenInfo(kCard, Torka::CardInvenInfo(1, 2)); },
+         [](CardSupportFixture& t) { t.Us().SetCardInvenInfo(kCard, Torka::CardInvenInfo(1, 2)); },
          {"MEMBER0001"},
          E_Corps::None,
          E_Corps::None},
         {"own gifts at the give limit before a full request",
-         [](ChatRequestCardTest&) {},
+         [](CardSupportFixture&) {},
          {"MEMBER0001", kCard, 10, 4},
          E_Corps::GiveLimit,
          E_Corps::GiveLimit},
         {"the rare give limit",
-         [](ChatRequestCardTest&) {},
+         [](CardSupportFixture&) {},
          {"MEMBER0001", "US_Tank", 0, 2},
          E_Corps::GiveLimit,
          E_Corps::GiveLimit},
         {"the request full",
-         [](ChatRequestCardTest&) {},
+         [](CardSupportFixture&) {},
          {"MEMBER0001", kCard, 10, 3},
          E_Corps::TakeLimit,
          E_Corps::TakeLimit},
         {"today's points spent before the join delay",
-         [](ChatRequestCardTest& t) {
+         [](CardSupportFixture& t) {
              t.Us().CorpsExitTime = t.Now();
              t.content->MySupportInfo()->SupportAmountDaily =
                  (OstrelLib::LDateTime::DateNum() % 10000) * 10000 + 20;
@@ -265,17 +79,17 @@ TEST_F(ChatRequestCardTest, TheGiftChecksApplyInOrderTheFirstHitWinning)
          E_Corps::DailyGiveLimit,
          E_Corps::DailyGiveLimit},
         {"points of another day do not count",
-         [](ChatRequestCardTest& t) { t.content->MySupportInfo()->SupportAmountDaily = 1010000 + 20; },
+         [](CardSupportFixture& t) { t.content->MySupportInfo()->SupportAmountDaily = 1010000 + 20; },
          {"MEMBER0001"},
          E_Corps::None,
          E_Corps::None},
         {"a recent corps change",
-         [](ChatRequestCardTest& t) { t.Us().CorpsExitTime = t.Now() - 60; },
+         [](CardSupportFixture& t) { t.Us().CorpsExitTime = t.Now() - 60; },
          {"MEMBER0001"},
          E_Corps::GiveDelay,
          E_Corps::None},
         {"the delay over",
-         [](ChatRequestCardTest& t) { t.Us().CorpsExitTime = t.Now() - 3600; },
+         [](CardSupportFixture& t) { t.Us().CorpsExitTime = t.Now() - 3600; },
          {"MEMBER0001"},
          E_Corps::None,
          E_Corps::None},
