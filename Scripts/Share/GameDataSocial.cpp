@@ -22,14 +22,31 @@ int32_t CardGiveAndTakeData::GetDailyGiveMaxPoint(bool hasCommanderPass) const
     return std::max(dailyGiveMaxPoint, scaled);
 }
 
-int32_t CardGiveAndTakeData::GetAdjustedLimitCount(bool hasCommanderPass, int32_t index) const
+namespace {
+
+int32_t CardGiveAndTakeAdjusted(const std::vector<int32_t>& limits, bool hasCommanderPass, int32_t index,
+                                float rate)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= giveLimit.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= limits.size())
         return 0;
-    const int32_t limit = giveLimit[static_cast<std::size_t>(index)];
+    const int32_t limit = limits[static_cast<std::size_t>(index)];
     if (!hasCommanderPass)
         return limit;
-    return OstrelLib::LMath::Round(CommanderPassRate() * static_cast<float>(limit));
+    return OstrelLib::LMath::Round(rate * static_cast<float>(limit));
+}
+
+}  // namespace
+
+int32_t CardGiveAndTakeData::GetAdjustedLimitCount(bool hasCommanderPass, int32_t index) const
+{
+    return CardGiveAndTakeAdjusted(giveLimit, hasCommanderPass, index,
+                                   hasCommanderPass ? CommanderPassRate() : 1.0f);
+}
+
+int32_t CardGiveAndTakeData::GetAdjustedTakeLimitCount(bool hasCommanderPass, int32_t index) const
+{
+    return CardGiveAndTakeAdjusted(takeLimit, hasCommanderPass, index,
+                                   hasCommanderPass ? CommanderPassRate() : 1.0f);
 }
 
 }  // namespace Torka

@@ -103,6 +103,8 @@ struct CardGiveAndTakeData
     int32_t GetDailyGiveMaxPoint(bool hasCommanderPass) const;
     // giveLimit[index] (0 past its end); with a commander pass LMath.Round(rate x it).
     int32_t GetAdjustedLimitCount(bool hasCommanderPass, int32_t index) const;
+    // The same of takeLimit: what one request may collect.
+    int32_t GetAdjustedTakeLimitCount(bool hasCommanderPass, int32_t index) const;
 
     OSTREL_RECORD(CardGiveAndTakeData, (arena)(dailyGiveMaxPoint)(takeLimit)(giveLimit))
 };

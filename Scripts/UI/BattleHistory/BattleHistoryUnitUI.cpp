@@ -315,7 +315,7 @@ void BattleHistoryUnitUI::OnShareButton()
     if (mRemainTime <= 0) {
         PlayRowSound(true);
         if (mReplayData != nullptr)
-            CorpsSharePopupUI::Init(mDatayard.Get(), *mReplayData, mOnShareComplete);
+            CorpsSharePopupUI::Open(mDatayard.Get(), *mReplayData, mOnShareComplete);
         return;
     }
     const OstrelLib::LStringParam param("RemainTime", std::to_string(mRemainTime));

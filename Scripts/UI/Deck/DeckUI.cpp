@@ -766,10 +766,10 @@ void DeckUI::OnDeckSharePopupButton()
         copy.Cards = mDeckData->Cards;
         copy.Skills = mDeckData->Skills;
         (*copy.Cards)[0] += "_Ace";
-        CorpsSharePopupUI::Init(mDatayard.Get(), copy);
+        CorpsSharePopupUI::Open(mDatayard.Get(), copy);
         return;
     }
-    CorpsSharePopupUI::Init(mDatayard.Get(), *mDeckData);
+    CorpsSharePopupUI::Open(mDatayard.Get(), *mDeckData);
 }
 
 void DeckUI::OnAcePopupButton()

@@ -7,6 +7,7 @@
 #include "Scripts/System/Torka.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/Social/CorpsChat/ChatRequestCard.h"
 
 #include <utility>
 
@@ -172,6 +173,8 @@ void ChatContent::RemoveExistingSupport(const std::string& accountId, double tim
     if (found == mSupportItems.end() || timeBefore < found->second->SendTime())
         return;
     found->second->Removed = true;
+    if (found->second->Item != nullptr)
+        found->second->Item->MarkForSweep();
     mSupportItems.erase(found);
 }
 
@@ -187,6 +190,8 @@ void ChatContent::UpdateSupportInfo(const CorpsSupportInfo& si)
     for (auto it = mSupportItems.begin(); it != mSupportItems.end();) {
         if (!mSupportInfo->HaveActiveSupport(it->first)) {
             it->second->Removed = true;
+            if (it->second->Item != nullptr)
+                it->second->Item->MarkForSweep();
             it = mSupportItems.erase(it);
         } else {
             ++it;
@@ -201,6 +206,12 @@ void ChatContent::UpdateSupportInfo(const CorpsSupportInfo& si)
                 entry = std::make_shared<ChatSupportEntry>();
             entry->AccountId = member->AccountId;
             entry->Support = member->ActiveSupport;
+            if (entry->Item != nullptr) {
+                if (!entry->Item->IsMarkedForSweep())
+                    entry->Item->SetSupportData(entry->AccountId, entry->Support);
+            } else if (SupportItemFactory) {
+                entry->Item = SupportItemFactory(entry->AccountId, entry->Support);
+            }
         }
     mChatEvent |= ChatContentEvent::SupportChanged;
 }
@@ -224,7 +235,7 @@ void ChatContent::OnChatMessage(double lastChatTime, const CorpsChatItem& item)
 
 void ChatContent::OnSupportTime(double supportTime)
 {
-    if (HavePendingSupport && HavePendingSupport())
+    if (HavePendingSupport ? HavePendingSupport() : ChatRequestCard::HavePendingSupport())
         return;
     if (supportTime == 0)
         return;

@@ -23,6 +23,7 @@
 namespace Torka {
 
 class ChatItem;
+class ChatRequestCard;
 
 // The flags collected while one batch is merged.
 enum class ChatContentEvent : int32_t
@@ -59,6 +60,8 @@ struct ChatSupportEntry
 {
     std::string AccountId;
     std::shared_ptr<CorpsSupportInfo::ActiveSupport> Support;
+    // The request's chat item, made by the content's SupportItemFactory (none without one).
+    std::shared_ptr<ChatRequestCard> Item;
     bool Removed = false;
     // The request's send time (the card request time on the board).
     double SendTime() const { return Support != nullptr ? Support->RequestCardTime : 0; }
@@ -117,8 +120,14 @@ public:
         return mSupportItems;
     }
 
-    // Whether a card support of this client is being sent: support-time pushes wait for it.
+    // Whether a card support of this client is being sent: support-time pushes wait for it. Unset, the
+    // batches of ChatRequestCard are asked.
     std::function<bool()> HavePendingSupport;
+    // Makes the item of a request new on the board (the view creates it and places it among its items);
+    // later boards rebind it, and a request leaving the board marks it for removal.
+    std::function<std::shared_ptr<ChatRequestCard>(const std::string& accountId,
+                                                   const std::shared_ptr<CorpsSupportInfo::ActiveSupport>&)>
+        SupportItemFactory;
     // Called after RefreshForTorkaPass has marked the lines.
     std::function<void()> OnTorkaPassRefreshed;
     // Called when a pushed view count has changed a replay share's line.
