@@ -13,6 +13,7 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/CardSupportNotifyPopupUI.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyNeighbours.h"
@@ -30,10 +31,13 @@
 #include "Scripts/UI/Social/CorpsChat/ChatShareItems.h"
 #include "Scripts/UI/Social/CorpsChat/ChatUtil.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
+#include "Scripts/UI/Social/CorpsRequestCardPopupUI.h"
+#include "Scripts/UI/Social/CorpsSharePopupUI.h"
 #include "Scripts/UI/Social/CorpsUtil.h"
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
 #include <utility>
@@ -118,6 +122,10 @@ CorpsChatUI::CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::Nimb
                  if (const auto view = self.lock())
                      (*view)->OnChatClick();
              }));
+    node.Set("RequestCard", Nimbra::NimbraValue::Function([self] {
+                 if (const auto view = self.lock())
+                     (*view)->OnRequestCardButton();
+             }));
     node.Set("IsShowScrollBottom", false);
 
     mItemComposer = std::make_unique<ChatItemComposer>(*this, scroll, datayard);
@@ -131,6 +139,19 @@ CorpsChatUI::CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::Nimb
             if (const auto view = self.lock())
                 (*view)->ShowEntries(entries, removeLocalItem);
         });
+    // A member's open card request becomes a request item, shown with the batch that brought it.
+    mContents->SupportItemFactory = [self](const std::string& accountId,
+                                           const std::shared_ptr<CorpsSupportInfo::ActiveSupport>& support)
+        -> std::shared_ptr<ChatRequestCard> {
+        const auto view = self.lock();
+        if (view == nullptr)
+            return nullptr;
+        auto item = std::make_shared<ChatRequestCard>(**view, **view);
+        item->SetSupportData(accountId, support);
+        (*view)->mNewSupportItems.push_back(item);
+        return item;
+    };
+    CorpsSharePopupUI::SetChatTarget(this);
     mContents->OnViewCountChanged = [self](const ChatEntry& entry) {
         if (const auto view = self.lock())
             if (auto* share = dynamic_cast<ChatReplayShare*>((*view)->ItemOf(entry)))
@@ -144,6 +165,7 @@ CorpsChatUI::CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::Nimb
 
 CorpsChatUI::~CorpsChatUI()
 {
+    CorpsSharePopupUI::SetChatTarget(nullptr);
     mSelf.reset();
     if (mItemComposer)
         mItemComposer->Clear();
@@ -191,6 +213,9 @@ void CorpsChatUI::ShowEntries(const std::vector<std::shared_ptr<ChatEntry>>& ent
         mEntryItems[entry.get()] = item;
         items.push_back(std::move(item));
     }
+    for (std::shared_ptr<ChatItem>& item : mNewSupportItems)
+        items.push_back(std::move(item));
+    mNewSupportItems.clear();
     // The batch's side effects may have removed lines shown before, or lines of this very batch.
     SweepRemovedEntries();
     mItemComposer->AddItems(items, removeLocalItem);
@@ -235,10 +260,13 @@ void CorpsChatUI::RefreshForTorkaPass()
 
 void CorpsChatUI::Clear()
 {
+    ChatRequestCard::ResetPendingSupport();
     mItemComposer->Clear();
     mEntryItems.clear();
+    mNewSupportItems.clear();
     mNewMsgCount = 0;
     mContents->Clear();
+    mCanRequestCard = false;
 }
 
 void CorpsChatUI::RequestChatContents()
@@ -252,7 +280,8 @@ void CorpsChatUI::OnEnterTab()
     UpdateView();
     ScrollToBottom(true);
     SetNewMessageCount(0);
-    SetCurrentSupport({}, {});
+    CurrentSupportCardId.clear();
+    CurrentSupportAccountId.clear();
 }
 
 void CorpsChatUI::OnLeaveTab()
@@ -265,6 +294,7 @@ void CorpsChatUI::UpdateView()
 {
     SweepRemovedEntries();
     mItemComposer->RefreshChatItems();
+    CorpsRequestCardPopupUI::UpdateRequestCardInfo(mDatayard.Get());
 }
 
 void CorpsChatUI::OnHeartBeat()
@@ -275,13 +305,28 @@ void CorpsChatUI::OnHeartBeat()
     } else if (mNewMsgCount > 0) {
         SetNewMessageCount(mItemComposer->CountNewMessage(true));
     }
+    CheckRequestCardHighlight();
     mItemComposer->Filter().CountSupport();
 }
 
-void CorpsChatUI::SetCurrentSupport(std::string cardId, std::string accountId)
+void CorpsChatUI::CheckRequestCardHighlight()
 {
-    mCurrentSupportCardId = std::move(cardId);
-    mCurrentSupportAccountId = std::move(accountId);
+    const bool can = CorpsRequestCardPopupUI::CanRequestCard();
+    if (can == mCanRequestCard)
+        return;
+    mCanRequestCard = can;
+    RefreshHighlights();
+}
+
+void CorpsChatUI::OnRequestCardButton()
+{
+    UserGuide::CompleteCorpsRequest();
+    CorpsRequestCardPopupUI::OnRequestCardButton(this, mDatayard.Get());
+}
+
+Host::Component* CorpsChatUI::SupportRoutineHost()
+{
+    return mSocialUI.Get();
 }
 
 // ---- typing and sending
@@ -385,9 +430,12 @@ void CorpsChatUI::SendCorpsChat(const std::string& message, ChatItem* localChatI
 
 // ---- merged batches and the unread count
 
-void CorpsChatUI::OnChatContentEvent(ChatContentEvent evt, bool /*initialRequest*/)
+void CorpsChatUI::OnChatContentEvent(ChatContentEvent evt, bool initialRequest)
 {
-    if (HasFlag(evt, ChatContentEvent::NeedAccountUpdate))
+    bool needUpdate = HasFlag(evt, ChatContentEvent::NeedAccountUpdate);
+    if (HasFlag(evt, ChatContentEvent::SupportChanged))
+        needUpdate = CardSupportNotifyPopupUI::CheckSupportHistory(*this, initialRequest) || needUpdate;
+    if (needUpdate)
         DeckHandler::RefreshAccount();
     if (HasFlag(evt, ChatContentEvent::RoleChanged))
         mInfoTab.RequestCorpsSimpleInfo();

@@ -1,18 +1,22 @@
 // The corps chat on the corps home tab: owns the chat's content and the composer that lays its items
 // out in the tab's scroll view, reads the chat input and posts lines ("SendCorpsChat") with a local
 // echo, keeps the count of unread lines for the lobby's badges and carries out what the items' buttons
-// ask (a join decision, entering an invitation's room, the pass offers, the profile tooltip).
+// ask (a join decision, entering an invitation's room, the pass offers, the profile tooltip). The card
+// requests, their donations and the shares post into it.
 #pragma once
 
 #include "Host/Object.h"
 #include "Scripts/Share/Corps.h"
 #include "Scripts/UI/Social/CorpsChat/ChatContent.h"
 #include "Scripts/UI/Social/CorpsChat/ChatItem.h"
+#include "Scripts/UI/Social/CorpsChat/ChatPostTarget.h"
+#include "Scripts/UI/Social/CorpsChat/ChatRequestCard.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Host {
 class InputField;
@@ -28,7 +32,7 @@ class ChatItemComposer;
 class CorpsInfoTab;
 class SocialUI;
 
-class CorpsChatUI : public ChatItemView
+class CorpsChatUI : public ChatItemView, public CardSupportHost, public ChatPostTarget
 {
 public:
     // datayard is the corps home tab's node: the chat's bindings go on it and the items' nodes below it.
@@ -57,9 +61,9 @@ public:
     void OnChatSubmit();
     // A local echo of the own line, placed below the last line and scrolled into view; null when the
     // kind makes no item. Echo items never enter the content.
-    ChatItem* AddLocalChatItem(CorpsChatType2 kind, const std::string& message);
-    ChatItem* AddLocalChatItem(std::shared_ptr<ChatItem> item);
-    void RemoveLocalChatItem(ChatItem* item);
+    ChatItem* AddLocalChatItem(CorpsChatType2 kind, const std::string& message) override;
+    ChatItem* AddLocalChatItem(std::shared_ptr<ChatItem> item) override;
+    void RemoveLocalChatItem(ChatItem* item) override;
     // "SendCorpsChat"; the reply's lines replace the echo, a failure removes it.
     void SendCorpsChat(const std::string& message, ChatItem* localChatItem);
     void OnChatContentEvent(ChatContentEvent evt, bool initialRequest);
@@ -69,6 +73,9 @@ public:
     void CheckBottomVisible();
     void CycleFilter();
     void OnChatClick();
+    // The card-request button's badge follows whether a request may be made now.
+    void CheckRequestCardHighlight();
+    void OnRequestCardButton();
 
     int NewMessageCount() const { return mNewMsgCount; }
     double LastChatTime() const { return mContents->LastChatTime(); }
@@ -77,9 +84,7 @@ public:
     Host::InputField* Input() const { return mInputChat.Get(); }
     // The item shown for a held line (null when it has none or it is gone).
     ChatItem* ItemOf(const ChatEntry& entry) const;
-    const std::string& CurrentSupportCardId() const { return mCurrentSupportCardId; }
-    const std::string& CurrentSupportAccountId() const { return mCurrentSupportAccountId; }
-    void SetCurrentSupport(std::string cardId, std::string accountId);
+    bool CanRequestCardShown() const { return mCanRequestCard; }
 
     // ChatItemView
     Nimbra::NimbraDatayard* ItemsDatayard() const override { return mDatayard.Get(); }
@@ -97,6 +102,15 @@ public:
     void RespondJoin(ChatItem& item, bool accept) override;
     void EnterInvitation(ChatItem& item, int32_t code, bool teamPlay) override;
     void ShowPassOffer(bool commanderPass) override;
+
+    // CardSupportHost
+    ChatContent* SupportContent() override { return mContents.get(); }
+    Host::Component* SupportRoutineHost() override;
+
+    // ChatPostTarget
+    ChatContent* PostContent() override { return mContents.get(); }
+    ChatItemView& EchoItemView() override { return *this; }
+    CardSupportHost& EchoSupportHost() override { return *this; }
 
 private:
     // The item of a line's kind; null for a kind that makes none.
@@ -117,9 +131,10 @@ private:
     std::unique_ptr<ChatContent> mContents;
     // The items made from the content's lines, by line.
     std::map<const ChatEntry*, std::weak_ptr<ChatItem>> mEntryItems;
+    // Card-request items made for the board being merged, shown with the batch's lines.
+    std::vector<std::shared_ptr<ChatItem>> mNewSupportItems;
     int mNewMsgCount = 0;
-    std::string mCurrentSupportCardId;
-    std::string mCurrentSupportAccountId;
+    bool mCanRequestCard = false;
     // The handle the server replies hold: gone with the view.
     std::shared_ptr<CorpsChatUI*> mSelf;
 };

@@ -22,8 +22,8 @@ public:
     // An echo line of the kind for the own account, placed below the last line; none when the kind
     // makes no item.
     virtual ChatItem* AddLocalChatItem(CorpsChatType2 kind, const std::string& message) = 0;
-    // An echo item built by the caller (the card-request echo).
-    virtual void AddLocalChatItem(std::shared_ptr<ChatItem> item) = 0;
+    // An echo item built by the caller (the card-request echo); the item placed, none for none.
+    virtual ChatItem* AddLocalChatItem(std::shared_ptr<ChatItem> item) = 0;
     // Marks the echo for removal and refreshes the items.
     virtual void RemoveLocalChatItem(ChatItem* item) = 0;
     // The view and support host a card-request echo is built with.

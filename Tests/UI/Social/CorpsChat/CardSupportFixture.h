@@ -62,9 +62,10 @@ public:
         lineItems.push_back(std::make_unique<Torka::ChatItem>());
         return lineItems.back().get();
     }
-    void AddLocalChatItem(std::shared_ptr<Torka::ChatItem> item) override
+    Torka::ChatItem* AddLocalChatItem(std::shared_ptr<Torka::ChatItem> item) override
     {
         echoes.push_back(std::move(item));
+        return echoes.back().get();
     }
     void RemoveLocalChatItem(Torka::ChatItem* item) override { removed.push_back(item); }
     Torka::ChatItemView& EchoItemView() override { return *view; }
