@@ -2,6 +2,7 @@
 // cards listed, and "RequestCard" with its echo in the chat.
 #include "UI/Social/CorpsChat/CardSupportFixture.h"
 
+#include "Host/Transform.h"
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/UI/Social/CorpsRequestCardPopupUI.h"
@@ -161,6 +162,11 @@ TEST_F(CorpsRequestCardPopupUITest, ARequestEchoesWithTheTakeLimitAndTheReplyRep
     // Sunday is the elite day.
     EXPECT_EQ(Of(popup->Datayard()->Get("RequestAmount")),
               Nimbra::NimbraValue::Storage(std::string("Common 10 / Rare 5 / Elite 1")));
+    // The cards are listed in the popup's grid.
+    const Host::Transform* grid = popup->Owner().GetTransform().Find(CorpsRequestCardPopupUI::CardGridPath);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(grid->ChildCount()),
+              CorpsRequestCardPopupUI::RequestableCards(Us(), true).size());
     popup->OnCardSelected(kCard);
     ASSERT_EQ(target.echoes.size(), 1u);
     const auto& echo = static_cast<Torka::ChatRequestCard&>(*target.echoes[0]);
