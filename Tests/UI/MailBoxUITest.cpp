@@ -9,6 +9,7 @@
 #include "Scripts/Share/GameDataEconomy.h"
 #include "Scripts/Share/GameDataRender.h"
 #include "Scripts/System/LocalData.h"
+#include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/MailBoxUI.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Server/MailService.h"
@@ -170,6 +171,27 @@ TEST_F(MailBoxUITest, TakingEveryMailWithoutACommanderPassRebuildsTheRowsOfTheMa
     EXPECT_EQ(Torka::GetAccount()->TotalGold, 1150);
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{3}));
     EXPECT_FALSE(EmptyShown());
+}
+
+TEST_F(MailBoxUITest, DeletingAsksFirstThenRemovesTheRowOnTheServersAnswer)
+{
+    Mail(1, Torka::Faction::US);
+    Mail(2, Torka::Faction::US);
+    ServeLobbyRules("mailsession");
+    TorkaServer::RegisterMailService(*server, *store);
+    ASSERT_NE(Open(), nullptr);
+    Nimbra::NimbraDatayard* row = Row(2);
+    ASSERT_NE(row, nullptr);
+    std::vector<Nimbra::NimbraValue> none;
+    row->Get("ShowDeletePopup").AsCallable()->Invoke(none);
+    ASSERT_NE(Torka::YesNoPopupUI::Top(), nullptr);
+    EXPECT_FALSE(Sent("deletemail"));
+    Torka::YesNoPopupUI::PressTop(Torka::YesNoPopupUI::Button::Yes);
+    RunUntilIdle();
+    Frames(10);
+    EXPECT_TRUE(Sent("deletemail"));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1}));
+    EXPECT_FALSE(store->Find(Torka::GetAccount()->Id)->MailBox->Items.contains(2));
 }
 
 }  // namespace
