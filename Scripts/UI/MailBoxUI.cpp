@@ -186,8 +186,10 @@ Host::ScrollArea* MailBoxUI::ScrollView() const
 
 void MailBoxUI::SetEmpty(bool empty)
 {
-    if (Nimbra::NimbraDatayard* node = mDatayard.Get())
+    if (Nimbra::NimbraDatayard* node = mDatayard.Get()) {
         node->Set("IsEmptyMailBox", empty);
+        node->ReservePropagate(true);
+    }
 }
 
 int32_t MailBoxUI::Interval() const
@@ -348,8 +350,10 @@ void MailBoxUI::RefreshMailBoxData()
                       if (MailBoxUI* box = self.Get(); box != nullptr && !box->IsClosing())
                           box->OnClickDeleteBtn(id);
                   }));
-        if (!mail.HaveReward())
+        if (!mail.HaveReward()) {
+            node->ReservePropagate(true);
             continue;
+        }
         node->Set("IsShowTakeReward", !mail.RewardTaken);
         node->Set("GoldCount", mail.Gold);
         node->Set("GemCount", mail.Gem);
@@ -366,6 +370,7 @@ void MailBoxUI::RefreshMailBoxData()
                       }));
         else
             node->Set("TakeReward", NimbraValue::Function([] {}));
+        node->ReservePropagate(true);
     }
 }
 

@@ -131,6 +131,9 @@ TEST_F(MailBoxUITest, ARowShowsItsTitleMessageAndReward)
     EXPECT_EQ(std::get<std::string>(reward->Get("BoxGrade").Value()), "normal");
     EXPECT_EQ(std::get<std::string>(reward->Get("BoxSprite").Value()), "RewardBox_normal");
     EXPECT_EQ(std::get<bool>(reward->Get("IsShowTakeReward").Value()), true);
+    // No gems: their count is not shown.
+    EXPECT_FALSE(reward->Owner().Find("GemCount")->ActiveSelf());
+    EXPECT_TRUE(reward->Owner().Find("GoldCount")->ActiveSelf());
     EXPECT_EQ(std::get<std::string>(Row(2)->Get("Message").Value()), "No.Such.Text|5");
     EXPECT_EQ(MailBoxUI::GetMessage(""), "");
 
