@@ -34,6 +34,7 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/MailService.h"
 #include "Server/MatchMaking.h"
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
@@ -182,6 +183,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         TorkaServer::LobbyService lobby(server, accounts, datasheets.Tag());
         lobby.Register();
         TorkaServer::RegisterSocialService(server, accounts, &corps);
+        TorkaServer::RegisterMailService(server, accounts);
         corps.Register(server);
         corpsChats.Register(server);
         corpsSupport.Register(server);

@@ -37,6 +37,7 @@
 #include "Server/GameServer.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
+#include "Server/MailService.h"
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/SocialService.h"
@@ -172,6 +173,7 @@ public:
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
         mLobby->Register();
         TorkaServer::RegisterSocialService(mServer, mAccounts, &mCorps);
+        TorkaServer::RegisterMailService(mServer, mAccounts);
         mCorps.SetChat(&mCorpsChat);
         mCorps.Register(mServer);
         mCorpsChats.Register(mServer);
@@ -601,6 +603,9 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "the pop-up's keys (\"DailyQuestPopup\") and each group's quests in their sorted places\n"
         "(\"NormalQuests\", \"CommanderPassQuests\"); a press on a completed quest sends\n"
         "\"TakeDailyQuestReward\" and tells the reward shown (\"crate KEY queued\", \"flight Gold N ...\").\n"
+        "Screen mail-box: the mail box over the battle tab, opened by its mail button; --do AllTakeReward\n"
+        "takes every mail's reward; --dump adds the box's keys with its rows (\"MailBox\", \"Rows\") and\n"
+        "the account's gold (\"Gold\").\n"
         "Screen attendance: the attendance popup over the battle tab, opened as its button opens it\n"
         "(\"AttendanceCheck\" first); touch scripts reach its cells as tag:AttendanceItem_N (days 1-7),\n"
         "tag:AttendanceBingoItem_N (slots 1-25) and tag:AttendanceLineItem_N (1-4); --dump adds the\n"

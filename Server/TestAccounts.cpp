@@ -641,6 +641,67 @@ void StoreSeededCorps(const std::map<std::string, SeededCorps>& seeded, const st
     }
 }
 
+// A seed's mails checked against the tables; `where` names the account.
+void CheckMails(const Torka::TorkaGameData& data, const std::string& where,
+                const std::vector<TestMail>& mails)
+{
+    std::unordered_map<int32_t, std::size_t> ids;
+    for (std::size_t m = 0; m < mails.size(); ++m) {
+        const TestMail& mail = mails[m];
+        const std::string what = where + ": Mails " + std::to_string(m);
+        if (mail.Id < 0)
+            throw std::runtime_error(what + ": Id " + std::to_string(mail.Id) + " is negative");
+        if (mail.Id > 0)
+            if (const auto [at, fresh] = ids.emplace(mail.Id, m); !fresh)
+                throw std::runtime_error(what + ": Id " + std::to_string(mail.Id) +
+                                         " repeats that of Mails " + std::to_string(at->second));
+        if (!OstrelLib::LEnum<Torka::MailType>::FromName(mail.Type))
+            throw std::runtime_error(what + ": Type \"" + mail.Type +
+                                     "\" is no mail type (General, Corps, GM, Vip, DailyQuest, MailEvent)");
+        if (!mail.Faction.empty())
+            PlayableFaction(mail.Faction, what + ": Faction \"" + mail.Faction + "\"");
+        for (const auto& [field, amount] :
+             {std::pair{"Gold", mail.Gold}, std::pair{"Gem", mail.Gem}, std::pair{"BoxCount", mail.BoxCount},
+              std::pair{"DaysAgo", mail.DaysAgo}})
+            if (amount < 0)
+                throw std::runtime_error(what + ": " + field + " " + std::to_string(amount) + " is negative");
+        if (!mail.BoxKey.empty() &&
+            (!data.RewardBoxList.contains(mail.BoxKey) || !data.RewardBoxList.find(mail.BoxKey)->second))
+            throw std::runtime_error(what + ": BoxKey \"" + mail.BoxKey + "\" is no crate of RewardBoxList");
+        if (mail.RewardTaken && mail.Gold == 0 && mail.Gem == 0 && mail.BoxKey.empty())
+            throw std::runtime_error(what + ": RewardTaken of a mail without a reward");
+    }
+}
+
+// The mails become the account's mail box, sent DaysAgo days before now; a mail without an Id gets the
+// next id after the highest so far.
+void SeedMails(Torka::Account& account, const std::vector<TestMail>& mails, int32_t now)
+{
+    if (!account.MailBox)
+        account.MailBox = std::make_shared<Torka::MailBox>();
+    Torka::MailBox& box = *account.MailBox;
+    for (const TestMail& mail : mails)
+        box.LastMailId = std::max(box.LastMailId, mail.Id);
+    for (const TestMail& seed : mails) {
+        Torka::MailItem mail;
+        mail.Id = seed.Id > 0 ? seed.Id : box.AssignNewId();
+        mail.Type = *OstrelLib::LEnum<Torka::MailType>::FromName(seed.Type);
+        mail.SendTime =
+            Torka::ClampToInt32(int64_t{now} - int64_t{seed.DaysAgo} * OstrelLib::LDateTime::SecondsInDay);
+        mail.Faction = seed.Faction.empty() ? Torka::Faction::none
+                                            : *OstrelLib::LEnum<Torka::Faction>::FromName(seed.Faction);
+        mail.Title = seed.Title;
+        mail.Message = seed.Message;
+        mail.Gold = seed.Gold;
+        mail.Gem = seed.Gem;
+        mail.BoxKey = seed.BoxKey;
+        mail.BoxCount = seed.BoxCount;
+        mail.RewardTaken = seed.RewardTaken;
+        mail.PreventExpire = seed.PreventExpire;
+        box.Items[mail.Id] = mail;
+    }
+}
+
 }  // namespace
 
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
@@ -837,6 +898,7 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             CheckAchievements(data, where + " (" + seed.Id + ")", *seed.Achievements);
         if (seed.WinterToken)
             CheckWinterToken(data, where + " (" + seed.Id + ")", *seed.WinterToken);
+        CheckMails(data, where + " (" + seed.Id + ")", seed.Mails);
     }
     const std::map<std::string, SeededCorps> seededCorps =
         CheckSeededCorps(data, name, seeds, corps != nullptr);
@@ -935,6 +997,8 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             if (std::find(friends.begin(), friends.end(), id) == friends.end())
                 friends.push_back(id);
         }
+        if (!seed.Mails.empty())
+            SeedMails(*account, seed.Mails, static_cast<int32_t>(OstrelLib::LDateTime::Now()));
         if (seed.Corps)
             account->GetOrCreateFactionData(Torka::Corps::FactionFromId(seed.Corps->Id)).CorpsId =
                 seed.Corps->Id;

@@ -91,6 +91,11 @@
 // elder, coLeader, leader; the default member), exactly one leader per corps; `Medals` the member's corps
 // medals of the current season (the corps total their sum). The account's part of that faction gets the
 // corps id; the members joined at the start.
+// `Mails` fills the account's mail box, each a mail sent DaysAgo days before the start:
+//   "Mails": [{"Id": 3, "Type": "GM", "Faction": "US", "Title": "", "Message": "Mail.Text|500", "Gold": 100,
+//              "Gem": 5, "BoxKey": "arena_1_normal", "BoxCount": 1, "RewardTaken": false,
+//              "PreventExpire": false, "DaysAgo": 2}]
+// `Faction` empty (the default) is a mail of every faction; an Id left out is the next after the highest.
 #pragma once
 
 #include "Externals/OstrelLib/LReflect.h"
@@ -239,6 +244,27 @@ struct TestCorps
     OSTREL_RECORD(TestCorps, (Id)(Name)(Role)(Medals))
 };
 
+// One mail of a test account's mail box.
+struct TestMail
+{
+    int32_t Id = 0;           // 0: the next id of the box
+    std::string Type = "GM";  // a MailType name
+    std::string Faction;      // empty: every faction
+    std::string Title;        // a string id, empty for the type's title
+    std::string Message;
+    int32_t Gold = 0;
+    int32_t Gem = 0;
+    std::string BoxKey;  // a RewardBoxList key, empty: no crate
+    int32_t BoxCount = 0;
+    bool RewardTaken = false;
+    bool PreventExpire = false;
+    int32_t DaysAgo = 0;  // sent that many days before the start
+
+    OSTREL_RECORD(
+        TestMail,
+        (Id)(Type)(Faction)(Title)(Message)(Gold)(Gem)(BoxKey)(BoxCount)(RewardTaken)(PreventExpire)(DaysAgo))
+};
+
 struct TestAccount
 {
     std::string Id;
@@ -267,10 +293,11 @@ struct TestAccount
     std::optional<TestWinterToken> WinterToken;       // none: the new account's record
     tsl::ordered_map<std::string, int32_t> Tutorial;  // faction name -> its TutorialPhaseStep (none: as new)
     std::optional<TestCorps> Corps;                   // none: no corps
+    std::vector<TestMail> Mails;                      // the mail box (none: empty)
 
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial)(Corps))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial)(Corps)(Mails))
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number
@@ -307,7 +334,9 @@ struct TestAccount
 // a negative Tutorial value and a positive one whose phase has no TutorialPhaseData row or whose step
 // is below 1, a Corps Id that is not digits beginning with a playable faction's number, a corps without
 // a name or with two, a name that is no corps name, a corps without exactly one leader or with more
-// members than corpsMemberMaxCount, negative Medals, and Corps without a corps store);
+// members than corpsMemberMaxCount, negative Medals, Corps without a corps store, a negative or repeated
+// mail Id, a mail Type that is no MailType, a mail Faction that is no playable faction, negative Gold,
+// Gem, BoxCount or DaysAgo, a BoxKey without a RewardBoxList row and RewardTaken without a reward);
 // nothing is stored then unless the fault is in a deck.
 int32_t SeedAccounts(const std::string& json, const std::string& name, const Torka::TorkaGameData& data,
                      LoginService& logins, AccountStore& accounts, CorpsStore* corps = nullptr);

@@ -40,6 +40,7 @@
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
+#include "Scripts/UI/MailBoxUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Profile/ProfileUI.h"
@@ -186,7 +187,15 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                      BattleHistoryUI::Show(tab->Datayard());
                  }
              }));
-    popup("ShowMailBox", "MailBoxUI.Init");
+    node.Set("ShowMailBox", NimbraValue::Function([self] {
+                 BattleUI* tab = self.Get();
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (tab == nullptr || manager == nullptr)
+                     return;
+                 tab->PlayUISound1();
+                 if (auto* box = manager->AddLayer<MailBoxUI>())
+                     box->Init(tab->Datayard());
+             }));
     node.Set("OpenCmdrButton", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();
                  LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;

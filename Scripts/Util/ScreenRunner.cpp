@@ -49,6 +49,7 @@
 #include "Scripts/Util/InstantDeckScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
+#include "Scripts/Util/MailBoxScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
 #include "Scripts/Util/ProfileScreen.h"
 #include "Scripts/Util/ReplayScreen.h"
@@ -301,6 +302,10 @@ const std::vector<ScreenInfo>& Screens()
          "the battle history over the battle tab, opened by its button: the replays of the lobby's faction "
          "from the server",
          [](const ScreenArgs& args) { return std::make_unique<BattleHistoryScreen>(args); }},
+        {"mail-box",
+         "the mail box over the battle tab, opened by its mail button: the account's mails of the lobby's "
+         "faction and of none, newest first, with their rewards",
+         [](const ScreenArgs& args) { return std::make_unique<MailBoxScreen>(args); }},
         {"corps-medal",
          "the corps medal popup over the lobby, as the corps box panel opens it for the lobby's corps: both "
          "gauges and the members' medals of this season, the last one by ChangeSeason",

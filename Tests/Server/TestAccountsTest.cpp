@@ -296,6 +296,29 @@ TEST_F(TestAccountsTest, SeededTutorialValuesReplaceTheNewAccountsStartForTheirF
     EXPECT_EQ(tutor->GetFactionData(Torka::Faction::SU)->TutorialPhaseStep, start);
 }
 
+TEST_F(TestAccountsTest, SeededMailsFillTheMailBoxSentTheirDaysBeforeTheStart)
+{
+    ASSERT_EQ(Seed(R"([{"Id":"mails","Mails":[{"Id":5,"Faction":"GE","Gold":100,"DaysAgo":2},)"
+                   R"({"Type":"Corps","Message":"hi","PreventExpire":true,"BoxKey":"arena_1_normal"}]}])"),
+              1);
+    const auto account = accounts->Find("mails");
+    ASSERT_TRUE(account && account->MailBox);
+    const Torka::MailBox& box = *account->MailBox;
+    ASSERT_EQ(box.Items.size(), 2u);
+    const Torka::MailItem& first = box.Items.at(5);
+    EXPECT_EQ(first.Type, Torka::MailType::GM);
+    EXPECT_EQ(first.Faction, Torka::Faction::GE);
+    EXPECT_EQ(first.Gold, 100);
+    EXPECT_EQ(first.ElapsedDays(), 2);
+    // An entry without an Id takes the next after the highest.
+    const Torka::MailItem& second = box.Items.at(6);
+    EXPECT_EQ(second.Type, Torka::MailType::Corps);
+    EXPECT_EQ(second.Faction, Torka::Faction::none);
+    EXPECT_TRUE(second.PreventExpire);
+    EXPECT_EQ(second.BoxKey, "arena_1_normal");
+    EXPECT_EQ(box.LastMailId, 6);
+}
+
 TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
 {
     struct Case
@@ -447,7 +470,18 @@ TEST_F(TestAccountsTest, AFaultNamesTheFileAndTheAccount)
           Case{R"([{"Id":"a","Achievements":{"AdsViewed":4,"Rewarded":{"120":2}}}])",
                "Achievements: Rewarded 2 of achievement 120 is outside 0 to its 1 completed steps"},
           Case{R"([{"Id":"a","Achievements":{"Rewarded":{"999":0}}}])",
-               "Achievements: Rewarded id 999 has no AchievementData rows"}}) {
+               "Achievements: Rewarded id 999 has no AchievementData rows"},
+          Case{R"([{"Id":"a","Mails":[{"Id":2},{"Id":2}]}])",
+               "account 0 (a): Mails 1: Id 2 repeats that of Mails 0"},
+          Case{R"([{"Id":"a","Mails":[{"Type":"Spam"}]}])",
+               "account 0 (a): Mails 0: Type \"Spam\" is no mail type"},
+          Case{R"([{"Id":"a","Mails":[{"Faction":"UK"}]}])", "Mails 0: Faction \"UK\" is no faction"},
+          Case{R"([{"Id":"a","Mails":[{"Gold":-1}]}])", "Mails 0: Gold -1 is negative"},
+          Case{R"([{"Id":"a","Mails":[{"BoxKey":"arena_1_none"}]}])",
+               "Mails 0: BoxKey \"arena_1_none\" is no crate of RewardBoxList"},
+          Case{R"([{"Id":"a","Mails":[{"RewardTaken":true}]}])",
+               "Mails 0: RewardTaken of a mail without a reward"},
+          Case{R"([{"Id":"a","Mails":[{"Gems":1}]}])", "accounts.json: "}}) {
         try {
             Seed(c.json);
             ADD_FAILURE() << c.json;
