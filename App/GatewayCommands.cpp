@@ -37,6 +37,7 @@
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/RankedBattle.h"
+#include "Server/RankingService.h"
 #include "Server/ReplayStore.h"
 #include "Server/SocialService.h"
 #include "Server/TestAccounts.h"
@@ -184,6 +185,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         corpsChats.Register(server);
         TorkaServer::MatchService matches(server);
         matches.Register();
+        const TorkaServer::RankingService rankings(accounts, corpsStore, corps, &matches);
+        rankings.Register(server);
         TorkaServer::RegisterPartyService(server, accounts, partyRooms);
         if (!options.accounts.empty()) {
             const std::optional<std::string> seeds = Host::ReadWholeFile(options.accounts);
