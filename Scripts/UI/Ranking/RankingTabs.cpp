@@ -225,7 +225,8 @@ void PlayerRankingTab::OnRankingSuccess(const S_Ranking2& reply)
     Host::Ref<RankingUI> layer = mRankingUI;
     for (const auto& [accountId, faction] : reply.RankersInBattle)
         for (const auto& unit : mRankingUnits)
-            if (unit->AccountId() == accountId && unit->RowFaction() == faction)
+            if (unit->AccountId() == accountId && unit->RowFaction() != Faction::none &&
+                unit->RowFaction() == faction)
                 unit->ShowWatchIcon([layer] {
                     if (RankingUI* rankings = layer.Get())
                         rankings->OnBackButton();
