@@ -78,11 +78,13 @@ void ExSeasonRankingInfoUI::RequestRanking()
     request.Version = 45;
     LobbyFunc::BlockUI(ExSeasonWaitLabelDelay);
     Host::Ref<ExSeasonRankingInfoUI> self = this;
+    // Only the answer to the latest request is shown: an earlier one may come after it.
+    const int32_t serial = ++mRequestSerial;
     comm->Send<S_Ranking2>(
         "Ranking2", request,
-        [self](const S_Ranking2& reply, const std::any&) {
+        [self, serial](const S_Ranking2& reply, const std::any&) {
             ExSeasonRankingInfoUI* layer = self.Get();
-            if (layer != nullptr && !layer->IsClosing())
+            if (layer != nullptr && !layer->IsClosing() && serial == layer->mRequestSerial)
                 layer->OnRankingSuccess(reply);
         },
         [](int32_t error, const std::any&) {

@@ -58,6 +58,7 @@ private:
     Faction mUserFaction = Faction::none;
     tsl::ordered_map<std::string, int32_t> mTorkaPassEndSec;
     std::vector<std::shared_ptr<RankingUnit>> mRows;
+    int32_t mRequestSerial = 0;
 };
 
 }  // namespace Torka

@@ -163,8 +163,10 @@ void PlayerRankingTab::RequestRanking()
     request.Version = 45;
     mLastRankType = request.RankType;
     std::weak_ptr<bool> alive = mAlive;
-    SendRanking2(request, [this, alive](const S_Ranking2& reply) {
-        if (const auto live = alive.lock(); live && *live)
+    // Only the answer to the latest request is shown: an earlier one may come after it.
+    const int32_t serial = ++mRequestSerial;
+    SendRanking2(request, [this, alive, serial](const S_Ranking2& reply) {
+        if (const auto live = alive.lock(); live && *live && serial == mRequestSerial)
             OnRankingSuccess(reply);
     });
 }
@@ -281,8 +283,10 @@ void CorpsRankingTab::RequestRanking()
     request.Version = 45;
     mLastRankType = request.RankType;
     std::weak_ptr<bool> alive = mAlive;
-    SendRanking2(request, [this, alive](const S_Ranking2& reply) {
-        if (const auto live = alive.lock(); live && *live)
+    // Only the answer to the latest request is shown: an earlier one may come after it.
+    const int32_t serial = ++mRequestSerial;
+    SendRanking2(request, [this, alive, serial](const S_Ranking2& reply) {
+        if (const auto live = alive.lock(); live && *live && serial == mRequestSerial)
             OnRankingSuccess(reply);
     });
 }

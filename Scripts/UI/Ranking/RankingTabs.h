@@ -68,6 +68,7 @@ private:
     std::vector<std::shared_ptr<RankingUnit>> mRankingUnits;
     tsl::ordered_map<std::string, int32_t> mTorkaPassEndSec;
     std::optional<int32_t> mLastRankType;
+    int32_t mRequestSerial = 0;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
@@ -98,6 +99,7 @@ private:
     Host::Ref<Nimbra::NimbraGrid> mGrid;
     Faction mUserFaction = Faction::none;
     std::optional<int32_t> mLastRankType;
+    int32_t mRequestSerial = 0;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 

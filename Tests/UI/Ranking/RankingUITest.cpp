@@ -8,6 +8,7 @@
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/UI/LobbyNeighbours.h"
+#include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Ranking/ExSeasonRankingInfoUI.h"
 #include "Scripts/UI/Ranking/RankingTabs.h"
 #include "Scripts/UI/Ranking/RankingUI.h"
@@ -119,9 +120,10 @@ TEST_F(RankingUITest, EachTabAndFilterSendsItsRankType)
         if (rankings->ActiveTab() != rankings->AllTabs()[static_cast<std::size_t>(step.tab)].get())
             rankings->OnSelectTabButton(step.tab);
         RunUntilIdle();
-        for (int32_t i = 0; i < step.filterPresses; ++i)
+        for (int32_t i = 0; i < step.filterPresses; ++i) {
             rankings->OnRankingVisible();
-        RunUntilIdle();
+            RunUntilIdle();
+        }
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back().RankType, step.rankType) << step.filterKey;
         EXPECT_EQ(asked.back().UserFaction, step.userFaction) << step.filterKey;
@@ -206,6 +208,33 @@ TEST_F(RankingUITest, RowsTakeTheirFactionFromTheIdAndWatchOnlyTheirOwnFactionsB
     EXPECT_TRUE(RecordedPrefix("ShowGenericError"));
 }
 
+TEST_F(RankingUITest, CorpsRowsTakeTheirFactionFromTheCorpsId)
+{
+    Torka::GetAccount()->GetFactionData(Faction::US)->CorpsId = "1000777";
+    reply.Rankers = {Ranker("CC_3000001", 1500, "Red"), Ranker("CC_1000777", 1400, "Mine"),
+                     Ranker("CC_", 1300, "?")};
+    reply.MyRank = 2;
+    reply.CorpsScore = 1400;
+    RankingUI* rankings = Open();
+    ASSERT_NE(rankings, nullptr);
+    rankings->OnSelectTabButton(1);
+    RunUntilIdle();
+    EXPECT_EQ(asked.back().UserCorps, "1000777");
+    const Nimbra::NimbraDatayard* node = rankings->GetOrCreateTab<Torka::CorpsRankingTab>().Datayard();
+    EXPECT_EQ(RankingKey(node, "MyRankNum"), Nimbra::NimbraValue::Storage(2));
+    EXPECT_EQ(RankingKey(node, "MyRankScore"), Nimbra::NimbraValue::Storage(1400));
+    Nimbra::NimbraGrid* grid = Nimbra::NimbraDatayardExt::FindGrid(*node, "CorpsRankingGrid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->AddedItems().size(), 3u);
+    const std::vector<std::pair<std::string, bool>> rows = {{"SU", false}, {"US", true}, {"none", false}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Nimbra::NimbraDatayard* row = grid->AddedItems()[i].Get();
+        EXPECT_EQ(RankingKey(row, "Faction"), Nimbra::NimbraValue::Storage(rows[i].first)) << i;
+        EXPECT_EQ(RankingKey(row, "Mine"), Nimbra::NimbraValue::Storage(rows[i].second)) << i;
+        EXPECT_EQ(RankingKey(row, "LeagueLevel"), Nimbra::NimbraValue::Storage(std::string("none"))) << i;
+    }
+}
+
 TEST_F(RankingUITest, ThePreviousSeasonAsksForItsOwnFilter)
 {
     reply.Rankers = {Ranker("SU_AAA0000001", 2000, "Ann")};
@@ -226,6 +255,7 @@ TEST_F(RankingUITest, ThePreviousSeasonAsksForItsOwnFilter)
     ASSERT_EQ(popup->Rows().size(), 1u);
     EXPECT_EQ(popup->Rows()[0]->RowFaction(), Faction::SU);
     popup->OnRankingVisible();
+    RunUntilIdle();
     popup->OnRankingVisible();
     RunUntilIdle();
     EXPECT_EQ(asked.back().RankType, 2);
