@@ -308,8 +308,8 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--min-build", options->minBuild, "Lowest client build signed in (426 below it)");
     cmd->add_option("--accounts", options->accounts,
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
-                    "SkillScore, Decks by commander category and preset, Gold, Gems, Cards by id with "
-                    "their copies, Corps {Id, Name, Role, Medals})");
+                    "SkillScore, PrevSeasonScore, Decks by commander category and preset, Gold, Gems, "
+                    "Cards by id with their copies, Corps {Id, Name, Role, Medals})");
     cmd->add_option("--seed", options->seed,
                     "Seed the generator of the --accounts draws (their crates' contents), so that every "
                     "start draws the same (default: from the clock)");
