@@ -8,6 +8,7 @@
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/UI/LobbyNeighbours.h"
+#include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Ranking/ExSeasonRankingInfoUI.h"
 #include "Scripts/UI/Ranking/RankingTabs.h"
@@ -206,6 +207,32 @@ TEST_F(RankingUITest, RowsTakeTheirFactionFromTheIdAndWatchOnlyTheirOwnFactionsB
     RunUntilIdle();
     EXPECT_EQ(tab.RankingUnits().size(), 4u);
     EXPECT_TRUE(RecordedPrefix("ShowGenericError"));
+}
+
+TEST_F(RankingUITest, ARefusedWatchHidesTheButtonAndTheRankingsStayOpen)
+{
+    reply.Rankers = {Ranker("US_AAA0000001", 2000, "Ann")};
+    reply.RankersInBattle = {{"AAA0000001", Faction::US}};
+    server->SetHandler("EnterWatchRoom", [](const TorkaServer::ServedRequest&, const TorkaServer::Session*) {
+        return TorkaServer::ErrorCodeReply(400, 1);
+    });
+    RankingUI* rankings = Open();
+    ASSERT_NE(rankings, nullptr);
+    const auto& tab = rankings->GetOrCreateTab<Torka::PlayerRankingTab>();
+    ASSERT_EQ(tab.RankingUnits().size(), 1u);
+    Nimbra::NimbraDatayard* row = tab.RankingUnits()[0]->Datayard();
+    ASSERT_EQ(RankingKey(row, "ShowWatchButton"), Nimbra::NimbraValue::Storage(true));
+    const Nimbra::NimbraCallable* watch = row->Get("WatchBattle").AsCallable();
+    ASSERT_NE(watch, nullptr);
+    std::vector<Nimbra::NimbraValue> none;
+    watch->Invoke(none);
+    ASSERT_NE(Torka::YesNoPopupUI::Top(), nullptr);
+    EXPECT_EQ(Torka::YesNoPopupUI::Top()->Title(), Torka::TextOrId("Watch.ReturnMenu.Title"));
+    Torka::YesNoPopupUI::PressTop(Torka::YesNoPopupUI::Button::Yes);
+    RunUntilIdle();
+    EXPECT_TRUE(Sent("enterwatchroom"));
+    EXPECT_EQ(RankingKey(row, "ShowWatchButton"), Nimbra::NimbraValue::Storage(false));
+    EXPECT_EQ(RankingUI::Find(), rankings);
 }
 
 TEST_F(RankingUITest, CorpsRowsTakeTheirFactionFromTheCorpsId)
