@@ -39,6 +39,7 @@
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
 #include "Server/RankedBattle.h"
+#include "Server/RankingService.h"
 #include "Server/ReplayStore.h"
 #include "Server/SocialService.h"
 #include "Server/TestAccounts.h"
@@ -189,6 +190,8 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         corpsSupport.Register(server);
         TorkaServer::MatchService matches(server);
         matches.Register();
+        const TorkaServer::RankingService rankings(accounts, corpsStore, corps, &matches);
+        rankings.Register(server);
         TorkaServer::RegisterPartyService(server, accounts, partyRooms);
         if (!options.accounts.empty()) {
             const std::optional<std::string> seeds = Host::ReadWholeFile(options.accounts);
@@ -312,8 +315,8 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
     cmd->add_option("--min-build", options->minBuild, "Lowest client build signed in (426 below it)");
     cmd->add_option("--accounts", options->accounts,
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
-                    "SkillScore, Decks by commander category and preset, Gold, Gems, Cards by id with "
-                    "their copies, Corps {Id, Name, Role, Medals})");
+                    "SkillScore, PrevSeasonScore, Decks by commander category and preset, Gold, Gems, "
+                    "Cards by id with their copies, Corps {Id, Name, Role, Medals})");
     cmd->add_option("--seed", options->seed,
                     "Seed the generator of the --accounts draws (their crates' contents), so that every "
                     "start draws the same (default: from the clock)");

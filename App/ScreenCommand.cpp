@@ -40,6 +40,7 @@
 #include "Server/MailService.h"
 #include "Server/MatchService.h"
 #include "Server/PartyService.h"
+#include "Server/RankingService.h"
 #include "Server/SocialService.h"
 #include "Server/TestAccounts.h"
 
@@ -180,6 +181,7 @@ public:
         mCorpsSupport.Register(mServer);
         TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
         mMatches.Register();
+        mRankings.Register(mServer);
         const int32_t port = mServer.Start(0);
         // Friendly rooms live in the relay, on the UDP port of the HTTP port's number; its lines go to
         // the error stream with the screen's.
@@ -276,6 +278,7 @@ private:
     std::unique_ptr<TorkaServer::LoginService> mLogins;
     std::unique_ptr<TorkaServer::LobbyService> mLobby;
     TorkaServer::MatchService mMatches{mServer};
+    TorkaServer::RankingService mRankings{mAccounts, mCorpsStore, mCorps, &mMatches};
     std::unique_ptr<TorkaServer::GameRelay> mRelay;
 };
 
@@ -631,6 +634,10 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "replays of the lobby's faction from the server; --dump adds its values (\"BattleHistory\") with "
         "its\n"
         "rows (\"Rows\": \"Result\", \"PlayerScore\", \"EnemyScore\", \"ChangeScore\", the players).\n"
+        "Screen ranking: the rankings over the battle tab, opened by its button, on the player tab of all\n"
+        "factions from the server (\"Ranking2\"); --do SelectTab=N and RankingVisible press its tab and\n"
+        "filter buttons; --dump adds its values (\"Ranking\") with the tabs' (\"PlayerTab\", \"CorpsTab\",\n"
+        "each with its \"Rows\") and an open previous-season popup's (\"ExSeason\").\n"
         "Screen social: the lobby on its social tab, on the sub-tab last selected (--tab N: at position N,\n"
         "0 friends, 1 corps search or the corps' home, 2 corps creation or search); screen friends: on its\n"
         "friends tab, whose rows come from the server; --do SelectTab=N presses a sub-tab button; --dump\n"

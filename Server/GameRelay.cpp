@@ -286,6 +286,8 @@ struct GameRelay::Impl
             player.MatchInfo.Data = matchInfo;
             battle.Players.push_back(accounts[i]);
             battle.ByAccount[accounts[i]] = player;
+            if (i < info.Players.size() && info.Players[i].DeckData && info.Players[i].DeckData->CmdrData)
+                battle.Factions[accounts[i]] = info.Players[i].DeckData->CmdrData->faction;
             infos.push_back(player);
         }
         rooms.emplace(roomId, std::move(room));

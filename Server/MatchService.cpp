@@ -139,6 +139,18 @@ bool MatchService::AdmitsSpectator(int32_t roomId, const std::string& accountId)
     return found != mBattles.end() && found->second.Watchers.contains(accountId);
 }
 
+std::map<std::string, Torka::Faction> MatchService::PlayersInBattle() const
+{
+    std::lock_guard lock(mMutex);
+    std::map<std::string, Torka::Faction> players;
+    for (const auto& [roomId, battle] : mBattles)
+        for (const std::string& player : battle.Players) {
+            const auto faction = battle.Factions.find(player);
+            players[player] = faction != battle.Factions.end() ? faction->second : Torka::Faction::none;
+        }
+    return players;
+}
+
 void MatchService::EndBattle(int32_t roomId)
 {
     std::lock_guard lock(mMutex);

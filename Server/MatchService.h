@@ -5,6 +5,7 @@
 // none, 2 above the spectator limit); "ExitWatchRoom" lets one go.
 #pragma once
 
+#include "Scripts/Share/BattleDataEnums.h"
 #include "Scripts/Share/MatchRecords.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Server/GameServer.h"
@@ -34,7 +35,8 @@ struct RunningBattle
     std::vector<std::string> Players;                        // account ids by player index
     std::map<std::string, Torka::BattleRoomInfo> ByAccount;  // each player's own room info (ActiveBattle)
     int32_t Spectators = 0;
-    std::set<std::string> Watchers;  // accounts admitted to watch
+    std::set<std::string> Watchers;                  // accounts admitted to watch
+    std::map<std::string, Torka::Faction> Factions;  // the faction each player's deck plays
 };
 
 class MatchService
@@ -55,6 +57,8 @@ public:
     // A battle starts or ends (room id as key).
     void AddBattle(RunningBattle battle);
     void EndBattle(int32_t roomId);
+    // Every player of a running battle with the faction it plays there.
+    std::map<std::string, Torka::Faction> PlayersInBattle() const;
     // Whether "EnterWatchRoom" admitted the account to the battle of that room (and it has not left).
     bool AdmitsSpectator(int32_t roomId, const std::string& accountId) const;
 

@@ -919,6 +919,11 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
             part->FactionLevel.Level = seed.FactionLevel;
             part->SkillScore = seed.SkillScore;
             part->ArenaNum = static_cast<Torka::ArenaType>(seed.Arena);
+            if (seed.PrevSeasonScore > 0) {
+                if (!part->LeagueInfo)
+                    part->LeagueInfo = std::make_shared<Torka::LeagueInfo>();
+                part->LeagueInfo->PrevSkillScore = seed.PrevSeasonScore;
+            }
         }
         for (const auto& [category, presets] : seed.Decks) {
             Torka::Faction faction = Torka::Faction::none;

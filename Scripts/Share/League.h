@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Externals/OstrelLib/DateTime.h"
+#include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LReflect.h"
 #include "Scripts/Share/BattleDataEnums.h"
 
@@ -54,6 +55,10 @@ struct LeagueUtil
     // The highest league whose needPoint the score reaches (scanning from the last row), or null.
     static std::shared_ptr<ArenaData> FindLeagueArena(int32_t skillScore);
 };
+
+// "Ranking2" refusals.
+#define TORKA_E_RANKING_LIST(X) X(Invalid, 0) X(WrongServer, 1)
+OSTREL_ENUM(E_Ranking, int32_t, TORKA_E_RANKING_LIST)
 
 struct RankingUtil
 {

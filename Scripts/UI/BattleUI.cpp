@@ -1,6 +1,7 @@
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/BattleHistory/BattleHistoryUI.h"
 #include "Scripts/UI/ExhibitionPopupUI.h"
+#include "Scripts/UI/Ranking/RankingUI.h"
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -137,7 +138,12 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                      tab->OnCmdrPresetButton(index);
              }));
     bind("CancelMatching", &BattleUI::OnCancelMatchingButton);
-    popup("ShowRanking", "RankingUI.Init");
+    node.Set("ShowRanking", NimbraValue::Function([self] {
+                 if (BattleUI* tab = self.Get()) {
+                     tab->PlayUISound1();
+                     RankingUI::Show(tab->Datayard());
+                 }
+             }));
     node.Set("ShowAttendancePopup", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();
                  OstrelLib::Engine::LUILayerManager* manager = UIManager();

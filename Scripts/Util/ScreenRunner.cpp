@@ -52,6 +52,7 @@
 #include "Scripts/Util/MailBoxScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
 #include "Scripts/Util/ProfileScreen.h"
+#include "Scripts/Util/RankingScreen.h"
 #include "Scripts/Util/ReplayScreen.h"
 #include "Scripts/Util/SelectFactionScreen.h"
 #include "Scripts/Util/SettingsScreen.h"
@@ -306,6 +307,10 @@ const std::vector<ScreenInfo>& Screens()
          "the mail box over the battle tab, opened by its mail button: the account's mails of the lobby's "
          "faction and of none, newest first, with their rewards",
          [](const ScreenArgs& args) { return std::make_unique<MailBoxScreen>(args); }},
+        {"ranking",
+         "the rankings over the battle tab, opened by its button: the season ranking of players and of corps "
+         "from the server",
+         [](const ScreenArgs& args) { return std::make_unique<RankingScreen>(args); }},
         {"corps-medal",
          "the corps medal popup over the lobby, as the corps box panel opens it for the lobby's corps: both "
          "gauges and the members' medals of this season, the last one by ChangeSeason",
