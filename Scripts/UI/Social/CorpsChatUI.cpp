@@ -165,7 +165,8 @@ CorpsChatUI::CorpsChatUI(SocialUI& socialUI, CorpsInfoTab& infoTab, Nimbra::Nimb
 
 CorpsChatUI::~CorpsChatUI()
 {
-    CorpsSharePopupUI::SetChatTarget(nullptr);
+    if (CorpsSharePopupUI::ChatTarget() == this)
+        CorpsSharePopupUI::SetChatTarget(nullptr);
     mSelf.reset();
     if (mItemComposer)
         mItemComposer->Clear();
@@ -218,7 +219,17 @@ void CorpsChatUI::ShowEntries(const std::vector<std::shared_ptr<ChatEntry>>& ent
     mNewSupportItems.clear();
     // The batch's side effects may have removed lines shown before, or lines of this very batch.
     SweepRemovedEntries();
-    mItemComposer->AddItems(items, removeLocalItem);
+    mItemComposer->AddItems(items, Shown(removeLocalItem));
+}
+
+ChatItem* CorpsChatUI::Shown(ChatItem* item) const
+{
+    // Posting screens hold their echo by its address: it counts only while that echo still lives (leaving
+    // the corps destroys it, and a later item may take its address).
+    for (const std::weak_ptr<ChatItem>& echo : mEchoes)
+        if (const std::shared_ptr<ChatItem> live = echo.lock(); live != nullptr && live.get() == item)
+            return item;
+    return nullptr;
 }
 
 void CorpsChatUI::SweepRemovedEntries()
@@ -264,6 +275,7 @@ void CorpsChatUI::Clear()
     mItemComposer->Clear();
     mEntryItems.clear();
     mNewSupportItems.clear();
+    mEchoes.clear();
     mNewMsgCount = 0;
     mContents->Clear();
     mCanRequestCard = false;
@@ -383,12 +395,15 @@ ChatItem* CorpsChatUI::AddLocalChatItem(CorpsChatType2 kind, const std::string& 
 
 ChatItem* CorpsChatUI::AddLocalChatItem(std::shared_ptr<ChatItem> item)
 {
+    std::erase_if(mEchoes, [](const std::weak_ptr<ChatItem>& echo) { return echo.expired(); });
+    if (item != nullptr)
+        mEchoes.push_back(item);
     return mItemComposer->AddLocalChatItem(std::move(item));
 }
 
 void CorpsChatUI::RemoveLocalChatItem(ChatItem* item)
 {
-    mItemComposer->RemoveLocalChatItem(item);
+    mItemComposer->RemoveLocalChatItem(Shown(item));
 }
 
 void CorpsChatUI::SendCorpsChat(const std::string& message, ChatItem* localChatItem)

@@ -119,6 +119,8 @@ private:
     void ShowEntries(const std::vector<std::shared_ptr<ChatEntry>>& entries, ChatItem* removeLocalItem);
     // Marks the items of lines the content removed.
     void SweepRemovedEntries();
+    // The item when it is a local echo still alive, else null.
+    ChatItem* Shown(ChatItem* item) const;
     void RefreshForTorkaPass();
     void RefreshHighlights() const;
 
@@ -133,6 +135,8 @@ private:
     std::map<const ChatEntry*, std::weak_ptr<ChatItem>> mEntryItems;
     // Card-request items made for the board being merged, shown with the batch's lines.
     std::vector<std::shared_ptr<ChatItem>> mNewSupportItems;
+    // The local echoes shown, until their replies replace them.
+    std::vector<std::weak_ptr<ChatItem>> mEchoes;
     int mNewMsgCount = 0;
     bool mCanRequestCard = false;
     // The handle the server replies hold: gone with the view.

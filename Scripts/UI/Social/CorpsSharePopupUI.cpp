@@ -68,15 +68,17 @@ ChatItem* ShareEcho(ChatPostTarget* chatUI, CorpsChatType2 kind, const std::stri
 
 // The reply of a share: its lines replace the echo; an error removes it (server codes also show the
 // generic notice, the server client shows its own).
+// A reply reaches the chat only while the view that took the echo is still the target: a view torn down
+// meanwhile has cleared it.
 template <class TReply> void ShareMerge(ChatPostTarget* chatUI, const TReply& reply, ChatItem* echo)
 {
-    if (chatUI != nullptr && chatUI->PostContent() != nullptr)
+    if (chatUI != nullptr && chatUI == ShareChatTarget() && chatUI->PostContent() != nullptr)
         chatUI->PostContent()->AddContents(reply.Items, echo);
 }
 
 void ShareFailed(ChatPostTarget* chatUI, ChatItem* echo, int32_t code)
 {
-    if (chatUI != nullptr && echo != nullptr)
+    if (chatUI != nullptr && chatUI == ShareChatTarget() && echo != nullptr)
         chatUI->RemoveLocalChatItem(echo);
     if (code >= 0)
         LobbyUtil::ShowGenericError();
@@ -275,29 +277,9 @@ void CorpsSharePopupUI::OnBattleHistoryShareButton()
     request.ReplayBase64 = mReplayData->ToBase64();
     request.Desc = Description();
     request.CorpsId = ShareCorpsId();
-    ChatPostTarget* chatUI = mChatUI;
-    ChatItem* echo = ShareEcho(chatUI, CorpsChatType2::ReplayShare,
+    ChatItem* echo = ShareEcho(mChatUI, CorpsChatType2::ReplayShare,
                                ShareUserName() + "|" + request.Desc + "|" + request.ReplayBase64);
-    ServerComm* comm = GetServerComm();
-    if (comm == nullptr)
-        return;
-    LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
-    Host::Ref<CorpsSharePopupUI> self = this;
-    comm->Send<S_ShareReplay>(
-        "ShareReplay", request,
-        [self, chatUI, echo](const S_ShareReplay& reply, const std::any&) {
-            if (CorpsSharePopupUI* popup = self.Get()) {
-                if (popup->mOnShareComplete)
-                    popup->mOnShareComplete();
-                popup->Close(false);
-            }
-            ShareMerge(chatUI, reply, echo);
-            LobbyUtil::ShowNotify(TextOrId("Replay.CorpsShare.Complete"), false);
-            ShareToCorpsTab();
-            SetShareCooltime();
-        },
-        [chatUI, echo](int32_t code, const std::any&) { ShareFailed(chatUI, echo, code); },
-        [](const std::any&) { LobbyFunc::UnblockUI(); });
+    SendReplayShare<S_ShareReplay>("ShareReplay", request, echo, true);
 }
 
 void CorpsSharePopupUI::OnShareFeaturedReplayButton(int32_t winnerIndex)
@@ -312,18 +294,25 @@ void CorpsSharePopupUI::OnShareFeaturedReplayButton(int32_t winnerIndex)
     request.CorpsId = ShareCorpsId();
     request.WinnerIndex = winnerIndex;
     request.Desc = Description();
-    ChatPostTarget* chatUI = mChatUI;
-    ChatItem* echo = ShareEcho(chatUI, CorpsChatType2::FeaturedReplayShare,
+    ChatItem* echo = ShareEcho(mChatUI, CorpsChatType2::FeaturedReplayShare,
                                ShareUserName() + "|" + request.ReplayBase64 + "|" +
                                    std::to_string(winnerIndex) + "|" + request.Desc);
+    SendReplayShare<S_ShareFeaturedReplay>("ShareFeaturedReplay", request, echo, false);
+}
+
+template <class TReply, class TRequest>
+void CorpsSharePopupUI::SendReplayShare(const char* path, const TRequest& request, ChatItem* echo,
+                                        bool startCooltime)
+{
     ServerComm* comm = GetServerComm();
     if (comm == nullptr)
         return;
+    ChatPostTarget* chatUI = mChatUI;
     LobbyFunc::BlockUI(Waiting::LoadingMsgSec);
     Host::Ref<CorpsSharePopupUI> self = this;
-    comm->Send<S_ShareFeaturedReplay>(
-        "ShareFeaturedReplay", request,
-        [self, chatUI, echo](const S_ShareFeaturedReplay& reply, const std::any&) {
+    comm->Send<TReply>(
+        path, request,
+        [self, chatUI, echo, startCooltime](const TReply& reply, const std::any&) {
             if (CorpsSharePopupUI* popup = self.Get()) {
                 if (popup->mOnShareComplete)
                     popup->mOnShareComplete();
@@ -332,6 +321,9 @@ void CorpsSharePopupUI::OnShareFeaturedReplayButton(int32_t winnerIndex)
             ShareMerge(chatUI, reply, echo);
             LobbyUtil::ShowNotify(TextOrId("Replay.CorpsShare.Complete"), false);
             ShareToCorpsTab();
+            // Only a battle replay's share starts its faction's cool-down.
+            if (startCooltime)
+                SetShareCooltime();
         },
         [chatUI, echo](int32_t code, const std::any&) { ShareFailed(chatUI, echo, code); },
         [](const std::any&) { LobbyFunc::UnblockUI(); });

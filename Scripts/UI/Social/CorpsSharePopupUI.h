@@ -26,6 +26,7 @@ class NimbraDatayard;
 
 namespace Torka {
 
+class ChatItem;
 class ChatPostTarget;
 struct DeckData;
 class ReplayData;
@@ -78,6 +79,10 @@ public:
     Host::InputField* DescInput() const { return mDesc.Get(); }
 
 private:
+    // Sends a replay share; on success the pop-up closes, the reply's lines replace the echo and the
+    // lobby turns to the corps tab.
+    template <class TReply, class TRequest>
+    void SendReplayShare(const char* path, const TRequest& request, ChatItem* echo, bool startCooltime);
     static std::map<Faction, int32_t>& ShareCooltime();
     void InitCommon(Nimbra::NimbraDatayard* datayard, const std::string& titleKey,
                     const std::string& defaultKey, std::function<void()> submit);

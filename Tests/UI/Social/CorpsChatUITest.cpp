@@ -189,5 +189,17 @@ TEST_F(CorpsChatUITest, LinesOfEveryKindBecomeItemsAndAViewCountPushReachesItsRe
     EXPECT_EQ(ViewCount(*share), 9);
 }
 
+TEST_F(CorpsChatUITest, ALateReplyDoesNotTouchAnEchoGoneWithTheCorps)
+{
+    Torka::CorpsChatUI& chat = OpenChat();
+    Torka::ChatItem* echo = chat.AddLocalChatItem(CorpsChatType2::Message, "Me|shared");
+    ASSERT_NE(echo, nullptr);
+    chat.Clear();
+    // The posting screen's reply comes after the corps was left, with the echo's old address.
+    chat.Content().AddContents(std::vector<CorpsChatItem>{Line(70, "MEMBER0001", "Bo|late")}, echo);
+    chat.RemoveLocalChatItem(echo);
+    EXPECT_EQ(Shown(chat), (std::vector<std::string>{"late"}));
+}
+
 }  // namespace
 }  // namespace TorkaTest
