@@ -101,7 +101,9 @@ Host::Routine ChatRequestCard::PendingSupport::DelayedPacketRoutine(std::shared_
         const LobbyMotion* motion = GetLobbyMotion();
         return motion == nullptr || !motion->GetPointMotion().HavePlayingMotions();
     });
-    co_yield Host::Wait::Until([self] { return self->mResultPacket != nullptr || self->mResultError; });
+    // The frame's `self` keeps the batch alive; the wait's predicate takes no owning copy of its own.
+    PendingSupport* batch = self.get();
+    co_yield Host::Wait::Until([batch] { return batch->mResultPacket != nullptr || batch->mResultError; });
     self->Complete();
 }
 
