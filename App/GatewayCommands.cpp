@@ -29,6 +29,7 @@
 #include "Server/CorpsStore.h"
 #include "Server/CorpsSupportService.h"
 #include "Server/DatasheetService.h"
+#include "Server/FeaturedReplayService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
 #include "Server/GameServer.h"
@@ -214,10 +215,21 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         relay.SetGameData(gameData);
         // Every battle the relay plays to its end is kept as a replay of its players.
         TorkaServer::ReplayStore replays(gameData);
-        relay.SetOnBattleEnded([&replays](const TorkaServer::RelayedBattle& battle) {
-            replays.Record(battle, OstrelLib::LDateTime::Now());
+        // The ranked ones with a winner are featured too.
+        TorkaServer::FeaturedReplayService featured(gameData);
+        if (!options.featured.empty()) {
+            const std::optional<std::string> seeds = Host::ReadWholeFile(options.featured);
+            if (!seeds)
+                throw std::runtime_error(options.featured + ": cannot be read");
+            featured.Seed(*seeds, options.featured);
+        }
+        relay.SetOnBattleEnded([&replays, &featured](const TorkaServer::RelayedBattle& battle) {
+            const int32_t now = OstrelLib::LDateTime::Now();
+            replays.Record(battle, now);
+            featured.Record(battle, now);
         });
         TorkaServer::RegisterReplayService(server, accounts, replays);
+        featured.Register(server);
         TorkaServer::JoinCorpsChatToRelay(corpsChat, corpsStore, relay);
         TorkaServer::JoinCorpsSupportToRelay(corpsSupport, relay);
         relay.Start(port);
@@ -317,6 +329,10 @@ void AddServeCommand(CLI::App& app, CommandLine& line)
                     "Seed the accounts with a JSON array of test accounts (Id, Name, FactionLevel, "
                     "SkillScore, PrevSeasonScore, Decks by commander category and preset, Gold, Gems, "
                     "Cards by id with their copies, Corps {Id, Name, Role, Medals})");
+    cmd->add_option("--featured", options->featured,
+                    "Seed the featured replays with a JSON array of entries (Replay as Base64, "
+                    "WinnerAccountId naming one of its players, WinnerRanking, LoserRanking, ViewsCount), "
+                    "the first one newest");
     cmd->add_option("--seed", options->seed,
                     "Seed the generator of the --accounts draws (their crates' contents), so that every "
                     "start draws the same (default: from the clock)");

@@ -37,6 +37,7 @@ struct ServeOptions
     double readTimeout = 5;        // seconds one read of a request may wait for its client
     std::optional<uint64_t> seed;  // the generator of the test accounts' draws; none: from the clock
     bool skipTutorial = false;     // new and seeded accounts start with every faction's tutorial finished
+    std::string featured;          // a file of featured replays to seed the list with
 };
 
 struct RequestOptions

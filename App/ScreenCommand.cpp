@@ -4,6 +4,7 @@
 #include "App/FrameOptions.h"
 #include "App/GatewayCommands.h"
 #include "App/ReplayCommand.h"
+#include "Externals/OstrelLib/LDateTime.h"
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LRandom.h"
 #include "Host/AssetTypes.h"
@@ -32,6 +33,7 @@
 #include "Server/CorpsStore.h"
 #include "Server/CorpsSupportService.h"
 #include "Server/DatasheetService.h"
+#include "Server/FeaturedReplayService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
 #include "Server/GameServer.h"
@@ -182,6 +184,9 @@ public:
         TorkaServer::RegisterPartyService(mServer, mAccounts, mPartyRooms);
         mMatches.Register();
         mRankings.Register(mServer);
+        mFeatured =
+            std::make_unique<TorkaServer::FeaturedReplayService>(Torka::DatasheetCook::GameDataFromBag(mBag));
+        mFeatured->Register(mServer);
         const int32_t port = mServer.Start(0);
         // Friendly rooms live in the relay, on the UDP port of the HTTP port's number; its lines go to
         // the error stream with the screen's.
@@ -191,6 +196,9 @@ public:
             mMatches, mAccounts, gameData, [](const std::string& line) { std::cerr << line << "\n"; })));
         mRelay->SetPartyRooms(mPartyRooms);
         mRelay->SetGameData(gameData);
+        mRelay->SetOnBattleEnded([this](const TorkaServer::RelayedBattle& battle) {
+            mFeatured->Record(battle, OstrelLib::LDateTime::Now());
+        });
         TorkaServer::JoinCorpsChatToRelay(mCorpsChat, mCorpsStore, *mRelay);
         TorkaServer::JoinCorpsSupportToRelay(mCorpsSupport, *mRelay);
         mRelay->Start(port);
@@ -280,6 +288,7 @@ private:
     TorkaServer::MatchService mMatches{mServer};
     TorkaServer::RankingService mRankings{mAccounts, mCorpsStore, mCorps, &mMatches};
     std::unique_ptr<TorkaServer::GameRelay> mRelay;
+    std::unique_ptr<TorkaServer::FeaturedReplayService> mFeatured;
 };
 
 // The replay of --replay as the client's tables read it; a std::runtime_error naming the file and what
@@ -634,6 +643,9 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "replays of the lobby's faction from the server; --dump adds its values (\"BattleHistory\") with "
         "its\n"
         "rows (\"Rows\": \"Result\", \"PlayerScore\", \"EnemyScore\", \"ChangeScore\", the players).\n"
+        "Screen featured-replay: the featured replays over the battle tab, opened by its button, with the\n"
+        "server's list; --dump adds its values (\"FeaturedReplay\") with the top replay's (\"TopReplay\")\n"
+        "and the grid rows' (\"Rows\"), each with its \"WinnerAccountId\".\n"
         "Screen ranking: the rankings over the battle tab, opened by its button, on the player tab of all\n"
         "factions from the server (\"Ranking2\"); --do SelectTab=N and RankingVisible press its tab and\n"
         "filter buttons; --dump adds its values (\"Ranking\") with the tabs' (\"PlayerTab\", \"CorpsTab\",\n"

@@ -1,6 +1,7 @@
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/BattleHistory/BattleHistoryUI.h"
 #include "Scripts/UI/ExhibitionPopupUI.h"
+#include "Scripts/UI/FeaturedReplay/FeaturedReplayPopupUI.h"
 #include "Scripts/UI/Ranking/RankingUI.h"
 
 #include "Externals/OstrelLib/Engine/LExtenstionScene.h"
@@ -222,7 +223,7 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                      return;
                  if (Nimbra::NimbraDatayard* own = tab->Datayard())
                      own->Set("NewFeaturedRefreshed", false);
-                 Open("FeaturedReplayPopupUI.Init: FeaturedReplay");
+                 FeaturedReplayPopupUI::Show(tab->Datayard());
              }));
     node.Set("OnBoxRewardEventButton", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();

@@ -1,5 +1,6 @@
 #include "Scripts/UI/LobbyMatchScreens.h"
 #include "Scripts/UI/BattleHistory/BattleHistoryUI.h"
+#include "Scripts/UI/FeaturedReplay/FeaturedReplayPopupUI.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
@@ -188,6 +189,7 @@ void LobbyMatchScreens::FadeInReplayPopups()
 {
     HudMatchScreens::FadeInReplayPopups();
     BattleHistoryUI::FadeIn();
+    FeaturedReplayPopupUI::FadeIn();
 }
 
 void LobbyMatchScreens::TeamPlayRoomFadeIn()

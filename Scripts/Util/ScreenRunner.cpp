@@ -45,6 +45,7 @@
 #include "Scripts/Util/DailyQuestScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
+#include "Scripts/Util/FeaturedReplayScreen.h"
 #include "Scripts/Util/FriendlyScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
@@ -303,6 +304,10 @@ const std::vector<ScreenInfo>& Screens()
          "the battle history over the battle tab, opened by its button: the replays of the lobby's faction "
          "from the server",
          [](const ScreenArgs& args) { return std::make_unique<BattleHistoryScreen>(args); }},
+        {"featured-replay",
+         "the featured replays over the battle tab, opened by its button: the latest ranked battles of the "
+         "server, shown from their winners",
+         [](const ScreenArgs& args) { return std::make_unique<FeaturedReplayScreen>(args); }},
         {"mail-box",
          "the mail box over the battle tab, opened by its mail button: the account's mails of the lobby's "
          "faction and of none, newest first, with their rewards",
