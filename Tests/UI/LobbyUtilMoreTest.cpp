@@ -14,6 +14,7 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/System/TorkaUtil.h"
 #include "Scripts/UI/LobbyUI.h"
+#include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Profile/ChangeName.h"
 
 #include <gtest/gtest.h>
