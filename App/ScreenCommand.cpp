@@ -35,6 +35,7 @@
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
 #include "Server/GameServer.h"
+#include "Server/LeagueService.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 #include "Server/MailService.h"
@@ -175,6 +176,7 @@ public:
         mLobby->Register();
         TorkaServer::RegisterSocialService(mServer, mAccounts, &mCorps);
         TorkaServer::RegisterMailService(mServer, mAccounts);
+        TorkaServer::RegisterLeagueService(mServer, mAccounts);
         mCorps.SetChat(&mCorpsChat);
         mCorps.Register(mServer);
         mCorpsChats.Register(mServer);
