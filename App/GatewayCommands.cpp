@@ -33,6 +33,7 @@
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
 #include "Server/GameServer.h"
+#include "Server/LeagueService.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 #include "Server/MailService.h"
@@ -186,6 +187,7 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
         lobby.Register();
         TorkaServer::RegisterSocialService(server, accounts, &corps);
         TorkaServer::RegisterMailService(server, accounts);
+        TorkaServer::RegisterLeagueService(server, accounts);
         corps.Register(server);
         corpsChats.Register(server);
         corpsSupport.Register(server);

@@ -37,6 +37,7 @@
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
 #include "Server/GameServer.h"
+#include "Server/LeagueService.h"
 #include "Server/LobbyRules.h"
 #include "Server/LoginService.h"
 #include "Server/MailService.h"
@@ -177,6 +178,7 @@ public:
         mLobby->Register();
         TorkaServer::RegisterSocialService(mServer, mAccounts, &mCorps);
         TorkaServer::RegisterMailService(mServer, mAccounts);
+        TorkaServer::RegisterLeagueService(mServer, mAccounts);
         mCorps.SetChat(&mCorpsChat);
         mCorps.Register(mServer);
         mCorpsChats.Register(mServer);

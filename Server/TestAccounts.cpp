@@ -924,6 +924,11 @@ int32_t SeedAccounts(const std::string& json, const std::string& name, const Tor
                     part->LeagueInfo = std::make_shared<Torka::LeagueInfo>();
                 part->LeagueInfo->PrevSkillScore = seed.PrevSeasonScore;
             }
+            if (!seed.SeasonReward.empty()) {
+                if (!part->LeagueInfo)
+                    part->LeagueInfo = std::make_shared<Torka::LeagueInfo>();
+                part->LeagueInfo->SeasonReward = seed.SeasonReward;
+            }
         }
         for (const auto& [category, presets] : seed.Decks) {
             Torka::Faction faction = Torka::Faction::none;

@@ -8,6 +8,8 @@
 // to add). Each becomes a new account of the server's rules with that id, name, faction level and skill
 // score in every faction, those decks and those friends (the lists "GetFriendsInfo" answers from).
 // `PrevSeasonScore` is every faction's score of the previous season (LeagueInfo.PrevSkillScore).
+// `SeasonReward` is every faction's result of an ended season still to hand in ("last|best|grade",
+// LeagueInfo.SeasonReward; empty: none).
 // `Gold` and `Gems` replace the new account's gold and gems (left out: the DefaultAccountSetData amounts).
 // Each card of `Cards` gets its copies added to the inventory of the card's faction, or of its shared
 // unit faction, a card not held yet at the start level of its rarity. `Developer` marks the account
@@ -274,6 +276,7 @@ struct TestAccount
     int32_t SkillScore = 0;
     int32_t Arena = 0;            // every faction's arena (ArenaType number)
     int32_t PrevSeasonScore = 0;  // every faction's score of the previous season (0: not played)
+    std::string SeasonReward;     // every faction's ended season still to hand in (empty: none)
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Decks;
     tsl::ordered_map<std::string, std::vector<std::vector<std::string>>> Skills;
     std::vector<std::string> Friends;
@@ -297,9 +300,11 @@ struct TestAccount
     std::optional<TestCorps> Corps;                   // none: no corps
     std::vector<TestMail> Mails;                      // the mail box (none: empty)
 
+    // clang-format off
     OSTREL_RECORD(
         TestAccount,
-        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(PrevSeasonScore)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial)(Corps)(Mails))
+        (Id)(Name)(FactionLevel)(SkillScore)(Arena)(PrevSeasonScore)(SeasonReward)(Decks)(Skills)(Friends)(Developer)(BanTag)(Renamed)(Gold)(Gems)(Cards)(Challenge)(Crates)(Shop)(Deals)(Passes)(DailyQuests)(Attendance)(BoxEvents)(Achievements)(WinterToken)(Tutorial)(Corps)(Mails))
+    // clang-format on
 };
 
 // Reads the file's accounts strictly and stores them (replacing accounts of the same id); the number

@@ -3,7 +3,9 @@
 #include "Externals/OstrelLib/LDateTime.h"
 #include "Scripts/Share/TorkaGameData.h"
 
+#include <charconv>
 #include <mutex>
+#include <system_error>
 
 namespace Torka {
 
@@ -74,6 +76,32 @@ std::shared_ptr<ArenaData> LeagueUtil::FindLeagueArena(int32_t skillScore)
 int32_t RankingUtil::RankType(bool corps, Faction faction)
 {
     return static_cast<int32_t>(faction) + (corps ? 10 : 0);
+}
+
+SeasonRewardParts SeasonRewardParts::Split(const std::string& seasonReward)
+{
+    SeasonRewardParts parts;
+    const std::size_t first = seasonReward.find('|');
+    parts.Last = seasonReward.substr(0, first);
+    if (first == std::string::npos)
+        return parts;
+    const std::size_t second = seasonReward.find('|', first + 1);
+    parts.Best =
+        seasonReward.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (second != std::string::npos)
+        parts.Grade = seasonReward.substr(second + 1);
+    return parts;
+}
+
+int32_t SeasonRewardParts::Score(const std::string& part)
+{
+    int32_t value = 0;
+    const char* begin = part.data();
+    const char* end = part.data() + part.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end && begin != end ? value : 0;
 }
 
 }  // namespace Torka

@@ -56,6 +56,25 @@ struct LeagueUtil
     static std::shared_ptr<ArenaData> FindLeagueArena(int32_t skillScore);
 };
 
+// The result of an ended season as the server hands it over ("last|best|grade"): split at the first two
+// '|' (missing parts are empty, the grade keeps any further '|'); the grade names the season crate, empty
+// when there is none.
+struct SeasonRewardParts
+{
+    std::string Last;
+    std::string Best;
+    std::string Grade;
+
+    static SeasonRewardParts Split(const std::string& seasonReward);
+    // A score part as a number: decimal digits (with an optional sign), anything else 0.
+    static int32_t Score(const std::string& part);
+};
+
+// "LeagueReward" refusals: Invalid a faction the account has not opened; NotAvailable no season result
+// waiting.
+#define TORKA_E_LEAGUE_LIST(X) X(Invalid, 0) X(NotAvailable, 1)
+OSTREL_ENUM(E_League, int32_t, TORKA_E_LEAGUE_LIST)
+
 // "Ranking2" refusals.
 #define TORKA_E_RANKING_LIST(X) X(Invalid, 0) X(WrongServer, 1)
 OSTREL_ENUM(E_Ranking, int32_t, TORKA_E_RANKING_LIST)

@@ -36,6 +36,8 @@
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/DetailInfo/Upgrade_FactionUI.h"
+#include "Scripts/UI/League/LeagueResetUI.h"
+#include "Scripts/UI/League/LeagueResultUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -594,7 +596,15 @@ void LobbyMotion::CheckLeagueReward()
     if (faction == nullptr || faction->LeagueInfo == nullptr || faction->LeagueInfo->SeasonReward.empty())
         return;
     QueueAction([reward = faction->LeagueInfo->SeasonReward](std::shared_ptr<Context> ctx) {
-        OpenStandIn("LeagueResultUI.Open: " + reward, [ctx] { ctx->Done(); });
+        OstrelLib::Engine::LUILayerManager* manager = UIManager();
+        LeagueResultUI* popup =
+            manager != nullptr ? manager->AddLayer<LeagueResultUI>(LeagueResultUI::TemplateName) : nullptr;
+        if (popup == nullptr) {
+            ctx->Done();
+            return;
+        }
+        const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+        popup->Init(lobby != nullptr ? lobby->Datayard() : nullptr, reward, [ctx] { ctx->Done(); });
     });
 }
 
@@ -608,7 +618,15 @@ void LobbyMotion::CheckLeagueReset()
     if (found == local->FactionData.end() || found->second.SeasonReward.empty())
         return;
     QueueAction([reward = found->second.SeasonReward](std::shared_ptr<Context> ctx) {
-        OpenStandIn("LeagueResetUI.Open: " + reward, [ctx] { ctx->Done(); });
+        OstrelLib::Engine::LUILayerManager* manager = UIManager();
+        LeagueResetUI* popup =
+            manager != nullptr ? manager->AddLayer<LeagueResetUI>(LeagueResetUI::TemplateName) : nullptr;
+        if (popup == nullptr) {
+            ctx->Done();
+            return;
+        }
+        const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+        popup->Init(lobby != nullptr ? lobby->Datayard() : nullptr, reward, [ctx] { ctx->Done(); });
     });
 }
 

@@ -48,6 +48,7 @@
 #include "Scripts/Util/FeaturedReplayScreen.h"
 #include "Scripts/Util/FriendlyScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
+#include "Scripts/Util/LeagueResultScreen.h"
 #include "Scripts/Util/LobbyScreen.h"
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MailBoxScreen.h"
@@ -312,6 +313,10 @@ const std::vector<ScreenInfo>& Screens()
          "the mail box over the battle tab, opened by its mail button: the account's mails of the lobby's "
          "faction and of none, newest first, with their rewards",
          [](const ScreenArgs& args) { return std::make_unique<MailBoxScreen>(args); }},
+        {"league-result",
+         "the season result popup the lobby opens when its faction has an ended league season to hand in, "
+         "then the score reset and the arena ladder",
+         [](const ScreenArgs& args) { return std::make_unique<LeagueResultScreen>(args); }},
         {"ranking",
          "the rankings over the battle tab, opened by its button: the season ranking of players and of corps "
          "from the server",

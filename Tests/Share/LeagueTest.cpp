@@ -93,5 +93,30 @@ TEST(RankingUtilTest, CorpsRankingsAreTenAboveTheFaction)
     EXPECT_FALSE(RankingUtil::IsCorpsRankType(9));
 }
 
+TEST_F(LeagueTest, ASeasonResultSplitsAtItsFirstTwoBars)
+{
+    const struct
+    {
+        const char* reward;
+        const char* last;
+        const char* best;
+        const char* grade;
+    } cases[] = {{"1500|2300|G", "1500", "2300", "G"},
+                 {"1500||", "1500", "", ""},
+                 {"1500", "1500", "", ""},
+                 {"", "", "", ""},
+                 {"1|2|a|b", "1", "2", "a|b"}};
+    for (const auto& c : cases) {
+        const SeasonRewardParts parts = SeasonRewardParts::Split(c.reward);
+        EXPECT_EQ(parts.Last, c.last) << c.reward;
+        EXPECT_EQ(parts.Best, c.best) << c.reward;
+        EXPECT_EQ(parts.Grade, c.grade) << c.reward;
+    }
+    EXPECT_EQ(SeasonRewardParts::Score("2300"), 2300);
+    EXPECT_EQ(SeasonRewardParts::Score("-5"), -5);
+    for (const char* bad : {"", "12a", "abc", " 12", "99999999999"})
+        EXPECT_EQ(SeasonRewardParts::Score(bad), 0) << bad;
+}
+
 }  // namespace
 }  // namespace Torka::Test
