@@ -7,6 +7,7 @@
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/Share/ProfileInfo.h"
 #include "Scripts/Share/SocialRecords.h"
+#include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/LobbyShell.h"
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyPopups.h"
