@@ -7,9 +7,9 @@
 #include "Scripts/Share/AccountRecords.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/System/LocalData.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/Shop/CommanderPassCheckPopupUI.h"
 #include "Scripts/UI/Shop/CommanderPassPickUpPopUpUI.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <memory>
 #include <string>
