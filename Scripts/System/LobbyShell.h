@@ -138,6 +138,8 @@ public:
     virtual void SetServerDownNotified(bool notified) = 0;
     // The corps home tab's heartbeat at once (the application resumed); nothing for a lobby without one.
     virtual void BeatCorpsInfo() {}
+    // Recounts the lobby's badges; nothing for a lobby without them.
+    virtual void RefreshHighlights() {}
     // The lobby's own layer on the normal stack (closing the layers above it stops there); none when the
     // lobby has no layer.
     virtual const OstrelLib::Engine::LUILayerBase* Layer() const { return nullptr; }

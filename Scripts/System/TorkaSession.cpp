@@ -143,8 +143,8 @@ void TorkaSession::RefreshDatasheet(ResultCallback onResult, bool blockUI)
                 }
             }
             mDatasheetTag = reply.DatasheetTag;
-            if (Lobby() != nullptr)
-                LobbyShell::Record("UIHighlight.Refresh");
+            if (ILobbyUI* lobby = Lobby())
+                lobby->RefreshHighlights();
             FinishRefresh(true);
         },
         [this](int32_t, const std::any&) { FinishRefresh(false); },

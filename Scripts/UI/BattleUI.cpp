@@ -40,7 +40,6 @@
 #include "Scripts/UI/Event/DailyQuestPopupUI.h"
 #include "Scripts/UI/Event/WinterEventPopupUI.h"
 #include "Scripts/UI/LobbyBg.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/MailBoxUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -50,6 +49,7 @@
 #include "Scripts/UI/Shop/ResourceDescPopupUI.h"
 #include "Scripts/UI/TeamPlayLaunchUI.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

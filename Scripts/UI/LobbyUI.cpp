@@ -42,7 +42,6 @@
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMatchScreens.h"
 #include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
@@ -52,12 +51,16 @@
 #include "Scripts/UI/SelectFactionUI.h"
 #include "Scripts/UI/SettingUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
+#include "Scripts/UI/Social/CorpsBoxPanel.h"
+#include "Scripts/UI/Social/CorpsChatUI.h"
 #include "Scripts/UI/Social/CorpsInfoTab.h"
 #include "Scripts/UI/Social/CorpsJoinPopupUI.h"
+#include "Scripts/UI/Social/CorpsRequestCardPopupUI.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/TipUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
 #include "Scripts/UI/Tutorial/Tutorial.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
@@ -66,6 +69,39 @@
 #include <utility>
 
 namespace Torka {
+
+namespace {
+
+// The badges' view of the lobby's own screens: the corps home tab's chat view and crate panel, the
+// lobby room's invitations and the card-request rule.
+UIHighlight::LobbySources LobbyHighlightSources(LobbyUI& lobby)
+{
+    UIHighlight::LobbySources sources;
+    sources.CurrentFactData = [&lobby] { return lobby.CurrentFactData(); };
+    const auto infoTab = [&lobby]() -> CorpsInfoTab* {
+        const SocialUI* social = lobby.GetTab<SocialUI>();
+        return social != nullptr ? social->InfoTab() : nullptr;
+    };
+    sources.ChatNewMessageCount = [infoTab] {
+        const CorpsInfoTab* tab = infoTab();
+        return tab != nullptr && tab->ChatUI() != nullptr ? tab->ChatUI()->NewMessageCount() : 0;
+    };
+    sources.CorpsBoxRewardGrade = [infoTab]() -> std::optional<std::string> {
+        const CorpsInfoTab* tab = infoTab();
+        if (tab == nullptr || tab->CorpsBoxPanel() == nullptr)
+            return std::nullopt;
+        return tab->CorpsBoxPanel()->WaitingBoxGrade();
+    };
+    sources.ValidInvitationCount = [] {
+        const ClientRoom* room = Room();
+        const ClientLobbyRoom* lobbyRoom = room != nullptr ? room->LobbyRoom() : nullptr;
+        return lobbyRoom != nullptr ? lobbyRoom->CountValidInvitation() : 0;
+    };
+    sources.CanRequestCard = [] { return CorpsRequestCardPopupUI::CanRequestCard(); };
+    return sources;
+}
+
+}  // namespace
 
 namespace {
 
@@ -196,6 +232,7 @@ Host::Routine LobbyUI::InitAsync()
     }
     RecalcMaxDepth();
     mUIHighlight = std::make_shared<UIHighlight>(&node);
+    mUIHighlight->SetSources(LobbyHighlightSources(*this));
     // The guide of the widget just clicked, with its anchor's own text.
     node.Set("ClickGuidePopup",
              NimbraValue::Function([] { Tooltip::ShowGuideTooltip(LobbyUtil::PressedWidgetObject()); }));
@@ -908,6 +945,12 @@ void LobbyUI::Beat(int32_t beat)
     if (ClientRoom* hub = Room())
         if (ClientLobbyRoom* room = hub->LobbyRoom())
             room->OnHeartBeat(beat);
+}
+
+void LobbyUI::RefreshHighlights()
+{
+    if (mUIHighlight)
+        mUIHighlight->Refresh();
 }
 
 }  // namespace Torka

@@ -168,6 +168,7 @@ public:
     bool ServerDownNotified() const override { return mServerDownNotified; }
     void SetServerDownNotified(bool notified) override { mServerDownNotified = notified; }
     const OstrelLib::Engine::LUILayerBase* Layer() const override { return this; }
+    void RefreshHighlights() override;
     void TemporarilyOverrideLobbyBgMap(int32_t mapIndex, const std::string& arenaName) override;
 
     // Read-only state.

@@ -22,7 +22,6 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraContext.h"
@@ -30,6 +29,7 @@
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Nimbra/NimbraWidget.h"
 #include "Scripts/UI/Profile/ChangeName.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
 #include "Externals/OstrelLib/LEnum.h"

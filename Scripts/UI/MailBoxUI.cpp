@@ -25,12 +25,12 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <algorithm>
 #include <any>

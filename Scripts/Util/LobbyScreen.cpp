@@ -260,6 +260,11 @@ boost::json::object LobbyScreen::ValuesOf(const LobbyUI* lobby)
             if (const auto found = node->Data()->GetItems().find(key);
                 found != node->Data()->GetItems().end())
                 values[key] = ValueJson(found->second);
+    // The badge counters' four values of every badge path.
+    if (const Nimbra::NimbraDatayard* node = lobby->Datayard(); node != nullptr && node->Data() != nullptr)
+        for (const auto& [key, value] : node->Data()->GetItems())
+            if (std::string_view(key).starts_with("UIHL."))
+                values[key] = ValueJson(value);
     if (const NavBarUI* navBar = lobby->NavBar())
         if (const auto* node = navBar->Owner().GetComponent<Nimbra::NimbraDatayard>())
             values["CurrentTabIndex"] = ValueJson(node->Get("CurrentTabIndex"));

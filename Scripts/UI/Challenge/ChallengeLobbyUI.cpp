@@ -24,10 +24,10 @@
 #include "Scripts/UI/Challenge/ChallengeUtil.h"
 #include "Scripts/UI/Challenge/IChallengeMode.h"
 #include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <utility>

@@ -17,12 +17,12 @@
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/Deck/DeckUI.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUnitUI.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Social/CorpsSharePopupUI.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

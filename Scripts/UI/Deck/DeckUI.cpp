@@ -25,12 +25,12 @@
 #include "Scripts/UI/Deck/DeckLendLeaseManager.h"
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/DetailInfo/CommandInfoPopupUI.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Social/CorpsSharePopupUI.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>

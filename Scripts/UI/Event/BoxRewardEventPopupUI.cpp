@@ -22,13 +22,13 @@
 #include "Scripts/UI/Event/AttendanceGoldGemInfoPopUpUI.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Reward/RewardPanel.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <fmt/format.h>
 

@@ -29,7 +29,6 @@
 #include "Scripts/UI/DetailInfo/CmdrPanel2.h"
 #include "Scripts/UI/DetailInfo/DetailInfoUI.h"
 #include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -37,6 +36,7 @@
 #include "Scripts/UI/Profile/ProfileCorpsInfo.h"
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,11 +7,11 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Ranking/RankingTabs.h"
+#include "Scripts/UI/UIHighlight.h"
 
 namespace Torka {
 

@@ -29,7 +29,6 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -39,6 +38,7 @@
 #include "Scripts/UI/Shop/ShopCardResetPopupUI.h"
 #include "Scripts/UI/Shop/ShopUI.h"
 #include "Scripts/UI/Shop/ShopUtil.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <charconv>
 #include <utility>

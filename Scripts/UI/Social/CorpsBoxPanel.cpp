@@ -22,7 +22,6 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/LobbyFunc.h"
 #include "Scripts/UI/LobbyMotion.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -34,6 +33,7 @@
 #include "Scripts/UI/Social/CorpsUtil.h"
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <fmt/format.h>

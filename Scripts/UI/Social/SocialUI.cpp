@@ -10,7 +10,6 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Torka.h"
 #include "Scripts/System/TorkaString.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
@@ -19,6 +18,7 @@
 #include "Scripts/UI/Social/CorpsJoinPopupUI.h"
 #include "Scripts/UI/Social/CorpsSearchTab.h"
 #include "Scripts/UI/Social/FriendPopups.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <algorithm>
 

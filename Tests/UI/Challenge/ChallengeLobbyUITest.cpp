@@ -13,8 +13,8 @@
 #include "Scripts/UI/Challenge/ChallengeLobbyUI.h"
 #include "Scripts/UI/Challenge/IChallengeMode.h"
 #include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LogoUI.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <algorithm>
 #include <memory>

@@ -22,6 +22,7 @@
 #include "Scripts/UI/LogoUI.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/PointMotion.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <string>
 #include <vector>
@@ -240,10 +241,12 @@ TEST_F(BoxRewardEventPopupTest, TheGaugeShowsThePointsOfTheFactionsArenaRows)
 TEST_F(BoxRewardEventPopupTest, EachSlotShowsItsRewardAndItsState)
 {
     Torka::LocalBitFlagsExt::Set(*Torka::GetLocalData(), Torka::LocalBitFlags::Complete_BoxEventClick, false);
+    ASSERT_NE(lobby->GetUIHighlight(), nullptr);
+    const int32_t recounts = lobby->GetUIHighlight()->RefreshCount();
     Open(70, 1);
     EXPECT_TRUE(
         Torka::LocalBitFlagsExt::IsOn(*Torka::GetLocalData(), Torka::LocalBitFlags::Complete_BoxEventClick));
-    EXPECT_TRUE(Recorded("UIHighlight.Refresh"));
+    EXPECT_GT(lobby->GetUIHighlight()->RefreshCount(), recounts);
     struct Case
     {
         int32_t place;

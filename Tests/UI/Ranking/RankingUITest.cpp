@@ -7,13 +7,13 @@
 #include "Scripts/Share/League.h"
 #include "Scripts/Share/SocialRecords.h"
 #include "Scripts/System/LocalData.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Ranking/ExSeasonRankingInfoUI.h"
 #include "Scripts/UI/Ranking/RankingTabs.h"
 #include "Scripts/UI/Ranking/RankingUI.h"
 #include "Scripts/UI/Ranking/RankingUnit.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <gtest/gtest.h>
 

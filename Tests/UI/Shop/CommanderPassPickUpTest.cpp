@@ -5,11 +5,12 @@
 #include "BattleRender/RecordedFrame.h"
 #include "Host/Rasterizer.h"
 #include "Scripts/Share/AccountRecords.h"
+#include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/GameDataSocial.h"
 #include "Scripts/System/LocalData.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/Shop/CommanderPassCheckPopupUI.h"
 #include "Scripts/UI/Shop/CommanderPassPickUpPopUpUI.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <memory>
 #include <string>
@@ -150,10 +151,19 @@ TEST_F(CommanderPassPickUpTest, TheFactionsFlagIsSetOnceAndRecountsTheBadgesOnce
     EXPECT_EQ(static_cast<int32_t>(Torka::LocalBitFlags::Complete_CommanderPickup_GO), 50);
     Torka::UIHighlight* highlight = lobby->GetUIHighlight();
     ASSERT_NE(highlight, nullptr);
+    auto row = std::make_shared<Torka::UIHighlightData>();
+    row->tab = "Battle";
+    row->sub = "CommanderPickup";
+    row->condition = Torka::UIHighlightCondition::newcommanderPickup;
+    row->priority = 2;
+    Torka::GetGameData()->UIHighlightData = {row};
+    highlight->Refresh();
+    EXPECT_EQ(Of(lobby->Datayard(), "UIHL.Battle.CommanderPickup.Count"), Nimbra::NimbraValue::Storage{1});
     const int32_t before = highlight->RefreshCount();
     Open()->Close(true);
     EXPECT_TRUE(Torka::LocalBitFlagsExt::IsOn(local, Torka::LocalBitFlags::Complete_CommanderPickup_US));
     EXPECT_EQ(highlight->RefreshCount(), before + 1);
+    EXPECT_EQ(Of(lobby->Datayard(), "UIHL.Battle.CommanderPickup.Count"), Nimbra::NimbraValue::Storage{0});
     Open()->Close(true);
     EXPECT_TRUE(Torka::LocalBitFlagsExt::IsOn(local, Torka::LocalBitFlags::Complete_CommanderPickup_US));
     EXPECT_EQ(highlight->RefreshCount(), before + 1);

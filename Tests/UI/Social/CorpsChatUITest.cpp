@@ -6,10 +6,10 @@
 #include "Host/UIWidgets.h"
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/Torka.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Social/CorpsChat/ChatItemComposer.h"
 #include "Scripts/UI/Social/CorpsChatUI.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <gtest/gtest.h>
 
