@@ -17,12 +17,12 @@
 #include "Scripts/System/TorkaString.h"
 #include "Scripts/UI/FeaturedReplay/FeaturedReplayItem.h"
 #include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraLayoutWidgets.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
+#include "Scripts/UI/UIHighlight.h"
 
 #include <algorithm>
 

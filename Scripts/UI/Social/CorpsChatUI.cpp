@@ -16,7 +16,6 @@
 #include "Scripts/UI/CardSupportNotifyPopupUI.h"
 #include "Scripts/UI/Deck/DeckHandler.h"
 #include "Scripts/UI/LobbyFunc.h"
-#include "Scripts/UI/LobbyNeighbours.h"
 #include "Scripts/UI/LobbyPopups.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/LobbyUtil.h"
@@ -37,6 +36,7 @@
 #include "Scripts/UI/Social/FriendTab.h"
 #include "Scripts/UI/Social/SocialUI.h"
 #include "Scripts/UI/Tooltip/Tooltip.h"
+#include "Scripts/UI/UIHighlight.h"
 #include "Scripts/UI/UserGuide.h"
 
 #include <algorithm>
