@@ -69,7 +69,8 @@ TEST(FeaturedReplayServiceTest, RankedBattlesWithAWinnerJoinNewestFirstWithTheHi
     EXPECT_EQ(page.NextStart, 2);
     EXPECT_EQ(page.ReplayList[0].WinnerAccountId, "RED0000004");
     EXPECT_EQ(page.ReplayList[1].WinnerAccountId, "BLUE000001");
-    const auto& red = FeaturedBattle("B", "R", 0, 1).Info.Players[1];
+    const auto battle = FeaturedBattle("B", "R", 0, 1);
+    const auto& red = battle.Info.Players[1];
     EXPECT_EQ(page.ReplayList[0].Faction, red.DeckData->CmdrData->faction);
     const auto replay =
         PacketStream::ReadReplayData(page.ReplayList[1].ReplayData.Data, *FeaturedData()->BattleDatasheet);

@@ -246,9 +246,11 @@ TEST_F(FeaturedReplayPopupUITest, AWatchedReplayShowsViewedAndItsCountPlusOneAls
     EXPECT_FALSE(views[0].IsTeam);
     EXPECT_EQ(views[0].Faction, Torka::Faction::US);
     EXPECT_EQ(std::to_string(item.Hash()), views[0].ViewsFieldHash);
+    // The item goes with the closed popup.
+    const auto watched = item.Hash();
     popup->Close(true);
     Frames(2);
-    ASSERT_TRUE(Torka::GetLocalData()->CacheFeaturedReplayViewed.contains(item.Hash()));
+    ASSERT_TRUE(Torka::GetLocalData()->CacheFeaturedReplayViewed.contains(watched));
 
     // The next opening reads the watched set from the device.
     Wait(2);

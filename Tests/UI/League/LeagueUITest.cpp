@@ -96,7 +96,9 @@ protected:
     }
     std::string ServerSeason() const
     {
-        const auto* part = store->Find(Torka::GetAccount()->Id)->GetFactionData(Torka::Faction::US);
+        // Held: the faction record lives in the stored account.
+        const auto account = store->Find(Torka::GetAccount()->Id);
+        const auto* part = account->GetFactionData(Torka::Faction::US);
         return part->LeagueInfo ? part->LeagueInfo->SeasonReward : std::string();
     }
     // A text key's value; empty when unset.
