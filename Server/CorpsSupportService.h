@@ -16,7 +16,7 @@
 // A request that is gone or past its term is InvalidState. The arena is always the account's own.
 //
 // Share descriptions are cleaned (ValidateExceptName, 50 characters) after every '|' is taken out, since
-// '|' separates the parts of a share line.
+// '|' separates the fields of a share line.
 #pragma once
 
 #include "Scripts/Share/SocialRecords.h"

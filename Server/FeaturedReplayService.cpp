@@ -22,13 +22,6 @@ namespace {
     throw RequestError(400, why, static_cast<int32_t>(Torka::E_Replay::Invalid));
 }
 
-Torka::Faction FeaturedPlayerFaction(const Torka::MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->faction
-               : Torka::Faction::none;
-}
-
 }  // namespace
 
 FeaturedReplayService::FeaturedReplayService(std::shared_ptr<const Torka::TorkaGameData> gameData)
@@ -52,7 +45,7 @@ Torka::ReplayFeaturedInfo FeaturedReplayService::MakeEntry(std::vector<uint8_t> 
     if (found == players.end())
         throw std::runtime_error("the winner \"" + winner + "\" is none of the replay's players");
     Torka::ReplayFeaturedInfo entry;
-    entry.Faction = FeaturedPlayerFaction(*found);
+    entry.Faction = found->CmdrFaction();
     entry.WinnerAccountId = winner;
     entry.ReplayData.Data = std::move(blob);
     return entry;

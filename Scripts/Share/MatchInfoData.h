@@ -34,6 +34,18 @@ struct MatchInfoData
         bool HaveTorkaPass = false;
         std::vector<int32_t> SkinList;
         std::shared_ptr<RunningDeckData> DeckData;
+
+        // The commander's faction and category; none without a deck.
+        Faction CmdrFaction() const
+        {
+            return DeckData != nullptr && DeckData->CmdrData != nullptr ? DeckData->CmdrData->faction
+                                                                        : Faction::none;
+        }
+        std::string CmdrCategory() const
+        {
+            return DeckData != nullptr && DeckData->CmdrData != nullptr ? DeckData->CmdrData->category
+                                                                        : std::string();
+        }
     };
 
     int32_t RandSeed = 0;

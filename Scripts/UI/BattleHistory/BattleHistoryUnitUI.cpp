@@ -38,20 +38,6 @@ using Nimbra::NimbraValue;
 
 constexpr double PlayingBlockSeconds = 1.0;
 
-Faction RowCmdrFaction(const MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->faction
-               : Faction::none;
-}
-
-std::string RowCmdrCategory(const MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->category
-               : std::string();
-}
-
 std::string RowFactionName(Faction faction)
 {
     return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
@@ -71,8 +57,8 @@ void PublishPlayerCard(Nimbra::NimbraDatayard& node, const std::string& prefix,
     node.Set(prefix + "FactionLevel", player.FactionLevel);
     node.Set(prefix + "CorpsName", RowCorpsName(player.CorpsName));
     node.Set(prefix + "CorpsBadge", CorpsUtil::GetBadgeImage(player.CorpsBadge));
-    node.Set(prefix + "Category", RowCmdrCategory(player));
-    node.Set(prefix + "Faction", RowFactionName(RowCmdrFaction(player)));
+    node.Set(prefix + "Category", player.CmdrCategory());
+    node.Set(prefix + "Faction", RowFactionName(player.CmdrFaction()));
     node.Set(prefix + "SkillScore", player.SkillScore);
 }
 
@@ -119,12 +105,12 @@ int32_t BattleHistoryUnitUI::FindRelavantPlayerIndex(const std::vector<MatchInfo
             found >= 0)
             return found;
     if (relavantFaction != Faction::none) {
-        if (const int32_t found = first([&](const auto& p) { return RowCmdrFaction(p) == relavantFaction; });
+        if (const int32_t found = first([&](const auto& p) { return p.CmdrFaction() == relavantFaction; });
             found >= 0)
             return found;
         const Alliance alliance = BattleExtension::Alliance(relavantFaction);
-        if (const int32_t found = first(
-                [&](const auto& p) { return BattleExtension::Alliance(RowCmdrFaction(p)) == alliance; });
+        if (const int32_t found =
+                first([&](const auto& p) { return BattleExtension::Alliance(p.CmdrFaction()) == alliance; });
             found >= 0)
             return found;
     }
@@ -383,7 +369,7 @@ void BattleHistoryUnitUI::OnShowProfileButton(const std::string& arg)
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     Nimbra::NimbraDatayard* parent = node != nullptr ? node->Parent() : nullptr;
     Host::Ref<Nimbra::NimbraDatayard> rowNode = node;
-    const Faction faction = RowCmdrFaction(player);
+    const Faction faction = player.CmdrFaction();
     Tooltip::ShowProfileButtonTooltip(
         parent != nullptr ? parent : node, widget, Host::Label::EscapeMarkup(player.UserName),
         [rowNode, player, faction] {

@@ -58,20 +58,6 @@ void PlayFeaturedBuzz()
         manager->PlayBuzzSound();
 }
 
-Faction FeaturedCmdrFaction(const MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->faction
-               : Faction::none;
-}
-
-std::string FeaturedCmdrCategory(const MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->category
-               : std::string();
-}
-
 std::string FeaturedRarityColor(CardRarity rarity)
 {
     const auto& data = GetGameData();
@@ -201,7 +187,7 @@ void FeaturedReplayItem::SetPlayerInfo(Nimbra::NimbraDatayard& node, const Match
     node.Set(prefix + "CorpsName", player.CorpsName.empty() ? TextOrId("Corps.Text.NoCorps")
                                                             : Host::Label::EscapeMarkup(player.CorpsName));
     node.Set(prefix + "CorpsBadge", CorpsUtil::GetBadgeImage(player.CorpsBadge));
-    node.Set(prefix + "Category", FeaturedCmdrCategory(player));
+    node.Set(prefix + "Category", player.CmdrCategory());
     node.Set(prefix + "SkillScore", player.SkillScore);
     const int32_t elapsed = OstrelLib::LDateTime::Now() - mReplayData->ReplayResult.BattleFinishTime;
     std::string finished;
@@ -215,7 +201,7 @@ void FeaturedReplayItem::SetPlayerInfo(Nimbra::NimbraDatayard& node, const Match
     }
     node.Set("BattleFinishedTime", finished);
     if (!mPlayers.empty())
-        mFaction = FeaturedCmdrFaction(mPlayers[0]);
+        mFaction = mPlayers[0].CmdrFaction();
 }
 
 void FeaturedReplayItem::SkillInfo(const MatchInfoData::Player& player)
@@ -266,8 +252,8 @@ void FeaturedReplayItem::CardInfo(const MatchInfoData::Player& player)
         return;
     Nimbra::NimbraDatayard& node = *mDatayard.Get();
     const std::shared_ptr<RunningDeckData> deck = player.DeckData;
-    const std::string category = FeaturedCmdrCategory(player);
-    const Faction deckFaction = FeaturedCmdrFaction(player);
+    const std::string category = player.CmdrCategory();
+    const Faction deckFaction = player.CmdrFaction();
     int32_t mpSum = 0;
     for (std::size_t i = 0; i < deck->Cards.size() && i < static_cast<std::size_t>(FeaturedItemMaxCards);
          ++i) {
@@ -400,7 +386,7 @@ void FeaturedReplayItem::OnShowProfileButton()
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     Nimbra::NimbraDatayard* parent = node != nullptr ? node->Parent() : nullptr;
     Host::Ref<Nimbra::NimbraDatayard> itemNode = node;
-    const Faction faction = FeaturedCmdrFaction(player);
+    const Faction faction = player.CmdrFaction();
     Tooltip::ShowProfileButtonTooltip(
         parent != nullptr ? parent : node, widget, Host::Label::EscapeMarkup(player.UserName),
         [itemNode, player, faction] {

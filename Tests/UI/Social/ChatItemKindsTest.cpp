@@ -54,7 +54,7 @@ protected:
         return row;
     }
     static double Now() { return OstrelLib::LDateTime::Now(); }
-    // The line of that kind whose message is the parts joined by the separator, as the content reads it.
+    // The line of that kind whose message is the fields joined by the separator, as the content reads it.
     static ChatLine LineOf(CorpsChatType2 kind, const std::vector<std::string>& parts, double time,
                            const std::string& account)
     {

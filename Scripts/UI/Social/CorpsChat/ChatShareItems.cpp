@@ -96,20 +96,6 @@ std::string ShareFactionName(Faction faction)
     return std::string(OstrelLib::LEnum<Faction>::ToString(faction));
 }
 
-Faction SharePlayerFaction(const MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->faction
-               : Faction::none;
-}
-
-std::string SharePlayerCategory(const MatchInfoData::Player& player)
-{
-    return player.DeckData != nullptr && player.DeckData->CmdrData != nullptr
-               ? player.DeckData->CmdrData->category
-               : std::string();
-}
-
 bool ShareEndsWith(std::string_view text, std::string_view tail)
 {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -475,7 +461,7 @@ void ChatReplayItem::OnShowProfileButton(const std::string& position)
     if (widget == nullptr)
         return;
     Host::Ref<Nimbra::NimbraDatayard> node = Datayard();
-    const Faction faction = SharePlayerFaction(player);
+    const Faction faction = player.CmdrFaction();
     Tooltip::ShowProfileButtonTooltip(
         mParent != nullptr ? mParent->ItemsDatayard() : node.Get(), widget, SharePlain(player.UserName),
         [node, player, faction] {
@@ -520,8 +506,8 @@ ChatReplayShare::ChatReplayShare(ChatItemView& parent, const ChatLine& line)
             Publish(p + "CorpsName",
                     player.CorpsName.empty() ? TextOrId("Corps.Text.NoCorps") : SharePlain(player.CorpsName));
             Publish(p + "CorpsBadge", CorpsUtil::GetBadgeImage(player.CorpsBadge));
-            Publish(p + "Category", SharePlayerCategory(player));
-            Publish(p + "Faction", ShareFactionName(SharePlayerFaction(player)));
+            Publish(p + "Category", player.CmdrCategory());
+            Publish(p + "Faction", ShareFactionName(player.CmdrFaction()));
             Publish(p + "SkillScore", player.SkillScore);
             Publish(p + "Score", i == 0 ? result.Score1 : result.Score2);
         }
@@ -650,8 +636,8 @@ ChatFeaturedReplayShare::ChatFeaturedReplayShare(ChatItemView& parent, const Cha
         Publish(p + "CorpsName",
                 player.CorpsName.empty() ? TextOrId("Corps.Text.NoCorps") : SharePlain(player.CorpsName));
         Publish(p + "CorpsBadge", CorpsUtil::GetBadgeImage(player.CorpsBadge));
-        Publish(p + "Category", SharePlayerCategory(player));
-        Publish(p + "Faction", ShareFactionName(SharePlayerFaction(player)));
+        Publish(p + "Category", player.CmdrCategory());
+        Publish(p + "Faction", ShareFactionName(player.CmdrFaction()));
         Publish(p + "SkillScore", player.SkillScore);
         Publish(p + "Score", i == 0 ? result.Score1 : result.Score2);
     }
