@@ -4,6 +4,7 @@
 // reads DebugBattle itself.
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Scripts/Battle/BattleMachine.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/LobbyShell.h"
@@ -21,6 +22,18 @@ public:
     // boxes and hit circles of every unit.
     static bool DebugBattle() { return DebugBattleSlot(); }
     static void SetDebugBattle(bool on) { DebugBattleSlot() = on; }
+
+    // The members the developer panel lists, operations then properties.
+    static std::vector<OstrelLib::Engine::LDevMember> DevMembers()
+    {
+        using OstrelLib::Engine::LDevCommandAttribute;
+        using OstrelLib::Engine::LDevMember;
+        LDevCommandAttribute debug("battle debug");
+        LDevCommandAttribute refill("fast refill");
+        refill.PlaceAfter = "DebugBattle";
+        return {LDevMember::BoolProperty("DebugBattle", debug, &DebugBattle, &SetDebugBattle),
+                LDevMember::BoolProperty("FastRefill", refill, &FastRefill, &SetFastRefill)};
+    }
 
     // Gives the machine the switches that a battle reads.
     static void ApplyTo(BattleMachine& machine) { machine.SetFastRefill(FastRefill()); }

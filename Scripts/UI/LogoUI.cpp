@@ -68,15 +68,6 @@ std::vector<std::string> BootLayerTemplates()
     return {"Widgets/DevPanel", "Widgets/LobbyFunc", "Widgets/Hud", "Widgets/Intro"};
 }
 
-// The developer panel's switches.
-std::vector<LDevPanel::Command> DevCommands()
-{
-    return {
-        {"FastRefill", &DevCommand::FastRefill, &DevCommand::SetFastRefill},
-        {"DebugBattle", &DevCommand::DebugBattle, &DevCommand::SetDebugBattle},
-    };
-}
-
 }  // namespace
 
 LogoUI& LogoUI::Create(Host::Scene& scene)
@@ -181,7 +172,8 @@ Host::Routine LogoUI::InitUIRoutine()
         co_return;
     co_yield LUILayerManager::PreloadLayerTemplates(BootLayerTemplates(), 2);
 
-    manager->AddLayer<LDevPanel>(kDevPanelDepth, "DevPanel")->Init(DevCommands());
+    manager->AddLayer<LDevPanel>(kDevPanelDepth, "DevPanel");
+    LDevPanel::Init<DevCommand>();
     co_yield nullptr;
     // Opened on the normal stack from "Widgets/Hud", inactive, in Torka::Hud().
     HudUI::Install();

@@ -9,6 +9,7 @@
 #include "OstrelLib/TempFolder.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
+#include "Scripts/System/DevCommand.h"
 #include "Scripts/UI/Hud/HudUI.h"
 #include "Scripts/UI/IntroUI.h"
 #include "Scripts/UI/LogoUI.h"
@@ -105,9 +106,9 @@ TEST_F(LogoUITest, BootOpensThePermanentLayersInOrderOverFramesAndTheTitle)
     EXPECT_LT(openedAt["LobbyFunc"], openedAt["Intro"]);
     // The developer panel holds the developer switches; the binding root is on the UI root.
     std::vector<std::string> commands;
-    for (const auto& command : dynamic_cast<LDevPanel*>(others[0])->Commands())
-        commands.push_back(command.Name);
-    EXPECT_EQ(commands, (std::vector<std::string>{"FastRefill", "DebugBattle"}));
+    for (const auto& item : LDevPanel::ListCommandItems(Torka::DevCommand::DevMembers()))
+        commands.push_back(item.Member.MemberName);
+    EXPECT_EQ(commands, (std::vector<std::string>{"DebugBattle", "FastRefill"}));
     ASSERT_NE(Torka::NimbraRoot(), nullptr);
     EXPECT_EQ(&Torka::NimbraRoot()->Owner(), &manager->RootTm()->Owner());
     // The platform was started.
