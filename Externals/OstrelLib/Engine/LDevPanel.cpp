@@ -166,6 +166,18 @@ bool LDevPanel::IsLogVisible()
 void LDevPanel::ShowEnterCode(std::function<void(int)>) {}
 void LDevPanel::RenameButton(const std::string&) {}
 void LDevPanel::RenameButton(const std::string&, const std::string&) {}
+std::vector<std::string> LDevPanel::VisibleLabels()
+{
+    return {};
+}
+bool LDevPanel::Press(const std::string&)
+{
+    return false;
+}
+bool LDevPanel::SubmitCode(const std::string&)
+{
+    return false;
+}
 void LDevPanel::Reset()
 {
     State() = PanelState{};

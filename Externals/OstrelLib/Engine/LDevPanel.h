@@ -156,6 +156,13 @@ public:
     static void RenameButton(const std::string& oldName, const std::string& name);
     static void EnsureInit() {}
 
+    // The labels of the grid items and popup entries shown now, in placing order, and a press on the
+    // shown one with this label (false when none shows it). Tools and tests drive the panel with them.
+    static std::vector<std::string> VisibleLabels();
+    static bool Press(const std::string& label);
+    // Submits the shown code entry with this text (false when it is not shown).
+    static bool SubmitCode(const std::string& text);
+
     // Forgets the log and the button state (tests).
     static void Reset();
 
