@@ -219,11 +219,9 @@ void LDevPanel::ShowDevButton(bool isShow)
 
 bool LDevPanel::IsDevButtonVisible()
 {
-    if (LDevPanel* panel = mInst.Get(); panel != nullptr && panel->mCommandPanel) {
-        const Host::SceneObject* button = panel->mDevButton.Get();
-        return button != nullptr && button->ActiveInHierarchy();
-    }
-    return Kept().buttonShown;
+    const LDevPanel* panel = mInst.Get();
+    const Host::SceneObject* button = panel != nullptr ? panel->mDevButton.Get() : nullptr;
+    return button != nullptr ? button->ActiveInHierarchy() : Kept().buttonShown;
 }
 
 void LDevPanel::ToggleCommandPanel()
