@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -135,6 +136,8 @@ LSlackResponse SlackPerform(const SlackRequest& request, CURL* easy)
 void SlackAddField(const SlackRequest& request, CURL* easy, std::string& form, std::string_view name,
                    const std::string& value)
 {
+    if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        SlackFail(request, "the field \"" + std::string(name) + "\" is too long");
     char* escaped = curl_easy_escape(easy, value.data(), static_cast<int>(value.size()));
     if (!escaped)
         SlackFail(request, "libcurl cannot encode the field \"" + std::string(name) + "\"");
