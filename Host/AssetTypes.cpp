@@ -158,6 +158,34 @@ Texture ReadPng(const std::string& path)
     return texture;
 }
 
+Texture DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, int64_t maxPixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+        throw OstrelLib::FormatError(
+            name + ": not a PNG" +
+            (bytes.empty() ? std::string(" (no bytes)") : ": " + std::string(image.message)));
+    if (int64_t{image.width} * int64_t{image.height} > maxPixels) {
+        png_image_free(&image);
+        throw OstrelLib::FormatError(name + ": PNG of " + std::to_string(image.width) + " x " +
+                                     std::to_string(image.height) + " pixels, over " +
+                                     std::to_string(maxPixels));
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Texture texture;
+    texture.name = name;
+    texture.width = static_cast<int32_t>(image.width);
+    texture.height = static_cast<int32_t>(image.height);
+    texture.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, texture.pixels.data(), 0, nullptr) == 0) {
+        const std::string reason = image.message;
+        png_image_free(&image);
+        throw OstrelLib::FormatError(name + ": bad PNG: " + reason);
+    }
+    return texture;
+}
+
 namespace {
 
 // libpng reports an error through this handler, which keeps the message and jumps back to the setjmp in

@@ -120,6 +120,10 @@ struct Texture
 // Reads a PNG file as RGBA8; a file that is no readable PNG fails with a FormatError naming the file and
 // libpng's reason.
 Texture ReadPng(const std::string& path);
+// Reads PNG bytes (a download) as RGBA8 named `name`. Bytes that are no readable PNG, or a picture of more
+// than maxPixels pixels (checked before any pixel is decoded), fail with a FormatError naming `name` and
+// the reason.
+Texture DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, int64_t maxPixels);
 // Writes RGBA8 pixels as a PNG file; a failure is a FormatError naming the file.
 void WritePng(const std::string& path, const Texture& texture);
 

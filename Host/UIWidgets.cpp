@@ -460,7 +460,9 @@ void Sprite::CollectQuads(std::vector<Drawable::Part>& out) const
 
 void UIImage::CollectQuads(std::vector<Drawable::Part>& out) const
 {
-    const auto texture = Texture.empty() ? nullptr : AssetStore::BuiltIn().Load<Host::Texture>(Texture);
+    const auto texture = Picture           ? Picture
+                         : Texture.empty() ? nullptr
+                                           : AssetStore::BuiltIn().Load<Host::Texture>(Texture);
     if (!texture)
         return;
     if (!mQuad)

@@ -246,6 +246,8 @@ public:
     bool Gray = false;
     float FillAmount = 1;
     OSTREL_RECORD_DERIVED(UIImage, Widget, (Texture)(Material)(Gray)(FillAmount))
+    // A picture set by code (a download), shown in place of the named texture while set.
+    std::shared_ptr<const Host::Texture> Picture;
 
     void CollectQuads(std::vector<Drawable::Part>& out) const override;
     bool Grayscale() const override { return Gray; }

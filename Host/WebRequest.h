@@ -1,7 +1,8 @@
 // Web requests on libcurl's multi interface, advanced at most once per frame on the main thread: no
 // thread is started. A request is set up, sent, and then polled with IsDone() (a routine waits for it);
-// the first poll of each frame advances every transfer. Plain http only, redirects never followed, the
-// reply body bounded (a longer one ends the transfer as a data-processing error).
+// the first poll of each frame advances every transfer. http and https only (https with the peer's
+// certificate and host name verified), redirects never followed, the reply body bounded (a longer one
+// ends the transfer as a data-processing error).
 //
 // Network reachability is a host switch (on by default): the platform reports it, tests set it.
 #pragma once

@@ -42,6 +42,7 @@
 #include "Scripts/UI/LobbyBg.h"
 #include "Scripts/UI/LobbyUtil.h"
 #include "Scripts/UI/MailBoxUI.h"
+#include "Scripts/UI/NewsUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
 #include "Scripts/UI/Nimbra/NimbraTag.h"
 #include "Scripts/UI/Profile/ProfileUI.h"
@@ -164,7 +165,15 @@ void BattleUI::Init(LobbyUI& lobby, Nimbra::NimbraDatayard* dataParent)
                  if (auto* popup = manager->AddLayer<DailyQuestPopupUI>())
                      popup->Init(tab->Datayard());
              }));
-    popup("ShowNotice", "NewsUI.Init");
+    node.Set("ShowNotice", NimbraValue::Function([self] {
+                 BattleUI* tab = self.Get();
+                 OstrelLib::Engine::LUILayerManager* manager = UIManager();
+                 if (tab == nullptr || manager == nullptr)
+                     return;
+                 tab->PlayUISound1();
+                 if (auto* news = manager->AddLayer<NewsUI>())
+                     news->Init(tab->Datayard());
+             }));
     node.Set("ShowArenaInfo", NimbraValue::Function([self] {
                  BattleUI* tab = self.Get();
                  LobbyUI* lobby = tab != nullptr ? tab->Lobby() : nullptr;

@@ -36,6 +36,7 @@
 #include "Scripts/UI/ArenaInfoUI.h"
 #include "Scripts/UI/BattleUI.h"
 #include "Scripts/UI/DetailInfo/Upgrade_FactionUI.h"
+#include "Scripts/UI/IntroducePopupUI.h"
 #include "Scripts/UI/League/LeagueResetUI.h"
 #include "Scripts/UI/League/LeagueResultUI.h"
 #include "Scripts/UI/LobbyFunc.h"
@@ -177,14 +178,6 @@ int32_t StartTimeOf(const std::string& startDate)
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-// The pop-ups of screens still to come: each records its opening and finishes at once.
-void OpenStandIn(const std::string& line, const std::function<void()>& onFinish)
-{
-    LobbyShell::Record(line);
-    if (onFinish)
-        onFinish();
 }
 
 }  // namespace
@@ -583,10 +576,18 @@ void LobbyMotion::CheckContentIntroduce(LobbyEnterReason reason)
     }
     // 5.
     for (auto& [id, rows] : groups)
-        QueueAction([id = id, count = rows.size()](std::shared_ptr<Context> ctx) {
-            OpenStandIn("IntroducePopupUI.Open: " + std::to_string(id) + " (" + std::to_string(count) +
-                            " pages)",
-                        [ctx] { ctx->Done(); });
+        QueueAction([rows = std::move(rows)](std::shared_ptr<Context> ctx) {
+            OstrelLib::Engine::LUILayerManager* manager = UIManager();
+            IntroducePopupUI* popup =
+                manager != nullptr ? manager->AddLayer<IntroducePopupUI>(IntroducePopupUI::LayerDepth,
+                                                                         IntroducePopupUI::TemplateName)
+                                   : nullptr;
+            if (popup == nullptr) {
+                ctx->Done();
+                return;
+            }
+            const LobbyUI* lobby = LobbyUtil::CurrentLobbyUI();
+            popup->Init(lobby != nullptr ? lobby->Datayard() : nullptr, rows, [ctx] { ctx->Done(); });
         });
 }
 

@@ -91,6 +91,9 @@ bool ClientScreen::LobbyIdle()
 
 void ClientScreen::AfterFrame()
 {
+    // The client is driven by scripts and robots that know nothing of the content introductions the
+    // lobby opens: each is closed after the frame it opened in.
+    LobbyScreen::CloseIntroductions();
     if (mFrames)
         mFrames->AfterFrame();
     if (!mArgs.Watch.empty() && !mWatchAsked && LobbyIdle()) {

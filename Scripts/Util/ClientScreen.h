@@ -1,7 +1,8 @@
 // The whole client as `torka client --lobby` runs it: the logo screen's boot in the client's world, then
 // whatever the client shows (the title, which signs in, then the lobby, the matching overlay, an online
 // battle through its HUD or a watched one on the spectator HUD, the result and the return); read back as
-// the boot's and the lobby's values.
+// the boot's and the lobby's values. The lobby's content introductions are closed after the frame they
+// open in, as a player closes them.
 #pragma once
 
 #include "Scripts/Util/LogoScreen.h"

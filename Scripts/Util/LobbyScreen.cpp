@@ -11,8 +11,10 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/RewardRecords.h"
 #include "Scripts/Share/SystemRecords.h"
+#include "Scripts/Share/TorkaGameData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/UI/IntroducePopupUI.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/LobbyUI.h"
 #include "Scripts/UI/Nimbra/NimbraDatayard.h"
@@ -28,6 +30,7 @@
 #include <any>
 #include <charconv>
 #include <memory>
+#include <utility>
 
 namespace Torka {
 
@@ -115,8 +118,28 @@ void LobbyScreen::Open(ScreenRunner& runner)
             mRunner->Tell("send " + path + " " + json);
         }
     });
-    // The client's sign-in has run; the lobby needs nothing of its reply yet.
+    // The client's sign-in has run; the lobby needs nothing of its reply yet. The login's content
+    // introductions are left out: the lobby's queue then runs on as once a player has closed them, in the
+    // same frame, so that every screen starts from the same lobby.
+    const std::shared_ptr<TorkaGameData>& data = GetGameData();
+    std::vector<std::shared_ptr<ContentIntroduceData>> introductions;
+    if (data != nullptr)
+        introductions = std::exchange(data->ContentIntroduceData, {});
     lobby->AfterLogin(S_Login{});
+    if (data != nullptr)
+        data->ContentIntroduceData = std::move(introductions);
+}
+
+void LobbyScreen::CloseIntroductions()
+{
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    // A close may open the next introduction of the queue: bounded, as the queue's groups are.
+    for (int32_t i = 0; manager != nullptr && i < 100; ++i) {
+        IntroducePopupUI* popup = manager->GetLayer<IntroducePopupUI>();
+        if (popup == nullptr || popup->IsClosing())
+            return;
+        popup->Close(true);
+    }
 }
 
 void LobbyScreen::TellFlights()
@@ -145,6 +168,7 @@ void LobbyScreen::TellFlights()
 
 void LobbyScreen::AfterFrame()
 {
+    CloseIntroductions();
     const OstrelLib::Engine::LUILayerManager* manager = UIManager();
     const RewardBoxResultUI* result = manager != nullptr ? manager->GetLayer<RewardBoxResultUI>() : nullptr;
     if (result == nullptr || !result->ItemsShown() || result == mToldResult)

@@ -27,6 +27,9 @@ public:
     // hands it the login. From then on the crate settling commands are told as they go out ("send CMD
     // {request}", "ChoiceSelect", "DraftSelect", "ReopenBox"), each after the keys of the crate result
     // screen that sends it ("RewardBoxResult {keys}"), which are also told once its items are shown.
+    // The login's content introductions are left out, and any other (a faction change's) is closed after
+    // the frame it opened in, as a player closes it, so that the screen shown is the one asked for and
+    // the lobby's queue goes on.
     void Open(ScreenRunner& runner) override;
     void AfterFrame() override;
     // "tab=NAME|INDEX" changes the tab, "back" presses the back key, "training" the training button,
@@ -43,6 +46,9 @@ public:
     static boost::json::value ValueJson(const Nimbra::NimbraValue& value);
     // Every text, number and truth value of a binding node (actions and lists left out); empty without one.
     static boost::json::object NodeValues(const Nimbra::NimbraDatayard* node);
+    // Closes every open content introduction at once, as a player closes it (each close lets the lobby's
+    // queue go on).
+    static void CloseIntroductions();
 
 protected:
     // The lobby layer open on the normal stack, or none.

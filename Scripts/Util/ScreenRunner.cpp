@@ -53,6 +53,7 @@
 #include "Scripts/Util/LogoScreen.h"
 #include "Scripts/Util/MailBoxScreen.h"
 #include "Scripts/Util/MatchResultScreen.h"
+#include "Scripts/Util/NewsScreen.h"
 #include "Scripts/Util/ProfileScreen.h"
 #include "Scripts/Util/RankingScreen.h"
 #include "Scripts/Util/ReplayScreen.h"
@@ -313,6 +314,10 @@ const std::vector<ScreenInfo>& Screens()
          "the mail box over the battle tab, opened by its mail button: the account's mails of the lobby's "
          "faction and of none, newest first, with their rewards",
          [](const ScreenArgs& args) { return std::make_unique<MailBoxScreen>(args); }},
+        {"news",
+         "the news list over the battle tab, opened by its news button: the published entries in the "
+         "player's language, newest first",
+         [](const ScreenArgs& args) { return std::make_unique<NewsScreen>(args); }},
         {"league-result",
          "the season result popup the lobby opens when its faction has an ended league season to hand in, "
          "then the score reset and the arena ladder",

@@ -18,6 +18,7 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ScreenHooks.h"
 #include "Scripts/System/ServerComm.h"
+#include "Scripts/UI/IntroducePopupUI.h"
 #include "Scripts/UI/LobbyMotion.h"
 #include "Scripts/UI/PointMotion.h"
 #include "Server/GameServer.h"
@@ -71,6 +72,21 @@ protected:
             ran.push_back(name);
             contexts.push_back(std::move(ctx));
         };
+    }
+    // The introductions the queue opens one after the other, each closed to let the next one open:
+    // "id (n pages)".
+    std::vector<std::string> Introductions() const
+    {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 10; ++i) {
+            auto* popup = manager->GetLayer<Torka::IntroducePopupUI>();
+            if (popup == nullptr || popup->IsClosing() || popup->Contents().empty())
+                break;
+            shown.push_back(std::to_string(popup->Contents().front()->id) + " (" +
+                            std::to_string(popup->Contents().size()) + " pages)");
+            popup->Close(true);
+        }
+        return shown;
     }
     static bool Recorded(const std::string& prefix)
     {
@@ -337,7 +353,9 @@ TEST_F(LobbyMotionTest, OnceDayOneAndGroupedIntroductions)
         row->when = Torka::IntroduceWhen::login;
         rows = {row};
         motion->CheckContentIntroduce(LobbyEnterReason::Login);
-        EXPECT_EQ(Recorded("IntroducePopupUI.Open: 1"), c.shown) << c.name;
+        EXPECT_EQ(Introductions(),
+                  c.shown ? std::vector<std::string>{"1 (1 pages)"} : std::vector<std::string>{})
+            << c.name;
     }
 
     // Two rows of one id are one pop-up of two pages, in the order ids first appear; the wrong reason
@@ -357,9 +375,7 @@ TEST_F(LobbyMotionTest, OnceDayOneAndGroupedIntroductions)
             make(5, Torka::IntroduceWhen::login, 10), make(4, Torka::IntroduceWhen::faction, 10),
             make(6, Torka::IntroduceWhen::login, 2)};
     motion->CheckContentIntroduce(LobbyEnterReason::Login);
-    EXPECT_EQ(RecordedWith("IntroducePopupUI.Open"),
-              (std::vector<std::string>{"IntroducePopupUI.Open: 5 (2 pages)",
-                                        "IntroducePopupUI.Open: 3 (1 pages)"}));
+    EXPECT_EQ(Introductions(), (std::vector<std::string>{"5 (2 pages)", "3 (1 pages)"}));
 }
 
 }  // namespace
