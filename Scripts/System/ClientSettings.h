@@ -36,6 +36,9 @@ struct ClientSettings
     // The developer code that a login reply's Token must equal to show the developer button; the server
     // sends it only when configured with the same value. 0 (the default) means none: no Token matches.
     int32_t DevToken = 0;
+    // The development game servers' host addresses (without port) that the developer panel's server
+    // switch offers besides the default. Empty (the default): only the default is offered.
+    std::vector<std::string> DevServerHosts{};
 
     // The schemes a URL the client opens may have, comma-separated; any other URL is refused.
     std::string UrlSchemes = "http,https,mailto";
@@ -67,7 +70,7 @@ struct ClientSettings
 
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(DevServerHosts)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout))
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;
