@@ -184,9 +184,9 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
                                          gameData, accounts, login);
         logins.SetCorpsOf([&corps](const Torka::Account& account) { return corps.BasicInfosOf(account); });
         logins.Register();
-        TorkaServer::RegisterDevService(server, accounts, logins, {settings.DevToken, gameData, [&logins] {
-                                                                       return logins.NewAccount(0);
-                                                                   }});
+        TorkaServer::RegisterDevService(
+            server, accounts, [&logins](const std::string& id) { return logins.IsDeveloper(id); },
+            {settings.DevToken, gameData, [&logins] { return logins.NewAccount(0); }});
         TorkaServer::LobbyService lobby(server, accounts, datasheets.Tag());
         lobby.Register();
         TorkaServer::RegisterSocialService(server, accounts, &corps);

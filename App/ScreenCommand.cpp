@@ -174,7 +174,8 @@ public:
             mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
             Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts,
             TorkaServer::LoginOptions{.DevToken = devToken});
-        TorkaServer::RegisterDevService(mServer, mAccounts, *mLogins,
+        TorkaServer::RegisterDevService(mServer, mAccounts,
+                                        [this](const std::string& id) { return mLogins->IsDeveloper(id); },
                                         {devToken, Torka::DatasheetCook::GameDataFromBag(mBag),
                                          [this] { return mLogins->NewAccount(0); }});
         mLogins->SetCorpsOf([this](const Torka::Account& account) { return mCorps.BasicInfosOf(account); });

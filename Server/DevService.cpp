@@ -4,7 +4,6 @@
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/Share/BattleDatasheet.h"
 #include "Scripts/Share/CountMath.h"
-#include "Server/LoginService.h"
 
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
@@ -204,15 +203,15 @@ S_Dev Serve(Account& account, const C_Dev& request, const DevContext& context)
 
 namespace TorkaServer {
 
-void RegisterDevService(GameServer& server, AccountStore& accounts, const LoginService& logins,
-                        DevContext context)
+void RegisterDevService(GameServer& server, AccountStore& accounts,
+                        std::function<bool(const std::string& accountId)> isDeveloper, DevContext context)
 {
     server.On<Torka::C_Dev>("Dev", Access::SignedIn,
-                            [&accounts, &logins, context = std::move(context)](const Torka::C_Dev& request,
-                                                                               const Caller& caller) {
+                            [&accounts, isDeveloper = std::move(isDeveloper), context = std::move(context)](
+                                const Torka::C_Dev& request, const Caller& caller) {
                                 // The server decides who may use the developer commands, never the client's
                                 // code check.
-                                if (!logins.IsDeveloper(caller.AccountId))
+                                if (!isDeveloper || !isDeveloper(caller.AccountId))
                                     return ErrorCodeReply(400, static_cast<int32_t>(E_Dev::NotDeveloper));
                                 std::optional<Torka::S_Dev> reply;
                                 if (!accounts.Update(caller.AccountId, [&](Torka::Account& account) {

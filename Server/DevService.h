@@ -28,8 +28,6 @@
 
 namespace TorkaServer {
 
-class LoginService;
-
 // The codes of a refused "Dev".
 enum class E_Dev : int32_t
 {
@@ -53,8 +51,9 @@ Torka::S_Dev Serve(Torka::Account& account, const Torka::C_Dev& request, const D
 
 }  // namespace DevRules
 
-// Registers "Dev" for signed-in sessions; only accounts `logins` marks as developers are served.
-void RegisterDevService(GameServer& server, AccountStore& accounts, const LoginService& logins,
-                        DevContext context);
+// Registers "Dev" for signed-in sessions; only the accounts `isDeveloper` names are served (the server's
+// programs pass LoginService::IsDeveloper).
+void RegisterDevService(GameServer& server, AccountStore& accounts,
+                        std::function<bool(const std::string& accountId)> isDeveloper, DevContext context);
 
 }  // namespace TorkaServer

@@ -8,6 +8,7 @@
 #include "Externals/OstrelLib/LEnum.h"
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/LRandom.h"
+#include "Scripts/Battle/BattleCommand.h"
 #include "Scripts/Battle/BattleUtilFaction.h"
 #include "Scripts/Battle/BattleUtilLobby.h"
 #include "Scripts/BattleRender/ClientBattleRenderer.h"
@@ -212,6 +213,34 @@ void DevRewardBoxes(const std::string& command)
                 });
     actions.emplace_back("simulate opening", [] {});
     Panel::PopupMenu(actions);
+}
+
+// The running online battle's schedule from `step` on: the rows of the first scheduled sequence's set and
+// faction whose step is at least `step`, in table order, from the current tick + 10.
+void DevDefenseStep(int32_t step)
+{
+    const ClientRoom* hub = Room();
+    BattleMachine* machine =
+        hub != nullptr && hub->BattleRoom() != nullptr ? hub->BattleRoom()->BM() : nullptr;
+    const std::shared_ptr<TorkaGameData>& data = GameData();
+    if (machine == nullptr || data == nullptr)
+        return;
+    const auto* scheduled = machine->Command().Sequences();
+    if (scheduled == nullptr || scheduled->Count() == 0)
+        return;
+    const std::shared_ptr<BattleSequence> first = scheduled->GetValueAt(0);
+    const ChallengeDefenseSequenceData* owner = nullptr;
+    for (const auto& row : data->ChallengeDefenseSequenceData)
+        if (row != nullptr && row->sequence == first)
+            owner = row.get();
+    if (owner == nullptr)
+        return;
+    std::vector<std::shared_ptr<BattleSequence>> sequences;
+    for (const auto& row : data->ChallengeDefenseSequenceData)
+        if (row != nullptr && row->setId == owner->setId && row->faction == owner->faction &&
+            row->step >= step)
+            sequences.push_back(row->sequence);
+    machine->Command().SetBattleSequences(sequences, machine->CurrentTick() + 10);
 }
 
 ClientBattleRenderer* DevShownRenderer()
@@ -584,7 +613,10 @@ void DevCommand::Challenge()
                  Panel::ShowShortMessage("not in a battle");
                  return;
              }
-             // The schedule is the battle command layer's; its replacement is left open here.
+             const auto* scheduled = hub->BattleRoom()->BM()->Command().Sequences();
+             if (scheduled == nullptr || scheduled->Count() == 0)
+                 return;
+             DevNumbers(DevRange(1, 5), [](int32_t step) { DevDefenseStep(step); });
          }},
         {"WinGarrison", [] { DevSend("ChallengeWin", "deck_01", DevLobbyFactionNumber()); }},
         {"WinDefense", [] { DevSend("ChallengeWin", "defense_01", DevLobbyFactionNumber()); }},

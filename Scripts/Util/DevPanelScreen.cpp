@@ -1,7 +1,9 @@
 #include "Scripts/Util/DevPanelScreen.h"
 
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
+#include "Externals/OstrelLib/Engine/LDevPanelLayout.h"
 #include "Externals/OstrelLib/Engine/LUILayerManager.h"
+#include "Host/UIWidgets.h"
 #include "Scripts/Share/AccountModel.h"
 #include "Scripts/System/DevCommand.h"
 #include "Scripts/System/Torka.h"
@@ -25,13 +27,36 @@ std::optional<std::string> DevMemberLabel(const std::string& name)
     return std::nullopt;
 }
 
-bool DevLabelShown(const std::string& label)
+// Turns the layout's scroll bar to each of its pages in turn until `label` is pressed there.
+bool DevPressOnPages(const OstrelLib::Engine::PanelLayout* layout, const std::string& label)
 {
-    const std::vector<std::string> labels = LDevPanel::VisibleLabels();
-    return std::find(labels.begin(), labels.end(), label) != labels.end();
+    Host::ScrollBar* bar = layout != nullptr ? layout->GetScrollBar() : nullptr;
+    const int32_t pages = layout != nullptr ? layout->PageCount() : 0;
+    if (bar == nullptr || pages < 2)
+        return false;
+    for (int32_t page = 0; page < pages; ++page) {
+        bar->SetValue(static_cast<float>(page) / static_cast<float>(pages - 1));
+        if (LDevPanel::Press(label))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+bool DevPanelScreen::PressOnAnyPage(const std::string& label)
+{
+    if (LDevPanel::Press(label))
+        return true;
+    const OstrelLib::Engine::LUILayerManager* manager = UIManager();
+    const LDevPanel* panel = manager != nullptr ? manager->GetLayer<LDevPanel>() : nullptr;
+    if (panel == nullptr)
+        return false;
+    const auto* popup = panel->PopupPanel();
+    if (popup != nullptr && popup->IsVisible())
+        return DevPressOnPages(popup, label);
+    return DevPressOnPages(panel->CommandPanel(), label);
+}
 
 DevPanelScreen::~DevPanelScreen()
 {
@@ -79,11 +104,9 @@ void DevPanelScreen::Open(ScreenRunner& runner)
 
 bool DevPanelScreen::Do(const std::string& action, const std::optional<std::string>& arg)
 {
-    std::string label = arg ? action + "=" + *arg : action;
-    if (!DevLabelShown(label))
-        if (const std::optional<std::string> member = DevMemberLabel(label); member && DevLabelShown(*member))
-            label = *member;
-    if (!LDevPanel::Press(label)) {
+    const std::string label = arg ? action + "=" + *arg : action;
+    const std::optional<std::string> member = DevMemberLabel(label);
+    if (!PressOnAnyPage(label) && !(member && PressOnAnyPage(*member))) {
         std::string shown;
         for (const std::string& each : LDevPanel::VisibleLabels())
             shown += (shown.empty() ? "" : ", ") + ("\"" + each + "\"");

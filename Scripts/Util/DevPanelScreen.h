@@ -27,6 +27,10 @@ public:
     // or " -> error CODE".
     static std::string ExchangeLine(const C_Dev& request, const S_Dev* answer, std::optional<int32_t> error);
 
+    // Presses the item labelled `label` as a person would: on the page shown, else on the popup's and then
+    // the grid's other pages, turned to with their scroll bars. False when no page shows it.
+    static bool PressOnAnyPage(const std::string& label);
+
 private:
     ScreenRunner* mRunner = nullptr;
 };
