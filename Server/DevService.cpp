@@ -206,6 +206,8 @@ namespace TorkaServer {
 void RegisterDevService(GameServer& server, AccountStore& accounts,
                         std::function<bool(const std::string& accountId)> isDeveloper, DevContext context)
 {
+    // "AuthDev" carries the code a person typed: the served requests keep no body of "Dev".
+    server.KeepNoBody("Dev");
     server.On<Torka::C_Dev>("Dev", Access::SignedIn,
                             [&accounts, isDeveloper = std::move(isDeveloper), context = std::move(context)](
                                 const Torka::C_Dev& request, const Caller& caller) {
