@@ -104,11 +104,53 @@ TEST_F(LogoUITest, BootOpensThePermanentLayersInOrderOverFramesAndTheTitle)
     EXPECT_LT(openedAt["DevPanel"], openedAt["Hud"]);
     EXPECT_LT(openedAt["Hud"], openedAt["LobbyFunc"]);
     EXPECT_LT(openedAt["LobbyFunc"], openedAt["Intro"]);
-    // The developer panel holds the developer switches; the binding root is on the UI root.
+    // The developer panel holds the command set in grid order: the two switches (properties, listed after
+    // the operations) placed behind the simulator, the log button and the build label last; the binding
+    // root is on the UI root.
     std::vector<std::string> commands;
     for (const auto& item : LDevPanel::ListCommandItems(Torka::DevCommand::DevMembers()))
         commands.push_back(item.Member.MemberName);
-    EXPECT_EQ(commands, (std::vector<std::string>{"DebugBattle", "FastRefill"}));
+    EXPECT_EQ(commands, (std::vector<std::string>{"AddResources",
+                                                  "NotificationTest",
+                                                  "AddUserLevel",
+                                                  "TestAccount",
+                                                  "GrowthTest",
+                                                  "SessionTest",
+                                                  "TestReward",
+                                                  "AddRewardBox",
+                                                  "AddRewardBoxAll",
+                                                  "TestShop",
+                                                  "CorpsTest",
+                                                  "Challenge",
+                                                  "TestTutorial",
+                                                  "TestMatching",
+                                                  "TestBattle",
+                                                  "TestAttendance",
+                                                  "SelectAI",
+                                                  "StartSimulator",
+                                                  "DebugBattle",
+                                                  "FastRefill",
+                                                  "MassiveTest",
+                                                  "GraphicTest",
+                                                  "ConnectServer",
+                                                  "SkinTest",
+                                                  "DozadiRidTest",
+                                                  "Stress",
+                                                  "TorkaPass",
+                                                  "WatchTest",
+                                                  "Etc",
+                                                  "NextChallenge",
+                                                  "RefreshChallenge",
+                                                  "DailyQuest",
+                                                  "Timezone",
+                                                  "ABTEST",
+                                                  "Ace",
+                                                  "BoxRewardEvent",
+                                                  "RushEvent",
+                                                  "TokenEvent",
+                                                  "Friend",
+                                                  "ToggleLogView",
+                                                  "Version"}));
     ASSERT_NE(Torka::NimbraRoot(), nullptr);
     EXPECT_EQ(&Torka::NimbraRoot()->Owner(), &manager->RootTm()->Owner());
     // The platform was started.
