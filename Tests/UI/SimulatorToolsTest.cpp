@@ -10,6 +10,8 @@
 #include "Scripts/Room/SimulatorTools.h"
 #include "Scripts/Share/BattleDataLoader.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/TouchScript.h"
 
 #include <algorithm>
 
@@ -169,6 +171,46 @@ TEST_F(SimulatorToolsTest, WithTheButtonHiddenClicksAndQDoNothing)
     mWorld.Frame(0.1f);
     EXPECT_TRUE(LDevPanel::VisibleLabels().empty());
     EXPECT_EQ(Tools(s).LastDeployCard(), nullptr);
+}
+
+TEST_F(SimulatorToolsTest, AnUnusedOverlayLeavesTheAIBattleTraceAsRecorded)
+{
+    LDevPanel::ShowDevButton(true);
+    const auto& data = *ProjectGameData();
+    const auto blue = SimulatorRun::FindDeck(data, "", nullptr);
+    const auto red = SimulatorRun::FindDeck(data, "", blue);
+    const std::string trace = BattleDataLoader::ReadTextFile(std::filesystem::path(TORKA_SOURCE_DIR) /
+                                                             "Tests" / "Data" / "ai_battle_trace.txt");
+    EXPECT_EQ(SimulatorRun::RunAIBattle(blue, red, 1, true).Text, trace);
+}
+
+TEST_F(SimulatorToolsTest, TouchScriptsPressKeysAndClickWithTheSecondaryButton)
+{
+    const struct
+    {
+        std::string step;
+        std::string fault;  // empty: it loads
+    } cases[] = {
+        {R"({"step": "key", "value": "Q"})", ""},
+        {R"({"step": "key", "value": "Escape"})", ""},
+        {R"({"step": "key", "value": "W"})", "touches.json: step 0 (key): \"value\" is \"Q\" or \"Escape\""},
+        {R"({"step": "key", "target": "px:1,1", "value": "Q"})",
+         "touches.json: step 0 (key): takes no \"target\""},
+        {R"({"step": "tap", "target": "px:1,1", "button": "secondary"})", ""},
+        {R"({"step": "tap", "target": "px:1,1", "button": "middle"})",
+         "touches.json: step 0 (tap): \"button\" is \"primary\" or \"secondary\""},
+        {R"({"step": "press", "target": "px:1,1", "button": "secondary"})",
+         "touches.json: step 0 (press): takes no \"button\" (a tap does)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const TouchScript script = TouchScript::Parse(R"({"steps": [)" + c.step + "]}", "touches.json");
+            EXPECT_EQ(c.fault, "") << c.step;
+            EXPECT_EQ(script.Steps()[0].Secondary, c.step.find("secondary") != std::string::npos) << c.step;
+        } catch (const ScreenError& e) {
+            EXPECT_EQ(e.what(), c.fault) << c.step;
+        }
+    }
 }
 
 }  // namespace
