@@ -1,6 +1,7 @@
 // The torka program: runs the client's headless jobs from the command line. Each command adds itself and
 // runs from its callback; the exit code is the one it leaves.
 #include "App/BattleCommand.h"
+#include "App/ChatSinkCommand.h"
 #include "App/ClientCommand.h"
 #include "App/CommandLine.h"
 #include "App/DatasheetCommand.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     TorkaApp::AddDatasheetCommand(app, line);
     TorkaApp::AddLoginCommand(app, line);
     TorkaApp::AddScreenCommand(app, line);
+    TorkaApp::AddChatSinkCommand(app, line);
     TorkaApp::SetCommandsFooter(app);
 
     CLI11_PARSE(app, argc, argv);

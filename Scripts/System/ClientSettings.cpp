@@ -2,6 +2,7 @@
 
 #include "Externals/OstrelLib/LErrors.h"
 #include "Externals/OstrelLib/LJson.h"
+#include "Externals/OstrelLib/LSlack.h"
 #include "Host/DataFolder.h"
 #include "Host/PlatformSdk.h"
 
@@ -67,6 +68,11 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& home,
     if (!settings.AttributionAppToken.empty() && !IsAttributionAppToken(settings.AttributionAppToken))
         throw OstrelLib::FormatError(path.string() +
                                      ": $.AttributionAppToken must be 12 lower-case letters and digits");
+    // The address is not repeated in the message: it may carry a user and password.
+    if (!settings.TeamChatBaseUrl.empty() && !settings.TeamChatBaseUrl.starts_with("http://") &&
+        !settings.TeamChatBaseUrl.starts_with("https://"))
+        throw OstrelLib::FormatError(path.string() +
+                                     ": $.TeamChatBaseUrl must be an http:// or https:// address");
     return settings;
 }
 
@@ -102,6 +108,7 @@ const ClientSettings& ClientSettings::Current()
 void ClientSettings::SetCurrent(ClientSettings settings)
 {
     Host::StoreCatalogue::SetPriceTexts({settings.StorePriceTexts.begin(), settings.StorePriceTexts.end()});
+    OstrelLib::LSlack::Configure({settings.TeamChatBaseUrl, settings.TeamChatBotToken});
     CurrentSlot() = std::move(settings);
 }
 

@@ -65,9 +65,18 @@ struct ClientSettings
     // Seconds a rewarded-ad request may wait for its provider's result before it ends with false.
     double AdShowTimeout = 120;
 
+    // The team-chat service that the test robot reports to: its API base address (an http:// or https://
+    // address, without the "/api/..." path) and the bot token sent with every request. The token is a
+    // credential: it is never logged. Either empty (the default): nothing is posted (TeamChatEnabled).
+    std::string TeamChatBaseUrl{};
+    std::string TeamChatBotToken{};
+
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout)(TeamChatBaseUrl)(TeamChatBotToken))
+
+    // True when both team-chat settings are given; the team chat's callers post only then.
+    bool TeamChatEnabled() const { return !TeamChatBaseUrl.empty() && !TeamChatBotToken.empty(); }
 
     // The initial key's bytes.
     std::vector<uint8_t> InitialKeyBytes() const;
@@ -82,7 +91,7 @@ struct ClientSettings
                                const std::optional<std::filesystem::path>& file = std::nullopt);
 
     // The settings of the process (the defaults until set); setting them gives the store catalogue its
-    // price texts.
+    // price texts and the team-chat client its base address and default bot token.
     static const ClientSettings& Current();
     static void SetCurrent(ClientSettings settings);
 
@@ -90,5 +99,8 @@ struct ClientSettings
     // false when refused.
     static bool OpenURL(std::string_view url);
 };
+
+// The team-chat channel of the test robot's reports.
+inline constexpr std::string_view TeamChatRoboChannel = "#robo_torka";
 
 }  // namespace Torka
