@@ -340,6 +340,8 @@ std::unordered_map<std::string, AssetStore::ComponentType>& AssetStore::Componen
         built.emplace("GridLayout", MakeType<GridLayout>());
         built.emplace("TableLayout", MakeType<TableLayout>());
         built.emplace("ScrollArea", MakeType<ScrollArea>());
+        built.emplace("ScrollBar", MakeType<ScrollBar>());
+        built.emplace("TextList", MakeType<TextList>());
         built.emplace("BoxCollider", MakeType<BoxCollider>());
         built.emplace("BoxCollider2D", MakeType<BoxCollider2D>());
         built.emplace("TweenColor", MakeType<TweenColor>());

@@ -273,7 +273,9 @@ std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color tint)
             if (colors.size() > 1)
                 colors.pop_back();
             length = 3;
-        } else if (text.substr(i, 3) == "[c]" || text.substr(i, 4) == "[/c]") {
+        } else if (text.substr(i, 3) == "[c]" || text.substr(i, 4) == "[/c]" || text.substr(i, 3) == "[u]" ||
+                   text.substr(i, 4) == "[/u]") {
+            // Colour-keeping and underline tags: the font draws neither.
             flush(i);
             length = text[i + 1] == '/' ? 4 : 3;
         } else if (text.substr(i, 2) == "[]") {
@@ -631,6 +633,152 @@ void ScrollArea::OnDisable()
 {
     mDragging = false;
     mSpringing = false;
+}
+
+// ---- Scroll bars and text lists
+
+float ScrollBar::Snapped(float value) const
+{
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (NumberOfSteps < 2)
+        return value;
+    const auto last = static_cast<float>(NumberOfSteps - 1);
+    return std::round(value * last) / last;
+}
+
+void ScrollBar::SetValue(float value)
+{
+    const float next = Snapped(value);
+    const bool changed = next != Value;
+    Value = next;
+    FitThumb();
+    if (!changed)
+        return;
+    const auto actions = onChange;  // an action may change the list
+    for (const auto& action : actions)
+        if (action)
+            action();
+}
+
+void ScrollBar::SetBarSize(float size)
+{
+    BarSize = std::clamp(size, 0.0f, 1.0f);
+    FitThumb();
+}
+
+void ScrollBar::SetNumberOfSteps(int32_t steps)
+{
+    NumberOfSteps = std::max(steps, 0);
+    SetValue(Value);
+}
+
+void ScrollBar::FitThumb()
+{
+    const Widget* bar = Owner().GetComponent<Widget>();
+    SceneObject* thumbObj = Owner().Find("Thumb");
+    Widget* thumb = thumbObj != nullptr ? thumbObj->GetComponent<Widget>() : nullptr;
+    if (bar == nullptr || thumb == nullptr)
+        return;
+    thumb->Width = bar->Width * BarSize;
+    const Vector3 p = thumbObj->GetTransform().LocalPosition();
+    thumbObj->GetTransform().SetLocalPosition(
+        {-bar->Width * 0.5f + thumb->Width * 0.5f + Value * (bar->Width - thumb->Width), p.y, p.z});
+}
+
+void ScrollBar::OnDragStart()
+{
+    mDragValue = Value;
+}
+
+void ScrollBar::OnDrag(Vector3 delta)
+{
+    const Widget* bar = Owner().GetComponent<Widget>();
+    const float travel = bar != nullptr ? bar->Width * (1 - BarSize) : 0;
+    if (travel <= 0)
+        return;
+    mDragValue = std::clamp(mDragValue + delta.x / travel, 0.0f, 1.0f);
+    SetValue(mDragValue);
+}
+
+void TextList::Add(std::string text)
+{
+    mParagraphs.push_back(std::move(text));
+    const auto keep = static_cast<std::size_t>(std::max(ParagraphHistory, 1));
+    if (mParagraphs.size() > keep)
+        mParagraphs.erase(mParagraphs.begin(),
+                          mParagraphs.begin() + static_cast<std::ptrdiff_t>(mParagraphs.size() - keep));
+    Refresh();
+}
+
+void TextList::Clear()
+{
+    mParagraphs.clear();
+    Refresh();
+}
+
+void TextList::SetScrollValue(float value)
+{
+    mScrollValue = std::clamp(value, 0.0f, 1.0f);
+    Refresh();
+}
+
+std::vector<std::string> TextList::WrappedLines() const
+{
+    const float glyph = 6 * FontSize / static_cast<float>(kCell);
+    const auto perLine = static_cast<std::size_t>(std::max(1.0f, std::floor(Width / std::max(glyph, 1.0f))));
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : mParagraphs) {
+        const std::u32string points = OstrelLib::LUtf::ToUtf32(paragraph);
+        if (points.empty())
+            lines.emplace_back();
+        for (std::size_t at = 0; at < points.size(); at += perLine)
+            lines.push_back(OstrelLib::LUtf::FromUtf32(std::u32string_view(points).substr(at, perLine)));
+    }
+    return lines;
+}
+
+std::vector<std::string> TextList::VisibleLines() const
+{
+    const std::vector<std::string> lines = WrappedLines();
+    const auto fit = static_cast<std::size_t>(std::max(1.0f, std::floor(Height / std::max(FontSize, 1.0f))));
+    const std::size_t hidden = lines.size() > fit ? lines.size() - fit : 0;
+    const auto first = static_cast<std::size_t>(std::lround(mScrollValue * static_cast<float>(hidden)));
+    const std::size_t count = std::min(fit, lines.size() - first);
+    return {lines.begin() + static_cast<std::ptrdiff_t>(first),
+            lines.begin() + static_cast<std::ptrdiff_t>(first + count)};
+}
+
+void TextList::Refresh()
+{
+    const std::vector<std::string> shown = VisibleLines();
+    const float glyph = 6 * FontSize / static_cast<float>(kCell);
+    for (std::size_t i = 0;; ++i) {
+        const std::string name = "Line" + std::to_string(i);
+        SceneObject* line = Owner().Find(name);
+        if (i >= shown.size()) {
+            if (line == nullptr)
+                break;
+            line->SetActive(false);
+            continue;
+        }
+        if (line == nullptr) {
+            line = &Owner().GetScene().CreateObject(name, &Owner());
+            line->SetLayer(Owner().Layer());
+            Label& label = line->AddComponent<Label>();
+            label.FontSize = FontSize;
+            label.Height = FontSize;
+            label.Depth = Depth + 1;
+            UIToolkit::ParentChanged(*line);
+        }
+        line->SetActive(true);
+        Label& label = *line->GetComponent<Label>();
+        label.Text = shown[i];
+        label.WidgetColor = WidgetColor;
+        label.Width = static_cast<float>(OstrelLib::LUtf::ToUtf32(shown[i]).size()) * glyph;
+        // Left-aligned: a label draws centred on its object.
+        line->GetTransform().SetLocalPosition({-Width * 0.5f + label.Width * 0.5f,
+                                               Height * 0.5f - FontSize * (static_cast<float>(i) + 0.5f), 0});
+    }
 }
 
 }  // namespace Host

@@ -6,6 +6,7 @@
 //                 panel and anchors; Label, Sprite and UIImage draw it.
 //   Button        a list of click actions and its normal sprite.
 //   GridLayout, TableLayout  place the active children; ScrollArea  a draggable content area.
+//   ScrollBar     a value picked along a bar, in steps; TextList  paragraphs shown as scrolled lines.
 //   BoxCollider, BoxCollider2D  what touches hit.
 // Units are the UI root's: the UI camera of the battle scene makes one unit one pixel of a 640 x 360
 // screen.
@@ -121,7 +122,7 @@ private:
 
 // Text in the built-in 6 x 8 bitmap font (printable ASCII; any other character as a box), FontSize
 // pixels high, centred on the object. Colour markup in the text: "[RRGGBB]" draws what follows in that
-// colour (at the label's alpha) until its "[-]"; "[c]", "[/c]" and "[]" are dropped.
+// colour (at the label's alpha) until its "[-]"; "[c]", "[/c]", "[u]", "[/u]" and "[]" are dropped.
 class Label : public Cloneable<Label, Widget>
 {
 public:
@@ -351,6 +352,62 @@ private:
     bool mSpringing = false;
     Vector3 mSpringTarget;
     float mSpringStrength = 0;
+};
+
+// A bar whose value runs from 0 (left) to 1 (right); with NumberOfSteps of 2 or more the value snaps to
+// that many evenly spaced steps. A "Thumb" child widget shows it: BarSize is the thumb's share of the
+// width of the bar's own widget. A drag along the bar moves the value.
+class ScrollBar : public Cloneable<ScrollBar>, public TouchReceiver
+{
+public:
+    float Value = 0;
+    float BarSize = 1;
+    int32_t NumberOfSteps = 0;
+    OSTREL_RECORD(ScrollBar, (Value)(BarSize)(NumberOfSteps))
+
+    // Clamped to 0..1 and snapped to the steps; then the change callbacks, when the value changed.
+    void SetValue(float value);
+    // Clamped to 0..1; the thumb is refitted.
+    void SetBarSize(float size);
+    // The value snaps to the new steps (its callbacks run when that changes it).
+    void SetNumberOfSteps(int32_t steps);
+
+    // Run in order of adding after every change of the value.
+    std::vector<std::function<void()>> onChange;
+
+    void OnDragStart() override;
+    void OnDrag(Vector3 delta) override;
+
+private:
+    float Snapped(float value) const;
+    void FitThumb();
+    float mDragValue = 0;
+};
+
+// Paragraphs of text shown as lines from a window into them: at most ParagraphHistory paragraphs are
+// kept (the oldest dropped), each wrapped to the widget's width in the built-in font at FontSize; as many
+// lines as fit its height show, left-aligned, from the top. ScrollValue 0 shows the first lines, 1 the
+// last. Each shown line is a Label on a child object "Line<n>" that the list makes.
+class TextList : public Cloneable<TextList, Widget>
+{
+public:
+    float FontSize = 10;
+    int32_t ParagraphHistory = 100;
+    OSTREL_RECORD_DERIVED(TextList, Widget, (FontSize)(ParagraphHistory))
+
+    void Add(std::string text);
+    void Clear();
+    const std::vector<std::string>& Paragraphs() const { return mParagraphs; }
+    float ScrollValue() const { return mScrollValue; }
+    void SetScrollValue(float value);
+    // The lines shown now, top to bottom.
+    std::vector<std::string> VisibleLines() const;
+
+private:
+    std::vector<std::string> WrappedLines() const;
+    void Refresh();
+    std::vector<std::string> mParagraphs;
+    float mScrollValue = 0;
 };
 
 // Touch targets: a box in the object's space (3D), or a rectangle in its XY plane (2D).

@@ -402,6 +402,7 @@ TEST(LabelMarkupTest, ColourTagsSplitTheTextIntoRunsAndTheirMarkersAreDropped)
         // Not markup: kept as written; an extra "[-]" pops nothing.
         {"[1] [12345G] x[-]", {{"[1] [12345G] x", tint}}},
         {"[c][/c]", {}},
+        {"Mode:[u]Fast[/u]", {{"Mode:Fast", tint}}},
     };
     for (const Case& c : cases) {
         const auto runs = Label::ParseMarkup(c.text, tint);

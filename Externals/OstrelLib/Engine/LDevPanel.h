@@ -1,15 +1,25 @@
 // The developer panel: a layer on the other-layers list (the boot opens it at depth 1000 as "DevPanel")
 // with a toggle button, a paged grid of the command class's listed members, a one-column popup menu, a
-// log view, a short message and a numeric code entry. There is one instance; its operations are static.
-// The log keeps the lines it was given, in order, whether or not the layer exists or is open.
+// log view, a short message and a numeric code entry. There is one instance; its operations are static
+// and do nothing without it, but the log and the toggle button's state are kept for it: the log keeps
+// the lines it was given, in order (the latest LogCapacity), whether or not the layer exists or is open.
+// Template objects below the layer: "DevButton", "Commands" with "Panel" and "Popup/Panel" (each panel's
+// first child the item template with "Label" and "Frame/Check", and a "ScrollBar"), "LogView" (a text
+// list and "Close"), "ShortMessage" with "Label", and "EnterCode" (an input field).
 #pragma once
 
+#include "Externals/OstrelLib/Engine/LDevCommands.h"
+#include "Externals/OstrelLib/Engine/LDevPanelLayout.h"
+#include "Externals/OstrelLib/Engine/LRoutine.h"
 #include "Externals/OstrelLib/Engine/LUILayerBase.h"
+#include "Externals/OstrelLib/LReflect.h"
 #include "Host/Object.h"
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -18,67 +28,30 @@
 
 namespace OstrelLib::Engine {
 
-// How a listed member of a command class is placed in the panel's grid.
-struct LDevCommandAttribute
-{
-    explicit LDevCommandAttribute(std::string name) : Name(std::move(name)) {}
-
-    std::string Name;
-    bool Sticker = false;
-    bool LineBreak = false;
-    bool PageBreak = false;
-    std::string PlaceAfter;
-};
-
-// One static member of a command class. Without reflection the class lists its members itself:
-// operations first, then properties, each in declaration order; members without an attribute are listed
-// too (the panel calls the one named "Init" after building the grid).
-struct LDevMember
-{
-    enum class Kind
-    {
-        Operation,
-        Bool,
-        String,
-        Enum,
-        Other,
-    };
-
-    std::string MemberName;
-    std::optional<LDevCommandAttribute> Attribute;
-    Kind MemberKind = Kind::Other;
-    std::function<void()> Invoke;
-    // Property accessors; either may be missing.
-    std::function<bool()> GetBool;
-    std::function<void(bool)> SetBool;
-    std::function<std::string()> GetText;
-    std::function<void(const std::string&)> SetText;
-    std::function<int()> GetEnum;
-    std::function<void(int)> SetEnum;
-    std::vector<std::pair<int, std::string>> EnumValues;  // every value with its name, sorted by value
-
-    static LDevMember Operation(std::string name, std::optional<LDevCommandAttribute> attribute,
-                                std::function<void()> invoke);
-    static LDevMember BoolProperty(std::string name, std::optional<LDevCommandAttribute> attribute,
-                                   std::function<bool()> get, std::function<void(bool)> set);
-    static LDevMember StringProperty(std::string name, std::optional<LDevCommandAttribute> attribute,
-                                     std::function<std::string()> get,
-                                     std::function<void(const std::string&)> set);
-    static LDevMember EnumProperty(std::string name, std::optional<LDevCommandAttribute> attribute,
-                                   std::vector<std::pair<int, std::string>> values, std::function<int()> get,
-                                   std::function<void(int)> set);
-};
-
-struct CommandMemberItem
-{
-    LDevCommandAttribute Attribute;
-    LDevMember Member;
-};
-
 class LDevPanel : public Host::Cloneable<LDevPanel, LUILayerBase>
 {
 public:
     L_UI_LAYER(LDevPanel)
+
+    static constexpr float ShortMessageSeconds = 4;
+    static constexpr int32_t PanelMargin = 15;
+    static constexpr std::size_t LogCapacity = 1000;
+    static constexpr const char* LogStartLine = "Grisholm : Logging started.";
+
+    // Template settings: the two toggle-button textures and the grid's columns (below 2: one).
+    std::string DogFootImage;
+    std::string CatFootImage;
+    int32_t Columns = 1;
+    int32_t ButtonMarginX = 20;
+    int32_t ButtonMarginY = 5;
+    OSTREL_RECORD(LDevPanel, (DogFootImage)(CatFootImage)(Columns))
+
+    // Each becomes the one instance.
+    LDevPanel();
+    LDevPanel(const LDevPanel& other);
+    ~LDevPanel() override;
+    bool FullScreenUI() const override { return true; }
+    static LDevPanel* Instance() { return mInst.Get(); }
 
     template <class T> using MenuEntries = std::vector<std::pair<std::string, T>>;
     using MenuAction = std::function<void()>;
@@ -97,18 +70,20 @@ public:
     static void SetPanelVisible(bool commandPanel, bool popupPanel);
 
     // The core popup: entries in the given order; a press closes the panel, then calls back with the
-    // entry's index and value. "---" labels break the line, "*heading*" labels are inert headings.
+    // entry's index and value. A label beginning "---" breaks the line and takes no index; a label
+    // "*heading*" is an inert heading that takes one. Two equal labels throw before anything is shown;
+    // hideMainPanel hides the grid under the popup.
     template <class T>
     static void PopupMenu(const MenuEntries<T>& entries,
                           std::type_identity_t<std::function<void(int, const T&)>> callback,
                           bool hideMainPanel = false)
     {
-        MenuEntries<MenuAction> actions;
+        MenuEntries<IndexedAction> actions;
         actions.reserve(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            actions.emplace_back(entries[i].first, [callback, value = entries[i].second, i] {
+        for (const auto& [label, value] : entries)
+            actions.emplace_back(label, [callback, value](int index) {
                 if (callback)
-                    callback(static_cast<int>(i), value);
+                    callback(index, value);
             });
         ShowPopup(actions, hideMainPanel);
     }
@@ -166,7 +141,41 @@ public:
     // Forgets the log and the button state (tests).
     static void Reset();
 
+    // The toggle button's texture: the cat foot or the dog foot (a missing one changes nothing).
+    void SetCatFoot(bool cat);
+    const PanelLayout* CommandPanel() const { return mCommandPanel.get(); }
+    const PanelLayout* PopupPanel() const { return mPopupPanel.get(); }
+    const std::vector<std::unique_ptr<CommandBase>>& Commands() const { return mCommands; }
+    CommandBase* ActiveCommand() const { return mActiveCmd; }
+
+    static inline std::function<void()> OnDevButtonShown;
+
 private:
+    friend class CommandBase;
+    using IndexedAction = std::function<void(int)>;
+
+    static void OnCommandPressed(CommandBase& command);
+    void Build(const std::vector<CommandMemberItem>& items);
+    void DestroyItems();
+    void SubmitEnteredCode();
+    // The shown items of both areas in placing order: stickers, pages, popup entries.
+    std::vector<Host::SceneObject*> ShownItems() const;
+    static void ShowPopup(const MenuEntries<IndexedAction>& actions, bool hideMainPanel);
+
+    static Host::Ref<LDevPanel> mInst;
+    Host::Ref<Host::SceneObject> mDevButton;
+    Host::Ref<Host::SceneObject> mCommandObj;
+    std::unique_ptr<PanelLayout> mCommandPanel;
+    std::unique_ptr<PanelLayout> mPopupPanel;
+    Host::Ref<Host::SceneObject> mLogView;
+    Host::Ref<Host::TextList> mLogTextList;
+    std::vector<std::unique_ptr<CommandBase>> mCommands;
+    CommandBase* mActiveCmd = nullptr;
+    LRoutine mShortMessageRoutine;
+    Host::Ref<Host::SceneObject> mShortMessage;
+    Host::Ref<Host::InputField> mEnterCode;
+    std::function<void(int)> mEnterCodeCallback;
+
     template <class T> static void RefuseRepeatedLabels(const MenuEntries<T>& entries)
     {
         std::vector<std::string> labels;
