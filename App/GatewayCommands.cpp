@@ -29,6 +29,7 @@
 #include "Server/CorpsStore.h"
 #include "Server/CorpsSupportService.h"
 #include "Server/DatasheetService.h"
+#include "Server/DevService.h"
 #include "Server/FeaturedReplayService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -183,6 +184,9 @@ int RunServe(const ServeOptions& options, const std::filesystem::path& dataDir)
                                          gameData, accounts, login);
         logins.SetCorpsOf([&corps](const Torka::Account& account) { return corps.BasicInfosOf(account); });
         logins.Register();
+        TorkaServer::RegisterDevService(
+            server, accounts, [&logins](const std::string& id) { return logins.IsDeveloper(id); },
+            {settings.DevToken, gameData, [&logins] { return logins.NewAccount(0); }});
         TorkaServer::LobbyService lobby(server, accounts, datasheets.Tag());
         lobby.Register();
         TorkaServer::RegisterSocialService(server, accounts, &corps);

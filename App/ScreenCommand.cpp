@@ -33,6 +33,7 @@
 #include "Server/CorpsStore.h"
 #include "Server/CorpsSupportService.h"
 #include "Server/DatasheetService.h"
+#include "Server/DevService.h"
 #include "Server/FeaturedReplayService.h"
 #include "Server/FriendService.h"
 #include "Server/GameRelay.h"
@@ -160,7 +161,7 @@ private:
 class LocalServer
 {
 public:
-    explicit LocalServer(const fs::path& dataDir)
+    explicit LocalServer(const fs::path& dataDir, int32_t devToken = 0)
         : mServer(Torka::ClientSettings{}.InitialKeyBytes()), mBag(Torka::DatasheetCook::Cook(dataDir)),
           mDatasheets(mBag)
     {
@@ -171,7 +172,12 @@ public:
             throw std::runtime_error(stringsFile.string() + ": cannot be read");
         mLogins = std::make_unique<TorkaServer::LoginService>(
             mServer, mDatasheets, Torka::StringTableDepot::FromCsv(*strings, stringsFile.string()),
-            Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts, TorkaServer::LoginOptions{});
+            Torka::DatasheetCook::GameDataFromBag(mBag), mAccounts,
+            TorkaServer::LoginOptions{.DevToken = devToken});
+        TorkaServer::RegisterDevService(mServer, mAccounts,
+                                        [this](const std::string& id) { return mLogins->IsDeveloper(id); },
+                                        {devToken, Torka::DatasheetCook::GameDataFromBag(mBag),
+                                         [this] { return mLogins->NewAccount(0); }});
         mLogins->SetCorpsOf([this](const Torka::Account& account) { return mCorps.BasicInfosOf(account); });
         mLogins->Register();
         mLobby = std::make_unique<TorkaServer::LobbyService>(mServer, mAccounts, mDatasheets.Tag());
@@ -256,6 +262,16 @@ public:
         return account->Id;
     }
 
+    // Stores, before the login, a fresh account of the server's rules marked as a developer's. Its id.
+    std::string SeedDeveloperAccount()
+    {
+        auto account = mLogins->NewAccount(0);
+        account->Id = "DEVPLAYER1";
+        mAccounts.Save(*account);
+        mLogins->MarkDeveloper(account->Id, true);
+        return account->Id;
+    }
+
     // Stores, before the login, a US corps "Alpha" (1000000001) of two members whose medals of this season
     // are 3 (the player, its leader) and 5, as `torka serve --accounts` seeds it. The player's id.
     std::string SeedCorpsAccount()
@@ -292,6 +308,13 @@ private:
     std::unique_ptr<TorkaServer::GameRelay> mRelay;
     std::unique_ptr<TorkaServer::FeaturedReplayService> mFeatured;
 };
+
+// The developer code of the home's settings (0 without a home or a code): the server of this process
+// shares it with the client.
+int32_t DevTokenOfHome(const std::string& home)
+{
+    return home.empty() ? 0 : Torka::ClientSettings::Load(home).DevToken;
+}
 
 // The replay of --replay as the client's tables read it; a std::runtime_error naming the file and what
 // is wrong, a replay cut short or not playable with these tables too.
@@ -408,7 +431,8 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
 
         std::unique_ptr<LocalServer> local;
         if (options.server.empty())
-            local = std::make_unique<LocalServer>(dataDir);
+            local = std::make_unique<LocalServer>(
+                dataDir, info->Name == "dev-panel" ? DevTokenOfHome(options.home) : 0);
         const TempHome temp;
         Torka::HeadlessClientOptions start;
         start.server = local ? local->HostAddr() : options.server;
@@ -420,6 +444,9 @@ int RunScreen(const ScreenOptions& options, const std::vector<std::pair<bool, st
         Torka::GetLocalData()->AccountId = local && info->Name == "ace" && options.account.empty()
                                                ? local->SeedAceAccount()
                                                : options.account;
+        // The developer panel signs in as a developer seeded there.
+        if (local && info->Name == "dev-panel" && options.account.empty())
+            Torka::GetLocalData()->AccountId = local->SeedDeveloperAccount();
         // The corps medal popup signs in as a member of a corps seeded there.
         if (local && info->Name == "corps-medal" && options.account.empty())
             Torka::GetLocalData()->AccountId = local->SeedCorpsAccount();
@@ -617,6 +644,12 @@ void AddScreenCommand(CLI::App& app, CommandLine& line)
         "the pop-up's keys (\"DailyQuestPopup\") and each group's quests in their sorted places\n"
         "(\"NormalQuests\", \"CommanderPassQuests\"); a press on a completed quest sends\n"
         "\"TakeDailyQuestReward\" and tells the reward shown (\"crate KEY queued\", \"flight Gold N ...\").\n"
+        "Screen dev-panel: the developer panel's grid over the lobby, its toggle button shown only when the\n"
+        "login's Token is the DevToken setting; --do LABEL presses the grid item or popup entry of that\n"
+        "label (a grid item also by its member's name, AddResources); each \"Dev\" request is told with\n"
+        "its answer (\"Dev {request} -> {Result, TotalGold}\" or \"-> error CODE\"); --dump adds\n"
+        "\"DevButton\" and the labels shown (\"DevLabels\"). The server serves \"Dev\" only for developer\n"
+        "accounts. Without --server the account is a developer of the server in this process.\n"
         "Screen mail-box: the mail box over the battle tab, opened by its mail button; --do AllTakeReward\n"
         "takes every mail's reward; --dump adds the box's keys with its rows (\"MailBox\", \"Rows\") and\n"
         "the account's gold (\"Gold\").\n"

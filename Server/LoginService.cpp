@@ -172,6 +172,12 @@ void LoginService::MarkDeveloper(const std::string& accountId, bool developer)
         mDevelopers.erase(accountId);
 }
 
+bool LoginService::IsDeveloper(const std::string& accountId) const
+{
+    std::lock_guard lock(mLoginMutex);
+    return mDevelopers.contains(accountId);
+}
+
 void LoginService::SetBanTag(const std::string& accountId, const std::string& tag)
 {
     std::lock_guard lock(mLoginMutex);

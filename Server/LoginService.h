@@ -60,6 +60,7 @@ public:
 
     // Marks an account as a developer's (or not): only a developer's login reply carries the DevToken.
     void MarkDeveloper(const std::string& accountId, bool developer);
+    bool IsDeveloper(const std::string& accountId) const;
     // Bans an account: its login is refused with E_Login Banned and the tag as the reply text. An empty
     // tag lifts the ban.
     void SetBanTag(const std::string& accountId, const std::string& tag);
@@ -80,7 +81,7 @@ private:
     std::function<std::vector<Torka::CorpsBasicInfo>(const Torka::Account&)> mCorpsOf;
     std::set<std::string> mDevelopers;            // account ids marked as developers
     std::map<std::string, std::string> mBanTags;  // the ban tags of banned accounts, by account id
-    std::mutex mLoginMutex;  // one login at a time: account creation and session take-over
+    mutable std::mutex mLoginMutex;  // one login at a time: account creation and session take-over
 };
 
 }  // namespace TorkaServer

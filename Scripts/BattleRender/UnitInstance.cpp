@@ -208,6 +208,11 @@ bool UnitInstance::ChangeMesh(const std::string& assetName)
     return true;
 }
 
+bool UnitInstance::SkinTest(const std::string& suffix)
+{
+    return mRenderData != nullptr && ChangeMesh(mRenderData->asset + suffix);
+}
+
 void UnitInstance::AppearStart(float appearTime, AppearMode appearMode)
 {
     Init();

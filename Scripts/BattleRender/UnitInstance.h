@@ -106,6 +106,9 @@ public:
     static std::string GoodsEffectName(bool mainBase, EventModeType eventModeType);
     // Swaps the model for "CH/" + assetName from the pool; a missing mesh keeps the current model.
     bool ChangeMesh(const std::string& assetName);
+    // Developer skin test: the model named by the render data's asset name followed by `suffix` ("" for the
+    // unit's own, "_S1" for its first skin); a missing model keeps the current one.
+    bool SkinTest(const std::string& suffix);
 
     ClientBattleRenderer* Parent() const { return mParent; }
     const UnitRenderData& RenderData() const { return *mRenderData; }

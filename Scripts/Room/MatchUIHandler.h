@@ -7,6 +7,7 @@
 
 #include "Externals/OstrelLib/CallLog.h"
 #include "Externals/OstrelLib/LEnum.h"
+#include "Externals/OstrelLib/LReflect.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,9 @@ struct BattleResult
     int32_t MatchPoint = 0;
     int32_t Medal = 0;
     int32_t ModeValue = 0;
+    // The developer's simulated result arrives as JSON text of these members.
+    OSTREL_RECORD(BattleResult,
+                  (MyScore)(YourScore)(Gold)(Gem)(AceTicket)(Token)(BoxGrade)(MatchPoint)(Medal)(ModeValue))
 
     friend bool operator==(const BattleResult&, const BattleResult&) = default;
 };

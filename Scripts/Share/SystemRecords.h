@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,7 +280,7 @@ struct S_DebugLog
 struct C_Dev
 {
     std::string Command;
-    std::string StrArg;
+    std::optional<std::string> StrArg;  // missing where a command takes no text (not the same as empty)
     int32_t IntArg = 0;
     OSTREL_RECORD(C_Dev, (Command)(StrArg)(IntArg))
 };

@@ -6,6 +6,7 @@
 #include "Host/DataFolder.h"
 #include "Host/PlatformSdk.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Torka {
@@ -27,6 +28,15 @@ bool IsAttributionAppToken(const std::string& token)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
     return true;
+}
+
+// A host name or IPv4 address: letters, digits, '.' and '-', the port left to the gateway's default.
+bool IsDevServerHost(const std::string& host)
+{
+    return !host.empty() && host.size() <= 253 && std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-';
+    });
 }
 
 }  // namespace
@@ -65,6 +75,10 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& home,
     if (!(settings.AdShowTimeout > 0))
         throw OstrelLib::FormatError(path.string() +
                                      ": $.AdShowTimeout must be a positive number of seconds");
+    for (const std::string& host : settings.DevServerHosts)
+        if (!IsDevServerHost(host))
+            throw OstrelLib::FormatError(
+                path.string() + ": $.DevServerHosts must hold host names without port, not \"" + host + "\"");
     if (!settings.AttributionAppToken.empty() && !IsAttributionAppToken(settings.AttributionAppToken))
         throw OstrelLib::FormatError(path.string() +
                                      ": $.AttributionAppToken must be 12 lower-case letters and digits");

@@ -36,6 +36,9 @@ struct ClientSettings
     // The developer code that a login reply's Token must equal to show the developer button; the server
     // sends it only when configured with the same value. 0 (the default) means none: no Token matches.
     int32_t DevToken = 0;
+    // The development game servers' host addresses (without port) that the developer panel's server
+    // switch offers besides the default. Empty (the default): only the default is offered.
+    std::vector<std::string> DevServerHosts{};
 
     // The schemes a URL the client opens may have, comma-separated; any other URL is refused.
     std::string UrlSchemes = "http,https,mailto";
@@ -73,7 +76,7 @@ struct ClientSettings
 
     OSTREL_RECORD(
         ClientSettings,
-        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout)(TeamChatBaseUrl)(TeamChatBotToken))
+        (KeySeedPrefix)(GatewayHost)(InitialKey)(RequestTimeout)(CookedAssetKey)(DevToken)(DevServerHosts)(UrlSchemes)(SupportMailAddress)(AssetPackFolder)(WebSiteHost)(StorePriceTexts)(AttributionAppToken)(VideoAdsGameId)(AppStorePage)(AdShowTimeout)(TeamChatBaseUrl)(TeamChatBotToken))
 
     // True when both team-chat settings are given; the team chat's callers post only then.
     bool TeamChatEnabled() const { return !TeamChatBaseUrl.empty() && !TeamChatBotToken.empty(); }

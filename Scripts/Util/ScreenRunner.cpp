@@ -45,6 +45,7 @@
 #include "Scripts/Util/DailyQuestScreen.h"
 #include "Scripts/Util/DeckScreen.h"
 #include "Scripts/Util/DetailScreen.h"
+#include "Scripts/Util/DevPanelScreen.h"
 #include "Scripts/Util/FeaturedReplayScreen.h"
 #include "Scripts/Util/FriendlyScreen.h"
 #include "Scripts/Util/InstantDeckScreen.h"
@@ -309,6 +310,10 @@ const std::vector<ScreenInfo>& Screens()
          "the featured replays over the battle tab, opened by its button: the latest ranked battles of the "
          "server, shown from their winners",
          [](const ScreenArgs& args) { return std::make_unique<FeaturedReplayScreen>(args); }},
+        {"dev-panel",
+         "the developer panel's grid over the lobby, its toggle button shown when the login's Token is the "
+         "developer code; every \"Dev\" request is told with its answer",
+         [](const ScreenArgs& args) { return std::make_unique<DevPanelScreen>(args); }},
         {"mail-box",
          "the mail box over the battle tab, opened by its mail button: the account's mails of the lobby's "
          "faction and of none, newest first, with their rewards",

@@ -28,7 +28,7 @@ public:
     {
         // Each model names itself by a child, so a test sees which mesh is shown.
         for (const char* name : {"NotFound", "Base", "Base02", "Base03", "Base_Shield", "Base_Dead", "Mine",
-                                 "Mine_Dead", "Bunker", "Bunker_Dead", "Rifle", "Rifle_SMG"})
+                                 "Mine_Dead", "Bunker", "Bunker_Dead", "Rifle", "Rifle_SMG", "Rifle_S1"})
             Write(
                 std::string("CH/") + name + ".json",
                 std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Is_)" + name +
@@ -118,6 +118,26 @@ TEST_F(UnitInstanceTest, MainBaseStepsItsDamagedMeshesByHitPointsOnlyAndNeverBac
         EXPECT_TRUE(Shows(inst, s.shown)) << s.toHp;
     }
     EXPECT_FALSE(renderer.ExceptionOccurred());
+}
+
+// The developer skin test: the asset name with the suffix; a model that does not exist keeps the shown one.
+TEST_F(UnitInstanceTest, TheSkinTestShowsTheAssetWithItsSuffixAndKeepsTheModelWithoutOne)
+{
+    ClientBattleRenderer renderer;
+    ActorComp& rifle = Actor("Rifle", UnitType::infantry, UnitFlag::none, 10);
+    renderer.OnActorCreated(&rifle);
+    renderer.OnActorAppearStart(&rifle, OstrelLib::fixfloat::One, AppearMode::None);
+    UnitInstance& inst = *renderer.UnitInstances().at(0);
+    const struct
+    {
+        const char* suffix;
+        bool changed;
+        const char* shown;
+    } steps[] = {{"_S1", true, "Rifle_S1"}, {"_S5", false, "Rifle_S1"}, {"", true, "Rifle"}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(inst.SkinTest(step.suffix), step.changed) << step.suffix;
+        EXPECT_TRUE(Shows(inst, step.shown)) << step.suffix;
+    }
 }
 
 TEST(UnitInstanceNamesTest, DamagedMeshStepsAtThirdsOfTheMaximum)

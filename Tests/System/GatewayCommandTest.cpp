@@ -72,6 +72,9 @@ TEST(GatewaySettings, KeyAndAddressAreCheckedWithTheirMember)
              {R"({"GatewayHost":"localhost"})", "$.GatewayHost must be \"host:port\""},
              {R"({"RequestTimeout":0})", "$.RequestTimeout must be a positive number"},
              {R"({"AdShowTimeout":-1})", "$.AdShowTimeout must be a positive number"},
+             {R"({"DevServerHosts":["10.0.0.5:9170"]})",
+              "$.DevServerHosts must hold host names without port"},
+             {R"({"DevServerHosts":[""]})", "$.DevServerHosts must hold host names without port"},
              {R"({"AttributionAppToken":"ABCDEF123456"})", "$.AttributionAppToken must be 12 lower-case"}}) {
         std::ofstream(home.Path() / "settings.json") << text;
         try {

@@ -4,12 +4,14 @@
 // request, the credits roll that closes itself when its clip ends, and the support mail.
 #include "UI/BattleTabFixture.h"
 
+#include "Externals/OstrelLib/Engine/LDevPanel.h"
 #include "Scripts/BattleRender/BGMSound.h"
 #include "Scripts/Platform/Platform.h"
 #include "Scripts/Share/GameDataContent.h"
 #include "Scripts/Share/StringTableDepot.h"
 #include "Scripts/Share/SystemRecords.h"
 #include "Scripts/System/AccountEvents.h"
+#include "Scripts/System/DevCommand.h"
 #include "Scripts/System/LocalDataSerializer.h"
 #include "Scripts/System/TorkaSession.h"
 #include "Scripts/UI/IntroUI.h"
@@ -128,27 +130,27 @@ TEST_F(SettingUITest, TheLobbysMusicStopsWithTheSwitchAndPlaysAgain)
 
 TEST_F(SettingUITest, EveryFifthTitlePressOpensTheDeveloperCodeEntryOnlyWithADeveloperCode)
 {
+    manager->AddLayer<OstrelLib::Engine::LDevPanel>(1000, "DevPanel");
+    OstrelLib::Engine::LDevPanel::Init<Torka::DevCommand>();
     const struct
     {
         int32_t devToken;
-        int32_t opensAfter5;
-        int32_t opensAfter10;
-    } cases[] = {{0, 0, 0}, {4321, 1, 2}};
+        std::vector<int32_t> opened;  // the presses after which the code entry is open
+    } cases[] = {{0, {}}, {4321, {5, 10, 15}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.devToken);
         SetDevToken(c.devToken);
-        Torka::LobbyShell::Reset();
-        for (int32_t press = 1; press <= 4; ++press)
+        std::vector<int32_t> opened;
+        for (int32_t press = 1; press <= 15; ++press) {
             Press("SettingClick");
-        EXPECT_EQ(Recorded("DevCommand.ShowEnterCode"), 0) << "four presses do nothing";
-        EXPECT_EQ(settings->DevButtonClicked(), 4);
-        Press("SettingClick");
-        EXPECT_EQ(Recorded("DevCommand.ShowEnterCode"), c.opensAfter5);
-        EXPECT_EQ(settings->DevButtonClicked(), 0) << "the count starts again";
-        for (int32_t press = 1; press <= 5; ++press)
-            Press("SettingClick");
-        EXPECT_EQ(Recorded("DevCommand.ShowEnterCode"), c.opensAfter10);
+            // Submitting closes the entry again (its request goes nowhere that answers).
+            if (OstrelLib::Engine::LDevPanel::SubmitCode("0"))
+                opened.push_back(press);
+        }
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(settings->DevButtonClicked(), 0) << "the count starts again after the fifteenth";
     }
+    SetDevToken(0);
     EXPECT_TRUE(sounds.empty()) << "the title plays no sound";
 }
 
