@@ -117,21 +117,24 @@ void SimulatorTools::Update()
     if (!LDevPanel::IsDevButtonVisible() || mSimulator->BM() == nullptr)
         return;
     const Host::Vector3 pointer = Host::Input::MousePosition();
-    if (Host::Input::GetMouseButtonUp(Host::Input::SecondaryButton)) {
-        const LVector2 pos = HudCoord::ScreenToField(pointer);
-        if (std::abs(pos.Y) <= kFieldHalfHeight) {
-            ActorComp* actor = mSimulator->BM()->Field().QueryNearestActor(
-                TargetFilter::all, static_cast<UnitTypeBits>(31), nullptr, OstrelLib::DVector2(pos),
-                OstrelLib::fixfloat::Zero, OstrelLib::fixfloat(2), QueryCondition::None);
-            if (actor != nullptr)
-                ShowMenuOnActor(actor);
-            else
-                ShowMenu(pos);
-        }
-    }
+    if (Host::Input::GetMouseButtonUp(Host::Input::SecondaryButton))
+        OnSecondaryClick(HudCoord::ScreenToField(pointer));
     if (Host::Input::GetKeyDown(Host::KeyCode::Q) && mLastDeployCard != nullptr)
         mSimulator->DeployAny(*mLastDeployCard, 1, OstrelLib::DVector2(HudCoord::ScreenToField(pointer)),
                               mLastDeployAI, nullptr);
+}
+
+void SimulatorTools::OnSecondaryClick(LVector2 pos)
+{
+    if (std::abs(pos.Y) > kFieldHalfHeight || mSimulator->BM() == nullptr)
+        return;
+    ActorComp* actor = mSimulator->BM()->Field().QueryNearestActor(
+        TargetFilter::all, static_cast<UnitTypeBits>(31), nullptr, OstrelLib::DVector2(pos),
+        OstrelLib::fixfloat::Zero, OstrelLib::fixfloat(2), QueryCondition::None);
+    if (actor != nullptr)
+        ShowMenuOnActor(actor);
+    else
+        ShowMenu(pos);
 }
 
 void SimulatorTools::ShowMenu(LVector2 popupPos)

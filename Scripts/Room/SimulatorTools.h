@@ -27,6 +27,9 @@ public:
     // Once per frame after the battle advanced, while it is started and not paused.
     void Update() override;
 
+    // A secondary click at a field position: the unit menu of the nearest actor within 2, else the
+    // ground menu; nothing beyond 24 from the centre line.
+    void OnSecondaryClick(OstrelLib::LVector2 pos);
     void ShowMenu(OstrelLib::LVector2 popupPos);
     void ShowMenuOnActor(ActorComp* actor);
     void ShowUnitDetailInfo(ActorComp* actor);

@@ -1,5 +1,6 @@
 // The developer overlay of DevTest battles: what it offers with the developer button hidden or shown,
 // the field and unit menus, spawning and Q, the unit's state text, and the AI battle trace it leaves.
+#include "OstrelLib/Engine/UIFixture.h"
 #include "Room/RoomTestFixture.h"
 
 #include "Externals/OstrelLib/Engine/LDevPanel.h"
@@ -20,7 +21,7 @@ namespace {
 
 using OstrelLib::Engine::LDevPanel;
 
-class SimulatorToolsTest : public ::testing::Test
+class SimulatorToolsTest : public OstrelTest::UIFixture
 {
 protected:
     void SetUp() override
@@ -33,12 +34,17 @@ protected:
         LDevPanel::Reset();
         SimulatorTools::ResetSelections();
         SimulatorTools::Install();
+        // The developer panel's layer, whose popups the menus are.
+        Host::AssetStore::SetBuiltInRoot(std::filesystem::path(TORKA_SOURCE_DIR) / "Data/Assets");
+        Init();
+        manager->AddLayer<LDevPanel>(1000, "DevPanel");
+        LDevPanel::Init({});
     }
     void TearDown() override
     {
         if (Simulator* s = GetSimulator())
             s->Clear();
-        mWorld.Frame(0);
+        world.Frame(0);
         Simulator::SetToolsFactory({});
         MatchUIHandler::SetScreens(nullptr);
         SetCurrentAccount(nullptr);
@@ -50,8 +56,8 @@ protected:
     {
         Simulator* s = Simulator::StartDevTest(Deck("GE_Recruit"));
         s->AIPause();
-        mWorld.Frame(0.5f);
-        mWorld.Frame(0.5f);
+        world.Frame(0.5f);
+        world.Frame(0.5f);
         EXPECT_GE(s->BM()->CurrentTick(), 0);
         return *s;
     }
@@ -75,7 +81,6 @@ protected:
         return nullptr;
     }
 
-    Host::World mWorld;
     std::shared_ptr<HeadlessMatchScreens> mScreens;
 };
 
@@ -96,7 +101,7 @@ TEST_F(SimulatorToolsTest, TheUnitInformationListsLevelHitPointsSpeedTargetWeapo
     s.DeployAny(jeep, 1, OstrelLib::DVector2(0, -10), false, nullptr);
     // The jeep drives in over two seconds.
     for (int i = 0; i < 50; ++i)
-        mWorld.Frame(0.1f);
+        world.Frame(0.1f);
     ActorComp* actor = ActorOf(s, "US_Jeep");
     ASSERT_NE(actor, nullptr);
     // The jeep's level-1 row: 500 HP, speed 3.2; its gun 14/8/3/10 at 0.6 s, no turret, no effects.
@@ -123,7 +128,7 @@ TEST_F(SimulatorToolsTest, DestroyingAllSparesTheBasesAndInvincibilityCoversThem
     s.DeployAny(jeep, 1, OstrelLib::DVector2(0, -10), false, nullptr);
     s.DeployAny(jeep, 1, OstrelLib::DVector2(0, 10), true, nullptr);
     for (int i = 0; i < 30; ++i)
-        mWorld.Frame(0.1f);
+        world.Frame(0.1f);
     ASSERT_NE(ActorOf(s, "US_Jeep"), nullptr);
     SimulatorTools& tools = Tools(s);
     tools.NuclearLaunch();
@@ -168,9 +173,84 @@ TEST_F(SimulatorToolsTest, WithTheButtonHiddenClicksAndQDoNothing)
     Simulator& s = StartBattle();
     Host::Input::ClickMouseButton(Host::Input::SecondaryButton, 640, 360);
     Host::Input::PressKey(Host::KeyCode::Q);
-    mWorld.Frame(0.1f);
+    world.Frame(0.1f);
     EXPECT_TRUE(LDevPanel::VisibleLabels().empty());
     EXPECT_EQ(Tools(s).LastDeployCard(), nullptr);
+}
+
+TEST_F(SimulatorToolsTest, AGroundMenuSpawnChoosesSideFactionKindAndCardAndQRepeatsItAtLevelOne)
+{
+    Simulator& s = StartBattle();
+    SimulatorTools& tools = Tools(s);
+    LDevPanel::ShowDevButton(true);
+    tools.OnSecondaryClick({0, 25});
+    EXPECT_TRUE(LDevPanel::VisibleLabels().empty());
+    tools.OnSecondaryClick({0, 24});
+    // The popup's first page (it pages like the grid).
+    const std::vector<std::string> menu = {
+        "시뮬레이터",     "적군 유닛 배치", "아군 유닛 배치", "모든 유닛 무적",
+        "모든 유닛 파괴", "AI 일시정지",    "시간추가",       "종료"};
+    const std::vector<std::string> shown = LDevPanel::VisibleLabels();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown, std::vector<std::string>(menu.begin(),
+                                              menu.begin() + static_cast<std::ptrdiff_t>(shown.size())));
+    ASSERT_TRUE(LDevPanel::Press("적군 유닛 배치"));
+    EXPECT_EQ(LDevPanel::VisibleLabels(), (std::vector<std::string>{"US", "GE", "SU", "GO"}));
+    ASSERT_TRUE(LDevPanel::Press("US"));
+    ASSERT_TRUE(LDevPanel::Press("차량"));
+    const std::vector<std::string> cards = LDevPanel::VisibleLabels();
+    ASSERT_GE(cards.size(), 2u);
+    EXPECT_EQ(cards[0], "US_Jeep");
+    EXPECT_EQ(cards[1], "US_Halftrack");
+    ASSERT_TRUE(LDevPanel::Press("US_Jeep"));
+    ASSERT_NE(tools.LastDeployCard(), nullptr);
+    EXPECT_EQ(tools.LastDeployCard()->id, "US_Jeep");
+    EXPECT_TRUE(tools.LastDeployAI());
+    // Q at the pointer: the same card for the same side, at level 1.
+    Host::Input::PressKey(Host::KeyCode::Q);
+    for (int i = 0; i < 50; ++i)
+        world.Frame(0.1f);
+    std::vector<int32_t> levels;
+    for (ActorComp* a : Actors(s))
+        if (a->UnitData() != nullptr && a->UnitData()->id == "US_Jeep") {
+            levels.push_back(a->Level());
+            EXPECT_EQ(a->Team(), BattleTeam::red);
+        }
+    std::sort(levels.begin(), levels.end());
+    const int32_t preset = tools.GetCardLevelFromSettingData(*tools.LastDeployCard());
+    ASSERT_GT(preset, 1) << "the preset's level of a rare card";
+    EXPECT_EQ(levels, (std::vector<int32_t>{1, preset}));
+    // The next choice under that name offers the card first.
+    tools.OnSecondaryClick({0, 24});
+    ASSERT_TRUE(LDevPanel::Press("적군 유닛 배치"));
+    EXPECT_EQ(LDevPanel::VisibleLabels().front(), "US_Jeep");
+}
+
+TEST_F(SimulatorToolsTest, TheUnitMenuDestroysABunkerAndTogglesInvincibility)
+{
+    Simulator& s = StartBattle();
+    SimulatorTools& tools = Tools(s);
+    LDevPanel::ShowDevButton(true);
+    ActorComp* bunker = nullptr;
+    for (ActorComp* a : Actors(s))
+        if (a->IsBunker())
+            bunker = a;
+    ASSERT_NE(bunker, nullptr);
+    tools.ShowMenuOnActor(bunker);
+    EXPECT_EQ(LDevPanel::VisibleLabels(),
+              (std::vector<std::string>{bunker->UnitData()->id, "무적", "유닛 정보", "HP +10000", "파괴"}));
+    ASSERT_TRUE(LDevPanel::Press("무적"));
+    EXPECT_TRUE(bunker->IsInvincible());
+    tools.ShowMenuOnActor(bunker);
+    ASSERT_TRUE(LDevPanel::Press("무적 해제"));
+    EXPECT_FALSE(bunker->IsInvincible());
+    tools.ShowMenuOnActor(bunker);
+    ASSERT_TRUE(LDevPanel::Press("HP +10000"));
+    EXPECT_EQ(bunker->HP(), 10000);
+    EXPECT_EQ(bunker->MaxHP(), 10000);
+    tools.ShowMenuOnActor(bunker);
+    ASSERT_TRUE(LDevPanel::Press("파괴"));
+    EXPECT_TRUE(bunker->IsDead());
 }
 
 TEST_F(SimulatorToolsTest, AnUnusedOverlayLeavesTheAIBattleTraceAsRecorded)
