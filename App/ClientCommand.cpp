@@ -6,6 +6,7 @@
 #include "App/LoginCommand.h"
 #include "App/ScreenCommand.h"
 #include "App/StopSignals.h"
+#include "Host/DataFolder.h"
 #include "Host/Platform.h"
 #include "Host/WebRequest.h"
 #include "Scripts/Room/ClientWatchRoom.h"
@@ -34,12 +35,14 @@
 #include "Scripts/Util/ClientScreen.h"
 #include "Scripts/Util/DozadiRidRun.h"
 #include "Scripts/Util/ScreenRunner.h"
+#include "Scripts/Util/TorkaRobo.h"
 #include "Scripts/Util/TouchScript.h"
 #include "Scripts/Util/TutorialWalk.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -122,6 +125,20 @@ Torka::BattleRoomInfo ReadRoomInfo(const std::string& file)
     } catch (const std::exception& e) {
         throw std::runtime_error(file + ": not a room info (" + e.what() + ")");
     }
+}
+
+// "TEXT@SECONDS" of --log-error (the last '@' splits), or none.
+std::optional<std::pair<std::string, double>> ParseLogError(const std::string& value)
+{
+    const size_t at = value.rfind('@');
+    if (at == std::string::npos || at == 0)
+        return std::nullopt;
+    const std::string seconds = value.substr(at + 1);
+    double parsed = 0;
+    const auto [end, ec] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), parsed);
+    if (ec != std::errc{} || end != seconds.data() + seconds.size() || !(parsed >= 0))
+        return std::nullopt;
+    return std::pair{value.substr(0, at), parsed};
 }
 
 }  // namespace
@@ -250,6 +267,12 @@ void AddClientCommand(CLI::App& app, CommandLine& line)
     cmd->add_flag("--dump", options->dump, "lobby: print the layer stack and the lobby's values as JSON")
         ->needs(lobby);
     cmd->add_option("--out", options->out, "lobby: write the last frame as PNG to FILE")->needs(lobby);
+    cmd->add_option("--log-error", options->logError,
+                    "lobby: log the error TEXT through the host log at SECONDS of screen time (TEXT@SECONDS)")
+        ->check([](const std::string& value) {
+            return ParseLogError(value) ? std::string() : std::string("is TEXT@SECONDS, not " + value);
+        })
+        ->needs(lobby);
     cmd->callback([options, &line] {
         if (options->server.empty() && options->roomInfo.empty())
             throw CLI::RequiredError("--room-info or --server");
@@ -638,6 +661,13 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
     }
 }
 
+// --lobby with the robot's marker in the home: the robot attaches when the developer button shows (a
+// developer's login) and the client runs until it has reported; its end ends the command with 0.
+bool RobotMarked()
+{
+    return std::filesystem::exists(Host::Application::HomeFolder() / Torka::TorkaRobo::MarkerFile);
+}
+
 // --lobby: the client's boot on the screen runner, played as `torka screen` plays a screen; its title
 // screen signs in.
 int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& dataDir,
@@ -662,7 +692,43 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
     args.Hashes = options.hashes;
     args.Watch = options.watch;
     args.AI = options.ai;
+    // --log-error: once, in the first frame at or past its time.
+    if (const std::optional<std::pair<std::string, double>> logError = ParseLogError(options.logError)) {
+        auto logged = std::make_shared<bool>(false);
+        client.World().PreRender().Add([&runner, logError = *logError, logged] {
+            if (!*logged && runner.Time() >= logError.second) {
+                *logged = true;
+                Host::Application::LogMessage(logError.first, "at torka client --log-error",
+                                              Host::LogType::Error);
+            }
+        });
+    }
+    std::optional<std::pair<int32_t, bool>> robotEnd;
+    if (RobotMarked())
+        Torka::TorkaRobo::Install({[&runner, width, height] { return runner.Screen()->Draw(width, height); },
+                                   [&robotEnd](int32_t captured, bool posted) {
+                                       robotEnd = {captured, posted};
+                                   }});
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
+    if (RobotMarked()) {
+        // The robot's run: at most an hour of screen time past its marker's test time.
+        constexpr double kRobotSlack = 3600;
+        const std::optional<std::string> marker =
+            Host::ReadWholeFile(Host::Application::HomeFolder() / Torka::TorkaRobo::MarkerFile);
+        const auto parsed = Torka::TorkaRobo::ParseMarker(marker.value_or(""), Torka::TorkaRobo::MarkerFile);
+        const double limit = (parsed ? parsed->NormalTestSeconds : 0) + kRobotSlack;
+        if (script)
+            script->Play(runner);
+        while (!robotEnd && runner.Time() < limit)
+            runner.Frame();
+        if (!robotEnd) {
+            std::cout << "robot: did not finish within " << limit << " s" << std::endl;
+            return Exit::Failed;
+        }
+        std::cout << "robot: finished, " << robotEnd->first << (robotEnd->first == 1 ? " error" : " errors")
+                  << " captured, " << (robotEnd->second ? "report posted" : "nothing posted") << std::endl;
+        return Exit::Ok;
+    }
     if (options.friendly.Active() || !options.party.empty()) {
         const int exit = WalkFriendBattles(runner, options);
         if (options.dump)

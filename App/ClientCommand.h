@@ -57,6 +57,8 @@ struct ClientOptions
     bool digest = false;
     bool dump = false;
     std::string out;
+    // --log-error TEXT@SECONDS: an error logged through the host log at that screen time (a test aid).
+    std::string logError;
 };
 
 class CommandLine;

@@ -8,9 +8,10 @@ namespace Host {
 
 namespace {
 
+// A key (code) or a mouse button (-1 - button) due in one frame of one world.
 struct Press
 {
-    KeyCode key;
+    int32_t code;
     const World* world;
     int64_t frame;
 };
@@ -21,28 +22,71 @@ std::vector<Press>& Presses()
     return presses;
 }
 
-}  // namespace
+Vector3& Pointer()
+{
+    static Vector3 pointer;
+    return pointer;
+}
 
-void Input::PressKey(KeyCode key)
+void Queue(int32_t code)
 {
     World& world = World::Current();
     std::erase_if(Presses(),
                   [&](const Press& p) { return p.world == &world && p.frame < world.FrameCount(); });
-    Presses().push_back({key, &world, world.FrameCount() + 1});
+    Presses().push_back({code, &world, world.FrameCount() + 1});
+}
+
+bool DueNow(int32_t code)
+{
+    const World& world = World::Current();
+    for (const Press& p : Presses())
+        if (p.code == code && p.world == &world && p.frame == world.FrameCount())
+            return true;
+    return false;
+}
+
+constexpr int32_t ButtonCode(int32_t button)
+{
+    return -1 - button;
+}
+
+}  // namespace
+
+void Input::PressKey(KeyCode key)
+{
+    Queue(static_cast<int32_t>(key));
 }
 
 bool Input::GetKeyDown(KeyCode key)
 {
-    const World& world = World::Current();
-    for (const Press& p : Presses())
-        if (p.key == key && p.world == &world && p.frame == world.FrameCount())
-            return true;
-    return false;
+    return DueNow(static_cast<int32_t>(key));
+}
+
+void Input::ClickMouseButton(int32_t button, float x, float y)
+{
+    SetMousePosition(x, y);
+    Queue(ButtonCode(button));
+}
+
+bool Input::GetMouseButtonUp(int32_t button)
+{
+    return DueNow(ButtonCode(button));
+}
+
+Vector3 Input::MousePosition()
+{
+    return Pointer();
+}
+
+void Input::SetMousePosition(float x, float y)
+{
+    Pointer() = Vector3{x, y, 0};
 }
 
 void Input::Reset()
 {
     Presses().clear();
+    Pointer() = Vector3{};
 }
 
 }  // namespace Host

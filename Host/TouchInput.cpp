@@ -194,6 +194,7 @@ void TouchInput::Press(float x, float y)
     s.touch = Touch{};
     s.touch.pos = s.touch.pressPos = {x, y, 0};
     s.touch.down = true;
+    Input::SetMousePosition(x, y);
     s.touch.pressed = Raycast(x, y);
     s.dragTarget = s.touch.pressed;
     Notify(s.touch.pressed.Get(), [](TouchReceiver& r) { r.OnPress(true); });
@@ -208,6 +209,7 @@ void TouchInput::Move(float x, float y)
     const Vector3 pos{x, y, 0};
     s.touch.delta = pos - s.touch.pos;
     s.touch.pos = pos;
+    Input::SetMousePosition(x, y);
     SceneObject* target = s.dragTarget.Get();
     if (!s.touch.dragging && Vector3::Distance(pos, s.touch.pressPos) > DragThreshold) {
         s.touch.dragging = true;

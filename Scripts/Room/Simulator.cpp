@@ -43,6 +43,12 @@ using OstrelLib::LRandom;
 
 namespace {
 
+Simulator::ToolsFactory& ToolsFactorySlot()
+{
+    static Simulator::ToolsFactory factory;
+    return factory;
+}
+
 Simulator::RendererFactory& FactorySlot()
 {
     static Simulator::RendererFactory factory;
@@ -85,6 +91,11 @@ void Simulator::InputHost::SendEmoticon(int32_t emoticon)
 }
 
 // ---- creation ----
+
+void Simulator::SetToolsFactory(ToolsFactory factory)
+{
+    ToolsFactorySlot() = std::move(factory);
+}
 
 void Simulator::SetRendererFactory(RendererFactory factory)
 {
@@ -232,8 +243,9 @@ void Simulator::Init(RunMode runMode, std::shared_ptr<const AIDeckData> aiData, 
 {
     mGameData = GetGameData();
     mRunMode = runMode;
-    // The developer overlay is not part of this program; DevTest and TeamPlay run without it.
-    mTools = false;
+    mTools.reset();
+    if ((runMode == RunMode::DevTest || runMode == RunMode::TeamPlay) && ToolsFactorySlot())
+        mTools = ToolsFactorySlot()(*this);
     if (replayData)
         SetReplayMode(*replayData, replayViewer, true, viewType);
     else
@@ -571,6 +583,8 @@ void Simulator::OnUpdate()
     if (!mGamePaused) {
         mTime += GetWorld().DeltaTime();
         Tick(static_cast<int32_t>(std::floor(mTime * 10)));
+        if (mTools && mGameStarted && !mGamePaused)
+            mTools->Update();
     } else if (IsTutorialMode()) {
         if (IMatchScreens* screens = MatchUIHandler::Screens())
             screens->HudTick();

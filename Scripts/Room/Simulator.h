@@ -36,6 +36,14 @@ struct CardData;
 struct TorkaGameData;
 class MapEntrance;
 
+// A developer overlay of a local battle, updated once per frame while the battle runs.
+class ISimulatorTools
+{
+public:
+    virtual ~ISimulatorTools() = default;
+    virtual void Update() = 0;
+};
+
 class Simulator : public Host::Cloneable<Simulator>
 {
 public:
@@ -74,6 +82,9 @@ public:
     using RendererFactory = std::function<std::unique_ptr<BattleRenderer>(BattleMachine&)>;
     static void SetRendererFactory(RendererFactory factory);
     static const RendererFactory& GetRendererFactory();
+    // Makes the developer overlay of a DevTest or TeamPlay simulator (the screens install it).
+    using ToolsFactory = std::function<std::unique_ptr<ISimulatorTools>(Simulator&)>;
+    static void SetToolsFactory(ToolsFactory factory);
     // A match of players from AI decks (two, or four for two against two), each named after its deck,
     // as an AI battle makes them; `randSeed` is the battle seed.
     static MatchInfoData AIDeckMatchInfo(const TorkaGameData& gameData,
@@ -133,6 +144,11 @@ public:
                    MapEntrance* entrance);
     void Clear();
 
+    // The developer overlay (DevTest and TeamPlay only).
+    ISimulatorTools* Tools() const
+    {
+        return mTools.get();
+    }
     BattleMachine* BM() const
     {
         return mBM.get();
@@ -254,8 +270,8 @@ private:
     std::vector<std::unique_ptr<InputHost>> mHosts;
     std::unique_ptr<IBattleUserInput> mInput;  // the battle-input slot's host
     float mTime = 0;
-    bool mTools = false;   // DevTest and TeamPlay: the developer overlay would be shown (not built here)
-    bool mUserAI = false;  // PlayUserByAI added the user's AI
+    std::unique_ptr<ISimulatorTools> mTools;  // DevTest and TeamPlay: the developer overlay, if installed
+    bool mUserAI = false;                     // PlayUserByAI added the user's AI
     bool mGameStarted = false;
     bool mGamePaused = false;
     std::shared_ptr<const ReplayData> mReplayData;

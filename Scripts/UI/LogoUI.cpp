@@ -18,6 +18,7 @@
 #include "Scripts/BattleRender/SceneData.h"
 #include "Scripts/BattleRender/SoundGroup.h"
 #include "Scripts/Platform/Platform.h"
+#include "Scripts/Room/SimulatorTools.h"
 #include "Scripts/System/AccountEvents.h"
 #include "Scripts/System/ClientSettings.h"
 #include "Scripts/System/DevCommand.h"
@@ -131,6 +132,8 @@ Host::Routine LogoUI::InitRoutine()
 {
     // The tips rebuild whenever a language is activated, the first time included.
     TipUI::InstallRefreshHook();
+    // DevTest and TeamPlay battles carry the developer overlay.
+    SimulatorTools::Install();
     if (TorkaString* strings = String())
         strings->Init();
     co_yield InitAssetBundle();

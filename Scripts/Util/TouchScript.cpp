@@ -1,6 +1,7 @@
 #include "Scripts/Util/TouchScript.h"
 
 #include "Host/DataFolder.h"
+#include "Host/Input.h"
 #include "Host/Platform.h"
 #include "Host/PlatformSdk.h"
 #include "Host/TouchInput.h"
@@ -34,6 +35,7 @@ constexpr StepRule kRules[] = {
     {"tap", true, true},      {"press", true, true}, {"move", true, true},   {"release", false, true},
     {"drag", true, true},     {"hold", true, true},  {"back", false, false}, {"expect", false, false},
     {"dialog", false, false}, {"ad", false, false},  {"type", true, true},   {"dev", false, false},
+    {"key", false, false},
 };
 
 const StepRule* RuleOf(std::string_view kind)
@@ -86,6 +88,16 @@ private:
     const boost::json::object& mStep;
 };
 
+// The keys a key step presses.
+std::optional<Host::KeyCode> KeyOf(std::string_view name)
+{
+    if (name == "Q")
+        return Host::KeyCode::Q;
+    if (name == "Escape")
+        return Host::KeyCode::Escape;
+    return std::nullopt;
+}
+
 // The text that an expect compares: a string as it stands, anything else as its JSON text.
 std::string ExpectText(const boost::json::value& value)
 {
@@ -115,8 +127,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
     TouchScript script;
     script.mFile = file;
     double last = 0;
-    static const std::set<std::string> known = {"step", "at",    "after",  "target", "to",    "seconds",
-                                                "key",  "value", "dialog", "text",   "within"};
+    static const std::set<std::string> known = {"step", "at",    "after",  "target", "to",     "seconds",
+                                                "key",  "value", "dialog", "text",   "within", "button"};
     for (std::size_t i = 0; i < steps->get_array().size(); ++i) {
         const boost::json::object* fields = steps->get_array()[i].if_object();
         if (fields == nullptr)
@@ -131,9 +143,8 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             read.Fail("", "no \"step\" given");
         const StepRule* rule = RuleOf(step.Kind);
         if (rule == nullptr)
-            read.Fail(
-                step.Kind,
-                "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev)");
+            read.Fail(step.Kind, "unknown step (tap, press, move, release, drag, hold, back, expect, dialog, "
+                                 "ad, type, dev, key)");
         for (const auto& member : *fields)
             if (!known.contains(std::string(member.key())))
                 read.Fail(step.Kind, fmt::format("unknown member \"{}\"", std::string(member.key())));
@@ -179,6 +190,18 @@ TouchScript TouchScript::Parse(const std::string& text, const std::string& file)
             step.Value = read.String("value", step.Kind).value_or("");
             if (step.Value != "SkipRound" && step.Value != "Finish")
                 read.Fail(step.Kind, "\"value\" is \"SkipRound\" or \"Finish\"");
+        }
+        if (const std::optional<std::string> button = read.String("button", step.Kind)) {
+            if (step.Kind != "tap")
+                read.Fail(step.Kind, "takes no \"button\" (a tap does)");
+            if (*button != "primary" && *button != "secondary")
+                read.Fail(step.Kind, "\"button\" is \"primary\" or \"secondary\"");
+            step.Secondary = *button == "secondary";
+        }
+        if (step.Kind == "key") {
+            step.Value = read.String("value", step.Kind).value_or("");
+            if (!KeyOf(step.Value))
+                read.Fail(step.Kind, "\"value\" is \"Q\" or \"Escape\"");
         }
         if (step.Kind == "type") {
             if (!step.Target.starts_with("tag:") && !step.Target.starts_with("path:"))
@@ -230,10 +253,15 @@ void TouchScript::Play(ScreenRunner& runner) const
         };
         // The frames of a step that lasts: as many as its seconds hold, at least one.
         const int64_t frames = std::max<int64_t>(1, std::llround(step.Seconds * runner.Fps()));
-        if (step.Kind == "tap") {
+        if (step.Kind == "tap" && step.Secondary) {
+            const Host::Vector3 p = resolve(step.Target);
+            Host::Input::ClickMouseButton(Host::Input::SecondaryButton, p.x, p.y);
+        } else if (step.Kind == "tap") {
             const Host::Vector3 p = resolve(step.Target);
             Host::TouchInput::Press(p.x, p.y);
             Host::TouchInput::Release(p.x, p.y);
+        } else if (step.Kind == "key") {
+            Host::Input::PressKey(*KeyOf(step.Value));
         } else if (step.Kind == "press") {
             const Host::Vector3 p = resolve(step.Target);
             Host::TouchInput::Press(p.x, p.y);

@@ -1,7 +1,7 @@
 // Touch scripts (Data/Touches/README.md): timed steps that press, move and release the touch through the
 // host's touch input on targets of the screen, press the back key, answer the open native dialog, set what
-// later rewarded ads answer, type into tagged input fields, check values of the screen's dump and give the
-// running tank-ace run its developer commands.
+// later rewarded ads answer, type into tagged input fields, check values of the screen's dump, give the
+// running tank-ace run its developer commands, press keys and click with the secondary mouse button.
 #pragma once
 
 #include <optional>
@@ -17,7 +17,7 @@ class TouchScript
 public:
     struct Step
     {
-        std::string Kind;   // tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev
+        std::string Kind;   // tap, press, move, release, drag, hold, back, expect, dialog, ad, type, dev, key
         double At = 0;      // screen time at which the step starts
         double After = -1;  // when 0 or more: seconds after the step before has ended, in place of `At`
         std::string Target;
@@ -26,7 +26,8 @@ public:
         double Within = 0;   // seconds past `At` the step waits, frame by frame, for its target to resolve
         std::string Key;     // expect
         std::string Value;   // expect; dialog: "positive" or "negative"; ad: "watched" or "declined"; type:
-                             // the text; dev: "SkipRound" or "Finish"
+                             // the text; dev: "SkipRound" or "Finish"; key: "Q" or "Escape"
+        bool Secondary = false;  // tap: with the secondary mouse button
     };
 
     // Reads and checks a script; ScreenError naming the file, the step and the fault.
