@@ -139,12 +139,11 @@ std::shared_ptr<const Texture> Texture::Solid(int32_t width, int32_t height, Col
     return t;
 }
 
-Texture ReadPng(const std::string& path)
+namespace {
+
+// The pixels of a PNG whose header was read, as RGBA; FormatError naming `name` when they cannot be.
+Texture FinishPngRead(png_image& image, const std::string& name)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
-        throw OstrelLib::FormatError(path + ": bad PNG: " + image.message);
     image.format = PNG_FORMAT_RGBA;
     Texture texture;
     texture.width = static_cast<int32_t>(image.width);
@@ -153,9 +152,20 @@ Texture ReadPng(const std::string& path)
     if (png_image_finish_read(&image, nullptr, texture.pixels.data(), 0, nullptr) == 0) {
         const std::string reason = image.message;
         png_image_free(&image);
-        throw OstrelLib::FormatError(path + ": bad PNG: " + reason);
+        throw OstrelLib::FormatError(name + ": bad PNG: " + reason);
     }
     return texture;
+}
+
+}  // namespace
+
+Texture ReadPng(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        throw OstrelLib::FormatError(path + ": bad PNG: " + image.message);
+    return FinishPngRead(image, path);
 }
 
 Texture DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, int64_t maxPixels)
@@ -172,17 +182,8 @@ Texture DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, in
                                      std::to_string(image.height) + " pixels, over " +
                                      std::to_string(maxPixels));
     }
-    image.format = PNG_FORMAT_RGBA;
-    Texture texture;
+    Texture texture = FinishPngRead(image, name);
     texture.name = name;
-    texture.width = static_cast<int32_t>(image.width);
-    texture.height = static_cast<int32_t>(image.height);
-    texture.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, texture.pixels.data(), 0, nullptr) == 0) {
-        const std::string reason = image.message;
-        png_image_free(&image);
-        throw OstrelLib::FormatError(name + ": bad PNG: " + reason);
-    }
     return texture;
 }
 

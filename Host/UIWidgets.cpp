@@ -1,4 +1,5 @@
 #include "Host/UIWidgets.h"
+#include "Externals/OstrelLib/LExtensionString.h"
 
 #include <algorithm>
 #include <array>
@@ -216,17 +217,6 @@ int32_t CellOf(unsigned char c)
     return kBox;
 }
 
-int32_t HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The colour of a "[RRGGBB]" tag at `at`, or none.
 std::optional<Color> ColorTag(std::string_view text, std::size_t at)
 {
@@ -234,8 +224,8 @@ std::optional<Color> ColorTag(std::string_view text, std::size_t at)
         return std::nullopt;
     float channels[3];
     for (int32_t i = 0; i < 3; ++i) {
-        const int32_t hi = HexDigit(text[at + 1 + 2 * i]);
-        const int32_t lo = HexDigit(text[at + 2 + 2 * i]);
+        const int32_t hi = OstrelLib::LExtenstion::HexDigitValue(text[at + 1 + 2 * i]);
+        const int32_t lo = OstrelLib::LExtenstion::HexDigitValue(text[at + 2 + 2 * i]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;

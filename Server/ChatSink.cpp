@@ -1,5 +1,8 @@
 #include "Server/ChatSink.h"
 
+#include "Externals/OstrelLib/LExtensionString.h"
+#include "Server/HttpLoopback.h"
+
 #include <boost/json.hpp>
 #include <fmt/format.h>
 #include <httplib.h>
@@ -22,17 +25,6 @@ constexpr std::string_view ChatSinkFileUpload = "/api/files.upload";
 // Requests of a test tool: a report's screenshot fits many times over.
 constexpr std::size_t ChatSinkMaxRequestBytes = std::size_t{64} << 20;
 
-int ChatSinkHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A percent-encoded form text ('+' a space); none for a broken escape.
 std::optional<std::string> ChatSinkDecode(std::string_view text)
 {
@@ -43,8 +35,8 @@ std::optional<std::string> ChatSinkDecode(std::string_view text)
         if (c == '+') {
             out += ' ';
         } else if (c == '%') {
-            const int hi = i + 2 < text.size() ? ChatSinkHexDigit(text[i + 1]) : -1;
-            const int lo = hi >= 0 ? ChatSinkHexDigit(text[i + 2]) : -1;
+            const int hi = i + 2 < text.size() ? OstrelLib::LExtenstion::HexDigitValue(text[i + 1]) : -1;
+            const int lo = hi >= 0 ? OstrelLib::LExtenstion::HexDigitValue(text[i + 2]) : -1;
             if (lo < 0)
                 return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
@@ -213,14 +205,7 @@ int32_t ChatSink::Start(int32_t port)
         }
         res.set_content(boost::json::serialize(answer), "application/json; charset=utf-8");
     });
-    errno = 0;
-    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1")
-                                : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound <= 0) {
-        const int error = errno;
-        throw std::runtime_error("cannot listen on TCP 127.0.0.1:" + std::to_string(port) + ": " +
-                                 (error != 0 ? std::strerror(error) : "the port cannot be bound"));
-    }
+    const int bound = BindLoopback(*mHttp, port);
     mThread = std::thread([this] { mHttp->listen_after_bind(); });
     for (int i = 0; i < 1000 && !mHttp->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

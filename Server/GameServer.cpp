@@ -1,4 +1,5 @@
 #include "Server/GameServer.h"
+#include "Server/HttpLoopback.h"
 
 #include "Externals/OstrelLib/LCipher.h"
 #include "Externals/OstrelLib/LUtilHash.h"
@@ -97,14 +98,7 @@ int32_t GameServer::Start(int32_t port)
     });
     // Anything but POST: not found.
     mHttp->Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    errno = 0;
-    const int bound = port == 0 ? mHttp->bind_to_any_port("127.0.0.1")
-                                : (mHttp->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound <= 0) {
-        const int error = errno;
-        throw std::runtime_error("cannot listen on TCP 127.0.0.1:" + std::to_string(port) + ": " +
-                                 (error != 0 ? std::strerror(error) : "the port cannot be bound"));
-    }
+    const int bound = BindLoopback(*mHttp, port);
     mPort = bound;
     mThread = std::thread([this] { mHttp->listen_after_bind(); });
     // The port is bound already (connections wait in its backlog); this only lets Stop find it running.

@@ -20,6 +20,18 @@ constexpr std::string_view TrimAsciiBlanks(std::string_view s)
     return LNumberParse::TrimBlanks(s);
 }
 
+// The value of an ASCII hexadecimal digit (either case), or -1.
+constexpr int32_t HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Texts are UTF-8; positions and lengths count UTF-16 code units, as the game's strings do everywhere.
 // White space is the Unicode set of LUtil::IsWhiteSpace. Operations that read characters (trimming,
 // the white-space test, substrings, case, Contains) read them through LUtf: a malformed sequence is
