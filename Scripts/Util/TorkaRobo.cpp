@@ -105,9 +105,19 @@ const Host::Camera* SceneCamera(Host::World& world)
     return object != nullptr ? object->GetComponent<Host::Camera>() : nullptr;
 }
 
-bool BattleRoomOpen()
+TorkaRobo::BattleRoomSource& BattleRoomSlot()
 {
-    return Room() != nullptr && Room()->BattleRoom() != nullptr;
+    static TorkaRobo::BattleRoomSource source;
+    return source;
+}
+
+std::optional<int32_t> OpenBattleRoomId()
+{
+    if (BattleRoomSlot())
+        return BattleRoomSlot()();
+    if (Room() != nullptr && Room()->BattleRoom() != nullptr)
+        return Room()->BattleRoom()->RoomId();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -176,6 +186,11 @@ void LayerStatus::FlushQueueLayers(const std::filesystem::path& path)
 }
 
 // ---- TorkaRobo
+
+void TorkaRobo::SetBattleRoomSource(BattleRoomSource source)
+{
+    BattleRoomSlot() = std::move(source);
+}
 
 void TorkaRobo::Install(HostHooks hooks)
 {
@@ -502,8 +517,9 @@ void TorkaRobo::LogMessageReceived(const std::string& condition, const std::stri
         return;
     const bool error =
         type == Host::LogType::Error || type == Host::LogType::Assert || type == Host::LogType::Exception;
+    const std::optional<int32_t> battleRoom = OpenBattleRoomId();
     const bool wrongHash = type == Host::LogType::Warning &&
-                           condition.find("WrongHash") != std::string::npos && BattleRoomOpen();
+                           condition.find("WrongHash") != std::string::npos && battleRoom.has_value();
     if (!error && !wrongHash)
         return;
     const double now = GetWorld().UnscaledTime();
@@ -519,17 +535,15 @@ void TorkaRobo::LogMessageReceived(const std::string& condition, const std::stri
             !manager->OtherLayers().empty() && manager->RootTm() != nullptr)
             mSbBody += "[NormalTopLayer] : " + NodeList(manager->RootTm()->Find("Layers")) +
                        "\n[OtherTopLayer] : " + NodeList(manager->RootTm()->Find("OtherLayers")) + "\n";
-        if (BattleRoomOpen()) {
+        if (battleRoom) {
             mExceptionIgnore = true;
-            mSbBody += fmt::format("전투 중 발견된 예외입니다.\n[전투방 번호] : {}\n",
-                                   Room()->BattleRoom()->RoomId());
+            mSbBody += fmt::format("전투 중 발견된 예외입니다.\n[전투방 번호] : {}\n", *battleRoom);
         }
         mSbBody +=
             "```\n\n*Condition*\n```\n" + condition + "\n```\n*StackTrace*\n```\n" + stackTrace + "\n```";
         key = condition + stackTrace;
     } else {
-        mSbBody = fmt::format("```WrongHash가 발생했습니다.\n[전투방 번호] : {}\n```",
-                              Room()->BattleRoom()->RoomId());
+        mSbBody = fmt::format("```WrongHash가 발생했습니다.\n[전투방 번호] : {}\n```", *battleRoom);
         key = mSbBody;
     }
     Capture(mSbBody, key);

@@ -103,6 +103,10 @@ public:
                                       int32_t battleTestSeconds,
                                       const std::filesystem::path& tempCapturePath);
 
+    // The id of the open online battle room, or none (the client's room hub; tests replace it).
+    using BattleRoomSource = std::function<std::optional<int32_t>()>;
+    static void SetBattleRoomSource(BattleRoomSource source);
+
     TorkaRobo() = default;
     TorkaRobo(const TorkaRobo& other);
     ~TorkaRobo() override;

@@ -145,6 +145,28 @@ TEST_F(TorkaRoboTest, AnErrorIsCapturedOnceAndBurstsUnderASecondAreDropped)
     EXPECT_EQ(Captured().size(), 2u);
 }
 
+TEST_F(TorkaRoboTest, AnErrorInABattleCarriesTheRoomNumberAndEndsCapturing)
+{
+    StartRobot("600,0,");
+    TorkaRobo::SetBattleRoomSource([] { return std::optional<int32_t>(4242); });
+    world.Frame(1.1f);
+    Host::Application::LogMessage("WrongHash at tick 120", "", Host::LogType::Warning);
+    ASSERT_EQ(Captured().size(), 1u);
+    EXPECT_EQ(*Host::ReadWholeFile(Captured()[0]), "```WrongHash가 발생했습니다.\n[전투방 번호] : 4242\n```");
+    world.Frame(1.1f);
+    Host::Application::LogMessage("desync", "at Tick()", Host::LogType::Error);
+    ASSERT_EQ(Captured().size(), 2u);
+    world.Frame(1.1f);
+    Host::Application::LogMessage("after", "at Tick()", Host::LogType::Error);
+    EXPECT_EQ(Captured().size(), 2u);
+    std::string text;
+    for (const auto& file : Captured())
+        if (const std::string t = *Host::ReadWholeFile(file); t.find("desync") != std::string::npos)
+            text = t;
+    EXPECT_NE(text.find("전투 중 발견된 예외입니다.\n[전투방 번호] : 4242\n```"), std::string::npos) << text;
+    TorkaRobo::SetBattleRoomSource({});
+}
+
 TEST_F(TorkaRoboTest, TheLayerQueuesKeepTheLast100Events)
 {
     WriteLayer("Sample");
