@@ -15,6 +15,7 @@
 #include "Scripts/System/LocalData.h"
 #include "Scripts/System/ServerComm.h"
 #include "Scripts/System/Torka.h"
+#include "Scripts/System/TorkaContext.h"
 
 #include "Externals/OstrelLib/LJson.h"
 #include "Externals/OstrelLib/ProcessClock.h"
@@ -662,10 +663,19 @@ int RunServerClient(const ClientOptions& options, const std::filesystem::path& d
 }
 
 // --lobby with the robot's marker in the home: the robot attaches when the developer button shows (a
-// developer's login) and the client runs until it has reported; its end ends the command with 0.
-bool RobotMarked()
+// developer's login) and the client runs until it has reported; its end ends the command with 0. A
+// marker that does not read (a warning names its field) runs the client as without one.
+std::optional<Torka::TorkaRobo::Marker> RobotMarker()
 {
-    return std::filesystem::exists(Host::Application::HomeFolder() / Torka::TorkaRobo::MarkerFile);
+    const std::filesystem::path file = Host::Application::HomeFolder() / Torka::TorkaRobo::MarkerFile;
+    if (!std::filesystem::exists(file))
+        return std::nullopt;
+    std::string fault;
+    std::optional<Torka::TorkaRobo::Marker> marker =
+        Torka::TorkaRobo::ParseMarker(Host::ReadWholeFile(file).value_or(""), file.string(), &fault);
+    if (!marker)
+        std::cerr << "torka client: " << fault << "; the robot does not start" << std::endl;
+    return marker;
 }
 
 // --lobby: the client's boot on the screen runner, played as `torka screen` plays a screen; its title
@@ -704,23 +714,32 @@ int RunLobbyClient(const ClientOptions& options, const std::filesystem::path& da
         });
     }
     std::optional<std::pair<int32_t, bool>> robotEnd;
-    if (RobotMarked())
+    const std::optional<Torka::TorkaRobo::Marker> marker = RobotMarker();
+    if (marker)
         Torka::TorkaRobo::Install({[&runner, width, height] { return runner.Screen()->Draw(width, height); },
                                    [&robotEnd](int32_t captured, bool posted) {
                                        robotEnd = {captured, posted};
                                    }});
     runner.Open("client", std::make_unique<Torka::ClientScreen>(args));
-    if (RobotMarked()) {
-        // The robot's run: at most an hour of screen time past its marker's test time.
+    if (marker) {
+        // The robot attaches at the sign-in; its run takes at most an hour of screen time past its test time.
+        constexpr double kAttachSeconds = 120;
         constexpr double kRobotSlack = 3600;
-        const std::optional<std::string> marker =
-            Host::ReadWholeFile(Host::Application::HomeFolder() / Torka::TorkaRobo::MarkerFile);
-        const auto parsed = Torka::TorkaRobo::ParseMarker(marker.value_or(""), Torka::TorkaRobo::MarkerFile);
-        const double limit = (parsed ? parsed->NormalTestSeconds : 0) + kRobotSlack;
+        const double limit = marker->NormalTestSeconds + kRobotSlack;
+        const auto attached = [] {
+            return Torka::Context() != nullptr &&
+                   Torka::Context()->Owner().GetComponent<Torka::TorkaRobo>() != nullptr;
+        };
         if (script)
             script->Play(runner);
-        while (!robotEnd && runner.Time() < limit)
+        while (!robotEnd && runner.Time() < limit) {
+            if (!attached() && runner.Time() >= kAttachSeconds) {
+                std::cout << "robot: not started: the developer button did not show within " << kAttachSeconds
+                          << " s (an account that is no developer's, or another developer code)" << std::endl;
+                return Exit::Failed;
+            }
             runner.Frame();
+        }
         if (!robotEnd) {
             std::cout << "robot: did not finish within " << limit << " s" << std::endl;
             return Exit::Failed;

@@ -221,7 +221,8 @@ TorkaRobo::~TorkaRobo()
         mReport.wait();
 }
 
-std::optional<TorkaRobo::Marker> TorkaRobo::ParseMarker(const std::string& text, const std::string& file)
+std::optional<TorkaRobo::Marker> TorkaRobo::ParseMarker(const std::string& text, const std::string& file,
+                                                        std::string* fault)
 {
     std::vector<std::string> fields;
     std::string line = text.substr(0, text.find('\n'));
@@ -240,8 +241,11 @@ std::optional<TorkaRobo::Marker> TorkaRobo::ParseMarker(const std::string& text,
             break;
         const std::optional<int32_t> value = WholeNumber(fields[i]);
         if (!value || *value < 0) {
-            OstrelLib::LDebug::Warn(fmt::format("TorkaRobo: {}: field {} ({}) is not a whole number: \"{}\"",
-                                                file, i + 1, names[i], fields[i]));
+            const std::string why = fmt::format("{}: field {} ({}) is not a whole number: \"{}\"", file,
+                                                i + 1, names[i], fields[i]);
+            OstrelLib::LDebug::Warn("TorkaRobo: " + why);
+            if (fault != nullptr)
+                *fault = why;
             return std::nullopt;
         }
         *values[i] = *value;

@@ -87,9 +87,10 @@ public:
     // Adds the robot to the application context's object unless it is there; the robot added.
     static TorkaRobo* Attach();
 
-    // The marker's text; a time that is not a whole number gives a warning naming the file and field,
-    // and no marker.
-    static std::optional<Marker> ParseMarker(const std::string& text, const std::string& file);
+    // The marker's text; a time that is not a whole number gives a warning naming the file and field
+    // (also into `fault` when given), and no marker.
+    static std::optional<Marker> ParseMarker(const std::string& text, const std::string& file,
+                                             std::string* fault = nullptr);
     // The "revision" attribute of the first "info/entry" node; empty when the file, node or attribute is
     // missing, with a warning naming the file when it is not XML.
     static std::string ReadRevision(const std::filesystem::path& file);
