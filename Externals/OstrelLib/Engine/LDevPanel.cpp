@@ -282,8 +282,8 @@ void LDevPanel::ShowPopup(const MenuEntries<MenuAction>& actions, bool hideMainP
 {
     MenuEntries<IndexedAction> indexed;
     indexed.reserve(actions.size());
-    for (const auto& [label, action] : actions)
-        indexed.emplace_back(label, [action](int) {
+    for (const auto& entry : actions)
+        indexed.emplace_back(entry.first, [action = entry.second](int) {
             if (action)
                 action();
         });
@@ -304,7 +304,9 @@ void LDevPanel::ShowPopup(const MenuEntries<IndexedAction>& actions, bool hideMa
         if (Host::SceneObject* grid = panel->mCommandPanel->PanelObject())
             grid->SetActive(false);
     int index = 0;
-    for (const auto& [label, action] : actions) {
+    for (const auto& entry : actions) {
+        const std::string& label = entry.first;
+        const IndexedAction& action = entry.second;
         if (label.starts_with("---")) {
             popup.LineBreak();
             continue;
