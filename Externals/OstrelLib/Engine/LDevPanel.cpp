@@ -265,7 +265,9 @@ void LDevPanel::PopupMenu(
         {name5, action5}, {name6, action6},   {name7, action7},   {name8, action8},
         {name9, action9}, {name10, action10}, {name11, action11}, {name12, action12}};
     MenuEntries<MenuAction> entries;
-    for (auto& [name, action] : pairs) {
+    for (auto& pair : pairs) {
+        const std::optional<std::string>& name = pair.first;
+        MenuAction& action = pair.second;
         if (!name)
             continue;
         auto same =

@@ -80,8 +80,8 @@ public:
     {
         MenuEntries<IndexedAction> actions;
         actions.reserve(entries.size());
-        for (const auto& [label, value] : entries)
-            actions.emplace_back(label, [callback, value](int index) {
+        for (const auto& entry : entries)
+            actions.emplace_back(entry.first, [callback, value = entry.second](int index) {
                 if (callback)
                     callback(index, value);
             });
