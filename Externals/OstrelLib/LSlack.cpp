@@ -172,7 +172,7 @@ void SlackAddPart(const SlackRequest& request, curl_mime* mime, const char* name
     curl_mimepart* part = curl_mime_addpart(mime);
     if (!part || curl_mime_name(part, name) != CURLE_OK ||
         curl_mime_data(part, value.data(), value.size()) != CURLE_OK)
-        SlackFail(request, std::string("libcurl cannot make the part \"") + name + "\"");
+        SlackFail(request, std::string("libcurl cannot make the multipart field \"") + name + "\"");
 }
 
 LSlackResponse SlackUpload(const SlackRequest& request, const std::string& channel, const std::string& title,

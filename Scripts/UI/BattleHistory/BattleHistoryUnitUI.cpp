@@ -363,19 +363,11 @@ void BattleHistoryUnitUI::OnShowProfileButton(const std::string& arg)
     if (player.AccountId == SharedConst::ChallengeAIId)
         return;
     PlayRowSound(true);
-    Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
-    if (widget == nullptr)
-        return;
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     Nimbra::NimbraDatayard* parent = node != nullptr ? node->Parent() : nullptr;
-    Host::Ref<Nimbra::NimbraDatayard> rowNode = node;
-    const Faction faction = player.CmdrFaction();
-    Tooltip::ShowProfileButtonTooltip(
-        parent != nullptr ? parent : node, widget, Host::Label::EscapeMarkup(player.UserName),
-        [rowNode, player, faction] {
-            ProfileUI::Show(rowNode.Get(), player.AccountId, player.UserName, faction, false, true);
-        },
-        "", index < static_cast<int32_t>(mRelavantPlayers.size()) / 2);
+    ProfileUI::ShowProfileTooltip(parent != nullptr ? parent : node, node, player.AccountId, player.UserName,
+                                  player.CmdrFaction(), "",
+                                  index < static_cast<int32_t>(mRelavantPlayers.size()) / 2);
 }
 
 void BattleHistoryUnitUI::OnShowDetailInfoPopup(bool isDefenseChallenge)

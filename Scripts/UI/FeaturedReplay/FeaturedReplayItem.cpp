@@ -380,19 +380,10 @@ void FeaturedReplayItem::OnShowProfileButton()
         return;
     const MatchInfoData::Player player = mPlayers[0];
     PlayFeaturedSound(true);
-    Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
-    if (widget == nullptr)
-        return;
     Nimbra::NimbraDatayard* node = mDatayard.Get();
     Nimbra::NimbraDatayard* parent = node != nullptr ? node->Parent() : nullptr;
-    Host::Ref<Nimbra::NimbraDatayard> itemNode = node;
-    const Faction faction = player.CmdrFaction();
-    Tooltip::ShowProfileButtonTooltip(
-        parent != nullptr ? parent : node, widget, Host::Label::EscapeMarkup(player.UserName),
-        [itemNode, player, faction] {
-            ProfileUI::Show(itemNode.Get(), player.AccountId, player.UserName, faction, false, true);
-        },
-        "", mPlayers.size() > 1);
+    ProfileUI::ShowProfileTooltip(parent != nullptr ? parent : node, node, player.AccountId, player.UserName,
+                                  player.CmdrFaction(), "", mPlayers.size() > 1);
 }
 
 void FeaturedReplayItem::OnShareFeaturedReplay()

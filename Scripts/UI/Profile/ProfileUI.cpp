@@ -97,6 +97,22 @@ ProfileUI* ProfileUI::Show(Nimbra::NimbraDatayard* parent, const std::string& ac
     return layer;
 }
 
+void ProfileUI::ShowProfileTooltip(Nimbra::NimbraDatayard* anchor, Nimbra::NimbraDatayard* profileParent,
+                                   const std::string& accountId, const std::string& userName, Faction faction,
+                                   const std::string& prefix, bool leftArrow)
+{
+    Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
+    if (widget == nullptr)
+        return;
+    Host::Ref<Nimbra::NimbraDatayard> parent = profileParent;
+    Tooltip::ShowProfileButtonTooltip(
+        anchor, widget, Host::Label::EscapeMarkup(userName),
+        [parent, accountId, userName, faction] {
+            Show(parent.Get(), accountId, userName, faction, false, true);
+        },
+        prefix, leftArrow);
+}
+
 ProfileUI* ProfileUI::ShowMyProfile(Nimbra::NimbraDatayard* parent, Faction faction,
                                     const std::string& corpsId)
 {

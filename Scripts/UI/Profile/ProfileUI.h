@@ -49,6 +49,12 @@ public:
     static ProfileUI* Show(Nimbra::NimbraDatayard* parent, const std::string& accountId,
                            const std::string& userName, Faction faction, bool showCorpsBtn,
                            bool showRequestFriendBtn);
+    // The profile bubble at the pressed widget, under anchor: the player's name as plain text, its button
+    // opening the player's profile (Show, with the friend request) under profileParent, kept weakly.
+    // Nothing without a pressed widget.
+    static void ShowProfileTooltip(Nimbra::NimbraDatayard* anchor, Nimbra::NimbraDatayard* profileParent,
+                                   const std::string& accountId, const std::string& userName, Faction faction,
+                                   const std::string& prefix, bool leftArrow);
     // Opens it for the own account (InitMyProfile).
     static ProfileUI* ShowMyProfile(Nimbra::NimbraDatayard* parent, Faction faction,
                                     const std::string& corpsId = {});

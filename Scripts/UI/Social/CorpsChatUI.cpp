@@ -562,18 +562,8 @@ std::shared_ptr<const CorpsRoleData> CorpsChatUI::MemberRole(const std::string& 
 void CorpsChatUI::OpenProfileTooltip(const ChatItem& item, const std::string& userName,
                                      std::string_view prefix)
 {
-    Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
-    if (widget == nullptr)
-        return;
-    Host::Ref<Nimbra::NimbraDatayard> itemNode = item.Datayard();
-    const std::string accountId = item.AccountId();
-    const Faction faction = LobbyUtil::LobbyFaction();
-    Tooltip::ShowProfileButtonTooltip(
-        mDatayard.Get(), widget, Host::Label::EscapeMarkup(userName),
-        [itemNode, accountId, userName, faction] {
-            ProfileUI::Show(itemNode.Get(), accountId, userName, faction, false, true);
-        },
-        std::string(prefix), true);
+    ProfileUI::ShowProfileTooltip(mDatayard.Get(), item.Datayard(), item.AccountId(), userName,
+                                  LobbyUtil::LobbyFaction(), std::string(prefix), true);
 }
 
 void CorpsChatUI::RespondJoin(ChatItem& item, bool accept)

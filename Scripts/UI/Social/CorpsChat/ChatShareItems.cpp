@@ -457,17 +457,9 @@ void ChatReplayItem::OnShowProfileButton(const std::string& position)
     if (player.AccountId == SharedConst::ChallengeAIId)
         return;
     ShareSound(true);
-    Host::SceneObject* widget = LobbyUtil::PressedWidgetObject();
-    if (widget == nullptr)
-        return;
-    Host::Ref<Nimbra::NimbraDatayard> node = Datayard();
-    const Faction faction = player.CmdrFaction();
-    Tooltip::ShowProfileButtonTooltip(
-        mParent != nullptr ? mParent->ItemsDatayard() : node.Get(), widget, SharePlain(player.UserName),
-        [node, player, faction] {
-            ProfileUI::Show(node.Get(), player.AccountId, player.UserName, faction, false, true);
-        },
-        "", false);
+    Nimbra::NimbraDatayard* node = Datayard();
+    ProfileUI::ShowProfileTooltip(mParent != nullptr ? mParent->ItemsDatayard() : node, node,
+                                  player.AccountId, player.UserName, player.CmdrFaction(), "", false);
 }
 
 // ---- ChatReplayShare
