@@ -34,16 +34,6 @@ void PlayDetailSound(bool first)
         first ? manager->PlayUISound1() : manager->PlayUISound2();
 }
 
-std::string DetailRarityColor(CardRarity rarity)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return {};
-    const auto row = data->CardRarityColorData.find(rarity);
-    return row != data->CardRarityColorData.end() && row->second != nullptr ? row->second->color
-                                                                            : std::string();
-}
-
 std::vector<std::shared_ptr<CmdrSkillData>> DetailSkillsOfKind(const RunningDeckData& deck,
                                                                CmdrSkillKind kind)
 {
@@ -227,7 +217,7 @@ void DetailBattleHistoryPopupUI::CardInfo(const MatchInfoData::Player& playerInf
             continue;
         const std::string n = std::to_string(i);
         const int32_t level = i < deck->CardLevels.size() ? deck->CardLevels[i] : 0;
-        const std::string color = DetailRarityColor(card->rarity);
+        const std::string color = LobbyUtil::RarityColor(card->rarity);
         node.Set(p + "CardRarityColor_" + n, color.empty() ? NimbraValue() : NimbraValue(color));
         node.Set(p + "Card_" + n, card->id);
         node.Set(p + "CardImage_" + n, card->image);
@@ -339,7 +329,7 @@ void DetailBattleHistoryPopupUI_2v2::SetPlayerInfo(int32_t index, const MatchInf
             continue;
         const std::string n = std::to_string(i + 1);
         const int32_t level = i < deck->CardLevels.size() ? deck->CardLevels[i] : 0;
-        const std::string color = DetailRarityColor(data->rarity);
+        const std::string color = LobbyUtil::RarityColor(data->rarity);
         card->Set("CardRarityColor_" + n, color.empty() ? NimbraValue() : NimbraValue(color));
         card->Set("PlayerCard_" + n, data->id);
         card->Set("CardImage_" + n, data->image);

@@ -58,16 +58,6 @@ void PlayFeaturedBuzz()
         manager->PlayBuzzSound();
 }
 
-std::string FeaturedRarityColor(CardRarity rarity)
-{
-    const auto& data = GetGameData();
-    if (data == nullptr)
-        return {};
-    const auto row = data->CardRarityColorData.find(rarity);
-    return row != data->CardRarityColorData.end() && row->second != nullptr ? row->second->color
-                                                                            : std::string();
-}
-
 bool FeaturedEndsWithAce(const std::string& id)
 {
     constexpr std::string_view ace = "_Ace";
@@ -262,7 +252,7 @@ void FeaturedReplayItem::CardInfo(const MatchInfoData::Player& player)
             continue;
         const std::string n = std::to_string(i + 1);
         const int32_t level = i < deck->CardLevels.size() ? deck->CardLevels[i] : 0;
-        const std::string color = FeaturedRarityColor(card->rarity);
+        const std::string color = LobbyUtil::RarityColor(card->rarity);
         const bool activeAce = i == 0 && FeaturedEndsWithAce(card->id);
         mpSum += card->mpCost;
         node.Set("CardRarityColor_" + n, color.empty() ? NimbraValue() : NimbraValue(color));
